@@ -1,0 +1,202 @@
+#include "platform/firebird/Database.h"
+
+#include "platform/firebird/Api.h"
+#include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
+
+#include <ibase.h>
+
+#include <QRegularExpression>
+
+using namespace Firebird;
+
+namespace fb {
+
+Database::Database() = default;
+
+Database::~Database()
+{
+    try {
+        disconnect();
+    } catch (...) {
+    }
+    for (auto* s : std::set<Statement*>(m_statements))
+        s->forgetDatabase(this);
+    for (auto* t : std::set<Transaction*>(m_transactions))
+        t->forgetDatabase(this);
+}
+
+void Database::setDatabaseName(const QString& name)
+{
+    if (connected())
+        throw Error(QStringLiteral("cannot change the database name of an open connection"));
+    m_name = name;
+}
+
+bool Database::isRemoteName(const QString& name)
+{
+    // "host:path" or "host/port:path"; a one-letter host is a drive letter, a path that
+    // starts with a slash is local.
+    static const QRegularExpression re(QStringLiteral("^([^/\\\\:]{2,}|\\[[^\\]]+\\])(/[0-9A-Za-z_]+)?:"));
+    return re.match(name).hasMatch();
+}
+
+IAttachment* Database::requireAttachment() const
+{
+    if (!m_attachment)
+        throw Error(QStringLiteral("database %1 is not connected").arg(m_name));
+    return m_attachment;
+}
+
+QByteArray Database::buildDpb(bool create, int pageSize, const QString& charset) const
+{
+    return detail::call([&](ThrowStatusWrapper& st) {
+        IXpbBuilder* dpb = detail::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+        struct Releaser {
+            IXpbBuilder* b;
+            ~Releaser() { b->dispose(); }
+        } releaser{dpb};
+        for (const QString& line : m_params) {
+            const int eq = line.indexOf(QLatin1Char('='));
+            const QString key = (eq < 0 ? line : line.left(eq)).trimmed().toLower();
+            const QByteArray value = (eq < 0 ? QString() : line.mid(eq + 1)).toUtf8();
+            if (key.isEmpty())
+                continue;
+            if (key == QLatin1String("user_name"))
+                dpb->insertString(&st, isc_dpb_user_name, value.constData());
+            else if (key == QLatin1String("password"))
+                dpb->insertString(&st, isc_dpb_password, value.constData());
+            else if (key == QLatin1String("lc_ctype"))
+                dpb->insertString(&st, isc_dpb_lc_ctype, value.constData());
+            else if (key == QLatin1String("sql_role_name"))
+                dpb->insertString(&st, isc_dpb_sql_role_name, value.constData());
+            else
+                throw Error(QStringLiteral("unknown connection parameter \"%1\"").arg(line));
+        }
+        dpb->insertInt(&st, isc_dpb_sql_dialect, m_dialect);
+        // A local path is opened by the embedded engine only: without this the client
+        // would also try a server on this machine and hide the real error behind a
+        // network one. A remote name goes to the server only.
+        dpb->insertString(&st, isc_dpb_config,
+                          isRemote() ? "Providers=Remote" : "Providers=Engine12");
+        dpb->insertTag(&st, isc_dpb_utf8_filename);
+        if (create) {
+            dpb->insertInt(&st, isc_dpb_page_size, pageSize);
+            dpb->insertString(&st, isc_dpb_set_db_charset, charset.toUtf8().constData());
+        }
+        return QByteArray(reinterpret_cast<const char*>(dpb->getBuffer(&st)),
+                          static_cast<int>(dpb->getBufferLength(&st)));
+    });
+}
+
+void Database::connect()
+{
+    if (connected())
+        return;
+    if (m_name.trimmed().isEmpty())
+        throw Error(QStringLiteral("no database name is set"));
+    const QByteArray dpb = buildDpb(false, 0, {});
+    const QByteArray name = m_name.toUtf8();
+    m_attachment = detail::call([&](ThrowStatusWrapper& st) {
+        return detail::master()->getDispatcher()->attachDatabase(
+            &st, name.constData(), static_cast<unsigned>(dpb.size()),
+            reinterpret_cast<const unsigned char*>(dpb.constData()));
+    });
+}
+
+void Database::createDatabase(int pageSize, const QString& defaultCharset)
+{
+    if (connected())
+        throw Error(QStringLiteral("database %1 is already connected").arg(m_name));
+    if (m_name.trimmed().isEmpty())
+        throw Error(QStringLiteral("no database name is set"));
+    const QByteArray dpb = buildDpb(true, pageSize, defaultCharset);
+    const QByteArray name = m_name.toUtf8();
+    m_attachment = detail::call([&](ThrowStatusWrapper& st) {
+        return detail::master()->getDispatcher()->createDatabase(
+            &st, name.constData(), static_cast<unsigned>(dpb.size()),
+            reinterpret_cast<const unsigned char*>(dpb.constData()));
+    });
+}
+
+void Database::releaseDependents(bool lost)
+{
+    for (auto* s : std::set<Statement*>(m_statements))
+        s->databaseGone(this);
+    for (auto* t : std::set<Transaction*>(m_transactions))
+        t->databaseClosing(this, lost);
+}
+
+void Database::markLost()
+{
+    if (!m_attachment)
+        return;
+    releaseDependents(true);
+    m_attachment->release();
+    m_attachment = nullptr;
+}
+
+void Database::disconnect()
+{
+    if (!m_attachment)
+        return;
+    releaseDependents(false);
+    IAttachment* att = m_attachment;
+    m_attachment = nullptr;
+    detail::Status st;
+    try {
+        att->detach(&st);
+    } catch (const FbException& e) {
+        // A connection that is already gone is simply released.
+        const Error err = detail::toError(e);
+        att->release();
+        if (!err.isConnectionLost())
+            throw err;
+    }
+}
+
+void Database::dropDatabase()
+{
+    IAttachment* att = requireAttachment();
+    releaseDependents(false);
+    m_attachment = nullptr;
+    detail::Status st;
+    try {
+        att->dropDatabase(&st);
+    } catch (const FbException& e) {
+        const Error err = detail::toError(e);
+        // The attachment stays usable when the drop is refused (another user, say).
+        m_attachment = att;
+        throw err;
+    }
+}
+
+void Database::executeImmediate(const QString& sql)
+{
+    IAttachment* att = requireAttachment();
+    const QByteArray text = sql.toUtf8();
+    try {
+        detail::call([&](ThrowStatusWrapper& st) {
+            ITransaction* tra = att->startTransaction(&st, 0, nullptr);
+            try {
+                att->execute(&st, tra, 0, text.constData(), static_cast<unsigned>(m_dialect), nullptr, nullptr,
+                             nullptr, nullptr);
+                tra->commit(&st);
+            } catch (...) {
+                detail::Status st2;
+                try {
+                    tra->rollback(&st2);
+                } catch (...) {
+                    tra->release();
+                }
+                throw;
+            }
+        });
+    } catch (const Error& e) {
+        if (e.isConnectionLost())
+            markLost();
+        throw;
+    }
+}
+
+} // namespace fb

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/firebird/Error.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <set>
+
+namespace Firebird {
+class IAttachment;
+}
+
+namespace fb {
+
+class Transaction;
+class Statement;
+
+// One connection to a database. The name is either a local file path, opened by the
+// embedded engine in this process, or "host/port:path" (or "host:path"), opened through
+// a Firebird server. Parameters are lines such as "user_name=SYSDBA", "password=…",
+// "lc_ctype=UTF8", "sql_role_name=…". The object owns its attachment; transactions and
+// statements that use it are told when it goes away.
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& databaseName() const { return m_name; }
+    void setDatabaseName(const QString& name);
+    QStringList& params() { return m_params; }
+    const QStringList& params() const { return m_params; }
+    int sqlDialect() const { return m_dialect; }
+    void setSqlDialect(int dialect) { m_dialect = dialect; }
+
+    Transaction* defaultTransaction() const { return m_defaultTransaction; }
+    void setDefaultTransaction(Transaction* t) { m_defaultTransaction = t; }
+
+    void connect();
+    // Ends the transactions that use this connection by their default action, releases
+    // every statement and detaches. A connection that is already lost is released
+    // without an error.
+    void disconnect();
+    bool connected() const { return m_attachment != nullptr; }
+
+    // Creates the database file named by databaseName() and stays connected to it.
+    void createDatabase(int pageSize = 8192, const QString& defaultCharset = QStringLiteral("UTF8"));
+    // Drops the connected database (the file is deleted) and disconnects.
+    void dropDatabase();
+
+    // Runs one statement outside any statement object, in its own transaction that is
+    // committed at once; used for DDL.
+    void executeImmediate(const QString& sql);
+
+    // True when the name addresses a server ("host/port:path" or "host:path").
+    static bool isRemoteName(const QString& name);
+    bool isRemote() const { return isRemoteName(m_name); }
+
+    // The engine's attachment, for the other classes of this layer.
+    Firebird::IAttachment* attachment() const { return m_attachment; }
+    Firebird::IAttachment* requireAttachment() const;
+
+    // Registration of the objects that use this connection.
+    void attachTransaction(Transaction* t) { m_transactions.insert(t); }
+    void detachTransaction(Transaction* t) { m_transactions.erase(t); }
+    void attachStatement(Statement* s) { m_statements.insert(s); }
+    void detachStatement(Statement* s) { m_statements.erase(s); }
+
+    // Called by a transaction or statement that found the connection lost.
+    void markLost();
+
+private:
+    QByteArray buildDpb(bool create, int pageSize, const QString& charset) const;
+    void releaseDependents(bool lost);
+
+    QString m_name;
+    QStringList m_params;
+    int m_dialect = 3;
+    Firebird::IAttachment* m_attachment = nullptr;
+    Transaction* m_defaultTransaction = nullptr;
+    std::set<Transaction*> m_transactions;
+    std::set<Statement*> m_statements;
+};
+
+} // namespace fb

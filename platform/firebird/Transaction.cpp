@@ -1,0 +1,265 @@
+#include "platform/firebird/Transaction.h"
+
+#include "platform/firebird/Api.h"
+#include "platform/firebird/Database.h"
+#include "platform/firebird/Statement.h"
+
+#include <ibase.h>
+
+#include <algorithm>
+
+using namespace Firebird;
+
+namespace fb {
+
+namespace {
+
+QByteArray buildTpb(const QStringList& words)
+{
+    return detail::call([&](ThrowStatusWrapper& st) {
+        IXpbBuilder* tpb = detail::util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+        struct Releaser {
+            IXpbBuilder* b;
+            ~Releaser() { b->dispose(); }
+        } releaser{tpb};
+        for (const QString& raw : words) {
+            const QString w = raw.trimmed().toLower();
+            if (w.isEmpty())
+                continue;
+            if (w == QLatin1String("read_committed"))
+                tpb->insertTag(&st, isc_tpb_read_committed);
+            else if (w == QLatin1String("rec_version"))
+                tpb->insertTag(&st, isc_tpb_rec_version);
+            else if (w == QLatin1String("no_rec_version"))
+                tpb->insertTag(&st, isc_tpb_no_rec_version);
+            else if (w == QLatin1String("nowait"))
+                tpb->insertTag(&st, isc_tpb_nowait);
+            else if (w == QLatin1String("wait"))
+                tpb->insertTag(&st, isc_tpb_wait);
+            else if (w == QLatin1String("concurrency"))
+                tpb->insertTag(&st, isc_tpb_concurrency);
+            else if (w == QLatin1String("consistency"))
+                tpb->insertTag(&st, isc_tpb_consistency);
+            else if (w == QLatin1String("read"))
+                tpb->insertTag(&st, isc_tpb_read);
+            else if (w == QLatin1String("write"))
+                tpb->insertTag(&st, isc_tpb_write);
+            else
+                throw Error(QStringLiteral("unknown transaction parameter \"%1\"").arg(raw));
+        }
+        return QByteArray(reinterpret_cast<const char*>(tpb->getBuffer(&st)),
+                          static_cast<int>(tpb->getBufferLength(&st)));
+    });
+}
+
+} // namespace
+
+Transaction::Transaction(Database* db)
+{
+    if (db)
+        setDefaultDatabase(db);
+}
+
+Transaction::~Transaction()
+{
+    if (m_handle) {
+        closeCursors();
+        detail::Status st;
+        try {
+            m_handle->rollback(&st);
+        } catch (...) {
+            m_handle->release();
+        }
+        m_handle = nullptr;
+    }
+    for (auto* s : std::set<Statement*>(m_statements))
+        s->transactionGone(this);
+    for (auto* db : m_databases)
+        db->detachTransaction(this);
+}
+
+void Transaction::setDefaultDatabase(Database* db)
+{
+    if (inTransaction())
+        throw Error(QStringLiteral("cannot change the database of an active transaction"));
+    if (!m_databases.empty()) {
+        if (m_databases.front() == db)
+            return;
+        if (std::count(m_databases.begin(), m_databases.end(), m_databases.front()) == 1)
+            m_databases.front()->detachTransaction(this);
+        m_databases.erase(m_databases.begin());
+    }
+    if (db) {
+        m_databases.insert(m_databases.begin(), db);
+        db->attachTransaction(this);
+    }
+}
+
+void Transaction::addDatabase(Database* db)
+{
+    if (!db || std::find(m_databases.begin(), m_databases.end(), db) != m_databases.end())
+        return;
+    if (inTransaction())
+        throw Error(QStringLiteral("cannot add a database to an active transaction"));
+    m_databases.push_back(db);
+    db->attachTransaction(this);
+}
+
+ITransaction* Transaction::requireHandle() const
+{
+    if (!m_handle)
+        throw Error(QStringLiteral("the transaction is not active"));
+    return m_handle;
+}
+
+void Transaction::checkLost(const Error& e)
+{
+    if (!e.isConnectionLost())
+        return;
+    if (m_handle) {
+        m_handle->release();
+        m_handle = nullptr;
+    }
+    for (auto* db : std::vector<Database*>(m_databases))
+        db->markLost();
+}
+
+void Transaction::startTransaction()
+{
+    if (m_handle)
+        throw Error(QStringLiteral("the transaction is already active"));
+    if (m_databases.empty())
+        throw Error(QStringLiteral("the transaction has no database"));
+    const QByteArray tpb = buildTpb(m_params);
+    try {
+        m_handle = detail::call([&](ThrowStatusWrapper& st) -> ITransaction* {
+            if (m_databases.size() == 1) {
+                return m_databases.front()->requireAttachment()->startTransaction(
+                    &st, static_cast<unsigned>(tpb.size()), reinterpret_cast<const unsigned char*>(tpb.constData()));
+            }
+            IDtcStart* start = detail::master()->getDtc()->startBuilder(&st);
+            try {
+                for (auto* db : m_databases)
+                    start->addWithTpb(&st, db->requireAttachment(), static_cast<unsigned>(tpb.size()),
+                                      reinterpret_cast<const unsigned char*>(tpb.constData()));
+            } catch (...) {
+                start->dispose();
+                throw;
+            }
+            return start->start(&st); // consumes the builder
+        });
+    } catch (const Error& e) {
+        checkLost(e);
+        throw;
+    }
+}
+
+void Transaction::closeCursors()
+{
+    for (auto* s : std::set<Statement*>(m_statements))
+        s->transactionEnding(this);
+}
+
+void Transaction::end(Action a)
+{
+    ITransaction* h = requireHandle();
+    closeCursors();
+    try {
+        detail::call([&](ThrowStatusWrapper& st) {
+            if (a == Action::Commit)
+                h->commit(&st);
+            else
+                h->rollback(&st);
+        });
+        m_handle = nullptr;
+    } catch (const Error& e) {
+        checkLost(e);
+        throw;
+    }
+}
+
+void Transaction::commit() { end(Action::Commit); }
+void Transaction::rollback() { end(Action::Rollback); }
+
+void Transaction::commitRetaining()
+{
+    ITransaction* h = requireHandle();
+    try {
+        detail::call([&](ThrowStatusWrapper& st) { h->commitRetaining(&st); });
+    } catch (const Error& e) {
+        checkLost(e);
+        throw;
+    }
+}
+
+void Transaction::rollbackRetaining()
+{
+    ITransaction* h = requireHandle();
+    try {
+        detail::call([&](ThrowStatusWrapper& st) { h->rollbackRetaining(&st); });
+    } catch (const Error& e) {
+        checkLost(e);
+        throw;
+    }
+}
+
+void Transaction::databaseClosing(Database* db, bool lost)
+{
+    if (m_handle) {
+        if (lost) {
+            closeCursors();
+            m_handle->release();
+            m_handle = nullptr;
+        } else {
+            try {
+                end(m_defaultAction);
+            } catch (...) {
+                if (m_handle) {
+                    m_handle->release();
+                    m_handle = nullptr;
+                }
+            }
+        }
+    }
+    (void)db;
+}
+
+void Transaction::forgetDatabase(Database* db)
+{
+    databaseClosing(db, true);
+    m_databases.erase(std::remove(m_databases.begin(), m_databases.end(), db), m_databases.end());
+}
+
+TransactionGuard::TransactionGuard(Transaction& t) : m_t(t)
+{
+    if (!m_t.inTransaction()) {
+        m_t.startTransaction();
+        m_started = true;
+    }
+}
+
+TransactionGuard::~TransactionGuard()
+{
+    if (m_started && m_t.inTransaction()) {
+        try {
+            m_t.rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void TransactionGuard::commit()
+{
+    if (m_started && m_t.inTransaction())
+        m_t.commit();
+    m_started = false;
+}
+
+void TransactionGuard::rollback()
+{
+    if (m_started && m_t.inTransaction())
+        m_t.rollback();
+    m_started = false;
+}
+
+} // namespace fb

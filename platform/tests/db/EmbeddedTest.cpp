@@ -1,0 +1,368 @@
+#include "platform/firebird/Database.h"
+#include "platform/firebird/Services.h"
+#include "platform/firebird/Statement.h"
+#include "platform/firebird/StoredProc.h"
+#include "platform/firebird/Transaction.h"
+#include "testkit/FbTest.h"
+#include "testkit/TempDir.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EmbeddedTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path = dir.file(QStringLiteral("test.fdb"));
+        db.setDatabaseName(path);
+        db.params() = testkit::sysdbaParams();
+        db.createDatabase();
+        db.executeImmediate(QStringLiteral(
+            "CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40), KANA CHAR(10), "
+            "AMOUNT NUMERIC(15,2), RATE NUMERIC(18,4), BORN DATE, STAMP TIMESTAMP, MEMO BLOB SUB_TYPE TEXT, "
+            "RAW BLOB SUB_TYPE BINARY, FLAG SMALLINT)"));
+        db.executeImmediate(QStringLiteral(
+            "CREATE PROCEDURE ADD_ITEM (AID INTEGER, ANAME VARCHAR(40)) RETURNS (TOTAL INTEGER) AS "
+            "BEGIN INSERT INTO ITEM (ID, NAME) VALUES (:AID, :ANAME); "
+            "SELECT COUNT(*) FROM ITEM INTO :TOTAL; END"));
+        tr.setDefaultDatabase(&db);
+        tr.params() = QStringList{"read_committed", "rec_version", "nowait"};
+    }
+
+    testkit::TempDir dir;
+    QString path;
+    fb::Database db;
+    fb::Transaction tr;
+};
+
+TEST_F(EmbeddedTest, CreatesDialect3Utf8Database)
+{
+    fb::Query q(&db, &tr);
+    q.setSql(QStringLiteral("SELECT MON$SQL_DIALECT AS D, TRIM(RDB$CHARACTER_SET_NAME) AS CS "
+                            "FROM MON$DATABASE CROSS JOIN RDB$DATABASE"));
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.fieldByName("D").asInteger(), 3);
+    EXPECT_EQ(q.fieldByName("cs").asString(), QStringLiteral("UTF8"));
+    EXPECT_TRUE(tr.inTransaction()) << "opening a query starts its transaction";
+}
+
+TEST_F(EmbeddedTest, RepeatedNamedParameterAndJapaneseRoundTrip)
+{
+    const QString name = QStringLiteral("株式会社テスト ①Ⅰ㈱ 髙 〜～ 𠮷");
+    tr.startTransaction();
+    fb::Sql ins(&db, &tr);
+    ins.setSql(QStringLiteral("INSERT INTO ITEM (ID, NAME, KANA, AMOUNT, RATE, BORN, STAMP, FLAG) "
+                              "VALUES (:ID, :NAME, :KANA, :AMT, :RATE, :BORN, :STAMP, :FLAG)"));
+    ins.paramByName("ID").setInteger(1);
+    ins.paramByName("NAME").setString(name);
+    ins.paramByName("KANA").setString(QStringLiteral("ｶﾌﾞ"));
+    ins.paramByName("AMT").setCurrency(Currency::fromRaw(1234500)); // 123.45
+    ins.paramByName("RATE").setString(QStringLiteral("0.0835"));
+    ins.paramByName("BORN").setDate(QDate(2019, 5, 1));
+    ins.paramByName("STAMP").setDateTime(QDateTime(QDate(2024, 3, 31), QTime(23, 59, 58)));
+    ins.paramByName("FLAG").setBoolean(true);
+    ins.execute();
+    EXPECT_EQ(ins.rowsAffected(), 1);
+    tr.commit();
+
+    fb::Query q(&db, &tr);
+    q.setSql(QStringLiteral("SELECT * FROM ITEM WHERE ID = :ID OR (NAME = :N AND ID <> :ID)"));
+    q.paramByName("id").setInteger(1);
+    q.paramByName("N").setString(QStringLiteral("none"));
+    EXPECT_EQ(q.paramCount(), 2);
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName("NAME").asString(), name);
+    EXPECT_EQ(q.fieldByName("KANA").asString(), QStringLiteral("ｶﾌﾞ")) << "CHAR padding is trimmed";
+    EXPECT_EQ(q.fieldByName("AMOUNT").asCurrency().raw(), 1234500);
+    EXPECT_EQ(q.fieldByName("AMOUNT").asString(), QStringLiteral("123.45"));
+    EXPECT_EQ(q.fieldByName("RATE").asCurrency().raw(), 835);
+    EXPECT_EQ(q.fieldByName("BORN").asDate(), QDate(2019, 5, 1));
+    EXPECT_EQ(q.fieldByName("BORN").asString(), QStringLiteral("2019/05/01"));
+    EXPECT_EQ(q.fieldByName("STAMP").asDateTime(), QDateTime(QDate(2024, 3, 31), QTime(23, 59, 58)));
+    EXPECT_EQ(q.fieldByName("FLAG").asInteger(), 1);
+    EXPECT_TRUE(q.fieldByName("MEMO").isNull());
+    EXPECT_EQ(q.fieldByName("MEMO").asString(), QString());
+    tr.commit();
+}
+
+TEST_F(EmbeddedTest, BlobRoundTrip)
+{
+    QString memo;
+    for (int i = 0; i < 5000; ++i)
+        memo += QStringLiteral("摘要%1 ").arg(i);
+    QByteArray raw;
+    for (int i = 0; i < 100000; ++i)
+        raw.append(static_cast<char>(i % 256));
+
+    fb::TransactionGuard g(tr);
+    fb::Sql ins(&db, &tr);
+    ins.setSql(QStringLiteral("INSERT INTO ITEM (ID, MEMO, RAW) VALUES (7, :MEMO, :RAW)"));
+    ins.paramByName("MEMO").setString(memo);
+    ins.paramByName("RAW").setBytes(raw);
+    ins.execute();
+
+    fb::Sql sel(&db, &tr);
+    sel.setSql(QStringLiteral("SELECT MEMO, RAW FROM ITEM WHERE ID = 7"));
+    sel.execQuery();
+    ASSERT_FALSE(sel.eof());
+    EXPECT_EQ(sel.fieldByName("MEMO").asString(), memo);
+    EXPECT_EQ(sel.fieldByName("RAW").asBytes(), raw);
+    g.commit();
+}
+
+TEST_F(EmbeddedTest, UniqueViolationCarriesItsGdsCode)
+{
+    fb::TransactionGuard g(tr);
+    fb::Sql ins(&db, &tr);
+    ins.setSql(QStringLiteral("INSERT INTO ITEM (ID) VALUES (:ID)"));
+    ins.paramByName("ID").setInteger(5);
+    ins.execute();
+    try {
+        ins.execute();
+        FAIL() << "the second insert must fail";
+    } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.hasGdsCode(fb::gds::uniqueKeyViolation)) << e.text().toStdString();
+        EXPECT_EQ(e.sqlCode(), -803);
+        EXPECT_TRUE(e.text().contains(QStringLiteral("PRIMARY"))) << e.text().toStdString();
+        EXPECT_FALSE(e.isConnectionLost());
+    }
+}
+
+TEST_F(EmbeddedTest, TransactionGuardFollowsTheSystemRule)
+{
+    {
+        fb::TransactionGuard outer(tr);
+        EXPECT_TRUE(outer.startedHere());
+        {
+            fb::TransactionGuard inner(tr);
+            EXPECT_FALSE(inner.startedHere());
+            inner.commit(); // does not end the outer transaction
+        }
+        EXPECT_TRUE(tr.inTransaction());
+        fb::Sql ins(&db, &tr);
+        ins.setSql(QStringLiteral("INSERT INTO ITEM (ID) VALUES (1)"));
+        ins.execute();
+    } // leaves without commit: rolled back
+    EXPECT_FALSE(tr.inTransaction());
+    fb::Query q(&db, &tr);
+    q.setSql(QStringLiteral("SELECT COUNT(*) FROM ITEM"));
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 0);
+}
+
+TEST_F(EmbeddedTest, QueryMovesBothWaysAndLocates)
+{
+    {
+        fb::TransactionGuard g(tr);
+        fb::Sql ins(&db, &tr);
+        ins.setSql(QStringLiteral("INSERT INTO ITEM (ID, NAME) VALUES (:ID, :NAME)"));
+        for (int i = 1; i <= 5; ++i) {
+            ins.paramByName("ID").setInteger(i);
+            ins.paramByName("NAME").setString(QStringLiteral("Item%1").arg(i));
+            ins.execute();
+        }
+        g.commit();
+    }
+    fb::Query q(&db, &tr);
+    q.setSql(QStringLiteral("SELECT ID, NAME FROM ITEM ORDER BY ID"));
+    q.open();
+    EXPECT_TRUE(q.bof());
+    int n = 0;
+    while (!q.eof()) {
+        ++n;
+        q.next();
+    }
+    EXPECT_EQ(n, 5);
+    EXPECT_EQ(q.fieldByName("ID").asInteger(), 5) << "after the end the last row stays current";
+    q.prior();
+    EXPECT_EQ(q.fieldByName("ID").asInteger(), 4);
+    EXPECT_TRUE(q.locate("NAME", QStringLiteral("item2"), true));
+    EXPECT_EQ(q.fieldByName("ID").asInteger(), 2);
+    EXPECT_FALSE(q.locate("NAME", QStringLiteral("nothing")));
+    EXPECT_EQ(q.fieldByName("ID").asInteger(), 2);
+    EXPECT_EQ(q.recordCount(), 5);
+    tr.commit();
+    EXPECT_FALSE(q.active()) << "ending the transaction closes its cursors";
+}
+
+TEST_F(EmbeddedTest, StoredProcedureByName)
+{
+    tr.startTransaction();
+    fb::StoredProc sp(&db, &tr);
+    sp.setStoredProcName(QStringLiteral("add_item"));
+    sp.paramByName("AID").setInteger(10);
+    sp.paramByName("ANAME").setString(QStringLiteral("備品"));
+    sp.execProc();
+    EXPECT_EQ(sp.fieldByName("TOTAL").asInteger(), 1);
+    sp.paramByName("AID").setInteger(11);
+    sp.execProc();
+    EXPECT_EQ(sp.fieldByName("TOTAL").asInteger(), 2);
+    sp.paramByName("NOPE").setInteger(1);
+    EXPECT_THROW(sp.execProc(), fb::Error);
+    tr.commit();
+}
+
+TEST_F(EmbeddedTest, TwoDatabasesInOneTransaction)
+{
+    fb::Database other;
+    other.setDatabaseName(dir.file(QStringLiteral("other.fdb")));
+    other.params() = testkit::sysdbaParams();
+    other.createDatabase();
+    other.executeImmediate(QStringLiteral("CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY)"));
+    fb::Sql seed(&other, &tr);
+    fb::Transaction both;
+    both.addDatabase(&db);
+    both.addDatabase(&other);
+    both.startTransaction();
+    fb::Sql a(&db, &both), b(&other, &both);
+    a.setSql(QStringLiteral("INSERT INTO ITEM (ID) VALUES (1)"));
+    b.setSql(QStringLiteral("INSERT INTO ITEM (ID) VALUES (1)"));
+    a.execute();
+    b.execute();
+    EXPECT_THROW(b.execute(), fb::Error);
+    both.rollback();
+
+    fb::Transaction check(&other);
+    fb::Query q(&other, &check);
+    q.setSql(QStringLiteral("SELECT COUNT(*) FROM ITEM"));
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 0);
+}
+
+TEST_F(EmbeddedTest, BackupThroughServicesAndRestoreUnderAnotherName)
+{
+    {
+        fb::TransactionGuard g(tr);
+        fb::Sql ins(&db, &tr);
+        ins.setSql(QStringLiteral("INSERT INTO ITEM (ID, NAME) VALUES (42, '固定資産')"));
+        ins.execute();
+        g.commit();
+    }
+    const QString fbk = dir.file(QStringLiteral("test.fbk"));
+    const QString restored = dir.file(QStringLiteral("restored.fdb"));
+    fb::ServiceManager svc;
+    svc.attach(QString(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    const QStringList backupLog = svc.backup(path, fbk);
+    EXPECT_FALSE(backupLog.isEmpty());
+    EXPECT_TRUE(QFile::exists(fbk));
+    svc.restore(fbk, restored, fb::ServiceManager::CreateNewDB, 8192);
+
+    fb::Database copy;
+    copy.setDatabaseName(restored);
+    copy.params() = testkit::sysdbaParams();
+    copy.connect();
+    fb::Transaction ct(&copy);
+    fb::Query q(&copy, &ct);
+    q.setSql(QStringLiteral("SELECT NAME FROM ITEM WHERE ID = 42"));
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.field(0).asString(), QStringLiteral("固定資産"));
+
+    // Restoring over an existing file without the replace option is refused.
+    EXPECT_THROW(svc.restore(fbk, path), fb::Error);
+}
+
+TEST_F(EmbeddedTest, ValidationOfASoundDatabaseFindsNothing)
+{
+    db.disconnect();
+    fb::ServiceManager svc;
+    svc.attach(QString(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    EXPECT_EQ(svc.validate(path), QStringList());
+}
+
+TEST_F(EmbeddedTest, DisconnectEndsOpenWorkAndReconnectWorks)
+{
+    fb::Query q(&db, &tr);
+    q.setSql(QStringLiteral("SELECT COUNT(*) FROM ITEM"));
+    q.open();
+    db.disconnect();
+    EXPECT_FALSE(tr.inTransaction());
+    EXPECT_FALSE(q.active());
+    db.connect();
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 0);
+}
+
+// ---------------------------------------------------------------- bad input
+
+TEST(EmbeddedBadInput, MissingDatabaseFile)
+{
+    testkit::TempDir dir;
+    fb::Database db;
+    db.setDatabaseName(dir.file(QStringLiteral("missing.fdb")));
+    db.params() = testkit::sysdbaParams();
+    try {
+        db.connect();
+        FAIL();
+    } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.hasGdsCode(fb::gds::ioError)) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("missing.fdb"))) << e.text().toStdString();
+    }
+    EXPECT_FALSE(db.connected());
+}
+
+TEST(EmbeddedBadInput, MalformedPathAndParameters)
+{
+    fb::Database db;
+    db.params() = testkit::sysdbaParams();
+    EXPECT_THROW(db.connect(), fb::Error) << "no name";
+    db.setDatabaseName(QStringLiteral("/no/such/folder/\x01bad.fdb"));
+    EXPECT_THROW(db.connect(), fb::Error);
+    db.params() << QStringLiteral("colour=blue");
+    try {
+        db.connect();
+        FAIL();
+    } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("colour=blue")));
+    }
+}
+
+TEST_F(EmbeddedTest, UnknownParameterAndFieldNamesAreReported)
+{
+    fb::Query q(&db, &tr);
+    q.setSql(QStringLiteral("SELECT ID FROM ITEM WHERE ID = :ID"));
+    try {
+        q.paramByName("IDX");
+        FAIL();
+    } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("IDX")));
+        EXPECT_EQ(e.gdsCode(), 0);
+    }
+    q.paramByName("ID").setInteger(1);
+    q.open();
+    EXPECT_THROW(q.fieldByName("NAME"), fb::Error);
+    fb::Query bad(&db, &tr);
+    bad.setSql(QStringLiteral("SELECT NOPE FROM ITEM"));
+    try {
+        bad.open();
+        FAIL();
+    } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("NOPE"))) << e.text().toStdString();
+        EXPECT_EQ(e.sqlCode(), -206);
+    }
+}
+
+TEST_F(EmbeddedTest, ValuesThatDoNotFitAreRefused)
+{
+    fb::TransactionGuard g(tr);
+    fb::Sql ins(&db, &tr);
+    ins.setSql(QStringLiteral("INSERT INTO ITEM (ID, NAME) VALUES (1, :NAME)"));
+    ins.paramByName("NAME").setString(QString(41, QChar(0x6F22)));
+    EXPECT_THROW(ins.execute(), fb::Error);
+    ins.paramByName("NAME").setString(QString(40, QChar(0x6F22)));
+    EXPECT_NO_THROW(ins.execute());
+
+    fb::Sql sel(&db, &tr);
+    sel.setSql(QStringLiteral("SELECT CAST(5000000000 AS BIGINT) AS BIG, NAME FROM ITEM"));
+    sel.execQuery();
+    EXPECT_THROW(sel.fieldByName("BIG").asInteger(), fb::Error);
+    EXPECT_EQ(sel.fieldByName("BIG").asInt64(), 5000000000LL);
+    EXPECT_THROW(sel.fieldByName("NAME").asDate(), fb::Error);
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+#include "platform/firebird/Database.h"
+#include "platform/firebird/Services.h"
+#include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
+#include "testkit/FbTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString uniqueServerFile(const QString& suffix)
+{
+    return testkit::serverDataDir() + QStringLiteral("/") +
+           QUuid::createUuid().toString(QUuid::WithoutBraces) + suffix;
+}
+
+class ServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        file = uniqueServerFile(QStringLiteral(".fdb"));
+        db.setDatabaseName(testkit::serverPath(file));
+        db.params() = testkit::sysdbaParams(testkit::serverPassword());
+        db.createDatabase();
+        db.executeImmediate(QStringLiteral("CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(30))"));
+        db.executeImmediate(QStringLiteral("INSERT INTO ITEM VALUES (1, '売掛金')"));
+        tr.setDefaultDatabase(&db);
+    }
+    void TearDown() override
+    {
+        if (tr.inTransaction())
+            tr.rollback();
+        tr.setDefaultDatabase(nullptr);
+        try {
+            if (db.connected())
+                db.dropDatabase();
+        } catch (...) {
+        }
+    }
+
+    QString file;
+    fb::Database db;
+    fb::Transaction tr;
+};
+
+TEST_F(ServerTest, ConnectsAndSelectsThroughTheServer)
+{
+    fb::Query q(&db, &tr);
+    q.setSql(QStringLiteral("SELECT NAME, MON$REMOTE_PROTOCOL AS PROTO FROM ITEM "
+                            "CROSS JOIN MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION AND ID = :ID"));
+    q.paramByName("ID").setInteger(1);
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.fieldByName("NAME").asString(), QStringLiteral("売掛金"));
+    EXPECT_EQ(q.fieldByName("PROTO").asString(), QStringLiteral("TCPv4"));
+}
+
+TEST_F(ServerTest, SecondAttachmentIsSeenByTheFirst)
+{
+    auto countAttachments = [&] {
+        fb::Transaction t(&db);
+        fb::Query q(&db, &t);
+        q.setSql(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0"));
+        q.open();
+        return q.field(0).asInteger();
+    };
+    const int before = countAttachments();
+    fb::Database second;
+    second.setDatabaseName(db.databaseName());
+    second.params() = db.params();
+    second.connect();
+    EXPECT_EQ(countAttachments(), before + 1);
+
+    fb::ServiceManager svc;
+    svc.attach(testkit::serverName(), QStringLiteral("SYSDBA"), testkit::serverPassword());
+    int atts = 0;
+    const QStringList names = svc.attachedDatabases(&atts);
+    EXPECT_TRUE(names.contains(file, Qt::CaseInsensitive)) << names.join(',').toStdString();
+    EXPECT_GE(atts, 2);
+    second.disconnect();
+    EXPECT_EQ(countAttachments(), before);
+}
+
+TEST_F(ServerTest, GbakBackupAndRestoreThroughTheServer)
+{
+    const QString fbk = uniqueServerFile(QStringLiteral(".fbk"));
+    const QString restored = uniqueServerFile(QStringLiteral(".fdb"));
+    const QString user = QStringLiteral("SYSDBA"), pw = testkit::serverPassword();
+    QProcess gbak;
+    gbak.start(QStringLiteral("gbak"), {"-b", "-user", user, "-password", pw, "-se",
+                                        testkit::serverName() + QStringLiteral(":service_mgr"), file, fbk});
+    ASSERT_TRUE(gbak.waitForFinished(60000));
+    ASSERT_EQ(gbak.exitCode(), 0) << gbak.readAllStandardError().toStdString();
+    gbak.start(QStringLiteral("gbak"), {"-c", "-user", user, "-password", pw, "-se",
+                                        testkit::serverName() + QStringLiteral(":service_mgr"), fbk, restored});
+    ASSERT_TRUE(gbak.waitForFinished(60000));
+    ASSERT_EQ(gbak.exitCode(), 0) << gbak.readAllStandardError().toStdString();
+
+    fb::Database copy;
+    copy.setDatabaseName(testkit::serverPath(restored));
+    copy.params() = db.params();
+    copy.connect();
+    fb::Transaction t(&copy);
+    fb::Query q(&copy, &t);
+    q.setSql(QStringLiteral("SELECT NAME FROM ITEM WHERE ID = 1"));
+    q.open();
+    EXPECT_EQ(q.field(0).asString(), QStringLiteral("売掛金"));
+    q.close();
+    t.commit();
+    copy.dropDatabase();
+    QFile::remove(fbk);
+}
+
+TEST_F(ServerTest, ServicesBackupAndValidateThroughTheServer)
+{
+    const QString fbk = uniqueServerFile(QStringLiteral(".fbk"));
+    fb::ServiceManager svc;
+    svc.attach(testkit::serverName(), QStringLiteral("SYSDBA"), testkit::serverPassword());
+    svc.backup(file, fbk);
+    EXPECT_TRUE(QFile::exists(fbk));
+    EXPECT_FALSE(svc.serverVersion().isEmpty());
+    QFile::remove(fbk);
+}
+
+TEST_F(ServerTest, WrongPasswordIsRefusedWithItsCode)
+{
+    fb::Database other;
+    other.setDatabaseName(db.databaseName());
+    other.params() = testkit::sysdbaParams(QStringLiteral("wrong-password"));
+    try {
+        other.connect();
+        FAIL();
+    } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.hasGdsCode(fb::gds::login)) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("password"))) << e.text().toStdString();
+    }
+    EXPECT_FALSE(other.connected());
+}
+
+TEST(ServerBadInput, MissingFileOnTheServer)
+{
+    fb::Database db;
+    db.setDatabaseName(testkit::serverPath(testkit::serverDataDir() + QStringLiteral("/nothing-here.fdb")));
+    db.params() = testkit::sysdbaParams(testkit::serverPassword());
+    EXPECT_THROW(db.connect(), fb::Error);
+}
+
+// Runs last in this program: it stops the server under an open connection and starts
+// it again for whatever follows.
+TEST(ServerStopped, OpenConnectionReportsTheLossAndCanConnectAgain)
+{
+    const QString script = qEnvironmentVariable("VELMAR_SOURCE_DIR") + QStringLiteral("/scripts/fbserver.sh");
+    const QString file = uniqueServerFile(QStringLiteral(".fdb"));
+    fb::Database db;
+    db.setDatabaseName(testkit::serverPath(file));
+    db.params() = testkit::sysdbaParams(testkit::serverPassword());
+    db.createDatabase();
+    fb::Transaction tr(&db);
+    tr.startTransaction();
+
+    ASSERT_EQ(QProcess::execute(script, {"stop"}), 0);
+    fb::Sql q(&db, &tr);
+    q.setSql(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+    try {
+        q.execQuery();
+        FAIL() << "a stopped server must give an error";
+    } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.isConnectionLost()) << e.text().toStdString();
+    }
+    EXPECT_FALSE(db.connected());
+    EXPECT_FALSE(tr.inTransaction());
+
+    fb::Database again;
+    again.setDatabaseName(testkit::serverPath(file));
+    again.params() = db.params();
+    EXPECT_THROW(again.connect(), fb::Error);
+
+    ASSERT_EQ(QProcess::execute(script, {"start"}), 0);
+    again.connect();
+    EXPECT_TRUE(again.connected());
+    again.dropDatabase();
+}
+
+} // namespace

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# A lower library never includes a higher one: 0 platform; 1 common; 2 data, print;
+# 3 ledger, ui; 4 comm; 5 datasets; 6 app.
+set -u
+root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+cd "$root" || exit 2
+fail=0
+check() { # folder, forbidden folders...
+  local dir=$1; shift
+  [ -d "$dir" ] || return 0
+  for up in "$@"; do
+    if hits=$(grep -rnE "#include[[:space:]]+[\"<]($up)/" "$dir" --include='*.h' --include='*.cpp' 2>/dev/null); then
+      printf '%s includes %s/:\n%s\n' "$dir" "$up" "$hits"
+      fail=1
+    fi
+  done
+}
+check platform common data print ledger ui comm datasets app
+check common data print ledger ui comm datasets app
+check data ledger ui comm datasets app print
+check print ledger ui comm datasets app data
+check ledger ui comm datasets app
+check ui ledger comm datasets app
+check comm datasets app
+check datasets app
+exit $fail

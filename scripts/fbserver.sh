@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The project's own Firebird 3 server on 127.0.0.1 port 3051: its own configuration,
+# security database, SYSDBA password and lock folder under one folder; nothing
+# system-wide is changed or used. Usage: fbserver.sh start|stop|status
+set -euo pipefail
+
+FBDIR=${VELMAR_FBSERVER_DIR:-${TMPDIR:-/tmp}/velmar-fbserver}
+PORT=${VELMAR_FBSERVER_PORT:-3051}
+PASSWORD=${VELMAR_FBSERVER_PASSWORD:-vondelrip}
+SERVER_BIN=${VELMAR_FIREBIRD_BIN:-/usr/sbin/firebird}
+PIDFILE=$FBDIR/server.pid
+
+port_answers() { (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null; }
+our_pid() {
+  [ -f "$PIDFILE" ] || return 1
+  local pid; pid=$(cat "$PIDFILE")
+  [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && echo "$pid"
+}
+
+export FIREBIRD=$FBDIR FIREBIRD_LOCK=$FBDIR/lock FIREBIRD_TMP=$FBDIR/tmp
+
+start() {
+  if pid=$(our_pid); then
+    echo "fbserver: already running (pid $pid, port $PORT, folder $FBDIR); stop it first" >&2
+    exit 1
+  fi
+  if port_answers; then
+    echo "fbserver: port $PORT on 127.0.0.1 is taken by another program; cannot start" >&2
+    exit 1
+  fi
+  [ -x "$SERVER_BIN" ] || { echo "fbserver: $SERVER_BIN not found (run scripts/setup.sh)" >&2; exit 1; }
+  mkdir -p "$FBDIR/lock" "$FBDIR/tmp" "$FBDIR/data"
+  # The server takes its root from $FIREBIRD: give it the installed engine's plugins,
+  # character sets and messages beside the private configuration.
+  local fbroot=${VELMAR_FIREBIRD_ROOT:-/usr/lib/x86_64-linux-gnu/firebird/3.0}
+  for item in intl plugins firebird.msg; do
+    [ -e "$FBDIR/$item" ] || ln -s "$fbroot/$item" "$FBDIR/$item"
+  done
+  cat > "$FBDIR/firebird.conf" <<CONF
+RemoteServicePort = $PORT
+RemoteBindAddress = 127.0.0.1
+SecurityDatabase = $FBDIR/security3.fdb
+ServerMode = Super
+AuthServer = Srp
+UserManager = Srp
+WireCrypt = Enabled
+CONF
+  if [ ! -f "$FBDIR/security3.fdb" ] || [ "$(cat "$FBDIR/password" 2>/dev/null)" != "$PASSWORD" ]; then
+    rm -f "$FBDIR/security3.fdb"
+    echo "create database '$FBDIR/security3.fdb' user SYSDBA;" | isql-fb -q >/dev/null
+    printf "create user SYSDBA password '%s' using plugin Srp;\ncommit;\n" "$PASSWORD" \
+      | isql-fb -q -user SYSDBA "$FBDIR/security3.fdb" >/dev/null
+    echo "$PASSWORD" > "$FBDIR/password"
+  fi
+  "$SERVER_BIN" > "$FBDIR/server.out" 2>&1 &
+  echo $! > "$PIDFILE"
+  for _ in $(seq 1 200); do
+    if port_answers; then echo "fbserver: running on 127.0.0.1:$PORT (pid $(cat "$PIDFILE"))"; exit 0; fi
+    if ! our_pid >/dev/null; then break; fi
+    sleep 0.05
+  done
+  echo "fbserver: the server did not answer on port $PORT; its output:" >&2
+  cat "$FBDIR/server.out" >&2 || true
+  stop_quiet
+  exit 1
+}
+
+stop_quiet() {
+  local pid
+  pid=$(our_pid) || { rm -f "$PIDFILE"; return 0; }
+  kill -TERM "$pid" 2>/dev/null || true
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null || true
+  rm -f "$PIDFILE"
+}
+
+case "${1:-}" in
+  start) start ;;
+  stop)
+    if our_pid >/dev/null; then stop_quiet; echo "fbserver: stopped"; else rm -f "$PIDFILE"; echo "fbserver: not running"; fi ;;
+  status)
+    if pid=$(our_pid); then echo "fbserver: running (pid $pid, port $PORT)"; else echo "fbserver: not running"; exit 3; fi ;;
+  *) echo "usage: $0 start|stop|status" >&2; exit 2 ;;
+esac

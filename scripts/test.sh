@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test (unit, db, server, gui, e2e). The private Firebird
+# server on 127.0.0.1:3051 is started and stopped by the tests that need it.
+# Extra arguments go to ctest, e.g. scripts/test.sh -L unit
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+cmake --preset dev >/dev/null
+cmake --build --preset dev -j "$(nproc)"
+# A server left behind by an interrupted run would refuse the fixture's start.
+VELMAR_FBSERVER_DIR="$PWD/build/dev/fbserver" scripts/fbserver.sh stop >/dev/null 2>&1 || true
+ctest --preset dev -j "$(nproc)" "$@"

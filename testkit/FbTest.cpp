@@ -1,0 +1,48 @@
+#include "testkit/FbTest.h"
+
+#include "platform/firebird/Database.h"
+
+#include <QDir>
+
+namespace testkit {
+
+QString serverName()
+{
+    const QString s = qEnvironmentVariable("VELMAR_FBSERVER");
+    return s.isEmpty() ? QStringLiteral("127.0.0.1/3051") : s;
+}
+
+QString serverPassword()
+{
+    const QString s = qEnvironmentVariable("VELMAR_FBSERVER_PASSWORD");
+    return s.isEmpty() ? QStringLiteral("vondelrip") : s;
+}
+
+QString serverDataDir()
+{
+    QString dir = qEnvironmentVariable("VELMAR_FBSERVER_DIR");
+    if (dir.isEmpty())
+        dir = QDir::tempPath() + QStringLiteral("/velmar-fbserver");
+    dir += QStringLiteral("/data");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString serverPath(const QString& path) { return serverName() + QLatin1Char(':') + path; }
+
+QStringList sysdbaParams(const QString& password)
+{
+    return {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + password,
+            QStringLiteral("lc_ctype=UTF8")};
+}
+
+void createEmptyDatabase(const QString& name, const QString& password)
+{
+    fb::Database db;
+    db.setDatabaseName(name);
+    db.params() = sysdbaParams(password);
+    db.createDatabase();
+    db.disconnect();
+}
+
+} // namespace testkit

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace testkit {
+
+// The private test server (scripts/fbserver.sh), as the test environment names it.
+QString serverName();       // "127.0.0.1/3051"
+QString serverPassword();   // SYSDBA's password on it
+QString serverDataDir();    // a folder the server can write, for its database files
+// "127.0.0.1/3051:<path>"
+QString serverPath(const QString& path);
+
+// Connection parameters for SYSDBA (embedded: any password is accepted).
+QStringList sysdbaParams(const QString& password = QStringLiteral("masterkey"));
+
+// Creates an empty UTF8 dialect-3 database at `name` (a local path or a server name).
+void createEmptyDatabase(const QString& name, const QString& password = QStringLiteral("masterkey"));
+
+} // namespace testkit

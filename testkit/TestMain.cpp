@@ -1,0 +1,45 @@
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+void setDefault(const char* name, const char* value)
+{
+    setenv(name, value, 0);
+}
+
+// The environment every test runs in, whether started by CTest or by hand: a pinned
+// time zone and a UTF-8 locale (the database client needs it for non-ASCII file names),
+// the offscreen Qt platform, the engine's lock folder in the build tree, and where the
+// project's private server lives.
+void pinEnvironment()
+{
+    setenv("TZ", "Asia/Tokyo", 1);
+    tzset();
+    setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    std::setlocale(LC_ALL, "");
+    setDefault("QT_QPA_PLATFORM", "offscreen");
+    setDefault("VELMAR_SOURCE_DIR", VELMAR_SOURCE_DIR);
+    setDefault("VELMAR_BINARY_DIR", VELMAR_BINARY_DIR);
+    setDefault("FIREBIRD_LOCK", VELMAR_BINARY_DIR "/fblock");
+    setDefault("VELMAR_FBSERVER_DIR", VELMAR_BINARY_DIR "/fbserver");
+    setDefault("VELMAR_FBSERVER", "127.0.0.1/3051");
+    setDefault("VELMAR_FBSERVER_PASSWORD", "vondelrip");
+    setDefault("XDG_RUNTIME_DIR", VELMAR_BINARY_DIR "/runtime");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    pinEnvironment();
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
