@@ -28,8 +28,9 @@ void pinEnvironment()
     setDefault("VELMAR_SOURCE_DIR", VELMAR_SOURCE_DIR);
     setDefault("VELMAR_BINARY_DIR", VELMAR_BINARY_DIR);
     setDefault("FIREBIRD_LOCK", VELMAR_BINARY_DIR "/fblock");
-    setDefault("VELMAR_FBSERVER_DIR", VELMAR_BINARY_DIR "/fbserver");
-    setDefault("VELMAR_FBSERVER", "127.0.0.1/3051");
+    setDefault("VELMAR_FBSERVER_DIR", VELMAR_FBSERVER_DIR);
+    setDefault("VELMAR_FBSERVER_PORT", VELMAR_FBSERVER_PORT);
+    setDefault("VELMAR_FBSERVER", "127.0.0.1/" VELMAR_FBSERVER_PORT);
     setDefault("VELMAR_FBSERVER_PASSWORD", "vondelrip");
     setDefault("XDG_RUNTIME_DIR", VELMAR_BINARY_DIR "/runtime");
 }

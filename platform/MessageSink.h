@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace platform {
+
+// Every message box of the program goes through one sink: the program installs the
+// one that shows dialogs, tests install a scripted one that records each message and
+// answers it.
+
+enum class MessageKind { Information, Warning, Error, Confirmation, Custom };
+
+// Button and result codes; the numbers are those of the platform's modal results.
+enum MessageButton : int {
+    MbNone = 0,
+    MbOk = 1,
+    MbCancel = 2,
+    MbAbort = 3,
+    MbRetry = 4,
+    MbIgnore = 5,
+    MbYes = 6,
+    MbNo = 7,
+    MbAll = 8,
+    MbNoToAll = 9,
+    MbYesToAll = 10,
+    MbClose = 11,
+};
+
+struct MessageRequest {
+    MessageKind kind = MessageKind::Information;
+    QString caption;                 // empty: the application's title
+    QString text;                    // "\r" and "\n" both break lines
+    QString detail;                  // extra text (error details), may be empty
+    std::vector<int> buttons{MbOk};  // in the order shown
+    int defaultButton = MbNone;      // MbNone: the first button
+    int escapeResult = MbCancel;     // what Escape or closing the window answers
+    QWidget* parent = nullptr;
+    // Optional consent check box: while it is unchecked the OK/Yes button is disabled.
+    QString consentText;
+    // Optional extra lines shown as links (opened with the desktop's handler).
+    QStringList links;
+    // Which caller asked (for logs and tests), e.g. "TDM.fnAccDefConnected".
+    QString tag;
+};
+
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    // Shows the message modally and returns the pressed button's code.
+    virtual int show(const MessageRequest& request) = 0;
+};
+
+// The sink in use; a plain dialog sink until another is installed.
+MessageSink& messageSink();
+// Installs `sink` (not owned); nullptr restores the plain dialog sink.
+void setMessageSink(MessageSink* sink);
+
+// Shorthands.
+int showMessage(MessageKind kind, const QString& text, std::vector<int> buttons = {MbOk},
+                int defaultButton = MbNone, QWidget* parent = nullptr);
+
+// The plain sink: QMessageBox, Japanese button captions.
+class DialogMessageSink : public MessageSink {
+public:
+    int show(const MessageRequest& request) override;
+};
+
+} // namespace platform
