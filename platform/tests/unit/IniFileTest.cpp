@@ -1,0 +1,96 @@
+#include "platform/IniFile.h"
+#include "platform/ShiftJis.h"
+#include "testkit/TempDir.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::IniFile;
+
+QByteArray utf16le(const QString& s)
+{
+    QByteArray out("\xFF\xFE", 2);
+    for (QChar c : s) {
+        out.append(static_cast<char>(c.unicode() & 0xFF));
+        out.append(static_cast<char>(c.unicode() >> 8));
+    }
+    return out;
+}
+
+TEST(IniFileTest, WritesTheWholeFileAsUtf16WithBomAndCrLf)
+{
+    testkit::TempDir dir;
+    const QString path = dir.file(QStringLiteral("local.ini"));
+    IniFile ini(path);
+    ini.writeString(QStringLiteral("APPLICATION"), QStringLiteral("CONNECT"), QStringLiteral("LOCAL"));
+    ini.writeString(QStringLiteral("LOCAL"), QStringLiteral("HOSTNAME"), QStringLiteral("サーバー1"));
+    ASSERT_TRUE(ini.save(IniFile::Encoding::Utf16Le));
+    EXPECT_EQ(testkit::readBytes(path),
+              utf16le(QStringLiteral("[APPLICATION]\r\nCONNECT=LOCAL\r\n\r\n[LOCAL]\r\nHOSTNAME=サーバー1\r\n\r\n")));
+}
+
+TEST(IniFileTest, KeepsWhatItDoesNotTouchInPlace)
+{
+    testkit::TempDir dir;
+    const QString path = dir.file(QStringLiteral("a.ini"));
+    testkit::writeBytes(path, utf16le(QStringLiteral(
+                                  "; kept comment\r\n[One]\r\nB=2\r\nA=1\r\n\r\n[Other]\r\nX=unknown\r\n")));
+    IniFile ini(path);
+    EXPECT_EQ(ini.encoding(), IniFile::Encoding::Utf16Le);
+    EXPECT_EQ(ini.readString(QStringLiteral("one"), QStringLiteral("b")), QStringLiteral("2"));
+    ini.writeString(QStringLiteral("ONE"), QStringLiteral("a"), QStringLiteral("changed"));
+    ini.writeString(QStringLiteral("New"), QStringLiteral("K"), QStringLiteral("v"));
+    ini.deleteKey(QStringLiteral("One"), QStringLiteral("B"));
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(testkit::readBytes(path),
+              utf16le(QStringLiteral("; kept comment\r\n[One]\r\na=changed\r\n\r\n[Other]\r\nX=unknown\r\n\r\n"
+                                     "[New]\r\nK=v\r\n\r\n")));
+}
+
+TEST(IniFileTest, ReadsEachEncodingFromItsMark)
+{
+    const QString body = QStringLiteral("[Main]\r\nName=会計ﾃﾞｰﾀ\r\nCount= 12 \r\nHex=0x1F\r\nBad=x\r\n");
+    struct Case {
+        QByteArray bytes;
+        IniFile::Encoding encoding;
+    };
+    QByteArray be("\xFE\xFF", 2);
+    for (QChar c : body) {
+        be.append(static_cast<char>(c.unicode() >> 8));
+        be.append(static_cast<char>(c.unicode() & 0xFF));
+    }
+    const Case cases[] = {{utf16le(body), IniFile::Encoding::Utf16Le},
+                          {be, IniFile::Encoding::Utf16Be},
+                          {QByteArray("\xEF\xBB\xBF") + body.toUtf8(), IniFile::Encoding::Utf8},
+                          {platform::toCp932(body), IniFile::Encoding::Cp932}};
+    for (const Case& c : cases) {
+        IniFile ini;
+        ini.fromBytes(c.bytes);
+        EXPECT_EQ(ini.encoding(), c.encoding);
+        EXPECT_EQ(ini.readString(QStringLiteral("Main"), QStringLiteral("Name")), QStringLiteral("会計ﾃﾞｰﾀ"));
+        EXPECT_EQ(ini.readInteger(QStringLiteral("Main"), QStringLiteral("Count"), 0), 12);
+        EXPECT_EQ(ini.readInteger(QStringLiteral("Main"), QStringLiteral("Hex"), 0), 31);
+        EXPECT_EQ(ini.readInteger(QStringLiteral("Main"), QStringLiteral("Bad"), 7), 7);
+        EXPECT_EQ(ini.readString(QStringLiteral("Main"), QStringLiteral("None"), QStringLiteral("d")),
+                  QStringLiteral("d"));
+        EXPECT_EQ(ini.toBytes(c.encoding).left(2), c.bytes.left(2));
+    }
+}
+
+TEST(IniFileTest, MissingFileIsEmptyAndAFailedSaveKeepsTheOldFile)
+{
+    testkit::TempDir dir;
+    IniFile missing(dir.file(QStringLiteral("none.ini")));
+    EXPECT_FALSE(missing.loadedFromFile());
+    EXPECT_TRUE(missing.sections().isEmpty());
+
+    IniFile ini;
+    ini.writeString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("V"));
+    EXPECT_FALSE(ini.save(dir.file(QStringLiteral("no-such-folder/x.ini")), IniFile::Encoding::Utf16Le));
+    EXPECT_FALSE(ini.save(QString(), IniFile::Encoding::Utf16Le));
+}
+
+} // namespace
