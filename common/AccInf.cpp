@@ -1,0 +1,8 @@
+#include "common/AccInf.h"
+
+TACCINF AccInf;
+
+void resetAccInf()
+{
+    AccInf = TACCINF();
+}

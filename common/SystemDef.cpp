@@ -1,0 +1,8 @@
+#include "common/SystemDef.h"
+
+TSystemDef SystemDef;
+
+void resetSystemDef()
+{
+    SystemDef = TSystemDef();
+}
