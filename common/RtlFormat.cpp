@@ -5,7 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <charconv>
 #include <vector>
 
 namespace rtl {
@@ -20,8 +20,10 @@ namespace {
 QString fixed(long double v, int decimals, bool thousands, const FormatSettings& fs)
 {
     char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*Lf", decimals, v);
-    QString s = QString::fromLatin1(buf);
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    if (r.ec != std::errc())
+        throw ConvertError(QStringLiteral("number too long to format"));
+    QString s = QString::fromLatin1(buf, r.ptr - buf);
     const bool negative = s.startsWith(QLatin1Char('-'));
     if (negative)
         s.remove(0, 1);
@@ -140,8 +142,9 @@ QString format(const QString& pattern, std::initializer_list<FormatArg> args, co
                 text = floatToStr(v, settings);
             } else {
                 char buf[128];
-                std::snprintf(buf, sizeof buf, "%.*LE", precision < 0 ? 14 : std::max(precision - 1, 0), v);
-                text = QString::fromLatin1(buf);
+                const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific,
+                                             precision < 0 ? 14 : std::max(precision - 1, 0));
+                text = QString::fromLatin1(buf, r.ptr - buf).toUpper();
                 text.replace(QLatin1Char('.'), settings.decimalSeparator);
             }
             break;

@@ -3,7 +3,7 @@
 #include "common/RtlErrors.h"
 
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <limits>
 
@@ -124,8 +124,6 @@ bool parseDecimal(const QString& s, QChar decimalSeparator, Decimal& out)
     out = d;
     return true;
 }
-
-QString fromLatin(const char* s) { return QString::fromLatin1(s); }
 
 } // namespace
 
@@ -253,9 +251,9 @@ QString floatToStr(long double value, const FormatSettings& settings)
     if (value == 0)
         return QStringLiteral("0");
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14Le", value); // 15 significant digits
-    // buf: [-]d.ddddddddddddddde[+-]xx
-    QString s = fromLatin(buf);
+    // 15 significant digits: [-]d.ddddddddddddddde[+-]xx (locale-independent)
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    const QString s = QString::fromLatin1(buf, r.ptr - buf);
     const qsizetype e = s.indexOf(QLatin1Char('e'));
     const int exp10 = s.mid(e + 1).toInt();
     const bool negative = s.startsWith(QLatin1Char('-'));
@@ -327,8 +325,10 @@ void roundedDigits(long double value, int decimals, QString& intPart, QString& f
     const long double mag = std::fabs(value);
     const long double scale = std::pow(10.0L, decimals);
     const long double rounded = std::floor(mag * scale + 0.5L);
-    std::snprintf(buf, sizeof buf, "%.0Lf", rounded);
-    QString all = fromLatin(buf);
+    const auto r = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, 0);
+    if (r.ec != std::errc())
+        throw ConvertError(QStringLiteral("number too long to format"));
+    QString all = QString::fromLatin1(buf, r.ptr - buf);
     if (all.size() <= decimals)
         all = QString(decimals - all.size() + 1, QLatin1Char('0')) + all;
     intPart = all.left(all.size() - decimals);
