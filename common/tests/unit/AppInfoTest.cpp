@@ -170,11 +170,14 @@ TEST_F(AppInfoTest, EmptyMainKeyGivesTheBuiltInDefaults)
         TAppInfoRec info;
         info.CompanyName = QStringLiteral("before");
         EXPECT_EQ(fnReadAppInfo(exe(), info), AppInfoNoMainKey);
-        EXPECT_EQ(info.OEM, QStringLiteral("-"));
-        EXPECT_EQ(info.AppName, QStringLiteral("vszaimu"));
-        EXPECT_EQ(info.DataInitFile, QStringLiteral("init_acc%d.fbk"));
-        EXPECT_EQ(info.DataListCnt, 120);
-        EXPECT_TRUE(info.CompanyName.isEmpty());
+        const TAppInfoRec defaults = fnAppInfoDefaults();
+        EXPECT_FALSE(info.OEM.isEmpty());
+        EXPECT_EQ(info.OEM, defaults.OEM);
+        EXPECT_EQ(info.AppName, defaults.AppName);
+        EXPECT_EQ(info.DataFile, defaults.DataFile);
+        EXPECT_EQ(info.DataInitFile, defaults.DataInitFile);
+        EXPECT_EQ(info.DataListCnt, defaults.DataListCnt);
+        EXPECT_TRUE(info.CompanyName.isEmpty()); // nothing of the file's other keys is taken
         EXPECT_TRUE(info.VozidazMenuLimit);
     }
 }
