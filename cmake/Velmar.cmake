@@ -38,15 +38,15 @@ function(velmar_tests lib)
       target_link_libraries(${exe} PRIVATE ${lib} testkit GTest::gtest)
       target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
       velmar_warnings(${exe})
-      # The test environment (locale, time zone, lock folder, server) is set by the
-      # test kit's main(), so a test program runs the same by hand as under CTest.
-      set(props LABELS ${label})
+      # One CTest entry per test program: starting a sanitized Qt program costs more
+      # than most single tests, so the tests of a program run in one process. The
+      # environment (locale, time zone, lock folder, server) is set by the test kit's
+      # main(), so a test program runs the same by hand as under CTest.
+      add_test(NAME ${exe} COMMAND ${exe} --gtest_brief=1)
+      set_tests_properties(${exe} PROPERTIES LABELS ${label} TIMEOUT 900)
       if(label STREQUAL "server")
-        list(APPEND props FIXTURES_REQUIRED fbserver RESOURCE_LOCK fbserver)
+        set_tests_properties(${exe} PROPERTIES FIXTURES_REQUIRED fbserver RESOURCE_LOCK fbserver)
       endif()
-      gtest_discover_tests(${exe}
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ${props})
     endif()
   endforeach()
 endfunction()
