@@ -1,0 +1,15 @@
+#include "platform/OsError.h"
+
+namespace platform {
+
+OsError::OsError(const QString& message, const QString& path, int code)
+    : std::runtime_error(message.toStdString()), m_message(message), m_path(path), m_code(code)
+{
+}
+
+OsError OsError::openFailed(const QString& path, const QString& reason)
+{
+    return OsError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason), path);
+}
+
+} // namespace platform

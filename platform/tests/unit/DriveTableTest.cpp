@@ -1,0 +1,114 @@
+#include "platform/DriveTable.h"
+#include "platform/SystemInfo.h"
+#include "testkit/ScopedEnv.h"
+#include "testkit/TempDir.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::DriveTable;
+
+const char kDrives[] =
+    "[C]\n"
+    "Folder=/srv/c/\n"
+    "[d]\n"
+    "Folder=/srv/c/inner\n"
+    "[N]\n"
+    "Folder=/mnt/office\n"
+    "Network=1\n"
+    "UniversalName=\\\\fileserver\\office\\\n"
+    "[R]\n"
+    "Folder=relative/path\n"
+    "[XY]\n"
+    "Folder=/nowhere\n"
+    "[C]\n"
+    "Folder=/twice\n";
+
+DriveTable table(const testkit::TempDir& dir)
+{
+    const QString path = dir.file(QStringLiteral("drives.ini"));
+    testkit::writeBytes(path, QByteArray(kDrives));
+    return DriveTable::fromFile(path);
+}
+
+TEST(DriveTableTest, ReadsLettersWithAbsoluteFoldersOnly)
+{
+    testkit::TempDir dir;
+    const DriveTable t = table(dir);
+    ASSERT_EQ(t.drives().size(), 3u);
+    EXPECT_EQ(t.drive(QLatin1Char('c'))->folder, QStringLiteral("/srv/c"));
+    EXPECT_EQ(t.drive(QLatin1Char('D'))->letter, QLatin1Char('D'));
+    EXPECT_TRUE(t.drive(QLatin1Char('N'))->network);
+    EXPECT_EQ(t.drive(QLatin1Char('N'))->universalName, QStringLiteral("\\\\fileserver\\office"));
+    EXPECT_FALSE(t.drive(QLatin1Char('C'))->network);
+    EXPECT_FALSE(t.drive(QLatin1Char('R')));
+}
+
+TEST(DriveTableTest, ConvertsStoredPathsToLocalOnes)
+{
+    testkit::TempDir dir;
+    const DriveTable t = table(dir);
+    struct Case {
+        const char* stored;
+        std::optional<QString> local;
+    };
+    const Case cases[] = {
+        {"C:\\data\\01\\vsacc2.fdb", QStringLiteral("/srv/c/data/01/vsacc2.fdb")},
+        {"c:/data/01", QStringLiteral("/srv/c/data/01")},
+        {"C:", QStringLiteral("/srv/c")},
+        {"C:\\", QStringLiteral("/srv/c")},
+        {"C:\\..\\..\\etc", QStringLiteral("/srv/c/etc")}, // ".." stays on the drive
+        {"N:\\共有\\data", QStringLiteral("/mnt/office/共有/data")},
+        {"\\\\FILESERVER\\office\\data\\01", QStringLiteral("/mnt/office/data/01")},
+        {"\\\\fileserver\\office", QStringLiteral("/mnt/office")},
+        {"\\\\fileserver\\officeX\\a", std::nullopt},
+        {"\\\\other\\share", std::nullopt},
+        {"Q:\\data", std::nullopt},
+        {"/home/u/data\\01\\a.ini", QStringLiteral("/home/u/data/01/a.ini")},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(t.toLocalPath(QString::fromUtf8(c.stored)), c.local) << c.stored;
+}
+
+TEST(DriveTableTest, ConvertsLocalPathsBackToTheDeepestDrive)
+{
+    testkit::TempDir dir;
+    const DriveTable t = table(dir);
+    EXPECT_EQ(t.toSystemPath(QStringLiteral("/srv/c/data/01")), QStringLiteral("C:\\data\\01"));
+    EXPECT_EQ(t.toSystemPath(QStringLiteral("/srv/c/inner/x")), QStringLiteral("D:\\x"));
+    EXPECT_EQ(t.toSystemPath(QStringLiteral("/srv/c")), QStringLiteral("C:\\"));
+    EXPECT_EQ(t.toSystemPath(QStringLiteral("/srv/cc/x")), QStringLiteral("/srv/cc/x"));
+    EXPECT_EQ(t.toSystemPath(QStringLiteral("/elsewhere")), QStringLiteral("/elsewhere"));
+    for (const char* stored : {"C:\\data\\01", "D:\\x", "N:\\a\\b"})
+        EXPECT_EQ(t.toSystemPath(*t.toLocalPath(QString::fromUtf8(stored))), QString::fromUtf8(stored));
+}
+
+TEST(DriveTableTest, TheMachineTableLivesInTheDataRoot)
+{
+    testkit::TempDir dir;
+    testkit::ScopedEnv root("VELMAR_DATA_ROOT", dir.path());
+    EXPECT_EQ(platform::dataRoot(), dir.path());
+    EXPECT_EQ(DriveTable::filePath(), dir.file(QStringLiteral("drives.ini")));
+    EXPECT_EQ(platform::toLocalPath(QStringLiteral("C:\\x")), std::nullopt); // no table yet
+    table(dir);
+    EXPECT_EQ(platform::toLocalPath(QStringLiteral("C:\\x")), QStringLiteral("/srv/c/x"));
+    EXPECT_EQ(platform::toSystemPath(QStringLiteral("/mnt/office/y")), QStringLiteral("N:\\y"));
+}
+
+TEST(SystemInfoTest, DataRootComesFromTheEnvironmentElseTheUsersDataFolder)
+{
+    {
+        testkit::ScopedEnv root("VELMAR_DATA_ROOT", QStringLiteral("/tmp/some/root/"));
+        EXPECT_EQ(platform::dataRoot(), QStringLiteral("/tmp/some/root"));
+    }
+    {
+        testkit::ScopedEnv root("VELMAR_DATA_ROOT", std::nullopt);
+        EXPECT_EQ(platform::dataRoot(), QDir::homePath() + QStringLiteral("/.local/share/velmar"));
+    }
+}
+
+} // namespace
