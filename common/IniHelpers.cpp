@@ -1,0 +1,102 @@
+#include "common/IniHelpers.h"
+
+#include "platform/DriveTable.h"
+#include "platform/IniFile.h"
+#include "platform/OsError.h"
+
+#include <QThread>
+
+namespace {
+
+using platform::IniFile;
+
+// Loads the file; false when it exists but cannot be read (or names no local file).
+bool load(IniFile& ini, const QString& fileName)
+{
+    const auto local = platform::toLocalPath(fileName);
+    if (!local)
+        return false;
+    return ini.load(*local);
+}
+
+void loadForWriting(IniFile& ini, const QString& fileName)
+{
+    const auto local = platform::toLocalPath(fileName);
+    if (!local)
+        throw platform::OsError(QStringLiteral("Cannot create file \"%1\". The drive is not in the drive table.")
+                                    .arg(fileName),
+                                fileName);
+    if (!ini.load(*local))
+        throw platform::OsError::openFailed(fileName, QStringLiteral("The file cannot be read."));
+}
+
+void save(const IniFile& ini, const QString& fileName)
+{
+    if (!ini.save(IniFile::Encoding::Utf16Le))
+        throw platform::OsError(QStringLiteral("Cannot create file \"%1\".").arg(fileName), fileName);
+}
+
+QString variantText(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    return v.toString();
+}
+
+} // namespace
+
+bool fnReadIniStr(const QString& FileName, const QString& Section, const QString& Key, QVariant& Value,
+                  const QString& Default)
+{
+    Value = Default;
+    IniFile ini;
+    if (!load(ini, FileName))
+        return false;
+    Value = ini.readString(Section, Key, Default);
+    return true;
+}
+
+void pcWriteIniStr(const QString& FileName, const QString& Section, const QString& Key, bool Delete,
+                   const QVariant& Value)
+{
+    IniFile ini;
+    loadForWriting(ini, FileName);
+    if (Delete)
+        ini.deleteKey(Section, Key);
+    else
+        ini.writeString(Section, Key, variantText(Value));
+    save(ini, FileName);
+    QThread::msleep(10);
+}
+
+bool fnReadIniSection(const QString& FileName, const QString& Section, QString& Text)
+{
+    Text.clear();
+    if (FileName.isEmpty() || Section.isEmpty())
+        return false;
+    IniFile ini;
+    if (!load(ini, FileName))
+        return false;
+    for (const QString& line : ini.sectionValues(Section))
+        Text += line + QLatin1String("\r\n");
+    return true;
+}
+
+void pcWriteIniSection(const QString& FileName, const QString& Section, const QStringList& List)
+{
+    if (FileName.isEmpty() || Section.isEmpty())
+        return;
+    IniFile ini;
+    loadForWriting(ini, FileName);
+    ini.eraseSection(Section);
+    QStringList written;
+    for (const QString& line : List) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        const QString name = (eq < 0 ? line : line.left(eq)).trimmed();
+        if (eq <= 0 || name.isEmpty() || written.contains(name, Qt::CaseInsensitive))
+            continue;
+        written << name;
+        ini.writeString(Section, name, line.mid(eq + 1));
+    }
+    save(ini, FileName);
+}
