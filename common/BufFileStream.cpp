@@ -9,10 +9,7 @@
 TBufFileStream::TBufFileStream(const QString& FileName, std::uint16_t Mode, std::uint8_t BufSize)
     : FBuf(static_cast<size_t>(BufSize) * 1024), FBufSize(static_cast<int>(BufSize) * 1024)
 {
-    const auto local = platform::toLocalPath(FileName);
-    if (!local)
-        throw platform::OsError::openFailed(FileName, QStringLiteral("The drive is not in the drive table."));
-    FFile.setFileName(*local);
+    FFile.setFileName(platform::requireLocalPath(FileName));
     QIODevice::OpenMode mode;
     if ((Mode & fmCreate) == fmCreate)
         mode = QIODevice::ReadWrite | QIODevice::Truncate;

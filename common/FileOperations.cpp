@@ -13,6 +13,7 @@
 #include <QStorageInfo>
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -89,23 +90,25 @@ bool isRootLike(const QString& local)
 // matches. False with a reason when the path cannot be converted or nothing is there.
 bool expandSources(const QString& path, QStringList& out, QString& reason)
 {
-    const auto local = platform::toLocalPath(path);
-    if (!local) {
-        reason = QStringLiteral("The drive of \"%1\" is not in the drive table.").arg(path);
+    QString local;
+    try {
+        local = platform::requireLocalPath(path);
+    } catch (const platform::OsError& e) {
+        reason = e.message();
         return false;
     }
-    if (!hasPattern(*local)) {
-        const QFileInfo info(*local);
+    if (!hasPattern(local)) {
+        const QFileInfo info(local);
         if (!info.exists() && !info.isSymLink()) {
             reason = QStringLiteral("%1: %2").arg(path, fromError(std::make_error_code(std::errc::no_such_file_or_directory)));
             return false;
         }
-        out << *local;
+        out << local;
         return true;
     }
-    const int d = local->lastIndexOf(QLatin1Char('/'));
-    const QString folder = d < 0 ? QStringLiteral(".") : (d == 0 ? QStringLiteral("/") : local->left(d));
-    QString pattern = local->mid(d + 1);
+    const int d = local.lastIndexOf(QLatin1Char('/'));
+    const QString folder = d < 0 ? QStringLiteral(".") : (d == 0 ? QStringLiteral("/") : local.left(d));
+    QString pattern = local.mid(d + 1);
     if (pattern == QLatin1String("*.*"))
         pattern = QStringLiteral("*"); // every name, as the pattern means on the shell
     const QDir dir(folder);
@@ -239,9 +242,12 @@ bool fnShellCopyDir(const QString& ASource, const QString& ADest, int AOperation
     QStringList sources;
     QString reason;
     bool ok = expandSources(ASource, sources, reason);
-    const auto dest = platform::toLocalPath(ADest);
-    if (ok && !dest) {
-        reason = QStringLiteral("The drive of \"%1\" is not in the drive table.").arg(ADest);
+    std::optional<QString> dest;
+    try {
+        dest = platform::requireLocalPath(ADest);
+    } catch (const platform::OsError& e) {
+        if (ok)
+            reason = e.message();
         ok = false;
     }
     if (ok && !QDir().mkpath(*dest)) {

@@ -19,14 +19,6 @@ namespace {
 constexpr int kTrailerBytes = 2048;
 constexpr qint64 kChunk = 1024 * 1024;
 
-QString localOf(const QString& fileName)
-{
-    const auto local = platform::toLocalPath(fileName);
-    if (!local)
-        throw platform::OsError::openFailed(fileName, QStringLiteral("The drive is not in the drive table."));
-    return *local;
-}
-
 // FileName with its extension replaced (or, without one, followed) by ".wk_".
 QString workFileName(const QString& local)
 {
@@ -47,7 +39,7 @@ QString workFileName(const QString& local)
 
 void pcAppendTextToFile(const QString& FileName, const QString& Text)
 {
-    QFile f(localOf(FileName));
+    QFile f(platform::requireLocalPath(FileName));
     if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         throw platform::OsError::openFailed(FileName, f.errorString());
     QByteArray bytes;
@@ -113,7 +105,7 @@ bool fnReadFileTrailer(const QString& FileName, const QString& Marker, QString& 
     if (!CutOff)
         return true;
 
-    const QString local = localOf(FileName);
+    const QString local = platform::requireLocalPath(FileName);
     const QString work = workFileName(local);
     if (QFileInfo::exists(work) || QFileInfo(work).isSymLink()) {
         // A leftover of an interrupted cut: only ever a partial copy, the file itself was

@@ -21,12 +21,7 @@ bool load(IniFile& ini, const QString& fileName)
 
 void loadForWriting(IniFile& ini, const QString& fileName)
 {
-    const auto local = platform::toLocalPath(fileName);
-    if (!local)
-        throw platform::OsError(QStringLiteral("Cannot create file \"%1\". The drive is not in the drive table.")
-                                    .arg(fileName),
-                                fileName);
-    if (!ini.load(*local))
+    if (!ini.load(platform::requireLocalPath(fileName)))
         throw platform::OsError::openFailed(fileName, QStringLiteral("The file cannot be read."));
 }
 

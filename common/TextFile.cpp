@@ -15,10 +15,7 @@ void TextFile::Assign(const QString& FileName, const TextEncoding& Encoding)
 void TextFile::Reset()
 {
     Close();
-    const auto local = platform::toLocalPath(m_fileName);
-    if (!local)
-        throw platform::OsError::openFailed(m_fileName, QStringLiteral("The drive is not in the drive table."));
-    QFile f(*local);
+    QFile f(platform::requireLocalPath(m_fileName));
     if (!f.open(QIODevice::ReadOnly))
         throw platform::OsError::openFailed(m_fileName, f.errorString());
     QByteArray bytes = f.readAll();

@@ -1,6 +1,7 @@
 #include "platform/DriveTable.h"
 
 #include "platform/IniFile.h"
+#include "platform/OsError.h"
 #include "platform/SystemInfo.h"
 
 #include <QDir>
@@ -159,5 +160,17 @@ QString DriveTable::toSystemPath(const QString& localPath) const
 std::optional<QString> toLocalPath(const QString& path) { return DriveTable::load().toLocalPath(path); }
 
 QString toSystemPath(const QString& localPath) { return DriveTable::load().toSystemPath(localPath); }
+
+QString requireLocalPath(const QString& path)
+{
+    if (const auto local = toLocalPath(path))
+        return *local;
+    if (path.isEmpty())
+        throw OsError(QStringLiteral("No file name was given."), path);
+    if (DriveTable::hasDriveLetter(path))
+        throw OsError(QStringLiteral("\"%1\": the drive %2: is not in the drive table.").arg(path, path.left(1).toUpper()),
+                      path);
+    throw OsError(QStringLiteral("\"%1\": the network share is not in the drive table.").arg(path), path);
+}
 
 } // namespace platform

@@ -72,5 +72,8 @@ private:
 // changed file or data root takes effect at once).
 std::optional<QString> toLocalPath(const QString& path);
 QString toSystemPath(const QString& localPath);
+// toLocalPath(), raising platform::OsError that says why a path names no local file (no
+// name at all, a drive letter or network share missing from the table).
+QString requireLocalPath(const QString& path);
 
 } // namespace platform
