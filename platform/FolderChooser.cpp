@@ -32,12 +32,15 @@ std::optional<QString> DialogFolderChooser::chooseFolder(const QString& title, c
 
 std::optional<QString> DialogFolderChooser::chooseComputer(const QString& title, const QString& initialName)
 {
-    bool ok = false;
-    const QString name = QInputDialog::getText(QApplication::activeWindow(), QApplication::applicationDisplayName(),
-                                               title, QLineEdit::Normal, initialName, &ok);
-    if (!ok)
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(QApplication::applicationDisplayName());
+    dialog.setLabelText(title);
+    dialog.setTextValue(initialName);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return name.trimmed();
+    return dialog.textValue().trimmed();
 }
 
 } // namespace platform
