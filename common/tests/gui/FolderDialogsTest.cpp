@@ -10,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 
 namespace {
 
-// Answers the folder and computer dialogs from queues and records what they were asked.
+// Answers the folder and computer dialogs from a queue (a null text: Cancel) and records what
+// they were asked.
 class ScriptedChooser : public platform::FolderChooser {
 public:
     ScriptedChooser() { platform::setFolderChooser(this); }
@@ -33,17 +33,18 @@ public:
         return next();
     }
 
-    std::deque<std::optional<QString>> answers;
+    QStringList answers;
     QStringList titles;
     QStringList starts;
 
 private:
     std::optional<QString> next()
     {
-        if (answers.empty())
+        if (answers.isEmpty())
             return std::nullopt;
-        auto a = answers.front();
-        answers.pop_front();
+        const QString a = answers.takeFirst();
+        if (a.isNull())
+            return std::nullopt;
         return a;
     }
 };
@@ -71,7 +72,7 @@ protected:
 TEST_F(FolderDialogsTest, ChoosingAFolder)
 {
     QString path = work.path();
-    chooser.answers = {std::nullopt};
+    chooser.answers = {QString()};
     EXPECT_FALSE(fnSelectSaveFolder(QString(), path, false));
     EXPECT_EQ(path, work.path());
     EXPECT_EQ(chooser.titles.front(), QStringLiteral("フォルダを選択して下さい"));
@@ -178,7 +179,7 @@ TEST_F(FolderDialogsTest, ChoosingAComputer)
     EXPECT_EQ(chooser.titles.front(), QStringLiteral("コンピュータを選択して下さい"));
     EXPECT_EQ(chooser.starts.front(), QStringLiteral("OLDPC"));
 
-    chooser.answers = {std::nullopt};
+    chooser.answers = {QString()};
     EXPECT_FALSE(fnSelectComputer(QStringLiteral("サーバー"), name));
     EXPECT_EQ(name, QStringLiteral("fileserver"));
 }
