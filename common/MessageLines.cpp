@@ -1,36 +1,31 @@
 #include "common/MessageLines.h"
 
+#include "common/Fields.h"
+
 #include <QStringList>
 
+#include <vector>
+
 namespace {
-
-constexpr int kMaxItems = 51;
-
-// The items of a text split at single-character delimiters after the "//" comment has been
-// cut off; an empty text has no items. Kept here until the shared field splitter lands.
-QStringList splitFields(QString text, QChar delimiter)
-{
-    const int comment = text.indexOf(QLatin1String("//"));
-    if (comment >= 0)
-        text.truncate(comment);
-    if (text.isEmpty())
-        return {};
-    return text.split(delimiter);
+constexpr int kMaxLines = 51;
 }
-
-} // namespace
 
 void pcShowMessageLines(const QString& AText, platform::MessageKind ADlgType)
 {
-    QStringList items = splitFields(AText, QLatin1Char(','));
-    if (items.size() > kMaxItems) {
-        const QString rest = items.mid(kMaxItems - 1).join(QLatin1Char(','));
-        items = items.mid(0, kMaxItems - 1);
-        items << rest;
+    // Room for every field, so that a long text is split rather than refused.
+    std::vector<QString> fields(static_cast<size_t>(AText.count(QLatin1Char(',')) + 1));
+    const int last = fnSplitFields(AText, QStringLiteral(","), fields);
+    QStringList lines;
+    for (int i = 0; i <= last; ++i)
+        lines << fields[static_cast<size_t>(i)];
+    if (lines.size() > kMaxLines) {
+        const QString rest = lines.mid(kMaxLines - 1).join(QLatin1Char(','));
+        lines = lines.mid(0, kMaxLines - 1);
+        lines << rest;
     }
     QString text;
-    for (const QString& item : items)
-        text += item + QLatin1Char('\r');
+    for (const QString& line : lines)
+        text += line + QLatin1Char('\r');
     platform::MessageRequest r;
     r.kind = ADlgType;
     r.text = text;

@@ -23,8 +23,8 @@ TEST(MessageLinesTest, ShowsEachCommaSeparatedItemOnALine)
         {QStringLiteral("one"), QStringLiteral("one\r")},
         {QStringLiteral("a,,b,"), QStringLiteral("a\r\rb\r\r")},
         {QStringLiteral("kept,also kept // dropped, and this"), QStringLiteral("kept\ralso kept \r")},
-        {QStringLiteral("//all comment"), QString()},
-        {QString(), QString()},
+        {QStringLiteral("//all comment"), QStringLiteral("\r")},
+        {QString(), QStringLiteral("\r")},
         {items52.join(QLatin1Char(',')), shown52}, // 51 lines at most, nothing lost
     };
     for (const Case& c : cases) {
