@@ -1,5 +1,7 @@
 #include "common/WindowHelpers.h"
 
+#include "common/RtlErrors.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -11,7 +13,6 @@
 
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 
 namespace {
 
@@ -78,10 +79,10 @@ int fnScaleDpi(int Value, int TargetDpi, int SourceDpi)
     if (TargetDpi == SourceDpi)
         return Value;
     if (SourceDpi == 0)
-        throw std::domain_error("fnScaleDpi: no pixels per inch to scale from");
+        throw rtl::InvalidOpError(QStringLiteral("fnScaleDpi: no pixels per inch to scale from"));
     const long long scaled = static_cast<long long>(Value) * TargetDpi / SourceDpi;
     if (scaled > std::numeric_limits<int>::max() || scaled < std::numeric_limits<int>::min())
-        throw std::overflow_error("fnScaleDpi: the result is beyond the integer range");
+        throw rtl::OverflowError(QStringLiteral("fnScaleDpi: the result is beyond the integer range"));
     return static_cast<int>(scaled);
 }
 

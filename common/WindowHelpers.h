@@ -25,8 +25,8 @@ QWidget* fnFindWindowByName(const QString& ClassName, const QString& Title);
 
 // Value unchanged when TargetDpi equals SourceDpi, else Value x TargetDpi / SourceDpi
 // truncated toward zero. SourceDpi 0 stands for the screen's pixels per inch. A result
-// beyond the integer range, or a source of 0 pixels per inch, raises std::overflow_error /
-// std::domain_error.
+// beyond the integer range raises rtl::OverflowError, a source of 0 pixels per inch
+// rtl::InvalidOpError.
 int fnScaleDpi(int Value, int TargetDpi, int SourceDpi);
 
 // With F the doubled height of a window's sizing frame: Size unchanged when F is 8 or less
