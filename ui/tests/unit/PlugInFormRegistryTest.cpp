@@ -1,0 +1,58 @@
+#include "ui/PlugInFormRegistry.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ScreenA : QWidget { using QWidget::QWidget; };
+struct ScreenB : QWidget { using QWidget::QWidget; };
+
+TEST(PlugInFormRegistry, EmptyRegistryFindsNothing)
+{
+    TPlugInFormRegistry r;
+    for (const char* id : {"BrDataSenkaku", "", "x"})
+        EXPECT_EQ(r.IndexOf(QString::fromLatin1(id)), -1) << id;
+}
+
+TEST(PlugInFormRegistry, LookUpIgnoresLetterCase)
+{
+    TPlugInFormRegistry r;
+    r.RegisterPlugInForm(TPlugInFormClass::of<ScreenA>(), QStringLiteral("BrTusinSettei"));
+    r.RegisterPlugInForm(TPlugInFormClass::of<ScreenB>(), QStringLiteral("BrDataSenkaku"));
+    for (const char* id : {"BrDataSenkaku", "brdatasenkaku", "BRDATASENKAKU"}) {
+        const int i = r.IndexOf(QString::fromLatin1(id));
+        ASSERT_EQ(i, 1) << id;
+        EXPECT_EQ(r.ClassAt(i).type, std::type_index(typeid(ScreenB)));
+    }
+    EXPECT_EQ(r.IndexOf(QStringLiteral("BrDataSenkak")), -1);
+}
+
+TEST(PlugInFormRegistry, SameClassTwiceKeepsOnlyTheFirstId)
+{
+    TPlugInFormRegistry r;
+    r.RegisterPlugInForm(TPlugInFormClass::of<ScreenA>(), QStringLiteral("First"));
+    r.RegisterPlugInForm(TPlugInFormClass::of<ScreenA>(), QStringLiteral("Second"));
+    EXPECT_EQ(r.Count(), 1);
+    EXPECT_EQ(r.IndexOf(QStringLiteral("First")), 0);
+    EXPECT_EQ(r.IndexOf(QStringLiteral("Second")), -1);
+}
+
+TEST(PlugInFormRegistry, DuplicateIdYieldsTheClassRegisteredFirst)
+{
+    TPlugInFormRegistry r;
+    r.RegisterPlugInForm(TPlugInFormClass::of<ScreenA>(), QStringLiteral("BrDataTusin"));
+    r.RegisterPlugInForm(TPlugInFormClass::of<ScreenB>(), QStringLiteral("BRDATATUSIN"));
+    EXPECT_EQ(r.Count(), 2);
+    EXPECT_EQ(r.ClassAt(r.IndexOf(QStringLiteral("brdatatusin"))).type, std::type_index(typeid(ScreenA)));
+}
+
+TEST(PlugInFormRegistry, IndexOutOfRangeIsAnError)
+{
+    TPlugInFormRegistry r;
+    EXPECT_THROW(r.ClassAt(0), std::out_of_range);
+    EXPECT_THROW(r.ClassAt(-1), std::out_of_range);
+}
+
+} // namespace
