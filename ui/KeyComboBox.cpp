@@ -42,7 +42,10 @@ void TxComboBox::SetStyle(TComboBoxStyle AValue)
         // The text is the operator's: no completion, no new items on Enter.
         setCompleter(nullptr);
         setInsertPolicy(QComboBox::NoInsert);
-        connect(le, &QLineEdit::textEdited, this, [this](const QString&) { Change(); }, Qt::UniqueConnection);
+        if (le != FConnectedEdit) {
+            FConnectedEdit = le;
+            connect(le, &QLineEdit::textEdited, this, [this](const QString&) { Change(); });
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 #include "ui/KeyStyles.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
 
 enum class TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 
@@ -61,4 +63,5 @@ private:
     QString FKeyTerm = QStringLiteral(":");
     int FDropDownWidth = 0;
     bool FDropped = false;
+    QPointer<QLineEdit> FConnectedEdit;
 };

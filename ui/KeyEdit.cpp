@@ -1,5 +1,6 @@
 #include "ui/KeyEdit.h"
 
+#include "platform/Currency.h"
 #include "platform/ShiftJis.h"
 #include "ui/KanaReading.h"
 

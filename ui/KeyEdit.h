@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/Currency.h"
 #include "ui/KeyStyles.h"
 
 #include <QLineEdit>
 
+class Currency;  // platform/Currency.h (not included here: moc cannot read <compare>)
 class QValidator;
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };

@@ -3,11 +3,11 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QStringList>
+#include <QLabel>
+#include <QAbstractButton>
 
 #include <functional>
 
-class QAbstractButton;
-class QLabel;
 
 // A page container that walks its pages like a wizard: it drives the form's Back and
 // Next buttons, keeps an optional header and information label in step with the shown
