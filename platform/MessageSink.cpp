@@ -26,6 +26,7 @@ QString buttonCaption(int b)
     case MbNoToAll: return QStringLiteral("すべていいえ");
     case MbYesToAll: return QStringLiteral("すべてはい");
     case MbClose: return QStringLiteral("閉じる");
+    case MbHelp: return QStringLiteral("ヘルプ");
     default: return QString::number(b);
     }
 }
@@ -84,8 +85,10 @@ int DialogMessageSink::show(const MessageRequest& request)
     if (!request.detail.isEmpty())
         box.setDetailedText(request.detail);
     std::vector<std::pair<QAbstractButton*, int>> map;
-    for (int b : request.buttons) {
-        QPushButton* btn = box.addButton(buttonCaption(b), buttonRole(b));
+    for (std::size_t i = 0; i < request.buttons.size(); ++i) {
+        const int b = request.buttons[i];
+        const QString custom = i < std::size_t(request.buttonCaptions.size()) ? request.buttonCaptions.at(int(i)) : QString();
+        QPushButton* btn = box.addButton(custom.isEmpty() ? buttonCaption(b) : custom, buttonRole(b));
         map.emplace_back(btn, b);
         if (b == request.defaultButton)
             box.setDefaultButton(btn);
@@ -93,14 +96,17 @@ int DialogMessageSink::show(const MessageRequest& request)
     QCheckBox* consent = nullptr;
     if (!request.consentText.isEmpty()) {
         consent = new QCheckBox(request.consentText, &box);
+        consent->setChecked(request.consentChecked);
         box.setCheckBox(consent);
         for (auto& [btn, code] : map)
-            if (code == MbOk || code == MbYes) {
-                btn->setEnabled(false);
+            if (request.consentGates && (code == MbOk || code == MbYes)) {
+                btn->setEnabled(request.consentChecked);
                 QObject::connect(consent, &QCheckBox::toggled, btn, &QAbstractButton::setEnabled);
             }
     }
     box.exec();
+    if (consent && request.consentResult)
+        *request.consentResult = consent->isChecked();
     QAbstractButton* clicked = box.clickedButton();
     for (auto& [btn, code] : map)
         if (btn == clicked)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -26,10 +27,18 @@ enum MessageButton : int {
     MbIgnore = 5,
     MbYes = 6,
     MbNo = 7,
-    MbAll = 8,
-    MbNoToAll = 9,
-    MbYesToAll = 10,
-    MbClose = 11,
+    MbClose = 8,
+    MbHelp = 9,      // a help button closes nothing: pressing it answers no result
+    MbAll = 12,
+    MbNoToAll = 13,
+    MbYesToAll = 14,
+};
+
+// One line of a message laid out line by line, with its own colour and an optional link.
+struct MessageLine {
+    QString text;
+    QColor color = QColor(Qt::black);
+    QString link;  // when set, the line opens this address when clicked
 };
 
 struct MessageRequest {
@@ -41,8 +50,18 @@ struct MessageRequest {
     int defaultButton = MbNone;      // MbNone: the first button
     int escapeResult = MbCancel;     // what Escape or closing the window answers
     QWidget* parent = nullptr;
-    // Optional consent check box: while it is unchecked the OK/Yes button is disabled.
+    // Optional consent check box: while it is unchecked the OK/Yes button (with
+    // `consentGates`) is disabled; `consentChecked` is its state when the message shows,
+    // and when `consentResult` is set the sink writes the state it had at the end there.
     QString consentText;
+    bool consentGates = true;
+    bool consentChecked = false;
+    bool* consentResult = nullptr;
+    // The rich form: when not empty, the message line by line (`text` then holds the
+    // same lines joined by "\r"), and the captions that replace the standard caption of
+    // the shown buttons by position (an empty caption keeps the standard one).
+    std::vector<MessageLine> lines;
+    QStringList buttonCaptions;
     // Optional extra lines shown as links (opened with the desktop's handler).
     QStringList links;
     // Which caller asked (for logs and tests), e.g. "TDM.fnAccDefConnected".

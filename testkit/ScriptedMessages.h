@@ -17,6 +17,9 @@ public:
     int show(const platform::MessageRequest& request) override;
 
     void answer(int result) { m_answers.push_back(result); }
+    // The state of the consent box for the next message that asks for it (otherwise
+    // the box keeps the state it was shown with).
+    void answerConsent(bool checked) { m_consent.push_back(checked); }
     const std::vector<platform::MessageRequest>& messages() const { return m_messages; }
     QStringList texts() const;
     void clear() { m_messages.clear(); }
@@ -24,6 +27,7 @@ public:
 private:
     platform::MessageSink* m_previous = nullptr;
     std::deque<int> m_answers;
+    std::deque<bool> m_consent;
     std::vector<platform::MessageRequest> m_messages;
 };
 
