@@ -1,5 +1,7 @@
 #include "common/JapaneseFonts.h"
 
+#include "common/ConstantTables.h"
+
 namespace jpfont {
 
 namespace {
@@ -37,13 +39,13 @@ const QStringList& proportionalMincho()
 QStringList familiesFor(const QString& AFaceName)
 {
     const QString n = AFaceName.trimmed();
-    if (n == QStringLiteral("ＭＳ ゴシック") || n == QStringLiteral("MS Gothic"))
+    if (n == FontGothic || n == QStringLiteral("MS Gothic"))
         return fixedGothic();
     if (n == QStringLiteral("ＭＳ Ｐゴシック") || n == QStringLiteral("MS PGothic") || n == QStringLiteral("MS UI Gothic")
         || n == QStringLiteral("メイリオ") || n == QStringLiteral("Meiryo") || n == QStringLiteral("Meiryo UI")
         || n == QStringLiteral("Yu Gothic UI") || n == QStringLiteral("游ゴシック"))
         return proportionalGothic();
-    if (n == QStringLiteral("ＭＳ 明朝") || n == QStringLiteral("MS Mincho"))
+    if (n == FontMincho || n == QStringLiteral("MS Mincho"))
         return fixedMincho();
     if (n == QStringLiteral("ＭＳ Ｐ明朝") || n == QStringLiteral("MS PMincho"))
         return proportionalMincho();

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -22,9 +23,19 @@ namespace {
 
 using B = TMsgDlgBtn;
 
-const QColor kRed(0xFF, 0x00, 0x00);
+constexpr int kRed = 0x0000FF;  // $BBGGRR
 const QColor kLinkBlue(0x00, 0x00, 0xFF);
 const QColor kVisitedPurple(0x80, 0x00, 0x80);
+
+// A colour as the settings carry it ($BBGGRR); a system colour (negative) shows black.
+QColor colorOf(int bgr)
+{
+    if (bgr < 0)
+        return QColor(Qt::black);
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+int bgrOf(const QColor& c) { return c.isValid() ? (c.blue() << 16) | (c.green() << 8) | c.red() : 0; }
 
 // The standard buttons in the order of the button set.
 struct StandardButton {
@@ -284,7 +295,7 @@ void ApplyCannedMessage2(int AMessageType, TMessage2InfoRec& AInfo)
     AInfo.Title = QString::fromUtf16(it->title);
     for (std::size_t i = 0; i < it->lines.size() && i < kMessage2Lines; ++i) {
         AInfo.Caption[i].Text = QString::fromUtf16(it->lines[i].text);
-        AInfo.Caption[i].Color = it->lines[i].red ? kRed : QColor(Qt::black);
+        AInfo.Caption[i].Color = it->lines[i].red ? kRed : 0;
     }
 }
 
@@ -300,7 +311,7 @@ platform::MessageRequest Message2Request(const TMessage2InfoRec& AInfo)
     const int last = lastLine(AInfo);
     for (int i = 0; i < kMessage2Lines; ++i) {
         const TMessage2CaptionRec& c = AInfo.Caption[static_cast<std::size_t>(i)];
-        r.lines.push_back({c.Text, c.Color, c.LinkURL});
+        r.lines.push_back({c.Text, colorOf(c.Color), c.LinkURL});
         if (i <= last)
             text << c.Text;
     }
@@ -330,7 +341,7 @@ TMessage2InfoRec Message2InfoFromRequest(const platform::MessageRequest& AReques
     rec.Title = ARequest.caption;
     for (std::size_t i = 0; i < ARequest.lines.size() && i < kMessage2Lines; ++i) {
         rec.Caption[i].Text = ARequest.lines[i].text;
-        rec.Caption[i].Color = ARequest.lines[i].color;
+        rec.Caption[i].Color = bgrOf(ARequest.lines[i].color);
         rec.Caption[i].LinkURL = ARequest.lines[i].link;
     }
     // Buttons come in set order; a code that is no standard button is left out.
@@ -458,7 +469,7 @@ void TMessageBox2::LayOut()
         QFont f = font();
         l->unsetCursor();
         l->onClick = nullptr;
-        QColor colour = c.Color.isValid() ? c.Color : QColor(Qt::black);
+        QColor colour = colorOf(c.Color);
         if (!c.LinkURL.isEmpty()) {
             l->onClick = [this, i] { LinkClicked(i); };
             l->setCursor(Qt::PointingHandCursor);

@@ -2,7 +2,6 @@
 
 #include "common/MsgDlgTypes.h"
 
-#include <QColor>
 #include <QDialog>
 #include <QString>
 
@@ -28,7 +27,7 @@ struct MessageRequest;
 // One line of the message.
 struct TMessage2CaptionRec {
     QString Text;
-    QColor Color = QColor(Qt::black);
+    int Color = 0;    // $BBGGRR as the settings carry colours; 0 is black
     QString LinkURL;  // when set, the line is a link to that address
 };
 

@@ -2,21 +2,27 @@
 
 #include <QString>
 
-// The katakana reading that edits keep of what the operator typed: hiragana become
-// katakana, and the result is shown in half-width form, as the system stores readings.
+class QInputMethodEvent;
+
+// The reading (yomi) of what the operator types through an input method. The input
+// methods of this platform do not report the reading of the text they commit; what they
+// show while composing does: the last composition that was still all kana stands for it.
 namespace kana {
 
-// Hiragana (and the hiragana iteration marks) become the matching katakana; every other
-// character stays.
-QString ToKatakana(const QString& AText);
-// Full-width katakana, the kana punctuation, the ideographic space and the full-width
-// ASCII forms become their half-width forms (a voiced katakana becomes two characters);
-// characters without a half-width form stay.
-QString ToHalfWidth(const QString& AText);
-// ToHalfWidth(ToKatakana(AText)).
-QString Reading(const QString& AText);
 // True when every character is a kana (hiragana, katakana of either width, the
 // prolonged-sound mark, the voicing marks); false for an empty text.
 bool IsKanaText(const QString& AText);
+
+class ReadingCapture {
+public:
+    // Follows one input-method event; answers the reading of the text it commits (empty
+    // when it commits nothing, or when no reading is known: a commit that is itself all
+    // kana is its own reading).
+    QString Feed(const QInputMethodEvent& AEvent);
+    void Reset() { m_lastKana.clear(); }
+
+private:
+    QString m_lastKana;
+};
 
 } // namespace kana

@@ -1,5 +1,7 @@
 #include "ui/KeyEdit.h"
 
+#include "common/RtlNumbers.h"
+#include "common/StringHelpers.h"
 #include "platform/Currency.h"
 #include "platform/ShiftJis.h"
 #include "ui/KanaReading.h"
@@ -7,112 +9,10 @@
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QRegularExpression>
 #include <QValidator>
 
-#include <limits>
-#include <optional>
 
 namespace {
-
-// Text to amount and back with the fixed format settings ('.' as the decimal point, no
-// thousands separator, an optional exponent). Kept here until the common library's
-// conversion routines are at hand.
-std::optional<Currency> strToCurr(const QString& s)
-{
-    static const QRegularExpression re(QStringLiteral("^([+-])?(\\d*)(?:\\.(\\d*))?(?:[eE]([+-]?\\d{1,4}))?$"));
-    int b = 0, e = s.size();
-    while (b < e && s.at(b).unicode() <= 0x20)
-        ++b;
-    while (e > b && s.at(e - 1).unicode() <= 0x20)
-        --e;
-    const auto m = re.match(s.mid(b, e - b));
-    if (!m.hasMatch())
-        return std::nullopt;
-    QString digits = m.captured(2) + m.captured(3);
-    if (digits.isEmpty())
-        return std::nullopt;
-    // The value is digits × 10^exp in units of 1/10,000.
-    const int exp = m.captured(4).toInt() - static_cast<int>(m.captured(3).size()) + 4;
-    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
-        digits.remove(0, 1);
-    QString whole = digits;
-    QString dropped;
-    if (exp >= 0) {
-        if (digits != QLatin1String("0"))
-            whole += QString(exp, QLatin1Char('0'));
-    } else {
-        const qsizetype k = -exp;
-        if (k >= digits.size()) {
-            whole = QStringLiteral("0");
-            dropped = QString(k - digits.size(), QLatin1Char('0')) + digits;
-        } else {
-            whole = digits.left(digits.size() - k);
-            dropped = digits.right(k);
-        }
-    }
-    if (whole.size() > 19)
-        return std::nullopt;
-    bool ok = false;
-    qulonglong mag = whole.toULongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    // Half to even, as the platform's conversion rounds.
-    if (!dropped.isEmpty()) {
-        const int first = dropped.at(0).unicode() - '0';
-        const bool rest = dropped.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]")));
-        if (first > 5 || (first == 5 && (rest || (mag & 1))))
-            ++mag;
-    }
-    if (mag > static_cast<qulonglong>(std::numeric_limits<std::int64_t>::max()))
-        return std::nullopt;
-    const auto raw = static_cast<std::int64_t>(mag);
-    return Currency::fromRaw(m.captured(1) == QLatin1String("-") ? -raw : raw);
-}
-
-QString currToStr(Currency v)
-{
-    const std::int64_t raw = v.raw();
-    const bool neg = raw < 0;
-    const unsigned long long mag = neg ? 0ULL - static_cast<unsigned long long>(raw) : static_cast<unsigned long long>(raw);
-    QString out = QString::number(mag / 10000ULL);
-    QString frac = QStringLiteral("%1").arg(mag % 10000ULL, 4, 10, QLatin1Char('0'));
-    while (frac.endsWith(QLatin1Char('0')))
-        frac.chop(1);
-    if (!frac.isEmpty())
-        out += QLatin1Char('.') + frac;
-    return neg ? QLatin1Char('-') + out : out;
-}
-
-// Integer text: leading blanks, a sign, decimal digits or hexadecimal after "$" or "0x".
-std::optional<int> strToInt(const QString& s)
-{
-    int i = 0;
-    while (i < s.size() && s.at(i) == QLatin1Char(' '))
-        ++i;
-    bool neg = false;
-    if (i < s.size() && (s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('+')))
-        neg = s.at(i++) == QLatin1Char('-');
-    int base = 10;
-    if (s.mid(i, 1) == QLatin1String("$")) {
-        base = 16;
-        i += 1;
-    } else if (s.mid(i, 2).compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0) {
-        base = 16;
-        i += 2;
-    }
-    const QString body = s.mid(i);
-    if (body.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const qlonglong v = body.toLongLong(&ok, base);
-    if (!ok || body.startsWith(QLatin1Char('+')) || body.startsWith(QLatin1Char('-')))
-        return std::nullopt;
-    const qlonglong signedV = neg ? -v : v;
-    if (signedV < std::numeric_limits<int>::min() || signedV > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(signedV);
-}
 
 bool isTypedChar(const QString& t)
 {
@@ -195,15 +95,23 @@ void TxEdit::SetKeyEdit3D(TBorderStyle AValue)
     setFrame(AValue == TBorderStyle::bsSingle);
 }
 
-Currency TxEdit::Curr() const { return strToCurr(text()).value_or(Currency()); }
+Currency TxEdit::Curr() const
+{
+    Currency value;
+    return rtl::tryStrToCurr(text(), value) ? value : Currency();
+}
 
 void TxEdit::SetCurr(Currency AValue)
 {
     if (!AValue.isZero())
-        setText(currToStr(AValue));
+        setText(rtl::currToStr(AValue));
 }
 
-int TxEdit::Long() const { return strToInt(text()).value_or(0); }
+int TxEdit::Long() const
+{
+    int value = 0;
+    return rtl::tryStrToInt(text(), value) ? value : 0;
+}
 
 void TxEdit::SetLong(int AValue)
 {
@@ -211,7 +119,10 @@ void TxEdit::SetLong(int AValue)
         setText(QString::number(AValue));
 }
 
-QString TxEdit::kana() const { return kana::Reading(FBuff); }
+QString TxEdit::kana() const
+{
+    return fnLCMapString(LCMAP_HALFWIDTH, fnLCMapString(LCMAP_KATAKANA, FBuff));
+}
 
 void TxEdit::Setkana(const QString& AValue)
 {
@@ -309,23 +220,8 @@ void TxEdit::keyPressEvent(QKeyEvent* e)
 
 void TxEdit::inputMethodEvent(QInputMethodEvent* e)
 {
-    if (FCapturing) {
-        // The input method does not tell the reading of what it commits; the last
-        // composition that was still all kana stands for it.
-        const QString pre = e->preeditString();
-        const QString commit = e->commitString();
-        if (kana::IsKanaText(pre))
-            FLastKanaPreedit = pre;
-        if (!commit.isEmpty()) {
-            if (!FLastKanaPreedit.isEmpty())
-                FBuff += FLastKanaPreedit;
-            else if (kana::IsKanaText(commit))
-                FBuff += commit;
-            FLastKanaPreedit.clear();
-        } else if (pre.isEmpty()) {
-            FLastKanaPreedit.clear();
-        }
-    }
+    if (FCapturing)
+        FBuff += FReading.Feed(*e);
     QLineEdit::inputMethodEvent(e);
 }
 
@@ -340,7 +236,7 @@ void TxEdit::focusInEvent(QFocusEvent* e)
     case TCursorPos::cpRight: end(false); break;
     }
     FBuff.clear();
-    FLastKanaPreedit.clear();
+    FReading.Reset();
     FCapturing = FKANABOOL;
 }
 

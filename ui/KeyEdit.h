@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/KanaReading.h"
 #include "ui/KeyStyles.h"
 
 #include <QLineEdit>
@@ -86,7 +87,7 @@ private:
     bool FKANABOOL = false;
     bool FCapturing = false;   // reading capture runs between entry and exit
     QString FBuff;             // the reading typed since entry
-    QString FLastKanaPreedit;  // the last composition that was still all kana
+    kana::ReadingCapture FReading;  // the reading of what the input method commits
     bool FKillPaste = true;
     TImeMode FImeMode = TImeMode::imDontCare;
     int FMaxLengthB = 0;

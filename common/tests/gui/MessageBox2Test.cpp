@@ -106,6 +106,19 @@ TEST(MessageBox2, LinesStepDownWithAWiderGapBeforeTheThirteenth)
     EXPECT_EQ(box.height(), 38 + 36 + 368);
 }
 
+TEST(MessageBox2, CannedMessageShowsItsRedLines)
+{
+    TMessageBox2 box;
+    box.SetProcType(0x10002011);
+    TMessage2InfoRec r = confirmation(QStringLiteral("呼び出し側の行"));
+    box.SetMessageRec(r);
+    box.SetPrepare(true);
+    EXPECT_EQ(box.Line(0)->text(), QStringLiteral("会計データと連動する項目を「自動取得」に切り替えます。"));
+    EXPECT_EQ(box.Line(0)->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_EQ(box.Line(2)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_FALSE(box.Line(3)->isVisibleTo(&box));
+}
+
 TEST(MessageBox2, LongCaptionWidensTheFirstButtonAndKeepsThemSymmetric)
 {
     TMessageBox2 box;

@@ -121,7 +121,7 @@ TEST(Message2Record, CannedMessageTable)
         for (int i = 0; i < kMessage2Lines; ++i) {
             if (!r.Caption[std::size_t(i)].Text.isEmpty())
                 ++lines;
-            if (firstRed < 0 && r.Caption[std::size_t(i)].Color == QColor(255, 0, 0))
+            if (firstRed < 0 && r.Caption[std::size_t(i)].Color == 0x0000FF)
                 firstRed = i;
         }
         EXPECT_EQ(lines, c.lines) << c.number;
