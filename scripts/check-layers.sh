@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A lower library never includes a higher one: 0 platform; 1 common; 2 data, print;
-# 3 ledger, ui; 4 comm; 5 datasets; 6 app.
+# A lower library never includes a higher one: 0 platform; then db (the database schema);
+# 1 common; 2 data, print; 3 ledger, ui; 4 comm; 5 datasets; 6 app.
 set -u
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root" || exit 2
@@ -15,7 +15,8 @@ check() { # folder, forbidden folders...
     fi
   done
 }
-check platform common data print ledger ui comm datasets app
+check platform db common data print ledger ui comm datasets app
+check db common data print ledger ui comm datasets app
 check common data print ledger ui comm datasets app
 check data ledger ui comm datasets app print
 check print ledger ui comm datasets app data

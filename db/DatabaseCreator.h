@@ -1,0 +1,66 @@
+#pragma once
+
+#include "db/SqlScript.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace fb {
+class Database;
+}
+
+namespace dbschema {
+
+// The three kinds of database of the system: the system database (operators, data lists,
+// system settings, eras), one data-set database per data set (the previous-year database
+// has the same schema) and the file-transfer database "vsfileman.fdb".
+enum class DatabaseKind { System, DataSet, FileMan };
+
+// A data-set database differs by data kind in its foreign keys and triggers: corporations
+// and individuals (data kinds 1 and 2) have one set, medical corporations (3) the other.
+enum class DataSetVariant { General, Medical };
+
+// The variant of a data kind (ACCDEF1.DATATYPE): 3 is medical, every other kind general.
+DataSetVariant variantForDataKind(int dataKind);
+
+// "system", "dataset", "fileman" and back; nullopt for another name (letter case ignored).
+QString kindName(DatabaseKind kind);
+std::optional<DatabaseKind> kindFromName(const QString& name);
+QString variantName(DataSetVariant variant);
+std::optional<DataSetVariant> variantFromName(const QString& name);
+
+struct CreateOptions {
+    QString user = QStringLiteral("SYSDBA");
+    QString password = QStringLiteral("masterkey"); // the embedded engine accepts any
+    DataSetVariant variant = DataSetVariant::General; // data-set databases only
+    int pageSize = 16384; // the page size the system's restores use
+};
+
+// Creates databases of the system from the schema scripts that the library carries.
+class DatabaseCreator {
+public:
+    // The scripts that build a database of the kind, in the order they run: resource names
+    // such as ":/db/system/10_operators.sql".
+    static QStringList scripts(DatabaseKind kind, DataSetVariant variant = DataSetVariant::General);
+
+    // Creates the database `name` (a local path: the embedded engine; "host/port:path": a
+    // Firebird server) with dialect 3 and character set UTF8, and builds the kind's schema.
+    // The file must not exist yet. On failure nothing is left behind: a half-built
+    // database is dropped again, and the error is raised (fb::Error when the file cannot be
+    // created, SchemaError when a script fails).
+    static void create(DatabaseKind kind, const QString& name, const CreateOptions& options = {});
+
+    // The same with an explicit list of script files (resource names or file paths).
+    static void createFromScripts(const QString& name, const QStringList& scriptFiles,
+                                  const CreateOptions& options = {});
+
+    // Runs script files, or one script's text, on a connected database: statement by
+    // statement, each committed at once. A refused statement raises SchemaError with the
+    // script's name and the statement's line; the statements before it stay.
+    static void runScripts(fb::Database& db, const QStringList& scriptFiles);
+    static void runScript(fb::Database& db, const QString& scriptName, const QString& text);
+};
+
+} // namespace dbschema
