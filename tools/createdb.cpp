@@ -4,6 +4,8 @@
 //   velmar-createdb --kind system|dataset|fileman [--variant general|medical | --data-kind N]
 //                   [--user USER] [--password PASSWORD] <path or host/port:path>
 //
+// Without --password the password is taken from ISC_PASSWORD when that is set, so that it
+// need not appear on a command line that other users can read.
 // Exit status: 0 created, 1 failed (the reason on stderr), 2 wrong arguments.
 
 #include "db/DatabaseCreator.h"
@@ -41,8 +43,8 @@ int main(int argc, char** argv)
     const QCommandLineOption userOption(QStringLiteral("user"), QStringLiteral("Database user (default SYSDBA)."),
                                         QStringLiteral("user"), QStringLiteral("SYSDBA"));
     const QCommandLineOption passwordOption(QStringLiteral("password"),
-                                            QStringLiteral("Password (the embedded engine takes any)."),
-                                            QStringLiteral("password"), QStringLiteral("masterkey"));
+                                            QStringLiteral("Password (default: $ISC_PASSWORD; the embedded engine takes any)."),
+                                            QStringLiteral("password"));
     parser.addOptions({kindOption, variantOption, dataKindOption, userOption, passwordOption});
     parser.addPositionalArgument(QStringLiteral("database"), QStringLiteral("A file path, or host/port:path."));
     if (!parser.parse(app.arguments()))
@@ -61,7 +63,10 @@ int main(int argc, char** argv)
 
     dbschema::CreateOptions options;
     options.user = parser.value(userOption);
-    options.password = parser.value(passwordOption);
+    if (parser.isSet(passwordOption))
+        options.password = parser.value(passwordOption);
+    else if (qEnvironmentVariableIsSet("ISC_PASSWORD"))
+        options.password = qEnvironmentVariable("ISC_PASSWORD");
     if (parser.isSet(dataKindOption)) {
         bool ok = false;
         const int dataKind = parser.value(dataKindOption).toInt(&ok);

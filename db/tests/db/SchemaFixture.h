@@ -5,13 +5,8 @@
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 #include "testkit/FbTest.h"
+#include "testkit/SchemaDb.h"
 #include "testkit/TempDir.h"
-
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QLockFile>
-#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -36,49 +31,12 @@ using dbschema::DatabaseCreator;
 using dbschema::DatabaseKind;
 using dbschema::DataSetVariant;
 
-// Every test case runs in a process of its own, and building a data-set database takes
-// seconds: a database of each kind and variant is built once per version of the scripts,
-// in the build tree, and each test works on a copy of it.
-inline QString templateDatabase(DatabaseKind kind, DataSetVariant variant = DataSetVariant::General)
-{
-    const QStringList scripts = DatabaseCreator::scripts(kind, variant);
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    for (const QString& script : scripts) {
-        QFile file(script);
-        if (file.open(QIODevice::ReadOnly)) {
-            hash.addData(script.toUtf8());
-            hash.addData(file.readAll());
-        }
-    }
-    const QString dir = qEnvironmentVariable("VELMAR_BINARY_DIR") + QStringLiteral("/db-templates");
-    QDir().mkpath(dir);
-    const QString base = dir + QLatin1Char('/') + dbschema::kindName(kind) + QLatin1Char('-') +
-                         dbschema::variantName(variant) + QLatin1Char('-') +
-                         QString::fromLatin1(hash.result().toHex().left(16));
-    QLockFile lock(base + QStringLiteral(".lock"));
-    lock.setStaleLockTime(0);
-    if (!lock.lock())
-        throw std::runtime_error("cannot lock the database template");
-    const QString path = base + QStringLiteral(".fdb");
-    if (!QFile::exists(path)) {
-        const QString building = base + QStringLiteral(".building.fdb");
-        QFile::remove(building);
-        dbschema::CreateOptions options;
-        options.variant = variant;
-        DatabaseCreator::create(kind, building, options);
-        QFile::rename(building, path);
-    }
-    return path;
-}
-
-// A private copy of the template in `dir`.
+// A private copy of the kind's schema database in `dir`.
 inline QString copyOfTemplate(const testkit::TempDir& dir, DatabaseKind kind,
                               DataSetVariant variant = DataSetVariant::General)
 {
     const QString path = dir.file(dbschema::kindName(kind) + QStringLiteral(".fdb"));
-    if (!QFile::copy(templateDatabase(kind, variant), path))
-        throw std::runtime_error("cannot copy the database template");
-    QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    testkit::copySchemaDatabase(path, kind, variant);
     return path;
 }
 

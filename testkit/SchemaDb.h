@@ -1,0 +1,20 @@
+#pragma once
+
+#include "db/DatabaseCreator.h"
+
+#include <QString>
+
+namespace testkit {
+
+// A database of the kind with the schema of db/, ready to use: building a data-set database
+// takes seconds and every test case runs in a process of its own, so each kind is built
+// once per version of the schema scripts (under VELMAR_BINARY_DIR/db-templates, guarded
+// by a lock file) and tests get a copy of that file.
+QString schemaTemplate(dbschema::DatabaseKind kind,
+                       dbschema::DataSetVariant variant = dbschema::DataSetVariant::General);
+
+// Copies the kind's template to `path` (which must not exist) for the test to use.
+void copySchemaDatabase(const QString& path, dbschema::DatabaseKind kind,
+                        dbschema::DataSetVariant variant = dbschema::DataSetVariant::General);
+
+} // namespace testkit
