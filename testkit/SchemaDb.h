@@ -6,10 +6,10 @@
 
 namespace testkit {
 
-// A database of the kind with the schema of db/, ready to use: building a data-set database
-// takes seconds and every test case runs in a process of its own, so each kind is built
-// once per version of the schema scripts (under VELMAR_BINARY_DIR/db-templates, guarded
-// by a lock file) and tests get a copy of that file.
+// A database of the kind with the schema of db/, ready to use. Building a data-set
+// database takes seconds, so each kind is built once per version of the schema scripts
+// (under VELMAR_BINARY_DIR/db-templates, guarded by a lock file, shared by every test
+// program and run) and tests get a copy of that file.
 QString schemaTemplate(dbschema::DatabaseKind kind,
                        dbschema::DataSetVariant variant = dbschema::DataSetVariant::General);
 
