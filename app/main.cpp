@@ -1,3 +1,5 @@
+#include "app/XmlWriter.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -6,6 +8,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    pcXmlInitShiftJis();
     QMessageBox::information(nullptr, QStringLiteral("連動ﾃﾞｰﾀの作成"),
                              QStringLiteral("The link wizard is not available yet in this build."));
     return 0;
