@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+// The export's exception: a message, a context text and a numeric code.
+class EDataExportError : public std::runtime_error {
+public:
+    // The codes the export raises.
+    enum Code : int {
+        NoAcquisitionDate = 4, // an asset without acquisition date (raised while reading, reported as 7)
+        ReadFailed = 7,        // the fixed-asset register could not be read
+        NoAsset = 16,          // no asset in any of the depreciation schedules
+    };
+
+    EDataExportError(const QString& NativeError, const QString& Context, int ErrCode)
+        : std::runtime_error(NativeError.toStdString()), m_message(NativeError), m_context(Context), m_code(ErrCode)
+    {
+    }
+
+    const QString& Message() const { return m_message; }
+    const QString& Context() const { return m_context; }
+    int ErrorCode() const { return m_code; }
+
+private:
+    QString m_message;
+    QString m_context;
+    int m_code;
+};
+
+// The messages of the three codes.
+inline const QString kMsgNoAsset = QStringLiteral("対象の減価償却資産が登録されていません。");
+inline const QString kMsgReadFailed = QStringLiteral("減価償却資産の取得に失敗しました。");
+inline const QString kMsgNoAcquisitionDate = QStringLiteral("取得年月が設定されていません。");
