@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app/FixedAssetSchedules.h"
+#include "app/XmlWriter.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace fb {
+class Database;
+class Transaction;
+} // namespace fb
+
+// Reads the fixed-asset register of the open data set (table KS_SISAN with the account
+// names of KAMOKUMST) into the six depreciation schedules and writes them as the DATA node
+// of the intermediate file. The readers work on the data set's connection and its main
+// transaction, which the caller hands in (the data module's data database and data
+// transaction), and on the open data set's fiscal-year values.
+class THojinZeiGenka19DataMake {
+public:
+    THojinZeiGenka19DataMake(fb::Database& dataDatabase, fb::Transaction& dataTransaction,
+                             const TGenkaAccValues& accValues);
+    virtual ~THojinZeiGenka19DataMake();
+    THojinZeiGenka19DataMake(const THojinZeiGenka19DataMake&) = delete;
+    THojinZeiGenka19DataMake& operator=(const THojinZeiGenka19DataMake&) = delete;
+
+    // The outcome of the reading: 3 no asset, 1 at least one asset, 16 the reading failed.
+    int prErrCode = 0;
+
+    // Per schedule the leaf names and one row of texts per asset, in the same order.
+    QStringList Teigakuhou_TAG;
+    std::vector<QStringList> Teigakuhou_VALUE;
+    QStringList Teirituhou_TAG;
+    std::vector<QStringList> Teirituhou_VALUE;
+    QStringList KintouSyokyaku_TAG;
+    std::vector<QStringList> KintouSyokyaku_VALUE;
+    QStringList IkkatuSyokyaku_TAG;
+    std::vector<QStringList> IkkatuSyokyaku_VALUE;
+    QStringList IkkatuTouki_TAG;
+    QStringList IkkatuTouki_VALUE; // one row, filled only when there are lump-sum assets
+    QStringList SyogakuSyokyaku_TAG;
+    std::vector<QStringList> SyogakuSyokyaku_VALUE;
+    QStringList Lease_TAG;
+    std::vector<QStringList> Lease_VALUE;
+
+    // The section element of a schedule kind 1 to 6; any other kind is a range error.
+    virtual QString GetSectionNodeName(int kind);
+    // The record element of a kind and variant; a kind outside 1 to 6 gives an empty text,
+    // a variant the kind does not have is a range error.
+    virtual QString GetRecordNodeName(int kind, int variant);
+    // Reads the six schedules inside the data transaction (started and committed here only
+    // when it was not active) and writes DATA under the document element. Result 1 when
+    // assets were written, 3 when there was none (DATA written empty), 16 when the reading
+    // failed: the cause has then been shown to the operator and DATA is not written.
+    virtual int fnHojinGenkaXmlDataNodeSakusei(TXmlSaveDoc& XmlSaveDoc);
+
+private:
+    void MakeTeigakuhouData();
+    void MakeTeirituhouData();
+    void MakeKintouSyokyakuData();
+    void MakeIkkatuSyokyakuData();
+    void MakeSyogakuSyokyakuData();
+    void MakeLeaseData();
+    void readAll();
+    void writeDataNode(TXmlSaveDoc& XmlSaveDoc);
+
+    fb::Database& m_db;
+    fb::Transaction& m_tr;
+    TGenkaAccValues m_acc;
+};

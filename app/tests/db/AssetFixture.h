@@ -1,0 +1,113 @@
+#pragma once
+
+#include "app/FixedAssetSchedules.h"
+
+#include "platform/firebird/Database.h"
+#include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
+#include "testkit/FbTest.h"
+#include "testkit/TempDir.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+// A data-set database with an empty fixed-asset register, created per test, and the rows
+// a test puts into it.
+struct AssetRow {
+    int rec = 0;
+    int kanri = 0;
+    QString kcode;
+    int method = 0; // GSHOUHOU
+    QString name;
+    QDate date;     // invalid: NULL
+    int first = 1, last = 12;
+    int life = 0;
+    qint64 syutokin = 0, matumi = 0, syoukinkei = 0, kisokin = 0;
+    double rate = 0;
+    qint64 futu = 0, wari = 0;
+    int t250 = 0, t200 = 0;
+    qint64 chosei = 0, kaitei = 0;
+    int isinp = 0;
+    qint64 kaiteiInput = 0, zanka = 0;
+};
+
+class AssetDatabase {
+public:
+    AssetDatabase()
+    {
+        db.setDatabaseName(dir.file(QStringLiteral("data.fdb")));
+        db.params() = testkit::sysdbaParams();
+        db.createDatabase();
+        // The register and the account master as the data-set database defines them.
+        db.executeImmediate(QStringLiteral(
+            "CREATE TABLE KAMOKUMST (KCODE VARCHAR(10) NOT NULL PRIMARY KEY, USERCODE VARCHAR(10), "
+            "KNAME VARCHAR(100))"));
+        db.executeImmediate(QStringLiteral(
+            "CREATE TABLE KS_SISAN (REC INTEGER NOT NULL PRIMARY KEY, SCODE VARCHAR(10), KCODE VARCHAR(10) NOT NULL, "
+            "HCODE VARCHAR(10), KANRI INTEGER DEFAULT 0, GSHOUHOU INTEGER, MEISYOU VARCHAR(100), SYUTODATE DATE, "
+            "SYOUKIKANSTR INTEGER, SYOUKIKANEND INTEGER, TAIYOUYY INTEGER, SYUTOKIN NUMERIC(18,4) DEFAULT 0, "
+            "MATUMISYOUKIN NUMERIC(18,4) DEFAULT 0, SYOUKINKEI NUMERIC(18,4) DEFAULT 0, "
+            "KISOKIN NUMERIC(18,4) DEFAULT 0, SYOURITU DOUBLE PRECISION DEFAULT 0, "
+            "FUTUSYOUKIN NUMERIC(18,4) DEFAULT 0, WARISYOUKIN NUMERIC(18,4) DEFAULT 0, TEIRITU250 INTEGER DEFAULT 0, "
+            "TEIRITU200 INTEGER DEFAULT 0, SYUTOKUKAGAKUCHOSEI NUMERIC(18,4) DEFAULT 0, "
+            "KAITEISYUTOKUKAGAKU NUMERIC(18,4) DEFAULT 0, ISINPKAITEISYUTOKUKAGAKU INTEGER DEFAULT 0, "
+            "KAITEISYUTOKUKAGAKU_INPUT NUMERIC(18,4) DEFAULT 0, ZANKAHOSYOUGAKU NUMERIC(18,4) DEFAULT 0)"));
+        tr.setDefaultDatabase(&db);
+        tr.params() = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                  QStringLiteral("nowait")};
+    }
+
+    void addAccount(const QString& kcode, const QString& name)
+    {
+        fb::TransactionGuard g(tr);
+        fb::Sql s(&db, &tr);
+        s.setSql(QStringLiteral("INSERT INTO KAMOKUMST (KCODE, USERCODE, KNAME) VALUES (:K, :K, :N)"));
+        s.paramByName(QStringLiteral("K")).setString(kcode);
+        s.paramByName(QStringLiteral("N")).setString(name);
+        s.execute();
+        g.commit();
+    }
+
+    void addAsset(const AssetRow& a)
+    {
+        fb::TransactionGuard g(tr);
+        fb::Sql s(&db, &tr);
+        s.setSql(QStringLiteral(
+            "INSERT INTO KS_SISAN (REC, KCODE, KANRI, GSHOUHOU, MEISYOU, SYUTODATE, SYOUKIKANSTR, SYOUKIKANEND, "
+            "TAIYOUYY, SYUTOKIN, MATUMISYOUKIN, SYOUKINKEI, KISOKIN, SYOURITU, FUTUSYOUKIN, WARISYOUKIN, TEIRITU250, "
+            "TEIRITU200, SYUTOKUKAGAKUCHOSEI, KAITEISYUTOKUKAGAKU, ISINPKAITEISYUTOKUKAGAKU, "
+            "KAITEISYUTOKUKAGAKU_INPUT, ZANKAHOSYOUGAKU) VALUES (:REC, :KCODE, :KANRI, :M, :NAME, :D, :S, :E, :L, "
+            ":A1, :A2, :A3, :A4, :R, :A5, :A6, :T250, :T200, :A7, :A8, :ISINP, :A9, :A10)"));
+        auto p = [&](const char* n) -> fb::Param& { return s.paramByName(QLatin1String(n)); };
+        p("REC").setInteger(a.rec);
+        p("KCODE").setString(a.kcode);
+        p("KANRI").setInteger(a.kanri);
+        p("M").setInteger(a.method);
+        p("NAME").setString(a.name);
+        if (a.date.isValid())
+            p("D").setDate(a.date);
+        else
+            p("D").clear();
+        p("S").setInteger(a.first);
+        p("E").setInteger(a.last);
+        p("L").setInteger(a.life);
+        const std::pair<const char*, qint64> amounts[] = {{"A1", a.syutokin}, {"A2", a.matumi}, {"A3", a.syoukinkei},
+                                                          {"A4", a.kisokin},  {"A5", a.futu},   {"A6", a.wari},
+                                                          {"A7", a.chosei},   {"A8", a.kaitei}, {"A9", a.kaiteiInput},
+                                                          {"A10", a.zanka}};
+        for (const auto& [n, v] : amounts)
+            p(n).setCurrency(Currency::fromUnits(v));
+        p("R").setDouble(a.rate);
+        p("T250").setInteger(a.t250);
+        p("T200").setInteger(a.t200);
+        p("ISINP").setInteger(a.isinp);
+        s.execute();
+        g.commit();
+    }
+
+    testkit::TempDir dir;
+    fb::Database db;
+    fb::Transaction tr;
+};

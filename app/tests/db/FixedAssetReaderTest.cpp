@@ -1,0 +1,278 @@
+#include "AssetFixture.h"
+
+#include "app/FixedAssetReader.h"
+
+#include "testkit/ScriptedMessages.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const TGenkaAccValues kYear2024{QDate(2024, 4, 1), QDate(2025, 3, 31), 1, 12, 0};
+
+// The DATA node as a compact outline: element(children) with "[line=n]" for the record
+// attribute and ":n" for the number of leaves of a record.
+QString outline(xmlNode* n)
+{
+    QString s = QString::fromUtf8(reinterpret_cast<const char*>(n->name));
+    if (xmlChar* line = xmlGetProp(n, reinterpret_cast<const xmlChar*>("line"))) {
+        s += QStringLiteral("[line=%1]").arg(QString::fromUtf8(reinterpret_cast<const char*>(line)));
+        xmlFree(line);
+    }
+    QStringList kids;
+    int leaves = 0;
+    bool records = false;
+    for (xmlNode* c = n->children; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE)
+            continue;
+        bool leaf = true;
+        for (xmlNode* g = c->children; g; g = g->next)
+            leaf = leaf && g->type != XML_ELEMENT_NODE;
+        if (leaf && !QByteArray(reinterpret_cast<const char*>(n->name)).startsWith("DATA")) {
+            ++leaves;
+        } else {
+            records = true;
+            kids << outline(c);
+        }
+    }
+    if (records)
+        s += QLatin1Char('(') + kids.join(QLatin1Char(',')) + QLatin1Char(')');
+    else if (leaves)
+        s += QStringLiteral(":%1").arg(leaves);
+    return s;
+}
+
+class FixedAssetReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        d.addAccount(QStringLiteral("K100"), QStringLiteral("器具備品"));
+        d.addAccount(QStringLiteral("K200"), QStringLiteral("リース資産"));
+        d.addAccount(QStringLiteral("K300"), QStringLiteral("一括償却資産"));
+        d.addAccount(QStringLiteral("K400"), QStringLiteral("消耗品"));
+        d.addAccount(QStringLiteral("K500"), QStringLiteral("機械装置"));
+    }
+
+    AssetRow straightLine(int rec, int kanri, const QString& name)
+    {
+        AssetRow a;
+        a.rec = rec;
+        a.kanri = kanri;
+        a.kcode = QStringLiteral("K100");
+        a.method = 1;
+        a.name = name;
+        a.date = QDate(2020, 6, 15);
+        a.syutokin = 400000;
+        return a;
+    }
+
+    // Runs the DATA node builder on a document with the root REPORT; returns its result and
+    // the outline of what it wrote under the root.
+    int build(THojinZeiGenka19DataMake& maker, QString* tree)
+    {
+        TXmlSaveDoc doc(QStringLiteral("1.0"), QStringLiteral("Shift_JIS"), QString());
+        doc.fnXmlNewRootNode(QStringLiteral("REPORT"), QString());
+        const int result = maker.fnHojinGenkaXmlDataNodeSakusei(doc);
+        const QString path = d.dir.file(QStringLiteral("node.xml"));
+        doc.pcXmlSaveToFile(path);
+        const QByteArray bytes = testkit::readBytes(path);
+        xmlDoc* parsed = xmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr, 0);
+        xmlNode* root = xmlDocGetRootElement(parsed);
+        *tree = root->children ? outline(root->children) : QString();
+        xmlFreeDoc(parsed);
+        return result;
+    }
+
+    AssetDatabase d;
+    testkit::ScriptedMessages messages;
+};
+
+TEST_F(FixedAssetReaderTest, OneSectionPerKindWithAssetsInTheReadersOrder)
+{
+    d.addAsset(straightLine(2, 1, QStringLiteral("second by REC")));
+    d.addAsset(straightLine(1, 1, QStringLiteral("first by REC")));
+    AssetRow lease;
+    lease.rec = 3;
+    lease.kcode = QStringLiteral("K200");
+    lease.method = 6;
+    lease.name = QStringLiteral("複合機");
+    lease.date = QDate(2024, 7, 1);
+    lease.syutokin = 900;
+    d.addAsset(lease);
+    THojinZeiGenka19DataMake maker(d.db, d.tr, kYear2024);
+    QString tree;
+    EXPECT_EQ(build(maker, &tree), 1);
+    EXPECT_EQ(tree, QStringLiteral("DATA(HJK160119(TEIGAKU_MEISAI_19[line=1]:61,TEIGAKU_MEISAI_19[line=2]:61),"
+                                   "HJK160419(LEASE_MEISAI[line=1]:60,LEASE_OTHER:2))"));
+    ASSERT_EQ(maker.Teigakuhou_VALUE.size(), 2u);
+    EXPECT_EQ(maker.Teigakuhou_VALUE[0][3].trimmed(), QStringLiteral("first by REC"));
+    EXPECT_EQ(maker.Lease_VALUE[0][31], QStringLiteral("900"));
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+TEST_F(FixedAssetReaderTest, EveryKindHasItsSectionAndRecordElements)
+{
+    const int methods[] = {1, 2, 3, 4, 5, 6};
+    int rec = 0;
+    for (int m : methods) {
+        AssetRow a = straightLine(++rec, 0, QStringLiteral("資産%1").arg(m));
+        a.method = m;
+        a.kcode = QStringLiteral("K500");
+        a.date = QDate(2024, 5, 1);
+        a.life = 5;
+        d.addAsset(a);
+    }
+    THojinZeiGenka19DataMake maker(d.db, d.tr, kYear2024);
+    QString tree;
+    EXPECT_EQ(build(maker, &tree), 1);
+    EXPECT_EQ(tree, QStringLiteral("DATA(HJK160119(TEIGAKU_MEISAI_19[line=1]:61),"
+                                   "HJK160219(TEIRITU_MEISAI_19[line=1]:69),"
+                                   "HJK160419(LEASE_MEISAI[line=1]:60,LEASE_OTHER:2),"
+                                   "HJK160619(KINTOUSHOUKYAKU_MEISAI[line=1]:17),"
+                                   "HJK160719(SHOUGAKU_MEISAI[line=1]:15),"
+                                   "HJK160819(IKKATU_MEISAI[line=1]:15,IKKATU_TOUKI:9))"));
+}
+
+TEST_F(FixedAssetReaderTest, NoAssetGivesThreeAndAnEmptyDataNode)
+{
+    THojinZeiGenka19DataMake maker(d.db, d.tr, kYear2024);
+    QString tree;
+    EXPECT_EQ(build(maker, &tree), 3);
+    EXPECT_EQ(tree, QStringLiteral("DATA"));
+    EXPECT_TRUE(maker.Teigakuhou_VALUE.empty());
+    EXPECT_TRUE(maker.IkkatuTouki_VALUE.isEmpty());
+}
+
+TEST_F(FixedAssetReaderTest, SmallAmountScheduleReadsOnlyTheFiscalYear)
+{
+    const QDate dates[] = {QDate(2024, 3, 31), QDate(2024, 4, 1), QDate(2025, 3, 31), QDate(2025, 4, 1)};
+    int rec = 0;
+    for (const QDate& date : dates) {
+        AssetRow a;
+        a.rec = ++rec;
+        a.kcode = QStringLiteral("K400");
+        a.method = 5;
+        a.name = date.toString(Qt::ISODate);
+        a.date = date;
+        a.syutokin = 100000;
+        d.addAsset(a);
+    }
+    THojinZeiGenka19DataMake maker(d.db, d.tr, kYear2024);
+    QString tree;
+    EXPECT_EQ(build(maker, &tree), 1);
+    ASSERT_EQ(maker.SyogakuSyokyaku_VALUE.size(), 2u);
+    EXPECT_EQ(maker.SyogakuSyokyaku_VALUE[0][6], QStringLiteral("2024-04-01"));
+    EXPECT_EQ(maker.SyogakuSyokyaku_VALUE[1][6], QStringLiteral("2025-03-31"));
+}
+
+TEST_F(FixedAssetReaderTest, RegisterWithoutTheDecliningBalanceFlagsCountsThemAsZero)
+{
+    AssetRow a = straightLine(1, 1, QStringLiteral("旋盤"));
+    a.method = 2;
+    a.kcode = QStringLiteral("K500");
+    a.date = QDate(2012, 4, 1);
+    a.life = 10;
+    a.t250 = 1; // dropped below with its column
+    d.addAsset(a);
+    d.db.executeImmediate(QStringLiteral("ALTER TABLE KS_SISAN DROP TEIRITU250, DROP TEIRITU200"));
+    THojinZeiGenka19DataMake maker(d.db, d.tr, kYear2024);
+    QString tree;
+    EXPECT_EQ(build(maker, &tree), 1);
+    ASSERT_EQ(maker.Teirituhou_VALUE.size(), 1u);
+    EXPECT_EQ(maker.Teirituhou_VALUE[0][8], QStringLiteral("0"));
+    EXPECT_EQ(maker.Teirituhou_VALUE[0][40], QStringLiteral("0.06552")) << "without the flag: the 200 % table";
+}
+
+TEST_F(FixedAssetReaderTest, FlagOfTheRegisterIsWrittenAndChoosesTheTable)
+{
+    AssetRow a = straightLine(1, 1, QStringLiteral("旋盤"));
+    a.method = 2;
+    a.date = QDate(2012, 4, 1);
+    a.life = 10;
+    a.t250 = 1;
+    d.addAsset(a);
+    THojinZeiGenka19DataMake maker(d.db, d.tr, kYear2024);
+    QString tree;
+    EXPECT_EQ(build(maker, &tree), 1);
+    EXPECT_EQ(maker.Teirituhou_VALUE[0][8], QStringLiteral("1"));
+    EXPECT_EQ(maker.Teirituhou_VALUE[0][40], QStringLiteral("0.04448"));
+}
+
+TEST_F(FixedAssetReaderTest, AssetWithoutAcquisitionDateStopsTheReading)
+{
+    d.addAsset(straightLine(1, 1, QStringLiteral("正常")));
+    AssetRow broken = straightLine(2, 2, QStringLiteral("日付なし"));
+    broken.date = QDate();
+    d.addAsset(broken);
+    THojinZeiGenka19DataMake maker(d.db, d.tr, kYear2024);
+    QString tree;
+    EXPECT_EQ(build(maker, &tree), 16);
+    EXPECT_EQ(tree, QString()) << "DATA is not written";
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].kind, platform::MessageKind::Error);
+    EXPECT_EQ(messages.texts()[0], QStringLiteral("例外エラー\r取得年月が設定されていません。\r\r"));
+    EXPECT_FALSE(d.tr.inTransaction()) << "the transaction started here is ended";
+}
+
+TEST_F(FixedAssetReaderTest, MissingColumnIsADatabaseError)
+{
+    AssetRow lease = straightLine(1, 1, QStringLiteral("複合機"));
+    lease.method = 6;
+    d.addAsset(lease);
+    d.db.executeImmediate(QStringLiteral("ALTER TABLE KS_SISAN DROP ZANKAHOSYOUGAKU"));
+    THojinZeiGenka19DataMake maker(d.db, d.tr, kYear2024);
+    QString tree;
+    EXPECT_EQ(build(maker, &tree), 16);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽ ｴﾗｰ\r")));
+    EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("ZANKAHOSYOUGAKU")));
+}
+
+TEST_F(FixedAssetReaderTest, UsefulLifeOutsideTheRateTableIsReportedNotWritten)
+{
+    AssetRow a = straightLine(1, 1, QStringLiteral("新機"));
+    a.method = 2;
+    a.life = 120;
+    d.addAsset(a);
+    THojinZeiGenka19DataMake maker(d.db, d.tr, kYear2024);
+    QString tree;
+    EXPECT_EQ(build(maker, &tree), 16);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("例外エラー\r")));
+    EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("120")));
+}
+
+TEST_F(FixedAssetReaderTest, TransactionIsStartedAndEndedOnlyWhenItWasNotActive)
+{
+    d.addAsset(straightLine(1, 1, QStringLiteral("机")));
+    {
+        THojinZeiGenka19DataMake maker(d.db, d.tr, kYear2024);
+        QString tree;
+        ASSERT_FALSE(d.tr.inTransaction());
+        EXPECT_EQ(build(maker, &tree), 1);
+        EXPECT_FALSE(d.tr.inTransaction());
+    }
+    d.tr.startTransaction();
+    THojinZeiGenka19DataMake maker(d.db, d.tr, kYear2024);
+    QString tree;
+    EXPECT_EQ(build(maker, &tree), 1);
+    EXPECT_TRUE(d.tr.inTransaction()) << "the caller's transaction is neither started nor committed here";
+    d.tr.commit();
+}
+
+TEST_F(FixedAssetReaderTest, NamesOfTheNodeTable)
+{
+    THojinZeiGenka19DataMake maker(d.db, d.tr, kYear2024);
+    EXPECT_EQ(maker.GetSectionNodeName(4), QStringLiteral("HJK160619"));
+    EXPECT_EQ(maker.GetRecordNodeName(4, 1), QStringLiteral("ICHIJISHOUKYAKU_MEISAI"));
+    EXPECT_EQ(maker.GetRecordNodeName(2, 1), QStringLiteral("TEIRITU_OTHER_19"));
+    EXPECT_EQ(maker.GetRecordNodeName(7, 0), QString());
+    EXPECT_THROW(maker.GetSectionNodeName(0), std::out_of_range);
+    EXPECT_THROW(maker.GetRecordNodeName(5, 1), std::out_of_range);
+    EXPECT_THROW(maker.GetRecordNodeName(1, 2), std::out_of_range);
+}
+
+} // namespace
