@@ -1,5 +1,8 @@
 #include "app/ExportFormats.h"
 
+#include "common/Rounding.h"
+#include "common/RtlFormat.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -41,24 +44,8 @@ i128 divRoundEven(i128 n, i128 d)
     return q;
 }
 
-// The common library's rounding of an amount to whole units: 0 truncates, 2 rounds away
-// from zero whenever a fraction remains, 1 and every other value round half away from zero.
-Currency hasuuSyori(int mode, Currency value)
-{
-    std::int64_t units = value.truncUnits();
-    const std::int64_t frac = value.fractionRaw();
-    const int sign = value.raw() < 0 ? -1 : 1;
-    if (frac != 0) {
-        if (mode == 2)
-            units += sign;
-        else if (mode != 0 && (frac < 0 ? -frac : frac) >= Currency::kScale / 2)
-            units += sign;
-    }
-    return Currency::fromUnits(units);
-}
-
 // Whole units, half away from zero.
-std::int64_t roundedUnits(Currency value) { return hasuuSyori(1, value).truncUnits(); }
+std::int64_t roundedUnits(Currency value) { return fnHasuuSyori(1, value).truncUnits(); }
 
 // The shortest decimal form of a finite double as digits and a power of ten:
 // value = digits x 10^exponent.
@@ -111,82 +98,13 @@ QString scaledText(bool negative, i128 scaled, int decimals)
 
 } // namespace
 
-QString fnExportPadName(const QString& text)
-{
-    constexpr int kCount = 16;
-    QString out;
-    int count = 0;
-    const QString padded = text + QString(kCount, QLatin1Char(' '));
-    for (qsizetype i = 0; i < padded.size() && count < kCount; ++i) {
-        if (padded.at(i).isHighSurrogate() && i + 1 < padded.size() && padded.at(i + 1).isLowSurrogate()) {
-            out += padded.mid(i, 2);
-            ++i;
-        } else {
-            out += padded.at(i);
-        }
-        ++count;
-    }
-    return out;
-}
-
-QStringList fnExportSplitName(const QString& text)
-{
-    constexpr qsizetype kLength = 16;
-    QStringList pieces;
-    qsizetype pos = 0;
-    do {
-        qsizetype len = std::min(kLength, text.size() - pos);
-        if (len == kLength && text.at(pos + len - 1).isHighSurrogate())
-            --len;
-        pieces << text.mid(pos, len);
-        pos += len;
-    } while (pos < text.size());
-    return pieces;
-}
-
-TExportWareki fnExportWareki(const QDate& date)
-{
-    // The built-in era list, newest first: name, first day, Gregorian year of era year 1.
-    struct Era {
-        const char16_t* name;
-        QDate start;
-    };
-    static const Era eras[] = {
-        {u"令和", QDate(2019, 5, 1)}, {u"平成", QDate(1989, 1, 8)}, {u"昭和", QDate(1926, 12, 25)},
-        {u"大正", QDate(1912, 7, 30)}, {u"明治", QDate(1868, 9, 8)},
-    };
-    TExportWareki w;
-    if (!date.isValid())
-        return w;
-    w.mm = date.month();
-    w.dd = date.day();
-    if (date == QDate(1899, 12, 30)) { // the zero date
-        w.ee = date.year();
-        return w;
-    }
-    for (const Era& e : eras) {
-        const int offset = e.start.year();
-        if (date.year() >= offset - 1) {
-            w.Gengo = QString::fromUtf16(e.name);
-            w.ee = date.year() - offset + 1;
-            if (e.start <= date)
-                break;
-        }
-    }
-    if (w.Gengo.isEmpty())
-        w.ee = date.year();
-    return w;
-}
-
-Currency fnExportTruncate(Currency value) { return hasuuSyori(0, value); }
-
 Currency fnExportRoundTotal(int SDAI_HASUU1, Currency value)
 {
-    // The data set's mode numbers the roundings otherwise than the common routine does:
-    // its 1 (away from zero whenever a fraction remains) is the routine's 2, its 2 and
-    // above (half away from zero) the routine's 1.
+    // The lump-sum totals number the roundings otherwise than fnHasuuSyori does: their 1
+    // (away from zero whenever a fraction remains) is the routine's 2, their 2 and above
+    // (half away from zero) the routine's 1.
     const int mode = SDAI_HASUU1 == 0 ? 0 : (SDAI_HASUU1 == 1 ? 2 : 1);
-    return hasuuSyori(mode, value);
+    return fnHasuuSyori(mode, value);
 }
 
 Currency fnExportMulRate(Currency amount, std::int64_t numerator, int decimals)
@@ -228,30 +146,7 @@ QString fnExportAmount(Currency value)
 
 QString fnExportAmountZero(Currency value) { return QString::number(roundedUnits(value)); }
 
-QString fnExportRate(double rate, int decimals)
-{
-    if (decimals < 0 || decimals > 9)
-        throw std::invalid_argument("rate decimals out of range");
-    const Decimal d = shortestDecimal(rate);
-    // digits x 10^exponent scaled by 10^decimals, rounded half away from zero.
-    const int shift = d.exponent + decimals;
-    i128 scaled = 0;
-    if (shift >= 0) {
-        if (static_cast<int>(d.digits.size()) + shift > 30)
-            throw std::domain_error("rate out of range");
-        scaled = static_cast<i128>(std::stoll(d.digits)) * pow10(shift);
-    } else {
-        const int drop = -shift;
-        const std::string& s = d.digits;
-        if (drop <= static_cast<int>(s.size())) {
-            const std::string kept = s.substr(0, s.size() - static_cast<std::size_t>(drop));
-            scaled = kept.empty() ? 0 : std::stoll(kept);
-            if (s[s.size() - static_cast<std::size_t>(drop)] >= '5')
-                scaled += 1;
-        }
-    }
-    return scaledText(d.negative, scaled, decimals);
-}
+QString fnExportRate(double rate) { return rtl::format(QStringLiteral("%1.3f"), {rate}); }
 
 QString fnExportScaledRate(std::int64_t value, int decimals)
 {

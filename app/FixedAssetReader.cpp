@@ -2,6 +2,9 @@
 
 #include "app/DataExportError.h"
 
+#include "common/AccInf.h"
+#include "common/RtlDateTime.h"
+
 #include "platform/MessageSink.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Statement.h"
@@ -87,9 +90,8 @@ const Kind kKinds[] = {
 
 } // namespace
 
-THojinZeiGenka19DataMake::THojinZeiGenka19DataMake(fb::Database& dataDatabase, fb::Transaction& dataTransaction,
-                                                   const TGenkaAccValues& accValues)
-    : m_db(dataDatabase), m_tr(dataTransaction), m_acc(accValues)
+THojinZeiGenka19DataMake::THojinZeiGenka19DataMake(fb::Database& dataDatabase, fb::Transaction& dataTransaction)
+    : m_db(dataDatabase), m_tr(dataTransaction)
 {
 }
 
@@ -124,7 +126,7 @@ void THojinZeiGenka19DataMake::MakeTeigakuhouData()
     const int rows = forEachRow(q, [&] {
         TKsSisanRec r;
         readDepreciation(q, r);
-        Teigakuhou_VALUE.push_back(fnTeigakuhouRow(r, m_acc));
+        Teigakuhou_VALUE.push_back(fnTeigakuhouRow(r, AccInf));
     });
     if (rows > 0)
         prErrCode = 1;
@@ -149,7 +151,7 @@ void THojinZeiGenka19DataMake::MakeTeirituhouData()
         r.KAITEISYUTOKUKAGAKU = amount(q, "KAITEISYUTOKUKAGAKU");
         r.ISINPKAITEISYUTOKUKAGAKU = q.fieldByName(QStringLiteral("ISINPKAITEISYUTOKUKAGAKU")).asInteger();
         r.KAITEISYUTOKUKAGAKU_INPUT = amount(q, "KAITEISYUTOKUKAGAKU_INPUT");
-        Teirituhou_VALUE.push_back(fnTeirituhouRow(r, m_acc));
+        Teirituhou_VALUE.push_back(fnTeirituhouRow(r, AccInf));
     });
     if (rows > 0)
         prErrCode = 1;
@@ -192,7 +194,7 @@ void THojinZeiGenka19DataMake::MakeIkkatuSyokyakuData()
         kisokinSum += r.KISOKIN;
     });
     if (rows > 0) {
-        IkkatuTouki_VALUE = fnIkkatuToukiRow(kisokinSum, m_acc.SDAI_HASUU1);
+        IkkatuTouki_VALUE = fnIkkatuToukiRow(kisokinSum, AccInf.SDAI_HASUU1);
         prErrCode = 1;
     }
 }
@@ -207,8 +209,8 @@ void THojinZeiGenka19DataMake::MakeSyogakuSyokyakuData()
                             "WHERE (KS.GSHOUHOU=5)\n"
                             "AND (KS.SYUTODATE>=:KIKAN1 AND KS.SYUTODATE<=:KIKAN2)\n"
                             "ORDER BY KS.KANRI,KS.REC"));
-    q.paramByName(QStringLiteral("KIKAN1")).setDateTime(QDateTime(m_acc.KISHU, QTime(0, 0)));
-    q.paramByName(QStringLiteral("KIKAN2")).setDateTime(QDateTime(m_acc.KIMATU, QTime(0, 0)));
+    q.paramByName(QStringLiteral("KIKAN1")).setDateTime(rtl::atMidnight(AccInf.KISHU));
+    q.paramByName(QStringLiteral("KIKAN2")).setDateTime(rtl::atMidnight(AccInf.KIMATU));
     const int rows = forEachRow(q, [&] {
         TKsSisanRec r;
         readNames(q, r);

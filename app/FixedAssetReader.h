@@ -17,11 +17,10 @@ class Transaction;
 // names of KAMOKUMST) into the six depreciation schedules and writes them as the DATA node
 // of the intermediate file. The readers work on the data set's connection and its main
 // transaction, which the caller hands in (the data module's data database and data
-// transaction), and on the open data set's fiscal-year values.
+// transaction), and take the fiscal year and the lump-sum rounding mode from AccInf.
 class THojinZeiGenka19DataMake {
 public:
-    THojinZeiGenka19DataMake(fb::Database& dataDatabase, fb::Transaction& dataTransaction,
-                             const TGenkaAccValues& accValues);
+    THojinZeiGenka19DataMake(fb::Database& dataDatabase, fb::Transaction& dataTransaction);
     virtual ~THojinZeiGenka19DataMake();
     THojinZeiGenka19DataMake(const THojinZeiGenka19DataMake&) = delete;
     THojinZeiGenka19DataMake& operator=(const THojinZeiGenka19DataMake&) = delete;
@@ -68,5 +67,4 @@ private:
 
     fb::Database& m_db;
     fb::Transaction& m_tr;
-    TGenkaAccValues m_acc;
 };

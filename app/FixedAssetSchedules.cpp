@@ -4,6 +4,13 @@
 #include "app/DepreciationRates.h"
 #include "app/ExportFormats.h"
 
+#include "common/Eras.h"
+#include "common/Rounding.h"
+#include "common/RtlDateTime.h"
+#include "common/RtlErrors.h"
+#include "common/TextColumns.h"
+#include "data/MojiBunkatu.h"
+
 #include <stdexcept>
 
 namespace {
@@ -11,38 +18,18 @@ namespace {
 const QDate kNewRulesStart(2007, 4, 1);  // assets from here on: the rules of 2007
 const QDate kRate200Start(2012, 4, 1);   // assets from here on: the 200 % declining balance
 
-int checkedAdd(int a, int b)
-{
-    int r;
-    if (__builtin_add_overflow(a, b, &r))
-        throw std::overflow_error("integer overflow");
-    return r;
-}
+// Padded name: cut or filled with spaces to exactly 16 characters, not trimmed.
+QString padName(const QString& name) { return fnPadRightWidth(name, 16, false); }
 
-int checkedSub(int a, int b)
-{
-    int r;
-    if (__builtin_sub_overflow(a, b, &r))
-        throw std::overflow_error("integer overflow");
-    return r;
-}
-
-int checkedMul(int a, int b)
-{
-    int r;
-    if (__builtin_mul_overflow(a, b, &r))
-        throw std::overflow_error("integer overflow");
-    return r;
-}
+// Cut toward zero to whole units.
+Currency truncated(Currency value) { return fnHasuuSyori(0, value); }
 
 // SYOUKIKANEND - SYOUKIKANSTR + 1: the months depreciated within the year.
-QString months(int first, int last) { return QString::number(checkedAdd(checkedSub(last, first), 1)); }
-
-bool isDateSet(const QDate& d) { return d.isValid() && d != QDate(1899, 12, 30); }
+QString months(int first, int last) { return QString::number(rtl::checkedAdd(rtl::checkedSub(last, first), 1)); }
 
 void requireDate(const TKsSisanRec& r)
 {
-    if (!isDateSet(r.SYUTODATE))
+    if (rtl::isZeroDate(r.SYUTODATE))
         throw EDataExportError(kMsgNoAcquisitionDate, QStringLiteral("資産名:") + r.MEISYOU,
                                EDataExportError::NoAcquisitionDate);
 }
@@ -54,17 +41,18 @@ struct DateParts {
 
 DateParts dateParts(const QDate& d)
 {
-    const TExportWareki w = fnExportWareki(d);
+    TWarekiRec w;
+    pcDateToWareki(w, d);
     return {w.Gengo, QString::number(w.ee), QString::number(w.mm), QString::number(w.dd)};
 }
 
 // The 5 % limit of assets acquired before 2007-04-01: the fiscal year begins on or after
 // 2007-04-01 and 5 % of the cost, truncated, is at least the book value at the start of
 // the year.
-bool fivePercentLimitReached(const TKsSisanRec& r, const TGenkaAccValues& acc)
+bool fivePercentLimitReached(const TKsSisanRec& r, const TACCINF& acc)
 {
     return acc.KISHU >= kNewRulesStart && acc.KIMATU >= kNewRulesStart &&
-           fnExportTruncate(fnExportMulRate(r.SYUTOKIN, 5, 2)) >= r.MATUMISYOUKIN + r.SYOUKINKEI;
+           truncated(fnExportMulRate(r.SYUTOKIN, 5, 2)) >= r.MATUMISYOUKIN + r.SYOUKINKEI;
 }
 
 QStringList emptyRow(const QStringList& tags) { return QStringList(tags.size()); }
@@ -338,7 +326,7 @@ const QStringList kLeaseTags = {
     QStringLiteral("LEASE_MEISAI_4300"),
 };
 
-bool fnUsesTeiritu200(const TKsSisanRec& r, const TGenkaAccValues& acc)
+bool fnUsesTeiritu200(const TKsSisanRec& r, const TACCINF& acc)
 {
     if (acc.KIMATU < kNewRulesStart)
         return false;
@@ -346,12 +334,12 @@ bool fnUsesTeiritu200(const TKsSisanRec& r, const TGenkaAccValues& acc)
     return (r.SYUTODATE >= kRate200Start && !only250) || (r.SYUTODATE >= kNewRulesStart && r.TEIRITU200 == 1);
 }
 
-QStringList fnTeigakuhouRow(const TKsSisanRec& r, const TGenkaAccValues& acc)
+QStringList fnTeigakuhouRow(const TKsSisanRec& r, const TACCINF& acc)
 {
     QStringList v = emptyRow(kTeigakuhouTags);
     v[0] = QStringLiteral("2");
-    v[1] = fnExportPadName(r.KNAME);
-    v[3] = fnExportPadName(r.MEISYOU);
+    v[1] = padName(r.KNAME);
+    v[3] = padName(r.MEISYOU);
     requireDate(r);
     const DateParts d = dateParts(r.SYUTODATE);
     v[4] = v[8] = d.gengo;
@@ -369,19 +357,19 @@ QStringList fnTeigakuhouRow(const TKsSisanRec& r, const TGenkaAccValues& acc)
     QString yearDepreciation;
     if (r.SYUTODATE >= kNewRulesStart) {
         v[34] = fnExportAmount(r.KISOKIN);
-        v[35] = fnExportRate(r.SYOURITU, 3);
+        v[35] = fnExportRate(r.SYOURITU);
         v[36] = fnExportAmount(r.FUTUSYOUKIN);
         v[38] = fnExportAmount(r.WARISYOUKIN);
         v[39] = yearDepreciation = fnExportAmountZero(r.SYOUKINKEI);
     } else {
         const Currency tenPercent = fnExportMulRate(r.SYUTOKIN, 10, 2);
-        v[24] = fnExportAmount(fnExportTruncate(tenPercent));
-        v[25] = fnExportAmount(fnExportTruncate(fnExportMulRate(r.SYUTOKIN, 5, 2)));
+        v[24] = fnExportAmount(truncated(tenPercent));
+        v[25] = fnExportAmount(truncated(fnExportMulRate(r.SYUTOKIN, 5, 2)));
         if (fivePercentLimitReached(r, acc)) {
             v[33] = yearDepreciation = fnExportAmountZero(r.SYOUKINKEI);
         } else {
-            v[26] = fnExportAmount(fnExportTruncate(r.SYUTOKIN - tenPercent));
-            v[27] = fnExportRate(r.SYOURITU, 3);
+            v[26] = fnExportAmount(truncated(r.SYUTOKIN - tenPercent));
+            v[27] = fnExportRate(r.SYOURITU);
             v[28] = fnExportAmount(r.FUTUSYOUKIN);
             v[30] = fnExportAmount(r.WARISYOUKIN);
             v[31] = QStringLiteral("(21)+(22)");
@@ -392,12 +380,12 @@ QStringList fnTeigakuhouRow(const TKsSisanRec& r, const TGenkaAccValues& acc)
     return v;
 }
 
-QStringList fnTeirituhouRow(const TKsSisanRec& r, const TGenkaAccValues& acc)
+QStringList fnTeirituhouRow(const TKsSisanRec& r, const TACCINF& acc)
 {
     QStringList v = emptyRow(kTeirituhouTags);
     v[0] = QStringLiteral("2");
-    v[1] = fnExportPadName(r.KNAME);
-    v[3] = fnExportPadName(r.MEISYOU);
+    v[1] = padName(r.KNAME);
+    v[3] = padName(r.MEISYOU);
     requireDate(r);
     const DateParts d = dateParts(r.SYUTODATE);
     v[4] = v[9] = d.gengo;
@@ -423,14 +411,14 @@ QStringList fnTeirituhouRow(const TKsSisanRec& r, const TGenkaAccValues& acc)
         // for the 200 % rules the adjusted cost times the rate, truncated. It is compared
         // as it stands with the depreciation before revision (rate x base, four decimals).
         const Currency guarantee = r.TEIRITU200 == 1
-                                       ? fnExportTruncate(fnExportMulRate(r.SYUTOKUKAGAKUCHOSEI, rate.Hosyou, 5))
+                                       ? truncated(fnExportMulRate(r.SYUTOKUKAGAKUCHOSEI, rate.Hosyou, 5))
                                        : fnExportMulRate(r.SYUTOKIN, rate.Hosyou, 5);
         const Currency beforeRevision = fnExportMulRate(r.KISOKIN, r.SYOURITU);
         const bool revised = guarantee > beforeRevision;
-        v[37] = fnExportRate(r.SYOURITU, 3);
-        v[39] = fnExportAmount(fnExportTruncate(beforeRevision));
+        v[37] = fnExportRate(r.SYOURITU);
+        v[39] = fnExportAmount(truncated(beforeRevision));
         v[40] = fnExportScaledRate(rate.Hosyou, 5);
-        v[41] = fnExportAmount(fnExportTruncate(guarantee));
+        v[41] = fnExportAmount(truncated(guarantee));
         if (revised) {
             v[42] = fnExportAmount(r.ISINPKAITEISYUTOKUKAGAKU == 1 ? r.KAITEISYUTOKUKAGAKU_INPUT
                                                                     : r.KAITEISYUTOKUKAGAKU);
@@ -440,11 +428,11 @@ QStringList fnTeirituhouRow(const TKsSisanRec& r, const TGenkaAccValues& acc)
         v[46] = fnExportAmount(r.WARISYOUKIN);
         v[47] = yearDepreciation = fnExportAmountZero(r.SYOUKINKEI);
     } else {
-        v[28] = fnExportAmount(fnExportTruncate(fnExportMulRate(r.SYUTOKIN, 5, 2)));
+        v[28] = fnExportAmount(truncated(fnExportMulRate(r.SYUTOKIN, 5, 2)));
         if (fivePercentLimitReached(r, acc)) {
             v[35] = yearDepreciation = fnExportAmountZero(r.SYOUKINKEI);
         } else {
-            v[29] = fnExportRate(r.SYOURITU, 3);
+            v[29] = fnExportRate(r.SYOURITU);
             v[30] = fnExportAmount(r.FUTUSYOUKIN);
             v[32] = fnExportAmount(r.WARISYOUKIN);
             v[33] = QStringLiteral("(21)+(22)");
@@ -459,15 +447,15 @@ QStringList fnKintouSyokyakuRow(const TKsSisanRec& r)
 {
     QStringList v = emptyRow(kKintouSyokyakuTags);
     v[0] = QStringLiteral("1");
-    v[1] = fnExportPadName(r.KNAME);
-    v[3] = fnExportPadName(r.MEISYOU);
+    v[1] = padName(r.KNAME);
+    v[3] = padName(r.MEISYOU);
     requireDate(r);
     const DateParts d = dateParts(r.SYUTODATE);
     v[4] = d.gengo;
     v[5] = d.year;
     v[6] = d.month;
     v[7] = fnExportAmount(r.KISOKIN);
-    v[8] = QString::number(checkedMul(r.TAIYOUYY, 12));
+    v[8] = QString::number(rtl::checkedMul(r.TAIYOUYY, 12));
     v[9] = months(r.SYOUKIKANSTR, r.SYOUKIKANEND);
     v[10] = v[11] = fnExportAmount(r.SYOUKINKEI);
     return v;
@@ -494,13 +482,15 @@ QStringList fnIkkatuToukiRow(Currency kisokinSum, int SDAI_HASUU1)
 QStringList fnSyogakuSyokyakuRow(const TKsSisanRec& r)
 {
     QStringList v = emptyRow(kSyogakuSyokyakuTags);
-    // Names longer than the two pieces the schedule has room for keep their first two.
-    const QStringList account = fnExportSplitName(r.KNAME);
-    const QStringList asset = fnExportSplitName(r.MEISYOU);
-    v[0] = account.value(0);
-    v[1] = account.value(1);
-    v[6] = asset.value(0);
-    v[7] = asset.value(1);
+    // Pieces of 16 units; a name longer than the two pieces the schedule has room for keeps
+    // its first two.
+    TMojiBunkatu splitter;
+    splitter.Execute(r.KNAME, 16);
+    v[0] = splitter.ItemGetter(0);
+    v[1] = splitter.ItemGetter(1);
+    splitter.Execute(r.MEISYOU, 16);
+    v[6] = splitter.ItemGetter(0);
+    v[7] = splitter.ItemGetter(1);
     requireDate(r);
     const DateParts d = dateParts(r.SYUTODATE);
     v[9] = d.gengo;
@@ -514,8 +504,8 @@ QStringList fnLeaseRow(const TKsSisanRec& r)
 {
     QStringList v = emptyRow(kLeaseTags);
     v[0] = QStringLiteral("1");
-    v[1] = fnExportPadName(r.KNAME);
-    v[3] = fnExportPadName(r.MEISYOU);
+    v[1] = padName(r.KNAME);
+    v[3] = padName(r.MEISYOU);
     requireDate(r);
     const DateParts d = dateParts(r.SYUTODATE);
     v[4] = v[8] = d.gengo;

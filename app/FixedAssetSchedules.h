@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/AccInf.h"
 #include "platform/Currency.h"
 
 #include <QDate>
@@ -36,17 +37,6 @@ struct TKsSisanRec {
     Currency ZANKAHOSYOUGAKU;
 };
 
-// What the schedules read of the open data set: the first and last day of the fiscal
-// year, its first and last month counted in twelve months, and the rounding mode of the
-// lump-sum totals.
-struct TGenkaAccValues {
-    QDate KISHU;
-    QDate KIMATU;
-    int StartMNum12 = 0;
-    int EndMNum12 = 0;
-    int SDAI_HASUU1 = 0;
-};
-
 // The leaf names of each schedule's record element, in column order.
 extern const QStringList kTeigakuhouTags;     // straight-line, 61
 extern const QStringList kTeirituhouTags;     // declining-balance, 69
@@ -56,12 +46,13 @@ extern const QStringList kIkkatuToukiTags;    // lump-sum totals, 9
 extern const QStringList kSyogakuSyokyakuTags; // small-amount, 15
 extern const QStringList kLeaseTags;          // lease, 60
 
-// The value rows. A schedule that needs the acquisition date raises EDataExportError
+// The value rows; acc is the open data set (its fiscal year KISHU to KIMATU and its months
+// StartMNum12 to EndMNum12). A schedule that needs the acquisition date raises EDataExportError
 // (code 4, context "資産名:" and the asset's name) when it is not set; the declining-
 // balance schedule raises std::out_of_range for a useful life outside its rate tables;
 // an amount that overflows raises CurrencyOverflow.
-QStringList fnTeigakuhouRow(const TKsSisanRec& r, const TGenkaAccValues& acc);
-QStringList fnTeirituhouRow(const TKsSisanRec& r, const TGenkaAccValues& acc);
+QStringList fnTeigakuhouRow(const TKsSisanRec& r, const TACCINF& acc);
+QStringList fnTeirituhouRow(const TKsSisanRec& r, const TACCINF& acc);
 QStringList fnKintouSyokyakuRow(const TKsSisanRec& r);
 QStringList fnIkkatuSyokyakuRow(const TKsSisanRec& r);
 // The totals over the lump-sum assets, from the sum of their KISOKIN.
@@ -70,4 +61,4 @@ QStringList fnSyogakuSyokyakuRow(const TKsSisanRec& r);
 QStringList fnLeaseRow(const TKsSisanRec& r);
 
 // Which rate table a declining-balance asset uses: true for the 200 % table.
-bool fnUsesTeiritu200(const TKsSisanRec& r, const TGenkaAccValues& acc);
+bool fnUsesTeiritu200(const TKsSisanRec& r, const TACCINF& acc);

@@ -60,19 +60,17 @@ void TComDataExport::SetBasicNode(TXmlSaveDoc& XmlSaveDoc)
     leaf(pl, "Sga", QStringLiteral("G1"));
 }
 
-void THojinZeiGenkaDataExport::setDataSet(fb::Database* dataDatabase, fb::Transaction* dataTransaction,
-                                          const TGenkaAccValues& accValues)
+void THojinZeiGenkaDataExport::setDataConnection(fb::Database* dataDatabase, fb::Transaction* dataTransaction)
 {
     m_dataDatabase = dataDatabase;
     m_dataTransaction = dataTransaction;
-    m_accValues = accValues;
 }
 
 void THojinZeiGenkaDataExport::SetDataNode(TXmlSaveDoc& XmlSaveDoc)
 {
     if (!m_dataDatabase || !m_dataTransaction)
         throw std::logic_error("the export has no data set to read");
-    auto maker = std::make_unique<THojinZeiGenka19DataMake>(*m_dataDatabase, *m_dataTransaction, m_accValues);
+    auto maker = std::make_unique<THojinZeiGenka19DataMake>(*m_dataDatabase, *m_dataTransaction);
     switch (maker->fnHojinGenkaXmlDataNodeSakusei(XmlSaveDoc)) {
     case 3: throw EDataExportError(kMsgNoAsset, QString(), EDataExportError::NoAsset);
     case 16: throw EDataExportError(kMsgReadFailed, QString(), EDataExportError::ReadFailed);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/FixedAssetSchedules.h"
 #include "app/XmlWriter.h"
 
 #include <QDate>
@@ -56,16 +55,15 @@ public:
     using TComDataExport::TComDataExport;
 
     // Where the fixed-asset register is read: the data set's connection and its main
-    // transaction, and the open data set's fiscal-year values. The wizard sets them when
-    // the data set is connected.
-    void setDataSet(fb::Database* dataDatabase, fb::Transaction* dataTransaction, const TGenkaAccValues& accValues);
+    // transaction (the data module's data database and data transaction). The wizard sets
+    // them when the data set is connected; the open data set's values come from AccInf.
+    void setDataConnection(fb::Database* dataDatabase, fb::Transaction* dataTransaction);
 
     void SetDataNode(TXmlSaveDoc& XmlSaveDoc) override;
 
 private:
     fb::Database* m_dataDatabase = nullptr;
     fb::Transaction* m_dataTransaction = nullptr;
-    TGenkaAccValues m_accValues;
 };
 
 // The writing sequence of the wizard's Finish: builds the document ("1.0", "Shift_JIS"),

@@ -2,6 +2,8 @@
 
 #include "app/FixedAssetSchedules.h"
 
+#include "common/AccInf.h"
+
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
@@ -14,7 +16,8 @@
 #include <optional>
 
 // A data-set database with an empty fixed-asset register, created per test, and the rows
-// a test puts into it.
+// a test puts into it. The open data set (AccInf) has the fiscal year 2024-04-01 to
+// 2025-03-31, months 1 to 12, lump-sum rounding mode 0.
 struct AssetRow {
     int rec = 0;
     int kanri = 0;
@@ -37,6 +40,11 @@ class AssetDatabase {
 public:
     AssetDatabase()
     {
+        resetAccInf();
+        AccInf.KISHU = QDate(2024, 4, 1);
+        AccInf.KIMATU = QDate(2025, 3, 31);
+        AccInf.StartMNum12 = 1;
+        AccInf.EndMNum12 = 12;
         db.setDatabaseName(dir.file(QStringLiteral("data.fdb")));
         db.params() = testkit::sysdbaParams();
         db.createDatabase();
@@ -58,6 +66,10 @@ public:
         tr.params() = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
                                   QStringLiteral("nowait")};
     }
+
+    ~AssetDatabase() { resetAccInf(); }
+    AssetDatabase(const AssetDatabase&) = delete;
+    AssetDatabase& operator=(const AssetDatabase&) = delete;
 
     void addAccount(const QString& kcode, const QString& name)
     {

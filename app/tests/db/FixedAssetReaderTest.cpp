@@ -1,4 +1,5 @@
 #include "AssetFixture.h"
+#include "BuiltInEras.h"
 
 #include "app/FixedAssetReader.h"
 
@@ -10,8 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const TGenkaAccValues kYear2024{QDate(2024, 4, 1), QDate(2025, 3, 31), 1, 12, 0};
 
 // The DATA node as a compact outline: element(children) with "[line=n]" for the record
 // attribute and ":n" for the number of leaves of a record.
@@ -102,7 +101,7 @@ TEST_F(FixedAssetReaderTest, OneSectionPerKindWithAssetsInTheReadersOrder)
     lease.date = QDate(2024, 7, 1);
     lease.syutokin = 900;
     d.addAsset(lease);
-    THojinZeiGenka19DataMake maker(d.db, d.tr, kYear2024);
+    THojinZeiGenka19DataMake maker(d.db, d.tr);
     QString tree;
     EXPECT_EQ(build(maker, &tree), 1);
     EXPECT_EQ(tree, QStringLiteral("DATA(HJK160119(TEIGAKU_MEISAI_19[line=1]:61,TEIGAKU_MEISAI_19[line=2]:61),"
@@ -125,7 +124,7 @@ TEST_F(FixedAssetReaderTest, EveryKindHasItsSectionAndRecordElements)
         a.life = 5;
         d.addAsset(a);
     }
-    THojinZeiGenka19DataMake maker(d.db, d.tr, kYear2024);
+    THojinZeiGenka19DataMake maker(d.db, d.tr);
     QString tree;
     EXPECT_EQ(build(maker, &tree), 1);
     EXPECT_EQ(tree, QStringLiteral("DATA(HJK160119(TEIGAKU_MEISAI_19[line=1]:61),"
@@ -138,7 +137,7 @@ TEST_F(FixedAssetReaderTest, EveryKindHasItsSectionAndRecordElements)
 
 TEST_F(FixedAssetReaderTest, NoAssetGivesThreeAndAnEmptyDataNode)
 {
-    THojinZeiGenka19DataMake maker(d.db, d.tr, kYear2024);
+    THojinZeiGenka19DataMake maker(d.db, d.tr);
     QString tree;
     EXPECT_EQ(build(maker, &tree), 3);
     EXPECT_EQ(tree, QStringLiteral("DATA"));
@@ -160,7 +159,7 @@ TEST_F(FixedAssetReaderTest, SmallAmountScheduleReadsOnlyTheFiscalYear)
         a.syutokin = 100000;
         d.addAsset(a);
     }
-    THojinZeiGenka19DataMake maker(d.db, d.tr, kYear2024);
+    THojinZeiGenka19DataMake maker(d.db, d.tr);
     QString tree;
     EXPECT_EQ(build(maker, &tree), 1);
     ASSERT_EQ(maker.SyogakuSyokyaku_VALUE.size(), 2u);
@@ -178,7 +177,7 @@ TEST_F(FixedAssetReaderTest, RegisterWithoutTheDecliningBalanceFlagsCountsThemAs
     a.t250 = 1; // dropped below with its column
     d.addAsset(a);
     d.db.executeImmediate(QStringLiteral("ALTER TABLE KS_SISAN DROP TEIRITU250, DROP TEIRITU200"));
-    THojinZeiGenka19DataMake maker(d.db, d.tr, kYear2024);
+    THojinZeiGenka19DataMake maker(d.db, d.tr);
     QString tree;
     EXPECT_EQ(build(maker, &tree), 1);
     ASSERT_EQ(maker.Teirituhou_VALUE.size(), 1u);
@@ -194,7 +193,7 @@ TEST_F(FixedAssetReaderTest, FlagOfTheRegisterIsWrittenAndChoosesTheTable)
     a.life = 10;
     a.t250 = 1;
     d.addAsset(a);
-    THojinZeiGenka19DataMake maker(d.db, d.tr, kYear2024);
+    THojinZeiGenka19DataMake maker(d.db, d.tr);
     QString tree;
     EXPECT_EQ(build(maker, &tree), 1);
     EXPECT_EQ(maker.Teirituhou_VALUE[0][8], QStringLiteral("1"));
@@ -207,7 +206,7 @@ TEST_F(FixedAssetReaderTest, AssetWithoutAcquisitionDateStopsTheReading)
     AssetRow broken = straightLine(2, 2, QStringLiteral("日付なし"));
     broken.date = QDate();
     d.addAsset(broken);
-    THojinZeiGenka19DataMake maker(d.db, d.tr, kYear2024);
+    THojinZeiGenka19DataMake maker(d.db, d.tr);
     QString tree;
     EXPECT_EQ(build(maker, &tree), 16);
     EXPECT_EQ(tree, QString()) << "DATA is not written";
@@ -223,7 +222,7 @@ TEST_F(FixedAssetReaderTest, MissingColumnIsADatabaseError)
     lease.method = 6;
     d.addAsset(lease);
     d.db.executeImmediate(QStringLiteral("ALTER TABLE KS_SISAN DROP ZANKAHOSYOUGAKU"));
-    THojinZeiGenka19DataMake maker(d.db, d.tr, kYear2024);
+    THojinZeiGenka19DataMake maker(d.db, d.tr);
     QString tree;
     EXPECT_EQ(build(maker, &tree), 16);
     ASSERT_EQ(messages.messages().size(), 1u);
@@ -237,7 +236,7 @@ TEST_F(FixedAssetReaderTest, UsefulLifeOutsideTheRateTableIsReportedNotWritten)
     a.method = 2;
     a.life = 120;
     d.addAsset(a);
-    THojinZeiGenka19DataMake maker(d.db, d.tr, kYear2024);
+    THojinZeiGenka19DataMake maker(d.db, d.tr);
     QString tree;
     EXPECT_EQ(build(maker, &tree), 16);
     ASSERT_EQ(messages.messages().size(), 1u);
@@ -249,14 +248,14 @@ TEST_F(FixedAssetReaderTest, TransactionIsStartedAndEndedOnlyWhenItWasNotActive)
 {
     d.addAsset(straightLine(1, 1, QStringLiteral("机")));
     {
-        THojinZeiGenka19DataMake maker(d.db, d.tr, kYear2024);
+        THojinZeiGenka19DataMake maker(d.db, d.tr);
         QString tree;
         ASSERT_FALSE(d.tr.inTransaction());
         EXPECT_EQ(build(maker, &tree), 1);
         EXPECT_FALSE(d.tr.inTransaction());
     }
     d.tr.startTransaction();
-    THojinZeiGenka19DataMake maker(d.db, d.tr, kYear2024);
+    THojinZeiGenka19DataMake maker(d.db, d.tr);
     QString tree;
     EXPECT_EQ(build(maker, &tree), 1);
     EXPECT_TRUE(d.tr.inTransaction()) << "the caller's transaction is neither started nor committed here";
@@ -265,7 +264,7 @@ TEST_F(FixedAssetReaderTest, TransactionIsStartedAndEndedOnlyWhenItWasNotActive)
 
 TEST_F(FixedAssetReaderTest, NamesOfTheNodeTable)
 {
-    THojinZeiGenka19DataMake maker(d.db, d.tr, kYear2024);
+    THojinZeiGenka19DataMake maker(d.db, d.tr);
     EXPECT_EQ(maker.GetSectionNodeName(4), QStringLiteral("HJK160619"));
     EXPECT_EQ(maker.GetRecordNodeName(4, 1), QStringLiteral("ICHIJISHOUKYAKU_MEISAI"));
     EXPECT_EQ(maker.GetRecordNodeName(2, 1), QStringLiteral("TEIRITU_OTHER_19"));

@@ -1,4 +1,5 @@
 #include "AssetFixture.h"
+#include "BuiltInEras.h"
 #include "ReadOnlyFolder.h"
 
 #include "app/IntermediateFile.h"
@@ -63,8 +64,6 @@
 
 namespace {
 
-const TGenkaAccValues kYear2024{QDate(2024, 4, 1), QDate(2025, 3, 31), 1, 12, 1};
-
 QByteArray golden()
 {
     return testkit::readBytes(qEnvironmentVariable("VELMAR_SOURCE_DIR") +
@@ -93,7 +92,8 @@ protected:
         exporter.JIGYONENDOFROM = QDate(2024, 4, 1);
         exporter.JIGYONENDOTO = QDate(2025, 3, 31);
         exporter.ExpFilePath = d.dir.file(QStringLiteral("out/intermediate.xml"));
-        exporter.setDataSet(&d.db, &d.tr, kYear2024);
+        exporter.setDataConnection(&d.db, &d.tr);
+        AccInf.SDAI_HASUU1 = 1;
         QDir().mkpath(d.dir.file(QStringLiteral("out")));
     }
 

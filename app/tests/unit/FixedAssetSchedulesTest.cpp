@@ -1,6 +1,8 @@
 #include "app/DataExportError.h"
 #include "app/FixedAssetSchedules.h"
 
+#include "BuiltInEras.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -33,12 +35,22 @@ void expectRow(const QStringList& actual, const QStringList& expected, const QSt
         EXPECT_EQ(actual[i], expected[i]) << "column " << i << " " << tags[i].toStdString();
 }
 
+TACCINF fiscalYear(QDate first, QDate last, int months)
+{
+    TACCINF a;
+    a.KISHU = first;
+    a.KIMATU = last;
+    a.StartMNum12 = 1;
+    a.EndMNum12 = months;
+    return a;
+}
+
 // The fiscal year 2024-04-01 to 2025-03-31, twelve months.
-const TGenkaAccValues kYear2024{QDate(2024, 4, 1), QDate(2025, 3, 31), 1, 12, 0};
+const TACCINF kYear2024 = fiscalYear(QDate(2024, 4, 1), QDate(2025, 3, 31), 12);
 // A short fiscal year: nine months.
-const TGenkaAccValues kShortYear{QDate(2024, 4, 1), QDate(2024, 12, 31), 1, 9, 0};
+const TACCINF kShortYear = fiscalYear(QDate(2024, 4, 1), QDate(2024, 12, 31), 9);
 // A year before the rules of 2007: the 5 % limit cannot be reached.
-const TGenkaAccValues kYear2006{QDate(2006, 4, 1), QDate(2007, 3, 31), 1, 12, 0};
+const TACCINF kYear2006 = fiscalYear(QDate(2006, 4, 1), QDate(2007, 3, 31), 12);
 
 TKsSisanRec asset(const QString& kname, const QString& meisyou, QDate date)
 {
@@ -298,7 +310,7 @@ TEST(TeirituhouRowTest, RateTableChoice)
         r.SYUTODATE = c.acquired;
         r.TEIRITU250 = c.t250;
         r.TEIRITU200 = c.t200;
-        TGenkaAccValues acc = kYear2024;
+        TACCINF acc = kYear2024;
         acc.KIMATU = c.yearEnd;
         EXPECT_EQ(fnUsesTeiritu200(r, acc), c.rate200)
             << c.acquired.toString(Qt::ISODate).toStdString() << " " << c.t250 << c.t200;
