@@ -91,7 +91,7 @@ const Kind kKinds[] = {
 } // namespace
 
 THojinZeiGenka19DataMake::THojinZeiGenka19DataMake(fb::Database& dataDatabase, fb::Transaction& dataTransaction)
-    : m_db(dataDatabase), m_tr(dataTransaction)
+    : TZaimuDataLoad(NoSetup{}), m_db(dataDatabase), m_tr(dataTransaction)
 {
 }
 

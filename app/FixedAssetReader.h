@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AccDataLoader.h"
 #include "app/FixedAssetSchedules.h"
 #include "app/XmlWriter.h"
 
@@ -17,11 +18,13 @@ class Transaction;
 // names of KAMOKUMST) into the six depreciation schedules and writes them as the DATA node
 // of the intermediate file. The readers work on the data set's connection and its main
 // transaction, which the caller hands in (the data module's data database and data
-// transaction), and take the fiscal year and the lump-sum rounding mode from AccInf.
-class THojinZeiGenka19DataMake {
+// transaction), and take the fiscal year and the lump-sum rounding mode from AccInf. It is a
+// loader but reads on its own: none of the loader base's transaction, statements or
+// readings is set up.
+class THojinZeiGenka19DataMake : public TZaimuDataLoad {
 public:
     THojinZeiGenka19DataMake(fb::Database& dataDatabase, fb::Transaction& dataTransaction);
-    virtual ~THojinZeiGenka19DataMake();
+    ~THojinZeiGenka19DataMake() override;
     THojinZeiGenka19DataMake(const THojinZeiGenka19DataMake&) = delete;
     THojinZeiGenka19DataMake& operator=(const THojinZeiGenka19DataMake&) = delete;
 
