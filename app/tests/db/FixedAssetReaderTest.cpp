@@ -1,5 +1,6 @@
 #include "AssetFixture.h"
 #include "BuiltInEras.h"
+#include "ScheduleCases.h"
 
 #include "app/FixedAssetReader.h"
 
@@ -133,6 +134,41 @@ TEST_F(FixedAssetReaderTest, EveryKindHasItsSectionAndRecordElements)
                                    "HJK160619(KINTOUSHOUKYAKU_MEISAI[line=1]:17),"
                                    "HJK160719(SHOUGAKU_MEISAI[line=1]:15),"
                                    "HJK160819(IKKATU_MEISAI[line=1]:15,IKKATU_TOUKI:9))"));
+}
+
+// Each asset of the schedule cases, stored in the register and read back, gives the row
+// worked out by hand.
+TEST(FixedAssetRegisterTest, EveryBranchReadFromTheRegisterGivesTheRowWorkedOutByHand)
+{
+    testkit::ScriptedMessages messages;
+    AssetDatabase d;
+    for (const cases::ScheduleCase& c : cases::scheduleCases()) {
+        SCOPED_TRACE(c.label);
+        d.clear();
+        AccInf.KISHU = c.year.KISHU;
+        AccInf.KIMATU = c.year.KIMATU;
+        AccInf.StartMNum12 = c.year.StartMNum12;
+        AccInf.EndMNum12 = c.year.EndMNum12;
+        d.addAsset(c.r, 1, c.method, QStringLiteral("K1"));
+        THojinZeiGenka19DataMake maker(d.db, d.tr);
+        TXmlSaveDoc doc(QStringLiteral("1.0"), QStringLiteral("Shift_JIS"), QString());
+        doc.fnXmlNewRootNode(QStringLiteral("REPORT"), QString());
+        ASSERT_EQ(maker.fnHojinGenkaXmlDataNodeSakusei(doc), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
+        const std::vector<QStringList>* rows[] = {nullptr,
+                                                  &maker.Teigakuhou_VALUE,
+                                                  &maker.Teirituhou_VALUE,
+                                                  &maker.KintouSyokyaku_VALUE,
+                                                  &maker.IkkatuSyokyaku_VALUE,
+                                                  &maker.SyogakuSyokyaku_VALUE,
+                                                  &maker.Lease_VALUE};
+        ASSERT_EQ(rows[c.method]->size(), 1u);
+        const QStringList& actual = rows[c.method]->front();
+        const QStringList expected = cases::expectedRow(c);
+        const QStringList& tags = cases::tagsOf(c.method);
+        ASSERT_EQ(actual.size(), tags.size());
+        for (int i = 0; i < tags.size(); ++i)
+            EXPECT_EQ(actual[i], expected[i]) << "column " << i << " " << tags[i].toStdString();
+    }
 }
 
 TEST_F(FixedAssetReaderTest, NoAssetGivesThreeAndAnEmptyDataNode)
