@@ -1,7 +1,6 @@
 #include "app/DepreciationRates.h"
 
-#include <stdexcept>
-#include <string>
+#include "common/RtlErrors.h"
 
 // The published depreciation-rate tables of the ordinance on the useful lives of
 // depreciable assets (減価償却資産の耐用年数等に関する省令, 別表第七 to 別表第十): the
@@ -220,7 +219,7 @@ const std::array<TTeirituRateRec, 101> Teiritu200Rates = {{
 const TTeirituRateRec& fnTeirituRate(bool rate200, int usefulLife)
 {
     if (usefulLife < 0 || usefulLife > 100)
-        throw std::out_of_range("useful life " + std::to_string(usefulLife) +
-                                " is outside the depreciation-rate table (0 to 100 years)");
+        throw rtl::RangeError(
+            QStringLiteral("useful life %1 is outside the depreciation-rate table (0 to 100 years)").arg(usefulLife));
     return (rate200 ? Teiritu200Rates : Teiritu250Rates)[static_cast<std::size_t>(usefulLife)];
 }

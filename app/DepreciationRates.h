@@ -26,5 +26,5 @@ extern const std::array<TTeirituRateRec, 101> Teiritu250Rates;
 // The 200 % declining-balance method (assets acquired from 2012-04-01).
 extern const std::array<TTeirituRateRec, 101> Teiritu200Rates;
 
-// The entry of a useful life; a life outside 0..100 raises std::out_of_range.
+// The entry of a useful life; a life outside 0..100 raises a range error (rtl::RangeError).
 const TTeirituRateRec& fnTeirituRate(bool rate200, int usefulLife);

@@ -4,6 +4,7 @@
 
 #include "common/AccInf.h"
 #include "common/RtlDateTime.h"
+#include "common/RtlErrors.h"
 
 #include "platform/MessageSink.h"
 #include "platform/firebird/Database.h"
@@ -100,7 +101,7 @@ THojinZeiGenka19DataMake::~THojinZeiGenka19DataMake() = default;
 QString THojinZeiGenka19DataMake::GetSectionNodeName(int kind)
 {
     if (kind < 1 || kind > 6)
-        throw std::out_of_range("schedule kind " + std::to_string(kind) + " out of range 1..6");
+        throw rtl::RangeError(QStringLiteral("schedule kind %1 outside 1..6").arg(kind));
     return QString::fromLatin1(kKinds[kind - 1].section);
 }
 
@@ -113,8 +114,7 @@ QString THojinZeiGenka19DataMake::GetRecordNodeName(int kind, int variant)
         return QString::fromLatin1(k.record0);
     if (variant == 1 && k.record1)
         return QString::fromLatin1(k.record1);
-    throw std::out_of_range("record variant " + std::to_string(variant) + " out of range for schedule kind " +
-                            std::to_string(kind));
+    throw rtl::RangeError(QStringLiteral("record variant %1 outside the variants of schedule kind %2").arg(variant).arg(kind));
 }
 
 void THojinZeiGenka19DataMake::MakeTeigakuhouData()

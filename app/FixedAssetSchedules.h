@@ -49,7 +49,7 @@ extern const QStringList kLeaseTags;          // lease, 60
 // The value rows; acc is the open data set (its fiscal year KISHU to KIMATU and its months
 // StartMNum12 to EndMNum12). A schedule that needs the acquisition date raises EDataExportError
 // (code 4, context "資産名:" and the asset's name) when it is not set; the declining-
-// balance schedule raises std::out_of_range for a useful life outside its rate tables;
+// balance schedule raises a range error for a useful life outside its rate tables;
 // an amount that overflows raises CurrencyOverflow.
 QStringList fnTeigakuhouRow(const TKsSisanRec& r, const TACCINF& acc);
 QStringList fnTeirituhouRow(const TKsSisanRec& r, const TACCINF& acc);
