@@ -78,7 +78,7 @@ void THojinZeiGenkaDataExport::SetDataNode(TXmlSaveDoc& XmlSaveDoc)
     }
 }
 
-int writeIntermediateFile(TComDataExport& DataExpInfo)
+int writeIntermediateFile(TComDataExport& DataExpInfo, const std::function<void()>& stopAnimation)
 {
     int result = 4;
     try {
@@ -89,6 +89,8 @@ int writeIntermediateFile(TComDataExport& DataExpInfo)
         doc.pcXmlSaveToFile(DataExpInfo.ExpFilePath);
         result = 1;
     } catch (const EDataExportError& e) {
+        if (stopAnimation)
+            stopAnimation();
         platform::MessageRequest request;
         request.kind = e.ErrorCode() == EDataExportError::NoAsset ? platform::MessageKind::Information
                                                                   : platform::MessageKind::Error;

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 namespace fb {
 class Database;
 class Transaction;
@@ -71,5 +73,6 @@ private:
 // created, 3 when there was nothing to export (information shown), 4 when the export
 // failed (error shown). Any other error (the file cannot be written) passes to the caller.
 // The file is written only when everything succeeded; an earlier file stays untouched
-// otherwise.
-int writeIntermediateFile(TComDataExport& DataExpInfo);
+// otherwise. stopAnimation runs before an export error is shown (the wizard stops its
+// progress dialog's animation there).
+int writeIntermediateFile(TComDataExport& DataExpInfo, const std::function<void()>& stopAnimation = {});

@@ -70,7 +70,9 @@ TEST_F(IntermediateFileUnitTest, ExportErrorsBecomeResultsAndMessages)
         messages.clear();
         ScriptedExport e(dir.file(QStringLiteral("b.xml")), 5);
         e.data = [&](TXmlSaveDoc&) { throw EDataExportError(c.message, c.context, c.code); };
-        EXPECT_EQ(writeIntermediateFile(e), c.result);
+        std::size_t shownWhenStopped = 99;
+        EXPECT_EQ(writeIntermediateFile(e, [&] { shownWhenStopped = messages.messages().size(); }), c.result);
+        EXPECT_EQ(shownWhenStopped, 0u) << "the animation stops before the message shows";
         ASSERT_EQ(messages.messages().size(), 1u);
         EXPECT_EQ(messages.messages()[0].kind, c.kind);
         EXPECT_EQ(messages.texts()[0], c.shown);
