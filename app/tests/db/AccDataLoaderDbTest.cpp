@@ -4,6 +4,7 @@
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 #include "testkit/FbTest.h"
+#include "testkit/SchemaDb.h"
 #include "testkit/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +22,11 @@ TEST(AccDataLoaderDbTest, OwnReadCommittedNowaitTransactionAndThreeStatementsOnT
 {
     testkit::TempDir dir;
     fb::Database db;
-    db.setDatabaseName(dir.file(QStringLiteral("data.fdb")));
+    const QString path = dir.file(QStringLiteral("data.fdb"));
+    testkit::copySchemaDatabase(path, dbschema::DatabaseKind::DataSet);
+    db.setDatabaseName(path);
     db.params() = testkit::sysdbaParams();
-    db.createDatabase();
+    db.connect();
     Loader l(db);
     l.transaction().startTransaction();
     for (int i = 1; i <= 3; ++i) {

@@ -8,6 +8,7 @@
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 #include "testkit/FbTest.h"
+#include "testkit/SchemaDb.h"
 #include "testkit/TempDir.h"
 
 #include <QDate>
@@ -15,8 +16,8 @@
 
 #include <optional>
 
-// A data-set database with an empty fixed-asset register, created per test, and the rows
-// a test puts into it. The open data set (AccInf) has the fiscal year 2024-04-01 to
+// A data-set database with the schema of db/ and an empty fixed-asset register, created per
+// test, and the rows a test puts into it. The open data set (AccInf) has the fiscal year 2024-04-01 to
 // 2025-03-31, months 1 to 12, lump-sum rounding mode 0.
 struct AssetRow {
     int rec = 0;
@@ -45,23 +46,12 @@ public:
         AccInf.KIMATU = QDate(2025, 3, 31);
         AccInf.StartMNum12 = 1;
         AccInf.EndMNum12 = 12;
-        db.setDatabaseName(dir.file(QStringLiteral("data.fdb")));
+        // A data-set database built from the schema scripts of db/.
+        const QString path = dir.file(QStringLiteral("data.fdb"));
+        testkit::copySchemaDatabase(path, dbschema::DatabaseKind::DataSet);
+        db.setDatabaseName(path);
         db.params() = testkit::sysdbaParams();
-        db.createDatabase();
-        // The register and the account master as the data-set database defines them.
-        db.executeImmediate(QStringLiteral(
-            "CREATE TABLE KAMOKUMST (KCODE VARCHAR(10) NOT NULL PRIMARY KEY, USERCODE VARCHAR(10), "
-            "KNAME VARCHAR(100))"));
-        db.executeImmediate(QStringLiteral(
-            "CREATE TABLE KS_SISAN (REC INTEGER NOT NULL PRIMARY KEY, SCODE VARCHAR(10), KCODE VARCHAR(10) NOT NULL, "
-            "HCODE VARCHAR(10), KANRI INTEGER DEFAULT 0, GSHOUHOU INTEGER, MEISYOU VARCHAR(100), SYUTODATE DATE, "
-            "SYOUKIKANSTR INTEGER, SYOUKIKANEND INTEGER, TAIYOUYY INTEGER, SYUTOKIN NUMERIC(18,4) DEFAULT 0, "
-            "MATUMISYOUKIN NUMERIC(18,4) DEFAULT 0, SYOUKINKEI NUMERIC(18,4) DEFAULT 0, "
-            "KISOKIN NUMERIC(18,4) DEFAULT 0, SYOURITU DOUBLE PRECISION DEFAULT 0, "
-            "FUTUSYOUKIN NUMERIC(18,4) DEFAULT 0, WARISYOUKIN NUMERIC(18,4) DEFAULT 0, TEIRITU250 INTEGER DEFAULT 0, "
-            "TEIRITU200 INTEGER DEFAULT 0, SYUTOKUKAGAKUCHOSEI NUMERIC(18,4) DEFAULT 0, "
-            "KAITEISYUTOKUKAGAKU NUMERIC(18,4) DEFAULT 0, ISINPKAITEISYUTOKUKAGAKU INTEGER DEFAULT 0, "
-            "KAITEISYUTOKUKAGAKU_INPUT NUMERIC(18,4) DEFAULT 0, ZANKAHOSYOUGAKU NUMERIC(18,4) DEFAULT 0)"));
+        db.connect();
         tr.setDefaultDatabase(&db);
         tr.params() = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
                                   QStringLiteral("nowait")};
