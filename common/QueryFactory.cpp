@@ -1,0 +1,34 @@
+#include "common/QueryFactory.h"
+
+#include "common/DataModuleLinks.h"
+#include "platform/firebird/Statement.h"
+
+namespace {
+
+template <class T>
+std::unique_ptr<T> newStatement(const QString& dataBase, bool snapshot)
+{
+    IDataModuleLinks* dm = dataModuleLinks();
+    if (!dm)
+        return nullptr;
+    try {
+        if (dataBase == QStringLiteral("ACCDEF"))
+            return std::make_unique<T>(&dm->defDatabase(), &dm->defTransaction());
+        return std::make_unique<T>(&dm->datDatabase(),
+                                   snapshot ? &dm->datSnapshotTransaction() : &dm->datTransaction());
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<fb::Query> fnNewQuery(const QString& ADataBase, bool ASnapshot)
+{
+    return newStatement<fb::Query>(ADataBase, ASnapshot);
+}
+
+std::unique_ptr<fb::Sql> fnNewSql(const QString& ADataBase, bool ASnapshot)
+{
+    return newStatement<fb::Sql>(ADataBase, ASnapshot);
+}

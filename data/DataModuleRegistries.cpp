@@ -1,0 +1,173 @@
+// The data module's typed registries: SYSREG (system database, per operator) and
+// SISETREG (data set's database, per branch).
+#include "data/DataModule.h"
+
+#include "common/FbErrorReport.h"
+#include "common/RtlStrings.h"
+#include "common/SystemDef.h"
+#include "common/TypedSettings.h"
+
+#include <optional>
+
+namespace {
+
+// Reports a failure of a registry operation: database errors to the reporter, any other
+// error in the error dialog with its own message.
+template <class F>
+bool reported(const QString& tag, const QString& text, F&& body)
+{
+    try {
+        body();
+        return true;
+    } catch (const fb::Error& e) {
+        pcFbErrorReport(e, tag, text, true);
+    } catch (const std::exception& e) {
+        pcShowErrorDetail(text, QString::fromStdString(e.what()));
+    }
+    return false;
+}
+
+void setText(fb::Param& p, const std::optional<QString>& text)
+{
+    if (text)
+        p.setString(*text);
+    else
+        p.clear();
+}
+
+} // namespace
+
+QVariant TDM::funcGetSysReg(const QString& _Field, const QString& _TYPE, const QString& _Val, int AOPCODE)
+{
+    QVariant result;
+    std::optional<fb::TransactionGuard> guard;
+    reported(QStringLiteral("TDM.funcGetSysReg"), QStringLiteral(u"システム共通変数の取得に失敗しました。"), [&] {
+        guard.emplace(IBTransactionDEF);
+        QueryDef.close();
+        QueryDef.setSql(QStringLiteral("SELECT STEXT FROM SYSREG WHERE OPCODE=:OPCODE AND SCODE=:SCODE "));
+        QueryDef.paramByName(QStringLiteral("OPCODE")).setInteger(AOPCODE);
+        QueryDef.paramByName(QStringLiteral("SCODE")).setString(_Field);
+        QueryDef.open();
+        QString text;
+        if (!QueryDef.eof()) {
+            text = QueryDef.fieldByName(QStringLiteral("STEXT")).asString();
+        } else {
+            QueryDef.close();
+            QueryDef.setSql(
+                QStringLiteral("INSERT INTO SYSREG(OPCODE,SCODE,STYPE,STEXT) VALUES(:OPCODE,:SCODE,:STYPE,:STEXT )"));
+            QueryDef.paramByName(QStringLiteral("OPCODE")).setInteger(AOPCODE);
+            QueryDef.paramByName(QStringLiteral("SCODE")).setString(_Field);
+            QueryDef.paramByName(QStringLiteral("STYPE")).setString(_TYPE);
+            QueryDef.paramByName(QStringLiteral("STEXT")).setString(_Val);
+            QueryDef.execSQL();
+            text = _Val;
+        }
+        if (text.isEmpty())
+            text = QStringLiteral(" ");
+        result = fnTypedSettingValue(TTypedStore::SysReg, _TYPE, text);
+        QueryDef.close();
+        guard->commit();
+    });
+    QueryDef.close();
+    guard.reset(); // rolls back what was started here and is still open
+    return result;
+}
+
+QVariant TDM::funcGetSysReg(const QString& _Field, const QString& _TYPE, const QString& _Val)
+{
+    return funcGetSysReg(_Field, _TYPE, _Val, SystemDef.OPCODE);
+}
+
+void TDM::funcPutSysReg(const QString& _Field, const QString& _Type, const QVariant& _Val, int AOPCODE)
+{
+    std::optional<fb::TransactionGuard> guard;
+    reported(QStringLiteral("TDM.funcPutSysReg"), QStringLiteral(u"システム共通変数の保存に失敗しました。"), [&] {
+        guard.emplace(IBTransactionDEF);
+        QueryDef.close();
+        QueryDef.setSql(
+            QStringLiteral("SELECT COUNT(OPCODE) AS RECCNT FROM SYSREG WHERE OPCODE=:OPCODE AND SCODE=:SCODE"));
+        QueryDef.paramByName(QStringLiteral("OPCODE")).setInteger(AOPCODE);
+        QueryDef.paramByName(QStringLiteral("SCODE")).setString(_Field);
+        QueryDef.open();
+        const qint64 count = QueryDef.fieldByName(QStringLiteral("RECCNT")).asInt64();
+        QueryDef.close();
+        if (count > 0) {
+            QueryDef.setSql(QStringLiteral("UPDATE SYSREG SET STEXT=:STEXT WHERE OPCODE=:OPCODE AND SCODE=:SCODE "));
+        } else {
+            QueryDef.setSql(
+                QStringLiteral("INSERT INTO SYSREG(OPCODE,SCODE,STYPE,STEXT) VALUES(:OPCODE,:SCODE,:STYPE,:STEXT )"));
+            QueryDef.paramByName(QStringLiteral("STYPE")).setString(_Type);
+        }
+        QueryDef.paramByName(QStringLiteral("OPCODE")).setInteger(AOPCODE);
+        QueryDef.paramByName(QStringLiteral("SCODE")).setString(_Field);
+        setText(QueryDef.paramByName(QStringLiteral("STEXT")), fnTypedSettingText(TTypedStore::SysReg, _Type, _Val));
+        QueryDef.execSQL();
+        guard->commit();
+    });
+    QueryDef.close();
+    guard.reset();
+}
+
+void TDM::funcPutSysReg(const QString& _Field, const QString& _Type, const QVariant& _Val)
+{
+    funcPutSysReg(_Field, _Type, _Val, SystemDef.OPCODE);
+}
+
+QVariant TDM::fnGetSisetuItem(const QString& _SCODE, const QString& _GROUP, const QString& _Field,
+                              const QString& _Type, const QVariant& _Val)
+{
+    QVariant result;
+    std::optional<fb::TransactionGuard> guard;
+    reported(QStringLiteral("TDM.fnGetSisetuItem"), QStringLiteral(u"施設別保存項目の参照に失敗しました。"), [&] {
+        guard.emplace(IBTransactionDAT);
+        IBQACC1.close();
+        IBQACC1.setSql(QStringLiteral("SELECT RTEXT FROM SISETREG\n"
+                                      "WHERE SCODE=:SCODE AND RGROUP=:RGROUP AND RCODE=:RCODE"));
+        IBQACC1.paramByName(QStringLiteral("SCODE")).setString(_SCODE);
+        IBQACC1.paramByName(QStringLiteral("RGROUP")).setString(_GROUP);
+        IBQACC1.paramByName(QStringLiteral("RCODE")).setString(_Field);
+        IBQACC1.open();
+        QString text;
+        if (!IBQACC1.eof()) {
+            text = IBQACC1.fieldByName(QStringLiteral("RTEXT")).asString();
+        } else {
+            IBQACC1.close();
+            text = rtl::varToStr(_Val);
+            IBQACC1.setSql(QStringLiteral("INSERT INTO SISETREG(SCODE,RGROUP,RCODE,RTYPE,RTEXT)\n"
+                                          "VALUES(:SCODE,:RGROUP,:RCODE,:RTYPE,:RTEXT)"));
+            IBQACC1.paramByName(QStringLiteral("SCODE")).setString(_SCODE);
+            IBQACC1.paramByName(QStringLiteral("RGROUP")).setString(_GROUP);
+            IBQACC1.paramByName(QStringLiteral("RCODE")).setString(_Field);
+            IBQACC1.paramByName(QStringLiteral("RTYPE")).setString(_Type);
+            IBQACC1.paramByName(QStringLiteral("RTEXT")).setString(text);
+            IBQACC1.execSQL();
+        }
+        IBQACC1.close();
+        guard->commit();
+        result = fnTypedSettingValue(TTypedStore::SisetReg, _Type, text);
+    });
+    IBQACC1.close();
+    guard.reset();
+    return result;
+}
+
+void TDM::pcPutSisetuItem(const QString& _SCODE, const QString& _GROUP, const QString& _Field, const QString& _Type,
+                          const QVariant& _Val)
+{
+    std::optional<fb::TransactionGuard> guard;
+    reported(QStringLiteral("TDM.pcPutSisetuItem"), QStringLiteral(u"施設別保存項目の登録に失敗しました。"), [&] {
+        guard.emplace(IBTransactionDAT);
+        IBQACC1.close();
+        IBQACC1.setSql(QStringLiteral("UPDATE SISETREG SET RTEXT=:RTEXT \n"
+                                      "WHERE SCODE=:SCODE AND RGROUP=:RGROUP AND RCODE=:RCODE"));
+        IBQACC1.paramByName(QStringLiteral("SCODE")).setString(_SCODE);
+        IBQACC1.paramByName(QStringLiteral("RGROUP")).setString(_GROUP);
+        IBQACC1.paramByName(QStringLiteral("RCODE")).setString(_Field);
+        setText(IBQACC1.paramByName(QStringLiteral("RTEXT")), fnTypedSettingText(TTypedStore::SisetReg, _Type, _Val));
+        IBQACC1.execSQL();
+        IBQACC1.close();
+        guard->commit();
+    });
+    IBQACC1.close();
+    guard.reset();
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "common/Enumerations.h"
+#include "data/DataInfomationRec.h"
+#include "data/DataListRec.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+// The steps of the data module's connect and disconnect operations that belong to parts
+// of the system built elsewhere: the local-or-server file tests, the damage check, the
+// data-set information with its per-data ini, and the data-list controller. Each is an
+// interface that its own part installs at start-up; until one is installed, the step
+// raises ENotAvailable, which the data module shows to the operator as an error (the
+// operation then fails, or, for a disconnect, goes on without that step). Tests install
+// doubles.
+
+// A step whose part is not installed. what() is the Japanese text shown to the operator.
+class ENotAvailable : public std::runtime_error {
+public:
+    explicit ENotAvailable(const QString& text);
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// The local-or-server file operations: on this machine's disk for bratSA, on the
+// database server's disk for bratCS and bratSBC.
+class IAccFileTests {
+public:
+    virtual ~IAccFileTests() = default;
+    virtual bool AccFileExists(const QString& AFilePath, TBrAppType AAppType) = 0;
+    // The short form of a path as the database server names its files.
+    virtual QString AccLongToShortFileName(const QString& AFilePath, TBrAppType AAppType) = 0;
+};
+
+// The damage check of a data set that could not be connected: answers 1 when the data
+// set is taken as sound. ASilent not 0 keeps the check's messages back; AKyoseiCheck 1
+// forces the check whatever the setting.
+class IDamageCheck {
+public:
+    virtual ~IDamageCheck() = default;
+    virtual int ValidateFbDataBase(const QString& AHostName, const QString& ADataName, int ASilent,
+                                   int AKyoseiCheck) = 0;
+};
+
+// The part of the data-set information object that the connect and disconnect use. One
+// object per operation, made by the installed factory.
+class IDataInfomation {
+public:
+    virtual ~IDataInfomation() = default;
+    // The information of the data set connected as the data database; 1 on success.
+    virtual int GetDataInfoRec(TDataInfomationRec& ADataInfoRec) = 0;
+    // Full write of one section ("DATASTS", "DATAINFO") or, for an empty name, both
+    // sections of the per-data ini in folder ADataPath.
+    virtual void WriteIniFile(const QString& ADataPath, const QString& ASection,
+                              const TDataInfomationRec& ADataInfomationRec) = 0;
+};
+
+// The three row operations of the data-list controller that the disconnect's refresh
+// uses. One controller per operation, made by the installed factory; the caller sets its
+// connection kind and data place before use.
+class IDataListRows {
+public:
+    virtual ~IDataListRows() = default;
+    TBrAppType FAppType = bratSA;
+    // The list table: DATALIST for 0, DATALIST_EX otherwise.
+    int DataPlaceRec = 0;
+    virtual void InitDataListRecord(TDataListRec& AData, const QString& ADataPath) = 0;
+    virtual void GetDataListRecord(TBrReadKey AReadKey, TDataListRec& AData, bool AErrorTrap) = 0;
+    virtual bool UpdateDataListRecord(const TDataListRec& AData, int AKyoyuDataNameUpdate, bool AErrorTrap) = 0;
+};
+
+using TDataInfomationFactory = std::function<std::unique_ptr<IDataInfomation>()>;
+using TDataListRowsFactory = std::function<std::unique_ptr<IDataListRows>()>;
+
+// Installation (not owned; nullptr or an empty factory removes it).
+void setAccFileTests(IAccFileTests* AFileTests);
+void setDamageCheck(IDamageCheck* ADamageCheck);
+void setDataInfomationFactory(TDataInfomationFactory AFactory);
+void setDataListRowsFactory(TDataListRowsFactory AFactory);
+
+// The installed step; ENotAvailable when there is none.
+IAccFileTests& accFileTests();
+IDamageCheck& damageCheck();
+std::unique_ptr<IDataInfomation> newDataInfomation();
+std::unique_ptr<IDataListRows> newDataListRows();
+
+// Tests: every step back to not installed.
+void resetDataModuleSeams();
