@@ -5,6 +5,7 @@
 #include "common/RtlErrors.h"
 #include "common/SystemDef.h"
 #include "common/TypedSettings.h"
+#include "platform/OsError.h"
 #include "platform/ShiftJis.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
@@ -99,7 +100,7 @@ QString linesWithCrLf(const QString& text)
 QString pictureFileName(const QString& ext)
 {
     if (SystemDef.TEMP.trimmed().isEmpty())
-        throw std::runtime_error("no temporary folder is set for the picture of the settings store");
+        throw platform::OsError(QStringLiteral("No temporary folder is set for the picture of the settings store."));
     const QString base = SystemDef.TEMP + QStringLiteral("/accreg-") +
                          rtl::formatDateTime(QStringLiteral("yyyymmddhhnnss"), QDateTime::currentDateTime());
     QString name = base + ext;
@@ -112,14 +113,14 @@ void writeFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw std::runtime_error(QStringLiteral("cannot write the file \"%1\": %2").arg(path, f.errorString()).toStdString());
+        throw platform::OsError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, f.errorString()), path);
 }
 
 QByteArray readFile(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("cannot read the file \"%1\": %2").arg(path, f.errorString()).toStdString());
+        throw platform::OsError::openFailed(path, f.errorString());
     return f.readAll();
 }
 

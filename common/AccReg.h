@@ -13,8 +13,8 @@
 // its default transaction, under the system's transaction rule: the transaction is
 // started only when it is not active, and committed (on success) or rolled back (on an
 // error) only when this call started it. Errors are raised again to the caller (after
-// that rollback), who reports them; a file that cannot be read or written raises a
-// std::runtime_error naming it.
+// that rollback), who reports them; a file that cannot be read or written raises
+// platform::OsError naming it.
 
 // ACCREG: the value of group and key, converted by the caller's type word AType (not the
 // stored one). Without a row the default is the text, and the row is inserted with AType

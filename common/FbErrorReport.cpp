@@ -6,6 +6,7 @@
 #include "common/ProcessValues.h"
 #include "common/RtlDateTime.h"
 #include "common/SystemDef.h"
+#include "platform/MessageSink.h"
 #include "platform/ShiftJis.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Error.h"
@@ -128,6 +129,18 @@ QString withCrLf(const QString& text)
     return t;
 }
 
+platform::MessageKind kindOf(TMsgDlgType t)
+{
+    switch (t) {
+    case TMsgDlgType::mtWarning: return platform::MessageKind::Warning;
+    case TMsgDlgType::mtError: return platform::MessageKind::Error;
+    case TMsgDlgType::mtInformation: return platform::MessageKind::Information;
+    case TMsgDlgType::mtConfirmation: return platform::MessageKind::Confirmation;
+    case TMsgDlgType::mtCustom: break;
+    }
+    return platform::MessageKind::Custom;
+}
+
 bool isConnectionLost(const fb::Error& e)
 {
     return errorCode(e) == kNetworkError || e.isConnectionLost();
@@ -135,7 +148,7 @@ bool isConnectionLost(const fb::Error& e)
 
 } // namespace
 
-void pcShowErrorDetail(const QString& AMessage, const QString& ADetail, platform::MessageKind ADlgType)
+void pcShowErrorDetail(const QString& AMessage, const QString& ADetail, TMsgDlgType ADlgType)
 {
     if (AMessage.isEmpty() && ADetail.isEmpty())
         return;
@@ -143,7 +156,7 @@ void pcShowErrorDetail(const QString& AMessage, const QString& ADetail, platform
     if (!ADetail.isEmpty())
         text += QStringLiteral(u"\r\r[詳細情報]\r") + ADetail;
     platform::MessageRequest r;
-    r.kind = ADlgType;
+    r.kind = kindOf(ADlgType);
     r.text = text;
     r.buttons = {platform::MbOk};
     platform::messageSink().show(r);
@@ -193,7 +206,7 @@ void pcFbErrorReport(const fb::Error& E, const QString& ATag, const QString& AMe
             pcShowErrorDetail(message,
                               QStringLiteral(u"IBXエラーコード:%1").arg(code) + QLatin1Char('\r') + E.text() +
                                   QLatin1Char('\r') + codeText,
-                              platform::MessageKind::Error);
+                              TMsgDlgType::mtError);
         }
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MessageSink.h"
+#include "common/MsgDlgTypes.h"
 
 #include <QString>
 
@@ -39,7 +39,7 @@ void pcFbErrorReport(const fb::Error& E, const QString& ATag, const QString& AMe
 // empty. The failure paths of the system pass the error kind and, for an exception that
 // is not a database error, its message as the detail.
 void pcShowErrorDetail(const QString& AMessage, const QString& ADetail,
-                       platform::MessageKind ADlgType = platform::MessageKind::Error);
+                       TMsgDlgType ADlgType = TMsgDlgType::mtError);
 
 // The older database-error dialog: shows AText, the error and SQL codes, the engine's
 // message (unless AHideMessage) and the code's text in an error dialog, and files the

@@ -3,6 +3,7 @@
 #include "common/ConstantTables.h"
 #include "common/FbErrorReport.h"
 #include "common/Fields.h"
+#include "common/Message2.h"
 #include "common/ProcessValues.h"
 #include "common/RtlDateTime.h"
 #include "common/RtlStrings.h"
@@ -439,12 +440,11 @@ bool TDM::IsFirebirdRunning()
               << QStringLiteral(u"２）ログイン画面の[サーバー設定]ボタンを押して正しい情報が設定されているか確認して下さい。")
               << QStringLiteral(u"３）Windowsファイヤーウォール(市販のセキュリティソフト含む)が有効の場合は、このアプリケーションがサーバーと通信できる状態か確認して下さい。");
     }
-    platform::MessageRequest r;
-    r.kind = platform::MessageKind::Information;
-    r.text = lines.join(QLatin1Char('\r'));
-    r.buttons = {platform::MbOk};
-    r.tag = QStringLiteral("TDM.IsFirebirdRunning");
-    platform::messageSink().show(r);
+    TMessage2InfoRec info;
+    pcInitMessage2Info(2, info);
+    for (int i = 0; i < lines.size(); ++i)
+        info.Caption[static_cast<std::size_t>(i)].Text = lines.at(i);
+    fnShowMessage2(info);
     return false;
 }
 
