@@ -7,6 +7,7 @@
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
 #include "platform/ShiftJis.h"
+#include "testkit/FbTest.h"
 #include "testkit/ScriptedMessages.h"
 #include "testkit/TempDir.h"
 
@@ -341,6 +342,8 @@ TEST_F(EmbeddedDataModuleTest, SystemRegistry)
 TEST_F(EmbeddedDataModuleTest, BranchRegistry)
 {
     ASSERT_TRUE(DM->fnAccDatConnected(QString(), data01, false));
+    for (const char* branch : {"01", "02"})
+        DM->IBDatabaseDAT.executeImmediate(QStringLiteral("INSERT INTO SISETUMST (SCODE) VALUES ('%1')").arg(QLatin1String(branch)));
     const QString group = QStringLiteral(u"印刷");
     // An item that was never read has no row: the write changes nothing.
     DM->pcPutSisetuItem(QStringLiteral("01"), group, QStringLiteral("A"), QStringLiteral(u"整数"), 3);

@@ -57,15 +57,11 @@ protected:
         QDir(root).removeRecursively();
     }
 
-    // Creates the system database and data set 01 through the server on port `port`.
+    // The system database and data set 01 in folders of the server.
     void createDatabases()
     {
-        testdb::createSystem(TDM::fnServerDatabaseName(QStringLiteral("127.0.0.1"), SystemDef.IBPATHDEF,
-                                                       QStringLiteral("vsaccdef2.fdb")),
-                             testkit::serverPassword());
-        testdb::createDataSet(
-            TDM::fnServerDatabaseName(QStringLiteral("127.0.0.1"), data01, QStringLiteral("vsacc2.fdb")),
-            testkit::serverPassword());
+        testdb::createSystem(SystemDef.IBPATHDEF + QStringLiteral("/vsaccdef2.fdb"));
+        testdb::createDataSet(data01 + QStringLiteral("/vsacc2.fdb"));
     }
 
     QStringList accessLog() const
@@ -134,8 +130,7 @@ TEST_F(ServerDataModuleTest, InUseTestSeesASecondAttachment)
 TEST_F(ServerDataModuleTest, DropThroughTheServer)
 {
     createDatabases();
-    testdb::createDataSet(TDM::fnServerDatabaseName(QStringLiteral("127.0.0.1"), data02, QStringLiteral("vsacc2.fdb")),
-                          testkit::serverPassword());
+    testdb::createDataSet(data02 + QStringLiteral("/vsacc2.fdb"));
     EXPECT_TRUE(DM->AccDatDropDatabase(QString(), data02));
     EXPECT_FALSE(QFile::exists(data02 + QStringLiteral("/vsacc2.fdb")));
     EXPECT_TRUE(messages.messages().empty());
