@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
-#include <QVBoxLayout>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -25,6 +25,21 @@ bool isRealFocusChange(const QFocusEvent* e)
 {
     return e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
 }
+
+// Every line of the list is one item height high.
+class CheckedItemDelegate : public QStyledItemDelegate {
+public:
+    explicit CheckedItemDelegate(TxCheckedComboBox* ACombo) : QStyledItemDelegate(ACombo), m_combo(ACombo) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.setHeight(m_combo->ItemHeight());
+        return s;
+    }
+
+private:
+    TxCheckedComboBox* m_combo;
+};
 
 } // namespace
 
@@ -68,6 +83,15 @@ TxCheckedListForm::TxCheckedListForm(TxCheckedComboBox* AOwner)
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     setAutoFillBackground(true);
+}
+
+void TxCheckedListForm::resizeEvent(QResizeEvent* e)
+{
+    QFrame::resizeEvent(e);
+    // The list fills the window inside a border of 2 pixels.
+    for (QObject* o : children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow())
+            w->setGeometry(rect().adjusted(2, 2, -2, -2));
 }
 
 void TxCheckedListForm::showEvent(QShowEvent* e)
@@ -126,9 +150,7 @@ TxCheckedComboBox::TxCheckedComboBox(QWidget* AParent) : QFrame(AParent)
     FListBox->setUniformItemSizes(true);
     FListBox->setContextMenuPolicy(Qt::CustomContextMenu);
     FListBox->installEventFilter(this);
-    auto* layout = new QVBoxLayout(FPrivForm);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(FListBox);
+    FListBox->setItemDelegate(new CheckedItemDelegate(this));
 
     FPopup = new QMenu(FListBox);
     FSelectAll = FPopup->addAction(FCapSelectAll, this, [this] { SetCheckedAll(FSelectAll); });
@@ -246,7 +268,6 @@ void TxCheckedComboBox::ItemsChange()
         auto* item = new QListWidgetItem(text, FListBox);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
-        item->setSizeHint(QSize(-1, ItemHeight()));
     }
     FUpdating = false;
 }

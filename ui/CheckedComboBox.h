@@ -27,6 +27,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     TxCheckedComboBox* FOwner;
@@ -112,6 +113,8 @@ public:
     QListWidget* ListBox() const { return FListBox; }
     TxCheckedListForm* ListForm() const { return FPrivForm; }
     QMenu* PopupMenu() const { return FPopup; }
+    // The height of one line of the drop-down list.
+    int ItemHeight() const;
     // The name of the bitmap the drop image shows ("DROPDOWN_NORMAL", …).
     QString ButtonImage() const { return FButtonImage; }
 
@@ -146,7 +149,6 @@ private:
     void ShowButtonImage(const QString& AName);
     void ButtonClick();
     void MoveFocus(bool ANext);
-    int ItemHeight() const;
 
     QLabel* FEdit;
     QLabel* FButtonDown;

@@ -183,12 +183,28 @@ void TVostelEdit::ApplyLimit()
 
 void TVostelEdit::SyncLimit()
 {
-    setMaxLength(FWindowLimit > 0 ? std::max(FWindowLimit, static_cast<int>(text().size())) : kNoLimit);
+    const int limit = FWindowLimit > 0 ? std::max(FWindowLimit, static_cast<int>(text().size())) : kNoLimit;
+    if (limit == maxLength())
+        return;
+    // A new limit resets the caret and the selection of the line edit: keep them.
+    const int caret = cursorPosition();
+    const int start = selectionStart();
+    const int length = static_cast<int>(selectedText().size());
+    setMaxLength(limit);
+    if (start >= 0 && length > 0) {
+        if (caret == start)
+            setSelection(start + length, -length);
+        else
+            setSelection(start, length);
+    } else {
+        setCursorPosition(caret);
+    }
 }
 
 void TVostelEdit::SetTextRaw(const QString& AText)
 {
-    setMaxLength(kNoLimit);
+    if (maxLength() < AText.size())
+        setMaxLength(kNoLimit);
     setText(AText);
     SyncLimit();
 }

@@ -118,7 +118,9 @@ void TVostelExDateEditLabel::paintEvent(QPaintEvent*)
 
 TVostelExDateEdit::TVostelExDateEdit(QWidget* AParent) : QWidget(AParent), FDisableColor(0x80, 0x80, 0x80)
 {
-    setFocusPolicy(Qt::NoFocus);
+    // The edit is no tab stop of its own: its focus goes to its first field (the focus
+    // proxy), and in its window's tab order it stands for its fields.
+    setFocusPolicy(Qt::TabFocus);
     // The process's date and time formats are the system's; the edit formats its parts
     // with a copy of them.
     rtl::FormatSettings& fs = rtl::formatSettings();
@@ -263,6 +265,7 @@ void TVostelExDateEdit::LayOut()
         if (c->isVisibleTo(this))
             right = std::max(right, c->geometry().right() + 1);
     setFixedSize(right, height);
+    UpdateFocusProxy();
 }
 
 TGengoArray TVostelExDateEdit::ListedEras() const
@@ -704,24 +707,27 @@ void TVostelExDateEdit::ApplyColors()
 
 void TVostelExDateEdit::changeEvent(QEvent* e)
 {
-    if (e->type() == QEvent::EnabledChange)
+    if (e->type() == QEvent::EnabledChange) {
         ApplyColors();
+        UpdateFocusProxy();
+    }
     else if (e->type() == QEvent::FontChange)
         LayOut();
     QWidget::changeEvent(e);
 }
 
-void TVostelExDateEdit::focusInEvent(QFocusEvent* e)
+void TVostelExDateEdit::UpdateFocusProxy()
 {
-    QWidget::focusInEvent(e);
-    // The edit passes the focus on to its first field.
+    // The edit passes the focus on to its first field: the first visible and enabled one
+    // of era list, year field, morning/afternoon list and hour field.
     for (QWidget* w : {static_cast<QWidget*>(FGengoCombo), static_cast<QWidget*>(FEdits[0]),
                        static_cast<QWidget*>(FAmpmCombo), static_cast<QWidget*>(FEdits[3])}) {
         if (w->isVisibleTo(this) && w->isEnabled()) {
-            w->setFocus(e->reason());
+            setFocusProxy(w);
             return;
         }
     }
+    setFocusProxy(nullptr);
 }
 
 void TVostelExDateEdit::ChildFocusIn(QWidget* AChild)

@@ -181,7 +181,6 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
-    void focusInEvent(QFocusEvent* e) override;
     void changeEvent(QEvent* e) override;
 
 private:
@@ -195,6 +194,7 @@ private:
     TDateEditInput Input() const;
     QWidget* FieldWidget(TDateEditField AField) const;
     void ApplyColors();
+    void UpdateFocusProxy();
     void SetLabelText(int AIndex, const QString& AValue);
     void ChildFocusIn(QWidget* AChild);
     void ChildFocusOut(QWidget* AChild);
