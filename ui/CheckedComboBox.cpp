@@ -127,12 +127,9 @@ TxCheckedComboBox::TxCheckedComboBox(QWidget* AParent) : QFrame(AParent)
 
     FEdit = new QLabel(this);
     FEdit->setObjectName(QStringLiteral("FEdit"));
-    FEdit->setFrameShape(QFrame::Box);
-    FEdit->setLineWidth(1);
     FEdit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     FEdit->setAutoFillBackground(true);
     FEdit->setFocusPolicy(Qt::NoFocus);
-    FEdit->setContentsMargins(2, 0, 0, 0);
     FEdit->installEventFilter(this);
 
     FButtonDown = new QLabel(FEdit);
@@ -546,7 +543,6 @@ void TxCheckedComboBox::keyPressEvent(QKeyEvent* e)
 
 void TxCheckedComboBox::ApplyEditColors()
 {
-    QPalette pal = FEdit->palette();
     QColor back, fore;
     if (!isEnabled()) {
         back = QColor(0xF0, 0xF0, 0xF0);
@@ -558,11 +554,10 @@ void TxCheckedComboBox::ApplyEditColors()
         back = Qt::white;
         fore = palette().color(QPalette::WindowText);
     }
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        pal.setColor(group, QPalette::Window, back);
-        pal.setColor(group, QPalette::WindowText, fore);
-    }
-    FEdit->setPalette(pal);
+    // A single border round the text, as an edit has.
+    FEdit->setStyleSheet(QStringLiteral("QLabel#FEdit { border: 1px solid #7a7a7a; background: %1; color: %2; "
+                                        "padding-left: 2px; }")
+                             .arg(back.name(), fore.name()));
 }
 
 void TxCheckedComboBox::focusInEvent(QFocusEvent* e)

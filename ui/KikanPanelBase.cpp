@@ -56,6 +56,7 @@ void TxKikanButton::mouseDoubleClickEvent(QMouseEvent* e)
 TxKikanPanelBase::TxKikanPanelBase(int ACount, QWidget* AParent) : QFrame(AParent), FColor(BtnFace())
 {
     setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     resize(242, 22);
     for (int i = 0; i < ACount; ++i) {
         auto* b = new TxKikanButton(this, i);
@@ -136,11 +137,14 @@ void TxKikanPanelBase::SetDisabelColor(const QColor& AValue)
     RefreshColors();
 }
 
+// The owner's selection is where the next arrow key starts from.
 void TxKikanPanelBase::SetStno(int AValue)
 {
     if (AValue == FStno)
         return;
     FStno = AValue;
+    iMousStartNo = FStno;
+    iMousLastNo = FEdno;
     RefreshColors();
 }
 
@@ -149,6 +153,8 @@ void TxKikanPanelBase::SetEdno(int AValue)
     if (AValue == FEdno)
         return;
     FEdno = AValue;
+    iMousStartNo = FStno;
+    iMousLastNo = FEdno;
     RefreshColors();
 }
 
@@ -462,9 +468,15 @@ void TxKikanPanelBase::resizeEvent(QResizeEvent* e)
     const int snapped = KikanSnappedWidth(width(), CountedButtons());
     if (snapped != width()) {
         resize(snapped, height());
-        return;
+        updateGeometry();
     }
     ArrangeButtons();
+}
+
+QSize TxKikanPanelBase::sizeHint() const
+{
+    // The panel keeps the size its owner gives it (snapped to whole buttons).
+    return size();
 }
 
 void TxKikanPanelBase::changeEvent(QEvent* e)

@@ -79,6 +79,7 @@ public:
 
     // The panel's colour (grey while it has the focus).
     QColor Color() const { return FColor; }
+    QSize sizeHint() const override;
 
     // The handlers of the buttons (Sender is the button).
     virtual void ButtonDblClick(TxKikanButton* Sender);

@@ -134,14 +134,9 @@ TEST(KikanPanel16, KeySequences)
         PanelForm form(c.kaisi);
         TxKikanPanel16* p = form.panel;
         if (c.startAt >= 0) {
+            // The keyboard starts from the selection the owner sets.
             p->SetStno(c.startAt);
             p->SetEdno(c.startAt);
-            // The keyboard selection starts where the owner put it.
-            p->SetKikan(QDate(2024, 4, 1), QDate(2025, 3, 31), c.kaisi, 99);
-            p->SetKikanMove(false);
-            p->SetKikanMove(true);
-            for (int i = p->StMonth(); i < c.startAt; ++i)
-                QTest::keyClick(p, Qt::Key_Right);
         }
         for (const Step& s : c.steps) {
             if (s.release)
