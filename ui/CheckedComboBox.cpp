@@ -163,7 +163,12 @@ TxCheckedComboBox::TxCheckedComboBox(QWidget* AParent) : QFrame(AParent)
     AdjustLayout();
 }
 
-TxCheckedComboBox::~TxCheckedComboBox() = default;
+TxCheckedComboBox::~TxCheckedComboBox()
+{
+    // The list closing while the control goes away reports nothing.
+    FDestroying = true;
+    FPrivForm->hide();
+}
 
 QSize TxCheckedComboBox::sizeHint() const
 {
@@ -219,10 +224,10 @@ void TxCheckedComboBox::SetEmptyValue(const QString& AValue)
     if (AValue == FEmptyValue)
         return;
     FEmptyValue = AValue;
-    if (isVisible() && !hasFocus()) {
-        UpdateText();
+    // Also a control not shown yet takes the new text, so that it shows once it is shown.
+    UpdateText();
+    if (isVisible() && !hasFocus())
         update();
-    }
 }
 
 void TxCheckedComboBox::SetSortDisplay(bool AValue)
@@ -438,6 +443,8 @@ void TxCheckedComboBox::CloseUp()
 
 void TxCheckedComboBox::ListDeactivate()
 {
+    if (FDestroying)
+        return;
     ShowButtonImage(kNormal);
     const QPoint p = FButtonDown->mapFromGlobal(FPrivForm->ClosePoint());
     FButtonTag = (p.x() > 0 && p.y() > 0 && p.x() < FButtonDown->width() && p.y() < FButtonDown->height()) ? 1 : 0;

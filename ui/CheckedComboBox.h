@@ -180,6 +180,7 @@ private:
     int FButtonTag = 0;     // 1: the list closed with the pointer on the drop image
     bool FUpdating = false;
     bool FFocusedLook = false;
+    bool FDestroying = false;
 };
 
 // The drop image's bitmaps by resource name ("DROPDOWN_NORMAL", "DROPDOWN_HOT",

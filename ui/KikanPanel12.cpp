@@ -6,7 +6,6 @@
 
 TxKikanPanel12::TxKikanPanel12(QWidget* AParent) : TxKikanPanelBase(12, AParent)
 {
-    setObjectName(QStringLiteral("KikanPanel12"));
     FEdno = 11;
     FKikan = 11;
     const int year = uiclock::today().year();

@@ -4,7 +4,6 @@
 
 TxKikanPanel16::TxKikanPanel16(QWidget* AParent) : TxKikanPanelBase(16, AParent)
 {
-    setObjectName(QStringLiteral("KikanPanel16"));
     resize(242, 22);
     for (int i = 0; i < 16; ++i)
         FNUM[static_cast<std::size_t>(i)] = i;

@@ -2,7 +2,6 @@
 
 TxKikanPanel4::TxKikanPanel4(QWidget* AParent) : TxKikanPanelBase(4, AParent)
 {
-    setObjectName(QStringLiteral("KikanPanel4"));
     resize(80, 22);
     FStno = 0;
     FEdno = 3;

@@ -216,3 +216,31 @@ TEST(CheckedComboBox, EmptyListStaysClosed)
 }
 
 } // namespace
+
+namespace {
+
+// An empty value set before the control was shown once kept showing "未選択".
+TEST(CheckedComboBox, DestroyedWhileDroppedDown)
+{
+    int closeUps = 0;
+    {
+        ComboForm f;
+        f.combo->SetItems({u"A"_qs});
+        f.combo->OnCloseUp = [&](QObject*) { ++closeUps; };
+        f.build(f.combo);
+        f.combo->DropDown();
+        ASSERT_TRUE(f.combo->Dropped());
+    }
+    EXPECT_EQ(closeUps, 0);
+}
+
+TEST(CheckedComboBox, EmptyValueSetBeforeShowing)
+{
+    ComboForm f;
+    f.combo->SetItems({u"A"_qs});
+    f.combo->SetEmptyValue(QStringLiteral(u"全て"));
+    f.build(f.combo);
+    EXPECT_EQ(f.combo->DisplayText(), QStringLiteral(u"全て"));
+}
+
+} // namespace
