@@ -1,0 +1,27 @@
+#pragma once
+
+#include <stdexcept>
+
+// The balance engine sits a level above the data module, yet reading a data set's basic
+// information must prepare it: the engine's statement layout and its fund-category table
+// follow the data kind (medical corporation or not). The engine installs itself here at
+// program start (installBalanceEngineHooks of the ledger library); tests install a double.
+class IBalanceEngineHooks {
+public:
+    virtual ~IBalanceEngineHooks() = default;
+    // The statement layout for the data kind, with its line-code texts.
+    virtual void pcSetLayoutTables(bool AMedical) = 0;
+    // The fund-category table for the data kind.
+    virtual void SetSikinguriRecord(bool AMedical) = 0;
+};
+
+// Raised when the data module needs the engine and none is installed.
+class EBalanceEngineNotInstalled : public std::logic_error {
+public:
+    EBalanceEngineNotInstalled();
+};
+
+// Installs the engine (not owned); nullptr removes it.
+void setBalanceEngineHooks(IBalanceEngineHooks* AHooks);
+// The installed engine; EBalanceEngineNotInstalled when there is none.
+IBalanceEngineHooks& balanceEngineHooks();

@@ -1,0 +1,41 @@
+// The seam through which the data module prepares the balance engine.
+
+#include "data/BalanceEngineHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+namespace {
+
+class SpyEngine : public IBalanceEngineHooks {
+public:
+    QStringList calls;
+    void pcSetLayoutTables(bool AMedical) override { calls << QStringLiteral("layout %1").arg(AMedical); }
+    void SetSikinguriRecord(bool AMedical) override { calls << QStringLiteral("fund %1").arg(AMedical); }
+};
+
+TEST(BalanceEngineHooksTest, WithoutAnEngineTheCallFailsClearly)
+{
+    setBalanceEngineHooks(nullptr);
+    try {
+        balanceEngineHooks().pcSetLayoutTables(true);
+        FAIL() << "no error";
+    } catch (const EBalanceEngineNotInstalled& e) {
+        EXPECT_NE(std::string(e.what()).find("not installed"), std::string::npos);
+    }
+}
+
+TEST(BalanceEngineHooksTest, CallsReachTheInstalledEngineUntilItIsRemoved)
+{
+    SpyEngine spy;
+    setBalanceEngineHooks(&spy);
+    balanceEngineHooks().pcSetLayoutTables(true);
+    balanceEngineHooks().SetSikinguriRecord(true);
+    balanceEngineHooks().pcSetLayoutTables(false);
+    EXPECT_EQ(spy.calls, (QStringList{QStringLiteral("layout 1"), QStringLiteral("fund 1"), QStringLiteral("layout 0")}));
+    setBalanceEngineHooks(nullptr);
+    EXPECT_THROW(balanceEngineHooks(), EBalanceEngineNotInstalled);
+}
+
+} // namespace
