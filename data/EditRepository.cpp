@@ -313,7 +313,11 @@ QString TEditRepositoryItem::displayText(const QVariant& value, const QLocale&) 
 
 void TEditRepositoryItem::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
+    // The view's style comes in the option; a cell's own background wins over it.
+    const QBrush styleBackground = option->backgroundBrush;
     QStyledItemDelegate::initStyleOption(option, index);
+    if (!index.data(Qt::BackgroundRole).isValid())
+        option->backgroundBrush = styleBackground;
     option->displayAlignment = Properties.Alignment;
     option->textElideMode = Properties.EndEllipsis ? Qt::ElideRight : Qt::ElideNone;
 }

@@ -94,6 +94,8 @@ public:
     // The picture index of a value of an image combo box; -1 when no item has the value.
     int fnImageIndex(const QVariant& AValue) const;
 
+    // Painting: the view passes the row's grid style in the option (TcxStyle::applyTo);
+    // a cell's own Qt::BackgroundRole, ForegroundRole or FontRole wins over it.
     QString displayText(const QVariant& value, const QLocale& locale) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
