@@ -529,5 +529,4 @@ void resetConsumptionTax()
     ZeirituUseList.clear();
     ZeirituStartIdx = 0;
     ZeirituEndIdx = 4;
-    setTaxMstReader({});
 }

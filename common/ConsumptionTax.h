@@ -15,7 +15,8 @@
 // of the paid-tax, received-tax and sundry accounts, which are compared with the account
 // code of a journal line).
 
-// The tax master, ordered by code; filled through the data module on the first look-up.
+// The tax master, ordered by code; read from the open data set (fnGetTaxMst) by the first
+// look-up that finds it empty.
 extern TTaxKbnList TaxKbnList;
 // Empties the tax master, so that the next look-up reads the master of the data set open
 // then. Reading a data set's basic information calls it: data sets of other versions keep
@@ -115,5 +116,5 @@ bool fnCalcSwkSideTax(TSWKREC& ARec, TSwkBalance& ASide);
 // Both sides, then the record's rate kind and tax amount; false when a side fails.
 bool fnCalcSwkTax(TSWKREC& ARec);
 
-// Tests: the tax master, the rate tables and the reader back to their start.
+// Tests: the tax master and the rate tables back to their start.
 void resetConsumptionTax();

@@ -1,15 +1,12 @@
 #include "common/TaxMaster.h"
 
+#include "common/FbErrorReport.h"
+#include "common/QueryFactory.h"
+#include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
-namespace {
-TTaxMstReader& reader()
-{
-    static TTaxMstReader r;
-    return r;
-}
-} // namespace
+#include <stdexcept>
 
 int fnTaxClassKbn(int ATaxCode)
 {
@@ -57,14 +54,12 @@ void fnReadTaxMst(fb::Query& AQuery, TTaxKbnList& ATaxKbnList)
         AQuery.close();
         // Rows deleted since the count leave no empty rows behind.
         ATaxKbnList.setLength(i);
-        if (guard.startedHere())
-            guard.commit();
+        guard.commit();
     } catch (...) {
         ATaxKbnList.clear();
         try {
             AQuery.close();
-            if (guard.startedHere())
-                guard.commit();
+            guard.commit();
         } catch (...) {
             // the guard rolls back what it started; the first error is the one to report
         }
@@ -72,21 +67,21 @@ void fnReadTaxMst(fb::Query& AQuery, TTaxKbnList& ATaxKbnList)
     }
 }
 
-ETaxMstReaderNotInstalled::ETaxMstReaderNotInstalled()
-    : std::logic_error("the tax master cannot be read: the data module's reader is not installed")
-{
-}
-
-void setTaxMstReader(TTaxMstReader AReader)
-{
-    reader() = std::move(AReader);
-}
-
 bool fnGetTaxMst(TTaxKbnList& ATaxKbnList)
 {
     if (!ATaxKbnList.empty())
         return true;
-    if (!reader())
-        throw ETaxMstReaderNotInstalled();
-    return reader()(ATaxKbnList);
+    const QString message = QStringLiteral("消費税区分マスタの取得に失敗しました。");
+    try {
+        const std::unique_ptr<fb::Query> query = fnNewQuery(QStringLiteral("ACCDAT"), false);
+        if (!query)
+            throw std::runtime_error("there is no data module to read the data set's database through");
+        fnReadTaxMst(*query, ATaxKbnList);
+        return true;
+    } catch (const fb::Error& e) {
+        pcFbErrorReport(e, QStringLiteral("TDM.fnGetTaxMst"), message, true);
+    } catch (const std::exception& e) {
+        pcShowErrorDetail(message, QString::fromUtf8(e.what()));
+    }
+    return false;
 }

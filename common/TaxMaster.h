@@ -4,9 +4,6 @@
 
 #include <QString>
 
-#include <functional>
-#include <stdexcept>
-
 namespace fb {
 class Query;
 }
@@ -34,20 +31,10 @@ int fnTaxClassKbn(int ATaxCode);
 // from a half-filled list.
 void fnReadTaxMst(fb::Query& AQuery, TTaxKbnList& ATaxKbnList);
 
-// The tax master belongs to the data module (TDM.fnGetTaxMst: fnReadTaxMst on IBQACC1 in
-// IBTransactionDAT, reporting a failure itself with the tag "TDM.fnGetTaxMst" and the
-// text "消費税区分マスタの取得に失敗しました。" and answering false). The data module
-// installs it here; the tax look-ups of the common library call it whenever the
-// process-wide list is empty. Tests install a double.
-using TTaxMstReader = std::function<bool(TTaxKbnList& ATaxKbnList)>;
-void setTaxMstReader(TTaxMstReader AReader); // an empty function removes it
-
-// Raised by a look-up that needs the tax master while no reader is installed.
-class ETaxMstReaderNotInstalled : public std::logic_error {
-public:
-    ETaxMstReaderNotInstalled();
-};
-
-// Fills ATaxKbnList through the installed reader when it is empty; the reader's answer
-// (true for a list that was already filled). ETaxMstReaderNotInstalled without a reader.
+// The data module's reading of the tax master (TDM.fnGetTaxMst): fnReadTaxMst on the data
+// set's database in its ordinary transaction, when the list is empty. True when the list
+// was filled already or has been read. A database error goes to the database-error
+// reporter with the tag "TDM.fnGetTaxMst" and "消費税区分マスタの取得に失敗しました。",
+// any other failure (no data module among them) to the error dialog with that text; the
+// answer is then false and the list empty.
 bool fnGetTaxMst(TTaxKbnList& ATaxKbnList);

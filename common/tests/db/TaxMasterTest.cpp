@@ -1,15 +1,23 @@
 // Reading the tax master of a data set's database, with the transaction rule of the system.
 
+#include "common/AccInf.h"
+#include "common/ConsumptionTax.h"
+#include "common/DataModuleLinks.h"
+#include "common/SystemDef.h"
 #include "common/TaxMaster.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 #include "testkit/FbTest.h"
+#include "testkit/ScriptedMessages.h"
 #include "testkit/SchemaDb.h"
 #include "testkit/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -45,6 +53,12 @@ protected:
             "VALUES (610, 2, '仮受', '仮受消費税', 2, 1, 2); "
             "INSERT INTO TAXMST (TAX_CODE) VALUES (810); "
             "END"));
+    }
+
+    void insertRowsWithOldName()
+    {
+        db.executeImmediate(QStringLiteral(
+            "INSERT INTO TAXMST (TAX_CODE, TAX_GNAM, TAX_NAME_OLD, TAX_UH) VALUES (610, '仮受', '仮受消費税', 1)"));
     }
 
     testkit::TempDir dir;
@@ -119,6 +133,66 @@ TEST(TaxMasterFailureTest, AFailedReadingLeavesNoHalfListAndEndsItsTransaction)
     EXPECT_THROW(fnReadTaxMst(q, list), fb::Error);
     EXPECT_TRUE(list.empty()); // the next look-up reads the master again
     EXPECT_FALSE(tr.inTransaction());
+}
+
+// The look-ups of the tax rules read the master through the data module's connection to
+// the open data set.
+class TaxLookUpTest : public TaxMasterDbTest, public IDataModuleLinks {
+protected:
+    void SetUp() override
+    {
+        TaxMasterDbTest::SetUp();
+        resetConsumptionTax();
+        resetSystemDef();
+        SystemDef.LOG = dir.file(QStringLiteral("log"));
+        QDir().mkpath(SystemDef.LOG);
+        setDataModuleLinks(this);
+    }
+    void TearDown() override
+    {
+        setDataModuleLinks(nullptr);
+        resetConsumptionTax();
+        resetSystemDef();
+    }
+
+    fb::Database& defDatabase() override { return def; }
+    fb::Transaction& defTransaction() override { return defTr; }
+    fb::Database& datDatabase() override { return db; }
+    fb::Transaction& datTransaction() override { return tr; }
+    fb::Transaction& datSnapshotTransaction() override { return tr; }
+
+    fb::Database def;
+    fb::Transaction defTr;
+};
+
+TEST_F(TaxLookUpTest, TheFirstLookUpReadsTheMasterWhichStaysUntilCleared)
+{
+    insertRows();
+    EXPECT_EQ(fnGetKariukeKaribaraiKbn(610), 1);
+    EXPECT_EQ(TaxKbnList.length(), 4);
+    EXPECT_FALSE(tr.inTransaction());
+
+    db.executeImmediate(QStringLiteral("UPDATE TAXMST SET TAX_UH = 2 WHERE TAX_CODE = 610"));
+    EXPECT_EQ(fnGetKariukeKaribaraiKbn(610), 1); // kept for the run
+    pcClearTaxKbnList();                        // another data set is opened
+    EXPECT_EQ(fnGetKariukeKaribaraiKbn(610), 2);
+}
+
+TEST_F(TaxLookUpTest, AFailedReadingIsReportedAndTriedAgainByTheNextLookUp)
+{
+    testkit::ScriptedMessages messages;
+    db.executeImmediate(QStringLiteral("ALTER TABLE TAXMST ALTER COLUMN TAX_NAME TO TAX_NAME_OLD"));
+    insertRowsWithOldName();
+    EXPECT_EQ(fnGetKariukeKaribaraiKbn(610), 0);
+    EXPECT_TRUE(TaxKbnList.empty());
+    EXPECT_FALSE(tr.inTransaction());
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("消費税区分マスタの取得に失敗しました。")));
+    EXPECT_TRUE(QFileInfo::exists(SystemDef.LOG + QStringLiteral("/ErrFbAccess.log")));
+
+    db.executeImmediate(QStringLiteral("ALTER TABLE TAXMST ALTER COLUMN TAX_NAME_OLD TO TAX_NAME"));
+    EXPECT_EQ(fnGetKariukeKaribaraiKbn(610), 1);
+    EXPECT_EQ(messages.messages().size(), 1u);
 }
 
 } // namespace

@@ -67,19 +67,13 @@ protected:
         AccInf.UC_SHOKUTI = QStringLiteral("9990");
         for (int i = 1; i <= 5; ++i)
             AccInf.UseZeiritu[i] = true;
-        setTaxMstReader([this](TTaxKbnList& list) {
-            ++reads;
-            list = sampleMaster();
-            return true;
-        });
+        TaxKbnList = sampleMaster();
     }
     void TearDown() override
     {
         resetConsumptionTax();
         resetAccInf();
     }
-
-    int reads = 0;
 };
 
 // ---- Rounding
@@ -290,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Tax master look-ups
 
-TEST_F(ConsumptionTaxTest, LookUpsReadTheMasterOnceAndAnswerDefaultsForUnknownCodes)
+TEST_F(ConsumptionTaxTest, LookUpsAnswerTheRowOrDefaultsForUnknownCodes)
 {
     QString g, t;
     int sinkoku = -1, uh = -1, dc = -1, cls = -1;
@@ -319,7 +313,6 @@ TEST_F(ConsumptionTaxTest, LookUpsReadTheMasterOnceAndAnswerDefaultsForUnknownCo
     EXPECT_EQ(rec.TCODE, 998);
     EXPECT_EQ(rec.GNAME, QStringLiteral("Error"));
     EXPECT_EQ(rec.TNAME, QString());
-    EXPECT_EQ(reads, 1);
 }
 
 TEST_F(ConsumptionTaxTest, ReceivedOrPaidKindByMasterOrByGroupName)
@@ -333,31 +326,18 @@ TEST_F(ConsumptionTaxTest, ReceivedOrPaidKindByMasterOrByGroupName)
     EXPECT_EQ(fnGetKariukeKaribaraiKbnEx(999, true), 0);
 }
 
-TEST_F(ConsumptionTaxTest, AFailedReadingIsTriedAgainOnTheNextLookUp)
+TEST_F(ConsumptionTaxTest, WithoutADataSetALookUpReportsAndAnswersTheDefaults)
 {
-    bool fail = true;
-    setTaxMstReader([&](TTaxKbnList& list) {
-        ++reads;
-        if (fail)
-            return false; // the data module reported it; the list stays empty
-        list = sampleMaster();
-        return true;
-    });
-    EXPECT_EQ(fnGetKariukeKaribaraiKbn(110), 0);
-    fail = false;
-    EXPECT_EQ(fnGetKariukeKaribaraiKbn(110), 1);
-    EXPECT_EQ(reads, 2);
-    pcClearTaxKbnList(); // another data set was opened
-    EXPECT_EQ(fnGetKariukeKaribaraiKbn(511), 2);
-    EXPECT_EQ(reads, 3);
-}
-
-TEST_F(ConsumptionTaxTest, WithoutTheDataModuleALookUpFailsClearly)
-{
-    setTaxMstReader({});
+    testkit::ScriptedMessages messages;
+    pcClearTaxKbnList(); // and no data module to read the master through
     QString g, t;
-    int a = 0, b = 0, c = 0;
-    EXPECT_THROW(fnGetTaxKbn(110, g, t, a, b, c), ETaxMstReaderNotInstalled);
+    int sinkoku = 0, uh = 5, dc = 5;
+    EXPECT_FALSE(fnGetTaxKbn(110, g, t, sinkoku, uh, dc));
+    EXPECT_EQ(g, QStringLiteral("Error"));
+    EXPECT_EQ(uh, 0);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].kind, platform::MessageKind::Error);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("消費税区分マスタの取得に失敗しました。")));
 }
 
 // ---- Deductible ratios
@@ -623,12 +603,6 @@ TEST_F(ConsumptionTaxTest, AFailedComputationIsShownAndAnsweredFalse)
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].kind, platform::MessageKind::Error);
     EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("仕訳の消費税額が計算できません。")));
-
-    messages.clear();
-    resetConsumptionTax(); // no data module to read the master
-    rec.KINGAKU = u(100);
-    EXPECT_FALSE(fnCalcSwkTax(rec));
-    EXPECT_EQ(messages.messages().size(), 1u);
 }
 
 } // namespace
