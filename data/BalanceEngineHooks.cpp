@@ -4,11 +4,6 @@ namespace {
 IBalanceEngineHooks* g_hooks = nullptr;
 }
 
-EBalanceEngineNotInstalled::EBalanceEngineNotInstalled()
-    : std::logic_error("the balance engine is not installed: its layout and fund tables cannot be set up")
-{
-}
-
 void setBalanceEngineHooks(IBalanceEngineHooks* AHooks)
 {
     g_hooks = AHooks;
@@ -17,6 +12,7 @@ void setBalanceEngineHooks(IBalanceEngineHooks* AHooks)
 IBalanceEngineHooks& balanceEngineHooks()
 {
     if (!g_hooks)
-        throw EBalanceEngineNotInstalled();
+        throw ENotAvailable(
+            QStringLiteral(u"決算書のレイアウトと資金繰り区分の設定は、このバージョンではまだ利用できません。"));
     return *g_hooks;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <stdexcept>
+#include "data/DataModuleSeams.h"
 
 // The balance engine sits a level above the data module, yet reading a data set's basic
 // information must prepare it: the engine's statement layout and its fund-category table
@@ -15,13 +15,7 @@ public:
     virtual void SetSikinguriRecord(bool AMedical) = 0;
 };
 
-// Raised when the data module needs the engine and none is installed.
-class EBalanceEngineNotInstalled : public std::logic_error {
-public:
-    EBalanceEngineNotInstalled();
-};
-
 // Installs the engine (not owned); nullptr removes it.
 void setBalanceEngineHooks(IBalanceEngineHooks* AHooks);
-// The installed engine; EBalanceEngineNotInstalled when there is none.
+// The installed engine; ENotAvailable when there is none.
 IBalanceEngineHooks& balanceEngineHooks();

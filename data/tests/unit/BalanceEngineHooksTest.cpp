@@ -21,8 +21,8 @@ TEST(BalanceEngineHooksTest, WithoutAnEngineTheCallFailsClearly)
     try {
         balanceEngineHooks().pcSetLayoutTables(true);
         FAIL() << "no error";
-    } catch (const EBalanceEngineNotInstalled& e) {
-        EXPECT_NE(std::string(e.what()).find("not installed"), std::string::npos);
+    } catch (const ENotAvailable& e) {
+        EXPECT_EQ(e.text(), QStringLiteral(u"決算書のレイアウトと資金繰り区分の設定は、このバージョンではまだ利用できません。"));
     }
 }
 
@@ -35,7 +35,7 @@ TEST(BalanceEngineHooksTest, CallsReachTheInstalledEngineUntilItIsRemoved)
     balanceEngineHooks().pcSetLayoutTables(false);
     EXPECT_EQ(spy.calls, (QStringList{QStringLiteral("layout 1"), QStringLiteral("fund 1"), QStringLiteral("layout 0")}));
     setBalanceEngineHooks(nullptr);
-    EXPECT_THROW(balanceEngineHooks(), EBalanceEngineNotInstalled);
+    EXPECT_THROW(balanceEngineHooks(), ENotAvailable);
 }
 
 } // namespace
