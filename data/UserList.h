@@ -73,8 +73,6 @@ public:
     int ItemCode(int AIndex) const;
     int ItemOpCode(int AIndex) const; // full operator number
     QString ItemName(int AIndex) const;
-    // The row itself (its permits after GetSiyouSiten); AIndex must be in range.
-    const TUserListRec& Row(int AIndex) const { return FUserListRec.at(static_cast<std::size_t>(AIndex)); }
 
 private:
     bool inRange(int AIndex) const { return AIndex >= 0 && AIndex < FItemCount; }

@@ -135,8 +135,8 @@ TEST_F(UserListTest, OperatorsAreWrittenWithTheirPermits)
     EXPECT_TRUE(permitRows().contains(QStringLiteral("L|10020|03")));
     EXPECT_TRUE(permitRows().contains(QStringLiteral("D|10020|03")));
     list.GetSiyouSiten(20);
-    EXPECT_EQ(list.Row(3).UseSiten, (QStringList{QStringLiteral("01"), QStringLiteral("03")}));
-    EXPECT_EQ(list.Row(3).DefSiten, QStringLiteral("03"));
+    EXPECT_EQ(list.GetUserInfo(20).UseSiten, (QStringList{QStringLiteral("01"), QStringLiteral("03")}));
+    EXPECT_EQ(list.GetUserInfo(20).DefSiten, QStringLiteral("03"));
 
     // Accountants and level 9 are never restricted: no permit rows.
     TUserListRec accountant = op(21, "会計", 3, {QStringLiteral("01")}, QStringLiteral("01"));
