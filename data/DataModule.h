@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/DataModuleLinks.h"
+#include "common/RowRecords.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Services.h"
 #include "platform/firebird/Statement.h"
@@ -124,6 +125,64 @@ public:
                              const QVariant& _Val);
     void pcPutSisetuItem(const QString& _SCODE, const QString& _GROUP, const QString& _Field, const QString& _Type,
                          const QVariant& _Val);
+
+    // --- System settings (SystemSettings.cpp) -------------------------------------------
+    // Reads the logged-on operator's settings (SYSDEF, SYSREG, SYSTEMINI rows 10 and 20)
+    // into SystemDef, creating his SYSDEF row and SYSREG defaults on his first log-on;
+    // applies his font and grid colours; seeds USERCODE. Commits IBTransactionDEF on
+    // success whether or not it started it; a failure is reported, rolls it back, false.
+    bool fnGetSYSDEF();
+    // Writes SystemDef back to the operator's SYSDEF row (committed at once) and his SYSREG
+    // keys. A failure is reported and gives false.
+    bool fnPutSysdef();
+    // Writes only the dictionary columns DicNum1, DicNum2, DicSortType.
+    bool fnPutSysdefJisyoField();
+    // The operator's SSTR (also put into SystemDef.SSTR); empty without a row.
+    QString fnGetMessage();
+    // The logged-on operator's LOGONUSERLIST rows; his FORMRSIZE rows.
+    void DeleteLogonInfo();
+    void DeleteFormSizeInfo();
+
+    // --- System information rows, relay-folder credentials, extra fields
+    //     (SystemIni.cpp, RelayServerInfo.cpp, ExFields.cpp) ------------------------------
+    // SYSTEMINI row ASysIni.Rec: read (zeros and empty text when missing) and written
+    // (inserted or updated). Inside a caller's transaction errors reach the caller.
+    bool GetSysIni(TSystemIniRec& ASysIni);
+    bool SetSysIni(const TSystemIniRec& ASysIni);
+    // Relay slot AIndex (0 to 5) of AccInf from relay number ARec of TUSIN_ID (left empty
+    // when the data set has no such table), and back. Errors reach the caller.
+    void SetRelayServerInfo(int ARec, int AIndex);
+    void UpdateRelayServerInfo(int ARec, int AIndex);
+    void UpdateRelayServerInfo(int ARec, const QString& AWeb_Holder, const QString& APassword);
+    // XSTR of the data set's master row ACCDEF1 REC=1.
+    void GetAccInfoXStrField(QString& AValue);
+    void SetAccInfoXStrField(const QString& AValue);
+    // Extra-field texts: lines "name=value" ended by CR LF, names without regard to case.
+    static QString GetExField_Value(const QString& AExField, const QString& AKey);
+    static void SetExField_Value(QString& AExField, const QString& AKey, const QString& AValue);
+    static void DeleteExField_Key(QString& AExField, const QString& AKey);
+
+    // --- Operator rights and branch permissions (OperatorRights.cpp) ------------------------
+    // Whether the logged-on operator sees every branch: no data restriction, accountant,
+    // or job level 9.
+    bool IsDataAccessSeigenNasi();
+    // Whether his job level may use the menu (JOBCONTROL2; a level without rows may use all).
+    bool IsUseMenu(const QString& AMenuID, const QString& AOption);
+    // True when his level has fewer than two of the menus 201 and 211 in JOBCONTROL.
+    bool fnJobRestrict();
+    // Whether he has a default branch with permits in the open data set (unrestricted: true).
+    bool fnGetExistsOpeDefSisetu();
+    // Sets his default and current branch, its business kind and colour; its name.
+    QString GetOpeDefSisetu();
+    // Whether operator AOPCODE may use every branch of the open data set.
+    bool IsAuthSitenZentai(int AOPCODE);
+    // One value of a branch's extra-field text: "COLOR" as an integer ($FFAF80 when missing
+    // or not positive), any other key as text.
+    static QVariant GetSitenExInfoValue(const QString& AKeyValueList, const QString& AKey);
+    // Whether this program version handles the data kind and code kind.
+    bool IsConnectDataType(int ADataType, int ACodeType, bool AMessageOut);
+    // The name of a branch, or of the operator's default branch when the code is unknown.
+    QString fnGetSisetumei(const QString& pSCODE);
 
     // --- Database names -------------------------------------------------------------
     // The name of a connection by the rule above, for the current AppConType.

@@ -1,0 +1,73 @@
+// Extra-field texts: the free-form XSTR columns of master rows hold lines "name=value",
+// each ended by CR LF. Names compare without regard to letter case; a line without "="
+// has no name. The text is split at CR LF, CR or LF; a final line break ends the last
+// line and adds no empty one.
+#include "data/DataModule.h"
+
+#include <QStringList>
+
+namespace {
+
+QStringList splitLines(const QString& text)
+{
+    QStringList lines;
+    const int n = text.size();
+    int i = 0;
+    while (i < n) {
+        const int start = i;
+        while (i < n && text[i] != QLatin1Char('\r') && text[i] != QLatin1Char('\n'))
+            ++i;
+        lines << text.mid(start, i - start);
+        if (i < n && text[i] == QLatin1Char('\r'))
+            ++i;
+        if (i < n && text[i] == QLatin1Char('\n'))
+            ++i;
+    }
+    return lines;
+}
+
+QString joinLines(const QStringList& lines)
+{
+    QString out;
+    for (const QString& l : lines)
+        out += l + QStringLiteral("\r\n");
+    return out;
+}
+
+int indexOfName(const QStringList& lines, const QString& key)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        const int eq = lines[i].indexOf(QLatin1Char('='));
+        if (eq >= 0 && QStringView(lines[i]).left(eq).compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+QString TDM::GetExField_Value(const QString& AExField, const QString& AKey)
+{
+    const QStringList lines = splitLines(AExField);
+    const int i = indexOfName(lines, AKey);
+    return i < 0 ? QString() : lines[i].mid(lines[i].indexOf(QLatin1Char('=')) + 1);
+}
+
+void TDM::SetExField_Value(QString& AExField, const QString& AKey, const QString& AValue)
+{
+    QStringList lines = splitLines(AExField);
+    const int i = indexOfName(lines, AKey);
+    if (i >= 0)
+        lines.removeAt(i);
+    lines << AKey + QLatin1Char('=') + AValue;
+    AExField = joinLines(lines);
+}
+
+void TDM::DeleteExField_Key(QString& AExField, const QString& AKey)
+{
+    QStringList lines = splitLines(AExField);
+    const int i = indexOfName(lines, AKey);
+    if (i >= 0)
+        lines.removeAt(i);
+    AExField = joinLines(lines);
+}
