@@ -9,6 +9,9 @@ PORT=${VELMAR_FBSERVER_PORT:-3051}
 PASSWORD=${VELMAR_FBSERVER_PASSWORD:-vondelrip}
 SERVER_BIN=${VELMAR_FIREBIRD_BIN:-/usr/sbin/firebird}
 PIDFILE=$FBDIR/server.pid
+# The folder of the project's engine plugin (libvelmar_udr.so: the server file procedures
+# and file functions); the build puts it in <build>/firebird/plugins/udr.
+UDR_DIR=${VELMAR_UDR_DIR:-$(cd "$(dirname "$0")/.." && pwd)/build/dev/firebird/plugins/udr}
 
 port_answers() { (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null; }
 our_pid() {
@@ -29,13 +32,32 @@ start() {
     exit 1
   fi
   [ -x "$SERVER_BIN" ] || { echo "fbserver: $SERVER_BIN not found (run scripts/setup.sh)" >&2; exit 1; }
+  if [ ! -f "$UDR_DIR/libvelmar_udr.so" ]; then
+    echo "fbserver: the engine plugin libvelmar_udr.so is not in $UDR_DIR (build the project first, or set VELMAR_UDR_DIR)" >&2
+    exit 1
+  fi
   mkdir -p "$FBDIR/lock" "$FBDIR/tmp" "$FBDIR/data"
-  # The server takes its root from $FIREBIRD: give it the installed engine's plugins,
-  # character sets and messages beside the private configuration.
+  # What Debian's Firebird 3 server takes from $FIREBIRD (seen with strace): firebird.conf,
+  # databases.conf and plugins.conf, and the character-set module ($(root)/intl in the
+  # installed fbintl.conf). The plugins ($(dir_plugins): the engine, the UDR engine),
+  # fbintl.conf and the messages stay in the compiled-in folder of the installed engine.
+  # So intl must be linked here (plugins and messages are linked for builds that do look
+  # here), and plugins.conf below names the folder of our UDR module before the installed
+  # one; the UDR engine loads the module when a routine that names it is created or run.
   local fbroot=${VELMAR_FIREBIRD_ROOT:-/usr/lib/x86_64-linux-gnu/firebird/3.0}
   for item in intl plugins firebird.msg; do
     [ -e "$FBDIR/$item" ] || ln -s "$fbroot/$item" "$FBDIR/$item"
   done
+  cat > "$FBDIR/plugins.conf" <<CONF
+Plugin = UDR {
+	Module = \$(dir_plugins)/udr_engine
+	Config = UDR_config
+}
+Config = UDR_config {
+	path = $UDR_DIR
+	path = \$(dir_plugins)/udr
+}
+CONF
   cat > "$FBDIR/firebird.conf" <<CONF
 RemoteServicePort = $PORT
 RemoteBindAddress = 127.0.0.1

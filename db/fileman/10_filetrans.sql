@@ -8,29 +8,18 @@ CREATE TABLE FILETRANS (
     CONSTRAINT PK_FILETRANS PRIMARY KEY (CONTENT_ID)
 );
 
-/* Raised by the server file functions until a server-side file layer exists. */
-CREATE EXCEPTION E_SERVER_FILE_ACCESS 'File operations on the database server are not available yet';
-
-SET TERM ^ ;
-
-/* SP_FILETOBLOB(path): the content of a file of the server; SP_BLOBTOFILE(path, content):
-   writes the content into a file of the server and answers it. The engine's PSQL cannot
-   reach files; until a server-side file layer is installed they refuse with
-   E_SERVER_FILE_ACCESS. */
+/* SP_FILETOBLOB(path): the content of a file of the server, as a new BLOB.
+   SP_BLOBTOFILE(path, content): writes the content into a file of the server, replacing a
+   file of that name only once complete, and answers the content. Both raise an error that
+   says why when the file cannot be read or written, or the path is refused. PSQL cannot
+   reach files: the bodies are in the engine plugin velmar_udr (udr/), which the server and
+   the embedded engine load from their plugin folders; creating the functions needs it. */
 CREATE FUNCTION SP_FILETOBLOB (FILEPATH VARCHAR(1024))
 RETURNS BLOB SUB_TYPE BINARY
-AS
-BEGIN
-    EXCEPTION E_SERVER_FILE_ACCESS;
-    RETURN NULL;
-END^
+EXTERNAL NAME 'velmar_udr!file_to_blob'
+ENGINE UDR;
 
 CREATE FUNCTION SP_BLOBTOFILE (FILEPATH VARCHAR(1024), CONTENT BLOB SUB_TYPE BINARY)
 RETURNS BLOB SUB_TYPE BINARY
-AS
-BEGIN
-    EXCEPTION E_SERVER_FILE_ACCESS;
-    RETURN CONTENT;
-END^
-
-SET TERM ; ^
+EXTERNAL NAME 'velmar_udr!blob_to_file'
+ENGINE UDR;

@@ -1,8 +1,5 @@
 /* System database: stored procedures. */
 
-/* Raised by the server file procedures until a server-side file layer exists. */
-CREATE EXCEPTION E_SERVER_FILE_ACCESS 'File operations on the database server are not available yet';
-
 SET TERM ^ ;
 
 /* The operator log-on. Checks the operator code and password of a group and records the
@@ -137,45 +134,37 @@ BEGIN
     END
 END^
 
-/* Server file procedures. They act on the database server's file system: MODE "FEXIST",
-   "FCOPY", "FDEL" (FILEOPERATION) and "DEXIST", "MKDIR", "RMDIR" (DIRECTORYTEST), with
-   WBOOL = 1 for success or existence. The engine's PSQL cannot reach files; until a
-   server-side file layer is installed they refuse with E_SERVER_FILE_ACCESS. */
+SET TERM ; ^
+
+/* Server file procedures. They act on the database server's file system and answer one
+   row: FILEOPERATION with MODE "FEXIST" (FILEPATH1 is a file), "FCOPY" (copy FILEPATH1 to
+   FILEPATH2) or "FDEL" (delete FILEPATH1); DIRECTORYTEST with MODE "DEXIST" (FILEPATH1 is
+   a folder), "MKDIR" (create it with its parents) or "RMDIR" (remove it); WBOOL = 1 for
+   success or existence, 0 otherwise (refused paths and unknown modes included).
+   LONGTOSHORTFILENAME answers the short form of a server path: Linux file systems have
+   none, so the path itself. PSQL cannot reach files: the bodies are in the engine plugin
+   velmar_udr (udr/), which the server and the embedded engine load from their plugin
+   folders; creating the procedures needs it. */
 CREATE PROCEDURE FILEOPERATION (
     MODE       VARCHAR(10),
     FILEPATH1  VARCHAR(1024),
     FILEPATH2  VARCHAR(1024))
 RETURNS (
     WBOOL  INTEGER)
-AS
-BEGIN
-    EXCEPTION E_SERVER_FILE_ACCESS;
-    WBOOL = 0;
-    SUSPEND;
-END^
+EXTERNAL NAME 'velmar_udr!file_operation'
+ENGINE UDR;
 
 CREATE PROCEDURE DIRECTORYTEST (
     MODE       VARCHAR(10),
     FILEPATH1  VARCHAR(1024))
 RETURNS (
     WBOOL  INTEGER)
-AS
-BEGIN
-    EXCEPTION E_SERVER_FILE_ACCESS;
-    WBOOL = 0;
-    SUSPEND;
-END^
+EXTERNAL NAME 'velmar_udr!directory_test'
+ENGINE UDR;
 
-/* The short (8.3) form of a server path. Linux file systems have no short names, so the
-   path is its own short form. */
 CREATE PROCEDURE LONGTOSHORTFILENAME (
     LONGNAME  VARCHAR(1024))
 RETURNS (
     SHORTNAME  VARCHAR(1024))
-AS
-BEGIN
-    SHORTNAME = LONGNAME;
-    SUSPEND;
-END^
-
-SET TERM ; ^
+EXTERNAL NAME 'velmar_udr!long_to_short_file_name'
+ENGINE UDR;

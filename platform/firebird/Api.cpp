@@ -1,5 +1,7 @@
 #include "platform/firebird/Api.h"
 
+#include "platform/firebird/EngineFolder.h"
+
 #include <ibase.h>
 
 #include <vector>
@@ -8,7 +10,8 @@ namespace fb::detail {
 
 Firebird::IMaster* master()
 {
-    static Firebird::IMaster* m = Firebird::fb_get_master_interface();
+    // The client library reads FIREBIRD once, when it is first used.
+    static Firebird::IMaster* m = (useEngineFolder(), Firebird::fb_get_master_interface());
     return m;
 }
 

@@ -47,18 +47,13 @@ TEST_F(FileManDatabase, CarriesAFileThroughARow)
     EXPECT_EQ(q.fieldByName(QStringLiteral("CONTENT")).asBytes(), content);
 }
 
-TEST_F(FileManDatabase, ServerFileFunctionsRefuseUntilAServerFileLayerExists)
+TEST_F(FileManDatabase, ServerFileFunctionsRunInTheEnginePlugin)
 {
-    for (const char* sql : {"SELECT SP_FILETOBLOB('/srv/temp/vsacc2.12') FROM RDB$DATABASE",
-                            "SELECT SP_BLOBTOFILE('/srv/temp/vsacc2.12', CAST('x' AS BLOB SUB_TYPE BINARY)) "
-                            "FROM RDB$DATABASE"}) {
-        try {
-            rows(QString::fromLatin1(sql));
-            ADD_FAILURE() << sql << " answered";
-        } catch (const fb::Error& e) {
-            EXPECT_TRUE(e.text().contains(QStringLiteral("not available yet"))) << e.text().toStdString();
-        }
-    }
+    // The functions' bodies are in the engine plugin; the transfer is tested with it (udr/).
+    const QString file = dir.file(QStringLiteral("vsacc2.12"));
+    testkit::writeBytes(file, QByteArray("backup"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT OCTET_LENGTH(SP_FILETOBLOB('%1')) FROM RDB$DATABASE").arg(file)),
+              QStringLiteral("6"));
 }
 
 } // namespace

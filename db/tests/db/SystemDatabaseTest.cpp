@@ -160,17 +160,14 @@ TEST_F(SystemDatabase, DataPlaceInsertUsesTheDefaultGroupWhenThereIsNone)
     EXPECT_EQ(scalar(QStringLiteral("SELECT MIN(GROUPID) FROM DATALIST_EX")), QStringLiteral("10000"));
 }
 
-TEST_F(SystemDatabase, ServerFileProceduresRefuseUntilAServerFileLayerExists)
+TEST_F(SystemDatabase, ServerFileProceduresRunInTheEnginePlugin)
 {
-    for (const char* sql : {"SELECT WBOOL FROM FILEOPERATION('FEXIST','/tmp','')",
-                            "SELECT WBOOL FROM DIRECTORYTEST('DEXIST','/tmp')"}) {
-        try {
-            rows(QString::fromLatin1(sql));
-            ADD_FAILURE() << sql << " answered";
-        } catch (const fb::Error& e) {
-            EXPECT_TRUE(e.text().contains(QStringLiteral("not available yet"))) << e.text().toStdString();
-        }
-    }
+    // The procedures' bodies are in the engine plugin; their modes are tested with it (udr/).
+    EXPECT_EQ(scalar(QStringLiteral("SELECT WBOOL FROM FILEOPERATION('FEXIST',"
+                                    "(SELECT MON$DATABASE_NAME FROM MON$DATABASE),'')")),
+              QStringLiteral("1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT WBOOL FROM DIRECTORYTEST('DEXIST','%1')").arg(dir.path())),
+              QStringLiteral("1"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT SHORTNAME FROM LONGTOSHORTFILENAME('/srv/Velmar Data/0001/vsacc2.fdb')")),
               QStringLiteral("/srv/Velmar Data/0001/vsacc2.fdb"));
 }
