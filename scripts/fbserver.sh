@@ -10,8 +10,16 @@ PASSWORD=${VELMAR_FBSERVER_PASSWORD:-vondelrip}
 SERVER_BIN=${VELMAR_FIREBIRD_BIN:-/usr/sbin/firebird}
 PIDFILE=$FBDIR/server.pid
 # The folder of the project's engine plugin (libvelmar_udr.so: the server file procedures
-# and file functions); the build puts it in <build>/firebird/plugins/udr.
-UDR_DIR=${VELMAR_UDR_DIR:-$(cd "$(dirname "$0")/.." && pwd)/build/dev/firebird/plugins/udr}
+# and file functions); the build puts it in <build>/firebird/plugins/udr. CTest passes its
+# build's folder; by hand, the dev build's, else the release build's.
+if [ -n "${VELMAR_UDR_DIR:-}" ]; then
+  UDR_DIR=$VELMAR_UDR_DIR
+else
+  root=$(cd "$(dirname "$0")/.." && pwd)
+  UDR_DIR=$root/build/dev/firebird/plugins/udr
+  [ -f "$UDR_DIR/libvelmar_udr.so" ] || [ ! -f "$root/build/release/firebird/plugins/udr/libvelmar_udr.so" ] \
+    || UDR_DIR=$root/build/release/firebird/plugins/udr
+fi
 
 port_answers() { (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null; }
 our_pid() {
