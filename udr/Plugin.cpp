@@ -106,6 +106,24 @@ std::vector<Slot> slots(Status* status, IMessageMetadata* meta, const std::vecto
     return out;
 }
 
+// Reads where the parameters and results sit; answers why they do not fit, or empty. The
+// routine reports it when it is called: an error raised while the engine makes the routine
+// leaves the caller's transaction marked as in use (seen with Firebird 3.0.11).
+std::string readDeclaration(Status* status, IRoutineMetadata* metadata, const std::vector<unsigned>& inputs,
+                            const std::vector<unsigned>& outputs, std::vector<Slot>& in, std::vector<Slot>& out)
+{
+    try {
+        in = slots(status, metadata->getInputMetadata(status), inputs, "parameters");
+        out = slots(status, metadata->getOutputMetadata(status), outputs, "results");
+        return {};
+    } catch (const DeclarationError& e) {
+        return e.what();
+    } catch (const FbException&) {
+        status->init();
+        return "the declaration cannot be read";
+    }
+}
+
 bool isNull(const unsigned char* msg, const Slot& s)
 {
     return *reinterpret_cast<const ISC_SHORT*>(msg + s.nullOffset) != 0;
@@ -208,15 +226,9 @@ template <typename Spec>
 class OneRowProcedure final : public IExternalProcedureImpl<OneRowProcedure<Spec>, Status> {
 public:
     OneRowProcedure(Status* status, IRoutineMetadata* metadata)
+        : m_declarationError(readDeclaration(status, metadata, Spec::inputs(), Spec::outputs(), m_in, m_out))
     {
-        guarded(status, Spec::name, [&] {
-            m_in = slots(status, metadata->getInputMetadata(status), Spec::inputs(), "parameters");
-            m_out = slots(status, metadata->getOutputMetadata(status), Spec::outputs(), "result columns");
-            m_ready = true;
-        });
     }
-
-    bool ready() const { return m_ready; }
 
     void dispose() { delete this; }
 
@@ -226,6 +238,8 @@ public:
     IExternalResultSet* open(Status* status, IExternalContext* context, void* in, void* out)
     {
         guarded(status, Spec::name, [&] {
+            if (!m_declarationError.empty())
+                throw DeclarationError(m_declarationError);
             Spec::run(context, static_cast<const unsigned char*>(in), m_in, static_cast<unsigned char*>(out), m_out);
         });
         return nullptr;
@@ -234,7 +248,7 @@ public:
 private:
     std::vector<Slot> m_in;
     std::vector<Slot> m_out;
-    bool m_ready = false;
+    std::string m_declarationError;
 };
 
 template <typename Spec>
@@ -246,11 +260,7 @@ public:
 
     IExternalProcedure* newItem(Status* status, IExternalContext*, IRoutineMetadata* metadata)
     {
-        auto* p = new OneRowProcedure<Spec>(status, metadata);
-        if (p->ready())
-            return p;
-        delete p;
-        return nullptr;
+        return new OneRowProcedure<Spec>(status, metadata);
     }
 };
 
@@ -342,15 +352,9 @@ template <typename Spec>
 class Function final : public IExternalFunctionImpl<Function<Spec>, Status> {
 public:
     Function(Status* status, IRoutineMetadata* metadata)
+        : m_declarationError(readDeclaration(status, metadata, Spec::inputs(), Spec::outputs(), m_in, m_out))
     {
-        guarded(status, Spec::name, [&] {
-            m_in = slots(status, metadata->getInputMetadata(status), Spec::inputs(), "parameters");
-            m_out = slots(status, metadata->getOutputMetadata(status), Spec::outputs(), "result");
-            m_ready = true;
-        });
     }
-
-    bool ready() const { return m_ready; }
 
     void dispose() { delete this; }
 
@@ -359,6 +363,8 @@ public:
     void execute(Status* status, IExternalContext* context, void* in, void* out)
     {
         guarded(status, Spec::name, [&] {
+            if (!m_declarationError.empty())
+                throw DeclarationError(m_declarationError);
             Spec::run(status, context, static_cast<const unsigned char*>(in), m_in, static_cast<unsigned char*>(out),
                       m_out);
         });
@@ -367,7 +373,7 @@ public:
 private:
     std::vector<Slot> m_in;
     std::vector<Slot> m_out;
-    bool m_ready = false;
+    std::string m_declarationError;
 };
 
 template <typename Spec>
@@ -379,11 +385,7 @@ public:
 
     IExternalFunction* newItem(Status* status, IExternalContext*, IRoutineMetadata* metadata)
     {
-        auto* f = new Function<Spec>(status, metadata);
-        if (f->ready())
-            return f;
-        delete f;
-        return nullptr;
+        return new Function<Spec>(status, metadata);
     }
 };
 

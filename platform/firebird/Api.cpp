@@ -48,6 +48,15 @@ Error toError(const Firebird::FbException& e) { return toError(e.getStatus()); }
 
 } // namespace fb::detail
 
+// Under the address sanitizer: the leak checker of this compiler reads a wrong range for the
+// dynamic thread-local block of the engine (libEngine12.so, loaded with dlopen) once the
+// UDR engine has been loaded as well, and crashes at exit; it is told not to track dynamic
+// thread-local blocks. The engine's own allocations are not reported anyway (below).
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
+
 // Under the address sanitizer: the database client keeps its character-set converters
 // and engine state for the life of the process; they are not leaks of this program.
 extern "C" const char* __lsan_default_suppressions()

@@ -138,6 +138,7 @@ inline std::vector<ModeCase> modeCases()
         {"FolderMissing", D, "DEXIST", "@/missing", nullptr, 0, {}},
         {"MakeFolderWithParents", D, "MKDIR", "@/new/sub/leaf", nullptr, 1, {{"new/sub/leaf", isFolder}}},
         {"MakeExistingFolder", D, "MkDir", "@/folder", nullptr, 1, {{"folder", isFolder}}},
+        {"MakeFolderWithJapaneseName", D, "MKDIR", "@/会計 データ/0001", nullptr, 1, {{"会計 データ/0001", isFolder}}},
         {"MakeWhereAFileIs", D, "MKDIR", "@/src.bin", nullptr, 0, {{"src.bin", "source bytes"}}},
         {"MakeInSystemFolderRefused", D, "MKDIR", "/etc/velmar-udr-test", nullptr, 0, {{"/etc/velmar-udr-test", nullptr}}},
         {"MakeUnderTheRootRefused", D, "MKDIR", "/velmar-udr-test/sub", nullptr, 0, {{"/velmar-udr-test", nullptr}}},

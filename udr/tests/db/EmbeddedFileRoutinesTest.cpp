@@ -49,4 +49,25 @@ TEST(EmbeddedTransfer, FailuresRaiseAnErrorAndKeepTheWorkFile)
     runTransferFailures(embedded());
 }
 
+TEST(EmbeddedDeclaration, OtherParameterTypesAreReportedWhenUsed)
+{
+    const Engine engine = embedded();
+    Connection c(engine, engine.newFolder(), dbschema::DatabaseKind::System);
+    c.tr.startTransaction();
+    runSql(c, QStringLiteral("CREATE PROCEDURE WRONGFILEOPERATION (MODE INTEGER, FILEPATH1 VARCHAR(10), "
+                             "FILEPATH2 VARCHAR(10)) RETURNS (WBOOL VARCHAR(5)) "
+                             "EXTERNAL NAME 'velmar_udr!file_operation' ENGINE UDR"));
+    c.tr.commit();
+    c.tr.startTransaction();
+    fb::Sql sql(&c.db, &c.tr);
+    sql.setSql(QStringLiteral("SELECT WBOOL FROM WRONGFILEOPERATION(1, '/tmp', '')"));
+    try {
+        sql.execQuery();
+        ADD_FAILURE() << "the procedure answered";
+    } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("not declared as this module takes them"))) << e.text().toStdString();
+    }
+    c.tr.rollback();
+}
+
 } // namespace
