@@ -12,7 +12,7 @@
 // error that says what went wrong, so that a transfer never looks done when it is not.
 // The parameters are taken as the declarations in the schema give them (text parameters,
 // an integer WBOOL, BLOBs); a declaration of other types is reported when the routine is
-// first used. What the file work allows is in ServerFiles.h.
+// called. What the file work allows is in ServerFiles.h.
 
 #include "udr/ServerFiles.h"
 
@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,8 +94,8 @@ std::vector<Slot> slots(Status* status, IMessageMetadata* meta, const std::vecto
     std::vector<Slot> out;
     for (unsigned i = 0; i < wanted.size(); ++i) {
         Slot s{m->getType(status, i) & ~1u, m->getLength(status, i), m->getOffset(status, i), m->getNullOffset(status, i)};
-        const bool text = s.type == SQL_VARYING || s.type == SQL_TEXT;
-        const bool fits = wanted[i] == SQL_VARYING ? text
+        const bool isText = s.type == SQL_VARYING || s.type == SQL_TEXT;
+        const bool fits = wanted[i] == SQL_VARYING ? isText
                           : wanted[i] == SQL_LONG  ? s.type == SQL_LONG && m->getScale(status, i) == 0
                                                    : s.type == wanted[i];
         if (!fits)
