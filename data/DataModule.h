@@ -169,8 +169,18 @@ public:
     // it is complete (a failure keeps the file that was there). The work file of a
     // backup is the backup's name, or with ADirect false the data set's backup file
     // (PrdBackupFile) in the database's folder, with the extension ".fb_"; that of a
-    // restore is the database's name with the extension ".fd_". A restore never replaces a
-    // database that some connection still has open: it fails then and keeps that file.
+    // restore is the database's name with the extension ".fd_". The work file takes the
+    // real name through the file operations of the connection kind AppConType (for the
+    // command-line tool: this machine's, or the server's when a host is named). A restore
+    // never replaces a database that some connection still has open: it fails then and
+    // keeps that file. A failure counts as one also when the service tells it only in an
+    // output line ("ERROR:"), when a restore's output stops before its closing line, and
+    // when the tool ends with an exit code other than 0.
+    //
+    // The command-line tool runs without a shell, its arguments as the backup and restore
+    // lines give them ("-b -g -user U -y LOG DB FBK", "-rep -bu 4096 -p 16384 -user U
+    // -FIX_FSS_METADATA UTF8 -FIX_FSS_DATA UTF8 -y LOG FBK DB"); the password goes in its
+    // environment (ISC_PASSWORD), not on its command line; it gets no input.
 
     // Backup through the backup service. Errors are reported; the answer is false.
     bool BackupFDB(int AProtocl, const QString& AServerName, const QString& ADataBaseName, const QString& AFile,
