@@ -475,6 +475,43 @@ TEST_F(BackupValidationTest, SystemDatabaseVersion)
     EXPECT_TRUE(messages.messages().empty());
 }
 
+// The server calls through a system database that this process's engine opened (the
+// engine carries the file procedures as well): a procedure that fails is reported with
+// its mode, and the transaction started for the call ends.
+TEST_F(BackupValidationTest, ServerCallsAndTheirFailures)
+{
+    ASSERT_TRUE(DM->fnAccDefConnected(QString(), true));
+    AppConType = bratCS;
+    EXPECT_TRUE(DM->AccFileExists(file01(), bratCS));
+    EXPECT_TRUE(DM->AccDirectoryExists(data01, bratSBC));
+    EXPECT_FALSE(DM->AccFileExists(data01, bratCS));
+    EXPECT_EQ(DM->ServerLongToShortFileName(file01()), file01());
+    EXPECT_TRUE(DM->IBDatabaseDEF.connected()); // connected by the caller: left so
+    EXPECT_TRUE(messages.messages().empty());
+
+    DM->IBDatabaseDEF.disconnect();
+    dsfiles::execute(defFile(), {QStringLiteral("DROP PROCEDURE FILEOPERATION"),
+                                 QStringLiteral("DROP PROCEDURE LONGTOSHORTFILENAME")});
+    AppConType = bratSA;
+    ASSERT_TRUE(DM->fnAccDefConnected(QString(), true));
+    AppConType = bratCS;
+    EXPECT_FALSE(DM->AccFileExists(file01(), bratCS));
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_TRUE(messages.messages().front().text.startsWith(
+        QStringLiteral(u"サーバーへのファイル操作(FEXIST)に失敗しました。\r\r[詳細情報]\r")));
+    EXPECT_TRUE(accessLogLine2().startsWith(QStringLiteral("Error=TDM.ServerFileOperation [")));
+    EXPECT_FALSE(DM->IBTransactionDEF.inTransaction());
+
+    messages.clear();
+    EXPECT_TRUE(DM->ServerLongToShortFileName(file01()).isEmpty());
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_TRUE(messages.messages().front().text.startsWith(
+        QStringLiteral(u"サーバーからのファイル名の変換(LongToShort)に失敗しました。")));
+    EXPECT_TRUE(accessLogLine2().startsWith(QStringLiteral("Error=TDM.ServerLongToShortFileName [")));
+    EXPECT_FALSE(DM->IBTransactionDEF.inTransaction());
+    EXPECT_TRUE(DM->IBDatabaseDEF.connected());
+}
+
 // On a server connection the numbers come from DATALIST: the path compared without
 // regard to case, the installation's group only, the child number always 0.
 TEST_F(BackupValidationTest, DataListNumbersOnAServerConnection)
