@@ -93,10 +93,12 @@ TDM::TDM()
     IBStoredProcPUTEVENT.setTransaction(&IBTransactionDEF);
     IBStoredProcPUTEVENT.setStoredProcName(QStringLiteral("SP_SETEVENT"));
 
-    for (QTimer* t : {&TimerFormClose, &TimerSyoriKidou}) {
+    for (QTimer* t : {static_cast<QTimer*>(&TimerFormClose), &TimerSyoriKidou}) {
         t->setInterval(100);
         t->stop();
     }
+    QObject::connect(&TimerFormClose, &QTimer::timeout, &TimerFormClose, [this] { TimerFormCloseTimer(); });
+    QObject::connect(&TimerSyoriKidou, &QTimer::timeout, &TimerSyoriKidou, [this] { TimerSyoriKidouTimer(); });
 
     setDataModuleLinks(this);
 }
@@ -105,6 +107,18 @@ TDM::~TDM()
 {
     if (dataModuleLinks() == this)
         setDataModuleLinks(nullptr);
+}
+
+IAccFileTests& TDM::fileTests()
+{
+    IAccFileTests* installed = installedAccFileTests();
+    return installed ? *installed : *this;
+}
+
+IDamageCheck& TDM::damageChecker()
+{
+    IDamageCheck* installed = installedDamageCheck();
+    return installed ? *installed : *this;
 }
 
 // --- Database names ----------------------------------------------------------------
@@ -165,15 +179,13 @@ bool TDM::fnAccDefConnected(const QString& AHostName, bool AExceptOn)
 bool TDM::fnAccFileManConnected(const QString& AHostName)
 {
     try {
-        if (!accFileTests().AccFileExists(fnLocalDatabaseName(SystemDef.IBPATHDEF, FileManDatabaseFile), AppConType))
+        if (!fileTests().AccFileExists(fnLocalDatabaseName(SystemDef.IBPATHDEF, FileManDatabaseFile), AppConType))
             return false;
         const QString host = hostOrDefault(AHostName);
         if (IBFileMan.connected())
             return true;
         connectAs(IBFileMan, fnDatabaseName(host, SystemDef.IBPATHDEF, FileManDatabaseFile));
         return IBFileMan.connected();
-    } catch (const ENotAvailable& e) {
-        showNotAvailable(e);
     } catch (const std::exception&) {
         // The file-transfer database is optional: a failure is an ordinary false.
     }
@@ -186,7 +198,7 @@ bool TDM::connectDataSet(fb::Database& db, const QString& tag, const QString& ho
     try {
         // The server is on this machine when its host is 127.0.0.1: its files are tested here.
         const TBrAppType testKind = hostName == QStringLiteral("127.0.0.1") ? bratSA : AppConType;
-        if (!accFileTests().AccFileExists(fnLocalDatabaseName(folder, PrdDataFile), testKind))
+        if (!fileTests().AccFileExists(fnLocalDatabaseName(folder, PrdDataFile), testKind))
             return false;
         db.disconnect();
         connectAs(db, fnDatabaseName(hostName, folder, PrdDataFile));
@@ -195,13 +207,8 @@ bool TDM::connectDataSet(fb::Database& db, const QString& tag, const QString& ho
         return db.connected();
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, tag, kDatConnectFailed, false);
-        if (e.gdsCode() != fb::gds::ioError) {
-            try {
-                damageCheck().ValidateFbDataBase(hostName, folder, 1, 0);
-            } catch (const ENotAvailable& na) {
-                showNotAvailable(na);
-            }
-        }
+        if (e.gdsCode() != fb::gds::ioError)
+            damageChecker().ValidateFbDataBase(hostName, folder, 1, 0);
     } catch (const ENotAvailable& e) {
         showNotAvailable(e);
     } catch (const std::exception& e) {
@@ -321,7 +328,7 @@ bool TDM::AccDatInConnection(int AKind, const QString& AHostName, const QString&
         // Names are compared as the server writes them: lower-cased, in their short form,
         // with doubled or trailing separators removed.
         auto normal = [this](const QString& name) {
-            return QDir::cleanPath(accFileTests().AccLongToShortFileName(rtl::lowerCase(name), AppConType));
+            return QDir::cleanPath(fileTests().AccLongToShortFileName(rtl::lowerCase(name), AppConType));
         };
         const QString file = normal(fnLocalDatabaseName(AIBPathDat, AKind == 0 ? PrdDataDefFile : PrdDataFile));
 
@@ -337,8 +344,6 @@ bool TDM::AccDatInConnection(int AKind, const QString& AHostName, const QString&
                 result = true;
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, QStringLiteral("TDM.AccDatInConnection"), kInConnectionFailed, true);
-    } catch (const ENotAvailable& e) {
-        showNotAvailable(e);
     } catch (const std::exception& e) {
         pcShowErrorDetail(kInConnectionFailed, QString::fromStdString(e.what()));
     }

@@ -1,18 +1,25 @@
 #pragma once
 
+#include "common/AccInf.h"
 #include "common/DataModuleLinks.h"
+#include "common/Enumerations.h"
 #include "common/RowRecords.h"
+#include "data/DataModuleSeams.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Services.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/StoredProc.h"
 #include "platform/firebird/Transaction.h"
 
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QVariant>
+#include <QWidget>
 
 #include <functional>
+#include <stdexcept>
 
 // The data module: the one owner of the system's four database connections (the system
 // database, the selected data set's database, the previous-year database and the
@@ -30,7 +37,14 @@
 // a file that the server may hold open must never be opened by the embedded engine as
 // well (the engine refuses the second opener), so "127.0.0.1" reaches the server through
 // loopback TCP, as the drop of a data database always did.
-class TDM : public IDataModuleLinks {
+
+// The form-close timer: a timer with the window it closes in its Tag (none when null).
+class TFormCloseTimer : public QTimer {
+public:
+    QPointer<QWidget> Tag;
+};
+
+class TDM : public IDataModuleLinks, public IAccFileTests, public IDamageCheck {
 public:
     TDM();
     ~TDM() override;
@@ -65,8 +79,10 @@ public:
     // attaches the one it uses.
     fb::ServiceManager IBBackupService1, IBRestoreService1, IBServerProperties1, IBValidationService1;
 
-    // The form-close and screen-start timers: disabled, 100 ms.
-    QTimer TimerFormClose, TimerSyoriKidou;
+    // The form-close and screen-start timers: disabled, 100 ms; their events run
+    // TimerFormCloseTimer and TimerSyoriKidouTimer.
+    TFormCloseTimer TimerFormClose;
+    QTimer TimerSyoriKidou;
     // The pending screen start of TimerSyoriKidou.
     QString FSyoriID;
     int FSyoriFormStyle = 0;
@@ -113,6 +129,126 @@ public:
     // Whether the database server answers on SERVERNAME, port FbPort (always true
     // stand-alone); a server that does not answer gives the reasons to check and false.
     bool IsFirebirdRunning();
+
+    // --- Local-or-server file operations -------------------------------------------------
+    // Each operation works on this machine's disk for bratSA and on the database server's
+    // disk, through the system database's file procedures, for bratCS and bratSBC; any
+    // other connection kind answers false. Server paths are as the server sees them.
+
+    // One call of FILEOPERATION ("FEXIST", "FCOPY", "FDEL") or DIRECTORYTEST ("DEXIST",
+    // "MKDIR", "RMDIR"); the mode in any letter case. True when the procedure answers
+    // WBOOL = 1. Connects the system database on SERVERNAME when it is not connected (an
+    // error of that connection reaches the caller) and disconnects it again afterwards.
+    bool ServerFileOperation(const QString& AMode, const QString& AFilePath1, const QString& AFilePath2);
+    // The server's short name of a path (LONGTOSHORTFILENAME); empty for an empty path or
+    // on failure.
+    QString ServerLongToShortFileName(const QString& AFilePath1);
+    bool AccDirectoryExists(const QString& AFilePath, TBrAppType AAppType);
+    // Creates the folder with every missing parent (true when it is there afterwards).
+    bool AccMakeDirectory(const QString& AFilePath, TBrAppType AAppType);
+    // AGomiBako sends a local folder or file to the trash.
+    bool AccDeleteDirectory(const QString& AFilePath, TBrAppType AAppType, bool AGomiBako);
+    bool AccFileExists(const QString& AFilePath, TBrAppType AAppType) override;
+    bool AccDeleteFile(const QString& AFilePath, TBrAppType AAppType, bool AGomiBako);
+    // Locally a rename that fails when the destination exists; on the server a copy and,
+    // only when it succeeded, the deletion of the source (the answer is the deletion's).
+    bool AccMoveFile(const QString& AMotoFilePath, const QString& ASakiFilePath, TBrAppType AAppType);
+    // Copies a file to a file name (replacing a file there only once the copy is
+    // complete) or, locally, a file or folder into an existing folder.
+    bool AccCopyFile(const QString& AMotoFilePath, const QString& ASakiFilePath, TBrAppType AAppType);
+    // The path unchanged, for every connection kind.
+    QString AccLongToShortFileName(const QString& AFilePath, TBrAppType AAppType) override;
+
+    // --- Backup, restore and validation ----------------------------------------------------
+    // AProtocl: 3 the engine of this process on local files (no host), 0 the server
+    // AServerName on port FbPort (TCP). ADataBaseName is the database file as that engine
+    // or server sees it, AFile the backup file. Every service logs in as IBUSER/PASWORD.
+    //
+    // A backup or restore never leaves a half-written file under its real name: the file
+    // is written under a work name in the same folder and takes the real name only when
+    // it is complete (a failure keeps the file that was there). The work file of a
+    // backup is the backup's name, or with ADirect false the data set's backup file
+    // (PrdBackupFile) in the database's folder, with the extension ".fb_"; that of a
+    // restore is the database's name with the extension ".fd_". The work file takes the
+    // real name through the file operations of the connection kind AppConType (for the
+    // command-line tool: this machine's, or the server's when a host is named). A restore
+    // never replaces a database that some connection still has open: it fails then and
+    // keeps that file. A failure counts as one also when the service tells it only in an
+    // output line ("ERROR:"), when a restore's output stops before its closing line, and
+    // when the tool ends with an exit code other than 0.
+    //
+    // The command-line tool runs without a shell, its arguments as the backup and restore
+    // lines give them ("-b -g -user U -y LOG DB FBK", "-rep -bu 4096 -p 16384 -user U
+    // -FIX_FSS_METADATA UTF8 -FIX_FSS_DATA UTF8 -y LOG FBK DB"); the password goes in its
+    // environment (ISC_PASSWORD), not on its command line; it gets no input.
+
+    // Backup through the backup service. Errors are reported; the answer is false.
+    bool BackupFDB(int AProtocl, const QString& AServerName, const QString& ADataBaseName, const QString& AFile,
+                   bool ADirect);
+    // Restore through the restore service: page size 16384, 4096 buffers, indexes
+    // deactivated unless ARestoreIndex. A restored data database (its name holds
+    // PrdDataFile) is connected and its OPINF emptied. Always ends with the data database
+    // disconnected. Errors are reported; the answer is false.
+    bool RestoreFDB(int AProtocl, const QString& AServerName, const QString& ADataBaseName, const QString& AFile,
+                    bool ARestoreIndex);
+    // The same through the command-line tool gbak for a database on another host (the
+    // backup file is on this machine); the host "127.0.0.1" goes to the services with the
+    // local protocol. The backup raises its failures (ETBackupTool); the restore reports
+    // them and answers false, and false at once when AFile is not on this machine.
+    bool BackupFDB_GBak(int AProtocl, const QString& AServerName, const QString& ADataBaseName, const QString& AFile,
+                        bool ADirect);
+    bool RestoreFDB_GBak(int AProtocl, const QString& AServerName, const QString& ADataBaseName,
+                         const QString& AFile, bool ARestoreIndex);
+    // 1 sound, 0 damaged: full validation with checksums ignored. An open data database
+    // is closed for the check and opened again afterwards. A validation that cannot run
+    // (no file, no log-in) answers 1; nothing is shown.
+    int ValidateFDB(int AProtocl, const QString& AServerName, const QString& ADataBaseName);
+    // The database server's installation folder (logged in as the administrator); empty
+    // after a reported failure.
+    QString InstallFDB(int AProtocl, const QString& AServerName);
+    // File copies of the open data set's database (IBPATHDAT/PrdDataFile) into the folder
+    // ADestPath and back from ASourcePath; the data database is disconnected first and
+    // stays so.
+    bool BackupAccFDB(const QString& ADestPath);
+    bool RestoreAccFDB(const QString& ASourcePath);
+    // Empties OPINF of the data database; raises its errors. Always answers false.
+    bool DeleteOpInf();
+
+    // --- Era table, damage check, data password, cloud share, timers -------------------
+    // GengoTable from GENGO, newest era first, or the built-in eras when GENGO gives no
+    // row or cannot be read; the era choice list follows it. Never reports.
+    void SetGengoRecord();
+    // The items of the era choice list of the shared edit repository
+    // (cxEditRepo_Combo_Gengo): the era signs, newest first; the repository takes them
+    // from here.
+    QStringList GengoChoiceItems;
+    // The newest VERSION row into SystemDBVerMajor/Minor/Rev; unchanged on failure.
+    void SetSystemDBVersion();
+    // 1 when the data set in folder ADataName on AHostName is taken as sound: at once
+    // unless AKyoseiCheck is 1 or DataHasonCheck is 1, and when no ValidateDataHook is
+    // installed; otherwise the hook's answer.
+    int ValidateFbDataBase(const QString& AHostName, const QString& ADataName, int ASilent,
+                           int AKyoseiCheck) override;
+    // True when the open data set has no password or the operator typed it (three
+    // tries). AHandle plays no part.
+    bool IsDataPassword(int AHandle);
+    // Whether cloud sharing is available: in general, and for one data set.
+    bool IsCloudShare(bool ATolvaren_StartControl);
+    bool IsCloudShare(const TACCINF& AACCINF, bool ATolvaren_StartControl);
+    // Schedules the start of the registered screen AID through LauncherHook 100 ms later
+    // (nothing for an empty AID); a second call before then replaces the first.
+    void SetTimerSyoriKidou(const QString& AID, int AFormStyle, const QString& AOption);
+    // The timers' events.
+    void TimerFormCloseTimer();
+    void TimerSyoriKidouTimer();
+
+    // --- Data-folder identity --------------------------------------------------------------
+    // The folder names after the piece "DATA" or "CB_DATA" of the path (spaces removed,
+    // pieces cut at "\" and "/", compared without regard to case); empty when absent.
+    void LocalPathToDataDirName(const QString& ALocalPath, QString& ADirName, QString& AChildDirName);
+    // The data-list number and child number of a data folder: stand-alone from the folder
+    // names, on a server from DATALIST (child 0); 0 when not found.
+    void LocalPathToDataListRecNo(const QString& ALocalPath, int& ARec, int& AChildRec);
 
     // --- Typed system and branch registries -------------------------------------------
     // SYSREG of the system database, per operator (the logged-on one when not named).
@@ -209,6 +345,32 @@ private:
     // then `afterConnect`; failures reported under `tag`.
     bool connectDataSet(fb::Database& db, const QString& tag, const QString& hostName, const QString& folder,
                         const std::function<void()>& afterConnect);
+    // The file tests and the damage check of the connect: a test's double or the module's own.
+    IAccFileTests& fileTests();
+    IDamageCheck& damageChecker();
+    // Local operations of the file-operation table.
+    bool localCopyFile(const QString& ASource, const QString& ADest);
+    bool localMoveFile(const QString& ASource, const QString& ADest);
+    // Puts the complete work file in the place of ATarget, replacing a file there in one
+    // step (locally a rename; on the server a replacing copy, then the work file's
+    // deletion); ATarget stays as it was when that fails.
+    bool replaceWithWorkFile(const QString& AWork, const QString& ATarget, TBrAppType AAppType);
+    // Whether a connection other than this call's has the database open.
+    bool databaseInUse(const QString& ADatabaseName);
+    // Runs gbak with the arguments; raises ETBackupTool with AStartFailed, or with
+    // AFailed and the log text (or the tool's own output when the log says nothing).
+    void runBackupTool(const QStringList& AArguments, const QString& ALogFile, const QString& AStartFailed,
+                       const QString& AFailed);
+};
+
+// A failure of the command-line backup tool: the text shown to the operator.
+class ETBackupTool : public std::runtime_error {
+public:
+    explicit ETBackupTool(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
 };
 
 // The one data module of the program; null until the program (or a test) creates it.

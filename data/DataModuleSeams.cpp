@@ -26,19 +26,8 @@ void setDamageCheck(IDamageCheck* ADamageCheck) { g_damageCheck = ADamageCheck; 
 void setDataInfomationFactory(TDataInfomationFactory AFactory) { infoFactory() = std::move(AFactory); }
 void setDataListRowsFactory(TDataListRowsFactory AFactory) { listFactory() = std::move(AFactory); }
 
-IAccFileTests& accFileTests()
-{
-    if (!g_fileTests)
-        throw ENotAvailable(QStringLiteral(u"データファイルの確認は、このバージョンではまだ利用できません。"));
-    return *g_fileTests;
-}
-
-IDamageCheck& damageCheck()
-{
-    if (!g_damageCheck)
-        throw ENotAvailable(QStringLiteral(u"データの破損チェックは、このバージョンではまだ利用できません。"));
-    return *g_damageCheck;
-}
+IAccFileTests* installedAccFileTests() { return g_fileTests; }
+IDamageCheck* installedDamageCheck() { return g_damageCheck; }
 
 std::unique_ptr<IDataInfomation> newDataInfomation()
 {

@@ -10,13 +10,15 @@
 #include <memory>
 #include <stdexcept>
 
-// The steps of the data module's connect and disconnect operations that belong to parts
-// of the system built elsewhere: the local-or-server file tests, the damage check, the
-// data-set information with its per-data ini, and the data-list controller. Each is an
-// interface that its own part installs at start-up; until one is installed, the step
-// raises ENotAvailable, which the data module shows to the operator as an error (the
-// operation then fails, or, for a disconnect, goes on without that step). Tests install
-// doubles.
+// The steps of the data module's connect and disconnect operations that tests replace or
+// that belong to parts of the system built elsewhere.
+// - The local-or-server file tests and the damage check are the data module's own
+//   operations (TDM implements both interfaces); tests install doubles in their place, and
+//   without a double the connect uses the module's own.
+// - The data-set information with its per-data ini, and the data-list controller, belong
+//   to other parts, which install them at start-up; until one is installed, the step
+//   raises ENotAvailable, which the data module shows to the operator as an error (the
+//   operation then fails, or, for a disconnect, goes on without that step).
 
 // A step whose part is not installed. what() is the Japanese text shown to the operator.
 class ENotAvailable : public std::runtime_error {
@@ -48,17 +50,23 @@ public:
                                    int AKyoseiCheck) = 0;
 };
 
-// The part of the data-set information object that the connect and disconnect use. One
-// object per operation, made by the installed factory.
+// The part of the data-set information object that the connect, the disconnect and the
+// data validation use. One object per operation, made by the installed factory.
 class IDataInfomation {
 public:
     virtual ~IDataInfomation() = default;
+    // The connection kind the object works for; the per-data ini is read and written for
+    // bratSA only. Callers set it to AppConType before use.
+    TBrAppType AppType = bratSA;
     // The information of the data set connected as the data database; 1 on success.
     virtual int GetDataInfoRec(TDataInfomationRec& ADataInfoRec) = 0;
     // Full write of one section ("DATASTS", "DATAINFO") or, for an empty name, both
     // sections of the per-data ini in folder ADataPath.
     virtual void WriteIniFile(const QString& ADataPath, const QString& ASection,
                               const TDataInfomationRec& ADataInfomationRec) = 0;
+    // The status key of the per-data ini in folder ADataPath, with the logged-on operator
+    // (removed for brdsNone).
+    virtual void WriteIniFileDataStatus(const QString& ADataPath, TBrDataStatus AStatus) = 0;
 };
 
 // The three row operations of the data-list controller that the disconnect's refresh
@@ -84,9 +92,10 @@ void setDamageCheck(IDamageCheck* ADamageCheck);
 void setDataInfomationFactory(TDataInfomationFactory AFactory);
 void setDataListRowsFactory(TDataListRowsFactory AFactory);
 
+// The installed double, or nullptr when the data module's own operation serves.
+IAccFileTests* installedAccFileTests();
+IDamageCheck* installedDamageCheck();
 // The installed step; ENotAvailable when there is none.
-IAccFileTests& accFileTests();
-IDamageCheck& damageCheck();
 std::unique_ptr<IDataInfomation> newDataInfomation();
 std::unique_ptr<IDataListRows> newDataListRows();
 

@@ -36,8 +36,14 @@ struct DataInfo : IDataInfomation {
         QString path, section;
         TDataInfomationRec rec;
     };
+    struct StatusWrite {
+        QString path;
+        TBrDataStatus status;
+        TBrAppType appType;
+    };
     TDataInfomationRec answer;
     std::vector<Write>* writes = nullptr;
+    std::vector<StatusWrite>* statusWrites = nullptr;
     int GetDataInfoRec(TDataInfomationRec& ADataInfoRec) override
     {
         ADataInfoRec = answer;
@@ -46,6 +52,10 @@ struct DataInfo : IDataInfomation {
     void WriteIniFile(const QString& ADataPath, const QString& ASection, const TDataInfomationRec& ARec) override
     {
         writes->push_back({ADataPath, ASection, ARec});
+    }
+    void WriteIniFileDataStatus(const QString& ADataPath, TBrDataStatus AStatus) override
+    {
+        statusWrites->push_back({ADataPath, AStatus, AppType});
     }
 };
 
@@ -87,6 +97,7 @@ struct Installed {
     DamageCheck damage;
     TDataInfomationRec infoAnswer;
     std::vector<DataInfo::Write> iniWrites;
+    std::vector<DataInfo::StatusWrite> statusWrites;
     DataListRows::Log listLog;
 
     Installed()
@@ -97,6 +108,7 @@ struct Installed {
             auto p = std::make_unique<DataInfo>();
             p->answer = infoAnswer;
             p->writes = &iniWrites;
+            p->statusWrites = &statusWrites;
             return p;
         });
         setDataListRowsFactory([this] {

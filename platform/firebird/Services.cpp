@@ -216,14 +216,18 @@ QStringList ServiceManager::attachedDatabases(int* attachmentCount)
     });
 }
 
-QString ServiceManager::serverVersion()
+QString ServiceManager::serverVersion() { return queryText(isc_info_svc_server_version); }
+
+QString ServiceManager::baseLocation() { return queryText(isc_info_svc_get_env); }
+
+QString ServiceManager::queryText(unsigned char item)
 {
     IService* svc = require();
     return detail::call([&](ThrowStatusWrapper& st) {
         unsigned char buf[1024];
-        const unsigned char items[] = {isc_info_svc_server_version};
+        const unsigned char items[] = {item};
         svc->query(&st, 0, nullptr, sizeof items, items, sizeof buf, buf);
-        if (buf[0] != isc_info_svc_server_version)
+        if (buf[0] != item)
             return QString();
         const int len = readLen(buf + 1);
         return QString::fromUtf8(reinterpret_cast<const char*>(buf + 3), len);

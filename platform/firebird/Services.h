@@ -72,10 +72,14 @@ public:
     // The databases the server has open right now, with the number of attachments.
     QStringList attachedDatabases(int* attachmentCount = nullptr);
     QString serverVersion();
+    // The server's installation folder (its configuration's base location).
+    QString baseLocation();
 
 private:
     Firebird::IService* require() const;
     QStringList run(const QByteArray& spb, const LineSink& sink);
+    // One text item of the server's information.
+    QString queryText(unsigned char item);
 
     Firebird::IService* m_svc = nullptr;
     bool m_remote = false;

@@ -158,23 +158,17 @@ TEST_F(DataModuleTest, ReachabilityOfTheServer)
     }
 }
 
-// Until their parts are installed, the steps of other parts say so plainly and the
-// operation fails without touching anything.
+// Without doubles the module's own file tests serve: a missing data file is an ordinary
+// false. Until their parts are installed, the steps of other parts say so plainly and the
+// operation goes on without them.
 TEST_F(DataModuleTest, StepsOfOtherPartsThatAreNotInstalledSaySo)
 {
     resetDataModuleSeams();
     SystemDef.IBPATHDAT = QStringLiteral("/nowhere/01");
     EXPECT_FALSE(DM->fnAccDatConnected(QString(), QString(), true));
-    ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_EQ(messages.messages().front().text,
-              QStringLiteral(u"データファイルの確認は、このバージョンではまだ利用できません。"));
-    EXPECT_EQ(messages.messages().front().kind, platform::MessageKind::Error);
-
-    messages.clear();
     EXPECT_FALSE(DM->fnAccFileManConnected(QString()));
-    EXPECT_EQ(messages.messages().size(), 1u);
+    EXPECT_TRUE(messages.messages().empty());
 
-    messages.clear();
     EXPECT_TRUE(DM->fnAccDatDisConnected(QString(), true, false, false));
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_TRUE(messages.messages().front().text.contains(QStringLiteral(u"まだ利用できません")));

@@ -1,0 +1,183 @@
+// The data module's small services: the era table and the system database's version,
+// the damage check, the data password, the cloud-share test and the two timers.
+#include "data/DataModule.h"
+
+#include "common/Eras.h"
+#include "common/ProcessValues.h"
+#include "common/SystemDef.h"
+#include "common/TextColumns.h"
+#include "data/InputDlgLink.h"
+
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QPalette>
+
+#include <optional>
+
+namespace {
+
+// Commits what was started here: the read-only look-ups of the module commit rather than
+// roll back, also after a failure.
+void commitQuietly(std::optional<fb::TransactionGuard>& guard)
+{
+    if (!guard)
+        return;
+    try {
+        guard->commit();
+    } catch (const std::exception&) {
+    }
+    guard.reset();
+}
+
+} // namespace
+
+void TDM::SetGengoRecord()
+{
+    GengoTable.setLength(0);
+    std::optional<fb::TransactionGuard> guard;
+    try {
+        guard.emplace(IBTransactionDEF);
+        IBSQLDEF.close();
+        IBSQLDEF.setSql(QStringLiteral("SELECT COUNT(*) AS RECCNT FROM GENGO"));
+        IBSQLDEF.execQuery();
+        const int count = IBSQLDEF.fieldByName(QStringLiteral("RECCNT")).asInteger();
+        IBSQLDEF.close();
+        GengoTable.setLength(count);
+
+        IBSQLDEF.setSql(QStringLiteral("SELECT GNAME,GSIGN,STARTDATE,YEAROFFSET FROM GENGO\n"
+                                       "ORDER BY YEAROFFSET DESC"));
+        IBSQLDEF.execQuery();
+        int i = 0;
+        while (!IBSQLDEF.eof()) {
+            TGengoRec& rec = GengoTable[i];
+            rec.Name = IBSQLDEF.fieldByName(QStringLiteral("GNAME")).asString();
+            rec.Sign = IBSQLDEF.fieldByName(QStringLiteral("GSIGN")).asString();
+            rec.StartDate = IBSQLDEF.fieldByName(QStringLiteral("STARTDATE")).asDate();
+            rec.YearOffSet = IBSQLDEF.fieldByName(QStringLiteral("YEAROFFSET")).asInteger();
+            ++i;
+            IBSQLDEF.next();
+        }
+        // Rows that went away between the count and the reading leave no empty eras.
+        GengoTable.setLength(i);
+        IBSQLDEF.close();
+        commitQuietly(guard);
+    } catch (const std::exception&) {
+        IBSQLDEF.close();
+        commitQuietly(guard);
+        // A table read in part is no era table: the built-in eras take its place.
+        GengoTable.setLength(0);
+    }
+    if (GengoTable.empty())
+        pcLoadGengoTable();
+    GengoChoiceItems = pcGetGengoList(1).split(QLatin1Char('\r'), Qt::SkipEmptyParts);
+}
+
+void TDM::SetSystemDBVersion()
+{
+    std::optional<fb::TransactionGuard> guard;
+    try {
+        guard.emplace(IBTransactionDEF);
+        IBSQLDEF.close();
+        IBSQLDEF.setSql(QStringLiteral("SELECT MAJOR,MINOR1,MINOR2 FROM VERSION\n"
+                                       "ORDER BY MAJOR DESC,MINOR1 DESC,MINOR2 DESC"));
+        IBSQLDEF.execQuery();
+        if (!IBSQLDEF.eof()) {
+            const int major = IBSQLDEF.fieldByName(QStringLiteral("MAJOR")).asInteger();
+            const int minor = IBSQLDEF.fieldByName(QStringLiteral("MINOR1")).asInteger();
+            const int rev = IBSQLDEF.fieldByName(QStringLiteral("MINOR2")).asInteger();
+            SystemDef.SystemDBVerMajor = major;
+            SystemDef.SystemDBVerMinor = minor;
+            SystemDef.SystemDBVerRev = rev;
+        }
+        IBSQLDEF.close();
+        commitQuietly(guard);
+    } catch (const std::exception&) {
+        IBSQLDEF.close();
+        commitQuietly(guard);
+    }
+}
+
+int TDM::ValidateFbDataBase(const QString& AHostName, const QString& ADataName, int ASilent, int AKyoseiCheck)
+{
+    if (AKyoseiCheck != 1 && SystemDef.DataHasonCheck != 1)
+        return 1;
+    if (!ValidateDataHook)
+        return 1;
+    return ValidateDataHook(AHostName, ADataName, ASilent).toInt();
+}
+
+bool TDM::IsDataPassword(int AHandle)
+{
+    Q_UNUSED(AHandle)
+    if (AccInf.DataPassword.isEmpty())
+        return true;
+    std::unique_ptr<IInputDlgBox> dialog = newInputDlgBox();
+    dialog->ProcType = 1;
+    dialog->WindowTitle = QStringLiteral(u"パスワードの確認");
+    dialog->MainCaption = QStringLiteral(u"パスワードを入力して下さい。");
+    dialog->MainCaptionColor = QGuiApplication::palette().color(QPalette::WindowText);
+    dialog->InputText.clear();
+    dialog->InputMaxLength = 8;
+    dialog->InputImeDisabled = true;
+    dialog->InputType = 30;
+    dialog->InputHint = QStringLiteral(
+        u"パスワード(英数字8文字以内)を入力し、[OK]ボタンを押して下さい。3回続けて失敗すると「データ選択」画面に戻ります。");
+    dialog->Position = dsScreenCenter;
+    dialog->Prepare();
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        if (attempt > 1) {
+            dialog->MainCaption = QStringLiteral(u"正しいパスワードを入力して下さい。");
+            dialog->MainCaptionColor = QColor(Qt::red);
+            dialog->InputText.clear();
+            dialog->Prepare();
+        }
+        if (!dialog->ShowModal())
+            return false;
+        if (fnTrimWide(dialog->InputText) == AccInf.DataPassword)
+            return true;
+    }
+    return false;
+}
+
+bool TDM::IsCloudShare(bool ATolvaren_StartControl)
+{
+    Q_UNUSED(ATolvaren_StartControl)
+    return EditionKbn == 0 && AppConType != bratSBC;
+}
+
+bool TDM::IsCloudShare(const TACCINF& AACCINF, bool ATolvaren_StartControl)
+{
+    return IsCloudShare(ATolvaren_StartControl) && AACCINF.GassanDataKbn == 0 && AACCINF.CLOUD_LINE != 0;
+}
+
+void TDM::SetTimerSyoriKidou(const QString& AID, int AFormStyle, const QString& AOption)
+{
+    FSyoriID = AID;
+    FSyoriFormStyle = AFormStyle;
+    FSyoriOption = AOption;
+    if (!AID.isEmpty())
+        TimerSyoriKidou.start();
+}
+
+void TDM::TimerSyoriKidouTimer()
+{
+    TimerSyoriKidou.stop();
+    // The launcher is installed before any screen start is scheduled.
+    if (LauncherHook)
+        LauncherHook(FSyoriID, FSyoriFormStyle, FSyoriOption);
+    FSyoriID.clear();
+    FSyoriFormStyle = 0;
+    FSyoriOption.clear();
+}
+
+void TDM::TimerFormCloseTimer()
+{
+    TimerFormClose.stop();
+    if (!TimerFormClose.Tag)
+        return;
+    QWidget* form = TimerFormClose.Tag;
+    TimerFormClose.Tag = nullptr;
+    // Posted: the window closes once the events before it are done; a window that has
+    // gone away by then is left alone.
+    QMetaObject::invokeMethod(form, &QWidget::close, Qt::QueuedConnection);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// The data validation that the wizard form installs as ValidateDataHook: validates the
+// data file in folder ADataDir (PrdDataFile) through the validation service, over TCP on
+// AHostName, or with the local engine when the host is empty or "127.0.0.1". A damaged
+// data set sets SystemDef.DataHasonFlg, is told to the operator unless ASilent is not 0,
+// and is marked damaged in the data list (DATALIST, or CHILD_DATALIST for a child data
+// set: DATA_STATUS 1) and in its per-data ini (status brdsHason); errors of the marking
+// are dropped. Answers an Integer Variant: 1 sound, 0 damaged.
+QVariant fnValidateDataHook(const QString& AHostName, const QString& ADataDir, int ASilent);
