@@ -5,12 +5,15 @@
 #include "common/Enumerations.h"
 #include "common/RowRecords.h"
 #include "data/DataModuleSeams.h"
+#include "platform/Currency.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Services.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/StoredProc.h"
 #include "platform/firebird/Transaction.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -319,6 +322,122 @@ public:
     bool IsConnectDataType(int ADataType, int ACodeType, bool AMessageOut);
     // The name of a branch, or of the operator's default branch when the code is unknown.
     QString fnGetSisetumei(const QString& pSCODE);
+    // --- The data set's basic information (AccInfoReader.cpp) ------------------------
+    // Fills AccInf from the connected data set (the ACCDEF1 row, the typed settings, the
+    // system accounts, periods, year arrays, counts, version and password), sets
+    // DataAccessKbn, the balance engine's variant and tables, the tax-rate table and the
+    // code editors' input lengths. True on success. A failure is reported here (database
+    // errors to the reporter, others in the error dialog) and answers false; AccInf then
+    // holds what was copied before the failure.
+    bool fnGetAccInfo();
+    // 1 "法人", 2 "個人", 3 "医療法人"; EAccInfoError for any other kind.
+    QString fnGetDataTypeName(int ADataType);
+    // The code kind's name (empty for corporations and medical corporations); with AMerge
+    // the data kind's name, "／" and the code kind's name when it has one. EAccInfoError
+    // for a combination the program does not handle.
+    QString fnGetCodeTypeName(int ADataType, int ACodeType, bool AMerge);
+    // brztDunholt for a medical corporation of code kind 1, else brztBasic; prepares the
+    // balance engine's layout and fund-category tables for that variant. Without
+    // arguments: DATATYPE and CODETYPE of AccInf.
+    TBrZaimuDataType GetZaimuDataType(int ADataType, int ACodeType);
+    TBrZaimuDataType GetZaimuDataType();
+    // Name column AField (an identifier) of the statement line AKGroup of ACCTOTALNAME.
+    QString fnGetAccTotalName(const QString& AKGroup, const QString& AField);
+    bool fnPutAccTotalName(const QString& AKGroup, const QString& AField, const QString& AValue);
+    // MB_JIGYOU of the branch; -1 when there is none or on failure.
+    int fnGetJigyoukubun(const QString& pSCODE);
+    // "%d.%d.%d" of ACCVERSION row 1; "0.0.0" when there is none or on failure.
+    QString fnGetDataBaseVer();
+
+    // --- Balance, structure and entry tests (StructureTests.cpp) ---------------------
+    // Codes are texts; an empty code adds no condition. The Parts' parameter names that
+    // begin with two underscores (reserved in C++) are written ATableName and so on.
+    // The past-year balance of the periods before the start month (AccInf.KAISINO); a
+    // KAISINO outside 1 to 13 raises rtl::RangeError.
+    Currency fnKanendZan(const QString& pSCODE);
+    bool fnSisetuKmk_KanendZan(const QString& pSCODE, const QString& pKCODE);
+    // Whether the logged-on operator's branch keeps departments.
+    bool fnBumonTest();
+    // Catalogue tests; names are compared as stored (upper case).
+    bool fnExistence_Table(const QString& ATableName);
+    bool fnExistence_Field(const QString& ATableName, const QString& AFieldName);
+    bool fnExistence_VIEW(const QString& AVIEWName);
+    bool fnExistence_Procedure(const QString& AProcName);
+    bool fnExistence_Trigger(const QString& ATriggerName);
+    // Journal counts: valid entries (SISETUMST.SIWAKECOUNT), updated or deleted debit
+    // lines, and their sum; a blank branch code means every branch. Errors are raised.
+    int GetYukouSiwakeCount(const QString& ASCODE);
+    int GetUpDelSiwakeCount(const QString& ASCODE);
+    int GetSiwakeCount(const QString& ASCODE);
+    int GetSiwakeCount(const QString& ASCODE, int& AYukouSiwake, int& AUpDelSiwake);
+    // Year 0 as above; years 1 and 2 every line of KAKOSIWAKE1 / KAKOSIWAKE2; others 0.
+    int GetSiwakeCount(int ANendo, const QString& ASCODE);
+    // Entry tests: whether journal lines, monthly sums, past-year or opening balances, or
+    // fixed assets exist for the codes given. ANendo outside 0 to 2 raises rtl::RangeError.
+    bool GetSiwakeEntry(int ANendo, const QString& ASCODE, const QString& AKCODE, const QString& AHCODE,
+                        const QString& ABCODE);
+    bool GetTounendoSiwakeEntry(const QString& ASCODE, const QString& AKCODE, const QString& AHCODE,
+                                const QString& ABCODE);
+    bool GetTounendoZanEntry(const QString& ASCODE, const QString& AKCODE, const QString& AHCODE,
+                             const QString& ABCODE);
+    bool GetKanendoZanEntry(const QString& ASCODE, const QString& AKCODE, const QString& AHCODE,
+                            const QString& ABCODE);
+    bool GetKaisiZanEntry(const QString& ASCODE, const QString& AKCODE, const QString& AHCODE,
+                          const QString& ABCODE);
+    bool GetGenkaSyokyakuEntry(const QString& ASCODE, const QString& AKCODE);
+    // The same per medical business kind AJigyo (1, 2, 4 or 8; any other value tests every
+    // branch). Failures answer false silently.
+    bool GetJigyobetuTounendoSiwakeEntry(int AJigyo, const QString& AKCODE, const QString& AHCODE,
+                                         const QString& ABCODE);
+    bool GetJigyobetuTounendoZanEntry(int AJigyo, const QString& AKCODE, const QString& AHCODE,
+                                      const QString& ABCODE);
+    bool GetJigyobetuKanendoZanEntry(int AJigyo, const QString& AKCODE, const QString& AHCODE,
+                                     const QString& ABCODE);
+    bool GetJigyobetuKaisiZanEntry(int AJigyo, const QString& AKCODE, const QString& AHCODE,
+                                   const QString& ABCODE);
+    bool GetJigyobetuGenkaSyokyakuEntry(int AJigyo, const QString& AKCODE);
+    // The opening balance of the owner's capital in year ANendo (individuals only, else 0).
+    Currency GetMotoirekinKaisizan(int ANendo, const QString& ASCODE, const QString& ABCODE);
+
+    // --- Master snapshot, account codes, operator list, generators (MasterSnapshot.cpp) --
+    // The journal counts, opening balances and master change times of the data set; 0.
+    int GetNowMasterInfo(TSavedMasterInfoRec& ASavedMasterInfoRec);
+    // 0 the same, 1 journal counts differ, 2 masters or opening balances differ.
+    static int MasterInfoHikaku(const TSavedMasterInfoRec& AMasterInfoRecA, const TSavedMasterInfoRec& AMasterInfoRecB);
+    // Internal and user code of the system account named AName (both empty when none).
+    void SetSystemCode(const QString& AName, QString& AKCODE, QString& AUSERCODE);
+    QString UserKcodeToKCode(const QString& AUKCode);
+    QString KCodeToUserKcode(const QString& AKCode);
+    // Operators of group AGroup from code 10: their codes into AOperatorList and the
+    // display lines "code:name" as the answer (each line ended by CR LF); a non-empty
+    // ATopItem adds an empty code and its own line first.
+    QString GetOperatorList(QStringList& AOperatorList, int AGroup, const QString& ATopItem);
+    // Generators of the data database, named by an identifier.
+    void SetGeneratorValue(const QString& AGenName, int AValue);
+    int GetGeneratorValue(const QString& AGenName);
+    static void SendCommit(fb::Transaction& AIBTransaction);
+    static void SendRollBack(fb::Transaction& AIBTransaction);
+
+    // --- Audit lock, operator check and small look-ups (SmallLookups.cpp) -------------
+    // Whether AHizuke is closed by the finished audit (AKessan not 0: a closing entry).
+    bool IsKansaZumiHizuke(const QDate& AHizuke, int AKessan);
+    // 1 for a read-only data set, else 0.
+    int GetDataAccessKbn();
+    // Checks operator AOPCODE (group x 10000 + code) and, unless APassword is 0, its
+    // password; fills the operator fields of SystemDef (cleared first).
+    bool IsOpCode(int AOPCODE, int APassword);
+    // The database server's clock for client/server connections, else this machine's.
+    QDateTime GetDBServerNow();
+    QString HalvernDefaultHCode();
+    QString HalvernDefaultBCode();
+    bool IsGenkaKeisanBCODE(const QString& ABCODE);
+    QString GetKamokuUseKbnHyoukimei(int AValue);
+    int GetIryoHojin_JigyoKbn(const QString& AJigyomei);
+    bool IsJimushoNamePrintItem(int AValue);
+    QString GetShouhyouTitle(int AOutKbn);
+    // One text per operator and key kept in STYLECOLOR between runs.
+    QString ZenkaiKeyValue(int AOPCODE, const QString& AKey);
+    void KeyValueHozon(int AOPCODE, const QString& AKey, const QString& AValue);
 
     // --- Database names -------------------------------------------------------------
     // The name of a connection by the rule above, for the current AppConType.

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Pieces of SQL text that the data module's questions put together.
+
+// Raises fb::Error (as the database would for an unknown name) unless AName is a plain
+// identifier: a letter, then letters, digits, "_" or "$". Names that a statement cannot
+// take as a parameter (a column, a generator) are written into its text only after this.
+void checkSqlIdentifier(const QString& AName, const QString& AWhat);
+
+// Conditions in the WHERE/AND form: the first written as "WHERE (…)", every later one
+// as "AND   (…)" (three blanks after AND), one per line.
+class TWhereAnd {
+public:
+    void add(const QString& ACondition);
+    const QStringList& lines() const { return m_lines; }
+
+private:
+    QStringList m_lines;
+};
