@@ -1,0 +1,206 @@
+#pragma once
+
+#include "common/AccInf.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// Every field of two open-data-set records compared one by one, each failure naming the
+// field and showing both values as text.
+namespace accinf {
+
+inline std::string show(const QString& v) { return '"' + v.toStdString() + '"'; }
+inline std::string show(const QDate& v) { return v.isNull() ? "null date" : v.toString(Qt::ISODate).toStdString(); }
+inline std::string show(const QDateTime& v)
+{
+    return v.isNull() ? "null time" : v.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toStdString();
+}
+inline std::string show(Currency v) { return std::to_string(v.raw()) + "/10000"; }
+inline std::string show(bool v) { return v ? "true" : "false"; }
+template <class T>
+std::string show(const T& v)
+{
+    return std::to_string(static_cast<long long>(v));
+}
+
+template <class T, int L, int H>
+void expectArray(const rtl::Array<T, L, H>& e, const rtl::Array<T, L, H>& a, const char* name)
+{
+    for (int i = L; i <= H; ++i)
+        EXPECT_EQ(show(e[i]), show(a[i])) << name << "[" << i << "]";
+}
+
+#define ACCINF_FIELD(f) EXPECT_EQ(::accinf::show(e.f), ::accinf::show(a.f)) << #f
+#define ACCINF_ARRAY(f) ::accinf::expectArray(e.f, a.f, #f)
+
+inline void expectSame(const TACCINF& e, const TACCINF& a)
+{
+    ACCINF_FIELD(GROUPID);
+    ACCINF_FIELD(ENTTEXT);
+    ACCINF_FIELD(SERIAL);
+    ACCINF_FIELD(TANTOU);
+    ACCINF_FIELD(GYOUSHU);
+    ACCINF_FIELD(DATATYPE);
+    ACCINF_FIELD(DATATYPENAME);
+    ACCINF_FIELD(CODETYPE);
+    ACCINF_FIELD(CODETYPENAME);
+    ACCINF_FIELD(SISETCNT);
+    ACCINF_FIELD(BUMCNT);
+    ACCINF_FIELD(SCODE1);
+    ACCINF_FIELD(SCODE2);
+    ACCINF_FIELD(SKANA);
+    ACCINF_FIELD(SHOUGOU);
+    ACCINF_FIELD(POST);
+    ACCINF_FIELD(ADD1);
+    ACCINF_FIELD(ADD2);
+    ACCINF_FIELD(TEL);
+    ACCINF_FIELD(AO_ADD1);
+    ACCINF_FIELD(AO_ADD2);
+    ACCINF_FIELD(AO_KANA);
+    ACCINF_FIELD(AO_SIMEI);
+    ACCINF_FIELD(AO_GYOUSHU);
+    ACCINF_FIELD(AO_YAGO);
+    ACCINF_FIELD(AO_KANYU);
+    ACCINF_FIELD(AO_TEL);
+    ACCINF_FIELD(AO_SHOKUGYO1);
+    ACCINF_FIELD(AO_SHOKUGYO2);
+    ACCINF_FIELD(MAIL);
+    ACCINF_FIELD(zzKISHU);
+    ACCINF_FIELD(zKISHU);
+    ACCINF_FIELD(NENDO);
+    ACCINF_FIELD(KISHU);
+    ACCINF_FIELD(KIMATU);
+    ACCINF_FIELD(KAISI);
+    ACCINF_FIELD(SIME);
+    ACCINF_FIELD(KAISINO);
+    ACCINF_FIELD(StartMNum);
+    ACCINF_FIELD(EndMNum);
+    ACCINF_FIELD(StartMNum12);
+    ACCINF_FIELD(EndMNum12);
+    ACCINF_FIELD(GENGOU_FLG);
+    ACCINF_FIELD(GENGOU_HOSEI);
+    ACCINF_FIELD(GENGOU_NAME);
+    ACCINF_ARRAY(YAKUMEI);
+    ACCINF_ARRAY(OLD_TAX_RATE);
+    ACCINF_ARRAY(NEW_TAX_RATE);
+    ACCINF_ARRAY(CHG_DAYS);
+    ACCINF_FIELD(KANSA_FIXDATE);
+    ACCINF_FIELD(KANSA_FIXKessanSiwake);
+    ACCINF_FIELD(KANSA_DATE);
+    ACCINF_FIELD(CALCU);
+    ACCINF_FIELD(TAXU_HASUU);
+    ACCINF_FIELD(TAXH_HASUU);
+    ACCINF_FIELD(TAXDEFUH);
+    ACCINF_FIELD(TAXKANNI);
+    ACCINF_FIELD(TAXJIGYOU);
+    ACCINF_FIELD(GENKAPRINT);
+    ACCINF_FIELD(KANSA_LOCK);
+    ACCINF_FIELD(TEGATADICSW);
+    ACCINF_FIELD(KESSAN_KIKAN);
+    ACCINF_FIELD(CASHFLOW_KIKAN1);
+    ACCINF_FIELD(CASHFLOW_KIKAN2);
+    ACCINF_FIELD(CASHFLOW_SYUKEI);
+    ACCINF_FIELD(SDAI_HASUU1);
+    ACCINF_FIELD(SDAI_HASUU2);
+    ACCINF_FIELD(SDAI_HASUU3);
+    ACCINF_FIELD(CONVERT);
+    ACCINF_FIELD(SHOUHYOU);
+    ACCINF_FIELD(ShouhyouEcho);
+    ACCINF_FIELD(SITEN_KANRI);
+    ACCINF_FIELD(BUMON_KANRI);
+    ACCINF_FIELD(DATALOCK);
+    ACCINF_FIELD(SEIZOGENKA_USE);
+    ACCINF_FIELD(SEIZOGENKA_TITLE);
+    ACCINF_FIELD(SEIZOGENKA_TOUKISEIZOGENKA);
+    ACCINF_FIELD(SEIZOGENKA_ZAIRYOHI);
+    ACCINF_FIELD(SEIZOGENKA_ROUMUHI);
+    ACCINF_FIELD(SEIZOGENKA_SEIZOKEIHI);
+    ACCINF_FIELD(SEIZOGENKA_TOUKISEIZOGENKA_SUM);
+    ACCINF_FIELD(SEIZOGENKA_ZAIRYOHI_SUM);
+    ACCINF_FIELD(SEIZOGENKA_ROUMUHI_SUM);
+    ACCINF_FIELD(SEIZOGENKA_SEIZOKEIHI_SUM);
+    ACCINF_FIELD(SEIZOGENKA_TOUKISEIZOHIYOU_SUM);
+    ACCINF_FIELD(PASWORD);
+    ACCINF_FIELD(WEB_HOLDER);
+    ACCINF_ARRAY(PASWORD2);
+    ACCINF_ARRAY(WEB_HOLDER2);
+    ACCINF_FIELD(GENKIN);
+    ACCINF_FIELD(KARIHARAIZ);
+    ACCINF_FIELD(KARIUKEZ);
+    ACCINF_FIELD(SHOKUTI);
+    ACCINF_FIELD(ZENKIKURIKOSI);
+    ACCINF_FIELD(JIGYOKASI);
+    ACCINF_FIELD(JIGYOKARI);
+    ACCINF_FIELD(MOTOIREKIN);
+    ACCINF_FIELD(KYUYO);
+    ACCINF_FIELD(SYOYO);
+    ACCINF_FIELD(SYOYO_HIKIATE);
+    ACCINF_FIELD(TAISYOKU_KYUFU);
+    ACCINF_FIELD(UC_GENKIN);
+    ACCINF_FIELD(UC_KARIHARAIZ);
+    ACCINF_FIELD(UC_KARIUKEZ);
+    ACCINF_FIELD(UC_SHOKUTI);
+    ACCINF_FIELD(UC_ZENKIKURIKOSI);
+    ACCINF_FIELD(UC_JIGYOKASI);
+    ACCINF_FIELD(UC_JIGYOKARI);
+    ACCINF_FIELD(UC_MOTOIREKIN);
+    ACCINF_FIELD(UC_KYUYO);
+    ACCINF_FIELD(UC_SYOYO);
+    ACCINF_FIELD(UC_SYOYO_HIKIATE);
+    ACCINF_FIELD(UC_TAISYOKU_KYUFU);
+    ACCINF_FIELD(FUMEI_KCODE);
+    ACCINF_FIELD(UC_FUMEI_KCODE);
+    ACCINF_FIELD(SWKNO_KIRIKAE);
+    ACCINF_FIELD(ZaimuDataType);
+    ACCINF_FIELD(SITEN_HonbuUse);
+    ACCINF_ARRAY(KISHU_A);
+    ACCINF_ARRAY(KIMATU_A);
+    ACCINF_ARRAY(KAISI_A);
+    ACCINF_ARRAY(KikanTsukisu);
+    ACCINF_FIELD(KakoMeisaiUse);
+    ACCINF_FIELD(GassanDataKbn);
+    ACCINF_FIELD(GassanChildCnt);
+    ACCINF_FIELD(KCodeLenMode);
+    ACCINF_FIELD(HCodeLenMode);
+    ACCINF_FIELD(BCodeLenMode);
+    ACCINF_FIELD(CashOn_ToukiZan);
+    ACCINF_FIELD(CashOn_KakoZan);
+    ACCINF_FIELD(KimatuZeinukiKbn);
+    ACCINF_FIELD(KimatuZeinukiSeiseiZumi);
+    ACCINF_FIELD(DataPassword);
+    ACCINF_FIELD(PrintKikanUse);
+    ACCINF_FIELD(PrintKISHU);
+    ACCINF_FIELD(PrintKIMATU);
+    ACCINF_FIELD(UKETORI_TEGATA);
+    ACCINF_FIELD(WARIBIKI_TEGATA);
+    ACCINF_FIELD(URAGAKI_TEGATA);
+    ACCINF_FIELD(UC_UKETORI_TEGATA);
+    ACCINF_FIELD(UC_WARIBIKI_TEGATA);
+    ACCINF_FIELD(UC_URAGAKI_TEGATA);
+    ACCINF_ARRAY(TAXDEFUH_A);
+    ACCINF_FIELD(SEIZOGENKA_GAICHUHI);
+    ACCINF_FIELD(SEIZOGENKA_GAICHUHI_SUM);
+    ACCINF_FIELD(DataVerMajor);
+    ACCINF_FIELD(DataVerMinor);
+    ACCINF_FIELD(DataVerRev);
+    ACCINF_FIELD(KobetuGenka_Use);
+    ACCINF_FIELD(KobetuGenkaAlias);
+    ACCINF_FIELD(KobetuGenkaLenMode);
+    ACCINF_FIELD(UseMyNumberKbn);
+    ACCINF_FIELD(MyNumberPassWord);
+    ACCINF_FIELD(MyNumber);
+    ACCINF_FIELD(UseTolvarenCloudKbn);
+    ACCINF_FIELD(OutputSwkRecKbn);
+    ACCINF_FIELD(CLOUD_LINE);
+    ACCINF_FIELD(CLOUD_TIME);
+    ACCINF_ARRAY(UseZeiritu);
+    ACCINF_FIELD(Read_Only);
+    ACCINF_ARRAY(KessanHizuke);
+    ACCINF_FIELD(UseVostelClub_RendoCD);
+}
+
+#undef ACCINF_FIELD
+#undef ACCINF_ARRAY
+
+} // namespace accinf
