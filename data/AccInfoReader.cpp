@@ -3,13 +3,17 @@
 
 #include "common/AccInf.h"
 #include "common/AccReg.h"
+#include "common/ConsumptionTax.h"
+#include "common/ConstantTables.h"
 #include "common/FbErrorReport.h"
 #include "common/Periods.h"
+#include "common/ProcessValues.h"
 #include "common/RtlDateTime.h"
 #include "common/RtlErrors.h"
 #include "common/Scrambler.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
+#include "data/BalanceEngineHooks.h"
 #include "data/DataModule.h"
 #include "data/MyNumberScramble.h"
 #include "data/SqlTextParts.h"
@@ -82,6 +86,9 @@ bool TDM::fnGetAccInfo()
     // IBQACC1 in the same transaction.
     fb::Query acc(&IBDatabaseDAT, &IBTransactionDAT);
     try {
+        // The tax master is read again for this data set when it is first needed.
+        pcClearTaxKbnList();
+
         // 1. The master row.
         if (!IBTransactionDAT.inTransaction())
             IBTransactionDAT.startTransaction();
@@ -374,6 +381,7 @@ bool TDM::fnGetAccInfo()
         AccInf.UseZeiritu[3] = kihon(QStringLiteral(u"使用税率8%"), kBoolean, QStringLiteral("TRUE")).toBool();
         AccInf.UseZeiritu[4] = true;
         AccInf.UseZeiritu[5] = true;
+        pcSetZeirituTable(AccInf.KIMATU);
 
         // 15. The closing dates of the four quarters.
         AccInf.KessanHizuke[1] = fnShimebiDate(2, AccInf.SIME, AccInf.KISHU_A[1]);
@@ -388,6 +396,9 @@ bool TDM::fnGetAccInfo()
         AccInf.KANSA_FIXKessanSiwake = kihon(QStringLiteral(u"監査処理＿決算仕訳含む"), kBoolean,
                                              onQuarterEnd ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
                                            .toBool();
+
+        // 17. The input lengths of the code editors.
+        setCodeEditorLengths();
         return true;
     } catch (const fb::Error& e) {
         acc.close();
@@ -446,10 +457,32 @@ QString TDM::fnGetCodeTypeName(int ADataType, int ACodeType, bool AMerge)
 TBrZaimuDataType TDM::GetZaimuDataType(int ADataType, int ACodeType)
 {
     const TBrZaimuDataType variant = ADataType == 3 && ACodeType == 1 ? brztDunholt : brztBasic;
+    const bool medical = variant == brztDunholt;
+    IBalanceEngineHooks& engine = balanceEngineHooks();
+    engine.pcSetLayoutTables(medical);
+    engine.SetSikinguriRecord(medical);
     return variant;
 }
 
 TBrZaimuDataType TDM::GetZaimuDataType() { return GetZaimuDataType(AccInf.DATATYPE, AccInf.CODETYPE); }
+
+void TDM::setCodeEditorLengths()
+{
+    int branch = 2, department = 4, account = 4, subAccount = 4, voucher = 6;
+    if (EditionKbn == 1) {
+        department = KamokuCodeLen[AccInf.BCodeLenMode];
+        account = KamokuCodeLen[AccInf.KCodeLenMode];
+        subAccount = KamokuCodeLen[AccInf.HCodeLenMode];
+        // The voucher column then holds the individual-cost code.
+        if (AccInf.KobetuGenka_Use == 1)
+            voucher = KobetuGenkaCodeLen[AccInf.KobetuGenkaLenMode];
+    }
+    cxEditRepository1.cxEditRepo_Text_SCODE.Properties.MaxLength = branch;
+    cxEditRepository1.cxEditRepo_Text_BCODE.Properties.MaxLength = department;
+    cxEditRepository1.cxEditRepo_Text_KCODE.Properties.MaxLength = account;
+    cxEditRepository1.cxEditRepo_Text_HCODE.Properties.MaxLength = subAccount;
+    cxEditRepository1.cxEditRepo_Text_Syohyo.Properties.MaxLength = voucher;
+}
 
 // --- Statement-line names, business kind, version --------------------------------------
 

@@ -5,6 +5,8 @@
 #include "common/Enumerations.h"
 #include "common/RowRecords.h"
 #include "data/DataModuleSeams.h"
+#include "data/EditRepository.h"
+#include "data/PictureLists.h"
 #include "platform/Currency.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Services.h"
@@ -81,6 +83,11 @@ public:
     // The backup, restore, validation and server-properties services; each operation
     // attaches the one it uses.
     fb::ServiceManager IBBackupService1, IBRestoreService1, IBServerProperties1, IBValidationService1;
+
+    // The resources of the shared grid editors: the picture lists and the edit
+    // repository, whose code editors' input lengths follow the open data set.
+    TPictureLists PictureLists;
+    TEditRepository cxEditRepository1{PictureLists};
 
     // The form-close and screen-start timers: disabled, 100 ms; their events run
     // TimerFormCloseTimer and TimerSyoriKidouTimer.
@@ -350,8 +357,9 @@ public:
     QString fnGetDataBaseVer();
 
     // --- Balance, structure and entry tests (StructureTests.cpp) ---------------------
-    // Codes are texts; an empty code adds no condition. The Parts' parameter names that
-    // begin with two underscores (reserved in C++) are written ATableName and so on.
+    // Codes are texts; an empty code adds no condition. The catalogue tests' parameters
+    // carry two leading underscores in the system's own names (__TableName); C++ reserves
+    // such names, so they are written ATableName and so on.
     // The past-year balance of the periods before the start month (AccInf.KAISINO); a
     // KAISINO outside 1 to 13 raises rtl::RangeError.
     Currency fnKanendZan(const QString& pSCODE);
@@ -457,6 +465,8 @@ public:
     fb::Transaction& datSnapshotTransaction() override { return IBTransactionDATSS; }
 
 private:
+    // The input lengths of the code editors for the open data set (read by fnGetAccInfo).
+    void setCodeEditorLengths();
     // Dialect 3, the parameters cleared and set again (user, password, character set),
     // the name, then connect.
     static void connectAs(fb::Database& db, const QString& name);

@@ -79,7 +79,7 @@ void commitQuietly(std::optional<fb::TransactionGuard>& guard)
 }
 
 // Runs a question in the data transaction (started when not active, committed when
-// started here) and maps its failures by one of the Part's rules.
+// started here) and handles its failures by one of three rules.
 enum class TFailure {
     ReportOutermost, // database error: report (no text) only when the transaction was started here; raise
     ReportAlways,    // database error: report (no text); raise

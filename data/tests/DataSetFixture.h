@@ -4,8 +4,10 @@
 
 #include "common/AccInf.h"
 #include "common/AppTerminate.h"
+#include "common/ConsumptionTax.h"
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
+#include "data/BalanceEngineHooks.h"
 #include "data/DataModule.h"
 #include "testkit/SchemaDb.h"
 #include "testkit/ScriptedMessages.h"
@@ -14,6 +16,19 @@
 #include <QDir>
 
 #include <gtest/gtest.h>
+
+// The balance engine's set-up as the data module calls it: the calls are recorded.
+struct RecordingEngine : IBalanceEngineHooks {
+    QStringList calls; // "layout medical" / "funds general" ...
+    void pcSetLayoutTables(bool AMedical) override
+    {
+        calls << QStringLiteral("layout ") + (AMedical ? QStringLiteral("medical") : QStringLiteral("general"));
+    }
+    void SetSikinguriRecord(bool AMedical) override
+    {
+        calls << QStringLiteral("funds ") + (AMedical ? QStringLiteral("medical") : QStringLiteral("general"));
+    }
+};
 
 // A data module with a system database and one data-set database built from the schema
 // of db/, the data set connected stand-alone. Rows are added with exec(), each statement
@@ -27,7 +42,9 @@ protected:
         resetProcessValues();
         resetSystemDef();
         resetAccInf();
+        resetConsumptionTax();
         resetDataModule();
+        setBalanceEngineHooks(&engine);
         setTerminateApplicationHandler([this] { ++terminations; });
         SystemDef.IBPATHDEF = dir.file(QStringLiteral("def"));
         SystemDef.LOG = dir.file(QStringLiteral("log"));
@@ -58,6 +75,8 @@ protected:
         delete DM;
         DM = nullptr;
         setTerminateApplicationHandler(nullptr);
+        setBalanceEngineHooks(nullptr);
+        resetConsumptionTax();
         resetAccInf();
         resetProcessValues();
         resetSystemDef();
@@ -137,6 +156,7 @@ protected:
 
     testkit::TempDir dir;
     doubles::Installed seams;
+    RecordingEngine engine;
     testkit::ScriptedMessages messages;
     QString dataDir;
     fb::Database other, otherDef;

@@ -1,6 +1,7 @@
 #include "AccInfCompare.h"
 #include "DataSetFixture.h"
 
+#include "common/ConsumptionTax.h"
 #include "common/Scrambler.h"
 #include "data/AccInfoReader.h"
 #include "data/MyNumberScramble.h"
@@ -359,7 +360,7 @@ TEST_F(AccInfoReaderTest, Corporation)
     setting(QStringLiteral(u"印刷用期間（期末）"), QStringLiteral(u"日付"), QStringLiteral("2024/08/31"));
     setting(QStringLiteral(u"個別原価使用区分"), integer, QStringLiteral("1"));
     setting(QStringLiteral(u"個別原価別名"), txt, QStringLiteral(u"工事"));
-    setting(QStringLiteral(u"個別原価コード桁数"), integer, QStringLiteral("3"));
+    setting(QStringLiteral(u"個別原価コード桁数"), integer, QStringLiteral("1"));
     setting(QStringLiteral(u"＃USE"), integer, QStringLiteral("1"));
     setting(QStringLiteral(u"＃KEY"), txt, fnMyNumberScramble(QStringLiteral("pass")));
     setting(QStringLiteral(u"＃VALUE"), txt, fnMyNumberScramble(QStringLiteral("123456789012")));
@@ -367,6 +368,8 @@ TEST_F(AccInfoReaderTest, Corporation)
     setting(QStringLiteral(u"使用税率8%"), QStringLiteral(u"論理"), QStringLiteral("FALSE"));
     SystemDef.SotaiSiwakeNoHyoji = 2;
     DataAccessKbn = 0;
+    EditionKbn = 1;
+    TaxKbnList.append(TTaxKbnRec()); // the master of the data set read before
 
     ASSERT_TRUE(DM->fnGetAccInfo());
     EXPECT_TRUE(messages.messages().empty()) << messages.texts().join(QLatin1Char('|')).toStdString();
@@ -448,7 +451,7 @@ TEST_F(AccInfoReaderTest, Corporation)
     e.PrintKIMATU = d(2024, 8, 31);
     e.KobetuGenka_Use = 1;
     e.KobetuGenkaAlias = QStringLiteral(u"工事");
-    e.KobetuGenkaLenMode = brkbLen6;
+    e.KobetuGenkaLenMode = brkbLen4;
     e.UseMyNumberKbn = 1;
     e.MyNumberPassWord = QStringLiteral("pass");
     e.MyNumber = QStringLiteral("123456789012");
@@ -470,6 +473,18 @@ TEST_F(AccInfoReaderTest, Corporation)
 
     EXPECT_EQ(DataAccessKbn, 1);
     EXPECT_FALSE(DM->IBTransactionDAT.inTransaction());
+    EXPECT_EQ(engine.calls, (QStringList{QStringLiteral("layout general"), QStringLiteral("funds general")}));
+    // Version 17: the five-rate table; the tax master is read again when first needed.
+    EXPECT_EQ(ZeirituEndIdx, 4);
+    EXPECT_TRUE(TaxKbnList.empty());
+    // The firm's edition: the code editors follow the code lengths (account and
+    // sub-account three digits, department two) and the voucher column the
+    // individual-cost code of four digits.
+    EXPECT_EQ(DM->cxEditRepository1.cxEditRepo_Text_SCODE.Properties.MaxLength, 2);
+    EXPECT_EQ(DM->cxEditRepository1.cxEditRepo_Text_BCODE.Properties.MaxLength, 2);
+    EXPECT_EQ(DM->cxEditRepository1.cxEditRepo_Text_KCODE.Properties.MaxLength, 3);
+    EXPECT_EQ(DM->cxEditRepository1.cxEditRepo_Text_HCODE.Properties.MaxLength, 3);
+    EXPECT_EQ(DM->cxEditRepository1.cxEditRepo_Text_Syohyo.Properties.MaxLength, 4);
     // Settings read for the first time are stored with their defaults.
     EXPECT_EQ(storedSetting(QStringLiteral(u"基本設定"), QStringLiteral(u"監査処理＿決算仕訳含む")), QStringLiteral("TRUE"));
     EXPECT_EQ(storedSetting(QStringLiteral(u"基本設定"), QStringLiteral(u"使用税率5%")), QStringLiteral("FALSE"));
@@ -516,7 +531,12 @@ TEST_F(AccInfoReaderTest, IndividualOfAnOldVersion)
     setting(QStringLiteral(u"データパスワード"), txt, QStringLiteral(u" secret　"));
     setting(QStringLiteral(u"データパスワードV2"), txt, scrambledPassword(QStringLiteral("other")));
     setting(QStringLiteral(u"合算データ区分"), QStringLiteral(u"整数"), QStringLiteral("300")); // no consolidation kind
+    setting(QStringLiteral(u"科目コード桁数"), QStringLiteral(u"整数"), QStringLiteral("2"));
     SystemDef.SotaiSiwakeNoHyoji = 2;
+    for (TEditRepositoryItem* item : {&DM->cxEditRepository1.cxEditRepo_Text_SCODE, &DM->cxEditRepository1.cxEditRepo_Text_BCODE,
+                                      &DM->cxEditRepository1.cxEditRepo_Text_KCODE, &DM->cxEditRepository1.cxEditRepo_Text_HCODE,
+                                      &DM->cxEditRepository1.cxEditRepo_Text_Syohyo})
+        item->Properties.MaxLength = 9; // as another data set left them
 
     ASSERT_TRUE(DM->fnGetAccInfo());
     EXPECT_TRUE(messages.messages().empty()) << messages.texts().join(QLatin1Char('|')).toStdString();
@@ -594,9 +614,17 @@ TEST_F(AccInfoReaderTest, IndividualOfAnOldVersion)
     e.KessanHizuke[3] = d(2024, 9, 30);
     e.KessanHizuke[4] = d(2024, 12, 31);
     e.KANSA_FIXKessanSiwake = false;
+    e.KCodeLenMode = brkcLen3;
     accinf::expectSame(e, AccInf);
 
     EXPECT_EQ(DataAccessKbn, 0);
+    EXPECT_EQ(ZeirituEndIdx, 2); // data older than 11.1.0: the three-rate table
+    // The standard edition keeps the standard lengths whatever the code lengths.
+    EXPECT_EQ(DM->cxEditRepository1.cxEditRepo_Text_SCODE.Properties.MaxLength, 2);
+    EXPECT_EQ(DM->cxEditRepository1.cxEditRepo_Text_BCODE.Properties.MaxLength, 4);
+    EXPECT_EQ(DM->cxEditRepository1.cxEditRepo_Text_KCODE.Properties.MaxLength, 4);
+    EXPECT_EQ(DM->cxEditRepository1.cxEditRepo_Text_HCODE.Properties.MaxLength, 4);
+    EXPECT_EQ(DM->cxEditRepository1.cxEditRepo_Text_Syohyo.Properties.MaxLength, 6);
     EXPECT_EQ(storedSetting(QStringLiteral(u"基本設定"), QStringLiteral(u"監査処理＿決算仕訳含む")), QStringLiteral("FALSE"));
 }
 
@@ -713,6 +741,7 @@ TEST_F(AccInfoReaderTest, MedicalCorporation)
     e.KessanHizuke[4] = d(2025, 4, 20);
     e.KANSA_FIXKessanSiwake = false;
     accinf::expectSame(e, AccInf);
+    EXPECT_EQ(engine.calls, (QStringList{QStringLiteral("layout medical"), QStringLiteral("funds medical")}));
 }
 
 // A data set of a release before the optional columns: the fields that keep their
@@ -792,6 +821,7 @@ TEST_F(AccInfoReaderTest, KindsTheProgramDoesNotHandle)
     EXPECT_EQ(AccInf.NENDO, 0);
     EXPECT_EQ(AccInf.ZaimuDataType, brztDunholt);
     EXPECT_EQ(AccInf.SITEN_HonbuUse, 0);
+    EXPECT_TRUE(engine.calls.isEmpty());
     EXPECT_FALSE(DM->IBTransactionDAT.inTransaction());
 
     messages.clear();
@@ -800,6 +830,24 @@ TEST_F(AccInfoReaderTest, KindsTheProgramDoesNotHandle)
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_TRUE(messages.messages()[0].text.endsWith(
         QStringLiteral(u"このプログラムでは、該当のデータタイプを処理することが出来ません。(DataType=4)")));
+}
+
+TEST_F(AccInfoReaderTest, WithoutTheBalanceEngineTheReadingFails)
+{
+    open(dbschema::DataSetVariant::General);
+    if (HasFatalFailure())
+        return;
+    Columns row = commonColumns();
+    row.insert(row.end(), {{"DATATYPE", "1"}, {"CODETYPE", "1"}, {"SIME", "99"}, {"KAISINO", "1"}});
+    insert("ACCDEF1", row);
+    setBalanceEngineHooks(nullptr);
+    EXPECT_FALSE(DM->fnGetAccInfo());
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].text,
+              QStringLiteral(u"基本情報の取得に失敗しました。\r\r\r[詳細情報]\r"
+                             u"決算書のレイアウトと資金繰り区分の設定は、このバージョンではまだ利用できません。"));
+    EXPECT_EQ(AccInf.ZaimuDataType, brztDunholt); // not chosen
+    EXPECT_FALSE(DM->IBTransactionDAT.inTransaction());
 }
 
 TEST_F(AccInfoReaderTest, ADatabaseErrorIsReported)

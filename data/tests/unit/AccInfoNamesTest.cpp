@@ -1,6 +1,7 @@
 #include "common/AccInf.h"
 #include "common/ProcessValues.h"
 #include "data/AccInfoReader.h"
+#include "data/BalanceEngineHooks.h"
 #include "data/DataModule.h"
 
 #include <gtest/gtest.h>
@@ -81,15 +82,32 @@ TEST_F(AccInfoNamesTest, CodeKindNames)
                 << c.data << "/" << c.code << " merge " << merge;
 }
 
-TEST_F(AccInfoNamesTest, EngineVariant)
+// The engine's set-up, recorded.
+struct Engine : IBalanceEngineHooks {
+    QStringList calls;
+    void pcSetLayoutTables(bool AMedical) override { calls << QStringLiteral("layout %1").arg(AMedical); }
+    void SetSikinguriRecord(bool AMedical) override { calls << QStringLiteral("funds %1").arg(AMedical); }
+};
+
+TEST_F(AccInfoNamesTest, EngineVariantPreparesTheEngine)
 {
-    EXPECT_EQ(DM->GetZaimuDataType(3, 1), brztDunholt);
-    EXPECT_EQ(DM->GetZaimuDataType(3, 2), brztBasic);
-    EXPECT_EQ(DM->GetZaimuDataType(1, 1), brztBasic);
-    EXPECT_EQ(DM->GetZaimuDataType(2, 1), brztBasic);
+    Engine engine;
+    setBalanceEngineHooks(&engine);
+    const struct {
+        int data, code;
+        TBrZaimuDataType variant;
+    } cases[] = {{3, 1, brztDunholt}, {3, 2, brztBasic}, {1, 1, brztBasic}, {2, 3, brztBasic}};
+    for (const auto& c : cases) {
+        engine.calls.clear();
+        EXPECT_EQ(DM->GetZaimuDataType(c.data, c.code), c.variant) << c.data << "/" << c.code;
+        const int medical = c.variant == brztDunholt ? 1 : 0;
+        EXPECT_EQ(engine.calls, (QStringList{QStringLiteral("layout %1").arg(medical), QStringLiteral("funds %1").arg(medical)}));
+    }
     AccInf.DATATYPE = 3;
     AccInf.CODETYPE = 1;
     EXPECT_EQ(DM->GetZaimuDataType(), brztDunholt);
+    setBalanceEngineHooks(nullptr);
+    EXPECT_THROW(DM->GetZaimuDataType(), ENotAvailable);
 }
 
 } // namespace
