@@ -1,9 +1,9 @@
 #include "AssetFixture.h"
 #include "BuiltInEras.h"
-#include "ReadOnlyFolder.h"
 
 #include "app/IntermediateFile.h"
 
+#include "testkit/ReadOnlyFolder.h"
 #include "testkit/ScriptedMessages.h"
 
 #include <QDir>
@@ -230,7 +230,7 @@ TEST_F(IntermediateFileTest, ReadOnlyOutputFolderKeepsTheEarlierFile)
     fillRegister();
     testkit::writeBytes(exporter.ExpFilePath, "an earlier export");
     {
-        ReadOnlyFolder ro(d.dir.file(QStringLiteral("out")));
+        testkit::ReadOnlyFolder ro(d.dir.file(QStringLiteral("out")));
         if (!ro.active())
             GTEST_SKIP() << "no way to make a folder read-only for this user";
         EXPECT_THROW(writeIntermediateFile(exporter), EXmlWriterError);

@@ -1,6 +1,6 @@
 #include "app/XmlWriter.h"
 
-#include "ReadOnlyFolder.h"
+#include "testkit/ReadOnlyFolder.h"
 #include "testkit/TempDir.h"
 
 #include <QDir>
@@ -227,7 +227,7 @@ TEST_F(XmlSaveFailureTest, ReadOnlyFolderKeepsTheEarlierFileAndLeavesNoTemporary
     const QString path = sub + QStringLiteral("/out.xml");
     testkit::writeBytes(path, "earlier file");
     {
-        ReadOnlyFolder ro(sub);
+        testkit::ReadOnlyFolder ro(sub);
         if (!ro.active())
             GTEST_SKIP() << "no way to make a folder read-only for this user";
         EXPECT_THROW(doc.pcXmlSaveToFile(path), EXmlWriterError);

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QProcess>
 
+namespace testkit {
+
 // Makes a folder read-only for the life of the object. Permission bits do not stop root,
 // so when the folder stays writable the immutable attribute is tried as well; active()
 // is false when neither works (the test then skips).
@@ -48,3 +50,5 @@ private:
     bool m_active = false;
     bool m_immutable = false;
 };
+
+} // namespace testkit
