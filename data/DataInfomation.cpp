@@ -1,0 +1,719 @@
+// The data-set information object: the record, the per-data ini, the reading of a data
+// set's information for stand-alone and server installations, and the list-name and lock
+// updates in the data set.
+#include "data/DataInfomation.h"
+
+#include "common/AccReg.h"
+#include "common/ConstantTables.h"
+#include "common/FbErrorReport.h"
+#include "common/FileOperations.h"
+#include "common/IniHelpers.h"
+#include "common/ProcessValues.h"
+#include "common/RtlDateTime.h"
+#include "common/RtlNumbers.h"
+#include "common/RtlStrings.h"
+#include "common/SystemDef.h"
+#include "common/TextColumns.h"
+#include "common/Versions.h"
+#include "data/DataModule.h"
+#include "data/MojiBunkatu.h"
+#include "platform/DriveTable.h"
+#include "platform/IniFile.h"
+#include "platform/OsError.h"
+
+#include <QFileInfo>
+
+#include <optional>
+
+namespace {
+
+using platform::IniFile;
+
+const QString kDataSts = QStringLiteral("DATASTS");
+const QString kDataInfo = QStringLiteral("DATAINFO");
+
+const QString kLockInfoFailed = QStringLiteral(u"ロック情報の取得に失敗しました。");
+const QString kBasicInfoFailed = QStringLiteral(u"基本情報の取得に失敗しました。\r(iniファイル)");
+const QString kListNameFailed = QStringLiteral(u"データリスト名の更新に失敗しました。");
+const QString kDataInfoFailed = QStringLiteral(u"データ情報の更新に失敗しました。");
+
+// The dynamic-SQL error: the reading leaves it to its caller, who may be asking a data
+// set of an older structure.
+constexpr std::intptr_t kDsqlError = 335544569;
+
+// A list name as it is stored: its first 40 characters (a surrogate pair counts once),
+// trimmed of half- and full-width spaces.
+QString cutListName(const QString& AName) { return fnTrimWide(fnPadRightWidth(AName, 40, false)); }
+
+QString dateText(const QDate& d) { return rtl::formatDateTime(QStringLiteral("yyyy/mm/dd"), d, FixedFormatSettings); }
+
+QString versionText(int AMajor, int AMinor, int ARevision)
+{
+    return QStringLiteral("%1.%2.%3").arg(AMajor).arg(AMinor).arg(ARevision);
+}
+
+// Values of the ini that are out of their range: the status and check-out state count as
+// unknown (error), the other enumerations and the 8-bit kind take their default.
+TBrDataStatus toStatus(int v) { return v >= brdsError && v <= brdsHason ? TBrDataStatus(v) : brdsError; }
+TBrKyoyuStatus toKyoyuStatus(int v) { return v >= brksError && v <= brksExec ? TBrKyoyuStatus(v) : brksError; }
+TBrCloudShare toCloudShare(int v) { return v == brcsUse ? brcsUse : brcsUnUse; }
+std::uint8_t toByte(int v) { return v >= 0 && v <= 255 ? static_cast<std::uint8_t>(v) : 0; }
+
+void readIni(const QString& AIniFile, TDataInfomationRec& r)
+{
+    IniFile ini;
+    if (!ini.load(platform::requireLocalPath(AIniFile)))
+        throw platform::OsError::openFailed(AIniFile, QStringLiteral("The file cannot be read."));
+    auto i = [&](const QString& section, const char* key, int def) {
+        return ini.readInteger(section, QLatin1String(key), def);
+    };
+    auto s = [&](const QString& section, const char* key) { return ini.readString(section, QLatin1String(key)); };
+
+    r.Status = toStatus(i(kDataSts, "STATUS", brdsNone));
+    r.OpCode = i(kDataSts, "OPCODE", 0);
+    r.OpName = s(kDataSts, "OPERATOR");
+    r.KyoyuStatus = toKyoyuStatus(i(kDataSts, "SHARE_STATUS", brksNone));
+    r.KyoyuOpCode = i(kDataSts, "SHARE_OPCODE", 0);
+    r.KyoyuOpName = s(kDataSts, "SHARE_OPERATOR");
+    r.UpdateLock = i(kDataSts, "UPDATE_LOCK", 0);
+    r.ReadOnly = i(kDataSts, "READ_ONLY", 0);
+
+    r.DataListName = s(kDataInfo, "DATALISTNAME");
+    r.Code = s(kDataInfo, "CODE");
+    r.DataKbn = i(kDataInfo, "DATAKBN", 0);
+    r.CodeKbn = i(kDataInfo, "CODEKBN", 0);
+    r.Shougou = s(kDataInfo, "SHOUGOU");
+    r.Kana = s(kDataInfo, "KANA");
+    r.Nendo = i(kDataInfo, "NENDO", 0);
+    r.Kishu = s(kDataInfo, "KISHU");
+    r.Kimatu = s(kDataInfo, "KIMATU");
+    r.Tanto = i(kDataInfo, "TANTO", 0);
+    r.SitenKanri = i(kDataInfo, "SITEN", 0);
+    r.SitenCnt = i(kDataInfo, "SITENCNT", 0);
+    r.BumonKanri = i(kDataInfo, "BUMON", 0);
+    r.BumonCnt = i(kDataInfo, "BUMONCNT", 0);
+    r.Siwake = i(kDataInfo, "SIWAKE", 0);
+    r.TotalSiwake = i(kDataInfo, "TOTALSIWAKE", 0);
+    TMojiBunkatu version;
+    version.setDelimiter(QLatin1Char('.'));
+    version.Execute(s(kDataInfo, "VERSION1"));
+    r.VerMajor = rtl::strToIntDef(version.ItemGetter(0), 0);
+    r.VerMinor = rtl::strToIntDef(version.ItemGetter(1), 0);
+    r.VerRevision = rtl::strToIntDef(version.ItemGetter(2), 0);
+    r.VerText = s(kDataInfo, "VERSION2");
+    r.GassanDataKbn = toByte(i(kDataInfo, "GASSANKBN", 0));
+    r.UseMyNumberKbn = i(kDataInfo, "USEMYNUMBER", 0);
+    r.CloudShare = toCloudShare(i(kDataInfo, "CLOUD_SHARE", brcsUnUse));
+    if (r.DataListName.isEmpty())
+        r.DataListName = r.Shougou;
+}
+
+void writeStatusSection(IniFile& ini, const TDataInfomationRec& r)
+{
+    ini.eraseSection(kDataSts);
+    ini.writeInteger(kDataSts, QStringLiteral("STATUS"), r.Status);
+    if (r.OpCode != 0) {
+        ini.writeInteger(kDataSts, QStringLiteral("OPCODE"), r.OpCode);
+        ini.writeString(kDataSts, QStringLiteral("OPERATOR"), r.OpName);
+    }
+    ini.writeInteger(kDataSts, QStringLiteral("SHARE_STATUS"), r.KyoyuStatus);
+    if (r.KyoyuOpCode != 0) {
+        ini.writeInteger(kDataSts, QStringLiteral("SHARE_OPCODE"), r.KyoyuOpCode);
+        ini.writeString(kDataSts, QStringLiteral("SHARE_OPERATOR"), r.KyoyuOpName);
+    }
+    ini.writeInteger(kDataSts, QStringLiteral("UPDATE_LOCK"), r.UpdateLock);
+    ini.writeInteger(kDataSts, QStringLiteral("READ_ONLY"), r.ReadOnly);
+}
+
+void writeInfoSection(IniFile& ini, const TDataInfomationRec& r)
+{
+    ini.eraseSection(kDataInfo);
+    auto s = [&](const char* key, const QString& v) { ini.writeString(kDataInfo, QLatin1String(key), v); };
+    auto i = [&](const char* key, int v) { ini.writeInteger(kDataInfo, QLatin1String(key), v); };
+    s("DATALISTNAME", r.DataListName);
+    s("CODE", r.Code);
+    i("DATAKBN", r.DataKbn);
+    i("CODEKBN", r.CodeKbn);
+    s("SHOUGOU", r.Shougou);
+    s("KANA", r.Kana);
+    i("NENDO", r.Nendo);
+    s("KISHU", r.Kishu);
+    s("KIMATU", r.Kimatu);
+    i("TANTO", r.Tanto);
+    i("SITEN", r.SitenKanri);
+    i("SITENCNT", r.SitenCnt);
+    i("BUMON", r.BumonKanri);
+    i("BUMONCNT", r.BumonCnt);
+    i("SIWAKE", r.Siwake);
+    i("TOTALSIWAKE", r.TotalSiwake);
+    s("VERSION1", versionText(r.VerMajor, r.VerMinor, r.VerRevision));
+    s("VERSION2", r.VerText);
+    i("GASSANKBN", r.GassanDataKbn);
+    i("USEMYNUMBER", r.UseMyNumberKbn);
+    i("CLOUD_SHARE", r.CloudShare);
+}
+
+// Commits what was started here, keeping the error that is already on its way.
+void commitQuietly(std::optional<fb::TransactionGuard>& guard)
+{
+    if (!guard)
+        return;
+    try {
+        guard->commit();
+    } catch (const std::exception&) {
+    }
+    guard.reset();
+}
+
+// The failure report of the update operations: a database error to the reporter, any
+// other in the error dialog with its text.
+void reportUpdateFailure(const std::exception& e, const QString& ATag, const QString& AText)
+{
+    if (const auto* fe = dynamic_cast<const fb::Error*>(&e))
+        pcFbErrorReport(*fe, ATag, AText, true);
+    else
+        pcShowErrorDetail(AText, QString::fromStdString(e.what()));
+}
+
+} // namespace
+
+// --- Helpers of the object's files ---------------------------------------------------------
+
+TDM& TDataInfomation::requireDM()
+{
+    if (!DM)
+        throw std::logic_error("The data module has not been created.");
+    return *DM;
+}
+
+QString TDataInfomation::dataFileName(const QString& ADataPath) { return fnIncludeDelimiter(ADataPath) + PrdDataFile; }
+
+QString TDataInfomation::dataFilePattern(const QString& ADataPath)
+{
+    const int dot = PrdDataFile.lastIndexOf(QLatin1Char('.'));
+    return fnIncludeDelimiter(ADataPath) + (dot < 0 ? PrdDataFile : PrdDataFile.left(dot)) + QStringLiteral(".*");
+}
+
+bool TDataInfomation::localFileExists(const QString& APath)
+{
+    const auto local = platform::toLocalPath(APath);
+    return local && QFileInfo(*local).isFile();
+}
+
+bool TDataInfomation::localFolderExists(const QString& APath)
+{
+    const auto local = platform::toLocalPath(APath);
+    return local && QFileInfo(*local).isDir();
+}
+
+bool TDataInfomation::onMappedNetworkDrive(const QString& APath) { return fnGetUNCName(APath) != APath; }
+
+bool TDataInfomation::accFileExists(const QString& AFilePath, TBrAppType AAppType)
+{
+    IAccFileTests* tests = installedAccFileTests();
+    return tests ? tests->AccFileExists(AFilePath, AAppType) : requireDM().AccFileExists(AFilePath, AAppType);
+}
+
+
+QString fnDataIniFileName(const QString& ADataPath)
+{
+    const int dot = PrdDataFile.lastIndexOf(QLatin1Char('.'));
+    return fnIncludeDelimiter(ADataPath) + (dot < 0 ? PrdDataFile : PrdDataFile.left(dot)) + QStringLiteral(".ini");
+}
+
+void installDataInfomation()
+{
+    setDataInfomationFactory([] { return std::make_unique<TDataInfomation>(); });
+}
+
+// --- The object --------------------------------------------------------------------------
+
+TDataInfomation::TDataInfomation()
+{
+    AppType = bratSA;
+    FSeihinVersionList.Execute(brstAsc);
+}
+
+TDataInfomation::~TDataInfomation() = default;
+
+void TDataInfomation::InitRecord(TDataInfomationRec& ADataInfoRec) { ADataInfoRec = TDataInfomationRec(); }
+
+QString TDataInfomation::GetSeihinText(int AMajor, int AMinor) const
+{
+    const QString version = QStringLiteral("%1.%2").arg(AMajor).arg(AMinor);
+    for (int i = 0; i < FSeihinVersionList.ItemCount(); ++i)
+        if (FSeihinVersionList.ItemGetterVersion(i) == version)
+            return FSeihinVersionList.ItemGetterSeihin(i);
+    return version;
+}
+
+bool TDataInfomation::iniWritable(const QString& ADataPath) const
+{
+    return AppType == bratSA && !rtl::trim(ADataPath).isEmpty();
+}
+
+// --- Reading -----------------------------------------------------------------------------
+
+int TDataInfomation::ReadIniFile(const QString& ADataPath, TDataInfomationRec& ADataInfoRec)
+{
+    return ReadIniFile(SystemDef.SERVERNAME, ADataPath, ADataInfoRec);
+}
+
+int TDataInfomation::ReadIniFile(const QString& AHostName, const QString& ADataPath, TDataInfomationRec& ADataInfoRec)
+{
+    InitRecord(ADataInfoRec);
+    if (rtl::trim(ADataPath).isEmpty())
+        return 1;
+    if (AppType == bratSA)
+        return readStandAlone(AHostName, ADataPath, ADataInfoRec);
+    return readServer(AHostName, ADataPath, ADataInfoRec);
+}
+
+int TDataInfomation::readStandAlone(const QString& AHostName, const QString& ADataPath, TDataInfomationRec& ARec)
+{
+    const QString iniFile = fnDataIniFileName(ADataPath);
+    const bool dataThere = localFileExists(dataFileName(ADataPath));
+    const bool iniThere = localFileExists(iniFile);
+    if (!dataThere && !iniThere)
+        return 0;
+    // A data set on a mapped network drive gets its ini from the data set itself: the
+    // connect and disconnect with the ini marks write both sections.
+    if (dataThere && !iniThere && onMappedNetworkDrive(ADataPath)) {
+        TDM& dm = requireDM();
+        if (!dm.fnAccDatConnected(AHostName, ADataPath, true)) {
+            ARec.Status = brdsError;
+            return 1;
+        }
+        dm.fnAccDatDisConnected(ADataPath, true, false, false);
+    }
+    readIni(iniFile, ARec);
+    return 1;
+}
+
+bool TDataInfomation::readDataList(const QString& ADataPath, TDataInfomationRec& ARec)
+{
+    TDM& dm = requireDM();
+    QString folder = rtl::upperCase(ADataPath);
+    QString sep = folder;
+    sep.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    const QString table = sep.contains(QStringLiteral("\\DATA\\")) ? QStringLiteral("DATALIST")
+                                                                    : QStringLiteral("DATALIST_EX");
+    bool found = false;
+    std::optional<fb::TransactionGuard> guard;
+    try {
+        guard.emplace(dm.IBTransactionDEF);
+        fb::Sql sql(&dm.IBDatabaseDEF, &dm.IBTransactionDEF);
+        sql.setSql(QStringLiteral("SELECT D.DATALOCK,O.OPCODE,O.OPNAME,\n"
+                                  "D.ENTTEXT,D.DATACODE,D.DATATYPE,D.CODETYPE,D.SHOUGOU,D.NENDO,D.KISHU,D.KIMATU,"
+                                  "D.TANTOU,D.UPDATE_LOCK,D.VER_TEXT\n"
+                                  ",D.VER_MAJOR,D.VER_MINOR1,D.VER_MINOR2\n"
+                                  ",D.CLOUD\n"
+                                  ",D.READ_ONLY\n"
+                                  "FROM ")
+                   + table
+                   + QStringLiteral(" D\n"
+                                    "LEFT JOIN OPERATOR O ON(D.GROUPID=O.GROUPID AND D.DATALOCK=O.OPCODE)\n"
+                                    "WHERE (D.DATALOCK<>0)AND(UPPER(D.PASNAME)=:PASNAME)AND(D.GROUPID=:GROUPID)"));
+        sql.paramByName(QStringLiteral("PASNAME")).setString(folder);
+        sql.paramByName(QStringLiteral("GROUPID")).setInteger(SystemDef.GROUPID);
+        sql.execQuery();
+        while (!sql.eof()) {
+            auto f = [&](const char* name) -> fb::Field& { return sql.fieldByName(QLatin1String(name)); };
+            found = true;
+            ARec.Status = brdsLock;
+            // The full operator number: the group's number x 10000 + the operator's code.
+            ARec.OpCode = rtl::checkedAdd(f("OPCODE").asInteger(), rtl::checkedMul(SystemDef.GROUPID, 10000));
+            ARec.OpName = f("OPNAME").asString();
+            if (f("DATATYPE").asInteger() != 0) {
+                ARec.DataListName = f("ENTTEXT").asString();
+                ARec.Code = f("DATACODE").asString();
+                ARec.DataKbn = f("DATATYPE").asInteger();
+                ARec.CodeKbn = f("CODETYPE").asInteger();
+                ARec.Shougou = f("SHOUGOU").asString();
+                ARec.Nendo = f("NENDO").asInteger();
+                ARec.Kishu = dateText(f("KISHU").asDate());
+                ARec.Kimatu = dateText(f("KIMATU").asDate());
+                ARec.Tanto = f("TANTOU").asInteger();
+                ARec.UpdateLock = f("UPDATE_LOCK").asInteger();
+                ARec.VerMajor = f("VER_MAJOR").asInteger();
+                ARec.VerMinor = f("VER_MINOR1").asInteger();
+                ARec.VerRevision = f("VER_MINOR2").asInteger();
+                ARec.VerText = f("VER_TEXT").asString();
+                ARec.CloudShare = toCloudShare(f("CLOUD").asInteger());
+                ARec.ReadOnly = f("READ_ONLY").asInteger();
+            }
+            sql.next();
+        }
+        sql.close();
+        guard->commit();
+    } catch (const fb::Error& e) {
+        pcFbErrorReport(e, QStringLiteral("TDataInfomation.ReadIniFile"), kLockInfoFailed, true);
+    } catch (const std::exception&) {
+        // Anything else leaves the lock unknown; the data set itself is read below.
+    }
+    commitQuietly(guard);
+    return found;
+}
+
+int TDataInfomation::readServer(const QString& AHostName, const QString& ADataPath, TDataInfomationRec& ARec)
+{
+    TDM& dm = requireDM();
+    bool defHere = false;
+    try {
+        if (!dm.IBDatabaseDEF.connected())
+            defHere = dm.fnAccDefConnected(AHostName, false);
+    } catch (const fb::Error& e) {
+        pcFbErrorReport(e, QStringLiteral("TDataInfomation.ReadIniFile"), kLockInfoFailed, true);
+    } catch (const std::exception&) {
+    }
+    struct DefDisconnect {
+        TDM& dm;
+        bool here;
+        ~DefDisconnect()
+        {
+            if (!here)
+                return;
+            try {
+                dm.IBDatabaseDEF.disconnect();
+            } catch (const std::exception&) {
+            }
+        }
+    } defDisconnect{dm, defHere};
+
+    if (dm.IBDatabaseDEF.connected() && readDataList(ADataPath, ARec))
+        return 0;
+    if (!accFileExists(dataFileName(ADataPath), AppType))
+        return 0;
+    if (!dm.fnAccDatConnected(AHostName, ADataPath, false)) {
+        ARec.Status = brdsError;
+        return 1;
+    }
+    try {
+        GetDataInfoRec(ARec);
+    } catch (...) {
+        dm.fnAccDatDisConnected(ADataPath, false, false, false);
+        throw;
+    }
+    dm.fnAccDatDisConnected(ADataPath, false, false, false);
+    // In use when some connection still has the data file open on the server.
+    ARec.Status = dm.AccDatInConnection(1, AHostName, ADataPath, false) ? brdsExec : brdsNone;
+    return 1;
+}
+
+int TDataInfomation::GetDataInfoRec(const QString& ADataPath, TDataInfomationRec& ADataInfoRec)
+{
+    InitRecord(ADataInfoRec);
+    TDM& dm = requireDM();
+    if (!dm.fnAccDatConnected(SystemDef.SERVERNAME, ADataPath, false))
+        return 0;
+    int result = 0;
+    try {
+        result = GetDataInfoRec(ADataInfoRec);
+    } catch (...) {
+        dm.fnAccDatDisConnected(ADataPath, false, false, false);
+        throw;
+    }
+    dm.fnAccDatDisConnected(ADataPath, false, false, false);
+    return result;
+}
+
+int TDataInfomation::GetDataInfoRec(TDataInfomationRec& ADataInfoRec)
+{
+    InitRecord(ADataInfoRec);
+    TDataInfomationRec& r = ADataInfoRec;
+    TDM& dm = requireDM();
+    bool connectedHere = false;
+    std::optional<fb::TransactionGuard> guard;
+    try {
+        if (!dm.IBDatabaseDAT.connected()) {
+            if (!dm.fnAccDatConnected(QString(), QString(), false))
+                return 0;
+            connectedHere = true;
+        }
+        guard.emplace(dm.IBTransactionDAT);
+        fb::Sql sql(&dm.IBDatabaseDAT, &dm.IBTransactionDAT);
+        auto f = [&](const char* name) -> fb::Field& { return sql.fieldByName(QLatin1String(name)); };
+
+        sql.setSql(QStringLiteral("SELECT ENTTEXT,DATATYPE,CODETYPE,SCODE1,SKANA,SHOUGOU,TANTOU,NENDO,KISHU,KIMATU,"
+                                  "SITEN,BUMON,DATALOCK\n"
+                                  "FROM ACCDEF1\n"
+                                  "WHERE REC=1"));
+        sql.execQuery();
+        if (!sql.eof()) {
+            r.DataListName = f("ENTTEXT").asString();
+            r.Code = f("SCODE1").asString();
+            r.DataKbn = f("DATATYPE").asInteger();
+            r.CodeKbn = f("CODETYPE").asInteger();
+            r.Shougou = f("SHOUGOU").asString();
+            r.Kana = f("SKANA").asString();
+            r.Tanto = f("TANTOU").asInteger();
+            r.Nendo = f("NENDO").asInteger();
+            r.Kishu = dateText(f("KISHU").asDate());
+            r.Kimatu = dateText(f("KIMATU").asDate());
+            r.SitenKanri = f("SITEN").asInteger();
+            r.BumonKanri = f("BUMON").asInteger();
+            r.UpdateLock = f("DATALOCK").asInteger();
+        }
+        sql.close();
+        r.SitenCnt = 0;
+        r.BumonCnt = 0;
+        r.CloudShare = brcsUnUse;
+        r.ReadOnly = 0;
+
+        r.GassanDataKbn = rtl::checkedNarrow<std::uint8_t>(
+            fnReadAccReg(QStringLiteral(u"基本設定"), QStringLiteral(u"合算データ区分"), QStringLiteral(u"整数"),
+                         QStringLiteral("0"))
+                .toInt(),
+            "GassanDataKbn");
+
+        sql.setSql(QStringLiteral("SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION\n"
+                                  "WHERE REC=1\n"
+                                  "ORDER BY MAJOR,MINOR1,MINOR2"));
+        sql.execQuery();
+        if (!sql.eof()) {
+            r.VerMajor = f("MAJOR").asInteger();
+            r.VerMinor = f("MINOR1").asInteger();
+            r.VerRevision = f("MINOR2").asInteger();
+            r.VerText = GetSeihinText(r.VerMajor, r.VerMinor);
+        }
+        sql.close();
+
+        auto count = [&](const QString& text) {
+            sql.setSql(text);
+            sql.execQuery();
+            const int n = sql.eof() ? 0 : f("RECCNT").asInteger();
+            sql.close();
+            return n;
+        };
+        if (r.SitenKanri > 0)
+            r.SitenCnt = count(QStringLiteral("SELECT COUNT(SCODE) AS RECCNT FROM SISETUMST\n"
+                                              "WHERE SCODE <> ''"));
+        if (r.BumonKanri > 0)
+            r.BumonCnt = count(QStringLiteral("SELECT COUNT(BCODE) AS RECCNT FROM BUMONMST\n"
+                                              "WHERE BCODE <> ''"));
+
+        r.Siwake = dm.GetYukouSiwakeCount(QString());
+        r.TotalSiwake = dm.GetSiwakeCount(QString());
+
+        r.UseMyNumberKbn = fnReadAccReg(QStringLiteral(u"基本設定"), QStringLiteral(u"＃USE"), QStringLiteral(u"整数"),
+                                        QStringLiteral("0"))
+                               .toInt();
+
+        const QString version = versionText(r.VerMajor, r.VerMinor, r.VerRevision);
+        if (dm.IsCloudShare(false) && fnVersionIsNewer(version, QStringLiteral("11.0.0"))) {
+            sql.setSql(QStringLiteral("SELECT CLOUD_LINE\n"
+                                      "FROM ACCDEF1\n"
+                                      "WHERE REC=1"));
+            sql.execQuery();
+            r.CloudShare = !sql.eof() && f("CLOUD_LINE").asInteger() > 0 ? brcsUse : brcsUnUse;
+            sql.close();
+        }
+        if (fnVersionIsNotOlder(version, QStringLiteral("12.0.0"))) {
+            sql.setSql(QStringLiteral("SELECT READ_ONLY\n"
+                                      "FROM ACCDEF1\n"
+                                      "WHERE REC=1"));
+            sql.execQuery();
+            r.ReadOnly = sql.eof() ? 0 : f("READ_ONLY").asInteger();
+            sql.close();
+        }
+        guard->commit();
+        return 1;
+    } catch (const fb::Error& e) {
+        commitQuietly(guard);
+        if (e.gdsCode() == kDsqlError)
+            throw;
+        pcFbErrorReport(e, QStringLiteral("TDataInfomation.GetDataInfoRec"), kBasicInfoFailed, true);
+    } catch (const std::exception&) {
+        commitQuietly(guard);
+        pcShowErrorDetail(kBasicInfoFailed, QString());
+    }
+    if (connectedHere)
+        dm.fnAccDatDisConnected(QString(), false, false, false);
+    return 0;
+}
+
+// --- List name and lock flags in the data set ---------------------------------------------
+
+void TDataInfomation::UpdateDataListName(const QString& AHostName, const QString& ADataPath, QString& AName)
+{
+    const bool store = !AName.isEmpty();
+    if (store)
+        AName = cutListName(AName);
+    TDM& dm = requireDM();
+    // A data set that does not connect has been reported by the connect (a missing data
+    // file quietly): nothing is read or stored.
+    if (!dm.fnAccDatConnected(AHostName, ADataPath, false))
+        return;
+    std::optional<fb::TransactionGuard> guard;
+    try {
+        guard.emplace(dm.IBTransactionDAT);
+        fb::Sql sql(&dm.IBDatabaseDAT, &dm.IBTransactionDAT);
+        if (store) {
+            sql.setSql(QStringLiteral("UPDATE ACCDEF1 SET ENTTEXT=:ENTTEXT\n"
+                                      "WHERE REC=1"));
+            sql.paramByName(QStringLiteral("ENTTEXT")).setString(AName);
+            sql.execute();
+        } else {
+            sql.setSql(QStringLiteral("SELECT ENTTEXT FROM ACCDEF1\n"
+                                      "WHERE REC=1"));
+            sql.execQuery();
+            if (!sql.eof())
+                AName = cutListName(sql.fieldByName(QStringLiteral("ENTTEXT")).asString());
+        }
+        sql.close();
+        guard->commit();
+    } catch (const std::exception& e) {
+        commitQuietly(guard);
+        reportUpdateFailure(e, QStringLiteral("TDM.UpdateDataListName"), kListNameFailed);
+    }
+    commitQuietly(guard);
+    dm.fnAccDatDisConnected(ADataPath, false, false, false);
+}
+
+void TDataInfomation::UpdateDataInfomation(const QString& AHostName, const QString& ADataPath,
+                                           PDataInfomationRec ADataInfoRec)
+{
+    if (!ADataInfoRec)
+        return;
+    TDataInfomationRec& r = *ADataInfoRec;
+    TDM& dm = requireDM();
+    if (!dm.fnAccDatConnected(AHostName, ADataPath, false))
+        return;
+    std::optional<fb::TransactionGuard> guard;
+    try {
+        guard.emplace(dm.IBTransactionDAT);
+        fb::Sql sql(&dm.IBDatabaseDAT, &dm.IBTransactionDAT);
+        if (fnTrimWide(r.DataListName).isEmpty()) {
+            sql.setSql(QStringLiteral("SELECT ENTTEXT FROM ACCDEF1\n"
+                                      "WHERE REC=1"));
+            sql.execQuery();
+            r.DataListName = sql.eof() ? QString() : sql.fieldByName(QStringLiteral("ENTTEXT")).asString();
+            sql.close();
+        }
+        r.DataListName = cutListName(r.DataListName);
+        sql.setSql(QStringLiteral("SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION\n"
+                                  "WHERE REC=1"));
+        sql.execQuery();
+        const bool any = !sql.eof();
+        r.VerMajor = any ? sql.fieldByName(QStringLiteral("MAJOR")).asInteger() : 0;
+        r.VerMinor = any ? sql.fieldByName(QStringLiteral("MINOR1")).asInteger() : 0;
+        r.VerRevision = any ? sql.fieldByName(QStringLiteral("MINOR2")).asInteger() : 0;
+        sql.close();
+        const bool readOnlyColumn =
+            fnVersionIsNotOlder(versionText(r.VerMajor, r.VerMinor, r.VerRevision), QStringLiteral("12.0.0"));
+        sql.setSql(QStringLiteral("UPDATE ACCDEF1 SET ENTTEXT=:ENTTEXT,DATALOCK=:DATALOCK")
+                   + (readOnlyColumn ? QStringLiteral(",READ_ONLY=:READ_ONLY") : QString())
+                   + QStringLiteral("\nWHERE REC=1"));
+        sql.paramByName(QStringLiteral("ENTTEXT")).setString(r.DataListName);
+        sql.paramByName(QStringLiteral("DATALOCK")).setInteger(r.UpdateLock);
+        if (readOnlyColumn)
+            sql.paramByName(QStringLiteral("READ_ONLY")).setInteger(r.ReadOnly);
+        sql.execute();
+        sql.close();
+        guard->commit();
+    } catch (const std::exception& e) {
+        commitQuietly(guard);
+        reportUpdateFailure(e, QStringLiteral("TDM.UpdateDataInfomation"), kDataInfoFailed);
+    }
+    commitQuietly(guard);
+    dm.fnAccDatDisConnected(ADataPath, false, false, false);
+}
+
+// --- The per-data ini ----------------------------------------------------------------------
+
+void TDataInfomation::WriteIniFile(const QString& ADataPath, const QString& ASection,
+                                   const TDataInfomationRec& ADataInfomationRec)
+{
+    if (!iniWritable(ADataPath))
+        return;
+    DataInfoRec = ADataInfomationRec;
+    const QString fileName = fnDataIniFileName(ADataPath);
+    const QString local = platform::requireLocalPath(fileName);
+    IniFile ini;
+    if (!ini.load(local))
+        throw platform::OsError::openFailed(fileName, QStringLiteral("The file cannot be read."));
+    if (ASection.isEmpty() || rtl::sameText(ASection, kDataSts))
+        writeStatusSection(ini, DataInfoRec);
+    if (ASection.isEmpty() || rtl::sameText(ASection, kDataInfo))
+        writeInfoSection(ini, DataInfoRec);
+    if (!ini.save(local, IniFile::Encoding::Utf16Le))
+        throw platform::OsError(QStringLiteral("Cannot create file \"%1\".").arg(fileName), fileName);
+}
+
+void TDataInfomation::WriteIniValue(const QString& ADataPath, const QString& ASection, const QString& AKey,
+                                    const QVariant& AValue, bool ADelete)
+{
+    if (!iniWritable(ADataPath))
+        return;
+    pcWriteIniStr(fnDataIniFileName(ADataPath), ASection, AKey, ADelete, AValue);
+}
+
+void TDataInfomation::WriteIniFileDataStatus(const QString& ADataPath, TBrDataStatus AStatus)
+{
+    if (!iniWritable(ADataPath))
+        return;
+    const bool clear = AStatus == brdsNone;
+    WriteIniValue(ADataPath, kDataSts, QStringLiteral("STATUS"), int(AStatus), false);
+    WriteIniValue(ADataPath, kDataSts, QStringLiteral("OPCODE"), SystemDef.OPCODE, clear);
+    WriteIniValue(ADataPath, kDataSts, QStringLiteral("OPERATOR"), SystemDef.OPNAME, clear);
+}
+
+void TDataInfomation::WriteIniFileKyoyuDataStatus(const QString& ADataPath, TBrKyoyuStatus AStatus)
+{
+    if (!iniWritable(ADataPath))
+        return;
+    const bool clear = AStatus == brksNone;
+    WriteIniValue(ADataPath, kDataSts, QStringLiteral("SHARE_STATUS"), int(AStatus), false);
+    WriteIniValue(ADataPath, kDataSts, QStringLiteral("SHARE_OPCODE"), SystemDef.OPCODE, clear);
+    WriteIniValue(ADataPath, kDataSts, QStringLiteral("SHARE_OPERATOR"), SystemDef.OPNAME, clear);
+}
+
+QVariant TDataInfomation::ReadIniValue(const QString& ADataPath, const QString& ASection, const QString& AKey)
+{
+    if (!iniWritable(ADataPath))
+        return QString();
+    QVariant value;
+    fnReadIniStr(fnDataIniFileName(ADataPath), ASection, AKey, value, QString());
+    return value.toString();
+}
+
+int TDataInfomation::CopyIniFile(const QString& AMotoDataPath, const QString& ASakiDataPath, const QString& ASection)
+{
+    TDataInfomationRec rec;
+    const int result = ReadIniFile(AMotoDataPath, rec);
+    if (result == 1)
+        WriteIniFile(ASakiDataPath, ASection, rec);
+    return result;
+}
+
+void TDataInfomation::InitIniFile(const QString& ADataPath, const QString& ASection)
+{
+    if (!iniWritable(ADataPath))
+        return;
+    if (ASection.isEmpty()) {
+        if (!onMappedNetworkDrive(ADataPath))
+            return;
+        TDM& dm = requireDM();
+        if (dm.fnAccDatConnected(SystemDef.SERVERNAME, ADataPath, true))
+            dm.fnAccDatDisConnected(ADataPath, true, false, false);
+        return;
+    }
+    InitRecord(DataInfoRec);
+    if (rtl::sameText(ASection, kDataInfo)) {
+        TDM& dm = requireDM();
+        // A summary that cannot be read leaves the ini as it was.
+        if (!dm.fnAccDatConnected(SystemDef.SERVERNAME, ADataPath, false))
+            return;
+        int read = 0;
+        try {
+            read = GetDataInfoRec(DataInfoRec);
+        } catch (...) {
+            dm.fnAccDatDisConnected(ADataPath, false, false, false);
+            throw;
+        }
+        dm.fnAccDatDisConnected(ADataPath, false, false, false);
+        if (read != 1)
+            return;
+    }
+    WriteIniFile(ADataPath, ASection, DataInfoRec);
+}

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "common/Enumerations.h"
+#include "common/Message2.h"
+#include "data/DataInfomationRec.h"
+#include "data/DataModuleSeams.h"
+#include "data/ProductVersions.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <stdexcept>
+
+class TDM;
+
+// A check-out that cannot go on (a damaged shared data set, a shared folder that is gone):
+// text() is the Japanese text shown to the operator.
+class EDataInfomation : public std::runtime_error {
+public:
+    explicit EDataInfomation(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// The data-set information object: for one data folder, who is using the data set and
+// what it holds. A stand-alone installation (AppType bratSA) keeps this in the per-data
+// ini beside the data file (the data file's name with the extension ".ini"; UTF-16LE with
+// a byte-order mark; sections DATASTS and DATAINFO); a client/server or server-based one
+// reads the locks from the data lists of the system database and everything else from the
+// data set itself, and takes the in-use state from the server's attachments. The object
+// also checks a data set out of a shared folder and back in, refreshes a data set's list
+// name and lock flags, and answers the operator's right to a data set and its password.
+//
+// Every operation opens what it needs and closes it again; the data sets are connected
+// through DM's data database (which must exist), so an operation that connects one first
+// closes the data set that was connected there. Host names are as DM expects them; the
+// logged-on operator and the server name come from SystemDef. The ini operations have no
+// error handling of their own: an ini that cannot be written raises platform::OsError
+// naming it, and the file keeps its former content (it is always written whole through a
+// temporary file). User-interface thread only.
+class TDataInfomation : public IDataInfomation {
+public:
+    // AppType bratSA; the product-version list filled in ascending order.
+    TDataInfomation();
+    ~TDataInfomation() override;
+    TDataInfomation(const TDataInfomation&) = delete;
+    TDataInfomation& operator=(const TDataInfomation&) = delete;
+
+    // The object's own record: WriteIniFile copies the record it writes into it, the
+    // share operations read into it.
+    TDataInfomationRec DataInfoRec;
+
+    // Defaults: status not in use, not checked out, cloud sharing off, 0, empty.
+    static void InitRecord(TDataInfomationRec& ADataInfoRec);
+
+    // The data set's information for the connection kind AppType: 1 read (stand-alone:
+    // from the ini, with the defaults where it is missing; server: from the data set), 0
+    // nothing there (stand-alone: neither data file nor ini; server: a lock row of the
+    // data list, whose values the record then holds, or no data file). The second form
+    // reads on SystemDef.SERVERNAME.
+    int ReadIniFile(const QString& AHostName, const QString& ADataPath, TDataInfomationRec& ADataInfoRec);
+    int ReadIniFile(const QString& ADataPath, TDataInfomationRec& ADataInfoRec);
+    // The information of the data set connected as the data database (connecting the
+    // data set of SystemDef.IBPATHDAT when none is); 1 on success, 0 after a reported
+    // failure. A dynamic-SQL error of the database reaches the caller unreported.
+    int GetDataInfoRec(TDataInfomationRec& ADataInfoRec) override;
+    // The same for the data set in ADataPath, connected for the call and disconnected
+    // again; 0 when its data file is missing or it cannot be connected.
+    int GetDataInfoRec(const QString& ADataPath, TDataInfomationRec& ADataInfoRec);
+
+    // With a non-empty AName: stores it, cut to 40 characters and trimmed of half- and
+    // full-width spaces, as the data set's list name and gives the stored form back in
+    // AName; with an empty AName: gives back the stored list name, cut and trimmed.
+    void UpdateDataListName(const QString& AHostName, const QString& ADataPath, QString& AName);
+    // Stores the record's list name (the stored one when blank; cut and trimmed), update
+    // lock and read-only flag in the data set; the record takes the list name as stored
+    // and the data set's version.
+    void UpdateDataInfomation(const QString& AHostName, const QString& ADataPath, PDataInfomationRec ADataInfoRec);
+
+    // Stand-alone only, and only for a non-empty folder (otherwise nothing happens):
+    // Full write of section ASection ("DATASTS", "DATAINFO"; both when empty).
+    void WriteIniFile(const QString& ADataPath, const QString& ASection,
+                      const TDataInfomationRec& ADataInfomationRec) override;
+    // STATUS, with OPCODE and OPERATOR of the logged-on operator (deleted for brdsNone).
+    void WriteIniFileDataStatus(const QString& ADataPath, TBrDataStatus AStatus) override;
+    // SHARE_STATUS, with SHARE_OPCODE and SHARE_OPERATOR (deleted for brksNone).
+    void WriteIniFileKyoyuDataStatus(const QString& ADataPath, TBrKyoyuStatus AStatus);
+    // One key written as text, or deleted with ADelete; the file is saved at once.
+    void WriteIniValue(const QString& ADataPath, const QString& ASection, const QString& AKey,
+                       const QVariant& AValue, bool ADelete);
+    // One key's text; empty when missing, and always for client/server.
+    QVariant ReadIniValue(const QString& ADataPath, const QString& ASection, const QString& AKey);
+    // Reads the source's information (on SystemDef.SERVERNAME) and, when that answers 1,
+    // writes section ASection (both when empty) of the target's ini from it. The answer
+    // is the read's.
+    int CopyIniFile(const QString& AMotoDataPath, const QString& ASakiDataPath, const QString& ASection);
+    // "DATASTS": the status section rewritten with the defaults. "DATAINFO": the summary
+    // refreshed from the data set (nothing is written when it cannot be connected).
+    // Empty: on a mapped network drive, the data set connected and disconnected with the
+    // ini marks, which writes both sections afresh; elsewhere nothing.
+    void InitIniFile(const QString& ADataPath, const QString& ASection);
+
+    // Check-out: copies the data set from its shared folder into the local folder and
+    // marks both copies checked out. 1 copied; 0 nothing done or the copy failed (the
+    // marks are then put back as they were); -1 damaged or already checked out (the
+    // files are then copied again). Unless ASilent is 1, a failure of its own raises
+    // EDataInfomation or shows a message.
+    int DataDownLoad(const QString& AKyoyuPath, const QString& ALocalPath, int ASilent);
+    // Check-in: copies the local copy back into the shared folder and marks both copies
+    // not checked out; 1 copied, 0 not (both copies are then marked checked out again).
+    int DataUpLoad(const QString& AKyoyuPath, const QString& ALocalPath, int ASilent);
+    // Reads the shared data set's information into DataInfoRec; writes the check-out
+    // state AKyoyuStatus (brksExec or brksNone) when it differs from the stored one and
+    // answers 1, else 0.
+    int SetKyouyuState(const QString& AKyoyuPath, TBrKyoyuStatus AKyoyuStatus);
+    // Reads the information into DataInfoRec and answers its check-out state.
+    TBrKyoyuStatus GetKyouyuState(const QString& AKyoyuPath);
+
+    // Whether the logged-on operator may use the data set: every branch of it must be
+    // permitted to him, unless he is unrestricted or the data file is missing. A refusal
+    // is told to him; any failure answers false.
+    bool IsDataSiyouKengen(const QString& ADataPath);
+    // Whether the operator knows the data set's password (asked in a dialog when it has
+    // one); true at once when the data file is missing. AHandle plays no part.
+    bool IsDataPasswordAuth(int AHandle, const QString& ADataPath);
+
+    // The product label of a data version: the label of the first product version
+    // "AMajor.AMinor", else that text itself.
+    QString GetSeihinText(int AMajor, int AMinor) const;
+
+private:
+    bool iniWritable(const QString& ADataPath) const;
+    int readStandAlone(const QString& AHostName, const QString& ADataPath, TDataInfomationRec& ARec);
+    int readServer(const QString& AHostName, const QString& ADataPath, TDataInfomationRec& ARec);
+    bool readDataList(const QString& ADataPath, TDataInfomationRec& ARec);
+    // The extended message box of the information kind with two lines.
+    void showInformation(const QString& ALine1, const QString& ALine2);
+
+    static TDM& requireDM();
+    // The data file of the folder, and the pattern of every file named like it.
+    static QString dataFileName(const QString& ADataPath);
+    static QString dataFilePattern(const QString& ADataPath);
+    // Tests on this machine's file system.
+    static bool localFileExists(const QString& APath);
+    static bool localFolderExists(const QString& APath);
+    // Whether the folder lies on a network drive (its universal name differs from it).
+    static bool onMappedNetworkDrive(const QString& APath);
+    // The data module's file test for the connection kind (a test's double when installed).
+    static bool accFileExists(const QString& AFilePath, TBrAppType AAppType);
+    // The files of the data set (every file named like the data file) copied into ADest.
+    static bool copyDataFiles(const QString& ASource, const QString& ADest);
+
+    TSeihinVersionList FSeihinVersionList;
+    TMessage2InfoRec FMessageInfo;
+};
+
+// The per-data ini of the data folder: the data file name (PrdDataFile) with the
+// extension ".ini".
+QString fnDataIniFileName(const QString& ADataPath);
+
+// Installs TDataInfomation as the data module's data-set information (the program does
+// this at start-up; tests that want the real object do it too).
+void installDataInfomation();
