@@ -1,3 +1,4 @@
+#include "DataSetFixture.h"
 #include "TestDatabases.h"
 
 #include "common/AccInf.h"
@@ -24,11 +25,6 @@
 #include <deque>
 
 namespace {
-
-struct QuietEngine : IBalanceEngineHooks {
-    void pcSetLayoutTables(bool) override {}
-    void SetSikinguriRecord(bool) override {}
-};
 
 // The password dialog: answers the texts queued, then cancels.
 struct PasswordAnswers {
@@ -231,7 +227,7 @@ protected:
     testkit::TempDir dir;
     testkit::ScopedEnv root{"VELMAR_DATA_ROOT", dir.path()};
     testkit::ScriptedMessages messages;
-    QuietEngine engine;
+    RecordingEngine engine;
     PasswordAnswers passwords;
     QString data;
     int terminations = 0;
