@@ -101,12 +101,35 @@ TDM::TDM()
     QObject::connect(&TimerSyoriKidou, &QTimer::timeout, &TimerSyoriKidou, [this] { TimerSyoriKidouTimer(); });
 
     setDataModuleLinks(this);
+    // The module answers the system settings' two steps itself unless a part (or a
+    // test) has installed its own.
+    if (!installedSharedGridStyles())
+        setSharedGridStyles(this);
+    if (!installedSystemDBVersionReader())
+        setSystemDBVersionReader(this);
 }
 
 TDM::~TDM()
 {
     if (dataModuleLinks() == this)
         setDataModuleLinks(nullptr);
+    if (installedSharedGridStyles() == this)
+        setSharedGridStyles(nullptr);
+    if (installedSystemDBVersionReader() == this)
+        setSystemDBVersionReader(nullptr);
+}
+
+void TDM::SetStylesFont(const QFont& AFont)
+{
+    for (TcxStyle* style : cxStyleRepository1.styles())
+        style->Font = AFont;
+}
+
+void TDM::SetStyleColor(const QString& AStyleName, int AColor)
+{
+    for (TcxStyle* style : cxStyleRepository1.styles())
+        if (style->Name == AStyleName)
+            style->Color = AColor;
 }
 
 IAccFileTests& TDM::fileTests()

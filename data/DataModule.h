@@ -6,7 +6,9 @@
 #include "common/RowRecords.h"
 #include "data/DataModuleSeams.h"
 #include "data/EditRepository.h"
+#include "data/GridStyles.h"
 #include "data/PictureLists.h"
+#include "data/SystemSettingsSeams.h"
 #include "platform/Currency.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Services.h"
@@ -49,7 +51,11 @@ public:
     QPointer<QWidget> Tag;
 };
 
-class TDM : public IDataModuleLinks, public IAccFileTests, public IDamageCheck {
+class TDM : public IDataModuleLinks,
+            public IAccFileTests,
+            public IDamageCheck,
+            public ISharedGridStyles,
+            public ISystemDBVersion {
 public:
     TDM();
     ~TDM() override;
@@ -87,7 +93,14 @@ public:
     // The resources of the shared grid editors: the picture lists and the edit
     // repository, whose code editors' input lengths follow the open data set.
     TPictureLists PictureLists;
+    TGridStyleRepository cxStyleRepository1;
     TEditRepository cxEditRepository1{PictureLists};
+
+    // The shared styles take the operator's font and colours after log-on (the system
+    // settings' read reaches them through its seam, which the module fills itself
+    // unless another is installed).
+    void SetStylesFont(const QFont& AFont) override;
+    void SetStyleColor(const QString& AStyleName, int AColor) override;
 
     // The form-close and screen-start timers: disabled, 100 ms; their events run
     // TimerFormCloseTimer and TimerSyoriKidouTimer.
@@ -233,7 +246,7 @@ public:
     // from here.
     QStringList GengoChoiceItems;
     // The newest VERSION row into SystemDBVerMajor/Minor/Rev; unchanged on failure.
-    void SetSystemDBVersion();
+    void SetSystemDBVersion() override;
     // 1 when the data set in folder ADataName on AHostName is taken as sound: at once
     // unless AKyoseiCheck is 1 or DataHasonCheck is 1, and when no ValidateDataHook is
     // installed; otherwise the hook's answer.

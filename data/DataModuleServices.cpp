@@ -70,6 +70,7 @@ void TDM::SetGengoRecord()
     if (GengoTable.empty())
         pcLoadGengoTable();
     GengoChoiceItems = pcGetGengoList(1).split(QLatin1Char('\r'), Qt::SkipEmptyParts);
+    cxEditRepository1.cxEditRepo_Combo_Gengo.Properties.Items = GengoChoiceItems;
 }
 
 void TDM::SetSystemDBVersion()

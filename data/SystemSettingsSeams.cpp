@@ -31,3 +31,6 @@ void resetSystemSettingsSeams()
     g_styles = nullptr;
     g_version = nullptr;
 }
+
+ISharedGridStyles* installedSharedGridStyles() { return g_styles; }
+ISystemDBVersion* installedSystemDBVersionReader() { return g_version; }

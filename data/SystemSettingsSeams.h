@@ -30,6 +30,10 @@ public:
 void setSharedGridStyles(ISharedGridStyles* AStyles);
 void setSystemDBVersionReader(ISystemDBVersion* AReader);
 
+// The installed part, or nullptr.
+ISharedGridStyles* installedSharedGridStyles();
+ISystemDBVersion* installedSystemDBVersionReader();
+
 // The installed step; ENotAvailable when there is none.
 ISharedGridStyles& sharedGridStyles();
 ISystemDBVersion& systemDBVersionReader();

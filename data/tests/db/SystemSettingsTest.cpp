@@ -298,6 +298,20 @@ TEST_F(SystemSettingsTest, StepsOfOtherPartsNotInstalledAreToldAndSkipped)
     EXPECT_EQ(sqlx::value(def(), QStringLiteral("SELECT COUNT(*) FROM SYSDEF")), QStringLiteral("1"));
 }
 
+TEST_F(SystemSettingsTest, TheModuleFillsBothStepsWithItsOwnStylesAndVersion)
+{
+    // What the program runs with: the module's own style repository and version read.
+    setSharedGridStyles(DM);
+    setSystemDBVersionReader(DM);
+    ASSERT_TRUE(DM->fnGetSYSDEF());
+    sqlx::exec(def(), QStringLiteral("UPDATE SYSDEF SET ColHeaderColor=255 WHERE OPCODE=10010"));
+    ASSERT_TRUE(DM->fnGetSYSDEF());
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(DM->cxStyleRepository1.cxStyleTitle.Color, 255);
+    EXPECT_TRUE(DM->cxStyleRepository1.cxStyleMeisai.Font.has_value());
+    EXPECT_EQ(SystemDef.SystemDBVerMajor, 17);
+}
+
 TEST_F(SystemSettingsTest, NarrowWritesMessageAndDeletes)
 {
     ASSERT_TRUE(DM->fnGetSYSDEF());
