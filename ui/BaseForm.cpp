@@ -538,12 +538,22 @@ bool TBSDI::OwnsObject(const QObject* AObject) const
 bool TBSDI::eventFilter(QObject* AObject, QEvent* AEvent)
 {
     switch (AEvent->type()) {
+    case QEvent::KeyPress:
+        if (AObject->isWidgetType() && static_cast<QWidget*>(AObject)->window() == this)
+            FLastKeyEvent = nullptr;
+        return false;
     case QEvent::KeyRelease: {
-        // Key preview: the release reaches the form once, through the control that has
-        // the focus (or the form itself when none has).
-        QWidget* target = focusWidget() ? focusWidget() : this;
+        // Key preview: the form sees the release once, at the control it was sent to, and
+        // not again while it travels up to that control's parents.
+        if (!AObject->isWidgetType() || static_cast<QWidget*>(AObject)->window() != this || !isVisible())
+            return false;
+        auto* receiver = static_cast<QWidget*>(AObject);
+        if (AEvent == FLastKeyEvent && FLastKeyReceiver && receiver->isAncestorOf(FLastKeyReceiver))
+            return false;
+        FLastKeyEvent = AEvent;
+        FLastKeyReceiver = receiver;
         auto* k = static_cast<QKeyEvent*>(AEvent);
-        if (AObject != target || k->isAutoRepeat() || !isVisible())
+        if (k->isAutoRepeat())
             return false;
         int key = k->key();
         Guarded([&] { FormKeyUp(this, key, k->modifiers()); });

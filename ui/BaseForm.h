@@ -327,6 +327,8 @@ private:
     QStringList FRegCodes;
     QStringList FRegTexts;
     int FLastKeyUp = 0;
+    const QEvent* FLastKeyEvent = nullptr; // the key release seen last, and where
+    QPointer<QWidget> FLastKeyReceiver;
     bool FModalLoop = false;
     bool FClosing = false;
     bool FEditPopupBlocked = false;
