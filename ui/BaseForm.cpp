@@ -264,13 +264,13 @@ void TBSDI::InitPeriodPanels()
     }
     if (auto* p = findChild<TxKikanPanel12*>(QStringLiteral("KikanPanel12"))) {
         p->SetKikan(AccInf.KISHU, AccInf.KIMATU, AccInf.KAISI, AccInf.SIME);
-        if (!noTime) {
-            p->SetStno(0);
-            p->SetEdno(p->KikanMove() ? 2 : 0);
-        } else {
-            p->SetStno(AccInf.KAISINO - 1);
-            p->SetEdno(p->KikanMove() ? 11 : AccInf.KAISINO - 1);
-        }
+        const int st = noTime ? AccInf.KAISINO - 1 : 0;
+        const int ed = noTime ? (p->KikanMove() ? 11 : AccInf.KAISINO - 1) : (p->KikanMove() ? 2 : 0);
+        // The panel keeps its selection in order (a start after the end swaps them), so
+        // the end goes first: a single month stays a single month.
+        p->SetEdno(ed);
+        p->SetStno(st);
+        p->SetEdno(ed);
     }
     for (const char* name : {"KikanPanel4", "KikanPanel2"}) {
         if (auto* p = findChild<TxKikanPanel4*>(QString::fromLatin1(name))) {

@@ -141,7 +141,7 @@ public:
     void SetResizePmem(std::vector<TCompSize>* AValue) { FSizePar.PResizePmem = AValue; }
     bool GridReSize = false;
     bool LockMode = false;
-    // The cached settings group (Part of the typed settings below).
+    // The cached settings group of the typed settings below.
     QString RegGroup() const { return FRegGroup; }
     void SetRegGroup(const QString& AValue);
     // The label or memo that shows the long hint of the focused control.

@@ -2,6 +2,7 @@
 // per operator in the system database's FORMRSIZE.
 #include "BaseFormDbFixture.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTest>
 
@@ -80,6 +81,36 @@ TEST_F(HistoryTest, AFailedWriteIsReportedAndRaised)
     EXPECT_FALSE(form.ShoweEventExecFlg);
     form.HistAdd = false;
     form.close();
+}
+
+TEST_F(HistoryTest, AFailureWhileClosingStillClosesTheScreen)
+{
+    QPointer<DbScreen> form = new DbScreen;
+    form->FormSize = false;
+    form->show();
+    EXPECT_EQ(history().size(), 1);
+    // The history row cannot be closed: the caption no longer fits the column.
+    form->setWindowTitle(QString(120, QChar(u'画')));
+    form->close();
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 2000));
+    EXPECT_FALSE(QGuiApplication::overrideCursor());
+}
+
+TEST_F(HistoryTest, TheOperatorsScreenValueIsKeptUnderTheFormsName)
+{
+    {
+        DbScreen form;
+        form.ZenkaiGamenValueFukugen();
+        EXPECT_EQ(form.GamenValue, QString());
+        form.GamenValue = QStringLiteral(u"2024/04/01,本店");
+        form.GamenValueHozon();
+    }
+    DbScreen again;
+    again.ZenkaiGamenValueFukugen();
+    EXPECT_EQ(again.GamenValue, QStringLiteral(u"2024/04/01,本店"));
+    EXPECT_EQ(sqlx::rows(def(), QStringLiteral("SELECT OPCODE,STYLENAME FROM STYLECOLOR")),
+              QStringList{QStringLiteral("10010|020-FRMTESTSCREEN")});
 }
 
 class FormSizeTest : public BaseFormDbTest {

@@ -8,7 +8,13 @@
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
 #include "testkit/ScriptedMessages.h"
+#include "common/Eras.h"
 #include "ui/HtmlHelp.h"
+#include "ui/KikanPanel12.h"
+#include "ui/KikanPanel16.h"
+#include "ui/KikanPanel4.h"
+#include "ui/MainForm.h"
+#include "ui/VostelExDateEdit.h"
 #include "ui/PlButton.h"
 
 #include <QContextMenuEvent>
@@ -527,6 +533,88 @@ TEST_F(BaseFormTest, TextPutInAtTheCaret)
     }
     QLabel notAnEdit;
     EXPECT_EQ(TBSDI::CaretPosAddText(&notAnEdit, QStringLiteral("x")), QString());
+}
+
+TEST_F(BaseFormTest, ADialogIsPlacedOverTheMainForm)
+{
+    QWidget main;
+    main.setGeometry(60, 40, 700, 500);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    SetApplicationMainForm(&main);
+    TestScreen dialog(bsDialog);
+    dialog.resize(301, 200);
+    dialog.SetDaialogShowPlace(0, 0, 0, 0, dsOwnerCenter);
+    // Centred on the main form's frame, halves to even.
+    const QRect frame = main.frameGeometry();
+    EXPECT_EQ(dialog.pos(), QPoint(frame.x() + fnRoundHalfEven((frame.width() - 301) / 2.0),
+                                   frame.y() + fnRoundHalfEven((frame.height() - 200) / 2.0)));
+    EXPECT_EQ(dialog.Position, poDesigned);
+    // Once placed (after Prepare), a dialog inside the work area stays where it is.
+    dialog.FirstTimeFlg = false;
+    dialog.move(30, 20);
+    dialog.SetDaialogShowPlace(0, 0, 0, 0, dsOwnerCenter);
+    EXPECT_EQ(dialog.pos(), QPoint(30, 20));
+    // Without the main form the platform centres it on the screen.
+    main.hide();
+    dialog.FirstTimeFlg = true;
+    dialog.SetDaialogShowPlace(0, 0, 0, 0, dsCenter);
+    EXPECT_EQ(dialog.Position, poScreenCenter);
+    SetApplicationMainForm(nullptr);
+}
+
+struct PanelCase {
+    const char* name;
+    int acctime;
+    bool kikanMove;
+    int stno16, edno16, stno12, edno12;
+    bool quartersEnabled;
+};
+
+TEST_F(BaseFormTest, PeriodPanelsAndDateEditsTakeTheDataSet)
+{
+    AccInf.KISHU = QDate(2023, 4, 1);
+    AccInf.KIMATU = QDate(2024, 3, 31);
+    AccInf.KAISI = QDate(2023, 4, 1);
+    AccInf.SIME = 99;
+    AccInf.KAISINO = 5;
+    pcLoadGengoTable();
+    const PanelCase cases[] = {
+        {"a year of periods, a run", 0, true, 5, 15, 4, 11, true},
+        {"a year of periods, one", 0, false, 5, 5, 4, 4, true},
+        {"a period count, a run", 3, true, 0, 2, 0, 2, false},
+        {"a period count, one", 3, false, 0, 0, 0, 0, false},
+    };
+    for (const PanelCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SystemDef.ACCTIME = c.acctime;
+        SystemDef.NengoSwitch = c.acctime > 0 ? 1 : 0;
+        TxKikanPanel16* p16 = nullptr;
+        TxKikanPanel12* p12 = nullptr;
+        TxKikanPanel4* p4 = nullptr;
+        TVostelExDateEdit* date = nullptr;
+        TestScreen form(bsSizeable, [&](TestScreen& f) {
+            p16 = new TxKikanPanel16(&f);
+            p16->setObjectName(QStringLiteral("KikanPanel16"));
+            p16->SetKikanMove(c.kikanMove);
+            p12 = new TxKikanPanel12(&f);
+            p12->setObjectName(QStringLiteral("KikanPanel12"));
+            p12->SetKikanMove(c.kikanMove);
+            p4 = new TxKikanPanel4(&f);
+            p4->setObjectName(QStringLiteral("KikanPanel2"));
+            date = new TVostelExDateEdit(&f);
+        });
+        EXPECT_EQ(p16->Stno(), c.stno16);
+        EXPECT_EQ(p16->Edno(), c.edno16);
+        EXPECT_EQ(p16->Kessan(), c.acctime == 0);
+        EXPECT_EQ(form.KikanPanelStno, c.acctime == 0 ? 5 : 0);
+        EXPECT_EQ(p12->Stno(), c.stno12);
+        EXPECT_EQ(p12->Edno(), c.edno12);
+        EXPECT_EQ(p4->isEnabled(), c.quartersEnabled);
+        EXPECT_EQ(date->EditGengo(), c.acctime > 0);
+        EXPECT_EQ(date->DisableFontColor(), QColor(Qt::white));
+    }
+    resetGengoTable();
 }
 
 TEST_F(BaseFormTest, TheManualPageOpensWithTheDesktopsHandler)
