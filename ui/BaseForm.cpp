@@ -15,7 +15,6 @@
 #include "platform/MessageSink.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
-#include "ui/BaseFormLinks.h"
 #include "ui/HtmlHelp.h"
 #include "ui/ImeStartEnd.h"
 #include "ui/KikanPanel12.h"
@@ -322,15 +321,9 @@ void TBSDI::FormShow(QObject* /*Sender*/)
         PutProcRirekiInfo(0);
         SystemDef.DataUpFlg = true;
     }
-    if (AccDefRead) {
-        // The data module reports its own failures; a step that is not available yet is
-        // told to the operator and the screen goes on.
-        try {
-            baseFormDataLinks().fnGetAccInfo();
-        } catch (const ENotAvailable& e) {
-            pcShowErrorDetail(e.text(), QString());
-        }
-    }
+    // The data module reports its own failures; the screen goes on.
+    if (AccDefRead && DM)
+        DM->fnGetAccInfo();
     InitFormControlSizeChosei();
     SetFormControlSizeToFSizePar();
     SetFormControlSize();
@@ -775,7 +768,7 @@ void TBSDI::GamenValueHozon()
 
 int TBSDI::IsKansaZumiHizuke(int AProcType, const QDate& AHizuke, int AKessan, int AShowMessage)
 {
-    if (!baseFormDataLinks().IsKansaZumiHizuke(AHizuke, AKessan))
+    if (!DM || !DM->IsKansaZumiHizuke(AHizuke, AKessan))
         return 0;
     if (AShowMessage == 1) {
         const QString date = fnDateToStrSlash(QStringLiteral("yyyy/mm/dd"), 2, AccInf.KANSA_FIXDATE);

@@ -64,6 +64,24 @@ TEST_F(HistoryTest, AScreenIsInTheHistoryWhileItIsOpen)
     EXPECT_TRUE(messages.messages().empty());
 }
 
+TEST_F(HistoryTest, TheFirstShowingReReadsTheBasicInformation)
+{
+    DbScreen form;
+    form.AccDefRead = true;
+    form.FormSize = false;
+    form.HistAdd = false;
+    form.ManualFree = true;
+    form.show();
+    // This data set has no master row: the data module reports it, and the screen opens.
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_TRUE(messages.messages()[0].text.startsWith(QStringLiteral(u"基本情報の取得に失敗しました。")));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.ShoweEventExecFlg);
+    form.hide();
+    form.show();
+    EXPECT_EQ(messages.messages().size(), 1u);
+}
+
 TEST_F(HistoryTest, AFailedWriteIsReportedAndRaised)
 {
     DbScreen form;

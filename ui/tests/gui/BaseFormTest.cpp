@@ -33,17 +33,16 @@ protected:
         resetProcessValues();
         resetSystemDef();
         resetAccInf();
-        setBaseFormDataLinks(&links);
     }
     void TearDown() override
     {
-        setBaseFormDataLinks(nullptr);
+        delete DM;
+        DM = nullptr;
         resetProcessValues();
         resetSystemDef();
         resetAccInf();
     }
     testkit::ScriptedMessages messages;
-    BaseFormLinksDouble links;
 };
 
 // Counts what reaches a control.
@@ -288,26 +287,21 @@ TEST_F(BaseFormTest, TheOpeningCheckClosesAScreenThatMustNotOpen)
 TEST_F(BaseFormTest, TheFirstShowingWorkRunsOnce)
 {
     TestScreen form(bsSizeable);
-    form.AccDefRead = true;
     form.showActive();
+    EXPECT_TRUE(form.ShoweEventExecFlg);
+    EXPECT_EQ(form.Scale(), 100);
+    // A larger font by the next showing changes nothing: the screen was scaled already.
+    QFont def;
+    def.setPointSize(9);
+    QFont now;
+    now.setPointSize(12);
+    SystemDef.DefaultFont = &def;
+    SystemDef.NowFont = &now;
     form.hide();
     form.showActive();
     EXPECT_EQ(form.showCalls, 2);
-    EXPECT_EQ(links.accInfoReads, 1);
-    EXPECT_TRUE(form.ShoweEventExecFlg);
+    EXPECT_EQ(form.Scale(), 100);
     EXPECT_TRUE(messages.messages().empty());
-}
-
-TEST_F(BaseFormTest, AReadingOfTheBasicInformationThatIsNotThereYetIsToldAndTheScreenOpens)
-{
-    setBaseFormDataLinks(nullptr);
-    TestScreen form(bsSizeable);
-    form.AccDefRead = true;
-    form.showActive();
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_TRUE(form.ShoweEventExecFlg);
-    ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_TRUE(messages.messages()[0].text.contains(QStringLiteral(u"まだ利用できません")));
 }
 
 TEST_F(BaseFormTest, TheLongHintOfTheFocusedControlGoesToTheHintArea)
@@ -488,7 +482,9 @@ TEST_F(ScalingTest, AScreenThatKeepsItsSizeCannotShrinkBelowThreeFifths)
 
 TEST_F(BaseFormTest, TheAuditLockOfADate)
 {
-    links.auditedUpTo = QDate(2024, 3, 31);
+    resetDataModule();
+    AccInf.KANSA_LOCK = 1;
+    AccInf.KANSA_DATE = QDate(2024, 5, 20);
     AccInf.KANSA_FIXDATE = QDate(2024, 3, 31);
     TestScreen form(bsSizeable);
     EXPECT_EQ(form.IsKansaZumiHizuke(0, QDate(2024, 4, 1), 0, 1), 0);

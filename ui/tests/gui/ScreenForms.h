@@ -4,7 +4,6 @@
 // database turned off, built the way a descendant builds itself.
 
 #include "ui/BaseForm.h"
-#include "ui/BaseFormLinks.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -60,21 +59,6 @@ public:
 
     QLineEdit* edit = nullptr;
     int showCalls = 0;
-};
-
-// The data module's services of the base form, answering from the test.
-struct BaseFormLinksDouble : IBaseFormDataLinks {
-    int accInfoReads = 0;
-    QDate auditedUpTo;
-    bool fnGetAccInfo() override
-    {
-        ++accInfoReads;
-        return true;
-    }
-    bool IsKansaZumiHizuke(const QDate& AHizuke, int) override
-    {
-        return auditedUpTo.isValid() && AHizuke <= auditedUpTo;
-    }
 };
 
 // Stands in for the desktop's default handler of file addresses.
