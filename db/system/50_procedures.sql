@@ -5,13 +5,13 @@ SET TERM ^ ;
 /* The operator log-on. Checks the operator code and password of a group and records the
    log-on in LOGONUSERLIST. One row:
      NUM        0  accepted, first log-on of this operator
-                1  accepted; the operator already has a log-on row (another computer, or a
-                   row an earlier run left behind)
+                1  accepted; this computer already has a log-on row of the operator (a
+                   row that a run on this computer left behind when it ended without
+                   closing: only one copy of the program runs on a computer)
                -1  unknown operator code or wrong password
+               -3  the operator is logged on from another computer
      LOGINCODE  the operator code within the group
      JOBLEVEL   the operator's job level (0 when refused)
-   -3 ("already logged on") is never answered: a row left by a program that ended without
-   closing would otherwise lock the operator out, and nothing offers to clear it.
    APPVERSION (the wizard passes 2) is accepted and not stored. */
 CREATE PROCEDURE LOGONUSERTEST (
     PCNAME      VARCHAR(60),
@@ -43,6 +43,13 @@ BEGIN
         EXIT;
     END
     FULLCODE = CAST(GROUPID AS BIGINT) * 10000 + OPCODE;
+    IF (EXISTS (SELECT 1 FROM LOGONUSERLIST L
+                WHERE L.OPCODE = :FULLCODE AND L.PCNAME IS DISTINCT FROM :PCNAME)) THEN
+    BEGIN
+        NUM = -3;
+        SUSPEND;
+        EXIT;
+    END
     IF (EXISTS (SELECT 1 FROM LOGONUSERLIST L WHERE L.OPCODE = :FULLCODE)) THEN
         NUM = 1;
     ELSE

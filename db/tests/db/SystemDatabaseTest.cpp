@@ -114,7 +114,7 @@ TEST_F(SystemDatabase, LogOnAnswersForEachCase)
         {"success", QStringLiteral("PC1"), 10000, 12, QStringLiteral("pw12"), QStringLiteral("0|12|5")},
         {"empty password", QStringLiteral("PC1"), 10000, 25, QString(), QStringLiteral("0|25|9")},
         {"again from another computer", QStringLiteral("PC2"), 10000, 12, QStringLiteral("pw12"),
-         QStringLiteral("1|12|5")},
+         QStringLiteral("-3|12|0")},
         {"again from the same computer", QStringLiteral("PC1"), 10000, 12, QStringLiteral("pw12"),
          QStringLiteral("1|12|5")},
     };
@@ -125,8 +125,7 @@ TEST_F(SystemDatabase, LogOnAnswersForEachCase)
     // full operator number that the close deletes by.
     EXPECT_EQ(rows(QStringLiteral("SELECT GROUPID,OPERATORCODE,OPCODE,PCNAME FROM LOGONUSERLIST "
                                   "ORDER BY OPCODE,PCNAME")),
-              (QStringList{QStringLiteral("10000|12|100000012|PC1"), QStringLiteral("10000|12|100000012|PC2"),
-                           QStringLiteral("10000|25|100000025|PC1")}));
+              (QStringList{QStringLiteral("10000|12|100000012|PC1"), QStringLiteral("10000|25|100000025|PC1")}));
     exec(QStringLiteral("DELETE FROM LOGONUSERLIST WHERE OPCODE=100000012"));
     EXPECT_EQ(logOn(QStringLiteral("PC1"), 10000, 12, QStringLiteral("pw12")), QStringLiteral("0|12|5"))
         << "after the close the next log-on is the first again";
