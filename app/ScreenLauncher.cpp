@@ -5,6 +5,7 @@
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
+#include "data/DataModuleSeams.h"
 #include "platform/MessageSink.h"
 #include "ui/PlugInFormRegistry.h"
 
@@ -23,7 +24,6 @@ const QString kDamaged = QStringLiteral(
     "データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。\r"
     "ご不明な点がございましたら、お問い合わせ先をご確認の上ご連絡下さい。");
 
-constexpr int brdsHason = 10;
 
 bool hourGlassShows()
 {
@@ -130,6 +130,8 @@ QVariant validateDataHook(const QString& AHostName, const QString& ADataPath, in
         steps.WriteIniFileDataStatus(AppConType, ADataPath, brdsHason);
     } catch (const EStepNotAvailable& e) {
         showStepNotAvailable(e.what_());
+    } catch (const ENotAvailable& e) {
+        platform::showMessage(platform::MessageKind::Error, e.text());
     } catch (const std::exception&) {
         // A failure while marking leaves the report as it is.
     }

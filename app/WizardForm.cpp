@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -76,7 +78,7 @@ void TForm1::buildForm()
     setObjectName(QStringLiteral("Form1"));
     // A fixed border with only the close button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(560, 400);
+    setFixedSize(560, 420);
 
     Wizard1 = new TxWizard(this);
     Wizard1->setObjectName(QStringLiteral("Wizard1"));
@@ -151,6 +153,7 @@ void TForm1::buildForm()
     Memo5a = newMemo(p5, "Memo5a");
     Memo5a->setPlainText(QStringLiteral("以上で設定が完了しました。\n内容を確認し、よろしければ[完了]をクリックしてください。"));
     Memo5b = newMemo(p5, "Memo5b");
+    Memo5b->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont)); // the summary lines up in columns
     auto* l5 = new QVBoxLayout(p5);
     l5->addWidget(Memo5a, 1);
     l5->addWidget(Memo5b, 3);
@@ -357,6 +360,8 @@ void TForm1::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (!FShownOnce) {
         FShownOnce = true;
+        if (const QScreen* screen = this->screen())
+            move(screen->availableGeometry().center() - rect().center());
         QTimer::singleShot(0, this, [this] { FirstShowing(); });
     }
 }

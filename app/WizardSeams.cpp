@@ -3,22 +3,30 @@
 #include "app/ScreenLauncher.h"
 #include "app/WizardForm.h"
 #include "app/IntermediateFile.h"
+#include "data/DataModule.h"
+#include "data/DataModuleSeams.h"
 #include "platform/MessageSink.h"
 #include "ui/PlugInFormRegistry.h"
 
 namespace {
 
-// The stand-ins of the program until the parts that own these steps are installed.
+// What the program uses until another is installed: the data module for the session and
+// the validation, a stand-in for the data set's choice and copies.
 
-class SessionStandIn : public IWizardSessionSteps {
+// The data module's own steps.
+class DataModuleSession : public IWizardSessionSteps {
 public:
-    bool fnGetSYSDEF() override
+    bool fnGetSYSDEF() override { return DM && DM->fnGetSYSDEF(); }
+    void SetGengoRecord() override
     {
-        showStepNotAvailable(QStringLiteral("システム設定の読み込み"));
-        return false;
+        if (DM)
+            DM->SetGengoRecord();
     }
-    void SetGengoRecord() override { showStepNotAvailable(QStringLiteral("元号テーブルの読み込み")); }
-    void DeleteLogonInfo() override { showStepNotAvailable(QStringLiteral("ログイン記録の削除")); }
+    void DeleteLogonInfo() override
+    {
+        if (DM)
+            DM->DeleteLogonInfo();
+    }
 };
 
 class DataSetStandIn : public IWizardDataSetSteps {
@@ -49,25 +57,31 @@ public:
     }
 };
 
-class ValidationStandIn : public IWizardValidationSteps {
+// The data module's validation and data-set identity, and the data-set information's
+// per-data ini (through the data module's seam).
+class DataModuleValidation : public IWizardValidationSteps {
 public:
-    int ValidateFDB(int, const QString&, const QString&) override
+    int ValidateFDB(int AProtocol, const QString& AServerName, const QString& ADataBaseName) override
     {
-        throw EStepNotAvailable(QStringLiteral("データの検証"));
+        return DM ? DM->ValidateFDB(AProtocol, AServerName, ADataBaseName) : 1;
     }
-    void LocalPathToDataListRecNo(const QString&, int&, int&) override
+    void LocalPathToDataListRecNo(const QString& ADataPath, int& ARecNo, int& AChildNo) override
     {
-        throw EStepNotAvailable(QStringLiteral("データリスト番号の取得"));
+        ARecNo = AChildNo = 0;
+        if (DM)
+            DM->LocalPathToDataListRecNo(ADataPath, ARecNo, AChildNo);
     }
-    void WriteIniFileDataStatus(int, const QString&, int) override
+    void WriteIniFileDataStatus(int AAppType, const QString& ADataPath, int AStatus) override
     {
-        throw EStepNotAvailable(QStringLiteral("データ情報ファイルの書き込み"));
+        std::unique_ptr<IDataInfomation> info = newDataInfomation(); // ENotAvailable until installed
+        info->AppType = static_cast<TBrAppType>(AAppType);
+        info->WriteIniFileDataStatus(ADataPath, static_cast<TBrDataStatus>(AStatus));
     }
 };
 
-SessionStandIn g_sessionStandIn;
+DataModuleSession g_sessionStandIn;
 DataSetStandIn g_dataSetStandIn;
-ValidationStandIn g_validationStandIn;
+DataModuleValidation g_validationStandIn;
 IWizardSessionSteps* g_session = nullptr;
 IWizardDataSetSteps* g_dataSet = nullptr;
 IWizardValidationSteps* g_validation = nullptr;

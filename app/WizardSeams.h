@@ -6,10 +6,11 @@
 
 class TForm1;
 
-// Steps of the wizard that belong to parts of the system built elsewhere. Each is an
-// interface that its part installs (the program at start-up, tests with doubles); until
-// one is installed the program's own stand-in says plainly that the step is not
-// available yet (a warning box naming it) and answers as a failed step.
+// Steps of the wizard that belong to other parts of the system, each behind an interface
+// that tests replace with doubles. Without an installed one, the session and validation
+// steps are the data module's own; the data set's choice and copies are a stand-in that
+// says plainly that the step is not available yet (a warning box naming it) and answers
+// as a failed step, until the part that owns them installs itself.
 
 // The data module's session steps around the log-on: the operator's system settings, the
 // era table and the log-on record.

@@ -60,21 +60,23 @@ TEST_F(LogOnTest, WrongPasswordAndTooSmallCodeKeepTheDialogUntilCancel)
     EXPECT_EQ(caller.lines().last(), QStringLiteral("post 9 5 2"));
 }
 
-TEST_F(LogOnTest, SuccessfulLogOnRecordsTheOperatorAndStoresTheConnectionKind)
+TEST_F(LogOnTest, SuccessfulLogOnRunsTheWizardAndTheCloseDeletesTheLogOnRecord)
 {
-    // After the log-on the operator's system settings are read; until the data module reads
-    // them the program says so, deletes the log-on record through the same data module and
-    // ends with end state 2.
     testkit::FakeCaller caller(4302);
-    const ProgramRun r = runProgram(f, {QStringLiteral("4302,9,5,/tmp/o.xml")}, logOn(QStringLiteral("10"), QStringLiteral("pw10")));
+    QStringList script = logOn(QStringLiteral("10"), QStringLiteral("pw10"));
+    script << QStringLiteral("click Form1 btnCancel") << QStringLiteral("answer 6");
+    const ProgramRun r = runProgram(f, {QStringLiteral("4302,9,5,/tmp/o.xml")}, script);
     ASSERT_TRUE(r.finished) << r.output.toStdString();
-    ASSERT_GE(r.messages().size(), 1) << r.log.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(r.messages().first().startsWith(QStringLiteral("warning システム設定の読み込みはまだ使用できません。")));
-    EXPECT_EQ(logonRows(f), 1); // recorded by LOGONUSERTEST
+    const QString question = QStringLiteral(
+        "information [キャンセル]ボタンが押されました。\\r連動データの作成ウィザードを終了してもよろしいですか？\\r");
+    EXPECT_TRUE(r.messages().contains(question)) << r.log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(r.log.contains(QStringLiteral("done click Form1 btnCancel")));
+    EXPECT_EQ(logonRows(f), 0); // recorded by LOGONUSERTEST, deleted at close
     platform::IniFile ini(f.localIni());
     EXPECT_EQ(ini.readString(QStringLiteral("APPLICATION"), QStringLiteral("CONNECT")), QStringLiteral("0"));
     ASSERT_TRUE(caller.waitForLines(4));
-    EXPECT_EQ(caller.lines().last(), QStringLiteral("post 9 5 2"));
+    EXPECT_EQ(caller.lines().first(), QStringLiteral("disable"));
+    EXPECT_EQ(caller.lines().last(), QStringLiteral("post 9 5 1"));
 }
 
 TEST_F(LogOnTest, MissingSystemDatabaseGivesTheStandAloneDiagnosis)
