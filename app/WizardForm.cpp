@@ -11,6 +11,7 @@
 #include "common/SpecialFolders.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
+#include "data/DataModuleSeams.h"
 #include "platform/CallerWindow.h"
 #include "platform/MessageSink.h"
 #include "ui/AnimeProgressDialog.h"
@@ -348,6 +349,9 @@ bool TForm1::InitForm()
         setWindowTitle(DataExpInfo->RENDOCAPTION);
         if (!DM)
             DM = new TDM();
+        // The data module answers its own file tests and damage check.
+        setAccFileTests(DM);
+        setDamageCheck(DM);
     } catch (const std::exception&) {
         platform::showMessage(platform::MessageKind::Error, FErrorMessage, {platform::MbYes});
         return false;

@@ -3,7 +3,10 @@
 #include "app/XmlWriter.h"
 #include "common/Message2.h"
 #include "common/ProcessValues.h"
+#include "data/DataInfomation.h"
 #include "data/DataModule.h"
+#include "data/DataModuleSeams.h"
+#include "ledger/BalanceEngineInstall.h"
 #include "platform/MessageSink.h"
 #include "platform/NamedMutex.h"
 
@@ -21,6 +24,9 @@ int main(int argc, char** argv)
     pcXmlInitShiftJis();
     installMessage2Sink();
     installUiScriptFromEnvironment();
+    // The lower parts' upward calls that the program fills at start.
+    installDataInfomation();
+    installBalanceEngineHooks();
 
     const struct {
         const char* name;
@@ -55,6 +61,8 @@ int main(int argc, char** argv)
         }
         // The form's destruction writes the export settings back and tells the caller.
     }
+    setAccFileTests(nullptr);
+    setDamageCheck(nullptr);
     delete DM;
     DM = nullptr;
     own.release();
