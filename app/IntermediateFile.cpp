@@ -3,21 +3,131 @@
 #include "app/DataExportError.h"
 #include "app/FixedAssetReader.h"
 
+#include "common/AppInfo.h"
+#include "common/FileOperations.h"
+#include "common/SpecialFolders.h"
+#include "platform/DriveTable.h"
+#include "platform/IniFile.h"
 #include "platform/MessageSink.h"
+#include "platform/Registry.h"
+
+#include <QFileInfo>
 
 #include <memory>
 
-TComDataExport::TComDataExport(const QString& EXPFILEPATH, int FUNCTIONID_)
-    : IMPORTTYPE(FUNCTIONID_),
-      GYOUMUPREFIX(QStringLiteral("RC25")),
-      VERSION(1),
-      FUNCTIONID(FUNCTIONID_ != 0 ? FUNCTIONID_ : 1),
-      CONPGVER(QStringLiteral("17.0.0")),
-      ExpFilePath(EXPFILEPATH)
-{
+namespace {
+const QString kExportSection = QStringLiteral("GROUPTSUSAN_G");
 }
 
-TComDataExport::~TComDataExport() = default;
+void TComDataExport::setIdentity(int FUNCTIONID_)
+{
+    VSZPERMITVER = QStringLiteral("%1.%2.%3").arg(17).arg(0).arg(0);
+    CONPGVER = QStringLiteral("17.0.0");
+    RENDOCAPTION = QStringLiteral("グループ通算のVelmar（令和04年度版 以降） from ") + PGNAME + QStringLiteral("（減価償却）");
+    RENDOSAKIAPP = QStringLiteral("グループ通算のVelmar（減価償却）");
+    RENDOSAKIID = QStringLiteral("GC_G");
+    IMPORTTYPE = FUNCTIONID_;
+    GYOUMUPREFIX = QStringLiteral("RC25");
+    VERSION = 1;
+    FUNCTIONID = FUNCTIONID_ != 0 ? FUNCTIONID_ : 1;
+    KENSAKU_DATATYPE = 1;
+    KENSAKU_VERSION = QStringLiteral("%1.%2").arg(17).arg(0);
+    KENSAKU_VERSION_MAJOR = QString::number(17);
+    SIME = 99;
+}
+
+TComDataExport::TComDataExport(const QString& _EXEPATH, const QString& _EXPFILEPATH, int _FUNCTIONID)
+{
+    const QFileInfo exe(_EXEPATH);
+    EXENAME = exe.fileName().toUpper();
+    EXEPATH = fnExcludeDelimiter(exe.absolutePath());
+    FEXECDRIVE = platform::DriveTable::hasDriveLetter(EXEPATH) ? EXEPATH.left(2) : QString();
+    QString homeDir = AppInfo.HomeDir;
+    homeDir.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    FComDocHome = fnExcludeDelimiter(fnGetAppDataDir(true)) + QLatin1Char('/') + homeDir;
+    FComDocIni = FComDocHome + QStringLiteral("/ini");
+    fnDirExists(FComDocIni);
+    PGNAME = ReadTargetRegistryValue(17, 0, QStringLiteral("Product"));
+    PGVER = ReadTargetRegistryValue(17, 0, QStringLiteral("Version"));
+    setIdentity(_FUNCTIONID);
+    ExpFilePath = _EXPFILEPATH;
+    m_withSettings = true;
+    LoadExportIni();
+}
+
+TComDataExport::TComDataExport(const QString& EXPFILEPATH, int FUNCTIONID_)
+{
+    setIdentity(FUNCTIONID_);
+    ExpFilePath = EXPFILEPATH;
+}
+
+TComDataExport::~TComDataExport()
+{
+    if (m_withSettings && !SaveExportIni())
+        platform::showMessage(platform::MessageKind::Error,
+                              QStringLiteral("設定ファイルを書き込めませんでした。\r") + ExportIniFile());
+}
+
+QString TComDataExport::ExportIniFile() const { return FComDocIni + QStringLiteral("/Velmar.ini"); }
+
+void TComDataExport::LoadExportIni()
+{
+    platform::IniFile ini;
+    ini.load(ExportIniFile());
+    DataFilePathA = ini.readString(kExportSection, QStringLiteral("DATA"));
+    KOMONSAKI = ini.readString(kExportSection, QStringLiteral("KOMONSAKI"));
+    if (IMPORTTYPE == 0)
+        ExpFilePath = ini.readString(kExportSection, QStringLiteral("EXPORTFILE"));
+}
+
+bool TComDataExport::SaveExportIni()
+{
+    platform::IniFile ini;
+    if (!ini.load(ExportIniFile()))
+        return false;
+    ini.writeString(kExportSection, QStringLiteral("DATA"), DataFilePathA);
+    ini.writeString(kExportSection, QStringLiteral("KOMONSAKI"), KOMONSAKI);
+    if (IMPORTTYPE == 0)
+        ini.writeString(kExportSection, QStringLiteral("EXPORTFILE"), ExpFilePath);
+    const auto encoding = ini.loadedFromFile() ? ini.encoding() : platform::IniFile::Encoding::Utf16Le;
+    return fnDirExists(FComDocIni) && ini.save(ExportIniFile(), encoding);
+}
+
+QString TComDataExport::ReadTargetRegistryValue(int M, int V, const QString& N)
+{
+    QString result;
+    try {
+        platform::Registry reg(platform::RegistryRoot::LocalMachine);
+        const QString key = AppInfo.ComRegKey;
+        QStringList names;
+        if (!key.isEmpty() && reg.keyExists(QLatin1Char('\\') + key) && reg.openKeyReadOnly(QLatin1Char('\\') + key)) {
+            names = reg.getKeyNames();
+            reg.closeKey();
+        }
+        const QString word = AppInfo.RegKey.toLower() + QString::asprintf("%.2d", M);
+        for (auto it = names.crbegin(); it != names.crend(); ++it) {
+            if (!it->toLower().contains(word))
+                continue;
+            if (reg.openKeyReadOnly(QLatin1Char('\\') + key + QLatin1Char('\\') + *it)) {
+                try {
+                    result = reg.readString(N);
+                } catch (const platform::RegistryError&) {
+                    result.clear();
+                }
+                reg.closeKey();
+            }
+            break;
+        }
+    } catch (const std::exception&) {
+        result.clear();
+    }
+    if (N.compare(QStringLiteral("rootdir"), Qt::CaseInsensitive) == 0) {
+        result = fnExcludeDelimiter(result) + QLatin1Char('\\') + AppInfo.RegKey.toLower() + QString::asprintf("%.2d", M + 8);
+        if (V > 0)
+            result += QChar(97 + V);
+    }
+    return result;
+}
 
 void TComDataExport::SetSystemNode(TXmlSaveDoc& XmlSaveDoc)
 {

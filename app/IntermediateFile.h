@@ -12,20 +12,55 @@ class Database;
 class Transaction;
 } // namespace fb
 
-// The export's header object: the identity of the link, the values of the chosen data set
-// that the wizard copies into it, the output path, and the writing of the SYSTEM and BASIC
-// nodes of the intermediate file. Only what the file needs is here, as plain fields; the
-// wizard's start-up fills PGNAME, PGVER, KOMONSAKI and ExpFilePath from the registry and
-// the export settings file, and its data page the data set's values.
+// The export's header object (the unit ComDataExp): the identity of the link, the export
+// settings file "Velmar.ini", the installed accounting product's name and version from
+// the registry, the values of the chosen data set that the wizard copies into it, the
+// output path, and the writing of the SYSTEM and BASIC nodes of the intermediate file.
+//
+// The settings file: "Velmar.ini" in the folder "ini" of the application's home folder
+// under the common application-data folder (FComDocIni), section "GROUPTSUSAN_G": DATA
+// and KOMONSAKI are read by the constructor and written back by the destructor,
+// EXPORTFILE only when the function number is 0. A new file is written as UTF-16LE; an
+// existing one keeps its encoding.
 class TComDataExport {
 public:
-    // FUNCTIONID: the function number of the command line, 0 when started by hand.
+    // The object of the wizard: identity, registry values and the settings file.
+    // _EXEPATH (the executable's path) gives EXENAME, EXEPATH and the drive;
+    // _EXPFILEPATH is the command line's output path, _FUNCTIONID its function number
+    // (0 when started by hand).
+    TComDataExport(const QString& _EXEPATH, const QString& _EXPFILEPATH, int _FUNCTIONID);
+    // The same identity without the settings file and the registry (the writing sequence
+    // on its own, in tests and tools): PGNAME and PGVER stay empty, nothing is read or
+    // written back.
     TComDataExport(const QString& EXPFILEPATH, int FUNCTIONID);
+    // Writes the settings file back (when the object was made with it); a write that
+    // fails is shown as an error and does not stop the destruction.
     virtual ~TComDataExport();
     TComDataExport(const TComDataExport&) = delete;
     TComDataExport& operator=(const TComDataExport&) = delete;
 
+    QString EXECDRIVE() const { return FEXECDRIVE; }
+    const QString& ComDocHome() const { return FComDocHome; }
+    const QString& ComDocIni() const { return FComDocIni; }
+    // The settings file's path: FComDocIni + "/Velmar.ini".
+    QString ExportIniFile() const;
+
+    // The section "GROUPTSUSAN_G" of the settings file: read, and written back (false
+    // when the file cannot be written; the file is then unchanged).
+    void LoadExportIni();
+    bool SaveExportIni();
+
+    // The registry look-up: under HKEY_LOCAL_MACHINE\<ComRegKey> the last subkey whose
+    // lower-case name contains the lower-case RegKey followed by M as "%.2d"; its value
+    // N as text (empty when anything is missing or the value is a number). For N
+    // "rootdir" the value becomes a data folder: value, "\", lower-case RegKey, M + 8 as
+    // "%.2d" and, for V above 0, the letter 'a' + V.
+    static QString ReadTargetRegistryValue(int M, int V, const QString& N);
+
     // Identity of the link, fixed by the constructor.
+    QString RENDOCAPTION;    // the wizard's caption
+    QString RENDOSAKIAPP;    // "グループ通算のVelmar（減価償却）"
+    QString RENDOSAKIID;     // "GC_G"
     int IMPORTTYPE = 0;      // the function number given (0: started by hand)
     QString GYOUMUPREFIX;    // "RC25"
     int VERSION = 0;         // 1, the layout version
@@ -34,12 +69,28 @@ public:
     // The installed accounting product's name and version (registry values).
     QString PGNAME;
     QString PGVER;
+    QString VSZPERMITVER;    // "17.0.0", the lowest accepted accounting-product version
     // The chosen data set, set by the wizard: the client name and the fiscal year.
     QString KOMONSAKI;
+    int KAIKEINENDO = 0;
     QDate JIGYONENDOFROM;
     QDate JIGYONENDOTO;
+    int SIME = 0;
+    int SYOTOKUSYURUI = 0;
+    int GENKA_HASUU1 = 0;
+    bool UtiwakeOutFlg = false;
+    QString DataFilePath;
+    QString DataFilePathA;   // DATA of the settings file, kept as read
+    int KikanFrom = 0, KikanTo = 0, LastNo = 0;
+    int TaxUH = 0, TaxKAZEI = 0, TaxJIGYOU = 0, TaxKEISAN = 0;
+    bool Tax2wariTokurei = false;
+    int DataKUB1 = 0, DataKUB2 = 0;
     // The output file.
     QString ExpFilePath;
+    // The search conditions for the data-selection screen.
+    int KENSAKU_DATATYPE = 0;
+    QString KENSAKU_VERSION;
+    QString KENSAKU_VERSION_MAJOR;
 
     // The root REPORT and SYSTEM with its six leaves.
     void SetSystemNode(TXmlSaveDoc& XmlSaveDoc);
@@ -48,6 +99,16 @@ public:
     // DATA: the depreciation schedules; raises EDataExportError when there is nothing to
     // export (16) or the register could not be read (7).
     virtual void SetDataNode(TXmlSaveDoc& XmlSaveDoc) = 0;
+
+private:
+    void setIdentity(int FUNCTIONID_);
+
+    QString EXENAME;
+    QString EXEPATH;
+    QString FEXECDRIVE;
+    QString FComDocHome;
+    QString FComDocIni;
+    bool m_withSettings = false;
 };
 
 // The one target of the system: the depreciation schedules of the group-consolidation

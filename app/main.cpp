@@ -1,15 +1,70 @@
+#include "app/UiScript.h"
+#include "app/WizardForm.h"
 #include "app/XmlWriter.h"
+#include "common/Message2.h"
+#include "common/ProcessValues.h"
+#include "data/DataInfomation.h"
+#include "data/DataModule.h"
+#include "data/DataModuleSeams.h"
+#include "ledger/BalanceEngineInstall.h"
+#include "platform/MessageSink.h"
+#include "platform/NamedMutex.h"
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QGuiApplication>
 
-// The program body. The wizard itself arrives step by step; until then the program says
-// plainly that it is not there yet.
+#include <memory>
+
+// The program body: the guards against the general-ledger application, its tool set and
+// a second copy of this program, then the wizard form for the life of the run.
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    pcInitSharedModule();
     pcXmlInitShiftJis();
-    QMessageBox::information(nullptr, QStringLiteral("連動ﾃﾞｰﾀの作成"),
-                             QStringLiteral("The link wizard is not available yet in this build."));
-    return 0;
+    installMessage2Sink();
+    installUiScriptFromEnvironment();
+    // The lower parts' upward calls that the program fills at start.
+    installDataInfomation();
+    installBalanceEngineHooks();
+
+    const struct {
+        const char* name;
+        QString text;
+    } guards[] = {
+        {"BELLORA000", QStringLiteral("Corvane財務が起動しています。同時に起動することは出来ません。")},
+        {"BELLORA2_TOOLS", QStringLiteral("Corvane財務ツールが起動しています。同時に起動することは出来ません。")},
+        {"VELMAR_RENDO", QStringLiteral("アプリケーションは既に起動しています。")},
+    };
+    for (const auto& g : guards)
+        if (platform::NamedMutex::exists(QLatin1String(g.name))) {
+            platform::showMessage(platform::MessageKind::Information, g.text);
+            return 0;
+        }
+    platform::NamedMutex own;
+    if (!own.create(QStringLiteral("VELMAR_RENDO"))) {
+        // Another copy took it between the test and here.
+        platform::showMessage(platform::MessageKind::Information, guards[2].text);
+        return 0;
+    }
+
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("連動ﾃﾞｰﾀの作成"));
+    int rc = 1;
+    {
+        auto form = std::make_unique<TForm1>();
+        if (form->FormCreate(app.arguments().mid(1)) && form->InitForm()) {
+            QCoreApplication::processEvents();
+            while (QGuiApplication::overrideCursor())
+                QGuiApplication::restoreOverrideCursor();
+            form->show();
+            rc = app.exec();
+        }
+        // The form's destruction writes the export settings back and tells the caller.
+    }
+    setAccFileTests(nullptr);
+    setDamageCheck(nullptr);
+    delete DM;
+    DM = nullptr;
+    own.release();
+    return rc;
 }

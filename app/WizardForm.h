@@ -1,0 +1,145 @@
+#pragma once
+
+#include "common/Message2.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+#include <stdexcept>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class TComDataExport;
+class TxAnimeProgressDialog;
+class TxWizard;
+
+// The wizard form, the program's main form: it guards the run from the start-up checks to
+// the close, walks the operator through its pages (welcome, data, output file, summary)
+// and tells the calling application how the run ended.
+//
+// The caller: the one command-line argument "PHandle,MessageID,FunctionID,ExpFilePath"
+// names the calling application's window (platform::CallerWindow). The window is disabled
+// while the wizard runs; when the form is destroyed, on every way the run ends, it is
+// brought to the front, enabled and, when one was named, posted MessageID with wParam
+// FunctionID and lParam EndState (0 file created, 1 cancelled or nothing to export, 2 any
+// other end).
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* AParent = nullptr);
+    ~TForm1() override; // FormDestroy
+
+    // FormCreate: hooks, command line (the program's arguments without the program
+    // name), caller, "AppInfo.ini", export object, installed-product version. False when
+    // the start-up stopped (its message shown): the caller then destroys the form and ends.
+    bool FormCreate(const QStringList& AArguments);
+    // The settings record and the data module; false after the initialisation message.
+    bool InitForm();
+    // The first showing: the log-on, then the operator's settings and the era table.
+    // False when the run ends there (the application is terminated).
+    bool FirstShowing();
+
+    // Whether installed >= required, versions "major.minor.release" (1 to 3 parts; any
+    // other count is 0.0.0). The installed version must be above 0.
+    static bool isVersionAtLeast(const QString& AInstalled, const QString& ARequired);
+
+    // The folder from which "AppInfo.ini" is read: the directory of the environment
+    // variable VELMAR_APPINFO_DIR when it is set (tests), else the executable's folder.
+    static QString appInfoExeName();
+
+    // Part of FormCreate, InitForm: the product constants from "AppInfo.ini", the settings
+    // record and the local connection file, its creation with defaults.
+    void setProductConstants();
+    void initSystemDefinitions();
+    bool createLocalIniFile();
+
+    // The close sequence (FormCloseQuery).
+    void closeConnections();
+    // Closes the form as the program (not the operator's close box) asks.
+    void closeByProgram();
+
+    // Pages.
+    void Wizard1NextClicking(QObject* Sender, bool FinalState, bool& AllowChange);
+    void Wizard1NextClick(QObject* Sender, bool FinalState);
+    void Wizard1PageChanged(QObject* Sender);
+    void btnDataSentakuClick();
+    void BitBtn4aClick();
+    void btnCancelClick();
+    bool takeSelectedDataInfo();
+    void buildSummaryPage();
+    int writeIntermediateFile();
+    // The page of the notebook named so, or nullptr (removed).
+    QWidget* page(const QString& AName) const;
+    QString currentPageName() const;
+
+    // Fields (the system's names).
+    qint64 PHandle = 0;
+    qint64 MessageID = 0;
+    qint64 FunctionID = 0;
+    QString ExpFilePath;
+    QString FWindowsDrive;
+    int EndState = 2;
+    std::unique_ptr<TComDataExport> DataExpInfo;
+    bool FLogOn = false;
+    bool FDatConnected = false;
+    bool FDefConnected = false;
+    QString FErrorMessage;
+    QString FMyDoc;
+    TMessage2InfoRec FMessageInfoRec;
+    QString FZenkaiDataPath;
+    bool FDataSentakuFlg = false;
+
+    // Components.
+    TxWizard* Wizard1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* btnCancel;
+    QPlainTextEdit* Memo1a;
+    QPlainTextEdit* Memo1b;
+    QLabel* Label2a;
+    QLabel* Label2c;
+    QPushButton* btnDataSentaku;
+    QTableWidget* listDataInfo;
+    QLabel* Label4a;
+    QLabel* Label4b;
+    QGroupBox* GroupBox4;
+    QLineEdit* Edit4a;
+    QPushButton* BitBtn4a;
+    QPlainTextEdit* Memo5a;
+    QPlainTextEdit* Memo5b;
+    TxAnimeProgressDialog* xAnimeProgressDialog1;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildForm();
+    void removePage(const QString& AName);
+    void stop(const QString& AText);
+    void callerHandshake();
+    void installHooks();
+
+    bool FShownOnce = false;
+    bool FClosingByProgram = false;
+    bool FHooksInstalled = false;
+};
+
+// ChoseiPixcel of a frame height: 2 x (height - 4) above 4, else 0.
+int fnChoseiPixcel(int AFlameHeight);
+
+// The initialisation failure that initSystemDefinitions raises; its text is FErrorMessage.
+class EInitFailure : public std::runtime_error {
+public:
+    explicit EInitFailure(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};

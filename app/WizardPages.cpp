@@ -1,0 +1,219 @@
+// The wizard's pages: their checks, what leaving them copies into the export object, the
+// summary and the finish (methods of TForm1).
+#include "app/WizardForm.h"
+
+#include "app/IntermediateFile.h"
+#include "app/WizardSeams.h"
+#include "common/AccInf.h"
+#include "common/DateTexts.h"
+#include "common/FbErrorReport.h"
+#include "common/SystemDef.h"
+#include "data/DataModule.h"
+#include "platform/MessageSink.h"
+#include "ui/AnimeProgressDialog.h"
+#include "ui/WizardNotebook.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+void warning(const QString& text) { platform::showMessage(platform::MessageKind::Warning, text); }
+
+// The folder part of a path with its trailing "/", empty when the path has none.
+QString folderPart(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+QString kanjiDate(const QDate& d) { return fnDateToStrKanji(QStringLiteral("yyyy年m月d日"), 3, d); }
+
+} // namespace
+
+void TForm1::Wizard1PageChanged(QObject*)
+{
+    if (currentPageName() == QStringLiteral("page2") && listDataInfo->rowCount() == 0)
+        btnDataSentaku->setFocus();
+}
+
+void TForm1::Wizard1NextClicking(QObject*, bool, bool& AllowChange)
+{
+    const QString name = currentPageName();
+    if (name == QStringLiteral("page1") || name == QStringLiteral("page5"))
+        return;
+    AllowChange = false;
+    if (name == QStringLiteral("page2")) {
+        if (takeSelectedDataInfo()) {
+            if (PHandle != 0)
+                buildSummaryPage();
+            AllowChange = true;
+        }
+        return;
+    }
+    if (name == QStringLiteral("page4")) {
+        const QString path = Edit4a->text();
+        if (path.isEmpty() || QFileInfo(path).fileName().isEmpty()) {
+            warning(QStringLiteral("中間ﾌｧｲﾙが指定されていません。\r指定してから[次へ]をｸﾘｯｸしてください。\r"));
+            Button2->setText(QStringLiteral("次へ(&N) >"));
+            return;
+        }
+        // The root of the system's file tree takes no output file (exact comparison).
+        const QString root = FWindowsDrive.endsWith(QLatin1Char('/')) ? FWindowsDrive : FWindowsDrive + QLatin1Char('/');
+        if (!folderPart(path).isEmpty() && folderPart(path) == root) {
+            warning(QStringLiteral("ｼｽﾃﾑﾄﾞﾗｲﾌﾞ(%1)直下にﾌｧｲﾙは指定できません。").arg(FWindowsDrive) + QStringLiteral("\r") +
+                    QStringLiteral("別のﾄﾞﾗｲﾌﾞまたはﾌｫﾙﾀﾞを指定してから[次へ]をｸﾘｯｸしてください。") + QStringLiteral("\r"));
+            Button2->setText(QStringLiteral("次へ(&N) >"));
+            return;
+        }
+        buildSummaryPage();
+        AllowChange = true;
+    }
+}
+
+bool TForm1::takeSelectedDataInfo()
+{
+    if (SystemDef.IBPATHDAT.isEmpty() || listDataInfo->rowCount() == 0) {
+        warning(QStringLiteral("会計データの選択が行われていません。\r「データ選択を開く」ボタンを押して選択して下さい。"));
+        btnDataSentaku->setFocus();
+        return false;
+    }
+    TComDataExport& e = *DataExpInfo;
+    e.DataFilePath = SystemDef.IBPATHDAT;
+    e.KOMONSAKI = AccInf.SHOUGOU;
+    e.KAIKEINENDO = AccInf.NENDO;
+    e.JIGYONENDOFROM = AccInf.KISHU;
+    e.JIGYONENDOTO = AccInf.KIMATU;
+    e.SIME = AccInf.SIME;
+    e.KikanFrom = AccInf.StartMNum;
+    e.KikanTo = AccInf.EndMNum;
+    e.LastNo = AccInf.EndMNum;
+    e.TaxUH = AccInf.TAXDEFUH;
+    e.TaxKAZEI = AccInf.TAXKANNI;
+    e.TaxJIGYOU = AccInf.TAXJIGYOU;
+    e.TaxKEISAN = 0;
+    e.Tax2wariTokurei = false;
+    e.DataKUB1 = AccInf.DATATYPE;
+    e.DataKUB2 = AccInf.CODETYPE;
+    e.SYOTOKUSYURUI = 0;
+    if (e.DataKUB1 == 2)
+        e.SYOTOKUSYURUI = e.DataKUB2 == 2 ? 3 : e.DataKUB2 == 4 ? 4 : 1;
+    return true;
+}
+
+void TForm1::buildSummaryPage()
+{
+    TComDataExport& e = *DataExpInfo;
+    QStringList lines;
+    lines << QStringLiteral("【連動元情報】");
+    lines << QStringLiteral(" 会社名        : %1").arg(e.KOMONSAKI);
+    if (e.KAIKEINENDO < 1)
+        lines << QStringLiteral(" 会計年度      : %1 期").arg(QStringLiteral("-"));
+    else
+        lines << QStringLiteral(" 会計年度      : %1 期").arg(e.KAIKEINENDO);
+    lines << QStringLiteral(" 会計期間      : %1 ～ %2").arg(kanjiDate(e.JIGYONENDOFROM), kanjiDate(e.JIGYONENDOTO));
+    e.KikanFrom = AccInf.StartMNum;
+    e.KikanTo = AccInf.EndMNum;
+    e.LastNo = AccInf.EndMNum;
+    if (PHandle == 0) {
+        QString path = Edit4a->text();
+        if (folderPart(path).isEmpty())
+            path = FMyDoc + QLatin1Char('/') + path;
+        e.ExpFilePath = path;
+        lines << QString() << QStringLiteral("【中間ファイル】") << QStringLiteral(" %1").arg(path);
+    }
+    Memo5b->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TForm1::btnDataSentakuClick()
+{
+    if (wizardDataSetSteps().selectAndConnectData(*this, 3, true)) {
+        listDataInfo->setRowCount(0);
+        auto add = [this](const QString& key, const QString& value) {
+            const int row = listDataInfo->rowCount();
+            listDataInfo->insertRow(row);
+            listDataInfo->setItem(row, 0, new QTableWidgetItem(key));
+            listDataInfo->setItem(row, 1, new QTableWidgetItem(value));
+        };
+        add(QStringLiteral("データ区分"), AccInf.CODETYPENAME.isEmpty()
+                                             ? AccInf.DATATYPENAME
+                                             : QStringLiteral("%1／%2").arg(AccInf.DATATYPENAME, AccInf.CODETYPENAME));
+        add(AccInf.DATATYPE == 1 || AccInf.DATATYPE == 3 ? QStringLiteral("会社名") : QStringLiteral("データ名"),
+            AccInf.SHOUGOU);
+        add(QStringLiteral("会計年度"), QStringLiteral("%1期").arg(AccInf.NENDO));
+        add(QStringLiteral("会計期間"), fnDateRangeText(AccInf.KISHU, AccInf.KIMATU));
+    }
+    if (!(FDatConnected && !SystemDef.IBPATHDAT.isEmpty())) {
+        listDataInfo->setRowCount(0);
+        if (DM && DM->IBDatabaseDAT.connected())
+            DM->fnAccDatDisConnected(QString(), true, false, false);
+        FDatConnected = false;
+    }
+}
+
+void TForm1::BitBtn4aClick()
+{
+    QFileDialog dialog(this, QStringLiteral("中間ﾌｧｲﾙの指定"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({QStringLiteral("中間ﾌｧｲﾙ (*.xml *.XML)"), QStringLiteral("すべてのﾌｧｲﾙ(*.*) (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("xml"));
+    const QFileInfo current(Edit4a->text());
+    const QString folder = folderPart(Edit4a->text());
+    dialog.setDirectory(!folder.isEmpty() && QDir(folder).exists() ? folder : FMyDoc);
+    if (current.exists() && current.isFile())
+        dialog.selectFile(current.fileName());
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        Edit4a->setText(dialog.selectedFiles().first());
+}
+
+int TForm1::writeIntermediateFile()
+{
+    if (auto* hojin = dynamic_cast<THojinZeiGenkaDataExport*>(DataExpInfo.get()); hojin && DM)
+        hojin->setDataConnection(&DM->IBDatabaseDAT, &DM->IBTransactionDAT);
+    return ::writeIntermediateFile(*DataExpInfo, [this] { xAnimeProgressDialog1->SetAnimeActive(false); });
+}
+
+void TForm1::Wizard1NextClick(QObject*, bool FinalState)
+{
+    if (!FinalState)
+        return;
+    xAnimeProgressDialog1->SetCaption(QStringLiteral("連動データの作成中"));
+    xAnimeProgressDialog1->SetInfoLabel(QStringLiteral("連動データの作成中です…"));
+    xAnimeProgressDialog1->SetAviFile(SystemDef.EXEPATH + QStringLiteral("/progress.avi"));
+    xAnimeProgressDialog1->SetCancelBtnShow(false);
+    xAnimeProgressDialog1->Execute(this);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    int result = 4;
+    QString unexpected;
+    try {
+        result = writeIntermediateFile();
+    } catch (const std::exception& e) {
+        result = 4;
+        unexpected = QString::fromStdString(e.what());
+    } catch (...) {
+        result = 4;
+    }
+    xAnimeProgressDialog1->Hide();
+    QGuiApplication::restoreOverrideCursor();
+    if (result == 1) {
+        if (PHandle == 0)
+            platform::showMessage(platform::MessageKind::Information, QStringLiteral("中間ファイルが作成されました。\r"));
+        EndState = 0;
+        closeByProgram();
+    } else if (result == 3) {
+        EndState = 1;
+    } else {
+        // An error the export did not show itself (the file could not be written) comes
+        // with its details.
+        pcShowErrorDetail(QStringLiteral("中間ファイルの作成に失敗しました。\r"), unexpected);
+        EndState = 2;
+        closeByProgram();
+    }
+}

@@ -1,0 +1,68 @@
+#include "../LogonHarness.h"
+#include "../ProgramFixture.h"
+
+#include "testkit/ScriptedMessages.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LogonEmbeddedTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fixture.createSystemDatabase();
+        fixture.writeLocalIni(0);
+    }
+    ProgramFixture fixture;
+    LogonHarness h{fixture.localIni()};
+};
+
+TEST_F(LogonEmbeddedTest, OperatorRightsAndCodeWithinTheGroup)
+{
+    testkit::ScriptedMessages messages;
+    TLogonBox box;
+    ASSERT_TRUE(box.btnSA->isChecked());
+    ASSERT_EQ(LogonHarness::logOn(box, QStringLiteral("25"), QString()), QDialog::Accepted)
+        << messages.texts().join('|').toStdString();
+    EXPECT_EQ(SystemDef.OPCODE, 100000025);
+    EXPECT_EQ(SystemDef.OPCODE2, 25);
+    EXPECT_EQ(SystemDef.OPNAME, QStringLiteral("佐藤"));
+    EXPECT_FALSE(SystemDef.OPAccount);
+    EXPECT_TRUE(SystemDef.OPMyNumberAdm);
+    EXPECT_TRUE(SystemDef.OPSyouninsya);
+    EXPECT_EQ(SystemDef.SERVER_TEMP, QString());
+    EXPECT_FALSE(DM->IBDatabaseDEF.databaseName().contains(QLatin1Char(':'))); // embedded, no server form
+}
+
+TEST_F(LogonEmbeddedTest, CodesUpToNineAreRefusedWithoutTheDatabase)
+{
+    for (const char* code : {"", "9", "0"}) {
+        testkit::ScriptedMessages messages;
+        TLogonBox box;
+        EXPECT_EQ(LogonHarness::logOn(box, QString::fromUtf8(code), QStringLiteral("pw10")), 0);
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(
+                                        "コードまたはパスワードが違います。\r正しいコードまたはパスワードを入力して下さい。")});
+        EXPECT_FALSE(DM->IBDatabaseDEF.connected());
+    }
+}
+
+TEST_F(LogonEmbeddedTest, AnswersOfTheLogOnProcedure)
+{
+    testkit::ScriptedMessages messages;
+    TLogonBox box;
+    EXPECT_EQ(LogonHarness::logOn(box, QStringLiteral("10"), QStringLiteral("PW10")), 0); // passwords are exact
+    EXPECT_EQ(LogonHarness::logOn(box, QStringLiteral("11"), QStringLiteral("pw10")), 0); // unknown operator
+    EXPECT_EQ(messages.texts().size(), 2);
+    EXPECT_EQ(LogonHarness::logonRows(), 0);
+    ASSERT_EQ(LogonHarness::logOn(box, QStringLiteral("10"), QStringLiteral("pw10")), QDialog::Accepted);
+    EXPECT_EQ(LogonHarness::logonRows(), 1);
+    // The same operator again (another computer or a row left behind): accepted, one row
+    // per computer.
+    TLogonBox again;
+    ASSERT_EQ(LogonHarness::logOn(again, QStringLiteral("10"), QStringLiteral("pw10")), QDialog::Accepted);
+    EXPECT_EQ(LogonHarness::logonRows(), 1);
+    EXPECT_FALSE(DM->IBTransactionDEF.inTransaction()); // committed what it started
+}
+
+} // namespace
