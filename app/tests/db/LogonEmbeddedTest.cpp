@@ -57,12 +57,27 @@ TEST_F(LogonEmbeddedTest, AnswersOfTheLogOnProcedure)
     EXPECT_EQ(LogonHarness::logonRows(), 0);
     ASSERT_EQ(LogonHarness::logOn(box, QStringLiteral("10"), QStringLiteral("pw10")), QDialog::Accepted);
     EXPECT_EQ(LogonHarness::logonRows(), 1);
-    // The same operator again (another computer or a row left behind): accepted, one row
-    // per computer.
+    // The same operator again from this computer (a row an earlier run left behind):
+    // accepted, one row per computer.
     TLogonBox again;
     ASSERT_EQ(LogonHarness::logOn(again, QStringLiteral("10"), QStringLiteral("pw10")), QDialog::Accepted);
     EXPECT_EQ(LogonHarness::logonRows(), 1);
     EXPECT_FALSE(DM->IBTransactionDEF.inTransaction()); // committed what it started
+
+    // Logged on from another computer: refused with its message, the dialog stays.
+    {
+        fb::TransactionGuard g(DM->IBTransactionDEF);
+        fb::Sql move(&DM->IBDatabaseDEF, &DM->IBTransactionDEF);
+        move.setSql(QStringLiteral("UPDATE LOGONUSERLIST SET PCNAME = 'OTHERPC' WHERE OPCODE = 100000010"));
+        move.execute();
+        g.commit();
+    }
+    messages.clear();
+    TLogonBox elsewhere;
+    EXPECT_EQ(LogonHarness::logOn(elsewhere, QStringLiteral("10"), QStringLiteral("pw10")), 0);
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("指定したユーザーは既にシステムへログインしているため、ログインできませんでした。")});
+    EXPECT_EQ(LogonHarness::logonRows(), 1);
 }
 
 } // namespace
