@@ -6,8 +6,11 @@
 #include "data/DataModuleSeams.h"
 #include "data/ProductVersions.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
+
+#include <optional>
 
 #include <stdexcept>
 
@@ -104,12 +107,12 @@ public:
 
     // Check-out: copies the data set from its shared folder into the local folder and
     // marks both copies checked out. 1 copied; 0 nothing done or the copy failed (the
-    // marks are then put back as they were); -1 damaged or already checked out (the
-    // files are then copied again). Unless ASilent is 1, a failure of its own raises
-    // EDataInfomation or shows a message.
+    // local copy is then untouched and the shared marks as they were); -1 damaged or
+    // already checked out (the files are then copied again). Unless ASilent is 1, a
+    // failure of its own raises EDataInfomation or shows a message.
     int DataDownLoad(const QString& AKyoyuPath, const QString& ALocalPath, int ASilent);
     // Check-in: copies the local copy back into the shared folder and marks both copies
-    // not checked out; 1 copied, 0 not (both copies are then marked checked out again).
+    // not checked out; 1 copied, 0 not (both copies are then as they were, checked out).
     int DataUpLoad(const QString& AKyoyuPath, const QString& ALocalPath, int ASilent);
     // Reads the shared data set's information into DataInfoRec; writes the check-out
     // state AKyoyuStatus (brksExec or brksNone) when it differs from the stored one and
@@ -149,8 +152,13 @@ private:
     static bool onMappedNetworkDrive(const QString& APath);
     // The data module's file test for the connection kind (a test's double when installed).
     static bool accFileExists(const QString& AFilePath, TBrAppType AAppType);
-    // The files of the data set (every file named like the data file) copied into ADest.
+    // The files of the data set (every file named like the data file) copied into ADest,
+    // all or nothing (a failure leaves ADest as it was).
     static bool copyDataFiles(const QString& ASource, const QString& ADest);
+    // The per-data ini's bytes before a copy, and put back after one that failed (removed
+    // when there was none).
+    static std::optional<QByteArray> iniSnapshot(const QString& ADataPath);
+    static void restoreIni(const QString& ADataPath, const std::optional<QByteArray>& ABefore);
 
     TSeihinVersionList FSeihinVersionList;
     TMessage2InfoRec FMessageInfo;

@@ -3,9 +3,22 @@
 #include "data/DataInfomation.h"
 
 #include "common/FileOperations.h"
+#include "platform/DriveTable.h"
 #include "platform/MessageSink.h"
+#include "platform/OsError.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QThread>
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -23,9 +36,126 @@ constexpr unsigned long kSettleMs = 300;
 
 } // namespace
 
+// The data set's files are copied all or nothing, so that a copy that fails part way never
+// leaves a data file half written or the files of two versions side by side: each file is
+// first copied under a temporary name beside its target, and only when every one is
+// complete are they renamed into place, the files they replace being kept aside until
+// then. A failure removes what was copied and leaves the destination as it was; its
+// reason is shown in an error dialog.
 bool TDataInfomation::copyDataFiles(const QString& ASource, const QString& ADest)
 {
-    return fnShellCopyDir(dataFilePattern(ASource), ADest, 2);
+    struct Piece {
+        fs::path source, temp, target, aside;
+        bool asideMoved = false, placed = false;
+    };
+    std::vector<Piece> pieces;
+    QString reason;
+    fs::path dest;
+    bool destMade = false;
+    auto fail = [&](const QString& why) {
+        reason = why;
+        std::error_code ec;
+        for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+            if (it->placed)
+                fs::remove(it->target, ec);
+            if (it->asideMoved)
+                fs::rename(it->aside, it->target, ec);
+            fs::remove(it->temp, ec);
+        }
+        if (destMade)
+            fs::remove(dest, ec); // only while it is still empty
+        return false;
+    };
+    auto run = [&]() -> bool {
+        QString sourceLocal, destLocal;
+        try {
+            sourceLocal = platform::requireLocalPath(ASource);
+            destLocal = platform::requireLocalPath(ADest);
+        } catch (const platform::OsError& e) {
+            return fail(e.message());
+        }
+        const QDir sourceDir(sourceLocal);
+        if (!sourceDir.exists())
+            return fail(QStringLiteral("%1: the folder does not exist.").arg(ASource));
+        dest = fs::path(QFile::encodeName(destLocal).toStdString());
+        if (!QFileInfo(destLocal).isDir()) {
+            if (!QDir().mkpath(destLocal))
+                return fail(QStringLiteral("%1: the folder cannot be created.").arg(ADest));
+            destMade = true;
+        }
+        const QString pattern = QFileInfo(dataFilePattern(sourceLocal)).fileName();
+        const QStringList names =
+            sourceDir.entryList(QStringList{pattern}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        for (const QString& name : names) {
+            Piece p;
+            p.source = fs::path(QFile::encodeName(sourceDir.filePath(name)).toStdString());
+            p.target = dest / QFile::encodeName(name).toStdString();
+            p.temp = dest / QFile::encodeName(QStringLiteral("~%1.copying").arg(name)).toStdString();
+            p.aside = dest / QFile::encodeName(QStringLiteral("~%1.replaced").arg(name)).toStdString();
+            pieces.push_back(p);
+        }
+        std::error_code ec;
+        for (Piece& p : pieces) {
+            fs::remove(p.temp, ec);
+            ec.clear();
+            if (!fs::copy_file(p.source, p.temp, fs::copy_options::overwrite_existing, ec) || ec)
+                return fail(QStringLiteral("%1 -> %2: %3")
+                                .arg(QString::fromStdString(p.source.string()), QString::fromStdString(p.temp.string()),
+                                     QString::fromLocal8Bit(ec ? ec.message().c_str() : "not copied")));
+        }
+        for (Piece& p : pieces) {
+            fs::remove(p.aside, ec);
+            ec.clear();
+            if (fs::exists(fs::symlink_status(p.target, ec))) {
+                fs::rename(p.target, p.aside, ec);
+                if (ec)
+                    return fail(QStringLiteral("%1: %2").arg(QString::fromStdString(p.target.string()),
+                                                             QString::fromLocal8Bit(ec.message().c_str())));
+                p.asideMoved = true;
+            }
+            fs::rename(p.temp, p.target, ec);
+            if (ec)
+                return fail(QStringLiteral("%1: %2").arg(QString::fromStdString(p.target.string()),
+                                                         QString::fromLocal8Bit(ec.message().c_str())));
+            p.placed = true;
+        }
+        for (const Piece& p : pieces)
+            if (p.asideMoved)
+                fs::remove(p.aside, ec);
+        return true;
+    };
+    if (run())
+        return true;
+    platform::showMessage(platform::MessageKind::Error, reason);
+    return false;
+}
+
+// The per-data ini of a folder as it is (nullopt when there is none), to be put back
+// byte for byte after a copy that failed.
+std::optional<QByteArray> TDataInfomation::iniSnapshot(const QString& ADataPath)
+{
+    const auto local = platform::toLocalPath(fnDataIniFileName(ADataPath));
+    if (!local)
+        return std::nullopt;
+    QFile file(*local);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+void TDataInfomation::restoreIni(const QString& ADataPath, const std::optional<QByteArray>& ABefore)
+{
+    const auto local = platform::toLocalPath(fnDataIniFileName(ADataPath));
+    if (!local)
+        return;
+    // The failed copy is what the caller hears of; a mark that cannot be put back is not.
+    if (!ABefore) {
+        QFile::remove(*local);
+        return;
+    }
+    QSaveFile file(*local);
+    if (file.open(QIODevice::WriteOnly) && file.write(*ABefore) == ABefore->size())
+        file.commit();
 }
 
 int TDataInfomation::SetKyouyuState(const QString& AKyoyuPath, TBrKyoyuStatus AKyoyuStatus)
@@ -79,18 +209,14 @@ int TDataInfomation::DataDownLoad(const QString& AKyoyuPath, const QString& ALoc
         return 0;
     }
 
+    const std::optional<QByteArray> before = iniSnapshot(AKyoyuPath);
     WriteIniFileDataStatus(AKyoyuPath, brdsPaste);
     const bool copied = copyDataFiles(AKyoyuPath, ALocalPath);
     QThread::msleep(kSettleMs);
     if (!copied) {
-        // Nothing is checked out after a failed copy: the shared data set is free again,
-        // and a local ini that the copy left is marked the same, so that the next attempt
-        // starts afresh.
-        WriteIniFileDataStatus(AKyoyuPath, brdsNone);
-        if (localFileExists(fnDataIniFileName(ALocalPath))) {
-            WriteIniFileDataStatus(ALocalPath, brdsNone);
-            WriteIniFileKyoyuDataStatus(ALocalPath, brksNone);
-        }
+        // Nothing is checked out after a failed copy: the local copy is untouched and the
+        // shared data set's ini is as it was.
+        restoreIni(AKyoyuPath, before);
         return 0;
     }
     WriteIniFileDataStatus(ALocalPath, brdsNone);
@@ -104,8 +230,10 @@ int TDataInfomation::DataUpLoad(const QString& AKyoyuPath, const QString& ALocal
 {
     if (AKyoyuPath.isEmpty() || ALocalPath.isEmpty())
         return 0;
-    SetKyouyuState(AKyoyuPath, brksNone);
-    WriteIniFileKyoyuDataStatus(ALocalPath, brksNone);
+    // The share marks change only once the copy is complete: a check-in that fails leaves
+    // both copies as they were, still checked out.
+    const std::optional<QByteArray> before = iniSnapshot(AKyoyuPath);
+    ReadIniFile(AKyoyuPath, DataInfoRec);
     try {
         WriteIniFileDataStatus(AKyoyuPath, brdsPaste);
     } catch (const std::exception&) {
@@ -113,12 +241,13 @@ int TDataInfomation::DataUpLoad(const QString& AKyoyuPath, const QString& ALocal
         if (ASilent != 1)
             platform::showMessage(platform::MessageKind::Information, kSharedAreaGone, {platform::MbOk});
     }
-    const bool copied = copyDataFiles(ALocalPath, AKyoyuPath);
+    if (!copyDataFiles(ALocalPath, AKyoyuPath)) {
+        restoreIni(AKyoyuPath, before);
+        return 0;
+    }
+    SetKyouyuState(AKyoyuPath, brksNone);
+    WriteIniFileKyoyuDataStatus(ALocalPath, brksNone);
     WriteIniFileDataStatus(ALocalPath, brdsNone);
     WriteIniFileDataStatus(AKyoyuPath, brdsNone);
-    if (copied)
-        return 1;
-    WriteIniFileKyoyuDataStatus(ALocalPath, brksExec);
-    SetKyouyuState(AKyoyuPath, brksExec);
-    return 0;
+    return 1;
 }

@@ -49,3 +49,13 @@ struct TDataListRec {
 };
 using PDataListRec = TDataListRec*;
 using TDataListArray = std::vector<TDataListRec>;
+
+// One data set of a data list with the child data sets of a consolidated data set:
+// ChildData is kept exactly ChildDataCnt long.
+struct TDataSentakuRec {
+    TDataListRec Data;      // the main row
+    int ChildDataCnt = 0;   // number of children
+    TDataListArray ChildData;
+};
+using PDataSentakuRec = TDataSentakuRec*;
+using TDataSentakuRecArray = std::vector<TDataSentakuRec>;

@@ -178,17 +178,54 @@ TEST_F(DataInfomationKyoyuTest, ACheckInThatCannotCopyKeepsBothCopiesCheckedOut)
     }
 }
 
-TEST_F(DataInfomationKyoyuTest, CheckInIntoAReadOnlySharedFolderIsAClearError)
+// The copy's own failure is shown; both copies stay checked out.
+TEST_F(DataInfomationKyoyuTest, CheckInIntoAReadOnlySharedFolderFailsClearly)
 {
     ASSERT_EQ(info.DataDownLoad(shared, local, 1), 1);
     {
         testkit::ReadOnlyFolder ro(shared);
         if (!ro.active())
             GTEST_SKIP() << "no way to make a folder read-only for this user";
-        EXPECT_THROW(info.DataUpLoad(shared, local, 1), platform::OsError);
+        EXPECT_EQ(info.DataUpLoad(shared, local, 1), 0);
     }
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].kind, platform::MessageKind::Error);
     EXPECT_EQ(state(local).KyoyuStatus, brksExec);
     EXPECT_EQ(state(shared).KyoyuStatus, brksExec);
+}
+
+// A copy that fails after some of the data set's files: the destination keeps every file
+// as it was, with no temporary file left, and the marks stay as they were.
+TEST_F(DataInfomationKyoyuTest, ACopyThatFailsPartWayLeavesBothCopiesAsTheyWere)
+{
+    ASSERT_EQ(info.DataDownLoad(shared, local, 1), 1);
+    testkit::writeBytes(local + QStringLiteral("/vsacc2.fdb"), "worked on locally");
+    // Files are copied in name order: .fbk and .fdb are copied before the pipe fails.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(local + QStringLiteral("/vsacc2.zpipe")).constData(), 0600), 0);
+    const QByteArray sharedIni = testkit::readBytes(shared + QStringLiteral("/vsacc2.ini"));
+    const QByteArray localIni = testkit::readBytes(local + QStringLiteral("/vsacc2.ini"));
+    EXPECT_EQ(info.DataUpLoad(shared, local, 1), 0);
+    EXPECT_EQ(files(shared), (QStringList{QStringLiteral("other.txt"), QStringLiteral("vsacc2.fbk"),
+                                          QStringLiteral("vsacc2.fdb"), QStringLiteral("vsacc2.ini")}));
+    EXPECT_EQ(testkit::readBytes(shared + QStringLiteral("/vsacc2.fdb")), QByteArray("shared data"));
+    EXPECT_EQ(testkit::readBytes(shared + QStringLiteral("/vsacc2.ini")), sharedIni);
+    EXPECT_EQ(testkit::readBytes(local + QStringLiteral("/vsacc2.fdb")), QByteArray("worked on locally"));
+    EXPECT_EQ(testkit::readBytes(local + QStringLiteral("/vsacc2.ini")), localIni);
+
+    // The same the other way: a receive into a local copy whose folder holds the pipe's
+    // name as a folder cannot place it.
+    QFile::remove(local + QStringLiteral("/vsacc2.zpipe"));
+    ASSERT_EQ(info.DataUpLoad(shared, local, 1), 1);
+    testkit::writeBytes(shared + QStringLiteral("/vsacc2.fdb"), "changed on the share");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(shared + QStringLiteral("/vsacc2.zpipe")).constData(), 0600), 0);
+    const QByteArray sharedIni2 = testkit::readBytes(shared + QStringLiteral("/vsacc2.ini"));
+    EXPECT_EQ(info.DataDownLoad(shared, local, 1), 0);
+    EXPECT_EQ(testkit::readBytes(local + QStringLiteral("/vsacc2.fdb")), QByteArray("worked on locally"));
+    EXPECT_EQ(testkit::readBytes(shared + QStringLiteral("/vsacc2.ini")), sharedIni2);
+    EXPECT_EQ(state(shared).KyoyuStatus, brksNone);
+    EXPECT_EQ(state(local).KyoyuStatus, brksNone);
+    EXPECT_EQ(files(local), (QStringList{QStringLiteral("vsacc2.fbk"), QStringLiteral("vsacc2.fdb"),
+                                         QStringLiteral("vsacc2.ini")}));
 }
 
 TEST_F(DataInfomationKyoyuTest, CheckInIntoAVanishedSharedAreaMakesItAgain)

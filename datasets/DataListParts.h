@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/firebird/Transaction.h"
+
+#include <QString>
+
+#include <exception>
+#include <optional>
+
+// Small pieces shared by the data-list controller's operations: paths in the system's
+// stored form, the transaction rule and the failure reports.
+namespace dlparts {
+
+// --- Paths -----------------------------------------------------------------------------------
+
+// The folder joined with a name by the delimiter of the folder's own form ("/" for a path
+// of this machine, "\" for a drive-letter or universal one).
+QString joinPath(const QString& AFolder, const QString& AName);
+// The last folder name of a path ("X:\S\sv0003\002\" -> "002").
+QString lastFolderName(const QString& APath);
+// The path without its last component and without a trailing delimiter.
+QString parentFolder(const QString& APath);
+// The lists' stored form of a path: "/" becomes "\", except in a path of this machine
+// ("/srv/..."), where "/" is the delimiter itself.
+QString storedForm(const QString& APath);
+// The drive letter of a shared path: its first character.
+QString driveLetter(const QString& APath);
+
+// Whether the folder exists on this machine (through the drive table).
+bool folderExists(const QString& APath);
+// Whether the folder holds a data set: the data file exists in it.
+bool holdsDataSet(const QString& APath);
+// Whether the path lies on a network drive (its universal name differs from it).
+bool onNetworkDrive(const QString& APath);
+
+// --- Transactions ------------------------------------------------------------------------------
+
+// The system database's default transaction for one operation: started only when it is
+// not active. A reader commits what it started (also after a failure); a main-list writer
+// commits what it started and commits a caller's open transaction retaining it.
+class DefTransaction {
+public:
+    explicit DefTransaction(fb::Transaction& ATransaction);
+    bool startedHere() const { return m_guard && m_guard->startedHere(); }
+    // Starts the transaction when it is not active (may raise).
+    void begin();
+    void commit();
+    void commitOrRetain();
+    // After a failure: never raises.
+    void rollbackQuietly();
+    void commitQuietly();
+
+private:
+    fb::Transaction& m_t;
+    std::optional<fb::TransactionGuard> m_guard;
+};
+
+// --- Failures ---------------------------------------------------------------------------------
+
+// The text of an error for the operator (its own message for the system's errors).
+QString errorText(const std::exception& E);
+// A database error to the database-error reporter with ATag and AText; any other error to
+// the error dialog with AText and the error's text as its detail.
+void report(const std::exception& E, const QString& ATag, const QString& AText);
+
+} // namespace dlparts
