@@ -27,8 +27,8 @@ const QString kTagPrefix = QStringLiteral("TDataSentakuListCtl.");
 const QString kListReadFailed = QStringLiteral(u"データリストの取得に失敗しました。");
 
 // The columns every list table carries after the list name, folder and flags.
-const QString kVersionLine =
-    QStringLiteral("VER_MAJOR,VER_MINOR1,VER_MINOR2,VER_TEXT,UPDATE_LOCK,GASSAN,DATACODE,DATA_STATUS,YOBI1,YOBI2,YOBI3");
+const QString kVersionLine = QStringLiteral(
+    "VER_MAJOR,VER_MINOR1,VER_MINOR2,VER_TEXT,UPDATE_LOCK,GASSAN,DATACODE,DATA_STATUS,YOBI1,YOBI2,YOBI3");
 
 QString lines(const QStringList& AParts)
 {
@@ -500,7 +500,8 @@ void TDataSentakuListCtl::Execute(int AKyoyuNozoku, TBrSortField ASortField, TBr
             const bool desc = ASortType == brstDesc;
             QString order;
             if (ASortField == brsfPath)
-                order = desc ? QStringLiteral("ORDER BY PASNAME DESC,REC DESC") : QStringLiteral("ORDER BY PASNAME,REC");
+                order =
+                    desc ? QStringLiteral("ORDER BY PASNAME DESC,REC DESC") : QStringLiteral("ORDER BY PASNAME,REC");
             else
                 order = desc ? QStringLiteral("ORDER BY REC DESC") : QStringLiteral("ORDER BY REC");
             q.setSql(lines({columns, QStringLiteral("FROM ") + table,
@@ -586,9 +587,11 @@ bool TDataSentakuListCtl::InsertDataListRecord(TDataListRec& AData, bool AErrorT
     if (FAppType == bratSA)
         return true;
     const QString optionalColumns = QString(FDB_V1101_CloudShare ? QStringLiteral(",CLOUD") : QString())
-                                    + (FDB_V1200_ReadOnly ? QStringLiteral(",READ_ONLY") : QString()) + QLatin1Char(')');
+                                    + (FDB_V1200_ReadOnly ? QStringLiteral(",READ_ONLY") : QString())
+                                    + QLatin1Char(')');
     const QString optionalValues = QString(FDB_V1101_CloudShare ? QStringLiteral(",:CLOUD") : QString())
-                                   + (FDB_V1200_ReadOnly ? QStringLiteral(",:READ_ONLY") : QString()) + QLatin1Char(')');
+                                   + (FDB_V1200_ReadOnly ? QStringLiteral(",:READ_ONLY") : QString())
+                                   + QLatin1Char(')');
     DefTransaction tr(defTransaction());
     try {
         tr.begin();
@@ -666,17 +669,18 @@ bool TDataSentakuListCtl::UpdateDataListRecord(const TDataListRec& AData, int AK
                 return true;
             }
         }
-        q.setSql(lines({QStringLiteral("UPDATE ") + FDataListTableNM,
-                        QStringLiteral("SET PASNAME=:PASNAME,ENTTEXT=:ENTTEXT,SHOUGOU=:SHOUGOU,NETDRIVE=:NETDRIVE,"),
-                        QStringLiteral("DATATYPE=:DATATYPE,CODETYPE=:CODETYPE,NENDO=:NENDO,KISHU=:KISHU,KIMATU=:KIMATU,"),
-                        QStringLiteral("DATALOCK=:DATALOCK,KYOYULOCK=:KYOYULOCK,TANTOU=:TANTOU,"),
-                        QStringLiteral("VER_MAJOR=:VER_MAJOR,VER_MINOR1=:VER_MINOR1,VER_MINOR2=:VER_MINOR2,"
-                                       "VER_TEXT=:VER_TEXT,"),
-                        QStringLiteral("UPDATE_LOCK=:UPDATE_LOCK,GASSAN=:GASSAN,DATACODE=:DATACODE,"
-                                       "DATA_STATUS=:DATA_STATUS,YOBI1=:YOBI1,YOBI2=:YOBI2,YOBI3=:YOBI3")
-                            + (FDB_V1101_CloudShare ? QStringLiteral(",CLOUD=:CLOUD") : QString())
-                            + (FDB_V1200_ReadOnly ? QStringLiteral(",READ_ONLY=:READ_ONLY") : QString()),
-                        where}));
+        q.setSql(
+            lines({QStringLiteral("UPDATE ") + FDataListTableNM,
+                   QStringLiteral("SET PASNAME=:PASNAME,ENTTEXT=:ENTTEXT,SHOUGOU=:SHOUGOU,NETDRIVE=:NETDRIVE,"),
+                   QStringLiteral("DATATYPE=:DATATYPE,CODETYPE=:CODETYPE,NENDO=:NENDO,KISHU=:KISHU,KIMATU=:KIMATU,"),
+                   QStringLiteral("DATALOCK=:DATALOCK,KYOYULOCK=:KYOYULOCK,TANTOU=:TANTOU,"),
+                   QStringLiteral("VER_MAJOR=:VER_MAJOR,VER_MINOR1=:VER_MINOR1,VER_MINOR2=:VER_MINOR2,"
+                                  "VER_TEXT=:VER_TEXT,"),
+                   QStringLiteral("UPDATE_LOCK=:UPDATE_LOCK,GASSAN=:GASSAN,DATACODE=:DATACODE,"
+                                  "DATA_STATUS=:DATA_STATUS,YOBI1=:YOBI1,YOBI2=:YOBI2,YOBI3=:YOBI3")
+                       + (FDB_V1101_CloudShare ? QStringLiteral(",CLOUD=:CLOUD") : QString())
+                       + (FDB_V1200_ReadOnly ? QStringLiteral(",READ_ONLY=:READ_ONLY") : QString()),
+                   where}));
         bindRow(q, AData);
         q.execute();
         q.close();
@@ -857,8 +861,8 @@ int TDataSentakuListCtl::GetRecNo(const QString& ADataPath)
     try {
         tr.begin();
         fb::Sql& q = sql1();
-        q.setSql(lines({QStringLiteral("SELECT REC FROM ") + FDataListTableNM, QStringLiteral("WHERE (PASNAME=:PASNAME)"),
-                        placeLine()}));
+        q.setSql(lines({QStringLiteral("SELECT REC FROM ") + FDataListTableNM,
+                        QStringLiteral("WHERE (PASNAME=:PASNAME)"), placeLine()}));
         setText(q, "PASNAME", ADataPath);
         setInt(q, "DATAPLACEREC", FDataPlaceRec);
         q.execQuery();

@@ -29,11 +29,11 @@ const QString kAkiRyoiki = QStringLiteral(u"空き領域");
 const QString kAtarashiiRyoiki = QStringLiteral(u"新しい領域");
 const QString kTitle = QStringLiteral(u"選択データの状態");
 const QString kInUse = QStringLiteral(u"共有データは現在使用されています。");
-const QString kDamaged = QStringLiteral(
-    u"共有サーバー上のデータが破損しているため、共有データの取得を中止します。\r"
-    u"データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。");
-const QString kUnreachable = QStringLiteral(
-    u"共有サーバーが起動していない、接続が切断されている または 共有サーバー上のデータ領域が削除された可能性があります。");
+const QString kDamaged =
+    QStringLiteral(u"共有サーバー上のデータが破損しているため、共有データの取得を中止します。\r"
+                   u"データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。");
+const QString kUnreachable = QStringLiteral(u"共有サーバーが起動していない、接続が切断されている または "
+                                            u"共有サーバー上のデータ領域が削除された可能性があります。");
 
 // The pause after each shared child folder removed by a send.
 constexpr unsigned long kDeletePauseMs = 500;

@@ -98,8 +98,8 @@ void TDataSentakuListCtl::GetDataDirList(const QString& APath, QStringList& ALis
     }
 }
 
-void TDataSentakuListCtl::ServerExecute(TBrKyoyuReadMode AReadMode, const QString& AKyoyuPath,
-                                        TBrSortField ASortField, TBrSortType ASortType, const QString&)
+void TDataSentakuListCtl::ServerExecute(TBrKyoyuReadMode AReadMode, const QString& AKyoyuPath, TBrSortField ASortField,
+                                        TBrSortType ASortType, const QString&)
 {
     Clear();
     if (FDataListMode == brdlDataList)
@@ -121,21 +121,25 @@ void TDataSentakuListCtl::ServerExecute(TBrKyoyuReadMode AReadMode, const QStrin
             FItemList.assign(static_cast<std::size_t>(std::max(FItemCount, 0)), TDataSentakuRec());
             if (FItemCount > 0) {
                 const bool desc = ASortType == brstDesc;
-                const QString dataOnly = rtl::format(QStringLiteral("AND (ENTTEXT<>'' AND ENTTEXT<>'%s' AND ENTTEXT<>'%s')"),
-                                                     {kAkiRyoiki, kAtarashiiRyoiki});
+                const QString dataOnly =
+                    rtl::format(QStringLiteral("AND (ENTTEXT<>'' AND ENTTEXT<>'%s' AND ENTTEXT<>'%s')"),
+                                {kAkiRyoiki, kAtarashiiRyoiki});
                 QString filter, order;
                 switch (ASortField) {
                 case brsfName:
                     filter = dataOnly;
-                    order = desc ? QStringLiteral("ORDER BY ENTTEXT DESC,PASNAME DESC") : QStringLiteral("ORDER BY ENTTEXT,PASNAME");
+                    order = desc ? QStringLiteral("ORDER BY ENTTEXT DESC,PASNAME DESC")
+                                 : QStringLiteral("ORDER BY ENTTEXT,PASNAME");
                     break;
                 case brsfNendo:
                     filter = dataOnly;
-                    order = desc ? QStringLiteral("ORDER BY NENDO DESC,PASNAME DESC") : QStringLiteral("ORDER BY NENDO,PASNAME");
+                    order = desc ? QStringLiteral("ORDER BY NENDO DESC,PASNAME DESC")
+                                 : QStringLiteral("ORDER BY NENDO,PASNAME");
                     break;
                 case brsfKikan:
                     filter = dataOnly;
-                    order = desc ? QStringLiteral("ORDER BY KISHU DESC,PASNAME DESC") : QStringLiteral("ORDER BY KISHU,PASNAME");
+                    order = desc ? QStringLiteral("ORDER BY KISHU DESC,PASNAME DESC")
+                                 : QStringLiteral("ORDER BY KISHU,PASNAME");
                     break;
                 case brsfPath:
                     order = desc ? QStringLiteral("ORDER BY PASNAME DESC") : QStringLiteral("ORDER BY PASNAME");
@@ -147,7 +151,8 @@ void TDataSentakuListCtl::ServerExecute(TBrKyoyuReadMode AReadMode, const QStrin
                     break;
                 case brsfDataCode:
                     filter = dataOnly;
-                    order = desc ? QStringLiteral("ORDER BY DATACODE DESC,REC DESC") : QStringLiteral("ORDER BY DATACODE,REC");
+                    order = desc ? QStringLiteral("ORDER BY DATACODE DESC,REC DESC")
+                                 : QStringLiteral("ORDER BY DATACODE,REC");
                     break;
                 case brsfCustom:
                 case brsfRec: order = QStringLiteral("ORDER BY PASNAME"); break;
@@ -188,7 +193,8 @@ void TDataSentakuListCtl::ServerExecute(TBrKyoyuReadMode AReadMode, const QStrin
                                                "ORDER BY REC,PASNAME"),
                           drive);
         } else {
-            q.setSql(QStringLiteral("DELETE FROM SERVERDATALIST\nWHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER)"));
+            q.setSql(
+                QStringLiteral("DELETE FROM SERVERDATALIST\nWHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER)"));
             bindDrive();
             q.execute();
             q.close();
@@ -238,7 +244,8 @@ bool TDataSentakuListCtl::UpdateServerDataListRecord(TDataListRec& AData, int AK
     try {
         tr.begin();
         fb::Sql& q = sql1();
-        const QString key = QStringLiteral("WHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER) AND (PASNAME=:PASNAME)");
+        const QString key =
+            QStringLiteral("WHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER) AND (PASNAME=:PASNAME)");
         q.setSql(QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM SERVERDATALIST\n") + key);
         bindKey(q, AData.DataPath);
         if (countOf(q) > 0) {
@@ -252,11 +259,12 @@ bool TDataSentakuListCtl::UpdateServerDataListRecord(TDataListRec& AData, int AK
             const QString cloud = FDB_V1101_CloudShare ? QStringLiteral(",CLOUD=:CLOUD") : QString();
             const QString readOnly = FDB_V1200_ReadOnly ? QStringLiteral(",READ_ONLY=:READ_ONLY") : QString();
             if (AData.Rec != 0) {
-                q.setSql(QStringLiteral("UPDATE SERVERDATALIST\n") + kServerSetLines
-                         + (AKyoyuDataNameUpdate == 1 ? QStringLiteral("\n,ENTTEXT=:ENTTEXT,SHOUGOU=:SHOUGOU") : QString())
-                         + (cloud.isEmpty() ? QString() : QStringLiteral("\n") + cloud)
-                         + (readOnly.isEmpty() ? QString() : QStringLiteral("\n") + readOnly)
-                         + QStringLiteral("\nWHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER) AND (REC=:REC)"));
+                q.setSql(
+                    QStringLiteral("UPDATE SERVERDATALIST\n") + kServerSetLines
+                    + (AKyoyuDataNameUpdate == 1 ? QStringLiteral("\n,ENTTEXT=:ENTTEXT,SHOUGOU=:SHOUGOU") : QString())
+                    + (cloud.isEmpty() ? QString() : QStringLiteral("\n") + cloud)
+                    + (readOnly.isEmpty() ? QString() : QStringLiteral("\n") + readOnly)
+                    + QStringLiteral("\nWHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER) AND (REC=:REC)"));
             } else {
                 q.setSql(QStringLiteral("SELECT MAX(REC) AS RECMAX FROM SERVERDATALIST\n"
                                         "WHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER)"));
@@ -313,7 +321,8 @@ bool TDataSentakuListCtl::UpdateServerDataListChildRecord(TDataListRec& AData, i
     try {
         tr.begin();
         fb::Sql& q = sql1();
-        const QString key = QStringLiteral("WHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER) AND (PASNAME=:PASNAME)");
+        const QString key =
+            QStringLiteral("WHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER) AND (PASNAME=:PASNAME)");
         q.setSql(QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM CHILD_SERVERDATALIST\n") + key);
         bindKey(q, AData.DataPath);
         if (countOf(q) > 0) {
@@ -338,14 +347,15 @@ bool TDataSentakuListCtl::UpdateServerDataListChildRecord(TDataListRec& AData, i
             bindKey(q, dlparts::parentFolder(AData.DataPath));
             AData.Rec = lastRec(q);
             write = AData.Rec > 0;
-            q.setSql(QStringLiteral("INSERT INTO CHILD_SERVERDATALIST(GROUPID,DRIVELETTER,REC,ROWNO,ENTTEXT,SHOUGOU,"
-                                    "PASNAME,DATATYPE,CODETYPE,\n")
-                     + kServerInsertColumns + (FDB_V1101_CloudShare ? QStringLiteral(",CLOUD") : QString())
-                     + (FDB_V1200_ReadOnly ? QStringLiteral(",READ_ONLY") : QString())
-                     + QStringLiteral(")\nVALUES(:GROUPID,:DRIVELETTER,:REC,:ROWNO,:ENTTEXT,:SHOUGOU,:PASNAME,:DATATYPE,"
-                                      ":CODETYPE,\n")
-                     + kServerInsertValues + (FDB_V1101_CloudShare ? QStringLiteral(",:CLOUD") : QString())
-                     + (FDB_V1200_ReadOnly ? QStringLiteral(",:READ_ONLY") : QString()) + QStringLiteral(")"));
+            q.setSql(
+                QStringLiteral("INSERT INTO CHILD_SERVERDATALIST(GROUPID,DRIVELETTER,REC,ROWNO,ENTTEXT,SHOUGOU,"
+                               "PASNAME,DATATYPE,CODETYPE,\n")
+                + kServerInsertColumns + (FDB_V1101_CloudShare ? QStringLiteral(",CLOUD") : QString())
+                + (FDB_V1200_ReadOnly ? QStringLiteral(",READ_ONLY") : QString())
+                + QStringLiteral(")\nVALUES(:GROUPID,:DRIVELETTER,:REC,:ROWNO,:ENTTEXT,:SHOUGOU,:PASNAME,:DATATYPE,"
+                                 ":CODETYPE,\n")
+                + kServerInsertValues + (FDB_V1101_CloudShare ? QStringLiteral(",:CLOUD") : QString())
+                + (FDB_V1200_ReadOnly ? QStringLiteral(",:READ_ONLY") : QString()) + QStringLiteral(")"));
         }
         if (write && AData.Rec > 0) {
             bindRow(q, AData);
@@ -380,8 +390,9 @@ bool TDataSentakuListCtl::DeleteServerDataListChildRecord(const TDataListRec& AD
         tr.begin();
         fb::Sql& q = sql1();
         if (AData.GassanDataKbn == 10)
-            q.setSql(QStringLiteral("DELETE FROM CHILD_SERVERDATALIST\n"
-                                    "WHERE GROUPID=:GROUPID AND DRIVELETTER=:DRIVELETTER AND REC=:REC AND ROWNO=:ROWNO"));
+            q.setSql(
+                QStringLiteral("DELETE FROM CHILD_SERVERDATALIST\n"
+                               "WHERE GROUPID=:GROUPID AND DRIVELETTER=:DRIVELETTER AND REC=:REC AND ROWNO=:ROWNO"));
         else
             q.setSql(QStringLiteral("DELETE FROM CHILD_SERVERDATALIST\n"
                                     "WHERE GROUPID=:GROUPID AND DRIVELETTER=:DRIVELETTER AND REC=:REC"));

@@ -46,8 +46,8 @@ TEST_F(ChildListTest, ReadingTheChildrenOfADataSet)
     QStringList order;
     for (const TDataListRec& c : set.ChildData)
         order << c.DataPath.mid(10);
-    EXPECT_EQ(order, (QStringList{QStringLiteral("002"), QStringLiteral("010"), QStringLiteral("10"),
-                                  QStringLiteral("2")}));
+    EXPECT_EQ(order,
+              (QStringList{QStringLiteral("002"), QStringLiteral("010"), QStringLiteral("10"), QStringLiteral("2")}));
     EXPECT_EQ(set.ChildData[0].RowNo, 2);
     EXPECT_EQ(set.ChildData[0].Display_DataListName, QStringLiteral("C2"));
     EXPECT_EQ(set.ChildData[0].GassanDataKbn, 10);
@@ -169,11 +169,13 @@ protected:
 
 TEST_F(SharedListTest, RebuiltFromTheFoldersOfTheDrive)
 {
-    for (const char* sub : {"sv0002", "sv0001", "sv0001/001", "sv0001/002", "vostelzaimu_backup", "sv0001/Vuvivovirari_Riduzo"})
+    for (const char* sub :
+         {"sv0002", "sv0001", "sv0001/001", "sv0001/002", "vostelzaimu_backup", "sv0001/Vuvivovirari_Riduzo"})
         QDir().mkpath(shareLocal + QLatin1Char('/') + QLatin1String(sub));
     addShared(5, QStringLiteral("Old"), share + QStringLiteral("\\sv0009"));
     addShared(5, QStringLiteral("Other drive"), QStringLiteral("M:\\x\\sv0001"), {}, {}, QStringLiteral("M"));
-    execDef(QStringLiteral("INSERT INTO CHILD_SERVERDATALIST (GROUPID, DRIVELETTER, REC, ROWNO) VALUES (1, 'N', 5, 1)"));
+    execDef(
+        QStringLiteral("INSERT INTO CHILD_SERVERDATALIST (GROUPID, DRIVELETTER, REC, ROWNO) VALUES (1, 'N', 5, 1)"));
 
     ctl.ServerExecute(brrmDir, share, brsfPath, brstAsc, QString());
     ASSERT_EQ(ctl.ItemCount(), 2);
@@ -206,7 +208,8 @@ TEST_F(SharedListTest, ReadFromTheListsOfTheDrive)
     addShared(1, QStringLiteral("Zeta"), share + QStringLiteral("\\sv0001"), QStringLiteral("NENDO, GASSAN"),
               QStringLiteral("3, 1"));
     addShared(2, QStringLiteral(u"空き領域"), share + QStringLiteral("\\sv0002"));
-    addShared(3, QStringLiteral("Alpha"), share + QStringLiteral("\\sv0003"), QStringLiteral("NENDO"), QStringLiteral("9"));
+    addShared(3, QStringLiteral("Alpha"), share + QStringLiteral("\\sv0003"), QStringLiteral("NENDO"),
+              QStringLiteral("9"));
     addShared(4, QStringLiteral(u"新しい領域"), share + QStringLiteral("\\sv0004"));
     addShared(1, QStringLiteral("Elsewhere"), QStringLiteral("M:\\x\\sv0001"), {}, {}, QStringLiteral("M"));
     execDef(QStringLiteral("INSERT INTO CHILD_SERVERDATALIST (GROUPID, DRIVELETTER, REC, ROWNO, PASNAME) "
@@ -216,8 +219,8 @@ TEST_F(SharedListTest, ReadFromTheListsOfTheDrive)
         TBrSortType type;
         std::vector<int> recs;
     } cases[] = {
-        {brsfName, brstAsc, {3, 1, 2, 4}},  {brsfName, brstDesc, {1, 3, 2, 4}}, {brsfNendo, brstAsc, {1, 3, 2, 4}},
-        {brsfPath, brstAsc, {1, 2, 3, 4}},  {brsfPath, brstDesc, {4, 3, 2, 1}}, {brsfRec, brstDesc, {1, 2, 3, 4}},
+        {brsfName, brstAsc, {3, 1, 2, 4}}, {brsfName, brstDesc, {1, 3, 2, 4}}, {brsfNendo, brstAsc, {1, 3, 2, 4}},
+        {brsfPath, brstAsc, {1, 2, 3, 4}}, {brsfPath, brstDesc, {4, 3, 2, 1}}, {brsfRec, brstDesc, {1, 2, 3, 4}},
     };
     for (const auto& c : cases) {
         ctl.ServerExecute(brrmDataBase, share, c.field, c.type, QString());
@@ -253,8 +256,9 @@ TEST_F(SharedListTest, WritingSharedRows)
     row.DataLock = 3;
     EXPECT_TRUE(ctl.UpdateServerDataListRecord(row, 0, true));
     EXPECT_EQ(row.Rec, 1);
-    EXPECT_EQ(rowsDef(QStringLiteral("SELECT REC, ENTTEXT, SHOUGOU, DATALOCK FROM SERVERDATALIST WHERE DRIVELETTER = 'N'")),
-              QStringList{QStringLiteral("1|One|S1|3")});
+    EXPECT_EQ(
+        rowsDef(QStringLiteral("SELECT REC, ENTTEXT, SHOUGOU, DATALOCK FROM SERVERDATALIST WHERE DRIVELETTER = 'N'")),
+        QStringList{QStringLiteral("1|One|S1|3")});
     // Every local area holding it shows its lock.
     EXPECT_EQ(rowsDef(QStringLiteral("SELECT GROUPID, DATALOCK FROM DATALIST ORDER BY GROUPID")),
               (QStringList{QStringLiteral("1|3"), QStringLiteral("2|3")}));
@@ -309,7 +313,8 @@ TEST_F(SharedListTest, WritingSharedRows)
               QStringList{QStringLiteral("1|Three")});
 
     // Deleting the shared children of a parent, or one child.
-    execDef(QStringLiteral("INSERT INTO CHILD_SERVERDATALIST (GROUPID, DRIVELETTER, REC, ROWNO) VALUES (1, 'N', 1, 2)"));
+    execDef(
+        QStringLiteral("INSERT INTO CHILD_SERVERDATALIST (GROUPID, DRIVELETTER, REC, ROWNO) VALUES (1, 'N', 1, 2)"));
     childRow.RowNo = 2;
     EXPECT_TRUE(ctl.DeleteServerDataListChildRecord(childRow, true));
     EXPECT_EQ(rowsDef(QStringLiteral("SELECT ROWNO FROM CHILD_SERVERDATALIST")), QStringList{QStringLiteral("1")});

@@ -46,10 +46,9 @@ protected:
         setTerminateApplicationHandler([this] { ++terminations; });
         nas = dir.file(QStringLiteral("nas"));
         QDir().mkpath(nas);
-        testkit::writeBytes(dir.file(QStringLiteral("drives.ini")),
-                            QStringLiteral("[N]\nFolder=%1\nNetwork=1\nUniversalName=\\\\fileserver\\office\n")
-                                .arg(nas)
-                                .toUtf8());
+        testkit::writeBytes(
+            dir.file(QStringLiteral("drives.ini")),
+            QStringLiteral("[N]\nFolder=%1\nNetwork=1\nUniversalName=\\\\fileserver\\office\n").arg(nas).toUtf8());
         SystemDef.GROUPID = 1;
         SystemDef.OPCODE = 10003;
         SystemDef.OPNAME = QStringLiteral(u"山田");

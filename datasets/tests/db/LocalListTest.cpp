@@ -45,15 +45,14 @@ TEST_P(LocalListSortTest, ListsInTheOrderOfTheSortField)
 
 INSTANTIATE_TEST_SUITE_P(
     AllOrders, LocalListSortTest,
-    ::testing::Values(SortCase{brsfRec, brstAsc, {1, 2, 3, 4, 5, 6}}, SortCase{brsfRec, brstDesc, {6, 5, 4, 3, 2, 1}},
-                      SortCase{brsfName, brstAsc, {3, 4, 1, 6, 2, 5}}, SortCase{brsfName, brstDesc, {6, 1, 3, 4, 5, 2}},
-                      SortCase{brsfNendo, brstAsc, {1, 4, 6, 3, 2, 5}}, SortCase{brsfNendo, brstDesc, {3, 6, 4, 1, 5, 2}},
-                      SortCase{brsfKikan, brstAsc, {6, 1, 4, 3, 2, 5}}, SortCase{brsfKikan, brstDesc, {3, 4, 1, 6, 5, 2}},
-                      SortCase{brsfPath, brstAsc, {1, 3, 4, 6, 2, 5}}, SortCase{brsfPath, brstDesc, {6, 4, 3, 1, 5, 2}},
-                      SortCase{brsfDataVer, brstAsc, {3, 4, 6, 1, 2, 5}},
-                      SortCase{brsfDataVer, brstDesc, {1, 6, 4, 3, 5, 2}},
-                      SortCase{brsfDataCode, brstAsc, {4, 1, 3, 6, 2, 5}},
-                      SortCase{brsfDataCode, brstDesc, {6, 3, 1, 4, 5, 2}}));
+    ::testing::Values(
+        SortCase{brsfRec, brstAsc, {1, 2, 3, 4, 5, 6}}, SortCase{brsfRec, brstDesc, {6, 5, 4, 3, 2, 1}},
+        SortCase{brsfName, brstAsc, {3, 4, 1, 6, 2, 5}}, SortCase{brsfName, brstDesc, {6, 1, 3, 4, 5, 2}},
+        SortCase{brsfNendo, brstAsc, {1, 4, 6, 3, 2, 5}}, SortCase{brsfNendo, brstDesc, {3, 6, 4, 1, 5, 2}},
+        SortCase{brsfKikan, brstAsc, {6, 1, 4, 3, 2, 5}}, SortCase{brsfKikan, brstDesc, {3, 4, 1, 6, 5, 2}},
+        SortCase{brsfPath, brstAsc, {1, 3, 4, 6, 2, 5}}, SortCase{brsfPath, brstDesc, {6, 4, 3, 1, 5, 2}},
+        SortCase{brsfDataVer, brstAsc, {3, 4, 6, 1, 2, 5}}, SortCase{brsfDataVer, brstDesc, {1, 6, 4, 3, 5, 2}},
+        SortCase{brsfDataCode, brstAsc, {4, 1, 3, 6, 2, 5}}, SortCase{brsfDataCode, brstDesc, {6, 3, 1, 4, 5, 2}}));
 
 TEST_F(LocalListTest, FiltersAndRowContents)
 {
@@ -202,12 +201,14 @@ TEST_F(LocalListTest, WritesCommitRetainingInACallersTransaction)
     EXPECT_EQ(rowsDef(QStringLiteral("SELECT ENTTEXT, KYOYULOCK FROM DATALIST WHERE REC = 4")),
               QStringList{QStringLiteral("Renamed|1")});
     DM->IBTransactionDEF.rollback(); // the write is already durable
-    EXPECT_EQ(rowsDef(QStringLiteral("SELECT ENTTEXT FROM DATALIST WHERE REC = 4")), QStringList{QStringLiteral("Renamed")});
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT ENTTEXT FROM DATALIST WHERE REC = 4")),
+              QStringList{QStringLiteral("Renamed")});
 
     row.DataListName = QStringLiteral("Again");
     EXPECT_TRUE(ctl.UpdateDataListRecord(row, 0, true));
     EXPECT_FALSE(DM->IBTransactionDEF.inTransaction());
-    EXPECT_EQ(rowsDef(QStringLiteral("SELECT ENTTEXT FROM DATALIST WHERE REC = 4")), QStringList{QStringLiteral("Again")});
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT ENTTEXT FROM DATALIST WHERE REC = 4")),
+              QStringList{QStringLiteral("Again")});
 
     // Another group's area of the same number is not touched.
     addArea(4, QStringLiteral("Theirs"), QStringLiteral("C:\\V\\0004"), {}, {}, 2);
@@ -285,7 +286,8 @@ TEST_F(LocalListTest, InsertingDeletingAndNumbering)
     ctl.SetDataPlaceRec(0);
 
     // Only added areas are deleted; the children go in any case.
-    execDef(QStringLiteral("INSERT INTO CHILD_DATALIST (REC, ROWNO, GROUPID, PASNAME) VALUES (5, 1, 1, 'C:\\V\\0005\\001')"));
+    execDef(QStringLiteral(
+        "INSERT INTO CHILD_DATALIST (REC, ROWNO, GROUPID, PASNAME) VALUES (5, 1, 1, 'C:\\V\\0005\\001')"));
     addArea(5, QStringLiteral("Five"), QStringLiteral("C:\\V\\0005"));
     TDataListRec five;
     ctl.InitDataListRecord(five, QStringLiteral("C:\\V\\0005"));
@@ -313,7 +315,8 @@ TEST_F(LocalListTest, RenumberingTheAddedAreas)
     EXPECT_EQ(rowsDef(QStringLiteral("SELECT REC, ENTTEXT FROM DATALIST WHERE GROUPID = 1 ORDER BY REC"))
                   .join(QLatin1Char(',')),
               QStringLiteral("1|A1,120|A120,121|A122,122|A125,123|A130"));
-    EXPECT_EQ(rowsDef(QStringLiteral("SELECT REC FROM DATALIST WHERE GROUPID = 2")), QStringList{QStringLiteral("125")});
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT REC FROM DATALIST WHERE GROUPID = 2")),
+              QStringList{QStringLiteral("125")});
 }
 
 // For the server kinds an area that holds another data set by now is left alone.
@@ -330,7 +333,8 @@ TEST_F(LocalListTest, ServerKindsWriteOnlyTheirOwnArea)
               QStringList{QStringLiteral("Now another")});
     row.DataPath = QStringLiteral("c:\\v\\other");
     EXPECT_TRUE(ctl.UpdateDataListRecord(row, 0, true));
-    EXPECT_EQ(rowsDef(QStringLiteral("SELECT ENTTEXT FROM DATALIST WHERE REC = 4")), QStringList{QStringLiteral("Stale")});
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT ENTTEXT FROM DATALIST WHERE REC = 4")),
+              QStringList{QStringLiteral("Stale")});
 }
 
 TEST_F(LocalListTest, CopyingARow)

@@ -9,7 +9,8 @@
 namespace {
 
 const QString kInUse = QStringLiteral(u"共有データは現在使用されています。");
-const QString kDamagedFirstLine = QStringLiteral(u"共有サーバー上のデータが破損しているため、共有データの取得を中止します。");
+const QString kDamagedFirstLine =
+    QStringLiteral(u"共有サーバー上のデータが破損しているため、共有データの取得を中止します。");
 
 class SharedCopyTest : public DataListFixture {
 protected:
@@ -60,7 +61,10 @@ protected:
         EXPECT_TRUE(ctl.GetLocalPathToDataListRec(areaFolder(rec), row));
         return row;
     }
-    QString areaFolder(int rec) const { return SystemDef.IBPATHDEF + QStringLiteral("/%1").arg(rec, 4, 10, QLatin1Char('0')); }
+    QString areaFolder(int rec) const
+    {
+        return SystemDef.IBPATHDEF + QStringLiteral("/%1").arg(rec, 4, 10, QLatin1Char('0'));
+    }
 
     // Operator `number` of group 1 at workstation `ws`.
     void operatorAt(const QString& ws, int number, const QString& name)
@@ -110,7 +114,10 @@ protected:
         db.disconnect();
         return out;
     }
-    static QStringList files(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::System, QDir::Name); }
+    static QStringList files(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::System, QDir::Name);
+    }
     static void makePipe(const QString& path)
     {
         ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << path.toStdString();
@@ -172,7 +179,8 @@ TEST_F(SharedCopyTest, ReceiveChangeAndSendBackBetweenTwoWorkstations)
                            QStringLiteral(u"【オペレータ】"), QStringLiteral(u"　3"), QString(),
                            QStringLiteral(u"【オペレータ名】"), QStringLiteral(u"　山田")}));
     EXPECT_EQ(b.Data.KyoyuLock, 0);
-    EXPECT_EQ(rowsDef(QStringLiteral("SELECT KYOYULOCK FROM DATALIST WHERE REC = 1")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT KYOYULOCK FROM DATALIST WHERE REC = 1")),
+              QStringList{QStringLiteral("0")});
     EXPECT_EQ(marks(shared).KyoyuOpCode, 10003);
     messages.clear();
 
@@ -188,7 +196,8 @@ TEST_F(SharedCopyTest, ReceiveChangeAndSendBackBetweenTwoWorkstations)
         EXPECT_EQ(m.KyoyuOpCode, 0);
         EXPECT_EQ(m.Status, brdsNone);
     }
-    EXPECT_EQ(rowsDef(QStringLiteral("SELECT KYOYULOCK FROM DATALIST WHERE REC = 1")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT KYOYULOCK FROM DATALIST WHERE REC = 1")),
+              QStringList{QStringLiteral("0")});
 
     // B now receives A's change.
     operatorAt(QStringLiteral("wsB"), 4, QStringLiteral(u"鈴木"));
@@ -218,13 +227,15 @@ TEST_F(SharedCopyTest, ASendThatFailsHalfWayLosesNothing)
     EXPECT_EQ(ctl.DataUpLoad(a, 1), 0);
     EXPECT_EQ(testkit::readBytes(onNas(QStringLiteral("sv0001/vsacc2.fdb"))), sharedData);
     EXPECT_EQ(testkit::readBytes(onNas(QStringLiteral("sv0001/vsacc2.ini"))), sharedIni);
-    EXPECT_EQ(files(onNas(QStringLiteral("sv0001"))), (QStringList{QStringLiteral("vsacc2.fdb"), QStringLiteral("vsacc2.ini")}));
+    EXPECT_EQ(files(onNas(QStringLiteral("sv0001"))),
+              (QStringList{QStringLiteral("vsacc2.fdb"), QStringLiteral("vsacc2.ini")}));
     EXPECT_EQ(testkit::readBytes(areaFolder(1) + QStringLiteral("/vsacc2.fdb")), localData);
     EXPECT_EQ(testkit::readBytes(areaFolder(1) + QStringLiteral("/vsacc2.ini")), localIni);
     EXPECT_EQ(marks(shared).KyoyuStatus, brksExec);
     EXPECT_EQ(marks(areaFolder(1)).KyoyuStatus, brksExec);
     EXPECT_EQ(a.Data.KyoyuLock, 1);
-    EXPECT_EQ(rowsDef(QStringLiteral("SELECT KYOYULOCK FROM DATALIST WHERE REC = 1")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT KYOYULOCK FROM DATALIST WHERE REC = 1")),
+              QStringList{QStringLiteral("1")});
     EXPECT_TRUE(departments(onNas(QStringLiteral("sv0001"))).isEmpty());
     EXPECT_EQ(departments(areaFolder(1)), QStringList{QStringLiteral("L1")});
 
@@ -249,7 +260,8 @@ TEST_F(SharedCopyTest, RefusedDamagedAndUnreachable)
     EXPECT_EQ(messages.messages()[0].lines.at(0).text, kDamagedFirstLine);
     EXPECT_TRUE(files(areaFolder(1)).isEmpty());
     EXPECT_EQ(marks(damaged).KyoyuStatus, brksNone);
-    EXPECT_EQ(rowsDef(QStringLiteral("SELECT KYOYULOCK FROM DATALIST WHERE REC = 1")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT KYOYULOCK FROM DATALIST WHERE REC = 1")),
+              QStringList{QStringLiteral("0")});
     messages.clear();
 
     // A shared folder that cannot be reached: told unless silent.
@@ -293,7 +305,8 @@ TEST_F(SharedCopyTest, ConsolidatedDataSetWithChildren)
     EXPECT_EQ(marks(parent).KyoyuStatus, brksNone);
     EXPECT_EQ(marks(parent + QStringLiteral("\\001")).KyoyuStatus, brksNone);
     EXPECT_EQ(marks(areaFolder(2)).KyoyuStatus, brksNone);
-    EXPECT_EQ(rowsDef(QStringLiteral("SELECT KYOYULOCK FROM DATALIST WHERE REC = 2")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT KYOYULOCK FROM DATALIST WHERE REC = 2")),
+              QStringList{QStringLiteral("0")});
     EXPECT_EQ(rowsDef(QStringLiteral("SELECT ROWNO, KYOYULOCK FROM CHILD_DATALIST ORDER BY ROWNO")),
               (QStringList{QStringLiteral("1|0"), QStringLiteral("2|0")}));
     QFile::remove(onNas(QStringLiteral("sv0002/002/vsacc2.zz")));
@@ -329,10 +342,11 @@ TEST_F(SharedCopyTest, ConsolidatedDataSetWithChildren)
     EXPECT_EQ(ctl.DataUpLoad(set, 1), 0);
     EXPECT_EQ(testkit::readBytes(onNas(QStringLiteral("sv0002/vsacc2.ini"))), parentIni);
     EXPECT_EQ(testkit::readBytes(onNas(QStringLiteral("sv0002/002/vsacc2.fdb"))), child2Data);
-    for (const QString& folder : {parent, parent + QStringLiteral("\\001"), parent + QStringLiteral("\\002"), areaFolder(2),
-                                  areaFolder(2) + QStringLiteral("/001")})
+    for (const QString& folder : {parent, parent + QStringLiteral("\\001"), parent + QStringLiteral("\\002"),
+                                  areaFolder(2), areaFolder(2) + QStringLiteral("/001")})
         EXPECT_EQ(marks(folder).KyoyuStatus, brksExec) << folder.toStdString();
-    EXPECT_EQ(rowsDef(QStringLiteral("SELECT KYOYULOCK FROM DATALIST WHERE REC = 2")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT KYOYULOCK FROM DATALIST WHERE REC = 2")),
+              QStringList{QStringLiteral("1")});
     EXPECT_EQ(departments(areaFolder(2) + QStringLiteral("/002")), QStringList{QStringLiteral("C2")});
 
     // Sent: a child that appeared on the share meanwhile goes, the change arrives.
@@ -354,7 +368,8 @@ TEST_F(SharedCopyTest, ConsolidatedDataSetWithChildren)
 TEST_F(SharedCopyTest, PathConversions)
 {
     const QString sv3 = QStringLiteral("N:\\S\\sv0003");
-    addArea(12, QStringLiteral("Shared"), sv3, QStringLiteral("NETDRIVE, KYOYULOCK, GASSAN"), QStringLiteral("1, 1, 1"));
+    addArea(12, QStringLiteral("Shared"), sv3, QStringLiteral("NETDRIVE, KYOYULOCK, GASSAN"),
+            QStringLiteral("1, 1, 1"));
     addArea(12, QStringLiteral("Other group"), QStringLiteral("N:\\T\\sv0001"), QStringLiteral("NETDRIVE"),
             QStringLiteral("1"), 2);
     addArea(5, QStringLiteral("Local"), areaFolder(5));

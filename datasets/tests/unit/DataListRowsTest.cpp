@@ -33,9 +33,9 @@ TEST_F(DataListRowsTest, StatusNames)
         int status;
         const char16_t* name;
     } cases[] = {
-        {-1, u"状態不明"}, {0, u"－"},         {1, u"－"},         {2, u"使用中"},     {3, u"データロック中"},
-        {4, u"保存中"},    {5, u"復元中"},     {6, u"コピー中"},   {7, u"貼り付け中"}, {8, u"削除中"},
-        {9, u"新規作成中"}, {10, u"破損"},      {11, u"状態不明"},
+        {-1, u"状態不明"},  {0, u"－"},     {1, u"－"},        {2, u"使用中"},     {3, u"データロック中"},
+        {4, u"保存中"},     {5, u"復元中"}, {6, u"コピー中"},  {7, u"貼り付け中"}, {8, u"削除中"},
+        {9, u"新規作成中"}, {10, u"破損"},  {11, u"状態不明"},
     };
     for (const auto& c : cases) {
         QString name = QStringLiteral("unchanged?");
@@ -134,7 +134,7 @@ TEST_F(DataListRowsTest, RowRebuiltFromTheInformation)
     info.DataListName = QString();
     ctl.DataInfoRecToDataListRec(info, row);
     EXPECT_EQ(row.Rec, 4);
-    EXPECT_EQ(row.DataLock, 3); // 20003 in group 2
+    EXPECT_EQ(row.DataLock, 3);  // 20003 in group 2
     EXPECT_EQ(row.KyoyuLock, 1); // kept
     EXPECT_EQ(row.GassanDataKbn, 1);
     EXPECT_EQ(row.DataCode, QStringLiteral("A1"));
@@ -170,8 +170,8 @@ TEST_F(DataListRowsTest, ListNameRules)
         const char16_t* name;
         const char16_t* expected;
     } cases[] = {
-        {1, u"新しい領域", u"商号"}, {1, u"空き領域", u"商号"}, {1, u"", u"商号"}, {1, u"名前", u"名前"},
-        {0, u"新しい領域", u"新しい領域"}, {0, u"", u"商号"},   {0, u"名前", u"名前"},
+        {1, u"新しい領域", u"商号"},       {1, u"空き領域", u"商号"}, {1, u"", u"商号"},     {1, u"名前", u"名前"},
+        {0, u"新しい領域", u"新しい領域"}, {0, u"", u"商号"},         {0, u"名前", u"名前"},
     };
     for (const auto& c : cases) {
         TDataListRec row;
@@ -179,7 +179,8 @@ TEST_F(DataListRowsTest, ListNameRules)
         row.NetDrive = c.netDrive;
         info.DataListName = QString::fromUtf16(c.name);
         ctl.DataInfoRecToDataListRec(info, row);
-        EXPECT_EQ(row.DataListName, QString::fromUtf16(c.expected)) << c.netDrive << " " << info.DataListName.toStdString();
+        EXPECT_EQ(row.DataListName, QString::fromUtf16(c.expected))
+            << c.netDrive << " " << info.DataListName.toStdString();
     }
 }
 
