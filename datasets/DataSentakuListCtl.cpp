@@ -17,6 +17,7 @@
 #include "datasets/DataListParts.h"
 #include "platform/firebird/Statement.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 using dlparts::DefTransaction;
