@@ -6,6 +6,7 @@
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
 #include "data/DataModuleSeams.h"
+#include "datasets/DataSentakuListCtl.h"
 #include "ledger/BalanceEngineInstall.h"
 #include "platform/MessageSink.h"
 #include "platform/NamedMutex.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     installUiScriptFromEnvironment();
     // The lower parts' upward calls that the program fills at start.
     installDataInfomation();
+    installDataListRows();
     installBalanceEngineHooks();
 
     const struct {
