@@ -26,6 +26,7 @@
 
 class QAbstractButton;
 class TGamenKeyValue;
+class TcxGridTableView;
 
 // The border styles of a form; bsDialog marks the common dialogs, every other style a
 // data-management screen.
@@ -187,6 +188,10 @@ public:
     // hint control: the text after the first "|", or the whole text; an empty hint leaves
     // the hint control unchanged. A control's hint is its tool tip, "short|long".
     void SetHint(QWidget* AActiveObject, QWidget* AHintObject);
+    // Gives a grid view the form's own styles: content, odd and even rows, headers,
+    // selection and preview, inactive selection; when the view stripes its records, an odd
+    // ARowOffset swaps the odd and even styles.
+    void SetGridViewStyles(TcxGridTableView* AView, int ARowOffset = 0);
     // Places a dialog over the main form (the rectangle in its client coordinates).
     void SetDaialogShowPlace(int ALeft, int ATop, int AWidth, int AHeight, TsdiDaialogShowPlace AShowPlace);
     // The opening check of a screen shown by name: 1 to go on; -1 when the screen must not
