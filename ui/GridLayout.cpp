@@ -8,6 +8,7 @@ namespace {
 struct Span {
     int Left;
     int Right;
+    int FromLine;
     int UntilLine; // first line no longer covered
 };
 
@@ -59,7 +60,7 @@ TcxGridLayout fnGridLayout(const std::vector<TcxGridLayoutBand>& ABands,
                 cell.Line = row;
                 cell.LineCount = std::max(1, col.LineCount);
                 if (cell.LineCount > 1)
-                    spans.push_back({x, x + w, row + cell.LineCount});
+                    spans.push_back({x, x + w, row, row + cell.LineCount});
                 x += w;
                 out.LineCount = std::max(out.LineCount, row + cell.LineCount);
             }
@@ -73,8 +74,13 @@ TcxGridLayout fnGridLayout(const std::vector<TcxGridLayoutBand>& ABands,
             width = ABands[b].Width;
         for (const auto& [row, c] : lastOfRow) {
             TcxGridLayoutCell& cell = out.Cells[c];
-            if (cell.Left + cell.Width < width)
-                cell.Width = width - cell.Left;
+            // Up to the band's edge, or to a column of an upper row reaching down here.
+            int limit = width;
+            for (const Span& sp : spans)
+                if (sp.FromLine < row && sp.UntilLine > row && sp.Left >= cell.Left + cell.Width)
+                    limit = std::min(limit, sp.Left);
+            if (cell.Left + cell.Width < limit)
+                cell.Width = limit - cell.Left;
         }
         for (std::size_t c = 0; c < AColumns.size(); ++c)
             if (out.Cells[c].Placed && AColumns[c].BandIndex == static_cast<int>(b))

@@ -41,7 +41,8 @@ struct TcxGridLayout {
 
 // Lays the columns out. In a band row the columns follow their ColIndex (ties in column
 // order), left to right, stepping past any column of an upper row that spans into this
-// one; the last column of each row stretches to the band's width. A column whose band
+// one; the last column of each row stretches to the band's width (or to the next column
+// of an upper row that reaches down into the row). A column whose band
 // does not exist or is hidden, or which is itself hidden, is not placed.
 TcxGridLayout fnGridLayout(const std::vector<TcxGridLayoutBand>& ABands,
                            const std::vector<TcxGridLayoutColumn>& AColumns);

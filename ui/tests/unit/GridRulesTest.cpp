@@ -197,6 +197,17 @@ TEST(GridLayout, ALowerRowStepsPastASpanningColumn)
     EXPECT_EQ(l.Width, 70);
 }
 
+TEST(GridLayout, TheLastColumnOfARowStopsAtAColumnReachingDown)
+{
+    // No and Done span both lines; the memo below stretches between them, not over Done.
+    const TcxGridLayout l = fnGridLayout({TcxGridLayoutBand{}}, {col(0, 0, 0, 40, 2), col(0, 0, 1, 150), col(0, 0, 2, 40, 2),
+                                                                 col(0, 1, 0, 60)});
+    EXPECT_EQ(l.Cells[2].Left, 190);
+    EXPECT_EQ(l.Cells[3].Left, 40);
+    EXPECT_EQ(l.Cells[3].Width, 150);
+    EXPECT_EQ(l.Width, 230);
+}
+
 TEST(GridLayout, HiddenBandsAndColumnsAreNotPlacedAndFixedWidthsStretch)
 {
     const TcxGridLayout l = fnGridLayout({TcxGridLayoutBand{false, 0}, TcxGridLayoutBand{true, 200}},
