@@ -10,6 +10,7 @@
 #include "ledger/BalanceEngineInstall.h"
 #include "platform/MessageSink.h"
 #include "platform/NamedMutex.h"
+#include "ui/InputDlgInstall.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     installDataInfomation();
     installDataListRows();
     installBalanceEngineHooks();
+    InitInputDlgBox();
 
     const struct {
         const char* name;
