@@ -69,15 +69,15 @@ private:
 void applyIme(QWidget* w, TImeMode mode)
 {
     switch (mode) {
-    case TImeMode::Off:
+    case TImeMode::imClose:
         w->setAttribute(Qt::WA_InputMethodEnabled, false);
         w->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhNoPredictiveText);
         break;
-    case TImeMode::Hiragana:
+    case TImeMode::imHira:
         w->setAttribute(Qt::WA_InputMethodEnabled, true);
         w->setInputMethodHints(Qt::ImhNone);
         break;
-    case TImeMode::Default:
+    default:
         break;
     }
 }
@@ -520,7 +520,7 @@ TEditProperties currency(const QString& format)
     TEditProperties p;
     p.Kind = TEditItemKind::Currency;
     p.Alignment = kRight;
-    p.ImeMode = TImeMode::Off;
+    p.ImeMode = TImeMode::imClose;
     p.DisplayFormat = format;
     return p;
 }
@@ -567,7 +567,7 @@ TEditProperties mask(const QString& editMask, Qt::Alignment alignment, bool imeO
     p.Kind = TEditItemKind::Mask;
     p.EditMask = editMask;
     p.Alignment = alignment;
-    p.ImeMode = imeOff ? TImeMode::Off : TImeMode::Default;
+    p.ImeMode = imeOff ? TImeMode::imClose : TImeMode::imDontCare;
     p.AutoSelect = autoSelect;
     return p;
 }
@@ -584,7 +584,7 @@ TEditProperties combo(Qt::Alignment alignment, QStringList items)
     TEditProperties p;
     p.Kind = TEditItemKind::ComboBox;
     p.Alignment = alignment;
-    p.ImeMode = TImeMode::Off;
+    p.ImeMode = TImeMode::imClose;
     p.Items = std::move(items);
     return p;
 }
@@ -646,15 +646,15 @@ TEditRepository::TEditRepository(const TPictureLists& APictures)
       ITEM(cxEditRepo_Curr_WariaiP2, ratio(2, false)),
       ITEM(cxEditRepo_Curr_WariaiP3, ratio(3, true)),
       ITEM(cxEditRepo_Curr_WariaiP1_Plus, withHandler(ratio(1, true), cxEditRepo_Curr_WariaiP1_PlusPropertiesValidate)),
-      ITEM(cxEditRepo_Text_KCODE, text(kCentre, TImeMode::Off, 4)),
-      ITEM(cxEditRepo_Text_HCODE, text(kCentre, TImeMode::Off, 4)),
-      ITEM(cxEditRepo_Text_BCODE, text(kCentre, TImeMode::Off, 4)),
-      ITEM(cxEditRepo_Text_SCODE, text(kCentre, TImeMode::Off, 2)),
-      ITEM(cxEditRepo_Text_TCODE, text(kCentre, TImeMode::Off, 3, true)),
-      ITEM(cxEditRepo_Text_Syohyo, text(kRight, TImeMode::Off, 6)),
-      ITEM(cxEditRepo_Text_Name, text(kLeft, TImeMode::Hiragana, 28)),
-      ITEM(cxEditRepo_Text_Tekiyo, text(kLeft, TImeMode::Hiragana, 50, true)),
-      ITEM(cxEditRepo_Text_Torihikisaki, text(kLeft, TImeMode::Hiragana, 40, true)),
+      ITEM(cxEditRepo_Text_KCODE, text(kCentre, TImeMode::imClose, 4)),
+      ITEM(cxEditRepo_Text_HCODE, text(kCentre, TImeMode::imClose, 4)),
+      ITEM(cxEditRepo_Text_BCODE, text(kCentre, TImeMode::imClose, 4)),
+      ITEM(cxEditRepo_Text_SCODE, text(kCentre, TImeMode::imClose, 2)),
+      ITEM(cxEditRepo_Text_TCODE, text(kCentre, TImeMode::imClose, 3, true)),
+      ITEM(cxEditRepo_Text_Syohyo, text(kRight, TImeMode::imClose, 6)),
+      ITEM(cxEditRepo_Text_Name, text(kLeft, TImeMode::imHira, 28)),
+      ITEM(cxEditRepo_Text_Tekiyo, text(kLeft, TImeMode::imHira, 50, true)),
+      ITEM(cxEditRepo_Text_Torihikisaki, text(kLeft, TImeMode::imHira, 40, true)),
       ITEM(cxEditRepo_Text_MMDD, mask(QStringLiteral("!99/00;1;_"), kLeft, true)),
       ITEM(cxEditRepo_Text_Hizuke6, dateMask(QStringLiteral("!99/99/00;1; "), false)),
       ITEM(cxEditRepo_Text_Hizuke4, dateMask(QStringLiteral("!99/00;1; "), false)),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ImeMode.h"
+
 #include "platform/Currency.h"
 
 #include <QList>
@@ -20,10 +22,6 @@ struct TPictureLists;
 // the editor and checks what the operator typed before the value is posted.
 
 enum class TEditItemKind { Currency, Text, Mask, ComboBox, Label, CheckBox, ImageComboBox };
-// Input method of an editor: as the platform has it, off (codes and amounts), or on for
-// Japanese input (names and texts).
-enum class TImeMode { Default, Off, Hiragana };
-
 // A validation handler: the display value about to be posted, the error text and the
 // error flag, all by reference. The editor's own checks have set the flag already; the
 // handler may change the value and clear the flag. A value still in error is not posted.
@@ -38,7 +36,7 @@ struct TImageComboItem {
 struct TEditProperties {
     TEditItemKind Kind = TEditItemKind::Text;
     Qt::Alignment Alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    TImeMode ImeMode = TImeMode::Default;
+    TImeMode ImeMode = TImeMode::imDontCare;
     bool ReadOnly = false;
     int MaxLength = 0; // characters; 0 no limit
 

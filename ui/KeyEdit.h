@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ImeMode.h"
+
 #include "ui/KanaReading.h"
 #include "ui/KeyStyles.h"
 
@@ -12,9 +14,8 @@ enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum class TBorderStyle { bsNone, bsSingle };
 // Where the caret goes when the edit gets the focus.
 enum class TCursorPos { cpAllSel, cpLeft, cpRight };
-// The input-method mode of a control; only imDisable changes anything here (no input
-// method at all, and with KillPaste no paste).
-enum class TImeMode { imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata };
+// The input-method mode of a control (common/ImeMode.h); only imDisable changes anything
+// for this edit (no input method at all, and with KillPaste no paste).
 
 // The system's single-line edit: Enter and the arrow keys move the focus (Left only from
 // the start of the text, Right only when the whole text is selected), the caret is

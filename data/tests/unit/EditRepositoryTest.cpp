@@ -260,7 +260,7 @@ TEST_F(EditRepositoryTest, AmountsAreRightAlignedWithoutInputMethodAndPicturesCo
         if (item->Properties.Kind == TEditItemKind::Currency) {
             ++amounts;
             EXPECT_EQ(item->Properties.Alignment & Qt::AlignHorizontal_Mask, Qt::AlignRight) << item->Name.toStdString();
-            EXPECT_EQ(item->Properties.ImeMode, TImeMode::Off) << item->Name.toStdString();
+            EXPECT_EQ(item->Properties.ImeMode, TImeMode::imClose) << item->Name.toStdString();
         }
         if (item->Properties.Kind == TEditItemKind::ImageComboBox) {
             ASSERT_NE(item->Properties.Images, nullptr);
