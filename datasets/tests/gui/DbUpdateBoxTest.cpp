@@ -18,6 +18,7 @@
 #include "platform/firebird/Transaction.h"
 #include "testkit/SchemaDb.h"
 #include "ui/KeyStyleControls.h"
+#include "ui/MessageBoxDialog.h"
 #include "ui/PlButton.h"
 #include "testkit/ScopedEnv.h"
 #include "testkit/ScriptedMessages.h"
@@ -31,6 +32,7 @@
 #include <QProgressBar>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -537,6 +539,46 @@ TEST_F(DbUpdateBoxTest, SilentRunAndKeys)
     QApplication::processEvents();
     EXPECT_FALSE(box->isVisible());
     EXPECT_EQ(box->result(), 2);
+}
+
+TEST_F(DbUpdateBoxTest, SystemDatabaseInUseListsTheOtherOperators)
+{
+    Attachment other(defFile());
+    for (const char* sql : {
+             "INSERT INTO OPERATOR(GROUPID,OPCODE,OPNAME,JOBLEVEL) VALUES(1,3,'山田',5)",
+             "INSERT INTO OPERATOR(GROUPID,OPCODE,OPNAME,JOBLEVEL) VALUES(1,11,'佐藤',5)",
+             "INSERT INTO LOGONUSERLIST VALUES(1,3,10003,'PC-A')",
+             "INSERT INTO LOGONUSERLIST VALUES(1,11,10011,'PC-C')",
+         })
+        other.exec(QString::fromUtf8(sql));
+    box->SetDbUpdateList(0, TArrayDbUpdateListRec{step(17, 1, 0, 1)});
+    box->DbUpdateInit(0, QStringLiteral("17.0.0"));
+
+    TMessageBox* shown = nullptr;
+    QString title, mainCaption;
+    QStringList lines;
+    int type = -1;
+    QTimer::singleShot(0, [&] {
+        shown = qobject_cast<TMessageBox*>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        title = shown->WindowTitle;
+        mainCaption = shown->MainCaption;
+        lines = shown->MessageCaption;
+        type = shown->ProcType;
+        shown->done(1);
+    });
+    box->btnOk->click();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(title, QStringLiteral(u"情報"));
+    EXPECT_EQ(mainCaption, QStringLiteral(u"現在、他のオペレータがシステムを利用中です。\rデータベースの更新を行うにはシステムを終了するようにご連絡して下さい。"));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral(u"利用中のオペレータ (異常終了時のオペレータ含む)"), QString(),
+                                  QStringLiteral(u"[ 0011 ]:  佐藤")}));
+    EXPECT_EQ(type, 1);
+    EXPECT_TRUE(ran.empty());
+    EXPECT_EQ(box->result(), 4);
+    // The system database is connected again.
+    EXPECT_TRUE(DM->IBDatabaseDEF.connected());
 }
 
 } // namespace
