@@ -45,8 +45,13 @@ TdxCalloutPopup::TdxCalloutPopup(QWidget* AOwner) : QObject(AOwner), FOwner(AOwn
 
 TdxCalloutPopup::~TdxCalloutPopup()
 {
-    Close();
-    delete FWindow;
+    // The balloon is a child of the owner's window and goes with it; the popup control
+    // inside it goes with the balloon.
+    if (FWindow) {
+        FWindow->hide();
+        if (!FWindow->parent())
+            delete FWindow;
+    }
 }
 
 void TdxCalloutPopup::SetPopupControl(QWidget* AValue)
@@ -64,8 +69,8 @@ bool TdxCalloutPopup::Visible() const { return FWindow && FWindow->isVisible(); 
 
 void TdxCalloutPopup::UpdateCalloutWindow(QWidget* AWindow)
 {
+    AWindow->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     AWindow->setAttribute(Qt::WA_ShowWithoutActivating, false);
-    AWindow->setWindowFlag(Qt::WindowDoesNotAcceptFocus, false);
 }
 
 void TdxCalloutPopup::Popup(QWidget* AControl, const QRect& ARect)

@@ -41,5 +41,5 @@ private:
     QPointer<QWidget> FPopupControl;
     QPointer<QWidget> FControlParent; // where the popup control lives while closed
     QRect FControlGeometry;
-    TCalloutWindow* FWindow = nullptr;
+    QPointer<TCalloutWindow> FWindow;
 };
