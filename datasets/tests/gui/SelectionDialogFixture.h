@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/DataListFixture.h"
+#include "../db/DataListFixture.h"
 
 #include "common/ProcessValues.h"
 #include "datasets/DataSentakuBox.h"
