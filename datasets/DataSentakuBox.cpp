@@ -112,7 +112,7 @@ TxPlButton* keyButton(QWidget* AParent, const char* AName, const QString& ACapti
 {
     auto* b = new TxPlButton(AParent);
     b->setObjectName(QLatin1String(AName));
-    b->setGeometry(ALeft, 60, AWidth, 30);
+    b->setGeometry(ALeft, 76, AWidth, 30);
     b->SetButtonStyle(TxPlButtonStyle::bsRoundRect);
     SetButtonCaption(b, ACaption);
     return b;
@@ -240,7 +240,7 @@ void TDataSentakuBox::CreateControls()
 
     cxGrid1 = new TcxGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setGeometry(8, 62, 976, 398);
+    cxGrid1->setGeometry(8, 62, 976, 384);
     cxGridView1 = new TcxGridBandedTableView(cxGrid1);
     cxGridView1->setObjectName(QStringLiteral("cxGridView1"));
     cxGridView1->installEventFilter(this);
@@ -248,14 +248,14 @@ void TDataSentakuBox::CreateControls()
 
     pnlBottom = new QWidget(this);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
-    pnlBottom->setGeometry(0, 464, 992, 100);
+    pnlBottom->setGeometry(0, 450, 992, 114);
     auto* pnlHint = new QFrame(pnlBottom);
     pnlHint->setObjectName(QStringLiteral("pnlHint"));
-    pnlHint->setGeometry(8, 0, 976, 54);
+    pnlHint->setGeometry(8, 0, 976, 68);
     pnlHint->setEnabled(false);
     HintArea = new QPlainTextEdit(pnlHint);
     HintArea->setObjectName(QStringLiteral("HintArea"));
-    HintArea->setGeometry(0, 0, 976, 54);
+    HintArea->setGeometry(0, 0, 976, 68);
     HintArea->setReadOnly(true);
     HintArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     int x = 8;

@@ -48,8 +48,10 @@ const TColumnDef kColumns[dscColumnCount] = {
     {u"ｸﾗｳﾄﾞ", "Integer", true, 45, Qt::AlignHCenter},
     {u"データ名  ", "String", true, 200, Qt::AlignLeft},
     {u"会計年度", "String", true, 75, Qt::AlignHCenter},
-    {u"会計期間", "String", true, 180, Qt::AlignHCenter},
-    {u"データフォルダ", "String", true, 215, Qt::AlignLeft},
+    // The period is a little wider and the folder a little narrower than the form's design
+    // widths, so that the whole period shows in the screen font.
+    {u"会計期間", "String", true, 196, Qt::AlignHCenter},
+    {u"データフォルダ", "String", true, 199, Qt::AlignLeft},
     {u"バージョン", "String", true, 80, Qt::AlignHCenter},
     {u"共有", "Integer", true, 40, Qt::AlignHCenter},
     {u"鍵", "Integer", true, 40, Qt::AlignHCenter},

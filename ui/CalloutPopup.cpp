@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QWidget>
 
 namespace {
@@ -11,21 +12,20 @@ constexpr int kMargin = 6;  // between the body's edge and the popup control
 
 } // namespace
 
-// The balloon: a rounded body with a pointer at its top-left part.
+// The balloon: a rounded body with a pointer at its top-left part. Its shape is the
+// window's mask, so that no window system needs to blend it with what lies below.
 class TCalloutWindow : public QWidget {
 public:
     explicit TCalloutWindow(QWidget* AOwner)
         : QWidget(AOwner ? AOwner->window() : nullptr, Qt::Tool | Qt::FramelessWindowHint)
     {
-        setAttribute(Qt::WA_TranslucentBackground);
         setObjectName(QStringLiteral("CalloutWindow"));
+        setAutoFillBackground(false);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    QPainterPath shape() const
     {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
         const QRectF body = QRectF(rect()).adjusted(0.5, kPointer + 0.5, -0.5, -0.5);
         QPainterPath path;
         path.addRoundedRect(body, 5, 5);
@@ -34,10 +34,21 @@ protected:
         pointer.lineTo(body.left() + 14, 0.5);
         pointer.lineTo(body.left() + 22, body.top() + 1);
         pointer.closeSubpath();
-        path = path.united(pointer);
+        return path.united(pointer);
+    }
+    void resizeEvent(QResizeEvent*) override
+    {
+        QPainterPath outline = shape();
+        outline.translate(0.5, 0.5);
+        setMask(QRegion(outline.toFillPolygon().toPolygon()).united(QRegion(outline.toFillPolygon().toPolygon().translated(-1, -1))));
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QColor(0x80, 0x80, 0x80));
         p.setBrush(QColor(0xFF, 0xFF, 0xE1));
-        p.drawPath(path);
+        p.drawPath(shape());
     }
 };
 
