@@ -282,10 +282,13 @@ void TDataSentakuBox::CreateControls()
     connect(F1, &QAbstractButton::clicked, this, [this] { Guard([this] { F1Click(); }); });
     connect(F12, &QAbstractButton::clicked, this, [this] { Guard([this] { F12Click(); }); });
     connect(btnListUpdate, &QAbstractButton::clicked, this, [this] { Guard([this] { btnListUpdateClick(); }); });
-    for (TxPlButton* b : {F2, F3, F4, F5, F6, F7, F8})
-        connect(b, &QAbstractButton::clicked, this, [this, b] {
-            // These keys stay off in this build (their captions are the bare key names).
-            if (ButtonCaption(b) != ButtonCaption(b).section(QLatin1Char(':'), 0, 0) + QLatin1Char(':'))
+    // The operations behind F2 to F8 are not part of this build: their captions stay the
+    // bare key names, so a click does nothing; should one be switched on, it says so.
+    const std::pair<TxPlButton*, int> keys[] = {{F2, Qt::Key_F2}, {F3, Qt::Key_F3}, {F4, Qt::Key_F4}, {F5, Qt::Key_F5},
+                                                {F6, Qt::Key_F6}, {F7, Qt::Key_F7}, {F8, Qt::Key_F8}};
+    for (const auto& [b, key] : keys)
+        connect(b, &QAbstractButton::clicked, this, [this, b = b, key = key] {
+            if (FunctionKeyActive(ButtonCaption(b), key))
                 Guard([this] { NotAvailable(QString()); });
         });
     connect(cboxKyoyuDataAuto, &QCheckBox::clicked, this, [this](bool AChecked) {
