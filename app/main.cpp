@@ -6,6 +6,7 @@
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
 #include "data/DataModuleSeams.h"
+#include "datasets/DataSentakuBox.h"
 #include "datasets/DataSentakuListCtl.h"
 #include "ledger/BalanceEngineInstall.h"
 #include "platform/MessageSink.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     // The lower parts' upward calls that the program fills at start.
     installDataInfomation();
     installDataListRows();
+    installDataSelectionScreen();
     installBalanceEngineHooks();
     InitInputDlgBox();
 
