@@ -1,4 +1,5 @@
 #include "datasets/DataSentakuBox.h"
+#include "datasets/DbUpdateBox.h"
 #include "ui/GridProcedures.h"
 #include "ui/GridRecords.h"
 #include <QFileInfo>
@@ -921,9 +922,10 @@ void TDataSentakuBox::FormClose(QObject* Sender, TCloseAction& Action)
 
 void installDataSelectionScreen() { RegisterPlugInForm<TDataSentakuBox>(QStringLiteral("BrDataSenkaku")); }
 
-bool rowNeedsDataUpdate(const QString& /*AVersionText*/)
+bool TDataSentakuBox::rowNeedsDataUpdate(const QString& AVersionText)
 {
-    // The data-version gate lists the update steps newer than a data set's version; its
-    // step lists are empty, so no data set needs an update.
-    return false;
+    if (!FDbUpdateBox)
+        FDbUpdateBox = new TDbUpdateBox(this);
+    FDbUpdateBox->DbUpdateInit(1, AVersionText);
+    return FDbUpdateBox->DataUpdateJikkoFlg();
 }

@@ -78,6 +78,8 @@ enum TDataSentakuColumn : int {
 // build: their keys keep the bare key caption and their buttons stay disabled.
 //
 // User-interface thread only.
+class TDbUpdateBox;
+
 class TDataSentakuBox : public TBSDI, public IProcShow {
     Q_OBJECT
 public:
@@ -298,6 +300,10 @@ private:
     std::unique_ptr<TDataSentakuListCtl> FDataSentakuList;
     std::unique_ptr<TDataInfomation> FDataInfomation;
     std::unique_ptr<TIncSerchTimer> FIncSerchTimer;
+    // Whether a data set of the given version needs the data update that it is barred
+    // from (the update-lock cell of its row), asked of the data-version gate.
+    bool rowNeedsDataUpdate(const QString& AVersionText);
+    TDbUpdateBox* FDbUpdateBox = nullptr; // created on first use, owned by the dialog
     TcxStyle cxStylemeisaiEvenDef;
 };
 
@@ -305,6 +311,3 @@ private:
 // program calls it once at start-up.
 void installDataSelectionScreen();
 
-// Whether a data set of the given version needs the data update that it is barred from
-// (the update-lock cell of its row).
-bool rowNeedsDataUpdate(const QString& AVersionText);
