@@ -117,9 +117,16 @@ void DataRoot::writeRegistry(const QList<QPair<QString, QString>>& subkeys) cons
     writeFile(m_root + QStringLiteral("/registry.ini"), text);
 }
 
-void DataRoot::writeRegistry(const QString& version) const
+void DataRoot::writeRegistry(const QString& version, const QString& product) const
 {
-    writeRegistry({{QStringLiteral("vostelzaimu170"), version}});
+    const QString key = QStringLiteral("vostelzaimu170");
+    if (product.isEmpty()) {
+        writeRegistry({{key, version}});
+        return;
+    }
+    writeFile(m_root + QStringLiteral("/registry.ini"),
+              "; installed products\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Brisko\\" + key.toUtf8() + "]\nProduct=" +
+                  product.toUtf8() + "\nVersion=" + version.toUtf8() + "\n");
 }
 
 void DataRoot::writeLocalIni(int connect, const QString& serverHost, const QString& serverDir,

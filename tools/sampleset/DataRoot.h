@@ -73,9 +73,11 @@ public:
     // "AppInfo.ini" (UTF-16LE) with the main key OEM (or without it).
     void writeAppInfo(bool withMainKey = true, const QString& oem = QStringLiteral("Velmar")) const;
     // The registry file naming the installed product's version; an empty list writes no
-    // product at all. Each entry: subkey name and version.
+    // product at all. Each entry: subkey name and version; the product's name is
+    // "Corvane財務 <subkey>".
     void writeRegistry(const QList<QPair<QString, QString>>& subkeys) const;
-    void writeRegistry(const QString& version) const;
+    // The one product "vostelzaimu170" of that version, named `product` when one is given.
+    void writeRegistry(const QString& version, const QString& product = QString()) const;
     // The local connection file: CONNECT and the LOCAL section on the system folder (user
     // SYSDBA), and a SERVER section when a host is given.
     void writeLocalIni(int connect, const QString& serverHost = QString(), const QString& serverDir = QString(),

@@ -43,7 +43,7 @@ void buildSampleSet(const QString& root, const CreateDatabase& create)
         if (QFileInfo::exists(f))
             throw std::runtime_error("the sample set would overwrite " + f.toStdString());
     r.writeAppInfo();
-    r.writeRegistry(SampleSet::kInstalledVersion);
+    r.writeRegistry(SampleSet::kInstalledVersion, QStringLiteral("Corvane財務"));
     r.writeLocalIni(0);
     Operator op;
     op.code = SampleSet::kOperatorCode;

@@ -9,7 +9,7 @@ namespace sampleset {
 // The sample set: everything the wizard needs to run on the embedded engine, under a data
 // root of its own.
 //   - "AppInfo.ini" in <root>/bin (VELMAR_APPINFO_DIR), the registry file with the
-//     installed product "vostelzaimu170" version 17.2.5;
+//     installed product "Corvane財務" version 17.2.5;
 //   - the local connection file (stand-alone) and the system database with the operator
 //     10 (password "sample") and the fixed data areas of group 10000;
 //   - data area 1: the corporation 株式会社さくら精機, fiscal year 2024-04-01 to 2025-03-31,
