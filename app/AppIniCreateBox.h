@@ -39,7 +39,7 @@ public:
     // CONNECT of APPLICATION; 0 when missing or not a number.
     int GetConStateIniFile() const;
     // The connection section of the kind (LOCAL 0, SERVER 1, SBC 2) into SystemDef.
-    bool GetDataBaseInfoIniFile(int AConType);
+    static bool GetDataBaseInfoIniFile(int AConType);
 
     // The parts, by the names the form gives them.
     QLabel* Label1;

@@ -3,6 +3,7 @@
 #include "app/DataExportError.h"
 #include "app/FixedAssetReader.h"
 
+#include "common/AccInf.h"
 #include "common/AppInfo.h"
 #include "common/FileOperations.h"
 #include "common/SpecialFolders.h"
@@ -127,6 +128,29 @@ QString TComDataExport::ReadTargetRegistryValue(int M, int V, const QString& N)
             result += QChar(97 + V);
     }
     return result;
+}
+
+void TComDataExport::TakeOpenDataSet(const QString& ADataFolder)
+{
+    DataFilePath = ADataFolder;
+    KOMONSAKI = AccInf.SHOUGOU;
+    KAIKEINENDO = AccInf.NENDO;
+    JIGYONENDOFROM = AccInf.KISHU;
+    JIGYONENDOTO = AccInf.KIMATU;
+    SIME = AccInf.SIME;
+    KikanFrom = AccInf.StartMNum;
+    KikanTo = AccInf.EndMNum;
+    LastNo = AccInf.EndMNum;
+    TaxUH = AccInf.TAXDEFUH;
+    TaxKAZEI = AccInf.TAXKANNI;
+    TaxJIGYOU = AccInf.TAXJIGYOU;
+    TaxKEISAN = 0;
+    Tax2wariTokurei = false;
+    DataKUB1 = AccInf.DATATYPE;
+    DataKUB2 = AccInf.CODETYPE;
+    SYOTOKUSYURUI = 0;
+    if (DataKUB1 == 2)
+        SYOTOKUSYURUI = DataKUB2 == 2 ? 3 : DataKUB2 == 4 ? 4 : 1;
 }
 
 void TComDataExport::SetSystemNode(TXmlSaveDoc& XmlSaveDoc)

@@ -92,6 +92,10 @@ public:
     QString KENSAKU_VERSION;
     QString KENSAKU_VERSION_MAJOR;
 
+    // Copies the open data set (AccInf) and its folder into the values above, as leaving
+    // the data page does: client name, fiscal year, periods, tax and data kinds.
+    void TakeOpenDataSet(const QString& ADataFolder);
+
     // The root REPORT and SYSTEM with its six leaves.
     void SetSystemNode(TXmlSaveDoc& XmlSaveDoc);
     // BASIC with the client name, the fiscal year and the fixed PATTERN block.

@@ -299,29 +299,8 @@ void TLogonBox::OKBtnClick()
     const QString failed = QStringLiteral("ログイン処理に失敗しました。\r%1を終了します。").arg(SystemDef.AppName);
     fb::Transaction& tr = DM->IBTransactionDEF;
     try {
-        if (!tr.inTransaction())
-            tr.startTransaction();
-        SystemDef.OPCODE = 0;
-        fb::Query q(&DM->IBDatabaseDEF, &tr);
-        q.setSql(QStringLiteral(
-            "SELECT NUM,LOGINCODE,JOBLEVEL FROM LOGONUSERTEST(:PCNAME,:GROUPID,:OPCODE,:APPVERSION,:PASWORD)"));
-        q.paramByName(QStringLiteral("PCNAME")).setString(SystemDef.PCNAME);
-        q.paramByName(QStringLiteral("GROUPID")).setInteger(SystemDef.GROUPID);
-        q.paramByName(QStringLiteral("OPCODE")).setInteger(code);
-        q.paramByName(QStringLiteral("APPVERSION")).setInteger(2);
-        q.paramByName(QStringLiteral("PASWORD")).setString(txtPassword->text());
-        q.open();
-        int num = 0, loginCode = 0, jobLevel = 0;
-        if (!q.eof()) {
-            num = q.fieldByName(QStringLiteral("NUM")).asInteger();
-            loginCode = q.fieldByName(QStringLiteral("LOGINCODE")).asInteger();
-            jobLevel = q.fieldByName(QStringLiteral("JOBLEVEL")).asInteger();
-        } else {
-            num = -1;
-        }
-        q.close();
-        tr.commit();
-
+        int loginCode = 0, jobLevel = 0;
+        const int num = LogonUserTest(code, txtPassword->text(), loginCode, jobLevel);
         if (num == -1) {
             WrongCode();
             return;
@@ -332,15 +311,7 @@ void TLogonBox::OKBtnClick()
         }
         if (num != 0 && num != 1)
             return;
-        SystemDef.OPCODE =
-            rtl::checkedNarrow<int>(static_cast<qint64>(SystemDef.GROUPID) * 10000 + loginCode, "OPCODE");
-        ReadOperatorInfo(loginCode);
-        SystemDef.OPLevel = jobLevel;
-        SystemDef.OPCODE2 = loginCode;
-        ReadOperatorRights(loginCode);
-        SystemDef.SERVER_TEMP.clear();
-        if (AppConType == bratCS && platform::DriveTable::hasDriveLetter(SystemDef.IBPATHDEF))
-            SystemDef.SERVER_TEMP = SystemDef.IBPATHDEF.left(2) + PrdServerTempDir;
+        TakeLogon(loginCode, jobLevel);
         FAppIniCreateBox->SetConStateIniFile(kind);
         accept();
     } catch (const fb::Error& e) {
@@ -355,4 +326,42 @@ void TLogonBox::OKBtnClick()
         pcShowErrorDetail(failed, QString::fromStdString(e.what()));
         reject();
     }
+}
+
+int TLogonBox::LogonUserTest(int AOpCode, const QString& APassword, int& ALoginCode, int& AJobLevel)
+{
+    fb::Transaction& tr = DM->IBTransactionDEF;
+    if (!tr.inTransaction())
+        tr.startTransaction();
+    SystemDef.OPCODE = 0;
+    fb::Query q(&DM->IBDatabaseDEF, &tr);
+    q.setSql(QStringLiteral("SELECT NUM,LOGINCODE,JOBLEVEL FROM LOGONUSERTEST(:PCNAME,:GROUPID,:OPCODE,:APPVERSION,:PASWORD)"));
+    q.paramByName(QStringLiteral("PCNAME")).setString(SystemDef.PCNAME);
+    q.paramByName(QStringLiteral("GROUPID")).setInteger(SystemDef.GROUPID);
+    q.paramByName(QStringLiteral("OPCODE")).setInteger(AOpCode);
+    q.paramByName(QStringLiteral("APPVERSION")).setInteger(2);
+    q.paramByName(QStringLiteral("PASWORD")).setString(APassword);
+    q.open();
+    int num = -1;
+    ALoginCode = AJobLevel = 0;
+    if (!q.eof()) {
+        num = q.fieldByName(QStringLiteral("NUM")).asInteger();
+        ALoginCode = q.fieldByName(QStringLiteral("LOGINCODE")).asInteger();
+        AJobLevel = q.fieldByName(QStringLiteral("JOBLEVEL")).asInteger();
+    }
+    q.close();
+    tr.commit();
+    return num;
+}
+
+void TLogonBox::TakeLogon(int ALoginCode, int AJobLevel)
+{
+    SystemDef.OPCODE = rtl::checkedNarrow<int>(static_cast<qint64>(SystemDef.GROUPID) * 10000 + ALoginCode, "OPCODE");
+    ReadOperatorInfo(ALoginCode);
+    SystemDef.OPLevel = AJobLevel;
+    SystemDef.OPCODE2 = ALoginCode;
+    ReadOperatorRights(ALoginCode);
+    SystemDef.SERVER_TEMP.clear();
+    if (AppConType == bratCS && platform::DriveTable::hasDriveLetter(SystemDef.IBPATHDEF))
+        SystemDef.SERVER_TEMP = SystemDef.IBPATHDEF.left(2) + PrdServerTempDir;
 }

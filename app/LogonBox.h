@@ -32,6 +32,17 @@ public:
     void OKBtnClick();
     void btnServerSetteiClick();
 
+    // The log-on check of OKBtnClick without the dialog (the export tool uses it too), on
+    // the data module's connected system database: LOGONUSERTEST for the operator code
+    // and password as typed, in the system transaction (started when it was not active,
+    // committed). Answers NUM (0 or 1 accepted, -1 wrong code or password, -3 logged on
+    // elsewhere); LOGINCODE and JOBLEVEL come back in the arguments. Database errors
+    // reach the caller.
+    static int LogonUserTest(int AOpCode, const QString& APassword, int& ALoginCode, int& AJobLevel);
+    // The settings record after an accepted log-on: OPCODE, OPNAME, OPLevel, OPAccount,
+    // OPCODE2, the operator's rights and SERVER_TEMP.
+    static void TakeLogon(int ALoginCode, int AJobLevel);
+
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
@@ -54,8 +65,8 @@ protected:
 
 private:
     void RadioButtonClick();
-    void ReadOperatorInfo(int ALoginCode);
-    void ReadOperatorRights(int ALoginCode);
+    static void ReadOperatorInfo(int ALoginCode);
+    static void ReadOperatorRights(int ALoginCode);
     void WrongCode();
 
     bool FInitFlg = false;

@@ -65,6 +65,43 @@ void TForm1::setProductConstants()
     }
 }
 
+void TForm1::initSystemFolders()
+{
+    // 2.
+    SystemDef.AppName.clear();
+    SystemDef.AppPsName = SystemDef.AppName;
+    SystemDef.SYSUSER = fnGetWinUserName();
+    SystemDef.PCNAME = fnGetPCName();
+    // 3.
+    SystemDef.EXEPATH = fnExcludeDelimiter(QCoreApplication::applicationDirPath());
+    SystemDef.ROOT = fnExcludeDelimiter(QFileInfo(SystemDef.EXEPATH).absolutePath());
+    SystemDef.FORM = SystemDef.ROOT + QStringLiteral("/print");
+    SystemDef.HELP = SystemDef.ROOT + QStringLiteral("/help");
+    SystemDef.SQL = SystemDef.ROOT + QStringLiteral("/sql");
+    // 4.
+    SystemDef.APPDATA = fnExcludeDelimiter(fnGetAppDataDir(true));
+    if (SystemDef.APPDATA.isEmpty()) {
+        throw EInitFailure(QStringLiteral("アプリケーションの初期化に失敗しました。\r%1を終了します。\rデータフォルダの取得に失敗しました。")
+                               .arg(SystemDef.AppName));
+    }
+    // 5.
+    SystemDef.APPDATA += QLatin1Char('/') + localName(AppInfo.HomeDir);
+    SystemDef.INI = SystemDef.APPDATA + QStringLiteral("/ini");
+    SystemDef.LOG = SystemDef.APPDATA + QStringLiteral("/log");
+    SystemDef.APPTEMP = SystemDef.APPDATA + QStringLiteral("/temp");
+    SystemDef.TEMP = fnExcludeDelimiter(fnGetTempDir(QDir::tempPath()));
+    SystemDef.SYSTEM = fnGetSystemDir();
+    SystemDef.USER = fnGetMyDocumentsDir() + QLatin1Char('/') + localName(AppInfo.HomeDir);
+    SystemDef.EVIEW_DATA = SystemDef.TEMP + QLatin1Char('/') + localName(AppInfo.RIdivoDir);
+    // 6.
+    SystemDef.IBPATHDEF = SystemDef.APPDATA + QStringLiteral("/data");
+    SystemDef.IBPATHDAT.clear();
+    SystemDef.SERVERNAME = SystemDef.PCNAME;
+    SystemDef.IBUSER = QStringLiteral("VOSTEL");
+    SystemDef.PASWORD = lomvat;
+    SystemDef.APPINI = SystemDef.APPDATA + QLatin1Char('/') + AppInfo.AppName + QStringLiteral(".ini");
+}
+
 int fnChoseiPixcel(int AFlameHeight) { return AFlameHeight > 4 ? 2 * (AFlameHeight - 4) : 0; }
 
 bool TForm1::createLocalIniFile()
@@ -87,46 +124,18 @@ void TForm1::initSystemDefinitions()
     SystemDef.FlameHeight = s->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
     SystemDef.ControlBarHeight = 0;
     SystemDef.ChoseiPixcel = fnChoseiPixcel(SystemDef.FlameHeight);
-    // 2.
-    SystemDef.AppName.clear();
-    SystemDef.AppPsName = SystemDef.AppName;
-    SystemDef.SYSUSER = fnGetWinUserName();
-    SystemDef.PCNAME = fnGetPCName();
-    // 3.
-    SystemDef.EXEPATH = fnExcludeDelimiter(QCoreApplication::applicationDirPath());
-    SystemDef.ROOT = fnExcludeDelimiter(QFileInfo(SystemDef.EXEPATH).absolutePath());
-    SystemDef.FORM = SystemDef.ROOT + QStringLiteral("/print");
-    SystemDef.HELP = SystemDef.ROOT + QStringLiteral("/help");
-    SystemDef.SQL = SystemDef.ROOT + QStringLiteral("/sql");
-    // 4.
-    SystemDef.APPDATA = fnExcludeDelimiter(fnGetAppDataDir(true));
-    if (SystemDef.APPDATA.isEmpty()) {
-        FErrorMessage = QStringLiteral("アプリケーションの初期化に失敗しました。\r%1を終了します。\rデータフォルダの取得に失敗しました。")
-                            .arg(SystemDef.AppName);
-        throw EInitFailure(FErrorMessage);
+    try {
+        initSystemFolders();
+    } catch (const EInitFailure& e) {
+        FErrorMessage = e.text();
+        throw;
     }
-    // 5.
-    SystemDef.APPDATA += QLatin1Char('/') + localName(AppInfo.HomeDir);
-    SystemDef.INI = SystemDef.APPDATA + QStringLiteral("/ini");
-    SystemDef.LOG = SystemDef.APPDATA + QStringLiteral("/log");
-    SystemDef.APPTEMP = SystemDef.APPDATA + QStringLiteral("/temp");
-    SystemDef.TEMP = fnExcludeDelimiter(fnGetTempDir(QDir::tempPath()));
-    SystemDef.SYSTEM = fnGetSystemDir();
-    SystemDef.USER = fnGetMyDocumentsDir() + QLatin1Char('/') + localName(AppInfo.HomeDir);
-    SystemDef.EVIEW_DATA = SystemDef.TEMP + QLatin1Char('/') + localName(AppInfo.RIdivoDir);
-    // 6.
-    SystemDef.IBPATHDEF = SystemDef.APPDATA + QStringLiteral("/data");
-    SystemDef.IBPATHDAT.clear();
-    SystemDef.SERVERNAME = SystemDef.PCNAME;
-    SystemDef.IBUSER = QStringLiteral("VOSTEL");
-    SystemDef.PASWORD = lomvat;
     // 7.
     delete SystemDef.DefaultFont;
     delete SystemDef.NowFont;
     SystemDef.DefaultFont = new QFont(font());
     SystemDef.NowFont = new QFont(font());
     // 8.
-    SystemDef.APPINI = SystemDef.APPDATA + QLatin1Char('/') + AppInfo.AppName + QStringLiteral(".ini");
     const QString notSetUp =
         QStringLiteral("アプリケーションの初期設定がおこなわれていないため\r%1を終了します。").arg(SystemDef.AppName);
     // 9.
@@ -143,6 +152,11 @@ void TForm1::initSystemDefinitions()
             throw EInitFailure(FErrorMessage);
         }
     }
+    readLocalConnection();
+}
+
+void TForm1::readLocalConnection()
+{
     // 11. This system's folders are written with "/": a SYSDIR written with "\" is
     // taken with "/".
     platform::IniFile ini;

@@ -55,8 +55,16 @@ public:
 
     // Part of FormCreate, InitForm: the product constants from "AppInfo.ini", the settings
     // record and the local connection file, its creation with defaults.
-    void setProductConstants();
+    static void setProductConstants();
     void initSystemDefinitions();
+    // The part of initSystemDefinitions that needs no window (the export tool uses it as
+    // well): user and computer names, the program's, the application's and the system
+    // database's folders, the connection's defaults and the local connection file's path
+    // (APPINI). Raises EInitFailure when the application-data folder cannot be found.
+    static void initSystemFolders();
+    // The LOCAL section of the local connection file into the settings record, stand-alone
+    // in group 10000 until the log-on chooses.
+    static void readLocalConnection();
     bool createLocalIniFile();
 
     // The close sequence (FormCloseQuery).

@@ -84,26 +84,7 @@ bool TForm1::takeSelectedDataInfo()
         btnDataSentaku->setFocus();
         return false;
     }
-    TComDataExport& e = *DataExpInfo;
-    e.DataFilePath = SystemDef.IBPATHDAT;
-    e.KOMONSAKI = AccInf.SHOUGOU;
-    e.KAIKEINENDO = AccInf.NENDO;
-    e.JIGYONENDOFROM = AccInf.KISHU;
-    e.JIGYONENDOTO = AccInf.KIMATU;
-    e.SIME = AccInf.SIME;
-    e.KikanFrom = AccInf.StartMNum;
-    e.KikanTo = AccInf.EndMNum;
-    e.LastNo = AccInf.EndMNum;
-    e.TaxUH = AccInf.TAXDEFUH;
-    e.TaxKAZEI = AccInf.TAXKANNI;
-    e.TaxJIGYOU = AccInf.TAXJIGYOU;
-    e.TaxKEISAN = 0;
-    e.Tax2wariTokurei = false;
-    e.DataKUB1 = AccInf.DATATYPE;
-    e.DataKUB2 = AccInf.CODETYPE;
-    e.SYOTOKUSYURUI = 0;
-    if (e.DataKUB1 == 2)
-        e.SYOTOKUSYURUI = e.DataKUB2 == 2 ? 3 : e.DataKUB2 == 4 ? 4 : 1;
+    DataExpInfo->TakeOpenDataSet(SystemDef.IBPATHDAT);
     return true;
 }
 

@@ -41,6 +41,18 @@ bool cp932HoldsExactly(const QString& text)
     return platform::fromCp932(*bytes, &ok) == text && ok;
 }
 
+// Printable ASCII (and tab, line feed, carriage return): every encoding the writer takes
+// holds it as it is, and XML carries it.
+bool isPlainAscii(const QString& text)
+{
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c >= 0x7F || (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D))
+            return false;
+    }
+    return true;
+}
+
 // One piece of a value: plain text, or a character written as a numeric character reference.
 struct Piece {
     QString text;
@@ -53,6 +65,12 @@ struct Piece {
 std::vector<Piece> pieces(const QString& text, bool cp932, const char* what)
 {
     std::vector<Piece> out;
+    if (text.isEmpty())
+        return out;
+    if (isPlainAscii(text)) {
+        out.push_back({text, 0});
+        return out;
+    }
     QString run;
     const bool wholeFits = !cp932 || cp932HoldsExactly(text);
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -141,6 +159,16 @@ TXmlSaveDoc::~TXmlSaveDoc() { xmlFreeDoc(xmlDoc); }
 
 QString TXmlSaveDoc::fnXmlConvKinsokuWord(const QString& Text)
 {
+    // Most names and values hold none of the five characters.
+    bool plain = true;
+    for (const QChar ch : Text)
+        if (ch == QLatin1Char('&') || ch == QLatin1Char('<') || ch == QLatin1Char('>') || ch == QLatin1Char('"') ||
+            ch == QLatin1Char('\'')) {
+            plain = false;
+            break;
+        }
+    if (plain)
+        return Text;
     QString s = Text;
     s.replace(QLatin1Char('&'), QLatin1String("&amp;"));
     s.replace(QLatin1Char('<'), QLatin1String("&lt;"));
@@ -162,7 +190,10 @@ TXmlNode TXmlSaveDoc::parentOrRoot(TXmlNode pNode, const char* operation) const
 
 TXmlNode TXmlSaveDoc::appendElement(TXmlNode parent, const QString& convertedName)
 {
-    checkName(convertedName, m_cp932, "element");
+    if (!m_checkedNames.contains(convertedName)) {
+        checkName(convertedName, m_cp932, "element");
+        m_checkedNames.insert(convertedName);
+    }
     xmlNodePtr node = xmlNewDocNode(xmlDoc, nullptr, xc(convertedName.toUtf8()), nullptr);
     if (!node)
         throw std::bad_alloc();

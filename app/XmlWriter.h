@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 #include <stdexcept>
@@ -92,4 +93,7 @@ private:
     _xmlDoc* xmlDoc = nullptr;
     QString m_encoding;
     bool m_cp932 = false; // the encoding is "Shift_JIS": characters are checked against code page 932
+    // Element and attribute names already found valid: a document repeats a few names on
+    // every record, and each check costs two conversions.
+    QSet<QString> m_checkedNames;
 };

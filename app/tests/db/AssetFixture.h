@@ -10,32 +10,18 @@
 #include "testkit/FbTest.h"
 #include "testkit/SchemaDb.h"
 #include "testkit/TempDir.h"
+#include "tools/sampleset/AssetRegister.h"
 
 #include <QDate>
 #include <QString>
 
 #include <optional>
 
+using AssetRow = sampleset::AssetRow;
+
 // A data-set database with the schema of db/ and an empty fixed-asset register, created per
 // test, and the rows a test puts into it. The open data set (AccInf) has the fiscal year 2024-04-01 to
 // 2025-03-31, months 1 to 12, lump-sum rounding mode 0.
-struct AssetRow {
-    int rec = 0;
-    int kanri = 0;
-    QString kcode;
-    int method = 0; // GSHOUHOU
-    QString name;
-    QDate date;     // invalid: NULL
-    int first = 1, last = 12;
-    int life = 0;
-    qint64 syutokin = 0, matumi = 0, syoukinkei = 0, kisokin = 0;
-    double rate = 0;
-    qint64 futu = 0, wari = 0;
-    int t250 = 0, t200 = 0;
-    qint64 chosei = 0, kaitei = 0;
-    int isinp = 0;
-    qint64 kaiteiInput = 0, zanka = 0;
-};
 
 class AssetDatabase {
 public:
@@ -63,51 +49,10 @@ public:
 
     void addAccount(const QString& kcode, const QString& name)
     {
-        fb::TransactionGuard g(tr);
-        fb::Sql s(&db, &tr);
-        s.setSql(QStringLiteral("INSERT INTO KAMOKUMST (KCODE, USERCODE, KNAME) VALUES (:K, :K, :N)"));
-        s.paramByName(QStringLiteral("K")).setString(kcode);
-        s.paramByName(QStringLiteral("N")).setString(name);
-        s.execute();
-        g.commit();
+        sampleset::AssetWriter(db).addAccounts({{kcode, name}});
     }
 
-    void addAsset(const AssetRow& a)
-    {
-        fb::TransactionGuard g(tr);
-        fb::Sql s(&db, &tr);
-        s.setSql(QStringLiteral(
-            "INSERT INTO KS_SISAN (REC, KCODE, KANRI, GSHOUHOU, MEISYOU, SYUTODATE, SYOUKIKANSTR, SYOUKIKANEND, "
-            "TAIYOUYY, SYUTOKIN, MATUMISYOUKIN, SYOUKINKEI, KISOKIN, SYOURITU, FUTUSYOUKIN, WARISYOUKIN, TEIRITU250, "
-            "TEIRITU200, SYUTOKUKAGAKUCHOSEI, KAITEISYUTOKUKAGAKU, ISINPKAITEISYUTOKUKAGAKU, "
-            "KAITEISYUTOKUKAGAKU_INPUT, ZANKAHOSYOUGAKU) VALUES (:REC, :KCODE, :KANRI, :M, :NAME, :D, :S, :E, :L, "
-            ":A1, :A2, :A3, :A4, :R, :A5, :A6, :T250, :T200, :A7, :A8, :ISINP, :A9, :A10)"));
-        auto p = [&](const char* n) -> fb::Param& { return s.paramByName(QLatin1String(n)); };
-        p("REC").setInteger(a.rec);
-        p("KCODE").setString(a.kcode);
-        p("KANRI").setInteger(a.kanri);
-        p("M").setInteger(a.method);
-        p("NAME").setString(a.name);
-        if (a.date.isValid())
-            p("D").setDate(a.date);
-        else
-            p("D").clear();
-        p("S").setInteger(a.first);
-        p("E").setInteger(a.last);
-        p("L").setInteger(a.life);
-        const std::pair<const char*, qint64> amounts[] = {{"A1", a.syutokin}, {"A2", a.matumi}, {"A3", a.syoukinkei},
-                                                          {"A4", a.kisokin},  {"A5", a.futu},   {"A6", a.wari},
-                                                          {"A7", a.chosei},   {"A8", a.kaitei}, {"A9", a.kaiteiInput},
-                                                          {"A10", a.zanka}};
-        for (const auto& [n, v] : amounts)
-            p(n).setCurrency(Currency::fromUnits(v));
-        p("R").setDouble(a.rate);
-        p("T250").setInteger(a.t250);
-        p("T200").setInteger(a.t200);
-        p("ISINP").setInteger(a.isinp);
-        s.execute();
-        g.commit();
-    }
+    void addAsset(const AssetRow& a) { sampleset::AssetWriter(db).addAssets({a}); }
 
     // Empties the register and the account master.
     void clear()
