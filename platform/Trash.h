@@ -4,7 +4,7 @@
 
 namespace platform {
 
-// The recycle bin: the desktop's trash (freedesktop.org trash specification, as Qt
+// The recycle bin: the desktop's trash (the freedesktop.org trash layout, as Qt
 // implements it: the user's trash for files on the home file system, else the trash
 // folder at the top of the file's own file system). A file or whole folder is moved there
 // and can be restored from the desktop's file manager.
