@@ -8,8 +8,15 @@
 
 #include <QDialog>
 
+#include <deque>
+#include <tuple>
+#include <utility>
+
 // The data-selection screen as tests register it under "BrDataSenkaku": it records the
-// options it was given and answers a scripted result, choosing a folder on result 1.
+// options it was given and answers a scripted result, choosing a folder on result 1
+// (written into SystemDef.IBPATHDAT as the real screen does). The answers of `script`
+// are taken in turn; once it is empty, every showing answers `answer` with
+// `chosenFolder`.
 class DoubleSelectionScreen : public QDialog, public IProcShow {
 public:
     explicit DoubleSelectionScreen(QWidget* owner) : QDialog(owner) {}
@@ -17,13 +24,31 @@ public:
     static inline int answer = 2;
     static inline QString chosenFolder;
     static inline int shown = 0;
+    static inline std::deque<std::pair<int, QString>> script;
+    // Chooses the folder / cancels, in the order of the calls.
+    static void choose(const QString& folder) { script.emplace_back(1, folder); }
+    static void cancel() { script.emplace_back(2, QString()); }
+    static void reset()
+    {
+        lastOptions.clear();
+        answer = 2;
+        chosenFolder.clear();
+        shown = 0;
+        script.clear();
+    }
     int ShowDisplay(TIShowType) override
     {
         ++shown;
-        if (answer == 1)
-            SystemDef.IBPATHDAT = chosenFolder;
+        int result = answer;
+        QString folder = chosenFolder;
+        if (!script.empty()) {
+            std::tie(result, folder) = script.front();
+            script.pop_front();
+        }
+        if (result == 1)
+            SystemDef.IBPATHDAT = folder;
         deleteLater();
-        return answer;
+        return result;
     }
     void SetOptions(const QStringList& options) override { lastOptions = options; }
 };
