@@ -9,6 +9,8 @@
 #include <QDialog>
 
 #include <deque>
+#include <functional>
+#include <stdexcept>
 #include <tuple>
 #include <utility>
 
@@ -25,6 +27,8 @@ public:
     static inline QString chosenFolder;
     static inline int shown = 0;
     static inline std::deque<std::pair<int, QString>> script;
+    // Called at each showing, before the answer (what the screen would see).
+    static inline std::function<void()> onShow;
     // Chooses the folder / cancels, in the order of the calls.
     static void choose(const QString& folder) { script.emplace_back(1, folder); }
     static void cancel() { script.emplace_back(2, QString()); }
@@ -35,10 +39,15 @@ public:
         chosenFolder.clear();
         shown = 0;
         script.clear();
+        onShow = nullptr;
     }
     int ShowDisplay(TIShowType) override
     {
-        ++shown;
+        // A selection that never ends fails the test rather than running on.
+        if (++shown > 50)
+            throw std::runtime_error("the data-selection screen was shown more than 50 times");
+        if (onShow)
+            onShow();
         int result = answer;
         QString folder = chosenFolder;
         if (!script.empty()) {
