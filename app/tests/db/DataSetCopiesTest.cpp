@@ -118,6 +118,26 @@ TEST_F(DataSetCopiesTest, SharedDataSetIsReceivedAndSentBackAtClose)
     EXPECT_EQ(marks(local).Status, brdsNone);
 }
 
+// The shared steps that have nothing to do, and the damaged data set that is kept back.
+TEST_F(DataSetCopiesTest, SharedStepsWithNothingToDo)
+{
+    TWizardDataSetSteps steps;
+    SystemDef.IBPATHDAT = makeDataSet(QStringLiteral("a"), 2);
+    SystemDef.KyoyuDataAutoCopy = 1;
+    AppConType = bratCS; // the server holds the data sets: no shared copies
+    EXPECT_EQ(steps.KyoyuDataJyusin(*form, 1), 1);
+    EXPECT_EQ(steps.KyoyuDataSousin(*form, 1), 1);
+    EXPECT_FALSE(form->FDataSentakuList);
+    AppConType = bratSA; // a data set of this machine, not a copy of a shared one
+    EXPECT_EQ(steps.KyoyuDataJyusin(*form, 0), 1);
+    EXPECT_EQ(steps.KyoyuDataSousin(*form, 1), 1);
+    SystemDef.DataHasonFlg = 1; // found damaged in this run: never sent over the shared copy
+    EXPECT_EQ(steps.KyoyuDataSousin(*form, 1), 0);
+    SystemDef.IBPATHDAT.clear();
+    EXPECT_EQ(steps.KyoyuDataJyusin(*form, 1), 1);
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
 // The cloud copy goes through the data-exchange client's communication form; without it
 // a data set with a cloud-share area is refused, saying so.
 TEST_F(DataSetCopiesTest, CloudCopyOfTheChosenDataSet)
