@@ -138,10 +138,10 @@ QVariant validateDataHook(const QString& AHostName, const QString& ADataPath, in
     return QVariant(report);
 }
 
-QString dataSelectionOptions(const QString& AVersionMajor)
+QString dataSelectionOptions(const QString& AVersionMajor, int ASyoriType)
 {
     return QStringLiteral("SyoriType=%1\rJyokenSet=1\rDataType=%2\rCodeType=%3\rDataVerMajor=%4")
-        .arg(3)
+        .arg(ASyoriType)
         .arg(-13)
         .arg(0)
         .arg(AVersionMajor);

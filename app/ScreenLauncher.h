@@ -33,5 +33,6 @@ int runRegisteredForm(const QString& AName, int AMode, const QString& AOptions);
 QVariant validateDataHook(const QString& AHostName, const QString& ADataPath, int ASilent);
 
 // The option lines with which the wizard opens the data-selection screen "BrDataSenkaku",
-// separated by "\r": processing type 3, the search conditions, the data version major.
-QString dataSelectionOptions(const QString& AVersionMajor);
+// separated by "\r": the processing type (the wizard's is 3), the search conditions, the
+// data version major.
+QString dataSelectionOptions(const QString& AVersionMajor, int ASyoriType = 3);

@@ -15,7 +15,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
+class ICloudShareTsuusin;
 class TComDataExport;
+class TDataSentakuListCtl;
 class TxAnimeProgressDialog;
 class TxWizard;
 
@@ -102,6 +104,10 @@ public:
     TMessage2InfoRec FMessageInfoRec;
     QString FZenkaiDataPath;
     bool FDataSentakuFlg = false;
+    // The data-list controller of the shared copies and the communication form of the
+    // cloud copy, made on first use.
+    std::unique_ptr<TDataSentakuListCtl> FDataSentakuList;
+    std::unique_ptr<ICloudShareTsuusin> FCloudShareTsuusin;
 
     // Components.
     TxWizard* Wizard1;

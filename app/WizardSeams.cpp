@@ -1,17 +1,14 @@
 #include "app/WizardSeams.h"
 
-#include "app/ScreenLauncher.h"
-#include "app/WizardForm.h"
-#include "app/IntermediateFile.h"
+#include "app/WizardDataSetSteps.h"
 #include "data/DataModule.h"
 #include "data/DataModuleSeams.h"
 #include "platform/MessageSink.h"
-#include "ui/PlugInFormRegistry.h"
 
 namespace {
 
 // What the program uses until another is installed: the data module for the session and
-// the validation, a stand-in for the data set's choice and copies.
+// the validation, the wizard's own choice and copies of the data set.
 
 // The data module's own steps.
 class DataModuleSession : public IWizardSessionSteps {
@@ -26,34 +23,6 @@ public:
     {
         if (DM)
             DM->DeleteLogonInfo();
-    }
-};
-
-class DataSetStandIn : public IWizardDataSetSteps {
-public:
-    bool selectAndConnectData(TForm1& AForm, int, bool) override
-    {
-        // The data-selection screen is opened when one is registered; choosing and
-        // connecting the data set behind it is not here yet.
-        if (PlugInFormRegistry().IndexOf(QStringLiteral("BrDataSenkaku")) < 0) {
-            showStepNotAvailable(QStringLiteral("データ選択"));
-            return false;
-        }
-        const int r = runRegisteredForm(QStringLiteral("BrDataSenkaku"), 1,
-                                      dataSelectionOptions(AForm.DataExpInfo->KENSAKU_VERSION_MAJOR));
-        if (r == 1)
-            showStepNotAvailable(QStringLiteral("選択したデータへの接続"));
-        return false;
-    }
-    int cloudTransfer(TForm1&, int) override
-    {
-        showStepNotAvailable(QStringLiteral("クラウド共有データの送受信"));
-        return -1;
-    }
-    int KyoyuDataSousin(TForm1&, int) override
-    {
-        showStepNotAvailable(QStringLiteral("共有データの送信"));
-        return 0;
     }
 };
 
@@ -80,7 +49,7 @@ public:
 };
 
 DataModuleSession g_sessionStandIn;
-DataSetStandIn g_dataSetStandIn;
+TWizardDataSetSteps g_dataSetSteps;
 DataModuleValidation g_validationStandIn;
 IWizardSessionSteps* g_session = nullptr;
 IWizardDataSetSteps* g_dataSet = nullptr;
@@ -92,7 +61,7 @@ void setWizardSessionSteps(IWizardSessionSteps* ASteps) { g_session = ASteps; }
 void setWizardDataSetSteps(IWizardDataSetSteps* ASteps) { g_dataSet = ASteps; }
 void setWizardValidationSteps(IWizardValidationSteps* ASteps) { g_validation = ASteps; }
 IWizardSessionSteps& wizardSessionSteps() { return g_session ? *g_session : g_sessionStandIn; }
-IWizardDataSetSteps& wizardDataSetSteps() { return g_dataSet ? *g_dataSet : g_dataSetStandIn; }
+IWizardDataSetSteps& wizardDataSetSteps() { return g_dataSet ? *g_dataSet : g_dataSetSteps; }
 IWizardValidationSteps& wizardValidationSteps() { return g_validation ? *g_validation : g_validationStandIn; }
 
 void showStepNotAvailable(const QString& AWhat)

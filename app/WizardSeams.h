@@ -8,9 +8,10 @@ class TForm1;
 
 // Steps of the wizard that belong to other parts of the system, each behind an interface
 // that tests replace with doubles. Without an installed one, the session and validation
-// steps are the data module's own; the data set's choice and copies are a stand-in that
-// says plainly that the step is not available yet (a warning box naming it) and answers
-// as a failed step, until the part that owns them installs itself.
+// steps are the data module's own and the data set's choice and copies the wizard's own
+// (TWizardDataSetSteps); a step whose part is not in this build (the data-selection
+// screen, the cloud share) says plainly that it is not available yet (a warning box
+// naming it) and answers as a failed step.
 
 // The data module's session steps around the log-on: the operator's system settings, the
 // era table and the log-on record.
@@ -65,7 +66,7 @@ private:
     QString m_what;
 };
 
-// Installation (not owned; nullptr restores the stand-in).
+// Installation (not owned; nullptr restores the program's own).
 void setWizardSessionSteps(IWizardSessionSteps* ASteps);
 void setWizardDataSetSteps(IWizardDataSetSteps* ASteps);
 void setWizardValidationSteps(IWizardValidationSteps* ASteps);

@@ -8,8 +8,17 @@
 
 #include <QDialog>
 
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <tuple>
+#include <utility>
+
 // The data-selection screen as tests register it under "BrDataSenkaku": it records the
-// options it was given and answers a scripted result, choosing a folder on result 1.
+// options it was given and answers a scripted result, choosing a folder on result 1
+// (written into SystemDef.IBPATHDAT as the real screen does). The answers of `script`
+// are taken in turn; once it is empty, every showing answers `answer` with
+// `chosenFolder`.
 class DoubleSelectionScreen : public QDialog, public IProcShow {
 public:
     explicit DoubleSelectionScreen(QWidget* owner) : QDialog(owner) {}
@@ -17,13 +26,38 @@ public:
     static inline int answer = 2;
     static inline QString chosenFolder;
     static inline int shown = 0;
+    static inline std::deque<std::pair<int, QString>> script;
+    // Called at each showing, before the answer (what the screen would see).
+    static inline std::function<void()> onShow;
+    // Chooses the folder / cancels, in the order of the calls.
+    static void choose(const QString& folder) { script.emplace_back(1, folder); }
+    static void cancel() { script.emplace_back(2, QString()); }
+    static void reset()
+    {
+        lastOptions.clear();
+        answer = 2;
+        chosenFolder.clear();
+        shown = 0;
+        script.clear();
+        onShow = nullptr;
+    }
     int ShowDisplay(TIShowType) override
     {
-        ++shown;
-        if (answer == 1)
-            SystemDef.IBPATHDAT = chosenFolder;
+        // A selection that never ends fails the test rather than running on.
+        if (++shown > 50)
+            throw std::runtime_error("the data-selection screen was shown more than 50 times");
+        if (onShow)
+            onShow();
+        int result = answer;
+        QString folder = chosenFolder;
+        if (!script.empty()) {
+            std::tie(result, folder) = script.front();
+            script.pop_front();
+        }
+        if (result == 1)
+            SystemDef.IBPATHDAT = folder;
         deleteLater();
-        return answer;
+        return result;
     }
     void SetOptions(const QStringList& options) override { lastOptions = options; }
 };

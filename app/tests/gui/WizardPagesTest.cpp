@@ -136,10 +136,10 @@ TEST(WizardPages, IncomeKindFollowsTheDataAndCodeKinds)
     }
 }
 
-TEST(WizardPages, DataPageOpensTheRegisteredSelectionScreenUntilTheConnectionIsBuilt)
+TEST(WizardPages, DataPageOpensTheRegisteredSelectionScreen)
 {
     WizardHarness h;
-    setWizardDataSetSteps(nullptr); // the program's own stand-in
+    setWizardDataSetSteps(nullptr); // the program's own
     PlugInFormRegistry().Clear();
     testkit::ScriptedMessages messages;
     auto form = h.create();
@@ -147,6 +147,7 @@ TEST(WizardPages, DataPageOpensTheRegisteredSelectionScreenUntilTheConnectionIsB
     form->btnDataSentakuClick();
     ASSERT_EQ(messages.texts().size(), 1);
     EXPECT_TRUE(messages.texts().first().startsWith(QStringLiteral("データ選択はまだ使用できません。")));
+    EXPECT_TRUE(SystemDef.IBPATHDAT.isEmpty());
 
     RegisterPlugInForm<DoubleSelectionScreen>(QStringLiteral("BrDataSenkaku"));
     DoubleSelectionScreen::answer = 2;
@@ -157,11 +158,14 @@ TEST(WizardPages, DataPageOpensTheRegisteredSelectionScreenUntilTheConnectionIsB
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_EQ(form->listDataInfo->rowCount(), 0);
 
+    // Without a data module nothing connects: the operator is asked to choose again.
     DoubleSelectionScreen::answer = 1;
     DoubleSelectionScreen::chosenFolder = QStringLiteral("/data/0002");
+    messages.answer(platform::MbCancel);
     form->btnDataSentakuClick();
     ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_TRUE(messages.texts().first().startsWith(QStringLiteral("選択したデータへの接続はまだ使用できません。")));
+    EXPECT_EQ(messages.texts().first(),
+              QStringLiteral("データの接続に失敗しました。\rデータ選択画面を開き、別のデータを選択しますか？"));
     EXPECT_EQ(form->listDataInfo->rowCount(), 0);
     EXPECT_FALSE(form->FDatConnected);
     PlugInFormRegistry().Clear();
