@@ -170,6 +170,12 @@ void TLogonBox::keyPressEvent(QKeyEvent* e)
             OKBtnClick();
         return;
     }
+    // Enter on a focused button presses it, as Enter in the password field leads there.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled()) {
+            button->click();
+            return;
+        }
     QDialog::keyPressEvent(e);
 }
 

@@ -32,7 +32,12 @@ QString dataRoot()
 
 QString documentsFolder()
 {
-    return withoutTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    // The program treats the Documents folder as always there (the output file's default
+    // folder); a fresh account may not have it yet, so it is made on first use.
+    const QString folder = withoutTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    if (!folder.isEmpty())
+        QDir().mkpath(folder);
+    return folder;
 }
 
 QString desktopFolder()

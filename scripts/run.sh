@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 scripts/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
+# Only the program and its tools: the tests are the second command's business.
+cmake --build --preset release -j "$(nproc)" --target velmar velmar-sampleset velmar-export velmar_udr
 
 root="${XDG_DATA_HOME:-$HOME/.local/share}/velmar-sample"
 # The embedded engine's lock folder /tmp/firebird belongs to the packaged server's user

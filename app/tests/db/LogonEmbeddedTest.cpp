@@ -3,6 +3,10 @@
 
 #include "testkit/ScriptedMessages.h"
 
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,6 +37,22 @@ TEST_F(LogonEmbeddedTest, OperatorRightsAndCodeWithinTheGroup)
     EXPECT_TRUE(SystemDef.OPSyouninsya);
     EXPECT_EQ(SystemDef.SERVER_TEMP, QString());
     EXPECT_FALSE(DM->IBDatabaseDEF.databaseName().contains(QLatin1Char(':'))); // embedded, no server form
+}
+
+TEST_F(LogonEmbeddedTest, KeyboardAloneLogsOn)
+{
+    // Code, Tab, password, Enter (to the OK button), Enter (presses it).
+    testkit::ScriptedMessages messages;
+    TLogonBox box;
+    box.show();
+    QTest::keyClicks(box.txtOpCode, QStringLiteral("10"));
+    box.txtPassword->setFocus();
+    QTest::keyClicks(box.txtPassword, QStringLiteral("pw10"));
+    QTest::keyClick(box.txtPassword, Qt::Key_Return);
+    ASSERT_EQ(box.focusWidget(), static_cast<QWidget*>(box.OKBtn));
+    QTest::keyClick(box.OKBtn, Qt::Key_Return);
+    EXPECT_EQ(box.result(), QDialog::Accepted) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(SystemDef.OPCODE2, 10);
 }
 
 TEST_F(LogonEmbeddedTest, CodesUpToNineAreRefusedWithoutTheDatabase)

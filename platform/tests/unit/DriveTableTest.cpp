@@ -111,4 +111,14 @@ TEST(SystemInfoTest, DataRootComesFromTheEnvironmentElseTheUsersDataFolder)
     }
 }
 
+TEST(SystemInfoTest, DocumentsFolderIsMadeWhenTheAccountHasNone)
+{
+    testkit::TempDir home;
+    testkit::ScopedEnv h("HOME", home.path());
+    testkit::ScopedEnv x("XDG_CONFIG_HOME", std::nullopt);
+    const QString docs = platform::documentsFolder();
+    EXPECT_TRUE(docs.startsWith(home.path())) << docs.toStdString();
+    EXPECT_TRUE(QDir(docs).exists());
+}
+
 } // namespace
