@@ -1,6 +1,8 @@
 #include "testkit/FbTest.h"
 
 #include "platform/firebird/Database.h"
+#include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
 
 #include <QDir>
 
@@ -43,6 +45,38 @@ void createEmptyDatabase(const QString& name, const QString& password)
     db.params() = sysdbaParams(password);
     db.createDatabase();
     db.disconnect();
+}
+
+QStringList queryRows(fb::Database& db, const QString& query)
+{
+    fb::Transaction tr;
+    tr.setDefaultDatabase(&db);
+    tr.startTransaction();
+    fb::Sql sql(&db, &tr);
+    sql.setSql(query);
+    sql.execQuery();
+    QStringList out;
+    while (!sql.eof()) {
+        QStringList cols;
+        for (int i = 0; i < sql.fieldCount(); ++i)
+            cols << (sql.field(i).isNull() ? QStringLiteral("<null>") : sql.field(i).asString());
+        out << cols.join(QLatin1Char('|'));
+        sql.next();
+    }
+    sql.close();
+    tr.commit();
+    return out;
+}
+
+QStringList queryRows(const QString& name, const QString& query, const QString& password)
+{
+    fb::Database db;
+    db.setDatabaseName(name);
+    db.params() = sysdbaParams(password);
+    db.connect();
+    QStringList out = queryRows(db, query);
+    db.disconnect();
+    return out;
 }
 
 } // namespace testkit

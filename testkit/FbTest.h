@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace fb {
+class Database;
+}
+
 namespace testkit {
 
 // The private test server (scripts/fbserver.sh), as the test environment names it.
@@ -17,5 +21,11 @@ QStringList sysdbaParams(const QString& password = QStringLiteral("masterkey"));
 
 // Creates an empty UTF8 dialect-3 database at `name` (a local path or a server name).
 void createEmptyDatabase(const QString& name, const QString& password = QStringLiteral("masterkey"));
+
+// The rows of a query, read in a transaction of its own; each row's columns joined with
+// "|", NULL shown as "<null>".
+QStringList queryRows(fb::Database& db, const QString& query);
+// The same on a database opened for the call as SYSDBA.
+QStringList queryRows(const QString& name, const QString& query, const QString& password = QStringLiteral("masterkey"));
 
 } // namespace testkit

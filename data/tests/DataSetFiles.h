@@ -41,28 +41,7 @@ inline void execute(const QString& name, const QStringList& statements,
 inline QStringList rows(const QString& name, const QString& query,
                         const QString& password = QStringLiteral("masterkey"))
 {
-    fb::Database db;
-    db.setDatabaseName(name);
-    db.params() = testkit::sysdbaParams(password);
-    db.connect();
-    fb::Transaction tr;
-    tr.setDefaultDatabase(&db);
-    tr.startTransaction();
-    fb::Sql sql(&db, &tr);
-    sql.setSql(query);
-    sql.execQuery();
-    QStringList out;
-    while (!sql.eof()) {
-        QStringList cols;
-        for (int i = 0; i < sql.fieldCount(); ++i)
-            cols << (sql.field(i).isNull() ? QStringLiteral("<null>") : sql.field(i).asString());
-        out << cols.join(QLatin1Char('|'));
-        sql.next();
-    }
-    sql.close();
-    tr.commit();
-    db.disconnect();
-    return out;
+    return testkit::queryRows(name, query, password);
 }
 
 // Departments and operators working in the data set: the rows a backup must carry.

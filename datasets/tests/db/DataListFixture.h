@@ -98,23 +98,7 @@ protected:
     // The rows of a query on the current system database, columns joined with "|".
     QStringList rowsDef(const QString& query)
     {
-        fb::Transaction tr;
-        tr.setDefaultDatabase(otherDef.get());
-        tr.startTransaction();
-        fb::Sql sql(otherDef.get(), &tr);
-        sql.setSql(query);
-        sql.execQuery();
-        QStringList out;
-        while (!sql.eof()) {
-            QStringList cols;
-            for (int i = 0; i < sql.fieldCount(); ++i)
-                cols << (sql.field(i).isNull() ? QStringLiteral("<null>") : sql.field(i).asString());
-            out << cols.join(QLatin1Char('|'));
-            sql.next();
-        }
-        sql.close();
-        tr.commit();
-        return out;
+        return testkit::queryRows(*otherDef, query);
     }
 
     // A row of DATALIST for the operator's group (the other columns take their defaults).

@@ -16,6 +16,7 @@
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
+#include "testkit/FbTest.h"
 #include "testkit/SchemaDb.h"
 #include "ui/KeyStyleControls.h"
 #include "ui/MessageBoxDialog.h"
@@ -57,26 +58,7 @@ public:
         db.connect();
     }
     void exec(const QString& sql) { db.executeImmediate(sql); }
-    QStringList rows(const QString& query)
-    {
-        fb::Transaction tr;
-        tr.setDefaultDatabase(&db);
-        tr.startTransaction();
-        fb::Sql sql(&db, &tr);
-        sql.setSql(query);
-        sql.execQuery();
-        QStringList out;
-        while (!sql.eof()) {
-            QStringList cols;
-            for (int i = 0; i < sql.fieldCount(); ++i)
-                cols << (sql.field(i).isNull() ? QStringLiteral("<null>") : sql.field(i).asString());
-            out << cols.join(QLatin1Char('|'));
-            sql.next();
-        }
-        sql.close();
-        tr.commit();
-        return out;
-    }
+    QStringList rows(const QString& query) { return testkit::queryRows(db, query); }
     fb::Database db;
 };
 
