@@ -284,15 +284,25 @@ int TWizardDataSetSteps::sendBackDataSet(TForm1& AForm)
 
 // --- Shared copies ----------------------------------------------------------------------------
 
+namespace {
+
+// The form's data-list controller, made on first use, for the current connection kind.
+TDataSentakuListCtl& dataSentakuList(TForm1& AForm)
+{
+    if (!AForm.FDataSentakuList)
+        AForm.FDataSentakuList = std::make_unique<TDataSentakuListCtl>();
+    AForm.FDataSentakuList->SetAppType(AppConType);
+    return *AForm.FDataSentakuList;
+}
+
+} // namespace
+
 int TWizardDataSetSteps::KyoyuDataJyusin(TForm1& AForm, int AKyoyuAuto)
 {
     const QString dataPath = SystemDef.IBPATHDAT;
     if (AppConType != bratSA || dataPath.isEmpty())
         return 1;
-    if (!AForm.FDataSentakuList)
-        AForm.FDataSentakuList = std::make_unique<TDataSentakuListCtl>();
-    TDataSentakuListCtl& list = *AForm.FDataSentakuList;
-    list.SetAppType(AppConType);
+    TDataSentakuListCtl& list = dataSentakuList(AForm);
     QString kyoyuPath;
     int netDrive = 0, kyoyuLock = 0;
     if (!list.ConvLocalPathToSharePath(dataPath, kyoyuPath, netDrive, kyoyuLock)) {
@@ -351,10 +361,7 @@ int TWizardDataSetSteps::KyoyuDataSousin(TForm1& AForm, int AKyoyuAuto)
         return 0; // a data set found damaged in this run is not sent over the shared copy
     if (SystemDef.KyoyuDataAutoCopy == 0)
         return 1;
-    if (!AForm.FDataSentakuList)
-        AForm.FDataSentakuList = std::make_unique<TDataSentakuListCtl>();
-    TDataSentakuListCtl& list = *AForm.FDataSentakuList;
-    list.SetAppType(AppConType);
+    TDataSentakuListCtl& list = dataSentakuList(AForm);
     QString kyoyuPath;
     int netDrive = 0, kyoyuLock = 0;
     if (!list.ConvLocalPathToSharePath(dataPath, kyoyuPath, netDrive, kyoyuLock)) {
