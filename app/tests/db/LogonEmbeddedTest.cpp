@@ -3,6 +3,10 @@
 
 #include "testkit/ScriptedMessages.h"
 
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,6 +82,30 @@ TEST_F(LogonEmbeddedTest, AnswersOfTheLogOnProcedure)
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral("指定したユーザーは既にシステムへログインしているため、ログインできませんでした。")});
     EXPECT_EQ(LogonHarness::logonRows(), 1);
+}
+
+// Enter in the password moves the focus to OK, and Enter there logs on; Enter in the
+// code field does not.
+TEST_F(LogonEmbeddedTest, EnterInThePasswordThenEnterOnOkLogsOn)
+{
+    testkit::ScriptedMessages messages;
+    TLogonBox box;
+    box.show();
+    QApplication::setActiveWindow(&box);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    QTest::keyClicks(box.txtOpCode, QStringLiteral("10"));
+    QTest::keyClick(box.txtOpCode, Qt::Key_Return);
+    EXPECT_EQ(box.result(), 0);
+    EXPECT_TRUE(box.isVisible());
+    box.txtPassword->setFocus();
+    QTest::keyClicks(box.txtPassword, QStringLiteral("pw10"));
+    QTest::keyClick(box.txtPassword, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), box.OKBtn);
+    EXPECT_TRUE(box.isVisible());
+    QTest::keyClick(box.OKBtn, Qt::Key_Return);
+    EXPECT_EQ(box.result(), QDialog::Accepted) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(SystemDef.OPCODE2, 10);
+    EXPECT_TRUE(messages.messages().empty());
 }
 
 } // namespace
