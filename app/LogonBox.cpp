@@ -170,12 +170,15 @@ void TLogonBox::keyPressEvent(QKeyEvent* e)
             OKBtnClick();
         return;
     }
-    // Enter on a focused button presses it, as Enter in the password field leads there.
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+    // Enter on a focused button presses it: Enter in the password moves the focus to OK,
+    // and the operator's next Enter logs on. The buttons are not default buttons (Enter in
+    // the code field must not log on), so the button itself passes the key up to here.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled()) {
             button->click();
             return;
         }
+    }
     QDialog::keyPressEvent(e);
 }
 

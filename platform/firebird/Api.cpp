@@ -58,8 +58,10 @@ extern "C" const char* __asan_default_options()
 }
 
 // Under the address sanitizer: the database client keeps its character-set converters
-// and engine state for the life of the process; they are not leaks of this program.
+// and engine state for the life of the process, and the desktop bus library that Qt's
+// platform plugin uses on a real display keeps a message buffer; they are not leaks of
+// this program.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfbclient.so\nleak:libEngine12.so\nleak:libfontconfig.so\n";
+    return "leak:libfbclient.so\nleak:libEngine12.so\nleak:libfontconfig.so\nleak:libdbus-1.so\n";
 }

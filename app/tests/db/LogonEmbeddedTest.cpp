@@ -3,7 +3,7 @@
 
 #include "testkit/ScriptedMessages.h"
 
-#include <QLineEdit>
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -37,22 +37,6 @@ TEST_F(LogonEmbeddedTest, OperatorRightsAndCodeWithinTheGroup)
     EXPECT_TRUE(SystemDef.OPSyouninsya);
     EXPECT_EQ(SystemDef.SERVER_TEMP, QString());
     EXPECT_FALSE(DM->IBDatabaseDEF.databaseName().contains(QLatin1Char(':'))); // embedded, no server form
-}
-
-TEST_F(LogonEmbeddedTest, KeyboardAloneLogsOn)
-{
-    // Code, Tab, password, Enter (to the OK button), Enter (presses it).
-    testkit::ScriptedMessages messages;
-    TLogonBox box;
-    box.show();
-    QTest::keyClicks(box.txtOpCode, QStringLiteral("10"));
-    box.txtPassword->setFocus();
-    QTest::keyClicks(box.txtPassword, QStringLiteral("pw10"));
-    QTest::keyClick(box.txtPassword, Qt::Key_Return);
-    ASSERT_EQ(box.focusWidget(), static_cast<QWidget*>(box.OKBtn));
-    QTest::keyClick(box.OKBtn, Qt::Key_Return);
-    EXPECT_EQ(box.result(), QDialog::Accepted) << messages.texts().join('|').toStdString();
-    EXPECT_EQ(SystemDef.OPCODE2, 10);
 }
 
 TEST_F(LogonEmbeddedTest, CodesUpToNineAreRefusedWithoutTheDatabase)
@@ -98,6 +82,30 @@ TEST_F(LogonEmbeddedTest, AnswersOfTheLogOnProcedure)
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral("指定したユーザーは既にシステムへログインしているため、ログインできませんでした。")});
     EXPECT_EQ(LogonHarness::logonRows(), 1);
+}
+
+// Enter in the password moves the focus to OK, and Enter there logs on; Enter in the
+// code field does not.
+TEST_F(LogonEmbeddedTest, EnterInThePasswordThenEnterOnOkLogsOn)
+{
+    testkit::ScriptedMessages messages;
+    TLogonBox box;
+    box.show();
+    QApplication::setActiveWindow(&box);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    QTest::keyClicks(box.txtOpCode, QStringLiteral("10"));
+    QTest::keyClick(box.txtOpCode, Qt::Key_Return);
+    EXPECT_EQ(box.result(), 0);
+    EXPECT_TRUE(box.isVisible());
+    box.txtPassword->setFocus();
+    QTest::keyClicks(box.txtPassword, QStringLiteral("pw10"));
+    QTest::keyClick(box.txtPassword, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), box.OKBtn);
+    EXPECT_TRUE(box.isVisible());
+    QTest::keyClick(box.OKBtn, Qt::Key_Return);
+    EXPECT_EQ(box.result(), QDialog::Accepted) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(SystemDef.OPCODE2, 10);
+    EXPECT_TRUE(messages.messages().empty());
 }
 
 } // namespace
