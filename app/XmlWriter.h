@@ -80,6 +80,9 @@ public:
                                       const QString& Value);
     // The first child of pNode (of the document element when null) named NodeText, or nullptr.
     TXmlNode fnXmlGetNode(TXmlNode pNode, const QString& NodeText);
+    // The document element, or nullptr before fnXmlNewRootNode.
+    TXmlNode rootNode() const;
+    const QString& encoding() const { return m_encoding; }
 
 private:
     // The document as it is saved: the declaration and the element tree, in the declared
