@@ -73,9 +73,9 @@ TXmlStreamWriter::TXmlStreamWriter(const QString& FileName, const QString& Ver, 
         throw EXmlWriterError(QStringLiteral("the document could not be written in the encoding \"%1\"").arg(Encoding));
     m_buf.reserve(kChunk + 64 * 1024);
     m_buf += "<?xml version=";
-    m_buf += quoted(Ver);
+    put(quoted(Ver));
     m_buf += " encoding=";
-    m_buf += quoted(Encoding);
+    put(quoted(Encoding));
     if (!Standalone.isEmpty())
         m_buf += Standalone.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0 ? " standalone=\"yes\""
                                                                                     : " standalone=\"no\"";
@@ -121,7 +121,7 @@ void TXmlStreamWriter::startElement(const QString& NodeText) { startElement(name
 void TXmlStreamWriter::startElement(const Name& NodeName)
 {
     beginChild();
-    m_buf += NodeName.start;
+    put(NodeName.start);
     m_startTagOpen = true;
     m_open.push_back(NodeName.close);
 }
@@ -140,10 +140,12 @@ void TXmlStreamWriter::attribute(const QString& Attr, const QString& Value)
         xmltext::appendCp932(encoded, attr);
         it = m_attrNames.insert(attr, encoded);
     }
+    QByteArray value;
+    xmltext::appendAttrValue(value, xmltext::pieces(TXmlSaveDoc::fnXmlConvKinsokuWord(Value), true, "attribute value"));
     m_buf += ' ';
-    m_buf += *it;
+    put(*it);
     m_buf += "=\"";
-    xmltext::appendAttrValue(m_buf, xmltext::pieces(TXmlSaveDoc::fnXmlConvKinsokuWord(Value), true, "attribute value"));
+    put(value);
     m_buf += '"';
 }
 
@@ -155,7 +157,7 @@ void TXmlStreamWriter::endElement()
         m_buf += "/>";
         m_startTagOpen = false;
     } else {
-        m_buf += m_open.back();
+        put(m_open.back());
     }
     m_open.pop_back();
     if (m_open.empty())
@@ -171,27 +173,24 @@ void TXmlStreamWriter::leaf(const Name& NodeName, const QString& Value)
         throw EXmlWriterError(QStringLiteral("a leaf needs a parent element"));
     closeStartTag();
     if (Value.isEmpty()) {
-        m_buf += NodeName.empty;
+        put(NodeName.empty);
         return;
     }
-    m_buf += NodeName.open;
+    put(NodeName.open);
     appendValue(Value);
-    m_buf += NodeName.close;
+    put(NodeName.close);
 }
 
 void TXmlStreamWriter::appendValue(const QString& value)
 {
     if (isVerbatim(value)) {
-        const qsizetype at = m_buf.size();
-        m_buf.resize(at + value.size());
-        char* out = m_buf.data() + at;
         for (const QChar ch : value)
-            *out++ = static_cast<char>(ch.unicode());
+            m_buf += static_cast<char>(ch.unicode());
         return;
     }
     const auto it = m_values.constFind(value);
     if (it != m_values.constEnd()) {
-        m_buf += *it;
+        put(*it);
         return;
     }
     QByteArray encoded;
@@ -199,73 +198,87 @@ void TXmlStreamWriter::appendValue(const QString& value)
     if (m_values.size() >= kValueCacheSize)
         m_values.clear();
     m_values.insert(value, encoded);
-    m_buf += encoded;
+    put(encoded);
 }
 
 void TXmlStreamWriter::appendStartTag(TXmlNode node)
 {
-    m_buf += '<';
-    m_buf += qualifiedName(node);
+    QByteArray out;
+    appendStartTagTo(out, node);
+    put(out);
+}
+
+void TXmlStreamWriter::appendStartTagTo(QByteArray& out, TXmlNode node)
+{
+    out += '<';
+    out += qualifiedName(node);
     for (const xmlNs* ns = node->nsDef; ns; ns = ns->next) {
         if (ns->type != XML_NAMESPACE_DECL || !ns->href)
             continue;
         if (ns->prefix && xmlStrEqual(ns->prefix, reinterpret_cast<const xmlChar*>("xml")))
             continue;
-        m_buf += " xmlns";
+        out += " xmlns";
         if (ns->prefix) {
-            m_buf += ':';
-            xmltext::appendCp932(m_buf, fromXml(ns->prefix));
+            out += ':';
+            xmltext::appendCp932(out, fromXml(ns->prefix));
         }
-        m_buf += '=';
-        m_buf += quoted(fromXml(ns->href));
+        out += '=';
+        out += quoted(fromXml(ns->href));
     }
     for (const xmlAttr* a = node->properties; a; a = a->next) {
-        m_buf += ' ';
+        out += ' ';
         if (a->ns && a->ns->prefix) {
-            xmltext::appendCp932(m_buf, fromXml(a->ns->prefix));
-            m_buf += ':';
+            xmltext::appendCp932(out, fromXml(a->ns->prefix));
+            out += ':';
         }
-        xmltext::appendCp932(m_buf, fromXml(a->name));
-        m_buf += "=\"";
+        xmltext::appendCp932(out, fromXml(a->name));
+        out += "=\"";
         for (const xmlNode* c = a->children; c; c = c->next) {
             if (c->type == XML_TEXT_NODE) {
-                xmltext::appendAttrValue(m_buf, fromXml(c->content));
+                xmltext::appendAttrValue(out, fromXml(c->content));
             } else if (c->type == XML_ENTITY_REF_NODE) {
-                m_buf += '&';
-                xmltext::appendCp932(m_buf, fromXml(c->name));
-                m_buf += ';';
+                out += '&';
+                xmltext::appendCp932(out, fromXml(c->name));
+                out += ';';
             }
         }
-        m_buf += '"';
+        out += '"';
     }
 }
 
 void TXmlStreamWriter::appendNode(TXmlNode node)
 {
+    QByteArray out;
+    appendNodeTo(out, node);
+    put(out);
+    flushIfFull();
+}
+
+void TXmlStreamWriter::appendNodeTo(QByteArray& out, TXmlNode node)
+{
     switch (node->type) {
     case XML_ELEMENT_NODE:
-        appendStartTag(node);
+        appendStartTagTo(out, node);
         if (!node->children) {
-            m_buf += "/>";
+            out += "/>";
         } else {
-            m_buf += '>';
+            out += '>';
             for (xmlNode* c = node->children; c; c = c->next)
-                appendNode(c);
-            m_buf += "</" + qualifiedName(node) + '>';
+                appendNodeTo(out, c);
+            out += "</" + qualifiedName(node) + '>';
         }
         break;
     case XML_TEXT_NODE:
         if (node->content)
-            xmltext::appendCharData(m_buf, fromXml(node->content));
+            xmltext::appendCharData(out, fromXml(node->content));
         break;
     case XML_ENTITY_REF_NODE:
-        m_buf += '&';
-        xmltext::appendCp932(m_buf, fromXml(node->name));
-        m_buf += ';';
+        out += '&';
+        xmltext::appendCp932(out, fromXml(node->name));
+        out += ';';
         break;
     default: throw std::logic_error("a node kind the document writer does not make");
     }
-    flushIfFull();
 }
 
 void TXmlStreamWriter::writeNode(TXmlNode node)
@@ -294,7 +307,7 @@ void TXmlStreamWriter::startNode(TXmlNode node)
 
 void TXmlStreamWriter::flushIfFull()
 {
-    if (m_buf.size() >= kChunk)
+    if (m_buf.size() >= static_cast<std::size_t>(kChunk))
         flush();
 }
 
@@ -306,9 +319,10 @@ void TXmlStreamWriter::flush()
             throw EXmlWriterError(QStringLiteral("\"%1\" cannot be created: %2").arg(m_fileName, file->errorString()));
         m_file = std::move(file);
     }
-    if (m_file->write(m_buf) != m_buf.size())
+    const auto size = static_cast<qint64>(m_buf.size());
+    if (m_file->write(m_buf.data(), size) != size)
         throw EXmlWriterError(QStringLiteral("\"%1\" cannot be written: %2").arg(m_fileName, m_file->errorString()));
-    m_buf.truncate(0);
+    m_buf.clear(); // keeps its room
 }
 
 void TXmlStreamWriter::commit()

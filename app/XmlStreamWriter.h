@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class QSaveFile;
@@ -76,12 +77,15 @@ private:
     void appendValue(const QString& value);
     void appendStartTag(TXmlNode node);
     void appendNode(TXmlNode node);
+    static void appendStartTagTo(QByteArray& out, TXmlNode node);
+    static void appendNodeTo(QByteArray& out, TXmlNode node);
+    void put(const QByteArray& bytes) { m_buf.append(bytes.constData(), static_cast<std::size_t>(bytes.size())); }
     void flushIfFull();
     void flush();
 
     QString m_fileName;
     std::unique_ptr<QSaveFile> m_file;
-    QByteArray m_buf;
+    std::string m_buf; // the bytes not yet in the file
     std::vector<QByteArray> m_open; // the end tags of the open elements, innermost last
     bool m_startTagOpen = false;
     bool m_rootWritten = false;
