@@ -20,11 +20,11 @@ class Transaction;
 // Reads the fixed-asset register of the open data set (table KS_SISAN with the account
 // names of KAMOKUMST) into the six depreciation schedules and writes them as the DATA node
 // of the intermediate file: into a document, or record by record to the file as the rows
-// come (the export's own path, whose memory does not grow with the register). The readers work on the data set's connection and its main
-// transaction, which the caller hands in (the data module's data database and data
-// transaction), and take the fiscal year and the lump-sum rounding mode from AccInf. It is a
-// loader but reads on its own: none of the loader base's transaction, statements or
-// readings is set up.
+// come (the export's own path, whose memory does not grow with the register). The readers
+// work on the data set's connection and its main transaction, which the caller hands in
+// (the data module's data database and data transaction), and take the fiscal year and the
+// lump-sum rounding mode from AccInf. It is a loader but reads on its own: none of the
+// loader base's transaction, statements or readings is set up.
 class THojinZeiGenka19DataMake : public TZaimuDataLoad {
 public:
     THojinZeiGenka19DataMake(fb::Database& dataDatabase, fb::Transaction& dataTransaction);

@@ -142,9 +142,9 @@ private:
 };
 
 // The writing sequence of the wizard's Finish: begins the document ("1.0", "Shift_JIS")
-// with SYSTEM and BASIC and writes it with DATA (WriteDocument) to ExpFilePath as it goes. Result 1 when the file was
-// created, 3 when there was nothing to export (information shown), 4 when the export
-// failed (error shown). Any other error (the file cannot be written) passes to the caller.
+// with SYSTEM and BASIC and writes it with DATA (WriteDocument) to ExpFilePath as it goes.
+// Result 1 when the file was created, 3 when there was nothing to export (information
+// shown), 4 when the export failed (error shown). Any other error (the file cannot be written) passes to the caller.
 // The file is written under a temporary name in its folder and renamed over ExpFilePath
 // only when everything succeeded; nothing is left and an earlier file stays untouched
 // otherwise. stopAnimation runs before an export error is shown (the wizard stops its
