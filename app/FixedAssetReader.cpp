@@ -1,6 +1,7 @@
 #include "app/FixedAssetReader.h"
 
 #include "app/DataExportError.h"
+#include "app/XmlStreamWriter.h"
 
 #include "common/AccInf.h"
 #include "common/RtlDateTime.h"
@@ -14,6 +15,8 @@
 #include <QDateTime>
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,46 +29,79 @@ QString sqlOf(int method)
         .arg(method);
 }
 
+// The current row of a register query. A column is looked up by name the first time a
+// row asks for it and read by position after that; the names are the literals of the
+// readers below, so the look-up compares their addresses.
+class Row {
+public:
+    explicit Row(fb::Sql& q) : m_q(q) {}
+
+    // A column the register lacks raises the database error naming it.
+    fb::Field& fieldByName(const char* name)
+    {
+        fb::Field* f = find(name, true);
+        return *f;
+    }
+    // nullptr when the register lacks the column.
+    fb::Field* findField(const char* name) { return find(name, false); }
+
+private:
+    fb::Field* find(const char* name, bool required)
+    {
+        for (const auto& [n, f] : m_columns)
+            if (n == name && (f || !required))
+                return f;
+        fb::Field* f = required ? &m_q.fieldByName(QLatin1String(name)) : m_q.findField(QLatin1String(name));
+        m_columns.emplace_back(name, f);
+        return f;
+    }
+
+    fb::Sql& m_q;
+    std::vector<std::pair<const char*, fb::Field*>> m_columns;
+};
+
 // The columns of the current row that a schedule uses; a column the register lacks is an
 // error, except the two declining-balance flags, which count as 0.
-void readNames(fb::Query& q, TKsSisanRec& r)
+void readNames(Row& q, TKsSisanRec& r)
 {
-    r.KNAME = q.fieldByName(QStringLiteral("KNAME")).asString();
-    r.MEISYOU = q.fieldByName(QStringLiteral("MEISYOU")).asString();
-    r.SYUTODATE = q.fieldByName(QStringLiteral("SYUTODATE")).asDate();
+    r.KNAME = q.fieldByName("KNAME").asString();
+    r.MEISYOU = q.fieldByName("MEISYOU").asString();
+    r.SYUTODATE = q.fieldByName("SYUTODATE").asDate();
 }
 
-void readPeriod(fb::Query& q, TKsSisanRec& r)
+void readPeriod(Row& q, TKsSisanRec& r)
 {
-    r.SYOUKIKANSTR = q.fieldByName(QStringLiteral("SYOUKIKANSTR")).asInteger();
-    r.SYOUKIKANEND = q.fieldByName(QStringLiteral("SYOUKIKANEND")).asInteger();
+    r.SYOUKIKANSTR = q.fieldByName("SYOUKIKANSTR").asInteger();
+    r.SYOUKIKANEND = q.fieldByName("SYOUKIKANEND").asInteger();
 }
 
-Currency amount(fb::Query& q, const char* name) { return q.fieldByName(QLatin1String(name)).asCurrency(); }
+Currency amount(Row& q, const char* name) { return q.fieldByName(name).asCurrency(); }
 
 // Straight-line and declining-balance columns.
-void readDepreciation(fb::Query& q, TKsSisanRec& r)
+void readDepreciation(Row& q, TKsSisanRec& r)
 {
     readNames(q, r);
     readPeriod(q, r);
-    r.TAIYOUYY = q.fieldByName(QStringLiteral("TAIYOUYY")).asInteger();
+    r.TAIYOUYY = q.fieldByName("TAIYOUYY").asInteger();
     r.SYUTOKIN = amount(q, "SYUTOKIN");
     r.MATUMISYOUKIN = amount(q, "MATUMISYOUKIN");
     r.SYOUKINKEI = amount(q, "SYOUKINKEI");
     r.KISOKIN = amount(q, "KISOKIN");
-    r.SYOURITU = q.fieldByName(QStringLiteral("SYOURITU")).asDouble();
+    r.SYOURITU = q.fieldByName("SYOURITU").asDouble();
     r.FUTUSYOUKIN = amount(q, "FUTUSYOUKIN");
     r.WARISYOUKIN = amount(q, "WARISYOUKIN");
 }
 
-// Runs the query and hands each row to `row`, in the query's order.
+// Runs the query (forward only: no row is kept) and hands each row to `row`, in the
+// query's order; answers the number of rows.
 template <class F>
-int forEachRow(fb::Query& q, F row)
+int forEachRow(fb::Sql& q, F row)
 {
     int count = 0;
-    q.open();
+    Row r(q);
+    q.execQuery();
     while (!q.eof()) {
-        row();
+        row(r);
         ++count;
         q.next();
     }
@@ -117,129 +153,107 @@ QString THojinZeiGenka19DataMake::GetRecordNodeName(int kind, int variant)
     throw rtl::RangeError(QStringLiteral("record variant %1 outside the variants of schedule kind %2").arg(variant).arg(kind));
 }
 
-void THojinZeiGenka19DataMake::MakeTeigakuhouData()
+int THojinZeiGenka19DataMake::readSchedule(int kind, const RowSink& sink, Currency* kisokinSum)
 {
-    Teigakuhou_TAG = kTeigakuhouTags;
-    Teigakuhou_VALUE.clear();
-    fb::Query q(&m_db, &m_tr);
-    q.setSql(sqlOf(1));
-    const int rows = forEachRow(q, [&] {
-        TKsSisanRec r;
-        readDepreciation(q, r);
-        Teigakuhou_VALUE.push_back(fnTeigakuhouRow(r, AccInf));
-    });
-    if (rows > 0)
-        prErrCode = 1;
-}
-
-void THojinZeiGenka19DataMake::MakeTeirituhouData()
-{
-    Teirituhou_TAG = kTeirituhouTags;
-    Teirituhou_VALUE.clear();
-    fb::Query q(&m_db, &m_tr);
-    q.setSql(sqlOf(2));
-    const int rows = forEachRow(q, [&] {
-        TKsSisanRec r;
-        readDepreciation(q, r);
-        if (fb::Field* f = q.findField(QStringLiteral("TEIRITU250"))) {
-            r.HasTEIRITU250 = true;
-            r.TEIRITU250 = f->asInteger();
-        }
-        if (fb::Field* f = q.findField(QStringLiteral("TEIRITU200")))
-            r.TEIRITU200 = f->asInteger();
-        r.SYUTOKUKAGAKUCHOSEI = amount(q, "SYUTOKUKAGAKUCHOSEI");
-        r.KAITEISYUTOKUKAGAKU = amount(q, "KAITEISYUTOKUKAGAKU");
-        r.ISINPKAITEISYUTOKUKAGAKU = q.fieldByName(QStringLiteral("ISINPKAITEISYUTOKUKAGAKU")).asInteger();
-        r.KAITEISYUTOKUKAGAKU_INPUT = amount(q, "KAITEISYUTOKUKAGAKU_INPUT");
-        Teirituhou_VALUE.push_back(fnTeirituhouRow(r, AccInf));
-    });
-    if (rows > 0)
-        prErrCode = 1;
-}
-
-void THojinZeiGenka19DataMake::MakeKintouSyokyakuData()
-{
-    KintouSyokyaku_TAG = kKintouSyokyakuTags;
-    KintouSyokyaku_VALUE.clear();
-    fb::Query q(&m_db, &m_tr);
-    q.setSql(sqlOf(3));
-    const int rows = forEachRow(q, [&] {
-        TKsSisanRec r;
-        readNames(q, r);
-        readPeriod(q, r);
-        r.KISOKIN = amount(q, "KISOKIN");
-        r.TAIYOUYY = q.fieldByName(QStringLiteral("TAIYOUYY")).asInteger();
-        r.SYOUKINKEI = amount(q, "SYOUKINKEI");
-        KintouSyokyaku_VALUE.push_back(fnKintouSyokyakuRow(r));
-    });
-    if (rows > 0)
-        prErrCode = 1;
-}
-
-void THojinZeiGenka19DataMake::MakeIkkatuSyokyakuData()
-{
-    IkkatuSyokyaku_TAG = kIkkatuSyokyakuTags;
-    IkkatuTouki_TAG = kIkkatuToukiTags;
-    IkkatuSyokyaku_VALUE.clear();
-    IkkatuTouki_VALUE.clear();
-    fb::Query q(&m_db, &m_tr);
-    q.setSql(sqlOf(4));
-    Currency kisokinSum;
-    const int rows = forEachRow(q, [&] {
-        TKsSisanRec r;
-        readPeriod(q, r);
-        r.KISOKIN = amount(q, "KISOKIN");
-        r.SYOUKINKEI = amount(q, "SYOUKINKEI");
-        IkkatuSyokyaku_VALUE.push_back(fnIkkatuSyokyakuRow(r));
-        kisokinSum += r.KISOKIN;
-    });
-    if (rows > 0) {
-        IkkatuTouki_VALUE = fnIkkatuToukiRow(kisokinSum, AccInf.SDAI_HASUU1);
-        prErrCode = 1;
+    fb::Sql q(&m_db, &m_tr);
+    switch (kind) {
+    case 1:
+        q.setSql(sqlOf(1));
+        return forEachRow(q, [&](Row& row) {
+            TKsSisanRec r;
+            readDepreciation(row, r);
+            sink(fnTeigakuhouRow(r, AccInf));
+        });
+    case 2:
+        q.setSql(sqlOf(2));
+        return forEachRow(q, [&](Row& row) {
+            TKsSisanRec r;
+            readDepreciation(row, r);
+            if (fb::Field* f = row.findField("TEIRITU250")) {
+                r.HasTEIRITU250 = true;
+                r.TEIRITU250 = f->asInteger();
+            }
+            if (fb::Field* f = row.findField("TEIRITU200"))
+                r.TEIRITU200 = f->asInteger();
+            r.SYUTOKUKAGAKUCHOSEI = amount(row, "SYUTOKUKAGAKUCHOSEI");
+            r.KAITEISYUTOKUKAGAKU = amount(row, "KAITEISYUTOKUKAGAKU");
+            r.ISINPKAITEISYUTOKUKAGAKU = row.fieldByName("ISINPKAITEISYUTOKUKAGAKU").asInteger();
+            r.KAITEISYUTOKUKAGAKU_INPUT = amount(row, "KAITEISYUTOKUKAGAKU_INPUT");
+            sink(fnTeirituhouRow(r, AccInf));
+        });
+    case 3:
+        q.setSql(sqlOf(6));
+        return forEachRow(q, [&](Row& row) {
+            TKsSisanRec r;
+            readNames(row, r);
+            readPeriod(row, r);
+            r.SYUTOKIN = amount(row, "SYUTOKIN");
+            r.ZANKAHOSYOUGAKU = amount(row, "ZANKAHOSYOUGAKU");
+            r.TAIYOUYY = row.fieldByName("TAIYOUYY").asInteger();
+            r.FUTUSYOUKIN = amount(row, "FUTUSYOUKIN");
+            sink(fnLeaseRow(r));
+        });
+    case 4:
+        q.setSql(sqlOf(3));
+        return forEachRow(q, [&](Row& row) {
+            TKsSisanRec r;
+            readNames(row, r);
+            readPeriod(row, r);
+            r.KISOKIN = amount(row, "KISOKIN");
+            r.TAIYOUYY = row.fieldByName("TAIYOUYY").asInteger();
+            r.SYOUKINKEI = amount(row, "SYOUKINKEI");
+            sink(fnKintouSyokyakuRow(r));
+        });
+    case 5:
+        q.setSql(QStringLiteral("SELECT KS.*,K.KNAME FROM KS_SISAN KS\n"
+                                "INNER JOIN KAMOKUMST K ON (KS.KCODE=K.KCODE)\n"
+                                "WHERE (KS.GSHOUHOU=5)\n"
+                                "AND (KS.SYUTODATE>=:KIKAN1 AND KS.SYUTODATE<=:KIKAN2)\n"
+                                "ORDER BY KS.KANRI,KS.REC"));
+        q.paramByName(QStringLiteral("KIKAN1")).setDateTime(rtl::atMidnight(AccInf.KISHU));
+        q.paramByName(QStringLiteral("KIKAN2")).setDateTime(rtl::atMidnight(AccInf.KIMATU));
+        return forEachRow(q, [&](Row& row) {
+            TKsSisanRec r;
+            readNames(row, r);
+            r.SYUTOKIN = amount(row, "SYUTOKIN");
+            sink(fnSyogakuSyokyakuRow(r));
+        });
+    case 6:
+        q.setSql(sqlOf(4));
+        return forEachRow(q, [&](Row& row) {
+            TKsSisanRec r;
+            readPeriod(row, r);
+            r.KISOKIN = amount(row, "KISOKIN");
+            r.SYOUKINKEI = amount(row, "SYOUKINKEI");
+            sink(fnIkkatuSyokyakuRow(r));
+            *kisokinSum += r.KISOKIN;
+        });
+    default: throw rtl::RangeError(QStringLiteral("schedule kind %1 outside 1..6").arg(kind));
     }
 }
 
-void THojinZeiGenka19DataMake::MakeSyogakuSyokyakuData()
+void THojinZeiGenka19DataMake::makeSchedule(int kind, QStringList& tags, std::vector<QStringList>& values)
 {
-    SyogakuSyokyaku_TAG = kSyogakuSyokyakuTags;
-    SyogakuSyokyaku_VALUE.clear();
-    fb::Query q(&m_db, &m_tr);
-    q.setSql(QStringLiteral("SELECT KS.*,K.KNAME FROM KS_SISAN KS\n"
-                            "INNER JOIN KAMOKUMST K ON (KS.KCODE=K.KCODE)\n"
-                            "WHERE (KS.GSHOUHOU=5)\n"
-                            "AND (KS.SYUTODATE>=:KIKAN1 AND KS.SYUTODATE<=:KIKAN2)\n"
-                            "ORDER BY KS.KANRI,KS.REC"));
-    q.paramByName(QStringLiteral("KIKAN1")).setDateTime(rtl::atMidnight(AccInf.KISHU));
-    q.paramByName(QStringLiteral("KIKAN2")).setDateTime(rtl::atMidnight(AccInf.KIMATU));
-    const int rows = forEachRow(q, [&] {
-        TKsSisanRec r;
-        readNames(q, r);
-        r.SYUTOKIN = amount(q, "SYUTOKIN");
-        SyogakuSyokyaku_VALUE.push_back(fnSyogakuSyokyakuRow(r));
-    });
+    tags = kindTags(kind);
+    values.clear();
+    Currency kisokinSum;
+    const int rows = readSchedule(kind, [&](const QStringList& row) { values.push_back(row); }, &kisokinSum);
     if (rows > 0)
         prErrCode = 1;
+    if (kind == 6) {
+        IkkatuTouki_TAG = kIkkatuToukiTags;
+        IkkatuTouki_VALUE.clear();
+        if (rows > 0)
+            IkkatuTouki_VALUE = fnIkkatuToukiRow(kisokinSum, AccInf.SDAI_HASUU1);
+    }
 }
 
-void THojinZeiGenka19DataMake::MakeLeaseData()
-{
-    Lease_TAG = kLeaseTags;
-    Lease_VALUE.clear();
-    fb::Query q(&m_db, &m_tr);
-    q.setSql(sqlOf(6));
-    const int rows = forEachRow(q, [&] {
-        TKsSisanRec r;
-        readNames(q, r);
-        readPeriod(q, r);
-        r.SYUTOKIN = amount(q, "SYUTOKIN");
-        r.ZANKAHOSYOUGAKU = amount(q, "ZANKAHOSYOUGAKU");
-        r.TAIYOUYY = q.fieldByName(QStringLiteral("TAIYOUYY")).asInteger();
-        r.FUTUSYOUKIN = amount(q, "FUTUSYOUKIN");
-        Lease_VALUE.push_back(fnLeaseRow(r));
-    });
-    if (rows > 0)
-        prErrCode = 1;
-}
+void THojinZeiGenka19DataMake::MakeTeigakuhouData() { makeSchedule(1, Teigakuhou_TAG, Teigakuhou_VALUE); }
+void THojinZeiGenka19DataMake::MakeTeirituhouData() { makeSchedule(2, Teirituhou_TAG, Teirituhou_VALUE); }
+void THojinZeiGenka19DataMake::MakeLeaseData() { makeSchedule(3, Lease_TAG, Lease_VALUE); }
+void THojinZeiGenka19DataMake::MakeKintouSyokyakuData() { makeSchedule(4, KintouSyokyaku_TAG, KintouSyokyaku_VALUE); }
+void THojinZeiGenka19DataMake::MakeSyogakuSyokyakuData() { makeSchedule(5, SyogakuSyokyaku_TAG, SyogakuSyokyaku_VALUE); }
+void THojinZeiGenka19DataMake::MakeIkkatuSyokyakuData() { makeSchedule(6, IkkatuSyokyaku_TAG, IkkatuSyokyaku_VALUE); }
 
 void THojinZeiGenka19DataMake::readAll()
 {
@@ -251,28 +265,35 @@ void THojinZeiGenka19DataMake::readAll()
     MakeLeaseData();
 }
 
-int THojinZeiGenka19DataMake::fnHojinGenkaXmlDataNodeSakusei(TXmlSaveDoc& XmlSaveDoc)
+bool THojinZeiGenka19DataMake::readInTransaction(const std::function<void()>& reading)
 {
-    prErrCode = 3;
     const bool startedHere = !m_tr.inTransaction();
     if (startedHere)
         m_tr.startTransaction();
-    try {
-        readAll();
-        if (startedHere)
+    // The reading wrote nothing to the database: a transaction started here is committed,
+    // also when the reading failed.
+    auto endTransaction = [&] {
+        if (!startedHere || !m_tr.inTransaction())
+            return;
+        try {
             m_tr.commit();
-    } catch (const std::exception& e) {
-        // The reading wrote nothing: the transaction started here is committed, also now.
-        if (startedHere && m_tr.inTransaction()) {
+        } catch (const std::exception&) {
             try {
-                m_tr.commit();
+                m_tr.rollback();
             } catch (const std::exception&) {
-                try {
-                    m_tr.rollback();
-                } catch (const std::exception&) {
-                }
             }
         }
+    };
+    try {
+        reading();
+        if (startedHere)
+            m_tr.commit();
+    } catch (const EXmlWriterError&) {
+        // The output failed, not the reading: the caller reports it.
+        endTransaction();
+        throw;
+    } catch (const std::exception& e) {
+        endTransaction();
         QString text;
         if (const auto* db = dynamic_cast<const fb::Error*>(&e))
             text = QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽ ｴﾗｰ\r") + db->text();
@@ -287,10 +308,86 @@ int THojinZeiGenka19DataMake::fnHojinGenkaXmlDataNodeSakusei(TXmlSaveDoc& XmlSav
         request.tag = QStringLiteral("THojinZeiGenka19DataMake.fnHojinGenkaXmlDataNodeSakusei");
         platform::messageSink().show(request);
         prErrCode = 16;
-        return prErrCode;
+        return false;
     }
+    return true;
+}
+
+int THojinZeiGenka19DataMake::fnHojinGenkaXmlDataNodeSakusei(TXmlSaveDoc& XmlSaveDoc)
+{
+    prErrCode = 3;
+    if (!readInTransaction([this] { readAll(); }))
+        return prErrCode;
     writeDataNode(XmlSaveDoc);
     return prErrCode;
+}
+
+int THojinZeiGenka19DataMake::fnHojinGenkaXmlDataNodeWrite(TXmlStreamWriter& Writer)
+{
+    prErrCode = 3;
+    readInTransaction([&] { streamDataNode(Writer); });
+    return prErrCode;
+}
+
+void THojinZeiGenka19DataMake::streamDataNode(TXmlStreamWriter& w)
+{
+    w.startElement(QStringLiteral("DATA"));
+    const QString line = QStringLiteral("line");
+    for (int kind = 1; kind <= 6; ++kind) {
+        const QStringList& tags = kindTags(kind);
+        TXmlStreamWriter::Name record;
+        std::vector<TXmlStreamWriter::Name> leaves;
+        int lines = 0;
+        Currency kisokinSum;
+        const int rows = readSchedule(
+            kind,
+            [&](const QStringList& row) {
+                if (lines == 0) {
+                    w.startElement(GetSectionNodeName(kind));
+                    record = w.name(GetRecordNodeName(kind, 0));
+                    for (const QString& tag : tags)
+                        leaves.push_back(w.name(tag));
+                }
+                if (row.size() != tags.size())
+                    throw std::logic_error("a schedule row does not match its tag table");
+                w.startElement(record);
+                w.attribute(line, QString::number(++lines));
+                for (qsizetype c = 0; c < row.size(); ++c)
+                    w.leaf(leaves[static_cast<std::size_t>(c)], row[c]);
+                w.endElement();
+            },
+            &kisokinSum);
+        if (rows == 0)
+            continue;
+        prErrCode = 1;
+        if (kind == 3) {
+            w.startElement(GetRecordNodeName(3, 1));
+            w.leaf(QStringLiteral("LEASE_BIKOU_UP"), QString());
+            w.leaf(QStringLiteral("LEASE_BIKOU_DW"), QString());
+            w.endElement();
+        } else if (kind == 6) {
+            const QStringList totals = fnIkkatuToukiRow(kisokinSum, AccInf.SDAI_HASUU1);
+            w.startElement(GetRecordNodeName(6, 1));
+            for (qsizetype c = 0; c < kIkkatuToukiTags.size(); ++c)
+                w.leaf(kIkkatuToukiTags[c], totals.value(c));
+            w.endElement();
+        }
+        w.endElement();
+    }
+    w.endElement();
+}
+
+const QStringList& THojinZeiGenka19DataMake::kindTags(int kind)
+{
+    switch (kind) {
+    case 1: return kTeigakuhouTags;
+    case 2: return kTeirituhouTags;
+    case 3: return kLeaseTags;
+    case 4: return kKintouSyokyakuTags;
+    case 5: return kSyogakuSyokyakuTags;
+    case 6: return kIkkatuSyokyakuTags;
+    default: throw rtl::RangeError(QStringLiteral("schedule kind %1 outside 1..6").arg(kind));
+    }
 }
 
 void THojinZeiGenka19DataMake::writeDataNode(TXmlSaveDoc& XmlSaveDoc)

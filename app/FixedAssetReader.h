@@ -7,7 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
+
+class TXmlStreamWriter;
 
 namespace fb {
 class Database;
@@ -16,11 +19,12 @@ class Transaction;
 
 // Reads the fixed-asset register of the open data set (table KS_SISAN with the account
 // names of KAMOKUMST) into the six depreciation schedules and writes them as the DATA node
-// of the intermediate file. The readers work on the data set's connection and its main
-// transaction, which the caller hands in (the data module's data database and data
-// transaction), and take the fiscal year and the lump-sum rounding mode from AccInf. It is a
-// loader but reads on its own: none of the loader base's transaction, statements or
-// readings is set up.
+// of the intermediate file: into a document, or record by record to the file as the rows
+// come (the export's own path, whose memory does not grow with the register). The readers
+// work on the data set's connection and its main transaction, which the caller hands in
+// (the data module's data database and data transaction), and take the fiscal year and the
+// lump-sum rounding mode from AccInf. It is a loader but reads on its own: none of the
+// loader base's transaction, statements or readings is set up.
 class THojinZeiGenka19DataMake : public TZaimuDataLoad {
 public:
     THojinZeiGenka19DataMake(fb::Database& dataDatabase, fb::Transaction& dataTransaction);
@@ -57,8 +61,28 @@ public:
     // assets were written, 3 when there was none (DATA written empty), 16 when the reading
     // failed: the cause has then been shown to the operator and DATA is not written.
     virtual int fnHojinGenkaXmlDataNodeSakusei(TXmlSaveDoc& XmlSaveDoc);
+    // The same reading written straight to the file as it goes: DATA with each schedule's
+    // section and records, one asset at a time, in the order of the file; no row is kept
+    // and the _VALUE tables stay empty. Result 1 when assets were written, 3 when there
+    // was none (DATA written empty), 16 when the reading failed (the cause has been shown;
+    // the writer then holds a partial document, which the caller must not commit). An
+    // error of the writer itself (EXmlWriterError) passes to the caller.
+    virtual int fnHojinGenkaXmlDataNodeWrite(TXmlStreamWriter& Writer);
 
 private:
+    using RowSink = std::function<void(const QStringList&)>;
+
+    // The leaf names of a schedule kind 1 to 6 (the order of the file).
+    static const QStringList& kindTags(int kind);
+    // Reads the assets of a schedule kind 1 to 6 in the order of the file and hands each
+    // one's row to sink; adds the lump-sum assets' KISOKIN to kisokinSum (kind 6). Answers
+    // the number of assets.
+    int readSchedule(int kind, const RowSink& sink, Currency* kisokinSum);
+    void makeSchedule(int kind, QStringList& tags, std::vector<QStringList>& values);
+    // Runs the reading inside the data transaction; false (prErrCode 16, the cause shown)
+    // when it failed.
+    bool readInTransaction(const std::function<void()>& reading);
+    void streamDataNode(TXmlStreamWriter& Writer);
     void MakeTeigakuhouData();
     void MakeTeirituhouData();
     void MakeKintouSyokyakuData();

@@ -14,11 +14,22 @@
 
 #include <QFileInfo>
 
-#include <memory>
+#include <stdexcept>
 
 namespace {
 const QString kExportSection = QStringLiteral("GROUPTSUSAN_G");
+
+// The reader's result as the export's errors: 3 nothing to export, 16 the reading failed.
+void raiseForResult(int result)
+{
+    switch (result) {
+    case 3: throw EDataExportError(kMsgNoAsset, QString(), EDataExportError::NoAsset);
+    case 16: throw EDataExportError(kMsgReadFailed, QString(), EDataExportError::ReadFailed);
+    default: break;
+    }
 }
+
+} // namespace
 
 void TComDataExport::setIdentity(int FUNCTIONID_)
 {
@@ -204,12 +215,24 @@ void THojinZeiGenkaDataExport::SetDataNode(TXmlSaveDoc& XmlSaveDoc)
 {
     if (!m_dataDatabase || !m_dataTransaction)
         throw std::logic_error("the export has no data set to read");
-    auto maker = std::make_unique<THojinZeiGenka19DataMake>(*m_dataDatabase, *m_dataTransaction);
-    switch (maker->fnHojinGenkaXmlDataNodeSakusei(XmlSaveDoc)) {
-    case 3: throw EDataExportError(kMsgNoAsset, QString(), EDataExportError::NoAsset);
-    case 16: throw EDataExportError(kMsgReadFailed, QString(), EDataExportError::ReadFailed);
-    default: break;
-    }
+    THojinZeiGenka19DataMake maker(*m_dataDatabase, *m_dataTransaction);
+    raiseForResult(maker.fnHojinGenkaXmlDataNodeSakusei(XmlSaveDoc));
+}
+
+void TComDataExport::WriteDocument(TXmlSaveDoc& XmlSaveDoc, TXmlStreamWriter& Writer)
+{
+    SetDataNode(XmlSaveDoc);
+    Writer.writeNode(XmlSaveDoc.rootNode());
+}
+
+void THojinZeiGenkaDataExport::WriteDocument(TXmlSaveDoc& XmlSaveDoc, TXmlStreamWriter& Writer)
+{
+    if (!m_dataDatabase || !m_dataTransaction)
+        throw std::logic_error("the export has no data set to read");
+    Writer.startNode(XmlSaveDoc.rootNode());
+    THojinZeiGenka19DataMake maker(*m_dataDatabase, *m_dataTransaction);
+    raiseForResult(maker.fnHojinGenkaXmlDataNodeWrite(Writer));
+    Writer.endElement();
 }
 
 int writeIntermediateFile(TComDataExport& DataExpInfo, const std::function<void()>& stopAnimation)
@@ -219,8 +242,9 @@ int writeIntermediateFile(TComDataExport& DataExpInfo, const std::function<void(
         TXmlSaveDoc doc(QStringLiteral("1.0"), QStringLiteral("Shift_JIS"), QString());
         DataExpInfo.SetSystemNode(doc);
         DataExpInfo.SetBasicNode(doc);
-        DataExpInfo.SetDataNode(doc);
-        doc.pcXmlSaveToFile(DataExpInfo.ExpFilePath);
+        TXmlStreamWriter file(DataExpInfo.ExpFilePath, QStringLiteral("1.0"), QStringLiteral("Shift_JIS"), QString());
+        DataExpInfo.WriteDocument(doc, file);
+        file.commit();
         result = 1;
     } catch (const EDataExportError& e) {
         if (stopAnimation)

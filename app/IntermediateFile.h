@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/XmlStreamWriter.h"
 #include "app/XmlWriter.h"
 
 #include <QDate>
@@ -103,6 +104,11 @@ public:
     // DATA: the depreciation schedules; raises EDataExportError when there is nothing to
     // export (16) or the register could not be read (7).
     virtual void SetDataNode(TXmlSaveDoc& XmlSaveDoc) = 0;
+    // Writes the document that XmlSaveDoc has begun (REPORT with SYSTEM and BASIC) to
+    // Writer, with the DATA node. This one builds DATA in the document with SetDataNode and
+    // writes the whole tree; an export that can produce DATA record by record writes it
+    // straight to Writer instead. Raises what SetDataNode raises.
+    virtual void WriteDocument(TXmlSaveDoc& XmlSaveDoc, TXmlStreamWriter& Writer);
 
 private:
     void setIdentity(int FUNCTIONID_);
@@ -127,17 +133,20 @@ public:
     void setDataConnection(fb::Database* dataDatabase, fb::Transaction* dataTransaction);
 
     void SetDataNode(TXmlSaveDoc& XmlSaveDoc) override;
+    // Streams DATA from the register: memory stays the same whatever the number of assets.
+    void WriteDocument(TXmlSaveDoc& XmlSaveDoc, TXmlStreamWriter& Writer) override;
 
 private:
     fb::Database* m_dataDatabase = nullptr;
     fb::Transaction* m_dataTransaction = nullptr;
 };
 
-// The writing sequence of the wizard's Finish: builds the document ("1.0", "Shift_JIS"),
-// writes SYSTEM, BASIC and DATA and saves it to ExpFilePath. Result 1 when the file was
-// created, 3 when there was nothing to export (information shown), 4 when the export
-// failed (error shown). Any other error (the file cannot be written) passes to the caller.
-// The file is written only when everything succeeded; an earlier file stays untouched
+// The writing sequence of the wizard's Finish: begins the document ("1.0", "Shift_JIS")
+// with SYSTEM and BASIC and writes it with DATA (WriteDocument) to ExpFilePath as it goes.
+// Result 1 when the file was created, 3 when there was nothing to export (information
+// shown), 4 when the export failed (error shown). Any other error (the file cannot be written) passes to the caller.
+// The file is written under a temporary name in its folder and renamed over ExpFilePath
+// only when everything succeeded; nothing is left and an earlier file stays untouched
 // otherwise. stopAnimation runs before an export error is shown (the wizard stops its
 // progress dialog's animation there).
 int writeIntermediateFile(TComDataExport& DataExpInfo, const std::function<void()>& stopAnimation = {});

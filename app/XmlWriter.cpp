@@ -1,6 +1,6 @@
 #include "app/XmlWriter.h"
 
-#include "platform/ShiftJis.h"
+#include "app/XmlText.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -17,98 +17,9 @@ const xmlChar* xc(const QByteArray& b) { return reinterpret_cast<const xmlChar*>
 
 QString fromXml(const xmlChar* s) { return QString::fromUtf8(reinterpret_cast<const char*>(s)); }
 
-// Characters that XML 1.0 cannot carry at all, not even as a character reference.
-bool isXmlChar(char32_t c)
-{
-    if (c < 0x20)
-        return c == 0x09 || c == 0x0A || c == 0x0D;
-    if (c >= 0xD800 && c <= 0xDFFF)
-        return false;
-    return c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
-}
-
-QString codePointName(char32_t c) { return QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper(); }
-
-// True when code page 932 holds the text and gives exactly the same text back; glibc's
-// converter also accepts characters that come back as others (U+301C as U+FF5E, U+00A5
-// as "\"), which would change the value without anyone noticing.
-bool cp932HoldsExactly(const QString& text)
-{
-    const auto bytes = platform::toCp932Strict(text);
-    if (!bytes)
-        return false;
-    bool ok = false;
-    return platform::fromCp932(*bytes, &ok) == text && ok;
-}
-
-// Printable ASCII (and tab, line feed, carriage return): every encoding the writer takes
-// holds it as it is, and XML carries it.
-bool isPlainAscii(const QString& text)
-{
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
-        if (c >= 0x7F || (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D))
-            return false;
-    }
-    return true;
-}
-
-// One piece of a value: plain text, or a character written as a numeric character reference.
-struct Piece {
-    QString text;
-    char32_t charRef = 0;
-};
-
-// Splits a value into the runs the document can take as they are and the characters it
-// writes as numeric character references (those that code page 932 cannot hold exactly).
-// A character that XML cannot carry at all is an error: it is never dropped or replaced.
-std::vector<Piece> pieces(const QString& text, bool cp932, const char* what)
-{
-    std::vector<Piece> out;
-    if (text.isEmpty())
-        return out;
-    if (isPlainAscii(text)) {
-        out.push_back({text, 0});
-        return out;
-    }
-    QString run;
-    const bool wholeFits = !cp932 || cp932HoldsExactly(text);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar u = text.at(i);
-        char32_t c = u.unicode();
-        qsizetype len = 1;
-        if (u.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(u, text.at(i + 1));
-            len = 2;
-        }
-        if (!isXmlChar(c))
-            throw EXmlWriterError(QStringLiteral("the %1 \"%2\" holds the character %3, which an XML file cannot carry")
-                                      .arg(QLatin1String(what), text, codePointName(c)));
-        const QString ch = text.mid(i, len);
-        if (wholeFits || c < 0x80 || cp932HoldsExactly(ch)) {
-            run += ch;
-        } else {
-            if (!run.isEmpty())
-                out.push_back({run, 0});
-            run.clear();
-            out.push_back({QString(), c});
-        }
-        i += len - 1;
-    }
-    if (!run.isEmpty())
-        out.push_back({run, 0});
-    return out;
-}
-
-void checkName(const QString& name, bool cp932, const char* what)
-{
-    const QByteArray utf8 = name.toUtf8();
-    if (name.isEmpty() || xmlValidateName(xc(utf8), 0) != 0)
-        throw EXmlWriterError(QStringLiteral("\"%1\" is not a valid XML %2 name").arg(name, QLatin1String(what)));
-    if (cp932 && !cp932HoldsExactly(name))
-        throw EXmlWriterError(
-            QStringLiteral("the %1 name \"%2\" cannot be written in code page 932").arg(QLatin1String(what), name));
-}
+using xmltext::checkName;
+using xmltext::Piece;
+using xmltext::pieces;
 
 // Appends the pieces of a converted value as children of an element or an attribute:
 // text nodes hold the text as character data (the document escapes it when it saves),
@@ -177,6 +88,8 @@ QString TXmlSaveDoc::fnXmlConvKinsokuWord(const QString& Text)
     s.replace(QLatin1Char('\''), QLatin1String("&apos;"));
     return s;
 }
+
+TXmlNode TXmlSaveDoc::rootNode() const { return xmlDocGetRootElement(xmlDoc); }
 
 TXmlNode TXmlSaveDoc::parentOrRoot(TXmlNode pNode, const char* operation) const
 {

@@ -6,9 +6,10 @@
 #include <stdexcept>
 #include <vector>
 
-// The small XML writer through which the export builds and saves the intermediate file.
-// It wraps one libxml2 document; every name and text first goes through the writer's own
-// entity conversion (fnXmlConvKinsokuWord), and the document escapes the converted text
+// The small XML writer through which the export builds documents (the intermediate file's
+// SYSTEM and BASIC nodes; the file itself is written by TXmlStreamWriter, XmlStreamWriter.h,
+// with the bytes this document would save). It wraps one libxml2 document; every name and
+// text first goes through the writer's own entity conversion (fnXmlConvKinsokuWord), and the document escapes the converted text
 // once more when it is saved, so a special character of a value reaches the file escaped
 // twice ("&" becomes "&amp;amp;"): the importing tax-filing application reads exactly that.
 //
@@ -80,6 +81,9 @@ public:
                                       const QString& Value);
     // The first child of pNode (of the document element when null) named NodeText, or nullptr.
     TXmlNode fnXmlGetNode(TXmlNode pNode, const QString& NodeText);
+    // The document element, or nullptr before fnXmlNewRootNode.
+    TXmlNode rootNode() const;
+    const QString& encoding() const { return m_encoding; }
 
 private:
     // The document as it is saved: the declaration and the element tree, in the declared

@@ -82,13 +82,24 @@ QString fnPadRightWidth(const QString& text, int count, bool trim)
 {
     if (count <= 0)
         return finish(QString(), trim);
+    // The characters of characters(text) without a string per character: the export pads
+    // two names of every asset.
     QString out;
+    out.reserve(count + 1);
     int n = 0;
-    for (const QString& ch : characters(text)) {
-        if (n >= count)
-            break;
-        out += ch;
-        ++n;
+    for (qsizetype i = 0; i < text.size() && n < count; ++i) {
+        const QChar c = text[i];
+        if (fnIsHighSurrogate(c)) {
+            if (i + 1 < text.size() && fnIsLowSurrogate(text[i + 1])) {
+                out += c;
+                out += text[i + 1];
+                ++n;
+                ++i;
+            }
+        } else if (!fnIsLowSurrogate(c)) {
+            out += c;
+            ++n;
+        }
     }
     if (n < count)
         out += QString(count - n, QLatin1Char(' '));

@@ -5,6 +5,7 @@
 
 #include "testkit/ReadOnlyFolder.h"
 #include "testkit/ScriptedMessages.h"
+#include "tools/sampleset/AssetRegister.h"
 
 #include <QDir>
 #include <QFile>
@@ -238,6 +239,85 @@ TEST_F(IntermediateFileTest, ReadOnlyOutputFolderKeepsTheEarlierFile)
     EXPECT_EQ(testkit::readBytes(exporter.ExpFilePath), QByteArray("an earlier export"));
     EXPECT_EQ(QDir(d.dir.file(QStringLiteral("out"))).entryList(QDir::Files),
               QStringList{QStringLiteral("intermediate.xml")});
+}
+
+// A register large enough that the streamed file goes to disk in several chunks before
+// the end (each straight-line record takes about 2.5 KB, a chunk 256 KB).
+class StreamedIntermediateFileTest : public IntermediateFileTest {
+protected:
+    void fillLargeRegister()
+    {
+        d.clear();
+        sampleset::AssetWriter w(d.db);
+        w.addAccounts(sampleset::sampleAccounts());
+        w.addAssets(sampleset::generatedRegister(1200));
+    }
+
+    QStringList filesInOut() const { return QDir(d.dir.file(QStringLiteral("out"))).entryList(QDir::Files); }
+};
+
+TEST_F(StreamedIntermediateFileTest, StreamedFileHasTheBytesOfTheWholeDocument)
+{
+    fillLargeRegister();
+    ASSERT_EQ(writeIntermediateFile(exporter), 1);
+    const QByteArray streamed = testkit::readBytes(exporter.ExpFilePath);
+    ASSERT_GT(streamed.size(), 3 * 256 * 1024) << "the file is written in several chunks";
+
+    TXmlSaveDoc doc(QStringLiteral("1.0"), QStringLiteral("Shift_JIS"), QString());
+    exporter.SetSystemNode(doc);
+    exporter.SetBasicNode(doc);
+    exporter.SetDataNode(doc);
+    const QString whole = d.dir.file(QStringLiteral("whole.xml"));
+    doc.pcXmlSaveToFile(whole);
+    EXPECT_TRUE(streamed == testkit::readBytes(whole));
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_FALSE(d.tr.inTransaction());
+}
+
+TEST_F(StreamedIntermediateFileTest, BrokenAssetAfterTheFirstChunksLeavesNoFileAndKeepsTheEarlierOne)
+{
+    fillLargeRegister();
+    // Leases are written after the straight-line and declining-balance sections.
+    AssetRow broken = make(900001, "", 6, QStringLiteral("日付のない資産"), QDate());
+    broken.kcode = sampleset::sampleAccounts().front().first;
+    d.addAsset(broken);
+    testkit::writeBytes(exporter.ExpFilePath, "an earlier export");
+    EXPECT_EQ(writeIntermediateFile(exporter), 4);
+    ASSERT_EQ(messages.messages().size(), 2u);
+    EXPECT_EQ(messages.texts()[0], QStringLiteral("例外エラー\r取得年月が設定されていません。\r\r"));
+    EXPECT_EQ(messages.texts()[1], QStringLiteral("減価償却資産の取得に失敗しました。\r\r"));
+    EXPECT_EQ(testkit::readBytes(exporter.ExpFilePath), QByteArray("an earlier export"));
+    EXPECT_EQ(filesInOut(), QStringList{QStringLiteral("intermediate.xml")}) << "no temporary file is left";
+    EXPECT_FALSE(d.tr.inTransaction());
+}
+
+TEST_F(StreamedIntermediateFileTest, ValueThatXmlCannotCarryIsTheWritersErrorNotAReadingError)
+{
+    fillLargeRegister();
+    AssetRow bad = make(900001, "", 6, QStringLiteral("制御\x01文字"), QDate(2024, 7, 1));
+    bad.kcode = sampleset::sampleAccounts().front().first;
+    d.addAsset(bad);
+    testkit::writeBytes(exporter.ExpFilePath, "an earlier export");
+    try {
+        writeIntermediateFile(exporter);
+        ADD_FAILURE() << "the export succeeded";
+    } catch (const EXmlWriterError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("U+0001"))) << e.text().toStdString();
+    }
+    EXPECT_TRUE(messages.messages().empty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(testkit::readBytes(exporter.ExpFilePath), QByteArray("an earlier export"));
+    EXPECT_EQ(filesInOut(), QStringList{QStringLiteral("intermediate.xml")});
+    EXPECT_FALSE(d.tr.inTransaction()) << "the reading's transaction is ended";
+}
+
+TEST_F(StreamedIntermediateFileTest, MissingOutputFolderFailsAtTheFirstChunkWithoutAnyFile)
+{
+    fillLargeRegister();
+    exporter.ExpFilePath = d.dir.file(QStringLiteral("nowhere/intermediate.xml"));
+    EXPECT_THROW(writeIntermediateFile(exporter), EXmlWriterError);
+    EXPECT_FALSE(QDir(d.dir.file(QStringLiteral("nowhere"))).exists());
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_FALSE(d.tr.inTransaction());
 }
 
 } // namespace

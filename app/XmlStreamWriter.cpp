@@ -1,0 +1,336 @@
+#include "app/XmlStreamWriter.h"
+
+#include "app/XmlText.h"
+
+#include <QSaveFile>
+
+#include <libxml/tree.h>
+
+#include <stdexcept>
+
+namespace {
+
+// Bytes collected before they go to the file.
+constexpr qsizetype kChunk = 256 * 1024;
+// Distinct non-plain values kept encoded; the cache starts again when it is full.
+constexpr qsizetype kValueCacheSize = 4096;
+
+QString fromXml(const xmlChar* s) { return QString::fromUtf8(reinterpret_cast<const char*>(s)); }
+
+// A declaration value in quotes, as libxml2 writes it: double quotes, single quotes when
+// the value holds a double quote, and "&quot;" when it holds both.
+QByteArray quoted(const QString& value)
+{
+    QByteArray out;
+    if (!value.contains(QLatin1Char('"'))) {
+        out += '"';
+        xmltext::appendCp932(out, value);
+        out += '"';
+    } else if (!value.contains(QLatin1Char('\''))) {
+        out += '\'';
+        xmltext::appendCp932(out, value);
+        out += '\'';
+    } else {
+        out += '"';
+        QString v = value;
+        v.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+        xmltext::appendCp932(out, v);
+        out += '"';
+    }
+    return out;
+}
+
+// A value that goes to the file as it is: printable ASCII without the characters that
+// the conversion or the escaping changes.
+bool isVerbatim(const QString& value)
+{
+    for (const QChar ch : value) {
+        const char16_t c = ch.unicode();
+        if (c < 0x20 || c > 0x7E || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'')
+            return false;
+    }
+    return true;
+}
+
+QByteArray qualifiedName(const xmlNode* node)
+{
+    QByteArray out;
+    if (node->ns && node->ns->prefix) {
+        xmltext::appendCp932(out, fromXml(node->ns->prefix));
+        out += ':';
+    }
+    xmltext::appendCp932(out, fromXml(node->name));
+    return out;
+}
+
+} // namespace
+
+TXmlStreamWriter::TXmlStreamWriter(const QString& FileName, const QString& Ver, const QString& Encoding,
+                                   const QString& Standalone)
+    : m_fileName(FileName)
+{
+    if (Encoding.compare(QLatin1String("Shift_JIS"), Qt::CaseInsensitive) != 0)
+        throw EXmlWriterError(QStringLiteral("the document could not be written in the encoding \"%1\"").arg(Encoding));
+    m_buf.reserve(kChunk + 64 * 1024);
+    m_buf += "<?xml version=";
+    put(quoted(Ver));
+    m_buf += " encoding=";
+    put(quoted(Encoding));
+    if (!Standalone.isEmpty())
+        m_buf += Standalone.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0 ? " standalone=\"yes\""
+                                                                                    : " standalone=\"no\"";
+    m_buf += "?>\n";
+}
+
+TXmlStreamWriter::~TXmlStreamWriter() = default; // an uncommitted QSaveFile removes its temporary file
+
+TXmlStreamWriter::Name TXmlStreamWriter::name(const QString& NodeText)
+{
+    const auto it = m_names.constFind(NodeText);
+    if (it != m_names.constEnd())
+        return *it;
+    const QString converted = TXmlSaveDoc::fnXmlConvKinsokuWord(NodeText);
+    xmltext::checkName(converted, true, "element");
+    QByteArray encoded;
+    xmltext::appendCp932(encoded, converted);
+    Name n{"<" + encoded, "<" + encoded + ">", "</" + encoded + ">", "<" + encoded + "/>"};
+    m_names.insert(NodeText, n);
+    return n;
+}
+
+void TXmlStreamWriter::closeStartTag()
+{
+    if (m_startTagOpen) {
+        m_buf += '>';
+        m_startTagOpen = false;
+    }
+}
+
+void TXmlStreamWriter::beginChild()
+{
+    if (m_open.empty()) {
+        if (m_rootWritten)
+            throw EXmlWriterError(QStringLiteral("the document already has its root element"));
+        m_rootWritten = true;
+    }
+    closeStartTag();
+}
+
+void TXmlStreamWriter::startElement(const QString& NodeText) { startElement(name(NodeText)); }
+
+void TXmlStreamWriter::startElement(const Name& NodeName)
+{
+    beginChild();
+    put(NodeName.start);
+    m_startTagOpen = true;
+    m_open.push_back(NodeName.close);
+}
+
+void TXmlStreamWriter::attribute(const QString& Attr, const QString& Value)
+{
+    if (!m_startTagOpen)
+        throw std::logic_error("an attribute after the content of its element");
+    const QString attr = TXmlSaveDoc::fnXmlConvKinsokuWord(Attr);
+    if (attr.isEmpty())
+        return;
+    auto it = m_attrNames.constFind(attr);
+    if (it == m_attrNames.constEnd()) {
+        xmltext::checkName(attr, true, "attribute");
+        QByteArray encoded;
+        xmltext::appendCp932(encoded, attr);
+        it = m_attrNames.insert(attr, encoded);
+    }
+    QByteArray value;
+    xmltext::appendAttrValue(value, xmltext::pieces(TXmlSaveDoc::fnXmlConvKinsokuWord(Value), true, "attribute value"));
+    m_buf += ' ';
+    put(*it);
+    m_buf += "=\"";
+    put(value);
+    m_buf += '"';
+}
+
+void TXmlStreamWriter::endElement()
+{
+    if (m_open.empty())
+        throw std::logic_error("endElement without an open element");
+    if (m_startTagOpen) {
+        m_buf += "/>";
+        m_startTagOpen = false;
+    } else {
+        put(m_open.back());
+    }
+    m_open.pop_back();
+    if (m_open.empty())
+        m_buf += '\n';
+    flushIfFull();
+}
+
+void TXmlStreamWriter::leaf(const QString& NodeText, const QString& Value) { leaf(name(NodeText), Value); }
+
+void TXmlStreamWriter::leaf(const Name& NodeName, const QString& Value)
+{
+    if (m_open.empty())
+        throw EXmlWriterError(QStringLiteral("a leaf needs a parent element"));
+    closeStartTag();
+    if (Value.isEmpty()) {
+        put(NodeName.empty);
+        return;
+    }
+    put(NodeName.open);
+    appendValue(Value);
+    put(NodeName.close);
+}
+
+void TXmlStreamWriter::appendValue(const QString& value)
+{
+    if (isVerbatim(value)) {
+        for (const QChar ch : value)
+            m_buf += static_cast<char>(ch.unicode());
+        return;
+    }
+    const auto it = m_values.constFind(value);
+    if (it != m_values.constEnd()) {
+        put(*it);
+        return;
+    }
+    QByteArray encoded;
+    xmltext::appendCharData(encoded, xmltext::pieces(TXmlSaveDoc::fnXmlConvKinsokuWord(value), true, "text"));
+    if (m_values.size() >= kValueCacheSize)
+        m_values.clear();
+    m_values.insert(value, encoded);
+    put(encoded);
+}
+
+void TXmlStreamWriter::appendStartTag(TXmlNode node)
+{
+    QByteArray out;
+    appendStartTagTo(out, node);
+    put(out);
+}
+
+void TXmlStreamWriter::appendStartTagTo(QByteArray& out, TXmlNode node)
+{
+    out += '<';
+    out += qualifiedName(node);
+    for (const xmlNs* ns = node->nsDef; ns; ns = ns->next) {
+        if (ns->type != XML_NAMESPACE_DECL || !ns->href)
+            continue;
+        if (ns->prefix && xmlStrEqual(ns->prefix, reinterpret_cast<const xmlChar*>("xml")))
+            continue;
+        out += " xmlns";
+        if (ns->prefix) {
+            out += ':';
+            xmltext::appendCp932(out, fromXml(ns->prefix));
+        }
+        out += '=';
+        out += quoted(fromXml(ns->href));
+    }
+    for (const xmlAttr* a = node->properties; a; a = a->next) {
+        out += ' ';
+        if (a->ns && a->ns->prefix) {
+            xmltext::appendCp932(out, fromXml(a->ns->prefix));
+            out += ':';
+        }
+        xmltext::appendCp932(out, fromXml(a->name));
+        out += "=\"";
+        for (const xmlNode* c = a->children; c; c = c->next) {
+            if (c->type == XML_TEXT_NODE) {
+                xmltext::appendAttrValue(out, fromXml(c->content));
+            } else if (c->type == XML_ENTITY_REF_NODE) {
+                out += '&';
+                xmltext::appendCp932(out, fromXml(c->name));
+                out += ';';
+            }
+        }
+        out += '"';
+    }
+}
+
+void TXmlStreamWriter::appendNode(TXmlNode node)
+{
+    QByteArray out;
+    appendNodeTo(out, node);
+    put(out);
+    flushIfFull();
+}
+
+void TXmlStreamWriter::appendNodeTo(QByteArray& out, TXmlNode node)
+{
+    switch (node->type) {
+    case XML_ELEMENT_NODE:
+        appendStartTagTo(out, node);
+        if (!node->children) {
+            out += "/>";
+        } else {
+            out += '>';
+            for (xmlNode* c = node->children; c; c = c->next)
+                appendNodeTo(out, c);
+            out += "</" + qualifiedName(node) + '>';
+        }
+        break;
+    case XML_TEXT_NODE:
+        if (node->content)
+            xmltext::appendCharData(out, fromXml(node->content));
+        break;
+    case XML_ENTITY_REF_NODE:
+        out += '&';
+        xmltext::appendCp932(out, fromXml(node->name));
+        out += ';';
+        break;
+    default: throw std::logic_error("a node kind the document writer does not make");
+    }
+}
+
+void TXmlStreamWriter::writeNode(TXmlNode node)
+{
+    if (!node)
+        throw EXmlWriterError(QStringLiteral("writeNode: no node"));
+    beginChild();
+    appendNode(node);
+    if (m_open.empty())
+        m_buf += '\n';
+}
+
+void TXmlStreamWriter::startNode(TXmlNode node)
+{
+    if (!node || node->type != XML_ELEMENT_NODE)
+        throw EXmlWriterError(QStringLiteral("startNode: no element"));
+    beginChild();
+    appendStartTag(node);
+    m_open.push_back("</" + qualifiedName(node) + '>');
+    m_startTagOpen = true;
+    for (xmlNode* c = node->children; c; c = c->next) {
+        closeStartTag();
+        appendNode(c);
+    }
+}
+
+void TXmlStreamWriter::flushIfFull()
+{
+    if (m_buf.size() >= static_cast<std::size_t>(kChunk))
+        flush();
+}
+
+void TXmlStreamWriter::flush()
+{
+    if (!m_file) {
+        auto file = std::make_unique<QSaveFile>(m_fileName);
+        if (!file->open(QIODevice::WriteOnly))
+            throw EXmlWriterError(QStringLiteral("\"%1\" cannot be created: %2").arg(m_fileName, file->errorString()));
+        m_file = std::move(file);
+    }
+    const auto size = static_cast<qint64>(m_buf.size());
+    if (m_file->write(m_buf.data(), size) != size)
+        throw EXmlWriterError(QStringLiteral("\"%1\" cannot be written: %2").arg(m_fileName, m_file->errorString()));
+    m_buf.clear(); // keeps its room
+}
+
+void TXmlStreamWriter::commit()
+{
+    if (!m_open.empty())
+        throw std::logic_error("the document still has open elements");
+    flush();
+    if (!m_file->commit())
+        throw EXmlWriterError(QStringLiteral("\"%1\" cannot be written: %2").arg(m_fileName, m_file->errorString()));
+    m_file.reset();
+}

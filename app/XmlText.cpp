@@ -1,0 +1,211 @@
+#include "app/XmlText.h"
+
+#include "app/XmlWriter.h"
+
+#include "platform/ShiftJis.h"
+
+#include <libxml/tree.h>
+
+namespace xmltext {
+
+namespace {
+
+// Characters that XML 1.0 cannot carry at all, not even as a character reference.
+bool isXmlChar(char32_t c)
+{
+    if (c < 0x20)
+        return c == 0x09 || c == 0x0A || c == 0x0D;
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return false;
+    return c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
+}
+
+QString codePointName(char32_t c) { return QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper(); }
+
+// Printable ASCII (and tab, line feed, carriage return): every encoding the writers take
+// holds it as it is, and XML carries it.
+bool isPlainAscii(const QString& text)
+{
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c >= 0x7F || (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D))
+            return false;
+    }
+    return true;
+}
+
+bool isAscii(const QString& text)
+{
+    for (const QChar ch : text)
+        if (ch.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+void appendCharRef(QByteArray& out, char32_t c)
+{
+    out += "&#";
+    out += QByteArray::number(static_cast<uint>(c));
+    out += ';';
+}
+
+// The escapes of character data and of attribute values, for one ASCII character; null
+// when the character stands as it is.
+const char* charDataEscape(char16_t c)
+{
+    switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '\r': return "&#13;";
+    default: return nullptr;
+    }
+}
+
+const char* attrEscape(char16_t c)
+{
+    switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    case '\t': return "&#9;";
+    case '\n': return "&#10;";
+    case '\r': return "&#13;";
+    default: return nullptr;
+    }
+}
+
+template <class Escape>
+void appendEscaped(QByteArray& out, const QString& run, Escape escape)
+{
+    if (isAscii(run)) {
+        for (const QChar ch : run) {
+            if (const char* e = escape(ch.unicode()))
+                out += e;
+            else
+                out += static_cast<char>(ch.unicode());
+        }
+        return;
+    }
+    QString escaped;
+    escaped.reserve(run.size() + 8);
+    for (const QChar ch : run) {
+        if (const char* e = escape(ch.unicode()))
+            escaped += QLatin1String(e);
+        else
+            escaped += ch;
+    }
+    appendCp932(out, escaped);
+}
+
+} // namespace
+
+bool cp932HoldsExactly(const QString& text)
+{
+    // glibc's converter also accepts characters that come back as others (U+301C as
+    // U+FF5E, U+00A5 as "\"), which would change the value without anyone noticing.
+    const auto bytes = platform::toCp932Strict(text);
+    if (!bytes)
+        return false;
+    bool ok = false;
+    return platform::fromCp932(*bytes, &ok) == text && ok;
+}
+
+std::vector<Piece> pieces(const QString& text, bool cp932, const char* what)
+{
+    std::vector<Piece> out;
+    if (text.isEmpty())
+        return out;
+    if (isPlainAscii(text)) {
+        out.push_back({text, 0});
+        return out;
+    }
+    QString run;
+    const bool wholeFits = !cp932 || cp932HoldsExactly(text);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar u = text.at(i);
+        char32_t c = u.unicode();
+        qsizetype len = 1;
+        if (u.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(u, text.at(i + 1));
+            len = 2;
+        }
+        if (!isXmlChar(c))
+            throw EXmlWriterError(QStringLiteral("the %1 \"%2\" holds the character %3, which an XML file cannot carry")
+                                      .arg(QLatin1String(what), text, codePointName(c)));
+        const QString ch = text.mid(i, len);
+        if (wholeFits || c < 0x80 || cp932HoldsExactly(ch)) {
+            run += ch;
+        } else {
+            if (!run.isEmpty())
+                out.push_back({run, 0});
+            run.clear();
+            out.push_back({QString(), c});
+        }
+        i += len - 1;
+    }
+    if (!run.isEmpty())
+        out.push_back({run, 0});
+    return out;
+}
+
+void checkName(const QString& name, bool cp932, const char* what)
+{
+    const QByteArray utf8 = name.toUtf8();
+    if (name.isEmpty() || xmlValidateName(reinterpret_cast<const xmlChar*>(utf8.constData()), 0) != 0)
+        throw EXmlWriterError(QStringLiteral("\"%1\" is not a valid XML %2 name").arg(name, QLatin1String(what)));
+    if (cp932 && !cp932HoldsExactly(name))
+        throw EXmlWriterError(
+            QStringLiteral("the %1 name \"%2\" cannot be written in code page 932").arg(QLatin1String(what), name));
+}
+
+void appendCp932(QByteArray& out, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    if (const auto bytes = platform::toCp932Strict(text)) {
+        out += *bytes;
+        return;
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar u = text.at(i);
+        qsizetype len = 1;
+        char32_t c = u.unicode();
+        if (u.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(u, text.at(i + 1));
+            len = 2;
+        }
+        if (const auto bytes = platform::toCp932Strict(text.mid(i, len)))
+            out += *bytes;
+        else
+            appendCharRef(out, c);
+        i += len - 1;
+    }
+}
+
+void appendCharData(QByteArray& out, const QString& run) { appendEscaped(out, run, charDataEscape); }
+
+void appendAttrValue(QByteArray& out, const QString& run) { appendEscaped(out, run, attrEscape); }
+
+void appendCharData(QByteArray& out, const std::vector<Piece>& ps)
+{
+    for (const Piece& p : ps) {
+        if (p.charRef)
+            appendCharRef(out, p.charRef);
+        else
+            appendCharData(out, p.text);
+    }
+}
+
+void appendAttrValue(QByteArray& out, const std::vector<Piece>& ps)
+{
+    for (const Piece& p : ps) {
+        if (p.charRef)
+            appendCharRef(out, p.charRef);
+        else
+            appendAttrValue(out, p.text);
+    }
+}
+
+} // namespace xmltext
