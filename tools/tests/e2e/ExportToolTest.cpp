@@ -3,6 +3,7 @@
 #include "testkit/TempDir.h"
 #include "tools/sampleset/AssetRegister.h"
 #include "tools/sampleset/SampleSet.h"
+#include "app/tests/GoldenRegister.h"
 
 #include "platform/IniFile.h"
 #include "platform/firebird/Database.h"
@@ -55,85 +56,6 @@ ToolRun runTool(const QStringList& args)
     return r;
 }
 
-AssetRow asset(int rec, const char* kcode, int method, const QString& name, QDate date)
-{
-    AssetRow a;
-    a.rec = a.kanri = rec;
-    a.kcode = QLatin1String(kcode);
-    a.method = method;
-    a.name = name;
-    a.date = date;
-    return a;
-}
-
-// A small register with one or more assets of every method; the same rows as the
-// writing sequence's own golden test, so that the tool's file can be held against it.
-std::vector<AssetRow> smallRegister()
-{
-    std::vector<AssetRow> r;
-    AssetRow a = asset(1, "K110", 1, QStringLiteral("パソコン"), QDate(2020, 6, 15));
-    a.life = 4;
-    a.syutokin = 400000;
-    a.matumi = 200000;
-    a.syoukinkei = 100000;
-    a.kisokin = 400000;
-    a.rate = 0.25;
-    a.futu = 100000;
-    r.push_back(a);
-    AssetRow b = asset(2, "K120", 1, QStringLiteral("𠮷野家の看板"), QDate(2007, 3, 31));
-    b.life = 15;
-    b.syutokin = 1000019;
-    b.matumi = 40000;
-    b.syoukinkei = 10000;
-    b.rate = 0.066;
-    b.futu = 10000;
-    r.push_back(b);
-    AssetRow c = asset(3, "K130", 2, QStringLiteral("旋盤"), QDate(2015, 5, 10));
-    c.life = 10;
-    c.syutokin = 1000000;
-    c.matumi = 134464;
-    c.syoukinkei = 65536;
-    c.kisokin = 200000;
-    c.rate = 0.2;
-    c.futu = 65536;
-    c.kaitei = 262144;
-    c.kaiteiInput = 999;
-    r.push_back(c);
-    AssetRow k = asset(4, "K150", 3, QStringLiteral("開業費"), QDate(2023, 2, 1));
-    k.first = 4;
-    k.life = 5;
-    k.kisokin = 600000;
-    k.syoukinkei = 90000;
-    r.push_back(k);
-    const qint64 bases[] = {100, 200, 301}, years[] = {33, 66, 100};
-    for (int i = 0; i < 3; ++i) {
-        AssetRow l = asset(5 + i, "K170", 4, QStringLiteral("PC一式%1").arg(i), QDate(2023, 10, 1));
-        l.kisokin = bases[i];
-        l.syoukinkei = years[i];
-        r.push_back(l);
-    }
-    AssetRow s = asset(8, "K160", 5, QStringLiteral("椅子"), QDate(2024, 6, 30));
-    s.syutokin = 250000;
-    r.push_back(s);
-    AssetRow lease = asset(9, "K140", 6, QStringLiteral("複合機"), QDate(2024, 7, 1));
-    lease.first = 4;
-    lease.life = 5;
-    lease.syutokin = 900;
-    lease.futu = 100;
-    r.push_back(lease);
-    return r;
-}
-
-const QList<sampleset::Account> kSmallAccounts = {
-    {QStringLiteral("K110"), QStringLiteral("器具備品")},
-    {QStringLiteral("K120"), QStringLiteral("建物附属設備電気設備工事一式費用追加")},
-    {QStringLiteral("K130"), QStringLiteral("機械装置")},
-    {QStringLiteral("K140"), QStringLiteral("リース資産")},
-    {QStringLiteral("K150"), QStringLiteral("繰延資産")},
-    {QStringLiteral("K160"), QStringLiteral("少額減価償却資産の特例による器具及び備品")},
-    {QStringLiteral("K170"), QStringLiteral("一括償却資産")},
-};
-
 // A data root with the operators 10 (an office operator, password "pw10") and 25 (no
 // rights over any data set, no password) and one data set in area 1 holding the small
 // register.
@@ -160,7 +82,7 @@ protected:
         root.createDataSet(fromTemplates(), 1, header);
         sampleset::Connection c(root.dataDatabase(1));
         sampleset::AssetWriter w(c.db());
-        w.addAccounts(kSmallAccounts);
+        w.addAccounts(goldenRegisterAccounts());
         w.addAssets(assets);
     }
     QStringList args(int code = 10, const QString& password = QStringLiteral("pw10")) const
@@ -199,7 +121,7 @@ QByteArray fromBasic(const QByteArray& file) { return file.mid(file.indexOf("<BA
 
 TEST_F(ExportToolTest, WritesTheGoldenFileAndClosesLikeTheWizard)
 {
-    createDataSet(smallRegister());
+    createDataSet(goldenRegister());
     QDir().mkpath(QFileInfo(out()).absolutePath());
     const ToolRun r = runTool(args());
     ASSERT_EQ(r.exitCode, 0) << r.errors.join(QLatin1Char('\n')).toStdString();
@@ -237,14 +159,14 @@ TEST_F(ExportToolTest, RefusalsWriteNoFileAndSayWhy)
     };
     auto withData = [this](const std::vector<AssetRow>& assets) { return [this, assets] { createDataSet(assets); }; };
     auto standard = [this] { return args(); };
-    std::vector<AssetRow> broken = smallRegister();
-    broken.push_back(asset(10, "K110", 6, QStringLiteral("日付のない資産"), QDate()));
+    std::vector<AssetRow> broken = goldenRegister();
+    broken.push_back(make(10, "K110", 6, QStringLiteral("日付のない資産"), QDate()));
     const std::vector<Case> cases = {
-        {"wrong password", withData(smallRegister()), [this] { return args(10, QStringLiteral("nope")); }, 1,
+        {"wrong password", withData(goldenRegister()), [this] { return args(10, QStringLiteral("nope")); }, 1,
          QStringLiteral("error: コードまたはパスワードが違います。")},
-        {"code below 10", withData(smallRegister()), [this] { return args(9, QStringLiteral("pw10")); }, 1,
+        {"code below 10", withData(goldenRegister()), [this] { return args(9, QStringLiteral("pw10")); }, 1,
          QStringLiteral("error: コードまたはパスワードが違います。")},
-        {"no rights over the data set", withData(smallRegister()), [this] { return args(25, QString()); }, 1,
+        {"no rights over the data set", withData(goldenRegister()), [this] { return args(25, QString()); }, 1,
          QStringLiteral("error: このデータを扱う権限がありません。")},
         {"empty register", withData({}), standard, 16,
          QStringLiteral("information: 対象の減価償却資産が登録されていません。")},
@@ -253,7 +175,7 @@ TEST_F(ExportToolTest, RefusalsWriteNoFileAndSayWhy)
         {"no data set in the folder", [] {}, standard, 1, QStringLiteral("error: データの接続に失敗しました。")},
         {"data version too old",
          [this] {
-             createDataSet(smallRegister());
+             createDataSet(goldenRegister());
              sampleset::Connection(root.dataDatabase(1))
                  .execute({QStringLiteral("UPDATE ACCVERSION SET MAJOR=16, MINOR1=2 WHERE REC=1")});
          },
@@ -261,17 +183,17 @@ TEST_F(ExportToolTest, RefusalsWriteNoFileAndSayWhy)
         {"data password not given",
          [this] {
              header.dataPassword = QStringLiteral("abc123");
-             createDataSet(smallRegister());
+             createDataSet(goldenRegister());
          },
          standard, 1, QStringLiteral("error: このデータにはパスワードが設定されています。")},
         {"wrong data password",
          [this] {
              header.dataPassword = QStringLiteral("abc123");
-             createDataSet(smallRegister());
+             createDataSet(goldenRegister());
          },
          [this] { return args() << QStringLiteral("--data-password") << QStringLiteral("abc999"); }, 1,
          QStringLiteral("error: このデータに設定されている「パスワード」と一致しませんでした。")},
-        {"output folder missing", withData(smallRegister()),
+        {"output folder missing", withData(goldenRegister()),
          [this] {
              QStringList a = args();
              a.last() = dir.file(QStringLiteral("no/such/folder/out.xml"));
@@ -280,7 +202,7 @@ TEST_F(ExportToolTest, RefusalsWriteNoFileAndSayWhy)
          1, QStringLiteral("error: 中間ファイルの作成に失敗しました。")},
         {"installed product too old",
          [this] {
-             createDataSet(smallRegister());
+             createDataSet(goldenRegister());
              root.writeRegistry(QStringLiteral("16.9.0"));
          },
          standard, 1, QStringLiteral("error: このアプリケーションはインストールされている「Corvane財務」のバージョンに対応していません。")},
@@ -312,7 +234,7 @@ TEST_F(ExportToolTest, RefusalsWriteNoFileAndSayWhy)
 TEST_F(ExportToolTest, RightDataPasswordIsAccepted)
 {
     header.dataPassword = QStringLiteral("abc123");
-    createDataSet(smallRegister());
+    createDataSet(goldenRegister());
     QDir().mkpath(QFileInfo(out()).absolutePath());
     const ToolRun r = runTool(args() << QStringLiteral("--data-password") << QStringLiteral("abc123"));
     EXPECT_EQ(r.exitCode, 0) << r.errors.join(QLatin1Char('\n')).toStdString();
