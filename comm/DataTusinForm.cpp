@@ -194,6 +194,9 @@ void TfmDataTusin::SetupGrid()
     SetupBandedGridView(v, false, false);
     v->OptionsView.GroupByBox = false;
     v->OptionsView.Indicator = false;
+    // The ten rows and the header fit the grid's height without a scroll bar.
+    v->OptionsView.HeaderHeight = 21;
+    v->OptionsView.DataRowHeight = 21;
     v->OptionsData.Editing = false;
     v->OptionsData.Inserting = false;
     v->OptionsData.Deleting = false;
