@@ -282,3 +282,26 @@ TEST_F(CommFormTest, StepPauseWaitsAboutHalfASecond)
     EXPECT_EQ(form.waitsec, 1);
     EXPECT_GE(form.endtime2, form.endtime1);
 }
+
+TEST_F(CommFormTest, KeysReachTheButtonsOfTheirName)
+{
+    TfmDataTusin form;
+    form.SetProcType(1);
+    int key = Qt::Key_F12;
+    form.FormKeyUp(&form, key, Qt::NoModifier);
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral(u"データ送信はまだ")));
+    messages.clear();
+    key = Qt::Key_F5;
+    form.FormKeyUp(&form, key, Qt::NoModifier);
+    EXPECT_EQ(messages.texts().size(), 1);
+    messages.clear();
+    SetButtonCaption(form.F4, QStringLiteral("x"));
+    key = Qt::Key_F3;
+    form.FormKeyUp(&form, key, Qt::NoModifier);
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(caption(form.F4), QStringLiteral("F4:"));
+    key = Qt::Key_Escape;
+    form.FormKeyUp(&form, key, Qt::NoModifier);
+    EXPECT_EQ(key, 0);
+}
