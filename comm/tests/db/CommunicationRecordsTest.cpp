@@ -135,3 +135,18 @@ TEST_F(CommunicationRecordsTest, ComparingIntoAMissingOrEmptyFolderNeedsNoQuesti
     EXPECT_TRUE(form.CompareDataFolders(QStringLiteral(u"受信"), QString(), dir.file(QStringLiteral("data/x")), missing));
     EXPECT_TRUE(messages.texts().isEmpty());
 }
+
+TEST_F(CommunicationRecordsTest, EndingTheOperationClosesTheScreensHistoryRow)
+{
+    const QString folder = dataSet(QStringLiteral("0001"));
+    execData(folder, {QStringLiteral("INSERT INTO OPINF (OPCODE, JOBNAME) VALUES (10003, 'データ通信')"),
+                      QStringLiteral("INSERT INTO OPINF (OPCODE, JOBNAME) VALUES (10003, 'other')")});
+    ASSERT_TRUE(DM->fnAccDatConnected(QString(), folder, false));
+    {
+        TfmDataTusin form;
+        form.EndOperationRecord();
+        EXPECT_FALSE(form.IBTransactionDAT.inTransaction());
+    }
+    DM->fnAccDatDisConnected(folder, false, false, false);
+    EXPECT_EQ(rowsData(folder, QStringLiteral("SELECT JOBNAME FROM OPINF")), QStringList{QStringLiteral("other")});
+}
