@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+// The data-exchange service's requests, transfers and the screens built on them are not
+// part of this version of the data communication. Their operations exist on the
+// communication form so that callers are written against them; each one says plainly
+// that it is not available yet instead of pretending to have done its work.
+class ECommNotAvailable : public std::runtime_error {
+public:
+    explicit ECommNotAvailable(const QString& AWhat);
+    // The operation's name as shown to the operator.
+    QString What() const { return FWhat; }
+    // "<what>はまだ使用できません。\rこのバージョンには含まれていません。"
+    QString Message() const;
+
+private:
+    QString FWhat;
+};
+
+// The message of an operation that is not available yet.
+QString CommNotAvailableText(const QString& AWhat);
+// Shows it as a warning with an OK button.
+void ShowCommNotAvailable(const QString& AWhat);

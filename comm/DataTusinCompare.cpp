@@ -1,0 +1,262 @@
+// Transferred data replaces whole data sets, so before a received backup is restored
+// over a data set, and before a relay folder that already holds data is overwritten by a
+// send, the two data sets are compared and the operator decides.
+
+#include "comm/DataTusinForm.h"
+#include "comm/HikakuMess2.h"
+#include "common/AccInf.h"
+#include "common/ConstantTables.h"
+#include "common/DateTexts.h"
+#include "common/ProcessValues.h"
+#include "common/StringHelpers.h"
+#include "common/SystemDef.h"
+#include "common/WindowHelpers.h"
+#include "data/DataModule.h"
+#include "platform/MessageSink.h"
+#include "ui/MessageBoxDialog.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+bool blankInfo(const TDataInfomationRec& ARec)
+{
+    return ARec.Shougou.isEmpty() && ARec.Kishu.isEmpty() && ARec.Kimatu.isEmpty();
+}
+
+// A stored date text as the operator reads it: in era form ("yy/mm/dd" with the era's
+// sign) when dates are shown in era form, otherwise as stored.
+QString shownDate(const QString& AText)
+{
+    if (SystemDef.NengoSwitch != 1)
+        return AText;
+    const QDate d = QDate::fromString(AText.left(10), QStringLiteral("yyyy/MM/dd"));
+    if (!d.isValid())
+        return AText;
+    return fnDateToStrSlash(QStringLiteral("yy/mm/dd"), 2, d);
+}
+
+QString eraSlash(const QDate& ADate) { return fnDateToStrSlash(QStringLiteral("yy/mm/dd"), 2, ADate); }
+
+QString joinPath(const QString& AFolder, const QString& AFile)
+{
+    if (AFolder.endsWith(QLatin1Char('/')) || AFolder.endsWith(QLatin1Char('\\')))
+        return AFolder + AFile;
+    return AFolder + QLatin1Char('/') + AFile;
+}
+
+} // namespace
+
+bool TfmDataTusin::CompareDataInfo(const QString& AProcName, const TDataInfomationRec& ASource,
+                                   const TDataInfomationRec& ATarget)
+{
+    if (blankInfo(ASource)) {
+        platform::showMessage(platform::MessageKind::Warning,
+                              QStringLiteral(u"%1処理元のデータ情報が不正です。").arg(AProcName) + QLatin1Char('\r'));
+        return false;
+    }
+    if (blankInfo(ATarget)) {
+        platform::showMessage(platform::MessageKind::Warning,
+                              QStringLiteral(u"%1処理先のデータ情報が不正です。").arg(AProcName) + QLatin1Char('\r'));
+        return false;
+    }
+    FMessageList.clear();
+    auto block = [&](const QString& AHeading, const QString& ASourceValue, const QString& ATargetValue) {
+        FMessageList << AHeading << QStringLiteral(u"　【%1元】：%2").arg(AProcName, ASourceValue)
+                     << QStringLiteral(u"　【%1先】：%2").arg(AProcName, ATargetValue) << QString();
+    };
+    if (ASource.Shougou != ATarget.Shougou)
+        block(QStringLiteral(u"会社名に違いがありました。"), ASource.Shougou, ATarget.Shougou);
+    if (ASource.Kishu != ATarget.Kishu)
+        block(QStringLiteral(u"期首に違いがありました。"), shownDate(ASource.Kishu), shownDate(ATarget.Kishu));
+    if (ASource.Kimatu != ATarget.Kimatu)
+        block(QStringLiteral(u"期末に違いがありました。"), shownDate(ASource.Kimatu), shownDate(ATarget.Kimatu));
+    if (ASource.TotalSiwake < ATarget.TotalSiwake)
+        block(QStringLiteral(u"仕訳件数(修正・削除仕訳含む)が減っています。"),
+              fnIntToCommaStr(ASource.TotalSiwake) + QStringLiteral(u" 件"),
+              fnIntToCommaStr(ATarget.TotalSiwake) + QStringLiteral(u" 件"));
+    if (FMessageList.isEmpty())
+        return true;
+    FMessageBox->ProcType = 2;
+    FMessageBox->WindowTitle = QStringLiteral(u"データ照合チェックの結果");
+    FMessageBox->MainCaption = QStringLiteral(u"以下の項目に違いが検出されました。");
+    FMessageBox->MainCaptionColor = 255;
+    FMessageBox->MessageCaption = FMessageList;
+    FMessageBox->AgreeCaption = QStringLiteral(u"データ%1処理の続行に同意します。").arg(AProcName);
+    FMessageBox->SetPrepare(true);
+    if (FProcType >= 20)
+        FMessageBox->Position = poScreenCenter;
+    return FMessageBox->exec() == 1;
+}
+
+bool TfmDataTusin::CompareDataWithFolder(const QString& AProcName, const TDataInfomationRec& ASource,
+                                         const QString& ATargetFolder)
+{
+    FMessageList.clear();
+    if (ATargetFolder.isEmpty()) {
+        platform::showMessage(platform::MessageKind::Warning,
+                              QStringLiteral(u"%1処理先のデータパスが不正です。").arg(AProcName) + QLatin1Char('\r'));
+        return false;
+    }
+    if (!DM)
+        throw std::runtime_error("the data module is not available");
+    if (!DM->AccDirectoryExists(ATargetFolder, AppConType)) {
+        DM->AccMakeDirectory(ATargetFolder, AppConType);
+        return true;
+    }
+    if (!DM->AccFileExists(joinPath(ATargetFolder, PrdDataFile), AppConType))
+        return true;
+    FDataInfomation->InitIniFile(ATargetFolder, QStringLiteral("DATASTS"));
+    FDataInfomation->InitIniFile(ATargetFolder, QStringLiteral("DATAINFO"));
+    TDataInfomationRec target;
+    TDataInfomation::InitRecord(target);
+    FDataInfomation->ReadIniFile(SystemDef.SERVERNAME, ATargetFolder, target);
+    if (DM->IBDatabaseDAT.connected())
+        DM->fnAccDatDisConnected(QString(), false, false, false);
+    return CompareDataInfo(AProcName, ASource, target);
+}
+
+bool TfmDataTusin::CompareDataFolders(const QString& AProcName, const QString& ASourceHost,
+                                      const QString& ASourceFolder, const QString& ATargetFolder)
+{
+    FMessageList.clear();
+    if (ASourceFolder.isEmpty()) {
+        platform::showMessage(platform::MessageKind::Warning,
+                              QStringLiteral(u"%1処理元のデータパスが不正です。").arg(AProcName) + QLatin1Char('\r'));
+        return false;
+    }
+    if (ATargetFolder.isEmpty()) {
+        platform::showMessage(platform::MessageKind::Warning,
+                              QStringLiteral(u"%1処理先のデータパスが不正です。").arg(AProcName) + QLatin1Char('\r'));
+        return false;
+    }
+    if (!DM)
+        throw std::runtime_error("the data module is not available");
+    if (!DM->AccDirectoryExists(ATargetFolder, AppConType)) {
+        DM->AccMakeDirectory(ATargetFolder, AppConType);
+        return true;
+    }
+    if (!DM->AccFileExists(joinPath(ATargetFolder, PrdDataFile), AppConType))
+        return true;
+    FDataInfomation->InitIniFile(ATargetFolder, QStringLiteral("DATASTS"));
+    FDataInfomation->InitIniFile(ATargetFolder, QStringLiteral("DATAINFO"));
+    TDataInfomationRec target;
+    TDataInfomation::InitRecord(target);
+    FDataInfomation->ReadIniFile(SystemDef.SERVERNAME, ATargetFolder, target);
+    if (DM->IBDatabaseDAT.connected())
+        DM->fnAccDatDisConnected(QString(), false, false, false);
+    TDataInfomationRec source;
+    TDataInfomation::InitRecord(source);
+    FDataInfomation->ReadIniFile(ASourceHost, ASourceFolder, source);
+    return CompareDataInfo(AProcName, source, target);
+}
+
+int TfmDataTusin::ConfirmOverwriteDifferences(int AIndex)
+{
+    const std::size_t i = static_cast<std::size_t>(AIndex);
+    const bool password = AccInf.PASWORD2[1] != Pas_Word.at(i);
+    const bool company = AccInf.SHOUGOU != Data_Name.at(i);
+    const QString kishu = AccInf.KISHU.toString(QStringLiteral("yyyy/MM/dd")).left(10);
+    const QString kimatu = AccInf.KIMATU.toString(QStringLiteral("yyyy/MM/dd")).left(10);
+    const bool period = kishu != Sta_Kikan.at(i).left(10);
+    if (!password && !company && !period)
+        return 2;
+    if (password && !company && !period) {
+        const int answer = platform::showMessage(
+            platform::MessageKind::Confirmation,
+            QStringLiteral(u"中継サーバーに下記相違点のあるデータが存在します。このまま送信して上書きしてもいいですか？"
+                           u"\r\n\r\nパスワードが違います。"),
+            {platform::MbYes, platform::MbNo});
+        return answer == platform::MbYes ? 1 : -1;
+    }
+    fmHikakuMess2 = new TfmHikakuMess2(nullptr);
+    TfmHikakuMess2& F = *fmHikakuMess2;
+    int result = -1;
+    try {
+        F.Label1->setText(QStringLiteral(u"中継サーバーに下記相違点のあるデータが存在します。"));
+        F.Label2->setText(QStringLiteral(u"このまま送信して上書きしてもいいですか？"));
+        F.Label3->setVisible(password);
+        for (QLabel* l : {F.Label4, F.Label5, F.Label6})
+            l->setVisible(company);
+        for (QLabel* l : {F.Label7, F.Label8, F.Label9})
+            l->setVisible(period);
+        F.Label5->setText(QStringLiteral(u"現在利用中の商号　：　") + AccInf.SHOUGOU);
+        F.Label6->setText(QStringLiteral(u"中継サーバーの商号：　") + Data_Name.at(i));
+        if (SystemDef.NengoSwitch == 1) {
+            F.Label8->setText(QStringLiteral(u"現在利用中の会計期間　：　") + eraSlash(AccInf.KISHU) +
+                              QStringLiteral(u" ～ ") + eraSlash(AccInf.KIMATU));
+            F.Label9->setText(QStringLiteral(u"中継サーバーの会計期間：　") + Sta_Kikan2.at(i) + QStringLiteral(u" ～ ") +
+                              End_Kikan2.at(i));
+        } else {
+            F.Label8->setText(QStringLiteral(u"現在利用中の会計期間　：　") + kishu + QStringLiteral(u" ～ ") + kimatu);
+            F.Label9->setText(QStringLiteral(u"中継サーバーの会計期間：　") + Sta_Kikan.at(i).left(10) +
+                              QStringLiteral(u" ～ ") + End_Kikan.at(i).left(10));
+        }
+        // The tops of the shown labels, the buttons' top and the form's height, at 96 dpi.
+        struct TTop {
+            QLabel* label;
+            int top;
+        };
+        std::vector<TTop> tops;
+        int buttons = 0, height = 0;
+        if (password && company && period) {
+            tops = {{F.Label3, 63}, {F.Label4, 87}, {F.Label5, 108}, {F.Label6, 124},
+                    {F.Label7, 151}, {F.Label8, 172}, {F.Label9, 188}};
+            buttons = 226;
+            height = 302;
+        } else if (password && company) {
+            tops = {{F.Label3, 63}, {F.Label4, 89}, {F.Label5, 110}, {F.Label6, 126}};
+            buttons = 170;
+            height = 250;
+        } else if (password && period) {
+            tops = {{F.Label3, 63}, {F.Label7, 89}, {F.Label8, 110}, {F.Label9, 126}};
+            buttons = 170;
+            height = 250;
+        } else if (company && period) {
+            tops = {{F.Label4, 69}, {F.Label5, 90}, {F.Label6, 106}, {F.Label7, 133}, {F.Label8, 154}, {F.Label9, 170}};
+            buttons = 220;
+            height = 300;
+        } else if (company) {
+            tops = {{F.Label4, 69}, {F.Label5, 90}, {F.Label6, 106}};
+            buttons = 150;
+            height = 230;
+        } else {
+            tops = {{F.Label7, 69}, {F.Label8, 90}, {F.Label9, 106}};
+            buttons = 150;
+            height = 230;
+        }
+        const int dpi = PixelsPerInch;
+        for (const TTop& t : tops)
+            t.label->move(t.label->x(), fnScaleDpi(t.top, dpi, 96));
+        F.Button1->move(F.Button1->x(), fnScaleDpi(buttons, dpi, 96));
+        F.Button2->move(F.Button2->x(), fnScaleDpi(buttons, dpi, 96));
+        F.resize(F.width(), fnScaleDpi(height, dpi, 96));
+        F.exec();
+        result = HikakuAnswer ? 1 : -1;
+    } catch (...) {
+        delete fmHikakuMess2;
+        fmHikakuMess2 = nullptr;
+        throw;
+    }
+    delete fmHikakuMess2;
+    fmHikakuMess2 = nullptr;
+    return result;
+}
+
+QString TfmDataTusin::DataVersionLabel(int AMajor, int AMinor)
+{
+    if (AMajor == 15 && AMinor == 1)
+        return QStringLiteral(u"23消改版");
+    if (AMajor == 11 && AMinor == 1)
+        return QStringLiteral(u"19消改版");
+    if (AMajor == 6 && AMinor == 1)
+        return QStringLiteral(u"14消改版");
+    if (AMinor != 0)
+        return QStringLiteral("%1.%2").arg(AMajor).arg(AMinor);
+    if (AMajor == 1)
+        return QStringLiteral(u"09版");
+    if (AMajor == 2)
+        return QStringLiteral(u"10版");
+    return QString::number(AMajor + 8) + QStringLiteral(u"版");
+}

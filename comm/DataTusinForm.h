@@ -1,0 +1,274 @@
+#pragma once
+
+#include "data/DataInfomation.h"
+#include "data/DataInfomationRec.h"
+#include "data/DataListRec.h"
+#include "platform/firebird/Database.h"
+#include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
+#include "ui/BaseForm.h"
+#include "ui/PlugInFormRegistry.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <array>
+#include <memory>
+
+class QLabel;
+class QPlainTextEdit;
+class TMessageBox;
+class TcxGrid;
+class TcxGridTableView;
+class TfmTusinSettiPas;
+class TxAnimeProgressDialog;
+class TxPlButton;
+
+// The communication form "データ通信": the one class behind every data-communication
+// function. It is a screen and at the same time an object whose public operations other
+// parts of the program call without showing it:
+//
+// - as an object it carries the cloud-share operations (Cloud_Sousin, Cloud_Jyusin, ...)
+//   that the wizard and the data-selection dialog call;
+// - as a screen it shows the ten relay folders of the data-exchange service (processing
+//   types 1, 2 and 8) or the ten cloud-share areas (25 and 26) in one grid with function
+//   keys;
+// - as a screen registered under "BrDataTusin" its ShowDisplay runs the relay processing
+//   types 1 to 10.
+//
+// Processing types (ProcType): 1 relay send, 2 relay receive, 3 cash-book send to folder
+// 02, 4 cash-book receive from folder 01, 5 master send to folder 03, 6 automatic
+// receive, 7 automatic send to folder 01, 8 server check, 9 cash-book send to folder 01,
+// 10 cash-book receive; 20 cloud send, 21 cloud receive over the data set, 22 cloud
+// receive into the receive folder, 23 share state of the area, 25 choose a cloud-share
+// area, 26 the area screen of the next-fiscal-year update. Relay types are those below
+// 20, cloud types 20 and above.
+//
+// The requests to the data-exchange service, the transfers, the area and relay-folder
+// screens and the relay processing are not part of this version: their operations are
+// declared here and answer with a failure after saying that they are not available yet
+// (ECommNotAvailable, ShowCommNotAvailable).
+//
+// Like the form it stands for it has no creation step of its own beyond the base form's:
+// it is made with an owner, and its creation runs before any property can be set (the
+// processing type is still 0 then). User-interface thread only.
+class TfmDataTusin : public TBSDI, public IProcShow {
+    Q_OBJECT
+public:
+    explicit TfmDataTusin(QWidget* AOwner = nullptr);
+    ~TfmDataTusin() override;
+
+    static constexpr int kFolderCount = 10;
+    using TFolderTexts = std::array<QString, kFolderCount>;
+
+    // --- IProcShow ------------------------------------------------------------------------
+    // The relay processing types 1 to 10 (not available in this version: says so and
+    // answers 0).
+    int ShowDisplay(TIShowType AShowType) override;
+    // Copies the lines into FOptions; "SyoriType" (an integer of 0 or more) becomes the
+    // processing type, anything else leaves it; "FormStyle" absent or 0 MDI child, 1 MDI
+    // form, 2 normal, any other value stay on top.
+    void SetOptions(const QStringList& AOptions) override;
+
+    // --- Properties ----------------------------------------------------------------------
+    bool Prepare() const { return FPrepare; }
+    // Stores the value; type 2 clears MenuMin and SystemDef.OneTimeDataPath; every type
+    // other than 1, 2 and 25 fills the grid (FillFolderGrid); FirstTimeFlg is cleared.
+    void SetPrepare(bool AValue);
+    int ProcType() const { return FProcType; }
+    void SetProcType(int AValue) { FProcType = AValue; }
+    const QStringList& Options() const { return FOptions; }
+    // The form style asked for by "FormStyle": 0 MDI child, 1 MDI form, 2 normal, 3 stay
+    // on top.
+    int FormStyle() const { return FFormStyle; }
+    // Always empty: nothing in the form writes it.
+    QString DataPath() const { return FDataPath; }
+    // Area screen: the chosen row (1 to 10), its trimmed data name, whether a row was
+    // chosen with F12.
+    int iLine() const { return FiLine; }
+    QString sShougou() const { return FShogou; }
+    bool sSentaku() const { return FSentaku; }
+    // The receive folder set by Cloud_Jyusin2.
+    QString JDPath() const { return FJDPath; }
+
+    // --- Cloud-share operations (not available in this version) ----------------------------
+    // Each sets its processing type; an empty path ends at once with 1 and no message;
+    // any other call says that the operation is not available yet and answers 1 (not
+    // done), which every caller treats as a failure.
+    int Cloud_Sousin(const QString& SdataPath, const QString& SCaption, int iNinsyou);
+    int Cloud_Jyusin(const QString& JdataPath, int iNinsyou, int iCopy);
+    int Cloud_Jyusin2(const QString& JdataPath, int iNinsyou);
+    int Cloud_Kousin(const QString& SdataPath);
+    int Cloud_Kousin2(const QString& SdataPath);
+    int Cloud_Sentaku(const QString& SdataPath);
+    int Cloud_Sentaku2(const QString& SdataPath);
+
+    // --- Screen operations -----------------------------------------------------------------
+    // The captions of the function keys by processing type (below 25: the relay keys;
+    // 25 and 26: the area keys).
+    void SetFunctionKeyCaptions();
+    // Always false: sending to the management-dashboard cloud is not offered.
+    bool CloudClassSendStep() { return false; }
+    // A grid value as text; a value that cannot be converted gives the empty text.
+    static QString VariantToText(const QVariant& AValue);
+    // The pause between the steps of a wait window: 0.48 seconds, without processing
+    // messages.
+    void StepPause();
+    // The list sequence of the relay and area screens and the filling of their grid (not
+    // available in this version: StartServerListSequence says so and answers 0,
+    // FillFolderGrid raises ECommNotAvailable).
+    int StartServerListSequence();
+    void FillFolderGrid();
+    // The function keys: ESC closes the screen (modal result 2) unless its caption is the
+    // bare "ESC:"; F1 opens the help page unless bare; F2, F3, F6 to F8 recompute the
+    // captions; F4, F5 and F12 start service operations that are not available yet.
+    void ESCClick();
+    void F1Click(TxPlButton* ASender);
+
+    // --- Data-list rows (the system database) --------------------------------------------------
+    // Reads the operator group's data list into FAllSentakuListRec; the number of rows.
+    int ReadDataList();
+    // Writes entry AIndex of FAllSentakuListRec back to its data-list row.
+    void UpdateDataListRow(unsigned AIndex);
+
+    // --- Communication records of a data file (the form's own connection) ----------------------
+    bool ReadConsolidationSettings();
+    bool WriteConsolidationSettings();
+    bool HasApprovedEntries();
+    // True reads the data version into itDataVerMajor/Minor1/Minor2; false clears the data
+    // file's cloud-share area (11.0.1 and later).
+    bool ReadDataVersionOrClearArea(bool ARead);
+    bool WriteCloudTime(const QDateTime& ATime);
+    void EndOperationRecord();
+    // The name of the form's own connection for the folder it works on.
+    QString OwnDatabaseName() const;
+
+    // --- Comparisons before overwriting ----------------------------------------------------------
+    bool CompareDataInfo(const QString& AProcName, const TDataInfomationRec& ASource,
+                         const TDataInfomationRec& ATarget);
+    bool CompareDataFolders(const QString& AProcName, const QString& ASourceHost, const QString& ASourceFolder,
+                            const QString& ATargetFolder);
+    bool CompareDataWithFolder(const QString& AProcName, const TDataInfomationRec& ASource,
+                               const QString& ATargetFolder);
+    // 1 the operator accepted the overwrite of folder AIndex, 2 nothing differs, -1 declined.
+    int ConfirmOverwriteDifferences(int AIndex);
+    // The edition label of a data version.
+    static QString DataVersionLabel(int AMajor, int AMinor);
+
+    // --- Base-form handlers -------------------------------------------------------------------------
+    void FormShow(QObject* Sender) override;
+    void FormActivate(QObject* Sender) override;
+    void FormClose(QObject* Sender, TCloseAction& Action) override;
+    void FormKeyUp(QObject* Sender, int& AKey, Qt::KeyboardModifiers Shift) override;
+    void FocusChanged(QWidget* AActiveControl) override;
+    // Never refuses the close: reconnects the data set when the data module has none.
+    void FormCloseQuery(bool& CanClose);
+
+    // --- Controls ---------------------------------------------------------------------------------
+    QWidget* pnlClient = nullptr;
+    QLabel* Label1 = nullptr;
+    TcxGrid* cxgDt1 = nullptr;
+    TcxGridTableView* cxgDt1Tbl1 = nullptr;
+    QWidget* pnlBottom = nullptr;
+    QPlainTextEdit* HintArea = nullptr;
+    TxPlButton* F12 = nullptr;
+    TxPlButton* ESC = nullptr;
+    TxPlButton* F1 = nullptr;
+    TxPlButton* F2 = nullptr;
+    TxPlButton* F3 = nullptr;
+    TxPlButton* F4 = nullptr;
+    TxPlButton* F5 = nullptr;
+    TxPlButton* F6 = nullptr;
+    TxPlButton* F7 = nullptr;
+    TxPlButton* F8 = nullptr;
+    TxAnimeProgressDialog* xAnimeProgressDialog1 = nullptr;
+    // The style of odd rows of the relay screens (light orange for sends, light blue for
+    // receives).
+    TcxStyle cxsCxgContentOdd;
+    TcxStyle cxsCxgSelectedRow;
+    TcxStyle cxsCxgDefault;
+
+    // The grid columns.
+    enum TColumn : int {
+        colNo = 0,
+        colCs = 1,
+        colName = 2,
+        colYear = 3,
+        colPeriod = 4,
+        colSendTime = 5,
+        colRecvTime = 6,
+        colVer = 7,
+        colCount = 8
+    };
+
+    // --- Per-folder arrays (index 0 to 9 for folder or area 1 to 10) -------------------------------
+    TFolderTexts Fol_Name, Data_Name, Kaikei_Nend, Sta_Kikan, End_Kikan, Sta_Kikan2, End_Kikan2, Up_Day,
+        Up_Day2, Wp_Day, Dn_Day, Dn_Day2, Pas_Word, Data_Ver, Data_Share, Op_Name, Pc_Name;
+
+    // --- Fields of the transfers ---------------------------------------------------------------------
+    TDataSentakuRecArray FAllSentakuListRec;
+    std::unique_ptr<TDataInfomation> FDataInfomation;
+    TMessageBox* FMessageBox = nullptr;
+    QStringList FMessageList;
+    bool FDatConnected = false;
+    QString _DataBackupFile_2;
+    QString HIBPATHDAT;
+    QString HCAPTION;
+    QString HENTTEXT;
+    QString Ftp_Add, Ftp_Pass;
+    QString Sserial;
+    bool bRendou = false;
+    QString syorimei;
+    bool syokisw = false;
+    int clsousin = 0;
+    int waitsec = 0;
+    QDateTime endtime1, endtime2;
+    int SyoriG = 0;
+    bool RestoreSW = false;
+    QString gassanKb, gassanSu;
+    bool DisConectyoyaku = false;
+    QString FSKubun;
+    QString sHizuke, sWHizuke;
+    QDateTime tHizuke;
+    int itDataVerMajor = 0, itDataVerMinor1 = 0, itDataVerMinor2 = 0;
+    QString Verwork;
+    TfmTusinSettiPas* fmTusinSettiPas = nullptr;
+    QString fOpCode, fOpName, fOpNameM, fPcName, fPcNameM;
+    QString sOperetacd, sOperetamei;
+    int Value = 0;
+
+    // The form's own connection to a data file (never left open between operations).
+    fb::Database IBDatabaseDAT;
+    fb::Transaction IBTransaction1;
+    fb::Query IBSQL3;
+    // The system database's query of the data-list rows.
+    std::unique_ptr<fb::Query> IBQueryDEF1;
+
+private:
+    void CreateControls();
+    void Guard(const std::function<void()>& AHandler);
+    void SetupGrid();
+    void ApplyFormStyle();
+    // The folder the form works on: SystemDef.IBPATHDAT below 20, HIBPATHDAT otherwise.
+    QString WorkFolder() const;
+    // Opens the own connection; a failure is reported and the caller's first statement
+    // then fails.
+    void OpenOwnConnection();
+    void CloseOwnConnection();
+    bool IsCloudStart(const QString& APath, int AProcType);
+
+    bool FPrepare = false;
+    int FProcType = 0;
+    QStringList FOptions;
+    int FFormStyle = 0;
+    QString FDataPath;
+    QString FJDPath;
+    int FiLine = 0;
+    QString FShogou;
+    bool FSentaku = false;
+};
+
+// Registers the form under "BrDataTusin".
+void installDataTusinScreen();

@@ -1,0 +1,118 @@
+#include "comm/WaitMess.h"
+
+#include "common/SystemDef.h"
+#include "ui/ProgressSpinner.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QPalette>
+
+#include <cmath>
+
+TfmWaitMess* fmWaitMess = nullptr;
+QWidget* WaitMessOwner = nullptr;
+TfmWaitMess2* fmWaitMess2 = nullptr;
+QWidget* WaitMess2Owner = nullptr;
+
+namespace {
+
+QCheckBox* stepLine(QWidget* AParent, const char* AName, const QString& ACaption, int ATop, bool AChecked)
+{
+    auto* c = new QCheckBox(ACaption, AParent);
+    c->setObjectName(QLatin1String(AName));
+    c->setGeometry(144, ATop, 268, 22);
+    c->setChecked(AChecked);
+    return c;
+}
+
+} // namespace
+
+QColor WaitStepColor(TWaitStepState AState)
+{
+    switch (AState) {
+    case TWaitStepState::Running: return QColor(0, 0, 255);
+    case TWaitStepState::Done: return QColor(128, 128, 128);
+    case TWaitStepState::NotRun: break;
+    }
+    return QColor(0, 0, 0);
+}
+
+void SetWaitStepLine(QCheckBox* ALine, const QString& ACaption, TWaitStepState AState)
+{
+    switch (AState) {
+    case TWaitStepState::NotRun:
+        ALine->setText(ACaption);
+        ALine->setChecked(false);
+        break;
+    case TWaitStepState::Running:
+        ALine->setText(ACaption + QStringLiteral(u"　実行中"));
+        ALine->setChecked(true);
+        ALine->setFocus();
+        break;
+    case TWaitStepState::Done:
+        ALine->setText(ACaption + QStringLiteral(u"　終了"));
+        ALine->setChecked(true);
+        break;
+    }
+    QPalette p = ALine->palette();
+    p.setColor(QPalette::WindowText, WaitStepColor(AState));
+    p.setColor(QPalette::ButtonText, WaitStepColor(AState));
+    p.setColor(QPalette::Text, WaitStepColor(AState));
+    ALine->setPalette(p);
+}
+
+TfmWaitMessBase::TfmWaitMessBase(QWidget* AOwner)
+    : QDialog(AOwner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setModal(false);
+    resize(419, 175);
+    FCommonAVI = false;
+    FOldScale = 100;
+    FNewScale = 100;
+    FAnimate1 = new TxProgressSpinner(this);
+    FAnimate1->setObjectName(QStringLiteral("Animate1"));
+    AviFile = SystemDef.EXEPATH + QStringLiteral("/progress.avi");
+    FAnimate1->setGeometry(40, 16, 32 * FNewScale / FOldScale, 32 * FNewScale / FOldScale);
+    FAnimate1->SetHasClip(QFileInfo(AviFile).isFile());
+    Timer1.setInterval(100);
+    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    Timer1.start();
+}
+
+void TfmWaitMessBase::PlaceAnimation()
+{
+    const int top = static_cast<int>(std::lround(height() / 2.0)) - 20 * FNewScale / FOldScale;
+    FAnimate1->move(FAnimate1->x(), top);
+}
+
+void TfmWaitMessBase::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    FAnimate1->SetActive(true);
+}
+
+void TfmWaitMessBase::Timer1Timer()
+{
+    if (!FAnimate1->Active())
+        FAnimate1->SetActive(true);
+    FAnimate1->update();
+}
+
+TfmWaitMess::TfmWaitMess(QWidget* AOwner) : TfmWaitMessBase(AOwner ? AOwner : WaitMessOwner)
+{
+    setObjectName(QStringLiteral("fmWaitMess"));
+    CheckBox1 = stepLine(this, "CheckBox1", QStringLiteral(u"送信用データ保存"), 16, true);
+    CheckBox2 = stepLine(this, "CheckBox2", QStringLiteral(u"送信用データ圧縮"), 48, false);
+    CheckBox3 = stepLine(this, "CheckBox3", QStringLiteral(u"送信用データ暗号化"), 80, false);
+    CheckBox4 = stepLine(this, "CheckBox4", QStringLiteral(u"中継サーバーへデータ送信"), 112, false);
+    CheckBox5 = stepLine(this, "CheckBox5", QStringLiteral(u"経営Tolvaren（クラウド）へデータ送信"), 140, false);
+    CheckBox5->hide();
+    PlaceAnimation();
+}
+
+TfmWaitMess2::TfmWaitMess2(QWidget* AOwner) : TfmWaitMessBase(AOwner ? AOwner : WaitMess2Owner)
+{
+    setObjectName(QStringLiteral("fmWaitMess2"));
+    CheckBox1 = stepLine(this, "CheckBox1", QStringLiteral(u"クラウドシェア認証チェック"), 75, true);
+    PlaceAnimation();
+}

@@ -1,0 +1,307 @@
+#include "CommFormFixture.h"
+
+#include "comm/CommNotAvailable.h"
+#include "ui/GridRecords.h"
+#include "ui/GridView.h"
+#include "ui/PlugInFormRegistry.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+namespace {
+
+struct TCaptionCase {
+    int procType;
+    const char16_t* f4;
+    const char16_t* f5;
+    const char16_t* f12;
+};
+
+} // namespace
+
+TEST_F(CommFormTest, CreationGivesTheRelayLayoutOfTheDataCommunicationScreen)
+{
+    TfmDataTusin form;
+    EXPECT_TRUE(form.InitFlg);
+    EXPECT_EQ(form.ProcType(), 0);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral(u"データ通信"));
+    EXPECT_EQ(form.Label1->text(), QStringLiteral(u"中継サーバー情報"));
+    EXPECT_TRUE(form.HistAdd);
+    EXPECT_FALSE(form.MenuMin || form.MultiShow || form.FormSize || form.Zoom);
+    EXPECT_FALSE(form.DisConectyoyaku);
+    EXPECT_FALSE(form.RestoreSW);
+    EXPECT_TRUE(form.DataPath().isEmpty());
+    ASSERT_NE(form.FMessageBox, nullptr);
+    ASSERT_NE(form.FDataInfomation, nullptr);
+
+    TcxGridTableView* v = form.cxgDt1Tbl1;
+    ASSERT_EQ(v->ColumnCount(), 8);
+    const struct {
+        const char16_t* caption;
+        int width;
+        bool visible;
+    } columns[] = {{u"No.", 40, true},       {u"状況", 75, false},      {u"データ名", 300, true},
+                   {u"会計年度", 80, true},  {u"会計期間", 180, true},  {u"送信日時", 134, true},
+                   {u"受信日時", 134, true}, {u"バージョン", 85, true}};
+    for (int c = 0; c < 8; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(v->Column(c)->Caption(), QString::fromUtf16(columns[c].caption));
+        EXPECT_EQ(v->Column(c)->Width(), columns[c].width);
+        EXPECT_EQ(v->Column(c)->Visible(), columns[c].visible);
+    }
+    EXPECT_EQ(v->DataController()->RecordCount(), 10);
+    EXPECT_TRUE(form.F6->isHidden() && form.F7->isHidden() && form.F8->isHidden());
+    EXPECT_FALSE(form.F12->isHidden() || form.F5->isHidden() || form.ESC->isHidden());
+}
+
+TEST_F(CommFormTest, FunctionKeyCaptionsFollowTheProcessingType)
+{
+    const TCaptionCase cases[] = {
+        {1, u"F4:", u"F5:ﾃﾞｰﾀ削除", u"F12:実  行"},   {2, u"F4:", u"F5:ﾃﾞｰﾀ削除", u"F12:実  行"},
+        {8, u"F4:", u"F5:ﾃﾞｰﾀ削除", u"F12:実  行"},   {20, u"F4:", u"F5:ﾃﾞｰﾀ削除", u"F12:実  行"},
+        {24, u"F4:", u"F5:ﾃﾞｰﾀ削除", u"F12:実  行"},  {25, u"F4: 解除", u"F5: 削除", u"F12: 選択"},
+        {26, u"F4: 解除", u"F5: 削除", u"F12: 選択"},
+    };
+    for (const TCaptionCase& c : cases) {
+        SCOPED_TRACE(c.procType);
+        TfmDataTusin form;
+        form.SetProcType(c.procType);
+        form.SetFunctionKeyCaptions();
+        EXPECT_EQ(caption(form.ESC), QStringLiteral(u"ESC:ｷｬﾝｾﾙ"));
+        EXPECT_EQ(caption(form.F1), QStringLiteral(u"F1:ヘルプ"));
+        EXPECT_EQ(caption(form.F2), QStringLiteral("F2:"));
+        EXPECT_EQ(caption(form.F3), QStringLiteral("F3:"));
+        EXPECT_EQ(caption(form.F4), QString::fromUtf16(c.f4));
+        EXPECT_EQ(caption(form.F5), QString::fromUtf16(c.f5));
+        EXPECT_EQ(caption(form.F6), QStringLiteral("F6:"));
+        EXPECT_EQ(caption(form.F12), QString::fromUtf16(c.f12));
+    }
+}
+
+TEST_F(CommFormTest, OptionsSetTheProcessingTypeOnlyForANumberOfZeroOrMore)
+{
+    const struct {
+        QStringList lines;
+        int procType;
+        int formStyle;
+    } cases[] = {
+        {{QStringLiteral("SyoriType=2")}, 2, 0},
+        {{QStringLiteral("SyoriType=0"), QStringLiteral("FormStyle=2")}, 0, 2},
+        {{QStringLiteral("SyoriType=-1"), QStringLiteral("FormStyle=1")}, 7, 1},
+        {{QStringLiteral("SyoriType=abc"), QStringLiteral("FormStyle=9")}, 7, 3},
+        {{QStringLiteral("FormStyle=0")}, 7, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines.join(QLatin1Char(',')).toStdString());
+        TfmDataTusin form;
+        form.SetProcType(7);
+        form.SetOptions(c.lines);
+        EXPECT_EQ(form.ProcType(), c.procType);
+        EXPECT_EQ(form.FormStyle(), c.formStyle);
+        EXPECT_EQ(form.Options(), c.lines);
+        EXPECT_EQ(bool(form.windowFlags() & Qt::WindowStaysOnTopHint), c.formStyle == 3);
+    }
+}
+
+TEST_F(CommFormTest, PrepareOfTheScreenTypesClearsTheFirstTimeFlagAndTheReceiveClearsTheOneTimePath)
+{
+    for (int type : {1, 2, 25}) {
+        SCOPED_TRACE(type);
+        SystemDef.OneTimeDataPath = QStringLiteral("/data/0003");
+        TfmDataTusin form;
+        form.MenuMin = true;
+        form.SetOptions({QStringLiteral("SyoriType=%1").arg(type)});
+        form.SetPrepare(true);
+        EXPECT_TRUE(form.Prepare());
+        EXPECT_FALSE(form.FirstTimeFlg);
+        EXPECT_EQ(form.MenuMin, type != 2);
+        EXPECT_EQ(SystemDef.OneTimeDataPath.isEmpty(), type == 2);
+    }
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(CommFormTest, PrepareOfATypeThatFillsTheFolderGridSaysTheListIsNotAvailable)
+{
+    for (int type : {3, 8, 20, 26}) {
+        SCOPED_TRACE(type);
+        TfmDataTusin form;
+        form.SetProcType(type);
+        EXPECT_THROW(form.SetPrepare(true), ECommNotAvailable);
+    }
+}
+
+TEST_F(CommFormTest, ShowingNumbersTheRowsAndColoursTheOddRowsOfSendAndReceive)
+{
+    const struct {
+        int type;
+        int oddColor;
+    } cases[] = {{1, 14807295}, {2, 16767419}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        TfmDataTusin form;
+        form.HistAdd = false;
+        form.SetProcType(c.type);
+        form.show();
+        QApplication::processEvents();
+        for (int r = 0; r < 10; ++r)
+            EXPECT_EQ(form.cxgDt1Tbl1->DataController()->Value(r, 0).toString(), QString::number(r + 1));
+        EXPECT_EQ(form.cxgDt1Tbl1->FocusedRecordIndex(), 0);
+        ASSERT_EQ(form.cxgDt1Tbl1->Styles.ContentOdd, &form.cxsCxgContentOdd);
+        EXPECT_EQ(form.cxsCxgContentOdd.Color.value_or(-1), c.oddColor);
+        form.HistAdd = false;
+        form.ManualFree = true;
+        form.hide();
+    }
+}
+
+TEST_F(CommFormTest, ACloudFormFocusesTheRowOfTheDataSetsArea)
+{
+    AccInf.CLOUD_LINE = 4;
+    TfmDataTusin form;
+    form.HistAdd = false;
+    form.SetProcType(25);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.cxgDt1Tbl1->FocusedRecordIndex(), 3);
+    form.ManualFree = true;
+    form.hide();
+}
+
+TEST_F(CommFormTest, EscapeCancelsTheScreenUnlessItsKeyIsOff)
+{
+    TfmDataTusin form;
+    form.HistAdd = false;
+    form.ManualFree = true;
+    form.SetProcType(25);
+    int result = -1;
+    QTimer::singleShot(0, &form, [&] {
+        SetButtonCaption(form.ESC, QStringLiteral("ESC:"));
+        form.ESCClick();
+        EXPECT_TRUE(form.isVisible());
+        form.SetFunctionKeyCaptions();
+        form.ESCClick();
+    });
+    result = form.exec();
+    EXPECT_EQ(result, 2);
+    // Closing an area screen hides the form; its results stay readable.
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.iLine(), 0);
+    EXPECT_FALSE(form.sSentaku());
+}
+
+TEST_F(CommFormTest, CloudOperationsSetTheirTypeAndAnswerNotDone)
+{
+    const struct {
+        std::function<int(TfmDataTusin&, const QString&)> call;
+        int type;
+    } cases[] = {
+        {[](TfmDataTusin& f, const QString& p) { return f.Cloud_Sousin(p, QString(), 1); }, 20},
+        {[](TfmDataTusin& f, const QString& p) { return f.Cloud_Jyusin(p, 1, 0); }, 21},
+        {[](TfmDataTusin& f, const QString& p) { return f.Cloud_Jyusin2(p, 0); }, 22},
+        {[](TfmDataTusin& f, const QString& p) { return f.Cloud_Kousin(p); }, 23},
+        {[](TfmDataTusin& f, const QString& p) { return f.Cloud_Kousin2(p); }, 23},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        TfmDataTusin form;
+        messages.clear();
+        // An empty path ends at once, without a message.
+        EXPECT_EQ(c.call(form, QString()), 1);
+        EXPECT_EQ(form.ProcType(), c.type);
+        EXPECT_TRUE(messages.texts().isEmpty());
+        // Any other call says that the transfer is not available yet.
+        EXPECT_EQ(c.call(form, QStringLiteral("/data/0001")), 1);
+        ASSERT_EQ(messages.messages().size(), 1u);
+        EXPECT_EQ(messages.messages()[0].kind, platform::MessageKind::Warning);
+        EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral(u"はまだ使用できません。")));
+        EXPECT_TRUE(form.DataPath().isEmpty());
+        // The form keeps the relay column layout of its creation.
+        EXPECT_FALSE(form.cxgDt1Tbl1->Column(TfmDataTusin::colCs)->Visible());
+    }
+    TfmDataTusin form;
+    EXPECT_EQ(form.Cloud_Sentaku(QStringLiteral("/data/0001")), 1);
+    EXPECT_EQ(form.ProcType(), 25);
+    EXPECT_EQ(form.Cloud_Sentaku2(QStringLiteral("/data/0001")), 1);
+    EXPECT_EQ(form.ProcType(), 26);
+    EXPECT_FALSE(form.sSentaku());
+}
+
+TEST_F(CommFormTest, TheRelayShowDisplaySaysItIsNotAvailableUnderTheEditionsName)
+{
+    for (int edition : {0, 1}) {
+        SCOPED_TRACE(edition);
+        EditionKbn = static_cast<std::uint8_t>(edition);
+        messages.clear();
+        TfmDataTusin form;
+        form.SetOptions({QStringLiteral("SyoriType=1")});
+        EXPECT_EQ(form.ShowDisplay(istShowModal), 0);
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.texts()[0].startsWith(edition == 1 ? QStringLiteral(u"データ送受信はまだ")
+                                                                : QStringLiteral(u"データ通信はまだ")));
+    }
+}
+
+TEST_F(CommFormTest, TheServiceKeysSayTheyAreNotAvailableAndTheOthersOnlyRecomputeCaptions)
+{
+    TfmDataTusin form;
+    form.SetProcType(25);
+    SetButtonCaption(form.F4, QStringLiteral("F4:"));
+    form.F1Click(form.F2);
+    EXPECT_EQ(caption(form.F4), QStringLiteral(u"F4: 解除"));
+    EXPECT_TRUE(messages.texts().isEmpty());
+    form.F1Click(form.F12);
+    form.F1Click(form.F5);
+    EXPECT_EQ(messages.texts().size(), 2);
+    form.SetProcType(8);
+    messages.clear();
+    form.F1Click(form.F12); // the server check has no F12
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(CommFormTest, TheFormIsRegisteredUnderItsScreenName)
+{
+    installDataTusinScreen();
+    TPlugInFormRegistry::TCreated created = PlugInFormRegistry().CreatePlugInForm(QStringLiteral("BrDataTusin"));
+    ASSERT_NE(created.form, nullptr);
+    EXPECT_NE(dynamic_cast<TfmDataTusin*>(created.form), nullptr);
+    EXPECT_NE(created.procShow, nullptr);
+    delete created.form;
+}
+
+TEST_F(CommFormTest, StepPauseWaitsAboutHalfASecond)
+{
+    TfmDataTusin form;
+    QElapsedTimer t;
+    t.start();
+    form.StepPause();
+    EXPECT_GE(t.elapsed(), 470);
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_EQ(form.waitsec, 1);
+    EXPECT_GE(form.endtime2, form.endtime1);
+}
+
+TEST_F(CommFormTest, KeysReachTheButtonsOfTheirName)
+{
+    TfmDataTusin form;
+    form.SetProcType(1);
+    int key = Qt::Key_F12;
+    form.FormKeyUp(&form, key, Qt::NoModifier);
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral(u"データ送信はまだ")));
+    messages.clear();
+    key = Qt::Key_F5;
+    form.FormKeyUp(&form, key, Qt::NoModifier);
+    EXPECT_EQ(messages.texts().size(), 1);
+    messages.clear();
+    SetButtonCaption(form.F4, QStringLiteral("x"));
+    key = Qt::Key_F3;
+    form.FormKeyUp(&form, key, Qt::NoModifier);
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(caption(form.F4), QStringLiteral("F4:"));
+    key = Qt::Key_Escape;
+    form.FormKeyUp(&form, key, Qt::NoModifier);
+    EXPECT_EQ(key, 0);
+}
