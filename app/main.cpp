@@ -1,6 +1,7 @@
 #include "app/UiScript.h"
 #include "app/WizardForm.h"
 #include "app/XmlWriter.h"
+#include "comm/DataTusinForm.h"
 #include "common/Message2.h"
 #include "common/ProcessValues.h"
 #include "data/DataInfomation.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     installDataInfomation();
     installDataListRows();
     installDataSelectionScreen();
+    installDataTusinScreen();
     installBalanceEngineHooks();
     InitInputDlgBox();
 
