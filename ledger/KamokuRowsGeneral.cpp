@@ -4,6 +4,7 @@
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
 #include "ledger/BalanceRows.h"
+#include "ledger/KojinGroups.h"
 #include "ledger/LayoutTables.h"
 #include "ledger/TegataSosai.h"
 #include "platform/firebird/Statement.h"
@@ -55,38 +56,6 @@ void addPeriodSums(Line& l, fb::Query& q)
         l.KARSUM[k] += money(q, twoDigits(QStringLiteral("KAR"), k));
     for (int k = 1; k <= 16; ++k)
         l.KASSUM[k] += money(q, twoDigits(QStringLiteral("KAS"), k));
-}
-
-// Individual data in the financial statements: income and expense accounts move between
-// the operating and the other sections by the layout line they stand on, by code kind.
-QString correctedGroup(QString g, int line)
-{
-    struct Rule {
-        const char16_t *from, *to;
-        bool above; // true: line > bound, false: line < bound
-        int bound;
-    };
-    static const Rule kind1[] = {{u"4100", u"7100", true, 97},
-                                 {u"6100", u"7200", true, 97},
-                                 {u"7100", u"4100", false, 98},
-                                 {u"7200", u"6100", false, 98}};
-    static const Rule kind2[] = {{u"6100", u"7200", true, 63}, {u"7200", u"6100", false, 64}};
-    static const Rule kind4[] = {{u"4100", u"7100", true, 78},
-                                 {u"6100", u"7200", true, 78},
-                                 {u"7100", u"4100", false, 79},
-                                 {u"7200", u"6100", false, 79}};
-    const Rule* begin = nullptr;
-    const Rule* end = nullptr;
-    switch (AccInf.CODETYPE) {
-    case 1: begin = std::begin(kind1); end = std::end(kind1); break;
-    case 2: begin = std::begin(kind2); end = std::end(kind2); break;
-    case 4: begin = std::begin(kind4); end = std::end(kind4); break;
-    default: return g;
-    }
-    for (const Rule* r = begin; r != end; ++r)
-        if (g == QString::fromUtf16(r->from) && (r->above ? line > r->bound : line < r->bound))
-            g = QString::fromUtf16(r->to);
-    return g;
 }
 
 // The breakdown of an account in the standard layout: the sub-account records that follow
@@ -213,7 +182,7 @@ int fnSetKamokuRowsGeneral(TGeneralReading& R, bool AKessan, bool ABalanceForm)
         case 2: key.Key = twoDigits(k.GROUPM2, row.WSUBREC); break;
         case 4:
             if (AccInf.DATATYPE == 2)
-                k.GROUPM1 = correctedGroup(k.GROUPM1, row.WMSTREC);
+                k.GROUPM1 = fnKojinGroupOfLine(k.GROUPM1, row.WMSTREC, false); // kind 3 keeps its codes here
             key.Key = twoDigits(k.GROUPM1, row.WSUBREC);
             break;
         default: break; // layout 3: the key stays as it was

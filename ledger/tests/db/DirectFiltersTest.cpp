@@ -53,7 +53,8 @@ protected:
     {
         auto q = fnNewSql(QStringLiteral("ACCDAT"), true);
         q->setSql(QStringLiteral("SELECT SCODE FROM SISETUMST") +
-                  (f.empty() ? QString() : QStringLiteral(" WHERE ") + f.Condition) + QStringLiteral(" ORDER BY SCODE"));
+                  (f.empty() ? QString() : QStringLiteral(" WHERE ") + f.Condition) +
+                  QStringLiteral(" ORDER BY SCODE"));
         f.bind(*q);
         QStringList codes;
         for (q->execQuery(); !q->eof(); q->next())
