@@ -1,0 +1,55 @@
+#pragma once
+
+#include "common/CheckedArray.h"
+#include "common/RowRecords.h"
+#include "ledger/DirectFilters.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace fb {
+class Sql;
+}
+
+// One reading pass of the direct trial balance: the build pass (mode 1) makes a row for
+// every account (layout 0) or for every line of an external statement layout (layouts 1
+// to 4); an accumulate pass (mode 0) finds the rows the build pass made and adds to them.
+struct TDirectPass {
+    rtl::DynArray<TBALANCE>& Rows;
+    rtl::DynArray<TQSORT>& SortKeys;
+    std::uint8_t Mode = 1;
+    fb::Sql& Main; // the account query of the layout, read record by record
+    fb::Sql& Sql3; // sub-account openings and allocation reads
+    TDirectPassState State; // second statement, setting, filters, ratios, period sums
+    TCodeFilter QFilter;    // layout 0: the combined filter on the columns of KAMOKU_SZ MAIN
+    int FirstRow = 0;       // the first account row
+    int Row = 0;            // the row of the current account
+    int LineCount = 0;      // layouts 1 to 4, build pass: accounts on the current line
+    QString KCode;          // the current account
+};
+
+// The steps a pass runs for every account it has placed: its amounts (opening, period
+// sums, allocation, tax sums, balances) and, after its sort key, its sub-account
+// breakdown. They belong to later work; until they are installed a pass raises
+// ENotAvailable at its first account.
+class IDirectPassSteps {
+public:
+    virtual ~IDirectPassSteps() = default;
+    virtual void pcReadKamokuAmounts(TDirectPass& APass) = 0;
+    virtual void pcReadHojoUtiwake(TDirectPass& APass) = 0;
+};
+
+// Installs the steps (not owned); nullptr removes them.
+void setDirectPassSteps(IDirectPassSteps* ASteps);
+// The installed steps; ENotAvailable when there are none.
+IDirectPassSteps& directPassSteps();
+
+// Runs one pass over the rows and keys for the setting in the data set's snapshot
+// transaction (started, and then committed, only when it was not active) and returns the
+// current row when it ends: after a build pass the row of the last account placed (the
+// first account row minus one for none). Accounts of group "9900" are left out. A build
+// pass that needs more rows than the arrays hold raises rtl::RangeError; database errors
+// pass to the caller, and a transaction the pass started then stays as it is.
+int fnReadSisanhyoDirectPass(rtl::DynArray<TBALANCE>& Rows, rtl::DynArray<TQSORT>& SortKeys,
+                             TCalcSisanhyoSettingRec ASetting, std::uint8_t AMode);
