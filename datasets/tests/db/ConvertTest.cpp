@@ -5,10 +5,12 @@
 #include "DataListFixture.h"
 
 #include "common/QueryFactory.h"
+#include "datasets/ConvertDataSet.h"
 #include "datasets/ConvertDataVersion.h"
 #include "datasets/ConvertOneDatabase.h"
 #include "datasets/ConvertRunState.h"
 #include "datasets/ConvertSwitches.h"
+#include "platform/OsError.h"
 #include "platform/ShiftJis.h"
 #include "ui/AnimeProgressDialog.h"
 
@@ -376,6 +378,125 @@ TEST_F(ConvertTest, AChildFolderIsMadeInsideTheMainFolderAndItsTextsCarryThePref
     ASSERT_TRUE(convertOneDatabase()) << messages.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(QFileInfo::exists(targetDb()));
     EXPECT_EQ(progress.InfoLabel(), QStringLiteral(u"終了処理中…"));
+}
+
+// --- Conversion of a data set with its children -------------------------------------
+
+class ConvertDataSetTest : public ConvertTest {
+protected:
+    void SetUp() override
+    {
+        ConvertTest::SetUp();
+        SystemDef.ROOT = dir.file(QStringLiteral("root"));
+        const QString init = SystemDef.ROOT + QStringLiteral("/bin_convert/init");
+        QDir().mkpath(init);
+        QFile::copy(initialDatabase(DataSetVariant::General), init + QStringLiteral("/init_acc11.fbK"));
+        rec.SelDataNo = 1;
+        rec.SelDataPath = target;
+        rec.Fb15Folder = work;
+        rec.Fb15InfoFile = work + QStringLiteral("/convert_info.txt");
+        QDir().mkpath(target);
+        QDir().mkpath(work);
+    }
+
+    void writeInfo(const QString& text) { testkit::writeBytes(rec.Fb15InfoFile, platform::toCp932(text)); }
+
+    // An OPMENU file in the work folder (or a child's sub-folder) with one row.
+    void writeMenu(const QString& sub, const QString& menuClass)
+    {
+        const QString folder = sub.isEmpty() ? work : work + QLatin1Char('/') + sub;
+        QDir().mkpath(folder);
+        testkit::writeBytes(folder + QStringLiteral("/OPMENU.sql"),
+                            QStringLiteral("INSERT INTO OPMENU (CLASS,OPTIONS) VALUES ('%1','');\r\n").arg(menuClass).toLatin1());
+    }
+
+    QStringList savedLog()
+    {
+        QFile f(work + QStringLiteral("/convert.log"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QStringList lines = platform::fromCp932(f.readAll()).split(QStringLiteral("\r\n"));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+
+    TConvertFb30Rec rec;
+};
+
+TEST_F(ConvertDataSetTest, ConvertsTheMainDataSetAndItsChildrenIntoSubFolders)
+{
+    writeInfo(QStringLiteral("opcode=10003\r\napptype=0\r\ndatatype=1\r\ncodetype=1\r\nsqlcount=1\r\n"
+                             "gassandatakbn=1\r\ngassanchildcnt=2\r\n"
+                             "gassanchilddata01=C:\\old\\0001\\001\r\ngassanchildsqlcount01=1\r\n"
+                             "gassanchilddata02=C:\\old\\0001\\002\r\ngassanchildsqlcount02=1\r\n"));
+    writeMenu(QString(), QStringLiteral("BrMain"));
+    writeMenu(QStringLiteral("001"), QStringLiteral("BrChild1"));
+    writeMenu(QStringLiteral("002"), QStringLiteral("BrChild2"));
+
+    ASSERT_TRUE(convertDataSet(rec, nullptr)) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Fb15OpCode, 10003);
+    EXPECT_EQ(Fb15AppType, 0);
+    EXPECT_EQ(rowsOf(targetDb(), QStringLiteral("SELECT CLASS FROM OPMENU")), QStringList{QStringLiteral("BrMain")});
+    EXPECT_EQ(rowsOf(target + QStringLiteral("/001/vsacc2.fdb"), QStringLiteral("SELECT CLASS FROM OPMENU")),
+              QStringList{QStringLiteral("BrChild1")});
+    EXPECT_EQ(rowsOf(target + QStringLiteral("/002/vsacc2.fdb"), QStringLiteral("SELECT CLASS FROM OPMENU")),
+              QStringList{QStringLiteral("BrChild2")});
+
+    const QStringList log = savedLog();
+    EXPECT_EQ(log.mid(0, 5), (QStringList{QStringLiteral(u"コンバート情報ファイルの参照要求"), rec.Fb15InfoFile,
+                                          QStringLiteral(u"データ体系: 1,1"),
+                                          SystemDef.ROOT + QStringLiteral("/bin_convert/init/init_acc11.fbK"),
+                                          QStringLiteral(u"コンバート情報ファイルの参照成功")}));
+    const qsizetype child2 = log.indexOf(QStringLiteral(u"分散データのコンバート要求  ※2"));
+    ASSERT_GT(child2, log.indexOf(QStringLiteral(u"分散データのコンバート要求  ※1")));
+    EXPECT_EQ(log.value(child2 + 2), target + QStringLiteral("/002"));
+    EXPECT_EQ(log.last(), QStringLiteral(u"分散データのコンバート成功"));
+    EXPECT_EQ(ConvertRun.Rec.SelDataPath, target) << "the run's record is the caller's again";
+}
+
+TEST_F(ConvertDataSetTest, AFailingChildRemovesTheWholeDataFolderAndStopsTheRun)
+{
+    writeInfo(QStringLiteral("datatype=1\r\nsqlcount=1\r\ngassanchildcnt=3\r\n"
+                             "gassanchilddata01=001\r\ngassanchildsqlcount01=1\r\n"
+                             "gassanchilddata02=002\r\ngassanchildsqlcount02=1\r\n"
+                             "gassanchilddata03=003\r\ngassanchildsqlcount03=1\r\n"));
+    writeMenu(QString(), QStringLiteral("BrMain"));
+    writeMenu(QStringLiteral("001"), QStringLiteral("BrChild1"));
+    QDir().mkpath(work + QStringLiteral("/002"));
+    testkit::writeBytes(work + QStringLiteral("/002/OPMENU.sql"), "INSERT INTO OPMENU (NOPE) VALUES (1);\r\n");
+    writeMenu(QStringLiteral("003"), QStringLiteral("BrChild3"));
+
+    EXPECT_FALSE(convertDataSet(rec, nullptr));
+    EXPECT_FALSE(QFileInfo::exists(target));
+    const QStringList log = savedLog();
+    EXPECT_TRUE(log.contains(QStringLiteral(u"分散データのコンバート要求  ※2")));
+    EXPECT_FALSE(log.contains(QStringLiteral(u"分散データのコンバート要求  ※3")));
+    EXPECT_TRUE(log.last().startsWith(QStringLiteral(u"例外エラー: ")));
+}
+
+TEST_F(ConvertDataSetTest, AnUnknownDataSystemRestoresNothing)
+{
+    writeInfo(QStringLiteral("datatype=2\r\ncodetype=5\r\nsqlcount=1\r\n"));
+    EXPECT_FALSE(convertDataSet(rec, nullptr));
+    EXPECT_FALSE(QFileInfo::exists(target));
+    const QStringList log = savedLog();
+    EXPECT_EQ(log.mid(log.size() - 2), (QStringList{QStringLiteral(u"データ体系: 2,5"), QStringLiteral(u"データ体系不明")}));
+}
+
+TEST_F(ConvertDataSetTest, AnUnusableInformationFileRaisesAfterTheCleanUp)
+{
+    writeInfo(QStringLiteral("datatype=1\r\ngassanchildcnt=-2\r\n"));
+    EXPECT_THROW(convertDataSet(rec, nullptr), EConvertInfo);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(savedLog(), QStringList{QStringLiteral(u"コンバート情報ファイルの参照要求")});
+}
+
+TEST_F(ConvertDataSetTest, ALogThatCannotBeSavedStillRemovesAFailedRunsFolder)
+{
+    rec.Fb15Folder = dir.file(QStringLiteral("no/such/folder"));
+    rec.Fb15InfoFile = rec.Fb15Folder + QStringLiteral("/convert_info.txt");
+    EXPECT_THROW(convertDataSet(rec, nullptr), platform::OsError);
+    EXPECT_FALSE(QFileInfo::exists(target));
 }
 
 } // namespace
