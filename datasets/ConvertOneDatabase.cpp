@@ -164,8 +164,10 @@ int loadSqlFile(const QString& ATable, const QString& AFile, int& ARunning)
             line.replace(QStringLiteral("%CL%"), QStringLiteral("\r\n"));
             line.replace(QStringLiteral("%CR%"), QStringLiteral("\r"));
             line.replace(QStringLiteral("%LF%"), QStringLiteral("\n"));
+            // The lines of a statement are joined as the statement's text lines are: by
+            // CR LF, also inside a value that spans lines.
             if (!text.isEmpty())
-                text += QLatin1Char('\n');
+                text += QStringLiteral("\r\n");
             text += line;
             if (!line.endsWith(QStringLiteral(");")))
                 continue;

@@ -344,6 +344,21 @@ TEST_F(ConvertTest, ASqlFileTheDatabaseRefusesLeavesAnErrorAndNoTarget)
     EXPECT_FALSE(ConvertRun.Log.contains(QStringLiteral(u"コンバートデータの登録成功")));
 }
 
+TEST_F(ConvertTest, ALargeFileIsLoadedWholeAlsoWhenTheTotalIsTooSmall)
+{
+    prepareRun(1, DataSetVariant::General, 1000);
+    TxAnimeProgressDialog progress;
+    ConvertRun.Progress = &progress;
+    QString text;
+    for (int i = 1; i <= 4500; ++i)
+        text += QStringLiteral("INSERT INTO OPMENU (CLASS,OPTIONS) VALUES ('Br%1','');\r\n").arg(i);
+    writeSql(QStringLiteral("OPMENU"), text);
+
+    ASSERT_TRUE(convertOneDatabase()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rowsOf(targetDb(), QStringLiteral("SELECT COUNT(*) FROM OPMENU")), QStringList{QStringLiteral("4500")});
+    EXPECT_TRUE(ConvertRun.Log.contains(QStringLiteral(u"4500件登録")));
+}
+
 TEST_F(ConvertTest, AStatementTotalOfZeroFailsTheConversion)
 {
     prepareRun(1, DataSetVariant::General, 0);
@@ -365,7 +380,7 @@ TEST_F(ConvertTest, AFailedRestoreRemovesTheFolderAndTouchesNoDatabase)
                                           QStringLiteral(u"初期化データベースのリストア失敗")}));
 }
 
-TEST_F(ConvertTest, AChildFolderIsMadeInsideTheMainFolderAndItsTextsCarryThePrefix)
+TEST_F(ConvertTest, AChildFolderIsMadeInsideTheMainFolder)
 {
     prepareRun(1, DataSetVariant::General, 1);
     TxAnimeProgressDialog progress;
