@@ -1,0 +1,85 @@
+// The migration tool's information file and the choice of the initial database.
+
+#include "common/ConstantTables.h"
+#include "datasets/ConvertDataSet.h"
+#include "platform/OsError.h"
+#include "platform/ShiftJis.h"
+#include "testkit/TempDir.h"
+
+#include <QStringEncoder>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ConvertInfo : public ::testing::Test {
+protected:
+    void SetUp() override { resetConvertRun(); }
+    void TearDown() override { resetConvertRun(); }
+
+    QString write(const QByteArray& bytes)
+    {
+        const QString path = dir.file(QStringLiteral("convert_info.txt"));
+        testkit::writeBytes(path, bytes);
+        return path;
+    }
+
+    testkit::TempDir dir;
+};
+
+const QString kInfo = QStringLiteral(u"OpCode=10003\r\napptype=1\r\nDATATYPE=2\r\ncodetype=x\r\nsqlcount=120\r\n"
+                                     u"datatype=3\r\ngassandatakbn=1\r\ngassanchildcnt=2\r\n"
+                                     u"gassanchilddata01=C:\\旧データ\\0001\\001\r\ngassanchildsqlcount01=40\r\n"
+                                     u"gassanchilddata02=C:\\旧データ\\0001\\本店\\\r\n");
+
+TEST_F(ConvertInfo, ReadsTheSameValuesInEveryEncoding)
+{
+    QStringEncoder utf16(QStringEncoder::Utf16LE);
+    const QByteArray encodings[] = {
+        platform::toCp932(kInfo),
+        QByteArray("\xEF\xBB\xBF") + kInfo.toUtf8(),
+        QByteArray("\xFF\xFE") + QByteArray(utf16(kInfo)),
+    };
+    for (const QByteArray& bytes : encodings) {
+        resetConvertRun();
+        readConvertInfo(write(bytes));
+        EXPECT_EQ(Fb15OpCode, 10003);
+        EXPECT_EQ(Fb15AppType, 1);
+        EXPECT_EQ(ConvertRun.DataType, 2) << "the first matching line counts";
+        EXPECT_EQ(ConvertRun.CodeType, -1) << "a value that is no integer gives the default";
+        EXPECT_EQ(ConvertRun.SqlCount, 120);
+        EXPECT_EQ(ConvertRun.GassanDataKbn, 1);
+        EXPECT_EQ(ConvertRun.GassanChildCnt, 2);
+        EXPECT_EQ(ConvertRun.ChildPaths,
+                  (QStringList{QStringLiteral(u"C:\\旧データ\\0001\\001"), QStringLiteral(u"C:\\旧データ\\0001\\本店\\")}));
+        EXPECT_EQ(ConvertRun.ChildSqlCounts, (std::vector<int>{40, 0}));
+    }
+}
+
+TEST_F(ConvertInfo, AMissingFileAndANegativeChildCountAreErrors)
+{
+    EXPECT_THROW(readConvertInfo(dir.file(QStringLiteral("none.txt"))), platform::OsError);
+    EXPECT_THROW(readConvertInfo(write("opcode=5\r\ngassanchildcnt=-1\r\n")), EConvertInfo);
+    EXPECT_EQ(Fb15OpCode, 5) << "the operator code is taken before the file is refused";
+}
+
+TEST(ConvertInitDatabase, NamesByDataKindAndCodeKind)
+{
+    resetProductConstants();
+    struct Case {
+        int dataType;
+        int codeType;
+        QString name;
+    };
+    const Case cases[] = {
+        {1, 7, QStringLiteral("init_acc11.fbK")}, {2, 1, QStringLiteral("init_acc21.fbK")},
+        {2, 2, QStringLiteral("init_acc22.fbK")}, {2, 3, QStringLiteral("init_acc23.fbK")},
+        {2, 4, QStringLiteral("init_acc24.fbK")}, {3, -1, QStringLiteral("init_acc31.fbK")},
+        {2, 5, QString()},                        {4, 1, QString()},
+        {-1, -1, QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(convertInitDatabaseName(c.dataType, c.codeType), c.name) << c.dataType << "," << c.codeType;
+}
+
+} // namespace
