@@ -16,7 +16,9 @@
 #include "testkit/ScriptedMessages.h"
 #include "testkit/TempDir.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,8 @@ struct PromptDouble : IInputDlgBox {
     void Prepare() override {}
     bool ShowModal() override
     {
+        // Windows are shown only from the user-interface thread, also by the worker.
+        EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
         captions->push_back(MainCaption);
         if (answers->empty())
             return false;
