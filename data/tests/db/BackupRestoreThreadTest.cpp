@@ -319,6 +319,19 @@ TEST_F(BackupRestoreThreadTest, CopyAndRebuildInPlace)
     EXPECT_TRUE(f->ErrInfomation().ErrNo.isEmpty());
 }
 
+TEST_F(BackupRestoreThreadTest, DestroyingARunningWorkerWaitsForIt)
+{
+    {
+        auto w = worker(0, file01());
+        w->Resume();
+    } // the destructor keeps the queued steps running until the worker has finished
+    EXPECT_GT(QFileInfo(backup).size(), 10000);
+    auto again = worker(0, file01());
+    run(*again);
+    run(*again); // a finished worker runs again
+    EXPECT_TRUE(again->Result());
+}
+
 TEST_F(BackupRestoreThreadTest, AStepThatRaisesStillEndsWithAMessage)
 {
     // The command-line tool cannot be started for a host that does not exist: the backup

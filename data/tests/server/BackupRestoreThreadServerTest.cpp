@@ -133,6 +133,37 @@ TEST_F(BackupRestoreThreadServerTest, BackupAndRestoreWithAndWithoutTheFileTrans
     }
 }
 
+TEST_F(BackupRestoreThreadServerTest, FailedTransferKeepsTheEarlierFileAndDatabase)
+{
+    testdb::createFileMan(fileMan());
+    dsfiles::execute(testkit::serverPath(fileMan()), {QStringLiteral("DROP TABLE FILETRANS")},
+                     testkit::serverPassword());
+    testkit::writeBytes(backup, "earlier backup");
+    auto b = worker(0, file01());
+    run(*b);
+    EXPECT_FALSE(b->Result());
+    EXPECT_EQ(b->ErrInfomation().ErrProc, QStringLiteral("BackupDatabase"));
+    EXPECT_EQ(b->ErrInfomation().ErrNo, QStringLiteral("102"));
+    EXPECT_EQ(b->ErrInfomation().ErrMessage1,
+              QStringLiteral(u"バックアップファイルの転送処理（vsfileman.fdb）に失敗しました。"));
+    EXPECT_TRUE(b->ErrInfomation().ErrMessage2.startsWith(
+        QStringLiteral(u"データベースの保存処理を中止しました。\r[詳細]\rIBエラー: 3355")))
+        << b->ErrInfomation().ErrMessage2.toStdString();
+    EXPECT_EQ(testkit::readBytes(backup), QByteArray("earlier backup"));
+    EXPECT_TRUE(QDir(SystemDef.SERVER_TEMP).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(DM->IBFileMan.connected());
+
+    testdb::createDataSet(file02());
+    dsfiles::execute(testkit::serverPath(file02()), {QStringLiteral(u"INSERT INTO BUMONMST (BCODE, BNAME) VALUES ('77', '残る部門')")},
+                     testkit::serverPassword());
+    auto r = worker(1, file02());
+    run(*r);
+    EXPECT_FALSE(r->Result());
+    EXPECT_EQ(r->ErrInfomation().ErrNo, QStringLiteral("203"));
+    EXPECT_EQ(r->ErrInfomation().ErrMessage2, QStringLiteral(u"データベースの復元処理を中止しました。"));
+    EXPECT_EQ(departments(file02()), QStringList{QStringLiteral(u"77|残る部門")});
+}
+
 TEST_F(BackupRestoreThreadServerTest, RestoreOverADatabaseHeldOnTheServerIsRefused)
 {
     auto b = worker(0, file01());
