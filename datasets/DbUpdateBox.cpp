@@ -7,6 +7,8 @@
 #include "common/RtlNumbers.h"
 #include "common/SystemDef.h"
 #include "common/WindowHelpers.h"
+#include "common/AccInf.h"
+#include "data/BackupRestoreThread.h"
 #include "data/DataModule.h"
 #include "data/LoginUserList.h"
 #include "data/MojiBunkatu.h"
@@ -41,17 +43,6 @@ const QString kDatInUse = QStringLiteral(
     u"現在、他のオペレータが会計データを利用中です。\rデータベースの更新を行うには会計データの利用を停止するようにご連絡して下さい。");
 const QString kDefFailed = QStringLiteral(u"システムデータの更新に失敗しました。");
 const QString kDatFailed = QStringLiteral(u"会計データの更新に失敗しました。");
-const QString kBackupFailed1 = QStringLiteral(u"データベースの保存に失敗しました。");
-const QString kBackupFailed2 = QStringLiteral(u"データベースの保存処理を中止しました。");
-const QString kRestoreFailed1 = QStringLiteral(u"データベースの復元に失敗しました。");
-const QString kRestoreFailed2 = QStringLiteral(u"データベースの復元処理を中止しました。");
-
-// Whether the services may take the database on this machine's engine: stand-alone data,
-// or a server named as this machine.
-bool localServices(const QString& AServerName)
-{
-    return AppConType == bratSA || AServerName.isEmpty() || AServerName == QStringLiteral("127.0.0.1");
-}
 
 // A small database drum in the colour of the database kind.
 QPixmap databaseIcon(const QColor& AColor)
@@ -695,48 +686,27 @@ bool TDbUpdateBox::RunBackupRestore(int AProcType, std::uint8_t ADbType, const Q
     return result;
 }
 
-// The backup or restore of one database file, as the backup/restore worker does it for
-// the update: the services on this machine's engine or the server, or the command-line
-// tool gbak for client/server and server-based connections; restores with their indexes.
-// The data module's routines report their own errors; the run's error details follow the
-// worker's numbers 100 (backup) and 200 (restore).
+// The backup or restore of one database file by the backup/restore worker: the services,
+// or the command-line tool gbak for client/server and server-based connections; restores
+// with their indexes, no personal-number question. A restore takes the open data set's
+// personal-number use, so that a data set that manages personal numbers gets its own
+// backup back. The worker's steps run on this thread while it waits here, 300 ms at a
+// time, processing messages.
 bool TDbUpdateBox::BackupRestore(int AProcType, const QString& ADataBaseName)
 {
-    const QString server = SystemDef.SERVERNAME;
-    const bool gbak = AppConType == bratCS || AppConType == bratSBC;
-    const bool local = localServices(server);
-    bool result = false;
-    try {
-        if (AProcType == 0) {
-            if (gbak)
-                result = DM->BackupFDB_GBak(0, server, ADataBaseName, FBackupFilePath, true);
-            else if (local)
-                result = DM->BackupFDB(3, QString(), ADataBaseName, FBackupFilePath, false);
-            else
-                result = DM->BackupFDB(0, server, ADataBaseName, FBackupFilePath, true);
-        } else {
-            if (gbak)
-                result = DM->RestoreFDB_GBak(0, server, ADataBaseName, FBackupFilePath, true);
-            else
-                result = DM->RestoreFDB(local ? 3 : 0, local ? QString() : server, ADataBaseName, FBackupFilePath,
-                                        true);
-        }
-    } catch (const fb::Error& e) {
-        pcFbErrorReport(e, QStringLiteral("TDbUpdateBox.DbUpdateJikkou"),
-                        AProcType == 0 ? kBackupFailed1 : kRestoreFailed1, true);
-        result = false;
-    } catch (const std::exception& e) {
-        pcShowErrorDetail(AProcType == 0 ? kBackupFailed1 : kRestoreFailed1, QString::fromStdString(e.what()));
-        result = false;
-    }
-    FBackupRestoreErrInfo = TErrInfomation();
-    if (!result) {
-        FBackupRestoreErrInfo.ErrResult = true;
-        FBackupRestoreErrInfo.ErrProc = AProcType == 0 ? QStringLiteral("BackupDatabase")
-                                                       : QStringLiteral("RestoreDatabase");
-        FBackupRestoreErrInfo.ErrNo = AProcType == 0 ? QStringLiteral("100") : QStringLiteral("200");
-        FBackupRestoreErrInfo.ErrMessage1 = AProcType == 0 ? kBackupFailed1 : kRestoreFailed1;
-        FBackupRestoreErrInfo.ErrMessage2 = AProcType == 0 ? kBackupFailed2 : kRestoreFailed2;
-    }
-    return result;
+    TBackupRestoreThread worker(true);
+    worker.ProcType = AProcType;
+    worker.ToolType = AppConType == bratCS || AppConType == bratSBC ? brttGBak : brttIBComp;
+    // A stand-alone database is always this machine's, whatever server is configured.
+    worker.ServerName = AppConType == bratSA ? QString() : SystemDef.SERVERNAME;
+    worker.DataBaseName = ADataBaseName;
+    worker.FileName = FBackupFilePath;
+    worker.RestoreIndex = true;
+    if (AProcType == 1)
+        worker.Inf_UseMyNumberKbn = AccInf.UseMyNumberKbn;
+    worker.Resume();
+    while (!worker.TerminatedFlg())
+        fnWaitTime(300);
+    FBackupRestoreErrInfo = worker.ErrInfomation();
+    return worker.Result();
 }

@@ -439,8 +439,10 @@ TEST_F(DbUpdateBoxTest, FailedRestoreIsTheRunsFailure)
     box->DbUpdateInit(1, QStringLiteral("17.0.0"));
     EXPECT_EQ(box->DbUpdateJikkou(1), -1);
     EXPECT_FALSE(box->DataUpdateKekkaFlg());
-    EXPECT_EQ(box->BackupRestoreErrInfo().ErrNo, QStringLiteral("200"));
-    EXPECT_EQ(box->BackupRestoreErrInfo().ErrMessage1, QStringLiteral(u"データベースの復元に失敗しました。"));
+    // The worker refuses to restore over a database another connection holds.
+    EXPECT_EQ(box->BackupRestoreErrInfo().ErrNo, QStringLiteral("202"));
+    EXPECT_EQ(box->BackupRestoreErrInfo().ErrMessage1,
+              QStringLiteral(u"このデータは他のオペレータが使用中のため復元処理を行うことが出来ません。"));
     EXPECT_EQ(box->BackupRestoreErrInfo().ErrMessage2, QStringLiteral(u"データベースの復元処理を中止しました。"));
     // The database the step left stays in place.
     EXPECT_EQ(held->rows(QStringLiteral("SELECT MAJOR, MINOR1 FROM ACCVERSION WHERE REC = 10")), QStringList{"17|1"});

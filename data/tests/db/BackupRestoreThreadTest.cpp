@@ -1,0 +1,350 @@
+// The backup and restore worker on embedded data sets: the trailer, the personal-number
+// steps, its errors, and failures that keep the earlier file and database.
+#include "MyNumberFixture.h"
+
+#include "common/WindowHelpers.h"
+#include "data/BackupRestoreThread.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kPassword = QStringLiteral("pw12");
+const QString kNumber = QStringLiteral("123456789018");
+const QString kBackupStopped = QStringLiteral(u"データベースの保存処理を中止しました。");
+const QString kRestoreStopped = QStringLiteral(u"データベースの復元処理を中止しました。");
+
+class BackupRestoreThreadTest : public mynumber::Fixture {
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        dsfiles::addRows(file01());
+        backup = dir.file(QStringLiteral("backup/vsacc2.fbk"));
+        QDir().mkpath(QFileInfo(backup).path());
+    }
+
+    // The caller's pattern: start, then wait 300 ms at a time processing messages.
+    static void run(TBackupRestoreThread& w)
+    {
+        w.Resume();
+        while (!w.TerminatedFlg())
+            fnWaitTime(300);
+    }
+    std::unique_ptr<TBackupRestoreThread> worker(int procType, const QString& database)
+    {
+        auto w = std::make_unique<TBackupRestoreThread>(true);
+        w->ProcType = procType;
+        w->DataBaseName = database;
+        w->FileName = backup;
+        w->RestoreIndex = true;
+        w->SenderName = QStringLiteral(u"データ選択");
+        return w;
+    }
+    static void expectError(const TBackupRestoreThread& w, const QString& no, const QString& m1, const QString& m2)
+    {
+        EXPECT_FALSE(w.Result());
+        EXPECT_TRUE(w.ErrInfomation().ErrResult);
+        EXPECT_EQ(w.ErrInfomation().ErrProc,
+                  no.startsWith(u'1') ? QStringLiteral("BackupDatabase") : QStringLiteral("RestoreDatabase"));
+        EXPECT_EQ(w.ErrInfomation().ErrNo, no);
+        EXPECT_EQ(w.ErrInfomation().ErrMessage1, m1);
+        EXPECT_EQ(w.ErrInfomation().ErrMessage2, m2);
+    }
+    // A backup of data set 01 with the trailer, as the data-selection screen takes it.
+    void backupWithTrailer(int useMyNumber)
+    {
+        auto w = worker(0, file01());
+        w->AddZaimuInf = true;
+        w->Inf_Shougou = QStringLiteral(u"株式会社テスト");
+        w->Inf_Kishu = QStringLiteral("2025/04/01");
+        w->Inf_Kimatu = QStringLiteral("2026/03/31");
+        w->Inf_DataVersion = QStringLiteral("17.1.5");
+        w->Inf_UseMyNumberKbn = useMyNumber;
+        run(*w);
+        ASSERT_TRUE(w->Result());
+    }
+
+    QString backup;
+};
+
+TEST_F(BackupRestoreThreadTest, BackupCarriesTheTrailerAndRestoreReadsIt)
+{
+    auto w = worker(0, file01());
+    w->AddZaimuInf = true;
+    w->Inf_Shougou = QStringLiteral(u"株式会社テスト");
+    w->Inf_SiwakeCnt = 12;
+    w->Inf_TotalSiwakeCnt = 15;
+    w->Inf_DataVersion = QStringLiteral("17.1.5");
+    run(*w);
+    ASSERT_TRUE(w->Result());
+    EXPECT_FALSE(w->ErrInfomation().ErrResult);
+    const qint64 withTrailer = QFileInfo(backup).size();
+
+    // The receiving side reads the trailer with cutting and restores the cut file.
+    auto r = worker(1, file02());
+    ASSERT_EQ(r->GetZaimuInfFromBackupFile(backup, true), 1);
+    EXPECT_EQ(r->Inf_Shougou, QStringLiteral(u"株式会社テスト"));
+    EXPECT_EQ(r->Inf_SiwakeCnt, 12);
+    EXPECT_EQ(r->Inf_TotalSiwakeCnt, 15);
+    EXPECT_EQ(r->Inf_UseMyNumberKbn, 0);
+    EXPECT_LT(QFileInfo(backup).size(), withTrailer);
+    run(*r);
+    ASSERT_TRUE(r->Result());
+    EXPECT_FALSE(r->ErrInfomation().ErrResult);
+    EXPECT_EQ(dsfiles::departments(file02()), dsfiles::departments(file01()));
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+TEST_F(BackupRestoreThreadTest, RestoreHandsAFileWithTrailerOverUnchanged)
+{
+    backupWithTrailer(0);
+    const QByteArray bytes = testkit::readBytes(backup);
+    auto r = worker(1, file02());
+    run(*r);
+    EXPECT_TRUE(r->Result()); // the engine ignores what follows the backup
+    EXPECT_EQ(testkit::readBytes(backup), bytes);
+    EXPECT_EQ(dsfiles::departments(file02()), dsfiles::departments(file01()));
+}
+
+TEST_F(BackupRestoreThreadTest, NeitherDataNorSystemFileIsRefusedUntouched)
+{
+    testkit::writeBytes(backup, "earlier backup");
+    const QString other = dir.file(QStringLiteral("DATA/0001/other.fdb"));
+    testkit::writeBytes(other, "not ours");
+    auto b = worker(0, other);
+    run(*b);
+    expectError(*b, QStringLiteral("101"),
+                QStringLiteral(u"指定されたファイルはVostel財務用のデータではありません。"), kBackupStopped);
+    auto r = worker(1, other);
+    run(*r);
+    expectError(*r, QStringLiteral("201"), QStringLiteral(u"指定されたファイルはVostel財務用のデータではありません。"),
+                kRestoreStopped);
+    EXPECT_EQ(testkit::readBytes(backup), QByteArray("earlier backup"));
+    EXPECT_EQ(testkit::readBytes(other), QByteArray("not ours"));
+}
+
+TEST_F(BackupRestoreThreadTest, DamagedOrMissingBackupKeepsTheDatabase)
+{
+    testdb::createDataSet(file02());
+    dsfiles::execute(file02(), {QStringLiteral(u"INSERT INTO BUMONMST (BCODE, BNAME) VALUES ('77', '残る部門')")});
+    const QStringList before = dsfiles::departments(file02());
+    struct Case {
+        const char* name;
+        QByteArray bytes; // empty: no file
+    };
+    const Case cases[] = {{"damaged", QByteArray(70000, 'x')}, {"missing", QByteArray()}};
+    for (const Case& c : cases) {
+        QFile::remove(backup);
+        if (!c.bytes.isEmpty())
+            testkit::writeBytes(backup, c.bytes);
+        messages.clear();
+        auto r = worker(1, file02());
+        run(*r);
+        SCOPED_TRACE(c.name);
+        expectError(*r, QStringLiteral("200"), QStringLiteral(u"データベースの復元に失敗しました。"), kRestoreStopped);
+        EXPECT_FALSE(messages.messages().empty()); // the data module told why
+        EXPECT_EQ(dsfiles::departments(file02()), before);
+    }
+}
+
+TEST_F(BackupRestoreThreadTest, FailedBackupKeepsTheEarlierFile)
+{
+    testkit::writeBytes(backup, "earlier backup");
+    auto w = worker(0, dir.file(QStringLiteral("DATA/0002/vsacc2.fdb"))); // no such database
+    w->AddZaimuInf = true;
+    w->Inf_Shougou = QStringLiteral(u"株式会社テスト");
+    run(*w);
+    expectError(*w, QStringLiteral("100"), QStringLiteral(u"データベースの保存に失敗しました。"), kBackupStopped);
+    EXPECT_EQ(testkit::readBytes(backup), QByteArray("earlier backup"));
+}
+
+TEST_F(BackupRestoreThreadTest, RestoreOverAnOpenDatabaseIsRefused)
+{
+    testdb::createDataSet(file02());
+    backupWithTrailer(0);
+    fb::Database held;
+    held.setDatabaseName(file02());
+    held.params() = testkit::sysdbaParams(QStringLiteral("masterkey"));
+    held.connect();
+    auto r = worker(1, file02());
+    run(*r);
+    expectError(*r, QStringLiteral("202"),
+                QStringLiteral(u"このデータは他のオペレータが使用中のため復元処理を行うことが出来ません。"),
+                kRestoreStopped);
+    held.disconnect();
+    EXPECT_TRUE(dsfiles::departments(file02()).isEmpty());
+}
+
+TEST_F(BackupRestoreThreadTest, NonAdministratorsBackupLeavesTheNumbersOutAndPutsThemBack)
+{
+    manage(file01(), kPassword, kNumber);
+    const QStringList before = settings(file01());
+    SystemDef.OPMyNumberAdm = false;
+    auto w = worker(0, file01());
+    w->MyNumberKakunin = true;
+    w->MyNumberLogAdd = true;
+    w->AddZaimuInf = true;
+    w->Inf_Shougou = QStringLiteral(u"株式会社テスト");
+    w->Inf_UseMyNumberKbn = 1;
+    run(*w);
+    ASSERT_TRUE(w->Result());
+    EXPECT_TRUE(w->MyNumberClear);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"保存データにマイナンバー情報は含まれません。")});
+    EXPECT_TRUE(promptCaptions.isEmpty());
+    EXPECT_EQ(settings(file01()), before); // put back
+    EXPECT_TRUE(logLines(file01()).isEmpty());
+    EXPECT_EQ(w->Inf_UseMyNumberKbn, 1);
+
+    auto r = worker(1, file02());
+    ASSERT_EQ(r->GetZaimuInfFromBackupFile(backup, true), 1);
+    EXPECT_EQ(r->Inf_UseMyNumberKbn, 0); // the trailer says: no personal numbers
+    run(*r);
+    ASSERT_TRUE(r->Result());
+    EXPECT_EQ(settings(file02()), QStringList{QStringLiteral(u"＃USE|整数|0")});
+    EXPECT_EQ(logLines(file02()),
+              QStringList{QStringLiteral(u"3|データ選択＞データ保存|マイナンバー情報が削除されました。")});
+}
+
+TEST_F(BackupRestoreThreadTest, FailedBackupStillPutsTheNumbersBack)
+{
+    manage(file01(), kPassword, kNumber);
+    const QStringList before = settings(file01());
+    auto w = worker(0, file01());
+    w->FileName = dir.file(QStringLiteral("no-such-folder/vsacc2.fbk"));
+    w->MyNumberClear = true;
+    w->Inf_UseMyNumberKbn = 1;
+    run(*w);
+    expectError(*w, QStringLiteral("100"), QStringLiteral(u"データベースの保存に失敗しました。"), kBackupStopped);
+    EXPECT_EQ(settings(file01()), before);
+    EXPECT_TRUE(logLines(file01()).isEmpty());
+}
+
+TEST_F(BackupRestoreThreadTest, AdministratorWithoutThePasswordGetsNoBackup)
+{
+    manage(file01(), kPassword, kNumber);
+    SystemDef.OPMyNumberAdm = true;
+    struct Case {
+        const char* name;
+        std::deque<QString> answers;
+    };
+    const Case cases[] = {{"three wrong", {"a", "b", "c"}}, {"cancelled", {"<cancel>"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::writeBytes(backup, "earlier backup");
+        messages.answer(platform::MbYes);
+        promptAnswers = c.answers;
+        auto w = worker(0, file01());
+        w->MyNumberKakunin = true;
+        w->Inf_UseMyNumberKbn = 1;
+        run(*w);
+        expectError(*w, QStringLiteral("100"), kBackupStopped, QString());
+        EXPECT_EQ(testkit::readBytes(backup), QByteArray("earlier backup"));
+    }
+    EXPECT_EQ(messages.texts().first(), QStringLiteral(u"保存データにマイナンバー情報を含めますか？"));
+}
+
+TEST_F(BackupRestoreThreadTest, AdministratorsBackupCarriesTheNumbersAndTheSaveLine)
+{
+    manage(file01(), kPassword, kNumber);
+    SystemDef.OPMyNumberAdm = true;
+    messages.answer(platform::MbYes);
+    promptAnswers = {kPassword};
+    auto w = worker(0, file01());
+    w->MyNumberKakunin = true;
+    w->MyNumberLogAdd = true;
+    w->AddZaimuInf = true;
+    w->Inf_Shougou = QStringLiteral(u"株式会社テスト");
+    w->Inf_UseMyNumberKbn = 1;
+    run(*w);
+    ASSERT_TRUE(w->Result());
+    const QString saved = QStringLiteral(u"6|データ選択|マイナンバー情報を含むデータが保存されました。");
+    EXPECT_EQ(logLines(file01()), QStringList{saved});
+
+    // Restored over a data set of the same company with a log of its own: the backup's
+    // numbers arrive, the restore is logged and the older lines are kept.
+    testdb::createDataSet(file02());
+    manage(file02(), QStringLiteral("old"), QStringLiteral("234567890121"));
+    dsfiles::execute(file02(), {QStringLiteral("INSERT INTO MYNUMBER_LOG (FHIZUKE,FSERIAL,FOPCODE,FOPNAME,FHOST,FSTATE,"
+                                               "FPROCNAME,FCOMMENT) VALUES ('2020-01-05 10:00:00','S','1','a','h',1,"
+                                               "'p','old line')")});
+    auto r = worker(1, file02());
+    ASSERT_EQ(r->GetZaimuInfFromBackupFile(backup, true), 1);
+    EXPECT_EQ(r->Inf_UseMyNumberKbn, 1);
+    r->MyNumberLogAdd = true;
+    run(*r);
+    ASSERT_TRUE(r->Result());
+    EXPECT_EQ(logLines(file02()),
+              (QStringList{QStringLiteral("1|p|old line"), saved,
+                           QStringLiteral(u"7|データ選択|マイナンバー情報を含むデータが復元されました。")}));
+    TMyNumberIO io;
+    io.GetMyNumberInfo(QString(), file02(), QString(), QString());
+    EXPECT_EQ(io.MyNumber(), kNumber);
+}
+
+TEST_F(BackupRestoreThreadTest, BackupWithoutNumbersCannotReplaceAManagedDataSet)
+{
+    backupWithTrailer(0);
+    testdb::createDataSet(file02());
+    manage(file02(), kPassword, kNumber);
+    const QStringList before = settings(file02());
+    auto r = worker(1, file02());
+    r->Inf_UseMyNumberKbn = 0;
+    run(*r);
+    expectError(*r, QStringLiteral("200"),
+                QStringLiteral(u"マイナンバー情報を管理しているデータへの復元はおこなえません。"), kRestoreStopped);
+    EXPECT_EQ(settings(file02()), before);
+}
+
+TEST_F(BackupRestoreThreadTest, CopyAndRebuildInPlace)
+{
+    auto c = worker(2, file01());
+    c->RecvDataBaseName = file02();
+    run(*c);
+    ASSERT_TRUE(c->Result());
+    EXPECT_FALSE(c->ErrInfomation().ErrResult);
+    EXPECT_EQ(dsfiles::departments(file02()), dsfiles::departments(file01()));
+
+    auto p = worker(3, file02());
+    run(*p);
+    EXPECT_TRUE(p->Result());
+    EXPECT_EQ(dsfiles::departments(file02()), dsfiles::departments(file01()));
+
+    // A failed copy sets no texts.
+    auto f = worker(2, dir.file(QStringLiteral("DATA/0003/vsacc2.fdb")));
+    f->RecvDataBaseName = file02();
+    run(*f);
+    EXPECT_FALSE(f->Result());
+    EXPECT_TRUE(f->ErrInfomation().ErrResult);
+    EXPECT_TRUE(f->ErrInfomation().ErrNo.isEmpty());
+}
+
+TEST_F(BackupRestoreThreadTest, DestroyingARunningWorkerWaitsForIt)
+{
+    {
+        auto w = worker(0, file01());
+        w->Resume();
+    } // the destructor keeps the queued steps running until the worker has finished
+    EXPECT_GT(QFileInfo(backup).size(), 10000);
+    auto again = worker(0, file01());
+    run(*again);
+    run(*again); // a finished worker runs again
+    EXPECT_TRUE(again->Result());
+}
+
+TEST_F(BackupRestoreThreadTest, AStepThatRaisesStillEndsWithAMessage)
+{
+    // The command-line tool cannot be started for a host that does not exist: the backup
+    // raises, and the run still ends with its error texts.
+    auto w = worker(0, file01());
+    w->ToolType = brttGBak;
+    w->ServerName = QStringLiteral("no-such-host.invalid");
+    run(*w);
+    EXPECT_TRUE(w->TerminatedFlg());
+    EXPECT_FALSE(w->Result());
+    EXPECT_EQ(w->ErrInfomation().ErrNo, QStringLiteral("100"));
+    EXPECT_TRUE(w->ErrInfomation().ErrMessage2.startsWith(kBackupStopped + QStringLiteral("\r")))
+        << w->ErrInfomation().ErrMessage2.toStdString();
+}
+
+} // namespace
