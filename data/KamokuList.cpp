@@ -70,24 +70,21 @@ void TKamokuList::Clear()
     FSCODE.clear();
 }
 
-QStringList TKamokuList::conditionLines()
+QStringList fnKamokuListConditions(const QString& ASCODE, const QString& ASelectBP, const QStringList& ASelectGroups,
+                                   const QStringList& AKinsiKamoku)
 {
     QStringList conditions;
-    if (FSelectBP == QLatin1String("B")) {
+    if (ASelectBP == QLatin1String("B"))
         conditions << QStringLiteral("BPFLG='B'");
-    } else if (FSelectBP == QLatin1String("P")) {
+    else if (ASelectBP == QLatin1String("P"))
         conditions << QStringLiteral("BPFLG='P'");
-        // The sundry account is no profit-and-loss account; it stays excluded afterwards.
-        if (!FKinsiKamoku.contains(AccInf.SHOKUTI))
-            FKinsiKamoku << AccInf.SHOKUTI;
-    }
-    if (!FSelectGroups.isEmpty())
-        conditions << joined(FSelectGroups, QStringLiteral("(GROUPM0='%1')"), QStringLiteral(" OR"));
-    if (!FKinsiKamoku.isEmpty())
-        conditions << joined(FKinsiKamoku, QStringLiteral("(KCODE<>'%1')"), QStringLiteral(" AND"));
+    if (!ASelectGroups.isEmpty())
+        conditions << joined(ASelectGroups, QStringLiteral("(GROUPM0='%1')"), QStringLiteral(" OR"));
+    if (!AKinsiKamoku.isEmpty())
+        conditions << joined(AKinsiKamoku, QStringLiteral("(KCODE<>'%1')"), QStringLiteral(" AND"));
 
     QStringList lines;
-    if (!FSCODE.isEmpty()) {
+    if (!ASCODE.isEmpty()) {
         lines << QStringLiteral("WHERE (SCODE=:SCODE)");
         for (const QString& c : conditions)
             lines << QStringLiteral("AND (%1)").arg(c);
@@ -96,6 +93,14 @@ QStringList TKamokuList::conditionLines()
             lines << QStringLiteral("%1 (%2)").arg(lines.isEmpty() ? QStringLiteral("WHERE") : QStringLiteral("AND"), c);
     }
     return lines;
+}
+
+QStringList TKamokuList::conditionLines()
+{
+    // The sundry account is no profit-and-loss account; it stays excluded afterwards.
+    if (FSelectBP == QLatin1String("P") && !FKinsiKamoku.contains(AccInf.SHOKUTI))
+        FKinsiKamoku << AccInf.SHOKUTI;
+    return fnKamokuListConditions(FSCODE, FSelectBP, FSelectGroups, FKinsiKamoku);
 }
 
 void TKamokuList::Execute(const QString& ASCODE)

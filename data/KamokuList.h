@@ -11,6 +11,14 @@ namespace fb {
 class Transaction;
 }
 
+// The condition lines of the account list's statements after their first line: with a
+// branch "WHERE (SCODE=:SCODE)" and "AND (…)" for each condition, without one "WHERE (…)"
+// for the first condition and "AND (…)" for the later ones; the conditions in the order
+// balance-sheet kind ("B" or "P", anything else none), account groups (joined by " OR"),
+// excluded internal codes (joined by " AND"). Codes are written with their quotes doubled.
+QStringList fnKamokuListConditions(const QString& ASCODE, const QString& ASelectBP, const QStringList& ASelectGroups,
+                                   const QStringList& AKinsiKamoku);
+
 // One account row of the account list.
 struct TKamokuListRec {
     QString GCODE;      // account group (GROUPM0)

@@ -169,6 +169,31 @@ TEST_F(KamokuListTest, BalanceSheetGroupAndExclusionFilters)
     EXPECT_TRUE(messages.messages().empty());
 }
 
+TEST(KamokuListConditions, TheConditionLinesOfTheStatements)
+{
+    struct Case {
+        QString scode, bp;
+        QStringList groups, kinsi, expected;
+    };
+    const QStringList abc{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    const Case cases[] = {
+        {QString(), QString(), {}, {}, {}},
+        {QStringLiteral("01"), QString(), {}, {}, {QStringLiteral("WHERE (SCODE=:SCODE)")}},
+        {QStringLiteral("01"), QString(), abc, {},
+         {QStringLiteral("WHERE (SCODE=:SCODE)"), QStringLiteral("AND ((GROUPM0='a') OR(GROUPM0='b') OR(GROUPM0='c'))")}},
+        {QStringLiteral("01"), QStringLiteral("P"), {QStringLiteral("a")}, {QStringLiteral("K1"), QStringLiteral("K'2")},
+         {QStringLiteral("WHERE (SCODE=:SCODE)"), QStringLiteral("AND (BPFLG='P')"), QStringLiteral("AND ((GROUPM0='a'))"),
+          QStringLiteral("AND ((KCODE<>'K1') AND(KCODE<>'K''2'))")}},
+        {QString(), QStringLiteral("B"), {}, {QStringLiteral("K1")},
+         {QStringLiteral("WHERE (BPFLG='B')"), QStringLiteral("AND ((KCODE<>'K1'))")}},
+        {QString(), QStringLiteral("x"), abc, {},
+         {QStringLiteral("WHERE ((GROUPM0='a') OR(GROUPM0='b') OR(GROUPM0='c'))")}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fnKamokuListConditions(c.scode, c.bp, c.groups, c.kinsi), c.expected)
+            << c.scode.toStdString() << " " << c.bp.toStdString();
+}
+
 TEST_F(KamokuListTest, TheSundryAccountStaysExcludedAfterAProfitAndLossFill)
 {
     TKamokuList list;
