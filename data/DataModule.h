@@ -273,6 +273,52 @@ public:
     // names, on a server from DATALIST (child 0); 0 when not found.
     void LocalPathToDataListRecNo(const QString& ALocalPath, int& ARec, int& AChildRec);
 
+    // --- Journal-state tests, tax kinds, link-key renaming (JournalStateTests.cpp) ------
+    // On the data queries and IBTransactionDAT (started when not active, committed when
+    // started here). The tests answer false after an error (IsOpenLimitDialog_ConnectData
+    // true) and show nothing. ASiwakeTable: 0 this year, 1 and 2 the previous years.
+    // Whether year-end tax-exclusion entries exist (AType 1: in period 16 only).
+    bool IsKimatuZeinukiSeiseiZumi(int AType, int ASiwakeTable);
+    // The tax-inclusion kind of a total and of an output: AZeikbn.
+    int GetSyuukeiZeikbn(int AZeikbn, int AType, int ASiwakeTable);
+    int GetOutputZeikbn(int AZeikbn, int AType, int ASiwakeTable);
+    // For the tax return: 1 in place of 0 when year-end tax-exclusion entries exist.
+    int GetOutputZeikbn_TaxSinkokusyo(int AZeikbn, int AType, int ASiwakeTable);
+    // Whether the sundry account (AccInf.SHOKUTI) keeps sub-accounts.
+    bool IsSyokuchiHojoAri();
+    // Whether transfer journal lines exist.
+    bool IsFurikaeSiwake();
+    // Whether approved valid lines exist; AJyoken, when given, is a further condition in
+    // the journal view's column names.
+    bool IsSyouninZumiSiwake(const QString& AJyoken);
+    // False when, on a server connection with AType 1, another operator has the year
+    // change or the carried-balance adjustment open in the data set.
+    bool IsOpenLimitDialog_ConnectData(int AType);
+    // Renames department AOLDBCODE to ANEWBCODE at the start of the daily-report link
+    // keys (and wherever "old;" occurs in those keys). False after an error, which rolls
+    // back what was started here.
+    bool UpdateSiwakeNippouLinkKey(const QString& AOLDBCODE, const QString& ANEWBCODE);
+
+    // --- Journal counts, journal deletion, balance warm-up (JournalCounts.cpp) ------------
+    // Each commits an active IBTransactionDAT first and works in a new one.
+    // Mode 1 deleted, 2 replaced, 3 valid entries; 4 valid lines outside the year (with a
+    // branch: as other modes); 5 valid lines of an account and sub-account; any other mode
+    // the highest entry number (0 when there is none). -1 after a reported failure.
+    int fnGetSiwakeCount(int Mode, const QString& Scode, const QString& KCODE, const QString& HCODE);
+    // Deletes the deleted (mode 1) or replaced (mode 2) entries of a branch, or every
+    // line that is not valid of an account (and sub-account); valid lines never. A
+    // failure is reported and rolled back.
+    void pcSiwakeDEL(int Mode, const QString& Scode, const QString& KCODE, const QString& HCODE);
+    // The number of balance rows of the operator's branch (SystemDef.OPSCODE); -1 after
+    // a reported failure. The new transaction stays open when one was active at entry.
+    int fnGetKamokuCount();
+    // BUMEX of the branch, 1 when it has no row; the transaction is left open and errors
+    // reach the caller.
+    int fnGetBumEX(const QString& pSCODE);
+    // Warms up the balance tables once per data set (AValue 1: the past balances too);
+    // -1 marks the warm-up done and deletes the operator's input histories.
+    void GetZandakaCash(int AValue);
+
     // --- Typed system and branch registries -------------------------------------------
     // SYSREG of the system database, per operator (the logged-on one when not named).
     QVariant funcGetSysReg(const QString& _Field, const QString& _TYPE, const QString& _Val, int AOPCODE);

@@ -16,3 +16,10 @@ void TWhereAnd::add(const QString& ACondition)
     m_lines << (m_lines.isEmpty() ? QStringLiteral("WHERE (") : QStringLiteral("AND   (")) + ACondition +
                    QLatin1Char(')');
 }
+
+QString sqlLiteralText(const QString& AValue)
+{
+    QString s = AValue;
+    s.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return s;
+}

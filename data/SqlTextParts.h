@@ -20,3 +20,7 @@ public:
 private:
     QStringList m_lines;
 };
+
+// A value written into a quoted text literal of a statement ('…'): every single quote
+// doubled, so that a code holding one stays one value and never ends the literal.
+QString sqlLiteralText(const QString& AValue);

@@ -57,6 +57,14 @@ public:
     bool DeleteUser(int AOpCode);
     // Reads the permitted branches and the default branch of that operator into his row.
     void GetSiyouSiten(int AOpCode);
+    // The operator tables of the system database (level names, menu and process rights,
+    // the operators, the group's SYSDEF rows) saved to a UTF-8 text file and put back
+    // (UserListBackup.cpp). The restore keeps the restoring operator AOpCode (a code of
+    // GroupID): his row stays and his saved settings go into SystemDef only. Failures are
+    // reported and answer false; a restore file that cannot be read raises before
+    // anything changes.
+    bool BackupRecored(const QString& AFile);
+    bool RestoreRecored(const QString& AFile, int AOpCode);
 
     // Properties.
     QString TopItem() const { return FTopItem; }
