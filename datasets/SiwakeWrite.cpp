@@ -17,8 +17,17 @@
 
 namespace {
 
-// Firebird's lock conflict on a no-wait transaction.
+// Firebird's lock conflict on a no-wait transaction. Raised inside the journal procedures,
+// the same conflict (a row that another active transaction has changed) reaches the client
+// as a deadlock with an update conflict; both are the row being held by someone else.
 constexpr std::intptr_t kLockConflict = 335544345;
+constexpr std::intptr_t kDeadlock = 335544336;
+constexpr std::intptr_t kUpdateConflict = 335544451;
+
+bool isLockConflict(const fb::Error& e)
+{
+    return e.hasGdsCode(kLockConflict) || (e.hasGdsCode(kDeadlock) && e.hasGdsCode(kUpdateConflict));
+}
 
 const QString kParams = QStringLiteral(
     ":HIZUKE,:MNUM,:KESSAN,:SDAYNUM,:MDAYNUM,:DNUM,:SNUM,:SCODE,:L_KGROUP,:L_KCODE,:L_HCODE,:L_BCODE,:L_KNAME,"
@@ -492,7 +501,7 @@ int TSiwakeWrite::PutSiwake(TSWKREC& ARec)
             closeAndCommitIfAsked();
             return result;
         } catch (const fb::Error& e) {
-            if (e.hasGdsCode(kLockConflict)) {
+            if (isLockConflict(e)) {
                 // The report waits for the operator; then the write is tried again.
                 pcFbErrorReport(e, QStringLiteral("TSiwakeWrite.PutSiwake"), e.text(), true);
                 if (FTransStart && FIBTransaction) {

@@ -13,6 +13,8 @@
 #include "testkit/ScriptedMessages.h"
 #include "testkit/TempDir.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 // A data-set database built from db/ with a small ledger, opened embedded with the
@@ -37,6 +39,8 @@ protected:
         resetDataModule();
         SystemDef.OPCODE = 10003;
         SystemDef.PCNAME = QStringLiteral("PC01");
+        SystemDef.LOG = dir.file(QStringLiteral("log"));
+        QDir().mkpath(SystemDef.LOG);
         AccInf.SHOUGOU = QStringLiteral(u"株式会社テスト");
         AccInf.KISHU = QDate(2024, 4, 1);
         AccInf.KAISI = QDate(2024, 4, 1);
