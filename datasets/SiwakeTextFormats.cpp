@@ -421,7 +421,11 @@ void SiwakeImportEntry(const QStringList& AFields, const TSWKIMPREC& AMap, const
     ARec.FUSEN2 = toInt(f(AMap.FUSEN2));
     ARec.COMMENT = importText(f(AMap.COMMENT), 100);
     ARec.AO_COMMENT = importText(f(AMap.AO_COMMENT), 100);
-    ParseDenpyouNo(f(AMap.DENPYOU_NO), AExtras.DenpyouKbn, AExtras.DenpyouNo);
+    // The file's denpyou number; the run maps it to a number of this data set.
+    if (ParseDenpyouNo(f(AMap.DENPYOU_NO), AExtras.DenpyouKbn, AExtras.DenpyouNo)) {
+        ARec.LINKKUB = AExtras.DenpyouKbn;
+        ARec.LINKREC = AExtras.DenpyouNo;
+    }
 
     // Tax code 0: the side's names and tax code from the branch's master rows.
     TSiwakeWrite* w = AContext.Writer;

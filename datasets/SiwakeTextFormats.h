@@ -102,7 +102,8 @@ struct TSiwakeImportContext {
     int BumonKanri = 0;             // the branch's department-management kind (layout 2)
 };
 
-// Builds an entry from the fields of one row (split, with ITEMCOUNT fields). The writer
-// loads the row's branch first when another branch is loaded.
+// Builds an entry from the fields of one row (split, with ITEMCOUNT fields). A denpyou
+// number is set as the file has it (LINKKUB, LINKREC); the run maps it. The writer loads
+// the row's branch first when another branch is loaded.
 void SiwakeImportEntry(const QStringList& AFields, const TSWKIMPREC& AMap, const TSiwakeImportContext& AContext,
                        TSWKREC& ARec, TSiwakeImportExtras& AExtras);

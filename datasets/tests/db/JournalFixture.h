@@ -17,8 +17,8 @@
 
 #include <gtest/gtest.h>
 
-// A data-set database built from db/ with a small ledger, opened embedded with the
-// transaction kind of the data module's data transaction (read committed, no wait):
+// A data-set database built from db/ with a small ledger, opened embedded as the data
+// module's data database, with its data transaction (read committed, no wait):
 //   branches 01 and 02; departments " " and 10;
 //   account 100 (cash, 1110): 01 / / ;
 //   account 200 (receivables, 1310): 01 / / and 01/01/ (sub-account needed);
@@ -30,14 +30,22 @@
 // The year runs from 2024-04-01 to 2025-03-31, closing at the month's end.
 class JournalFixture : public ::testing::Test {
 protected:
+    JournalFixture() : db(freshDataModule()->IBDatabaseDAT), tr(DM->IBTransactionDAT) {}
+
+    static TDM* freshDataModule()
+    {
+        resetDataModule();
+        return DM;
+    }
+
     void SetUp() override
     {
         resetProcessValues();
         resetSystemDef();
         resetAccInf();
         resetConsumptionTax();
-        resetDataModule();
         SystemDef.OPCODE = 10003;
+        SystemDef.DataSeigenNasi = 1;
         SystemDef.PCNAME = QStringLiteral("PC01");
         SystemDef.LOG = dir.file(QStringLiteral("log"));
         QDir().mkpath(SystemDef.LOG);
@@ -53,8 +61,6 @@ protected:
         db.params() = testkit::sysdbaParams();
         db.params() << QStringLiteral("lc_ctype=UTF8");
         db.connect();
-        tr.setDefaultDatabase(&db);
-        tr.params() << QStringLiteral("read_committed") << QStringLiteral("rec_version") << QStringLiteral("nowait");
         seed();
         writer.setIBTransaction(&tr);
         writer.setWriteType(wtKousin);
@@ -163,7 +169,7 @@ protected:
     testkit::TempDir dir;
     testkit::ScriptedMessages messages;
     QString path;
-    fb::Database db;
-    fb::Transaction tr;
+    fb::Database& db;
+    fb::Transaction& tr;
     TSiwakeWrite writer;
 };
