@@ -263,8 +263,10 @@ int TSiwakeWrite::IsYuukouSiwake(int ARec)
 int TSiwakeWrite::putFusenOrMemo(const char* ATag, int ASwkRec, int ALinkKbn, int ALinkRec, const QString& ALinkKey,
                                  int AKbn, bool AMemo, int AFusen, const QString& AMemo_)
 {
-    if (ASwkRec == 0)
+    if (ASwkRec == 0) {
+        FTransStart = false; // the hand-over ends with the operation, even when it does nothing
         return 0;
+    }
     int mode = 1;
     QString row;
     if ((ALinkKbn == 12 || ALinkKbn == 13 || ALinkKbn == 14) && !ALinkKey.contains(QStringLiteral("LRKBN=-"))) {
