@@ -9,6 +9,7 @@
 #include "common/Periods.h"
 #include "common/ProcessValues.h"
 #include "common/RtlDateTime.h"
+#include "common/RtlErrors.h"
 #include "common/StringHelpers.h"
 #include "common/SystemDef.h"
 #include "common/ConstantTables.h"
@@ -530,7 +531,7 @@ int TSiwakeWrite::GetNextGroupNumber()
         FIBSQL1.setSql(QStringLiteral("SELECT MAX(DNUM) AS MAXNUM FROM SIWAKE"));
         FIBSQL1.execQuery();
         const fb::Field& f = FIBSQL1.fieldByName(QStringLiteral("MAXNUM"));
-        const int next = (FIBSQL1.eof() || f.isNull() ? 0 : f.asInteger()) + 1;
+        const int next = rtl::checkedAdd(FIBSQL1.eof() || f.isNull() ? 0 : f.asInteger(), 1);
         closeAndCommitIfAsked();
         return next;
     } catch (const fb::Error& e) {
@@ -552,7 +553,7 @@ int TSiwakeWrite::GetNextDenpyouNumber(int ALinkKbn)
         FIBSQL1.paramByName(QStringLiteral("LINKKUB")).setInteger(ALinkKbn);
         FIBSQL1.execQuery();
         const fb::Field& f = FIBSQL1.fieldByName(QStringLiteral("MAXNUM"));
-        const int next = (FIBSQL1.eof() || f.isNull() ? 0 : f.asInteger()) + 1;
+        const int next = rtl::checkedAdd(FIBSQL1.eof() || f.isNull() ? 0 : f.asInteger(), 1);
         closeAndCommitIfAsked();
         return next;
     } catch (const fb::Error& e) {

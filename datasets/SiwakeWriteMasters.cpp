@@ -7,11 +7,11 @@
 #include "common/AccInf.h"
 #include "common/ConsumptionTax.h"
 #include "common/FbErrorReport.h"
+#include "common/RtlErrors.h"
 #include "common/TextColumns.h"
 #include "common/Versions.h"
 #include "platform/firebird/Transaction.h"
 
-#include <stdexcept>
 
 namespace {
 
@@ -159,7 +159,9 @@ bool TSiwakeWrite::GetKamokuArray(const QString& ASCODE)
 TKamokuRec TSiwakeWrite::GetKamokuRecArr(int AIndex) const
 {
     if (AIndex < 0 || AIndex >= int(FKAMOKUREC.size()))
-        throw std::out_of_range("TSiwakeWrite::GetKamokuRecArr: index out of range");
+        throw rtl::RangeError(QStringLiteral("TSiwakeWrite.GetKamokuRecArr: index %1 outside 0..%2")
+                                  .arg(AIndex)
+                                  .arg(int(FKAMOKUREC.size()) - 1));
     return FKAMOKUREC[std::size_t(AIndex)];
 }
 
@@ -436,7 +438,9 @@ TComListRec_s TSiwakeWrite::GetKobetuGenkaRec(int AIndex) const
     if (FKobetuGenkaList.empty())
         return TComListRec_s();
     if (AIndex < 0 || AIndex >= int(FKobetuGenkaList.size()))
-        throw std::out_of_range("TSiwakeWrite::GetKobetuGenkaRec: index out of range");
+        throw rtl::RangeError(QStringLiteral("TSiwakeWrite.GetKobetuGenkaRec: index %1 outside 0..%2")
+                                  .arg(AIndex)
+                                  .arg(int(FKobetuGenkaList.size()) - 1));
     return FKobetuGenkaList[std::size_t(AIndex)];
 }
 

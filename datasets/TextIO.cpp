@@ -70,7 +70,7 @@ bool TTextIO::OpenTextFile(TTextIOFile& F, const QString& APath, QChar AMode)
     }
     auto file = std::make_unique<QFile>(platform::requireLocalPath(APath));
     const QIODevice::OpenMode how =
-        mode == QLatin1Char('A') ? (QIODevice::WriteOnly | QIODevice::Append) : (QIODevice::WriteOnly | QIODevice::Truncate);
+        QIODevice::WriteOnly | (mode == QLatin1Char('A') ? QIODevice::Append : QIODevice::Truncate);
     if (!file->open(how))
         throw platform::OsError::openFailed(APath, file->errorString());
     F.Writer = std::move(file);

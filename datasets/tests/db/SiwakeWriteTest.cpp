@@ -331,7 +331,8 @@ TEST_F(SiwakeWriting, AStoredEntryIsReplaced)
     writer.setTransStart(true);
     EXPECT_EQ(writer.PutSiwake(r), 0);
     EXPECT_NE(r.REC, first);
-    EXPECT_EQ(testkit::queryRows(db, QStringLiteral("SELECT DELFLG, KINGAKU FROM SIWAKE WHERE TAISHAKU = 1 ORDER BY REC")),
+    EXPECT_EQ(testkit::queryRows(
+                  db, QStringLiteral("SELECT DELFLG, KINGAKU FROM SIWAKE WHERE TAISHAKU = 1 ORDER BY REC")),
               QStringList({"2|1000", "0|2000"}));
 }
 

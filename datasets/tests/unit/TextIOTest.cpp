@@ -68,7 +68,8 @@ TEST_F(TextIOTest, SplitsLinesWithQuoteGrouping)
 
 TEST_F(TextIOTest, ReadingSkipsCommentsAndTheByteOrderMark)
 {
-    const QString p = file("a.txt", "\xEF\xBB\xBF" "first\r\n//comment\r\n //not a comment\r\nlast\xEF\xBB\xBFx\r\n//tail\r\n");
+    const QString p = file("a.txt", "\xEF\xBB\xBF"
+                                    "first\r\n//comment\r\n //not a comment\r\nlast\xEF\xBB\xBFx\r\n//tail\r\n");
     TTextIOFile F;
     ASSERT_TRUE(io.OpenTextFile(F, p, QLatin1Char('R')));
     QStringList lines;
