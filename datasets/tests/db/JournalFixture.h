@@ -90,7 +90,8 @@ protected:
         const struct {
             int code, uh;
             const char16_t* name;
-        } rows[] = {{110, 1, u"課税売上"}, {510, 2, u"課税仕入"}, {810, 0, u"不課税"}, {910, 0, u"対象外"}};
+        } rows[] = {{110, 1, u"課税売上"}, {510, 2, u"課税仕入"}, {551, 2, u"特定課税仕入"},
+                    {810, 0, u"不課税"},   {910, 0, u"対象外"}};
         for (const auto& r : rows) {
             TTaxKbnRec rec;
             rec.TCODE = r.code;
@@ -126,6 +127,7 @@ protected:
                               "INSERT INTO TAXMST (TAX_CODE, TAX_NAME, TAX_UH) VALUES (810, 'B', 0)",
                               "INSERT INTO TAXMST (TAX_CODE, TAX_NAME, TAX_UH) VALUES (110, 'C', 1)",
                               "INSERT INTO TAXMST (TAX_CODE, TAX_NAME, TAX_UH) VALUES (510, 'D', 2)",
+                              "INSERT INTO TAXMST (TAX_CODE, TAX_NAME, TAX_UH) VALUES (551, 'E', 2)",
                               "INSERT INTO SISETUMST (SCODE, SNAME) VALUES ('01', 'HQ')",
                               "INSERT INTO SISETUMST (SCODE, SNAME) VALUES ('02', 'BR')",
                               "INSERT INTO BUMONMST (BCODE, BNAME) VALUES (' ', '')",

@@ -112,6 +112,24 @@ TEST_F(SiwakeTextRuns, ImportWritesGoodRowsLogsRefusalsAndLocksTheFile)
     EXPECT_EQ(io.LogList().size(), 16);
 }
 
+TEST_F(SiwakeTextRuns, AmountsBeyondTenDigitsAreRefused)
+{
+    QStringList huge = row("01", 0, 0);
+    huge[15] = QStringLiteral("99999999999999999999999");
+    const QString p = writeFile("big.txt", {AccInf.SHOUGOU, joinRow(row("01", 0, 9999999999LL)),
+                                            joinRow(row("01", 0, 10000000000LL)), joinRow(huge)});
+    io.setLogFormatType(1);
+    ASSERT_TRUE(io.fnSiwakeInput(p, QStringLiteral("\t")));
+    EXPECT_EQ(io.OKCount(), 1);
+    EXPECT_EQ(io.ErrCount(), 2);
+    ASSERT_EQ(io.LogList().size(), 2);
+    EXPECT_EQ(io.LogList().at(0),
+              QStringLiteral(u"(日付:2024/05/10 科目:500/100 摘要:摘要 金額:10000000000) 金額の設定が不正です。（桁数オーバー）"));
+    EXPECT_TRUE(io.LogList().at(1).endsWith(QStringLiteral(u"金額の設定が不正です。（０円 または null）")));
+    tr.commit();
+    EXPECT_EQ(journal(), QStringList({"0|0|0|9999999999|500|2"}));
+}
+
 TEST_F(SiwakeTextRuns, AFileOfAnotherCompanyIsNotImported)
 {
     const QString p = writeFile("other.txt", {QStringLiteral(u"他社"), joinRow(row("01", 1, 1000))});

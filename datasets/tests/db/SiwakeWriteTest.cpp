@@ -229,6 +229,47 @@ TEST_F(SiwakeValidation, AcceptedEntriesAreCompletedFromTheMasters)
     }
 }
 
+TEST_F(SiwakeValidation, TaxRulesRefuseWithTheirOwnMessages)
+{
+    // A specified-purchase code with the 3 % rate kind: the debit side refuses with 16, the
+    // credit side with 26, each with the rule's reason.
+    for (bool debit : {true, false}) {
+        TSWKREC r = entry();
+        r.OLDRATE = 1;
+        (debit ? r.LK : r.RK).TAXCODE = 551;
+        int no = 0;
+        QString msg;
+        writer.setTransStart(true);
+        EXPECT_FALSE(writer.TestSiwake(r, no, msg));
+        EXPECT_EQ(no, debit ? 16 : 26);
+        EXPECT_TRUE(msg.contains(QStringLiteral("3%"))) << msg.toStdString();
+    }
+}
+
+TEST_F(SiwakeValidation, AStoredEntryKeepsItsOwnNamesUnlessItsCodesChange)
+{
+    TSWKREC r = entry();
+    int no = 0;
+    QString msg;
+    writer.setTransStart(true);
+    ASSERT_TRUE(writer.TestSiwake(r, no, msg));
+    writer.setTransStart(true);
+    ASSERT_GT(writer.PutSiwake(r), 0);
+    r.LK.KNAME = QStringLiteral(u"仕入（手入力）");
+    writer.setTransStart(true);
+    ASSERT_TRUE(writer.TestSiwake(r, no, msg));
+    EXPECT_EQ(r.LK.KNAME, QStringLiteral(u"仕入"));     // differs from the stored name: the master's
+    exec(QStringLiteral(u"UPDATE SIWAKE SET KNAME = '仕入（手入力）' WHERE REC = %1").arg(r.REC));
+    r.LK.KNAME = QStringLiteral(u"仕入（手入力）");
+    writer.setTransStart(true);
+    ASSERT_TRUE(writer.TestSiwake(r, no, msg));
+    EXPECT_EQ(r.LK.KNAME, QStringLiteral(u"仕入（手入力）")); // as stored: kept
+    r.LK.KCODE = QStringLiteral("100");
+    writer.setTransStart(true);
+    ASSERT_TRUE(writer.TestSiwake(r, no, msg));
+    EXPECT_EQ(r.LK.KNAME, QStringLiteral(u"現金")); // another account: the master's
+}
+
 TEST_F(SiwakeValidation, ChecksThatAreOffAreSkipped)
 {
     TSWKREC r = entry();
