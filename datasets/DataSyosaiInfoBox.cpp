@@ -231,6 +231,7 @@ void TDataSyosaiInfoBox::SetPrepar(bool AValue)
         return;
     StatusClear = false;
     SaikotikuZumi = false;
+    FFormEnabledIn = FormEnabled;
     GamenSettei();
     FirstTimeFlg = false;
 }
@@ -240,7 +241,9 @@ void TDataSyosaiInfoBox::GamenSettei()
     static TDataListRec noRow;
     const TDataListRec& row = DataListRec ? *DataListRec : noRow;
     TDataInfomationRec& info = FDataInfomationRec;
-    bool enabled = FormEnabled;
+    // Filled again after a rebuild, the form starts from what the caller allowed, not
+    // from what the status before the rebuild allowed.
+    bool enabled = FFormEnabledIn;
 
     // 1.-3. The information, what may be changed, whether a rebuild is offered.
     FDataInfomation->AppType = AppConType;

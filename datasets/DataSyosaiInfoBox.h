@@ -112,5 +112,6 @@ private:
     bool FSaikotikuFlg = false;
     std::set<TBrDataStatus> FOK_DataStatuses;
     bool FListNameImeOn = false;
+    bool FFormEnabledIn = true; // the caller's FormEnabled, for filling the form again
     bool FRowLocked = false;
 };

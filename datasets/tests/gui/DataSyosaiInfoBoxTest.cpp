@@ -314,6 +314,8 @@ TEST_F(DataSyosaiInfoBoxTest, RebuildBacksUpAndRestoresTheDataSet)
               QStringList{QStringLiteral(u"株式会社青葉商事")});
     EXPECT_EQ(box->DataInfomationRec().Status, brdsNone) << "the form is filled again";
     EXPECT_EQ(box->lblStatus->text(), QStringLiteral(u"－"));
+    EXPECT_TRUE(inputsEnabled()) << "the damage no longer bars the changes";
+    EXPECT_FALSE(box->cboxStatusClear->isVisibleTo(box.get()));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{QStringLiteral("vsacc2.fdb"), QStringLiteral("vsacc2.ini")}));
     EXPECT_TRUE(QDir(SystemDef.APPTEMP).entryList(QDir::Files).isEmpty());
     EXPECT_FALSE(DM->IBDatabaseDAT.connected());

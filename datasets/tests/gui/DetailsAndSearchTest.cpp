@@ -187,3 +187,70 @@ TEST_F(DetailsAndSearchTest, TheWizardsSelectionHasNoSearch)
 }
 
 } // namespace
+
+namespace {
+
+// A consolidated data set with two children: renaming a child changes its row's shown
+// name (numbered among the children) and its own data list row.
+TEST_F(DetailsAndSearchTest, RenamingAChildOfAConsolidatedDataSet)
+{
+    const QString parent = addDataSet(1, QStringLiteral(u"合算親"), QStringLiteral("G1"), 1, 17, 0, 0, true,
+                                      QStringLiteral("GASSAN"), QStringLiteral("1"));
+    execData(parent, {QStringLiteral("INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES "
+                                     "('基本設定', '合算データ区分', '整数', '1')"),
+                      QStringLiteral("INSERT INTO ACCDEF1 (REC, SHOUGOU, ENTTEXT, NENDO) VALUES (1, '合算親', '', 11)")});
+    for (const char* sub : {"0001", "0002"}) {
+        const QString f = parent + QLatin1Char('/') + QLatin1String(sub);
+        QDir().mkpath(f);
+        testkit::copySchemaDatabase(f + QStringLiteral("/vsacc2.fdb"), dbschema::DatabaseKind::DataSet);
+        execData(f, {QStringLiteral("INSERT INTO ACCDEF1 (REC, SHOUGOU, ENTTEXT) VALUES (1, '支店%1', '支店%1')")
+                         .arg(QLatin1String(sub))});
+    }
+    open({QStringLiteral("SyoriType=1")});
+    box->DataListRefresh(0);
+    ASSERT_EQ(rows(), 3);
+    focusRow(2);
+    whenModal<TDataSyosaiInfoBox>([](TDataSyosaiInfoBox& d) {
+        d.txtListName->setText(QStringLiteral(u"大阪支店"));
+        d.btnOK->click();
+    });
+    box->btnDataInfo->click();
+    EXPECT_EQ(cell(2, dscName), QStringLiteral(u"02 大阪支店"));
+    EXPECT_EQ(box->DataList().at(0).ChildData.at(1).Display_DataListName, QStringLiteral(u"02 大阪支店"));
+    EXPECT_TRUE(cell(1, dscName).endsWith(QStringLiteral(u"支店0001")));
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT ENTTEXT FROM CHILD_DATALIST WHERE REC = 1 AND ROWNO = 2")),
+              QStringList{QStringLiteral(u"大阪支店")});
+    EXPECT_EQ(iniValue(parent + QStringLiteral("/0002"), "DATAINFO", "DATALISTNAME"), QStringLiteral(u"大阪支店"));
+}
+
+} // namespace
+
+namespace {
+
+// A data set stored on the shared drive and not taken: its details open read-only.
+TEST_F(DetailsAndSearchTest, DetailsOfAStoredSharedCopyAreReadOnly)
+{
+    const QString shared = nas + QStringLiteral("/vostelzaimu2/sv0001");
+    QDir().mkpath(shared);
+    testkit::copySchemaDatabase(shared + QStringLiteral("/vsacc2.fdb"), dbschema::DatabaseKind::DataSet);
+    addArea(1, QStringLiteral(u"共有商事"), QStringLiteral("N:\\vostelzaimu2\\sv0001"),
+            QStringLiteral("NETDRIVE, KYOYULOCK, DATACODE, DATATYPE, CODETYPE, VER_MAJOR, VER_TEXT, SHOUGOU"),
+            QStringLiteral(u"1, 0, 'S001', 1, 1, 17, '17.0.0', '共有商事'"));
+    open({QStringLiteral("SyoriType=1")});
+    ASSERT_EQ(rows(), 1);
+    ASSERT_EQ(box->GetKyoyuState(0), 1);
+    focusRow(0);
+    bool shown = false;
+    whenModal<TDataSyosaiInfoBox>([&](TDataSyosaiInfoBox& d) {
+        shown = true;
+        EXPECT_FALSE(d.FormEnabled);
+        EXPECT_TRUE(d.txtListName->isReadOnly());
+        EXPECT_FALSE(d.cboxDataUpdateLock->isEnabled());
+        EXPECT_TRUE(d.btnOK->isHidden());
+        d.btnCancel->click();
+    });
+    box->btnDataInfo->click();
+    EXPECT_TRUE(shown);
+}
+
+} // namespace
