@@ -58,10 +58,10 @@ protected:
 
     void writeIni() { TDataInfomation().WriteIniFile(folder, QString(), info); }
 
-    void prepare(const QString& listName = {}, bool formEnabled = true)
+    void prepare(const QString& listName = {}, bool formEnabled = true, int procType = 0)
     {
         writeIni();
-        box->ProcType = 0;
+        box->ProcType = procType;
         box->DataListRec = &row;
         box->DataPath = folder;
         box->ListName = listName;
@@ -319,6 +319,36 @@ TEST_F(DataSyosaiInfoBoxTest, RebuildBacksUpAndRestoresTheDataSet)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{QStringLiteral("vsacc2.fdb"), QStringLiteral("vsacc2.ini")}));
     EXPECT_TRUE(QDir(SystemDef.APPTEMP).entryList(QDir::Files).isEmpty());
     EXPECT_FALSE(DM->IBDatabaseDAT.connected());
+}
+
+// From the shared-drive selection the rebuild works on a copy in the work folder and puts
+// it back over the data file only when it succeeded.
+TEST_F(DataSyosaiInfoBoxTest, RebuildFromTheSharedDriveUsesAWorkingCopy)
+{
+    const QString file = folder + QStringLiteral("/vsacc2.fdb");
+    {
+        fb::Database db;
+        db.setDatabaseName(file);
+        db.params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("lc_ctype=UTF8");
+        db.connect();
+        db.executeImmediate(QStringLiteral("INSERT INTO ACCDEF1 (REC, SHOUGOU) VALUES (1, 'shared')"));
+        db.disconnect();
+    }
+    info.KyoyuStatus = brksExec;
+    prepare(QString(), false, 1);
+    EXPECT_FALSE(box->SaikotikuFlg()) << "a data set taken by someone is not rebuilt from the shared drive";
+    info.KyoyuStatus = brksNone;
+    prepare(QString(), false, 1);
+    ASSERT_TRUE(box->SaikotikuFlg());
+    EXPECT_FALSE(inputsEnabled());
+    const QByteArray before = testkit::readBytes(file);
+    messages.answer(platform::MbOk);
+    EXPECT_TRUE(box->Saikotiku());
+    EXPECT_TRUE(box->SaikotikuZumi);
+    EXPECT_NE(testkit::readBytes(file), before) << "the restored copy was put back";
+    EXPECT_EQ(testkit::queryRows(file, QStringLiteral("SELECT SHOUGOU FROM ACCDEF1")), QStringList{QStringLiteral("shared")});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{QStringLiteral("vsacc2.fdb"), QStringLiteral("vsacc2.ini")}));
+    EXPECT_TRUE(QDir(SystemDef.APPTEMP).entryList(QDir::Files).isEmpty());
 }
 
 // A restore that cannot replace the data file (another connection holds it) fails; the
