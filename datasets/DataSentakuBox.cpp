@@ -148,7 +148,7 @@ TDataSentakuBox::TDataSentakuBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog)
         FDataPlacePath = SystemDef.IBPATHDEF;
         g_busy = false;
         // 3. The objects.
-        FDataListKensakuBox = std::make_unique<TDataListKensakuBox>();
+        FDataListKensakuBox = std::make_unique<TDataListKensakuBox>(this);
         FDataListKensakuBox->ProcType = 0;
         FDataSentakuList = std::make_unique<TDataSentakuListCtl>();
         FDataSentakuList->SetAppType(AppConType);
@@ -283,6 +283,10 @@ void TDataSentakuBox::CreateControls()
     connect(F1, &QAbstractButton::clicked, this, [this] { Guard([this] { F1Click(); }); });
     connect(F12, &QAbstractButton::clicked, this, [this] { Guard([this] { F12Click(); }); });
     connect(btnListUpdate, &QAbstractButton::clicked, this, [this] { Guard([this] { btnListUpdateClick(); }); });
+    connect(btnDataInfo, &QAbstractButton::clicked, this, [this] { Guard([this] { btnDataInfoClick(); }); });
+    connect(btnSearch, &QAbstractButton::clicked, this, [this] { Guard([this] { btnSearchClick(btnSearch); }); });
+    connect(btnSearchCancel, &QAbstractButton::clicked, this,
+            [this] { Guard([this] { btnSearchClick(btnSearchCancel); }); });
     // The operations behind F2 to F8 are not part of this build: their captions stay the
     // bare key names, so a click does nothing; should one be switched on, it says so.
     const std::pair<TxPlButton*, int> keys[] = {{F2, Qt::Key_F2}, {F3, Qt::Key_F3}, {F4, Qt::Key_F4}, {F5, Qt::Key_F5},

@@ -73,12 +73,15 @@ enum TDataSentakuColumn : int {
 // being processed, damaged) before it is selected, and a refused row is brought back into
 // line with its folder.
 //
-// The operations behind F2 to F8 and behind the shared-copy, cloud, migration, search,
-// details and data-place buttons belong to their own screens and are not part of this
-// build: their keys keep the bare key caption and their buttons stay disabled.
+// "情報" opens the data-details dialog of the focused row and stores what the operator
+// changed there; "検索" and "検索解除" set and clear the search conditions of the list.
+// The operations behind F2 to F8 and behind the shared-copy, cloud, migration and
+// data-place controls belong to their own screens and are not part of this build: their
+// keys keep the bare key caption and their buttons stay disabled.
 //
 // User-interface thread only.
 class TDbUpdateBox;
+class TDataSyosaiInfoBox;
 
 class TDataSentakuBox : public TBSDI, public IProcShow {
     Q_OBJECT
@@ -168,7 +171,15 @@ public:
     void F1Click();
     void F12Click();
     void btnListUpdateClick();
+    // The details of the focused row (button "情報").
+    void btnDataInfoClick();
+    // "検索" (ASender btnSearch) opens the search conditions; "検索解除" (btnSearchCancel)
+    // clears the conditions in force.
+    void btnSearchClick(QObject* ASender);
     void FuncKeySettei();
+    // The details and search dialogs once they were opened (nullptr before).
+    TDataSyosaiInfoBox* DataSyosaiInfoBox() const { return FDataSyosaiInfoBox; }
+    TDataListKensakuBox* DataListKensakuBox() const { return FDataListKensakuBox.get(); }
     // The incremental search's key handling and timer event.
     void cxGridView1KeyDown(int AKey, Qt::KeyboardModifiers AShift, bool& AHandled);
     void IncSerchTimerTimer();
@@ -304,6 +315,10 @@ private:
     // from (the update-lock cell of its row), asked of the data-version gate.
     bool rowNeedsDataUpdate(const QString& AVersionText);
     TDbUpdateBox* FDbUpdateBox = nullptr; // created on first use, owned by the dialog
+    TDataSyosaiInfoBox* FDataSyosaiInfoBox = nullptr; // created on first use, owned by the dialog
+    // Writes the details dialog's list name, update lock and read-only flag into the data
+    // set of folder APath: 1 written, 0 refused (its status does not allow it).
+    int WriteDataInfo(const QString& APath);
     TcxStyle cxStylemeisaiEvenDef;
 };
 

@@ -61,12 +61,12 @@ void TDataSentakuBox::FuncKeySettei()
     FFuncMode = out.FuncMode;
     if (FFuncMode == 2)
         cxGridView1->setToolTip(kPasteGridHint);
-    // The operations behind F2 to F8 and behind these buttons are not part of this build:
-    // their keys keep the bare key name and the buttons stay disabled.
+    // The operations behind F2 to F8 and behind the shared-copy, cloud and migration
+    // buttons are not part of this build: their keys keep the bare key name and the
+    // buttons stay disabled.
     for (TDataSentakuKey k : {dskF2, dskF3, dskF4, dskF5, dskF6, dskF7, dskF8})
         out.Captions[k] = fnBareKeyCaption(k);
     out.KyoyuDownEnabled = out.KyoyuUpEnabled = out.CloudShareEnabled = out.DataConvertEnabled = false;
-    out.SearchEnabled = false;
 
     btnKyoyuDataDown->setEnabled(out.KyoyuDownEnabled);
     btnKyoyuDataUp->setEnabled(out.KyoyuUpEnabled);
@@ -76,7 +76,6 @@ void TDataSentakuBox::FuncKeySettei()
         btnSearchCancel->setEnabled(false);
         btnSearch->setEnabled(false);
     }
-    btnDataInfo->setEnabled(false);
     for (int k = dskEsc; k <= dskF12; ++k)
         SetButtonCaption(KeyButton(static_cast<TDataSentakuKey>(k)), out.Captions[static_cast<std::size_t>(k)]);
     if (out.GridHintShown)
