@@ -108,18 +108,28 @@ void readIni(const QString& AIniFile, TDataInfomationRec& r)
         r.DataListName = r.Shougou;
 }
 
+// A text value of the ini on one line: a line break inside a name would otherwise start a
+// line of its own, which the next reading takes for a key or a section of its own (a
+// company name could so set the status of its data set).
+QString oneLine(QString AText)
+{
+    AText.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    AText.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return AText;
+}
+
 void writeStatusSection(IniFile& ini, const TDataInfomationRec& r)
 {
     ini.eraseSection(kDataSts);
     ini.writeInteger(kDataSts, QStringLiteral("STATUS"), r.Status);
     if (r.OpCode != 0) {
         ini.writeInteger(kDataSts, QStringLiteral("OPCODE"), r.OpCode);
-        ini.writeString(kDataSts, QStringLiteral("OPERATOR"), r.OpName);
+        ini.writeString(kDataSts, QStringLiteral("OPERATOR"), oneLine(r.OpName));
     }
     ini.writeInteger(kDataSts, QStringLiteral("SHARE_STATUS"), r.KyoyuStatus);
     if (r.KyoyuOpCode != 0) {
         ini.writeInteger(kDataSts, QStringLiteral("SHARE_OPCODE"), r.KyoyuOpCode);
-        ini.writeString(kDataSts, QStringLiteral("SHARE_OPERATOR"), r.KyoyuOpName);
+        ini.writeString(kDataSts, QStringLiteral("SHARE_OPERATOR"), oneLine(r.KyoyuOpName));
     }
     ini.writeInteger(kDataSts, QStringLiteral("UPDATE_LOCK"), r.UpdateLock);
     ini.writeInteger(kDataSts, QStringLiteral("READ_ONLY"), r.ReadOnly);
@@ -128,7 +138,7 @@ void writeStatusSection(IniFile& ini, const TDataInfomationRec& r)
 void writeInfoSection(IniFile& ini, const TDataInfomationRec& r)
 {
     ini.eraseSection(kDataInfo);
-    auto s = [&](const char* key, const QString& v) { ini.writeString(kDataInfo, QLatin1String(key), v); };
+    auto s = [&](const char* key, const QString& v) { ini.writeString(kDataInfo, QLatin1String(key), oneLine(v)); };
     auto i = [&](const char* key, int v) { ini.writeInteger(kDataInfo, QLatin1String(key), v); };
     s("DATALISTNAME", r.DataListName);
     s("CODE", r.Code);
@@ -645,7 +655,8 @@ void TDataInfomation::WriteIniValue(const QString& ADataPath, const QString& ASe
 {
     if (!iniWritable(ADataPath))
         return;
-    pcWriteIniStr(fnDataIniFileName(ADataPath), ASection, AKey, ADelete, AValue);
+    const QVariant value = AValue.typeId() == QMetaType::QString ? QVariant(oneLine(AValue.toString())) : AValue;
+    pcWriteIniStr(fnDataIniFileName(ADataPath), ASection, AKey, ADelete, value);
 }
 
 void TDataInfomation::WriteIniFileDataStatus(const QString& ADataPath, TBrDataStatus AStatus)

@@ -249,6 +249,27 @@ TEST_F(DataInfomationIniTest, MissingOddAndWronglyTypedValues)
     }
 }
 
+// A name with line breaks stays one value: it can neither add keys nor sections.
+TEST_F(DataInfomationIniTest, LineBreaksInsideATextStayInsideItsValue)
+{
+    TDataInfomationRec r = fullRecord();
+    r.Shougou = QStringLiteral(u"株式会社\r\n[DATASTS]\r\nSTATUS=10");
+    r.OpName = QStringLiteral("a\rb\nc");
+    info.WriteIniFile(data, QString(), r);
+    TDataInfomationRec back = read(data);
+    EXPECT_EQ(back.Status, brdsExec);
+    EXPECT_EQ(back.Shougou, QStringLiteral(u"株式会社 [DATASTS] STATUS=10"));
+    EXPECT_EQ(back.OpName, QStringLiteral("a b c"));
+
+    SystemDef.OPNAME = QStringLiteral("x\r\nSTATUS=10");
+    info.WriteIniFileDataStatus(data, brdsBack);
+    info.WriteIniValue(data, QStringLiteral("DATASTS"), QStringLiteral("MEMO"), QStringLiteral("m\nREAD_ONLY=1"), false);
+    back = read(data);
+    EXPECT_EQ(back.Status, brdsBack);
+    EXPECT_EQ(back.OpName, QStringLiteral("x STATUS=10"));
+    EXPECT_EQ(back.ReadOnly, 0);
+}
+
 TEST_F(DataInfomationIniTest, OtherEncodingsAreReadByTheirByteOrderMarkOrAsCodePage932)
 {
     const QString text = QStringLiteral(u"[DATAINFO]\r\nSHOUGOU=株式会社①\r\n");
