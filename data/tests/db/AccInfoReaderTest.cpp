@@ -783,6 +783,47 @@ TEST_F(AccInfoReaderTest, OptionalColumnsAbsent)
     EXPECT_EQ(AccInf.DataVerMajor, 17);
 }
 
+// The data version decides where the password is kept and which rate table applies; a
+// data set without a version row counts as 0.0.0, one newer than this program as the
+// newest it knows.
+TEST_F(AccInfoReaderTest, DataVersionsOlderAndNewer)
+{
+    open(dbschema::DataSetVariant::General);
+    if (HasFatalFailure())
+        return;
+    Columns row = commonColumns();
+    row.insert(row.end(), {{"DATATYPE", "1"}, {"CODETYPE", "1"}, {"SIME", "99"}, {"KAISINO", "1"},
+                           {"KISHU", "'2024-04-01'"}, {"KIMATU", "'2025-03-31'"}, {"KAISI", "'2024-04-01'"}});
+    insert("ACCDEF1", row);
+    const QString txt = QStringLiteral(u"文字");
+    setting(QStringLiteral(u"データパスワード"), txt, QStringLiteral("plain"));
+    setting(QStringLiteral(u"データパスワードV2"), txt, scrambledPassword(QStringLiteral("Abc123")));
+    struct Case {
+        const char* version; // nullptr: no version row
+        int major, minor, rev;
+        const char* password;
+        int rateEnd;
+    };
+    const Case cases[] = {
+        {nullptr, 0, 0, 0, "plain", 2}, {"6, 9, 9", 6, 9, 9, "plain", 2},    {"7, 0, 0", 7, 0, 0, "Abc123", 2},
+        {"11, 0, 9", 11, 0, 9, "Abc123", 2}, {"11, 1, 0", 11, 1, 0, "Abc123", 4}, {"99, 9, 9", 99, 9, 9, "Abc123", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version ? c.version : "no version row");
+        exec(QStringLiteral("DELETE FROM ACCVERSION"));
+        if (c.version)
+            exec(QStringLiteral("INSERT INTO ACCVERSION (REC, MAJOR, MINOR1, MINOR2) VALUES (1, %1)")
+                     .arg(QLatin1String(c.version)));
+        ASSERT_TRUE(DM->fnGetAccInfo()) << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(AccInf.DataVerMajor, c.major);
+        EXPECT_EQ(AccInf.DataVerMinor, c.minor);
+        EXPECT_EQ(AccInf.DataVerRev, c.rev);
+        EXPECT_EQ(AccInf.DataPassword, QLatin1String(c.password));
+        EXPECT_EQ(ZeirituEndIdx, c.rateEnd);
+    }
+    EXPECT_TRUE(messages.messages().empty());
+}
+
 TEST_F(AccInfoReaderTest, MissingMasterRow)
 {
     open(dbschema::DataSetVariant::General);
