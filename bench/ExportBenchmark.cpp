@@ -264,10 +264,14 @@ int main(int argc, char** argv)
         work = temp.path();
     QDir().mkpath(work + QStringLiteral("/templates"));
 
-    std::printf("%8s %10s %11s %9s %11s %9s %7s %11s\n", "assets", "insert ms", "export ms", "peak MiB",
-                "baseline ms", "peak MiB", "ratio", "us/asset");
+    // "us/asset" includes the start of each run (log-on, connection); "step us/asset" is the
+    // cost of each further asset from the previous size, where a linear export stays level.
+    std::printf("%8s %10s %11s %9s %11s %9s %7s %11s %14s\n", "assets", "insert ms", "export ms", "peak MiB",
+                "baseline ms", "peak MiB", "ratio", "us/asset", "step us/asset");
     std::fflush(stdout);
     bool failed = false;
+    int previousSize = 0;
+    double previousMs = 0;
     for (int size : sizes) {
         const QString root = work + QStringLiteral("/root-%1").arg(size);
         double insertMs = 0;
@@ -285,9 +289,14 @@ int main(int argc, char** argv)
             failed = true;
             continue;
         }
-        std::printf("%8d %10.0f %11.1f %9.1f %11.1f %9.1f %7.2f %11.1f\n", size, insertMs, e.ms, e.peakMiB, b.ms,
-                    b.peakMiB, e.ms / b.ms, e.ms * 1000.0 / size);
+        QByteArray step("-");
+        if (previousSize > 0 && size > previousSize)
+            step = QByteArray::number((e.ms - previousMs) * 1000.0 / (size - previousSize), 'f', 1);
+        std::printf("%8d %10.0f %11.1f %9.1f %11.1f %9.1f %7.2f %11.1f %14s\n", size, insertMs, e.ms, e.peakMiB, b.ms,
+                    b.peakMiB, e.ms / b.ms, e.ms * 1000.0 / size, step.constData());
         std::fflush(stdout);
+        previousSize = size;
+        previousMs = e.ms;
     }
     return failed ? 1 : 0;
 }

@@ -1,8 +1,15 @@
 #include "app/DepreciationRates.h"
 
+#include "testkit/TempDir.h"
+
+#include <QString>
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -32,6 +39,75 @@ TEST(DepreciationRatesTest, TellingRowsMatch)
         EXPECT_EQ(fnTeirituRate(false, r.life).Hosyou, r.guarantee250);
         EXPECT_EQ(fnTeirituRate(true, r.life).Kaitei, r.revised200);
         EXPECT_EQ(fnTeirituRate(true, r.life).Hosyou, r.guarantee200);
+    }
+}
+
+// The published tables as data/depreciation-rates.csv holds them: one row per useful life 0
+// to 100, the rates as printed (three decimals, guarantee rates five). A value is read as
+// the integer of its digits, so no binary fraction comes between the text and the table.
+using PublishedRow = std::map<QString, int>;
+
+std::vector<PublishedRow> publishedRates()
+{
+    const QByteArray bytes = testkit::readBytes(qEnvironmentVariable("VELMAR_SOURCE_DIR") +
+                                                QStringLiteral("/app/tests/unit/data/depreciation-rates.csv"));
+    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.isEmpty())
+        return {};
+    const QStringList header = lines.takeFirst().trimmed().split(QLatin1Char(','));
+    std::vector<PublishedRow> rows;
+    for (const QString& line : lines) {
+        const QStringList cells = line.trimmed().split(QLatin1Char(','));
+        if (cells.size() != header.size())
+            return {};
+        PublishedRow row;
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            QString digits = cells[i];
+            const qsizetype point = digits.indexOf(QLatin1Char('.'));
+            // 3 decimals for rates, 5 for guarantee rates, none for the useful life.
+            const int decimals = header[i].endsWith(QStringLiteral("guarantee")) ? 5
+                                 : header[i] == QStringLiteral("useful_life") ? 0
+                                                                              : 3;
+            if ((point < 0 ? 0 : digits.size() - point - 1) != decimals)
+                return {};
+            digits.remove(QLatin1Char('.'));
+            bool ok = false;
+            row[header[i]] = digits.toInt(&ok);
+            if (!ok)
+                return {};
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(DepreciationRatesTest, TablesAreThePublishedFiguresEntryByEntry)
+{
+    const std::vector<PublishedRow> published = publishedRates();
+    ASSERT_EQ(published.size(), 101u) << "data/depreciation-rates.csv: rows 0 to 100, each cell with its decimals";
+    for (const bool rate200 : {false, true}) {
+        const QString kind = rate200 ? QStringLiteral("db200") : QStringLiteral("db250");
+        for (int n = 0; n <= 100; ++n) {
+            SCOPED_TRACE(testing::Message() << qPrintable(kind) << " " << n);
+            PublishedRow p = published[static_cast<std::size_t>(n)];
+            const TTeirituRateRec& e = fnTeirituRate(rate200, n);
+            EXPECT_EQ(e.Taiyou, p[QStringLiteral("useful_life")]);
+            EXPECT_EQ(e.Teigaku, p[QStringLiteral("sl_rate")]);
+            EXPECT_EQ(e.Teiritu, p[kind + QStringLiteral("_rate")]);
+            EXPECT_EQ(e.Kaitei, p[kind + QStringLiteral("_revised")]);
+            EXPECT_EQ(e.Hosyou, p[kind + QStringLiteral("_guarantee")]);
+            EXPECT_EQ(e.OldTeigaku, p[QStringLiteral("old_sl_rate")]);
+            EXPECT_EQ(e.OldTeiritu, p[QStringLiteral("old_db_rate")]);
+        }
+    }
+    // The rows the export's description prints are the published ones.
+    for (const TellingRow& r : kTellingRows) {
+        SCOPED_TRACE(r.life);
+        PublishedRow p = published[static_cast<std::size_t>(r.life)];
+        EXPECT_EQ(p[QStringLiteral("db250_revised")], r.revised250);
+        EXPECT_EQ(p[QStringLiteral("db250_guarantee")], r.guarantee250);
+        EXPECT_EQ(p[QStringLiteral("db200_revised")], r.revised200);
+        EXPECT_EQ(p[QStringLiteral("db200_guarantee")], r.guarantee200);
     }
 }
 
