@@ -72,8 +72,10 @@ void IniFile::fromBytes(const QByteArray& bytes)
     }
 }
 
-QByteArray IniFile::toBytes(Encoding encoding) const
+QByteArray IniFile::toBytes(Encoding encoding, bool* complete) const
 {
+    if (complete)
+        *complete = true;
     QString text;
     auto addLine = [&text](const Line& l) {
         text += l.key.isEmpty() ? l.raw : l.key + QLatin1Char('=') + l.value;
@@ -107,7 +109,7 @@ QByteArray IniFile::toBytes(Encoding encoding) const
         return out;
     }
     case Encoding::Utf8: return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    case Encoding::Cp932: return toCp932(text);
+    case Encoding::Cp932: return toCp932(text, complete);
     }
     return {};
 }
@@ -116,10 +118,13 @@ bool IniFile::save(const QString& fileName, Encoding encoding) const
 {
     if (fileName.isEmpty())
         return false;
+    bool complete = true;
+    const QByteArray bytes = toBytes(encoding, &complete);
+    if (!complete)
+        return false; // a character the encoding cannot hold would be lost
     QSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = toBytes(encoding);
     if (f.write(bytes) != bytes.size()) {
         f.cancelWriting();
         return false;

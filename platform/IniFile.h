@@ -24,7 +24,8 @@ public:
     // Reads the file; a missing file gives an empty ini and true, an unreadable one false.
     bool load(const QString& fileName);
     // Writes the whole file to a temporary name and renames it over the old one, so a
-    // failure never leaves a half-written file. False (and the old file kept) on failure.
+    // failure never leaves a half-written file. False (and the old file kept) on failure,
+    // also when the encoding cannot hold every character (code page 932).
     bool save(const QString& fileName, Encoding encoding) const;
     bool save(Encoding encoding) const { return save(m_fileName, encoding); }
     bool save() const { return save(m_fileName, m_encoding); }
@@ -54,8 +55,9 @@ public:
     void deleteKey(const QString& section, const QString& key);
     void eraseSection(const QString& section);
 
-    // The bytes save() would write.
-    QByteArray toBytes(Encoding encoding) const;
+    // The bytes save() would write. `complete` (when given) is false when a character
+    // the encoding cannot hold was replaced by '?'.
+    QByteArray toBytes(Encoding encoding, bool* complete = nullptr) const;
     // Parses bytes as load() parses a file.
     void fromBytes(const QByteArray& bytes);
 

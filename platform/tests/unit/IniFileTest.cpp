@@ -93,4 +93,23 @@ TEST(IniFileTest, MissingFileIsEmptyAndAFailedSaveKeepsTheOldFile)
     EXPECT_FALSE(ini.save(QString(), IniFile::Encoding::Utf16Le));
 }
 
+TEST(IniFileTest, ACharacterCodePage932CannotHoldFailsTheSaveAndKeepsTheOldFile)
+{
+    testkit::TempDir dir;
+    const QString path = dir.file(QStringLiteral("export.ini"));
+    const QByteArray before = platform::toCp932(QStringLiteral("[Export]\r\nDATA=C:\\会計\r\n\r\n"));
+    testkit::writeBytes(path, before);
+    IniFile ini(path);
+    ASSERT_EQ(ini.encoding(), IniFile::Encoding::Cp932);
+    ini.writeString(QStringLiteral("Export"), QStringLiteral("DATA"), QStringLiteral("C:\\𠮷野家"));
+    bool complete = true;
+    ini.toBytes(IniFile::Encoding::Cp932, &complete);
+    EXPECT_FALSE(complete);
+    EXPECT_FALSE(ini.save());
+    EXPECT_EQ(testkit::readBytes(path), before);
+    // The same text fits UTF-16.
+    EXPECT_TRUE(ini.save(IniFile::Encoding::Utf16Le));
+    EXPECT_EQ(IniFile(path).readString(QStringLiteral("Export"), QStringLiteral("DATA")), QStringLiteral("C:\\𠮷野家"));
+}
+
 } // namespace
