@@ -15,6 +15,7 @@ bool IniFile::load(const QString& fileName)
     m_fileName = fileName;
     m_encoding = Encoding::Cp932;
     m_exists = false;
+    m_clean = true;
     m_preamble.clear();
     m_sections.clear();
     QFile f(fileName);
@@ -32,18 +33,25 @@ void IniFile::fromBytes(const QByteArray& bytes)
     m_preamble.clear();
     m_sections.clear();
     QString text;
+    auto decode = [this, &text](QStringDecoder::Encoding encoding, const QByteArray& body) {
+        QStringDecoder decoder(encoding);
+        text = decoder.decode(body);
+        m_clean = !decoder.hasError();
+    };
     if (bytes.startsWith("\xFF\xFE")) {
         m_encoding = Encoding::Utf16Le;
-        text = QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
+        decode(QStringDecoder::Utf16LE, bytes.mid(2));
+        m_clean = m_clean && bytes.size() % 2 == 0;
     } else if (bytes.startsWith("\xFE\xFF")) {
         m_encoding = Encoding::Utf16Be;
-        text = QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
+        decode(QStringDecoder::Utf16BE, bytes.mid(2));
+        m_clean = m_clean && bytes.size() % 2 == 0;
     } else if (bytes.startsWith("\xEF\xBB\xBF")) {
         m_encoding = Encoding::Utf8;
-        text = QString::fromUtf8(bytes.mid(3));
+        decode(QStringDecoder::Utf8, bytes.mid(3));
     } else {
         m_encoding = Encoding::Cp932;
-        text = fromCp932(bytes);
+        text = fromCp932(bytes, &m_clean);
     }
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     Section* current = nullptr;

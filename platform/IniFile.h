@@ -34,6 +34,10 @@ public:
     // The encoding found when loading (code page 932 for a new file).
     Encoding encoding() const { return m_encoding; }
     bool loadedFromFile() const { return m_exists; }
+    // False when the bytes were not valid in their encoding (an invalid sequence, or UTF-16
+    // of odd length): what could not be decoded reads as U+FFFD, and writing the file back
+    // would lose the original bytes.
+    bool decodedCleanly() const { return m_clean; }
 
     bool sectionExists(const QString& section) const;
     bool valueExists(const QString& section, const QString& key) const;
@@ -78,6 +82,7 @@ private:
     QString m_fileName;
     Encoding m_encoding = Encoding::Cp932;
     bool m_exists = false;
+    bool m_clean = true;
     std::vector<Line> m_preamble; // lines before the first section
     std::vector<Section> m_sections;
 };

@@ -70,6 +70,7 @@ TEST(IniFileTest, ReadsEachEncodingFromItsMark)
         IniFile ini;
         ini.fromBytes(c.bytes);
         EXPECT_EQ(ini.encoding(), c.encoding);
+        EXPECT_TRUE(ini.decodedCleanly());
         EXPECT_EQ(ini.readString(QStringLiteral("Main"), QStringLiteral("Name")), QStringLiteral("会計ﾃﾞｰﾀ"));
         EXPECT_EQ(ini.readInteger(QStringLiteral("Main"), QStringLiteral("Count"), 0), 12);
         EXPECT_EQ(ini.readInteger(QStringLiteral("Main"), QStringLiteral("Hex"), 0), 31);
