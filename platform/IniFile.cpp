@@ -72,7 +72,7 @@ void IniFile::fromBytes(const QByteArray& bytes)
         const int eq = line.indexOf(QLatin1Char('='));
         if (eq > 0 && !line.startsWith(QLatin1Char(';'))) {
             l.key = line.left(eq).trimmed();
-            l.value = line.mid(eq + 1);
+            l.value = line.mid(eq + 1).trimmed(); // spaces around "=" are not part of the value
         } else {
             l.raw = line;
         }

@@ -37,7 +37,8 @@ TEST(IniFileTest, KeepsWhatItDoesNotTouchInPlace)
     testkit::TempDir dir;
     const QString path = dir.file(QStringLiteral("a.ini"));
     testkit::writeBytes(path, utf16le(QStringLiteral(
-                                  "; kept comment\r\n[One]\r\nB=2\r\nA=1\r\n\r\n[Other]\r\nX=unknown\r\n")));
+                                  "; kept comment\r\n[One]\r\nB=2\r\nA=1\r\n\r\n[Other]\r\nX=unknown\r\n"
+                                  "  Y =  spaced value  \r\n")));
     IniFile ini(path);
     EXPECT_EQ(ini.encoding(), IniFile::Encoding::Utf16Le);
     EXPECT_EQ(ini.readString(QStringLiteral("one"), QStringLiteral("b")), QStringLiteral("2"));
@@ -46,7 +47,8 @@ TEST(IniFileTest, KeepsWhatItDoesNotTouchInPlace)
     ini.deleteKey(QStringLiteral("One"), QStringLiteral("B"));
     ASSERT_TRUE(ini.save());
     EXPECT_EQ(testkit::readBytes(path),
-              utf16le(QStringLiteral("; kept comment\r\n[One]\r\na=changed\r\n\r\n[Other]\r\nX=unknown\r\n\r\n"
+              utf16le(QStringLiteral("; kept comment\r\n[One]\r\na=changed\r\n\r\n[Other]\r\nX=unknown\r\n"
+                                     "Y=spaced value\r\n\r\n"
                                      "[New]\r\nK=v\r\n\r\n")));
 }
 
