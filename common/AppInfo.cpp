@@ -35,9 +35,15 @@ bool decodesCleanly(const QByteArray& bytes)
 class Reader {
 public:
     explicit Reader(const platform::IniFile& ini) : m_ini(ini) {}
+    // As the profile-string functions read a key: trimmed, and a value enclosed in a pair
+    // of double or single quotes loses them.
     QString text(const char* section, const char* key) const
     {
-        return m_ini.readString(QLatin1String(section), QLatin1String(key));
+        const QString value = m_ini.readString(QLatin1String(section), QLatin1String(key));
+        if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
+            && value.back() == value.front())
+            return value.mid(1, value.size() - 2);
+        return value;
     }
     int number(const char* section, const char* key, int defaultValue) const
     {

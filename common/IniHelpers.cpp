@@ -23,6 +23,11 @@ void loadForWriting(IniFile& ini, const QString& fileName)
 {
     if (!ini.load(platform::requireLocalPath(fileName)))
         throw platform::OsError::openFailed(fileName, QStringLiteral("The file cannot be read."));
+    // Written back whole, a file that does not decode would lose the bytes it could not read.
+    if (!ini.decodedCleanly())
+        throw platform::OsError(
+            QStringLiteral("The file \"%1\" is not valid text in its encoding and is left as it is.").arg(fileName),
+            fileName);
 }
 
 void save(const IniFile& ini, const QString& fileName)

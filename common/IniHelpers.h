@@ -7,8 +7,9 @@
 // The system's ini files, read in their own encoding (by byte-order mark; code page 932
 // without one) and written whole as UTF-16LE with a byte-order mark and CR LF line ends.
 // Sections, keys and comments that a call does not touch keep their place and order.
-// Paths are converted at the edge (platform/DriveTable.h). A file that cannot be written
-// raises platform::OsError and keeps its former content.
+// Paths are converted at the edge (platform/DriveTable.h). A file that cannot be written,
+// or whose bytes are not valid in its encoding, raises platform::OsError and keeps its
+// former content.
 
 // Value: the text of Key, or Default when the file, section or key is missing. Value is
 // set in every case; the result is false when the file exists but cannot be read.

@@ -227,6 +227,13 @@ QByteArray TxPzConv::EucToSJis(const QByteArray& S) const
         if (c == 0x8E && isHalfKana(d)) {
             put(out, d);
             i += 2;
+        } else if (c == 0x8F && i + 2 < S.size() && in(d, 0xA1, 0xFE) && in(at(S, i + 2), 0xA1, 0xFE)) {
+            // A JIS X 0212 character (three bytes) has no Shift_JIS code: taking its last
+            // two bytes as a JIS X 0208 code would give another character.
+            u8 s1 = 0, s2 = 0;
+            jisToSjis(kGetaJ1, kGetaJ2, s1, s2);
+            put(out, s1, s2);
+            i += 3;
         } else if (in(c, 0xA1, 0xFE) && in(d, 0xA1, 0xFE)) {
             u8 s1 = 0, s2 = 0;
             jisToSjis(static_cast<u8>(c - 0x80), static_cast<u8>(d - 0x80), s1, s2);

@@ -33,7 +33,8 @@ public:
     // ESC $ B before each run of two-byte characters, the return sequence after it.
     QByteArray SJisToJis(const QByteArray& S) const;
     // Pairs of bytes 0xA1-0xFE become Shift_JIS; 0x8E plus 0xA1-0xDF gives that half-width
-    // katakana; other bytes are copied.
+    // katakana; 0x8F plus two bytes 0xA1-0xFE (JIS X 0212) gives the geta mark; other bytes
+    // are copied.
     QByteArray EucToSJis(const QByteArray& S) const;
     // Two-byte characters become their JIS code plus 0x80; a half-width katakana b (when
     // kept) becomes 0x8E b; other bytes are copied.

@@ -15,6 +15,7 @@ bool IniFile::load(const QString& fileName)
     m_fileName = fileName;
     m_encoding = Encoding::Cp932;
     m_exists = false;
+    m_clean = true;
     m_preamble.clear();
     m_sections.clear();
     QFile f(fileName);
@@ -32,18 +33,25 @@ void IniFile::fromBytes(const QByteArray& bytes)
     m_preamble.clear();
     m_sections.clear();
     QString text;
+    auto decode = [this, &text](QStringDecoder::Encoding encoding, const QByteArray& body) {
+        QStringDecoder decoder(encoding);
+        text = decoder.decode(body);
+        m_clean = !decoder.hasError();
+    };
     if (bytes.startsWith("\xFF\xFE")) {
         m_encoding = Encoding::Utf16Le;
-        text = QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
+        decode(QStringDecoder::Utf16LE, bytes.mid(2));
+        m_clean = m_clean && bytes.size() % 2 == 0;
     } else if (bytes.startsWith("\xFE\xFF")) {
         m_encoding = Encoding::Utf16Be;
-        text = QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
+        decode(QStringDecoder::Utf16BE, bytes.mid(2));
+        m_clean = m_clean && bytes.size() % 2 == 0;
     } else if (bytes.startsWith("\xEF\xBB\xBF")) {
         m_encoding = Encoding::Utf8;
-        text = QString::fromUtf8(bytes.mid(3));
+        decode(QStringDecoder::Utf8, bytes.mid(3));
     } else {
         m_encoding = Encoding::Cp932;
-        text = fromCp932(bytes);
+        text = fromCp932(bytes, &m_clean);
     }
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     Section* current = nullptr;
@@ -64,7 +72,7 @@ void IniFile::fromBytes(const QByteArray& bytes)
         const int eq = line.indexOf(QLatin1Char('='));
         if (eq > 0 && !line.startsWith(QLatin1Char(';'))) {
             l.key = line.left(eq).trimmed();
-            l.value = line.mid(eq + 1);
+            l.value = line.mid(eq + 1).trimmed(); // spaces around "=" are not part of the value
         } else {
             l.raw = line;
         }
@@ -72,8 +80,10 @@ void IniFile::fromBytes(const QByteArray& bytes)
     }
 }
 
-QByteArray IniFile::toBytes(Encoding encoding) const
+QByteArray IniFile::toBytes(Encoding encoding, bool* complete) const
 {
+    if (complete)
+        *complete = true;
     QString text;
     auto addLine = [&text](const Line& l) {
         text += l.key.isEmpty() ? l.raw : l.key + QLatin1Char('=') + l.value;
@@ -107,7 +117,7 @@ QByteArray IniFile::toBytes(Encoding encoding) const
         return out;
     }
     case Encoding::Utf8: return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    case Encoding::Cp932: return toCp932(text);
+    case Encoding::Cp932: return toCp932(text, complete);
     }
     return {};
 }
@@ -116,10 +126,13 @@ bool IniFile::save(const QString& fileName, Encoding encoding) const
 {
     if (fileName.isEmpty())
         return false;
+    bool complete = true;
+    const QByteArray bytes = toBytes(encoding, &complete);
+    if (!complete)
+        return false; // a character the encoding cannot hold would be lost
     QSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = toBytes(encoding);
     if (f.write(bytes) != bytes.size()) {
         f.cancelWriting();
         return false;

@@ -24,7 +24,8 @@ public:
     // Reads the file; a missing file gives an empty ini and true, an unreadable one false.
     bool load(const QString& fileName);
     // Writes the whole file to a temporary name and renames it over the old one, so a
-    // failure never leaves a half-written file. False (and the old file kept) on failure.
+    // failure never leaves a half-written file. False (and the old file kept) on failure,
+    // also when the encoding cannot hold every character (code page 932).
     bool save(const QString& fileName, Encoding encoding) const;
     bool save(Encoding encoding) const { return save(m_fileName, encoding); }
     bool save() const { return save(m_fileName, m_encoding); }
@@ -33,6 +34,10 @@ public:
     // The encoding found when loading (code page 932 for a new file).
     Encoding encoding() const { return m_encoding; }
     bool loadedFromFile() const { return m_exists; }
+    // False when the bytes were not valid in their encoding (an invalid sequence, or UTF-16
+    // of odd length): what could not be decoded reads as U+FFFD, and writing the file back
+    // would lose the original bytes.
+    bool decodedCleanly() const { return m_clean; }
 
     bool sectionExists(const QString& section) const;
     bool valueExists(const QString& section, const QString& key) const;
@@ -54,8 +59,9 @@ public:
     void deleteKey(const QString& section, const QString& key);
     void eraseSection(const QString& section);
 
-    // The bytes save() would write.
-    QByteArray toBytes(Encoding encoding) const;
+    // The bytes save() would write. `complete` (when given) is false when a character
+    // the encoding cannot hold was replaced by '?'.
+    QByteArray toBytes(Encoding encoding, bool* complete = nullptr) const;
     // Parses bytes as load() parses a file.
     void fromBytes(const QByteArray& bytes);
 
@@ -76,6 +82,7 @@ private:
     QString m_fileName;
     Encoding m_encoding = Encoding::Cp932;
     bool m_exists = false;
+    bool m_clean = true;
     std::vector<Line> m_preamble; // lines before the first section
     std::vector<Section> m_sections;
 };

@@ -206,6 +206,26 @@ TEST_F(AppInfoTest, NumbersAndSwitchesFallBackToTheirDefaults)
     }
 }
 
+TEST_F(AppInfoTest, QuotedValuesLoseTheirQuotesAsTheProfileFunctionsReadThem)
+{
+    struct Case {
+        const char16_t* value;
+        const char16_t* read;
+    } cases[] = {{u"\"Vostel財務\"", u"Vostel財務"}, {u"' spaced '", u" spaced "}, {u"\"", u"\""},
+                 {u"\"open", u"\"open"}, {u"a\"b\"", u"a\"b\""}, {u"\"mixed'", u"\"mixed'"}};
+    for (const Case& c : cases) {
+        write(utf16WithBom(QStringLiteral("[Application]\r\nOEM=VostelData\r\n[Zaimu]\r\nAppTitle=%1\r\n")
+                               .arg(QString::fromUtf16(c.value))));
+        TAppInfoRec info;
+        ASSERT_EQ(fnReadAppInfo(exe(), info), AppInfoRead);
+        EXPECT_EQ(info.AppTitle, QString::fromUtf16(c.read)) << QString::fromUtf16(c.value).toStdString();
+    }
+    // A main key of two quotes only is empty, so missing.
+    write(utf16WithBom(QStringLiteral("[Application]\r\nOEM=\"\"\r\n")));
+    TAppInfoRec info;
+    EXPECT_EQ(fnReadAppInfo(exe(), info), AppInfoNoMainKey);
+}
+
 TEST_F(AppInfoTest, UnreadableFiles)
 {
     TAppInfoRec info;

@@ -126,6 +126,23 @@ TEST(IniHelpersTest, SectionsAreReadAndReplacedAsLines)
     EXPECT_FALSE(fnReadIniSection(file, QString(), text));
 }
 
+TEST(IniHelpersTest, AFileThatDoesNotDecodeIsReadButNeverWrittenBack)
+{
+    DataRoot dr;
+    const QString file = dr.path(QStringLiteral("vsacc2.ini"));
+    const QByteArray utf16Cut = utf16le(kExisting).chopped(1);               // UTF-16 of odd length
+    const QByteArray badCp932 = QByteArray("[LOCAL]\r\nHOSTNAME=\x81\x20x\r\n"); // a lead byte without its trail
+    for (const QByteArray& bytes : {utf16Cut, badCp932}) {
+        testkit::writeBytes(file, bytes);
+        QVariant value;
+        EXPECT_TRUE(fnReadIniStr(file, QStringLiteral("DATASTS"), QStringLiteral("STATUS"), value, QStringLiteral("d")));
+        EXPECT_THROW(pcWriteIniStr(file, QStringLiteral("DATASTS"), QStringLiteral("STATUS"), false, 2),
+                     platform::OsError);
+        EXPECT_THROW(pcWriteIniSection(file, QStringLiteral("HIST"), {QStringLiteral("a=b")}), platform::OsError);
+        EXPECT_EQ(testkit::readBytes(file), bytes);
+    }
+}
+
 TEST(IniHelpersTest, AFileThatCannotBeWrittenRaisesAndKeepsItsContent)
 {
     DataRoot dr;

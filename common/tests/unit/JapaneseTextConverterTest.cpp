@@ -70,6 +70,10 @@ TEST(JapaneseTextConverterTest, CharactersOutsideJisX0208BecomeGeta)
     EXPECT_EQ(conv.SJisToJis(hex("fbfc41f040")), QByteArray("\x1b$B\".\x1b(BA\x1b$B\".\x1b(B"));
     EXPECT_EQ(conv.SJisToEuc(hex("fbfc")), hex("a2ae"));
     EXPECT_EQ(platform::fromCp932(conv.EucToSJis(hex("a2ae"))), QStringLiteral("〓"));
+    // A three-byte EUC-JP character of JIS X 0212 (丂, 8F B0 A1) has no Shift_JIS code
+    // either; a cut-off one keeps its bytes.
+    EXPECT_EQ(platform::fromCp932(conv.EucToSJis(hex("418fb0a142"))), QStringLiteral("A〓B"));
+    EXPECT_EQ(conv.EucToSJis(hex("418fb0")), hex("418fb0"));
 }
 
 TEST(JapaneseTextConverterTest, HalfWidthKatakanaModes)

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 
 using platform::DriveTable;
@@ -109,6 +112,18 @@ TEST(SystemInfoTest, DataRootComesFromTheEnvironmentElseTheUsersDataFolder)
         testkit::ScopedEnv root("VELMAR_DATA_ROOT", std::nullopt);
         EXPECT_EQ(platform::dataRoot(), QDir::homePath() + QStringLiteral("/.local/share/velmar"));
     }
+}
+
+TEST(SystemInfoTest, UserAndComputerNamesAreThoseOfTheSystem)
+{
+    // The account's name, not the environment's: a changed USER does not rename the user.
+    testkit::ScopedEnv user("USER", QStringLiteral("someone-else"));
+    const passwd* pw = getpwuid(geteuid());
+    ASSERT_NE(pw, nullptr);
+    EXPECT_EQ(platform::userName(), QString::fromLocal8Bit(pw->pw_name));
+    char host[256] = {};
+    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+    EXPECT_EQ(platform::computerName(), QString::fromLocal8Bit(host));
 }
 
 TEST(SystemInfoTest, DocumentsFolderIsMadeWhenTheAccountHasNone)

@@ -37,7 +37,8 @@ TEST(IniFileTest, KeepsWhatItDoesNotTouchInPlace)
     testkit::TempDir dir;
     const QString path = dir.file(QStringLiteral("a.ini"));
     testkit::writeBytes(path, utf16le(QStringLiteral(
-                                  "; kept comment\r\n[One]\r\nB=2\r\nA=1\r\n\r\n[Other]\r\nX=unknown\r\n")));
+                                  "; kept comment\r\n[One]\r\nB=2\r\nA=1\r\n\r\n[Other]\r\nX=unknown\r\n"
+                                  "  Y =  spaced value  \r\n")));
     IniFile ini(path);
     EXPECT_EQ(ini.encoding(), IniFile::Encoding::Utf16Le);
     EXPECT_EQ(ini.readString(QStringLiteral("one"), QStringLiteral("b")), QStringLiteral("2"));
@@ -46,7 +47,8 @@ TEST(IniFileTest, KeepsWhatItDoesNotTouchInPlace)
     ini.deleteKey(QStringLiteral("One"), QStringLiteral("B"));
     ASSERT_TRUE(ini.save());
     EXPECT_EQ(testkit::readBytes(path),
-              utf16le(QStringLiteral("; kept comment\r\n[One]\r\na=changed\r\n\r\n[Other]\r\nX=unknown\r\n\r\n"
+              utf16le(QStringLiteral("; kept comment\r\n[One]\r\na=changed\r\n\r\n[Other]\r\nX=unknown\r\n"
+                                     "Y=spaced value\r\n\r\n"
                                      "[New]\r\nK=v\r\n\r\n")));
 }
 
@@ -70,6 +72,7 @@ TEST(IniFileTest, ReadsEachEncodingFromItsMark)
         IniFile ini;
         ini.fromBytes(c.bytes);
         EXPECT_EQ(ini.encoding(), c.encoding);
+        EXPECT_TRUE(ini.decodedCleanly());
         EXPECT_EQ(ini.readString(QStringLiteral("Main"), QStringLiteral("Name")), QStringLiteral("会計ﾃﾞｰﾀ"));
         EXPECT_EQ(ini.readInteger(QStringLiteral("Main"), QStringLiteral("Count"), 0), 12);
         EXPECT_EQ(ini.readInteger(QStringLiteral("Main"), QStringLiteral("Hex"), 0), 31);
@@ -91,6 +94,25 @@ TEST(IniFileTest, MissingFileIsEmptyAndAFailedSaveKeepsTheOldFile)
     ini.writeString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("V"));
     EXPECT_FALSE(ini.save(dir.file(QStringLiteral("no-such-folder/x.ini")), IniFile::Encoding::Utf16Le));
     EXPECT_FALSE(ini.save(QString(), IniFile::Encoding::Utf16Le));
+}
+
+TEST(IniFileTest, ACharacterCodePage932CannotHoldFailsTheSaveAndKeepsTheOldFile)
+{
+    testkit::TempDir dir;
+    const QString path = dir.file(QStringLiteral("export.ini"));
+    const QByteArray before = platform::toCp932(QStringLiteral("[Export]\r\nDATA=C:\\会計\r\n\r\n"));
+    testkit::writeBytes(path, before);
+    IniFile ini(path);
+    ASSERT_EQ(ini.encoding(), IniFile::Encoding::Cp932);
+    ini.writeString(QStringLiteral("Export"), QStringLiteral("DATA"), QStringLiteral("C:\\𠮷野家"));
+    bool complete = true;
+    ini.toBytes(IniFile::Encoding::Cp932, &complete);
+    EXPECT_FALSE(complete);
+    EXPECT_FALSE(ini.save());
+    EXPECT_EQ(testkit::readBytes(path), before);
+    // The same text fits UTF-16.
+    EXPECT_TRUE(ini.save(IniFile::Encoding::Utf16Le));
+    EXPECT_EQ(IniFile(path).readString(QStringLiteral("Export"), QStringLiteral("DATA")), QStringLiteral("C:\\𠮷野家"));
 }
 
 } // namespace
