@@ -15,6 +15,7 @@
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
 #include "ui/MessageBoxDialog.h"
+#include "ui/PlButton.h"
 
 #include <QApplication>
 #include <QDir>
@@ -150,8 +151,12 @@ TEST_F(DataSentakuLockColumnServerTest, LockColumnLocksAndUnlocksForTheOperator)
     click(0, dscName);
     EXPECT_EQ(dataListLocks(), (QStringList{QStringLiteral("0"), QStringLiteral("7")}));
 
-    // Locked for this operator (his number within the group), then unlocked again.
+    // Locked for this operator (his number within the group), then unlocked again; the
+    // click takes the list's focus to the row like any other.
+    box->ESC->setFocus();
     click(0, dscLock);
+    EXPECT_TRUE(box->cxGridView1->hasFocus());
+    EXPECT_EQ(box->cxGridView1->FocusedRecordIndex(), 0);
     EXPECT_EQ(cell(0, dscLock), QStringLiteral("1"));
     EXPECT_EQ(cell(0, dscDataLock), QStringLiteral("15"));
     EXPECT_EQ(dataListLocks(), (QStringList{QStringLiteral("15"), QStringLiteral("7")}));
@@ -163,6 +168,7 @@ TEST_F(DataSentakuLockColumnServerTest, LockColumnLocksAndUnlocksForTheOperator)
 
     // Another operator's lock stays, saying so.
     click(1, dscLock);
+    EXPECT_EQ(box->cxGridView1->FocusedRecordIndex(), 1);
     EXPECT_EQ(boxes.titles, QStringList{QStringLiteral(u"ロックデータの状態")});
     EXPECT_EQ(boxes.captions,
               QStringList{QStringLiteral(u"このデータは違うオペレータによりロックされているため解除は行えません。")});
