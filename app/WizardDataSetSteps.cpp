@@ -265,10 +265,17 @@ void TWizardDataSetSteps::inform(TForm1& AForm, const QStringList& ALines)
 int TWizardDataSetSteps::receiveDataSet(TForm1& AForm)
 {
     TransferFrame frame(AForm);
+    m_sharedTaken = false;
     if (KyoyuDataJyusin(AForm, SystemDef.KyoyuDataAutoCopy) < 1)
         return -912;
-    if (cloudTransfer(AForm, 0) < 1)
+    if (cloudTransfer(AForm, 0) < 1) {
+        // The data set is not used: the shared copy taken for it goes back unchanged.
+        if (m_sharedTaken)
+            KyoyuDataSousin(AForm, SystemDef.KyoyuDataAutoCopy);
+        m_sharedTaken = false;
         return -922;
+    }
+    m_sharedTaken = false;
     return 1;
 }
 
@@ -324,6 +331,7 @@ int TWizardDataSetSteps::KyoyuDataJyusin(TForm1& AForm, int AKyoyuAuto)
             TDataSentakuRec row;
             list.GetLocalPathToDataListRec(dataPath, row);
             result = list.DataDownLoad(row, 1);
+            m_sharedTaken = result == 1;
         } catch (const std::exception& e) {
             progress.stopAnimation();
             platform::showMessage(platform::MessageKind::Warning, exceptionText(e));

@@ -28,7 +28,9 @@ public:
     bool selectAndConnectData(TForm1& AForm, int AProcType, bool AShowDialog) override;
     // After a data set was chosen: its shared copy, then its cloud copy, received. 1 done;
     // -912 the shared receive failed, -922 the cloud receive failed. The data set is left
-    // disconnected (and not marked in use).
+    // disconnected (and not marked in use); a shared copy taken by this call goes back to
+    // the shared drive when the cloud receive fails, so that a data set that is not used
+    // is not left taken by this operator.
     int receiveDataSet(TForm1& AForm);
     // Before another data set is chosen and after a failed selection: its cloud copy, then
     // its shared copy, sent. 1 done; -921 the cloud send failed, -911 the shared send
@@ -60,4 +62,7 @@ private:
     static bool confirm(TForm1& AForm, const QStringList& ALines);
     // The information box.
     static void inform(TForm1& AForm, const QStringList& ALines);
+
+    // Set by KyoyuDataJyusin when it took the shared copy from the shared drive.
+    bool m_sharedTaken = false;
 };

@@ -40,6 +40,42 @@ protected:
         exec(folder + QStringLiteral("/vsacc2.fdb"),
              {QStringLiteral("INSERT INTO BUMONMST (BCODE, BNAME) VALUES ('%1', 'D%1')").arg(code)});
     }
+
+    // A data set on network drive N: of this machine's drive table (its share folder
+    // holding sv0001), listed as area 1 and received and sent back once before, so that
+    // its local working copy exists and is not taken.
+    struct SharedSet {
+        QString shared; // its path on the shared drive
+        QString onNas;  // the folder that path stands for
+        QString local;  // its local working folder
+    };
+    SharedSet makeSharedDataSet(const DataSetSpec& spec)
+    {
+        const QString nas = h.f.root() + QStringLiteral("/nas");
+        testkit::writeBytes(
+            h.f.root() + QStringLiteral("/drives.ini"),
+            QStringLiteral("[N]\nFolder=%1\nNetwork=1\nUniversalName=\\\\fileserver\\office\n").arg(nas).toUtf8());
+        SharedSet set{QStringLiteral("N:\\vostelzaimu2\\sv0001"), nas + QStringLiteral("/vostelzaimu2/sv0001"),
+                      SystemDef.IBPATHDEF + QStringLiteral("/0001")};
+        fillDataSet(set.onNas, spec);
+        {
+            TDataInfomation info;
+            TDataInfomationRec r;
+            r.Shougou = r.DataListName = spec.name;
+            r.DataKbn = r.CodeKbn = 1;
+            r.VerMajor = 17;
+            info.WriteIniFile(set.shared, QString(), r);
+        }
+        execDef({QStringLiteral("INSERT INTO DATALIST (REC, GROUPID, ENTTEXT, PASNAME, NETDRIVE) "
+                                "VALUES (1, 10000, '%1', '%2', 1)")
+                     .arg(spec.name, set.shared)});
+        TDataSentakuListCtl ctl;
+        TDataSentakuRec row;
+        EXPECT_TRUE(ctl.GetLocalPathToDataListRec(set.local, row));
+        EXPECT_EQ(ctl.DataDownLoad(row, 1), 1);
+        EXPECT_EQ(ctl.DataUpLoad(row, 1), 1);
+        return set;
+    }
 };
 
 // A copy of a shared data set that was received and sent back in an earlier run: choosing
@@ -47,35 +83,10 @@ protected:
 // close sends it back.
 TEST_F(DataSetCopiesTest, SharedDataSetIsReceivedAndSentBackAtClose)
 {
-    // Network drive N: of this machine's drive table, its share folder holding sv0001.
-    const QString nas = h.f.root() + QStringLiteral("/nas");
-    testkit::writeBytes(
-        h.f.root() + QStringLiteral("/drives.ini"),
-        QStringLiteral("[N]\nFolder=%1\nNetwork=1\nUniversalName=\\\\fileserver\\office\n").arg(nas).toUtf8());
-    const QString shared = QStringLiteral("N:\\vostelzaimu2\\sv0001");
-    const QString onNas = nas + QStringLiteral("/vostelzaimu2/sv0001");
     DataSetSpec spec;
     spec.name = QStringLiteral("株式会社共有");
-    fillDataSet(onNas, spec);
-    {
-        TDataInfomation info;
-        TDataInfomationRec r;
-        r.Shougou = r.DataListName = spec.name;
-        r.DataKbn = r.CodeKbn = 1;
-        r.VerMajor = 17;
-        info.WriteIniFile(shared, QString(), r);
-    }
-    execDef({QStringLiteral("INSERT INTO DATALIST (REC, GROUPID, ENTTEXT, PASNAME, NETDRIVE) "
-                            "VALUES (1, 10000, '株式会社共有', '%1', 1)")
-                 .arg(shared)});
-    const QString local = SystemDef.IBPATHDEF + QStringLiteral("/0001");
-    {
-        TDataSentakuListCtl ctl;
-        TDataSentakuRec row;
-        ASSERT_TRUE(ctl.GetLocalPathToDataListRec(local, row));
-        ASSERT_EQ(ctl.DataDownLoad(row, 1), 1);
-        ASSERT_EQ(ctl.DataUpLoad(row, 1), 1);
-    }
+    const SharedSet set = makeSharedDataSet(spec);
+    const QString &shared = set.shared, &onNas = set.onNas, &local = set.local;
     addDepartment(onNas, QStringLiteral("S1")); // changed by another workstation since
 
     // Automatic shared copy off: refused, and the selection opens again.
@@ -116,6 +127,51 @@ TEST_F(DataSetCopiesTest, SharedDataSetIsReceivedAndSentBackAtClose)
     EXPECT_EQ(marks(shared).KyoyuStatus, brksNone);
     EXPECT_EQ(marks(shared).Status, brdsNone);
     EXPECT_EQ(marks(local).Status, brdsNone);
+}
+
+// A shared data set with a cloud-share area whose cloud copy cannot be received: the
+// shared copy taken for it goes back to the shared drive, so that it is not left taken by
+// this operator while nothing uses it.
+TEST_F(DataSetCopiesTest, SharedCopyGoesBackWhenTheCloudReceiveFails)
+{
+    DataSetSpec spec;
+    spec.name = QStringLiteral("株式会社共有");
+    spec.cloudLine = 3;
+    const SharedSet set = makeSharedDataSet(spec);
+    SystemDef.KyoyuDataAutoCopy = 1;
+    struct Case {
+        const char* what;
+        bool client;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {"no communication client", false,
+         {QStringLiteral("クラウド共有データの送受信はまだ使用できません。\rこのバージョンには含まれていません。")}},
+        {"the receive fails", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        newForm();
+        messages.clear();
+        DoubleSelectionScreen::reset();
+        CloudDouble::calls.clear();
+        CloudDouble::receiveResult = 4;
+        setCloudShareTsuusinFactory(c.client ? TCloudShareTsuusinFactory([](QWidget*) {
+            return std::make_unique<CloudDouble>();
+        })
+                                             : TCloudShareTsuusinFactory());
+        DoubleSelectionScreen::choose(set.local);
+        DoubleSelectionScreen::cancel();
+        form->btnDataSentakuClick();
+        EXPECT_EQ(messages.texts(), c.texts);
+        EXPECT_EQ(DoubleSelectionScreen::shown, 2);
+        EXPECT_FALSE(form->FDatConnected);
+        EXPECT_FALSE(DM->IBDatabaseDAT.connected());
+        EXPECT_EQ(CloudDouble::calls, c.client ? QStringList{QStringLiteral("receive %1 1 0").arg(set.local)} : QStringList{});
+        EXPECT_EQ(rowsDef(QStringLiteral("SELECT KYOYULOCK FROM DATALIST WHERE REC = 1")), QStringList{QStringLiteral("0")});
+        EXPECT_EQ(marks(set.shared).KyoyuStatus, brksNone);
+        EXPECT_EQ(marks(set.local).Status, brdsNone);
+    }
 }
 
 // The shared steps that have nothing to do, and the damaged data set that is kept back.

@@ -1,6 +1,15 @@
 // The choice and connection of the data set on page2, over real embedded data sets.
 #include "SelectionFixture.h"
 
+#include "datasets/DataSentakuBox.h"
+#include "ui/GridRecords.h"
+#include "ui/GridView.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QTest>
+#include <QTimer>
+
 namespace {
 
 const QString kSelectAnother = QStringLiteral("データ選択画面を開き、別のデータを選択しますか？");
@@ -243,6 +252,82 @@ TEST_F(DataSetSelectionTest, AnotherChoiceFreesTheDataSetGivenUp)
     expectAccepted(b, QStringLiteral("株式会社別"));
     EXPECT_EQ(marks(a).Status, brdsNone);
     EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+// The program's own data-selection dialog in the loop: the data set accepted before is
+// given up (no longer in use) before the dialog opens, so the dialog lets it be chosen
+// again; ESC in a later selection falls back to it.
+TEST_F(DataSetSelectionTest, RealSelectionDialogFindsTheDataSetGivenUpFree)
+{
+    PlugInFormRegistry().Clear();
+    installDataSelectionScreen();
+    const QString a = makeDataSet(QStringLiteral("a"), 2);
+    DataSetSpec other;
+    other.name = QStringLiteral("株式会社別");
+    const QString b = makeDataSet(QStringLiteral("b"), 3, other);
+    execDef({QStringLiteral("UPDATE DATALIST SET DATACODE = 'C' || REC, DATATYPE = 1, CODETYPE = 1, VER_MAJOR = 17, "
+                            "VER_TEXT = '17.0.0', NENDO = 12 WHERE REC IN (2, 3)")});
+
+    // Each showing of the dialog: the listed codes and the marks of the data sets, then
+    // the keys.
+    QStringList seen;
+    auto answer = [&](std::function<void(TDataSentakuBox&)> keys) {
+        auto* poll = new QTimer(qApp);
+        poll->setInterval(10);
+        const QDeadlineTimer deadline(30000);
+        QObject::connect(poll, &QTimer::timeout, poll, [&seen, poll, deadline, keys, a, b] {
+            auto* box = qobject_cast<TDataSentakuBox*>(QApplication::activeModalWidget());
+            if (box && box->isVisible()) {
+                poll->stop();
+                poll->deleteLater();
+                QStringList codes;
+                for (int r = 0; r < box->cxGridView1->DataController()->RecordCount(); ++r)
+                    codes << box->cxGridView1->DataController()->Value(r, dscCode).toString();
+                seen << QStringLiteral("%1 %2 %3 %4")
+                            .arg(codes.join(QLatin1Char(',')))
+                            .arg(DM->IBDatabaseDAT.connected())
+                            .arg(int(marks(a).Status))
+                            .arg(int(marks(b).Status));
+                keys(*box);
+            } else if (deadline.hasExpired()) {
+                poll->stop();
+                poll->deleteLater();
+                ADD_FAILURE() << "the data-selection dialog was not shown";
+            }
+        });
+        poll->start();
+    };
+    auto choose = [](int row) {
+        return [row](TDataSentakuBox& box) {
+            QTest::keyClick(box.cxGridView1, Qt::Key_Home);
+            for (int i = 0; i < row; ++i)
+                QTest::keyClick(box.cxGridView1, Qt::Key_Down);
+            QTest::keyClick(box.cxGridView1, Qt::Key_F12);
+        };
+    };
+
+    answer(choose(0));
+    form->btnDataSentakuClick();
+    expectAccepted(a, QStringLiteral("株式会社テスト"));
+
+    // The same data set again: the dialog finds it free and lets it be chosen.
+    answer(choose(0));
+    form->btnDataSentakuClick();
+    expectAccepted(a, QStringLiteral("株式会社テスト"));
+
+    // ESC: back to it.
+    answer([](TDataSentakuBox& box) { QTest::keyClick(box.cxGridView1, Qt::Key_Escape); });
+    form->btnDataSentakuClick();
+    expectAccepted(a, QStringLiteral("株式会社テスト"));
+
+    answer(choose(1));
+    form->btnDataSentakuClick();
+    expectAccepted(b, QStringLiteral("株式会社別"));
+    EXPECT_EQ(marks(a).Status, brdsNone);
+
+    const QString free = QStringLiteral("C2,C3 0 1 1");
+    EXPECT_EQ(seen, (QStringList{free, free, free, free}));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace
