@@ -12,6 +12,7 @@
 #include "ledger/BalanceEngineInstall.h"
 #include "platform/MessageSink.h"
 #include "platform/NamedMutex.h"
+#include "platform/TerminationRequest.h"
 #include "ui/InputDlgInstall.h"
 
 #include <QApplication>
@@ -57,6 +58,9 @@ int main(int argc, char** argv)
     }
 
     QGuiApplication::setApplicationDisplayName(QStringLiteral("連動ﾃﾞｰﾀの作成"));
+    // A request to end the program (the session ends, the caller stops it) leaves every
+    // event loop, open dialogs included; the run then ends below as any other does.
+    platform::installTerminationRequests([] { QCoreApplication::exit(2); });
     int rc = 1;
     {
         auto form = std::make_unique<TForm1>();
@@ -65,7 +69,12 @@ int main(int argc, char** argv)
             while (QGuiApplication::overrideCursor())
                 QGuiApplication::restoreOverrideCursor();
             form->show();
-            rc = app.exec();
+            if (!platform::terminationRequested())
+                rc = app.exec();
+            // A run that left the loop without closing the form (a termination request)
+            // still hands the databases back: the operator's log-on record goes and the
+            // data set loses its in-use mark. After a normal close there is nothing left.
+            form->closeConnections();
         }
         // The form's destruction writes the export settings back and tells the caller.
     }

@@ -79,6 +79,25 @@ TEST_F(LogOnTest, SuccessfulLogOnRunsTheWizardAndTheCloseDeletesTheLogOnRecord)
     EXPECT_EQ(caller.lines().last(), QStringLiteral("post 9 5 1"));
 }
 
+// Ended from outside while the wizard runs: the close sequence still deletes the log-on
+// record (else the operator would be "already logged on" next time) and the caller hears
+// end state 2.
+TEST_F(LogOnTest, TerminationRequestInTheWizardClosesTheRunAndTellsTheCaller)
+{
+    testkit::FakeCaller caller(4303);
+    bool reached = false;
+    const ProgramRun r = runProgramAndSignal(f, {QStringLiteral("4303,9,5,/tmp/o.xml")},
+                                             logOn(QStringLiteral("10"), QStringLiteral("pw10")),
+                                             QStringLiteral("done click LogonBox OKBtn"), SIGTERM, reached);
+    ASSERT_TRUE(reached) << r.output.toStdString();
+    ASSERT_TRUE(r.finished);
+    EXPECT_TRUE(r.messages().isEmpty()) << r.log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(logonRows(f), 0);
+    ASSERT_TRUE(caller.waitForLines(4)) << caller.lines().join('|').toStdString();
+    EXPECT_EQ(caller.lines(), (QStringList{QStringLiteral("disable"), QStringLiteral("front"),
+                                           QStringLiteral("enable"), QStringLiteral("post 9 5 2")}));
+}
+
 TEST_F(LogOnTest, MissingSystemDatabaseGivesTheStandAloneDiagnosis)
 {
     QFile::remove(f.systemFolder() + QStringLiteral("/vsaccdef2.fdb"));

@@ -76,6 +76,25 @@ TEST_F(StartupTest, FourthCommaEndsTheOutputPath)
     EXPECT_EQ(caller.lines().last(), QStringLiteral("post 1025 5 2"));
 }
 
+// Ended from outside while the log-on dialog waits (the session ends, the caller stops
+// the program): the run ends the orderly way and the caller is told end state 2.
+TEST_F(StartupTest, TerminationRequestAtTheLogOnStillTellsTheCaller)
+{
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        testkit::FakeCaller caller(4246);
+        bool reached = false;
+        const ProgramRun r = runProgramAndSignal(f, {QStringLiteral("4246,1025,5,/tmp/o.xml")}, {},
+                                                 QStringLiteral("window LogonBox"), signal, reached);
+        ASSERT_TRUE(reached) << r.output.toStdString();
+        ASSERT_TRUE(r.finished);
+        ASSERT_TRUE(caller.waitForLines(4)) << caller.lines().join('|').toStdString();
+        EXPECT_EQ(caller.lines(), (QStringList{QStringLiteral("disable"), QStringLiteral("front"),
+                                               QStringLiteral("enable"), QStringLiteral("post 1025 5 2")}));
+        EXPECT_FALSE(platform::NamedMutex::exists(QStringLiteral("VELMAR_RENDO")));
+    }
+}
+
 struct LockCase {
     const char* mutex;
     const char* message;
