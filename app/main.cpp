@@ -26,6 +26,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     pcInitSharedModule();
+    // A database server of a test run listens on a port of its own instead of 3051.
+    if (const int port = qEnvironmentVariableIntValue("VELMAR_FBSERVER_PORT"); port > 0)
+        FbPort = port;
     pcXmlInitShiftJis();
     installMessage2Sink();
     installUiScriptFromEnvironment();
