@@ -95,6 +95,24 @@ TEST_F(StartupTest, TerminationRequestAtTheLogOnStillTellsTheCaller)
     }
 }
 
+// The settings record cannot be filled (the local connection file can be neither read nor
+// created): the initialisation message, no log-on, and the caller still hears end state 2.
+TEST_F(StartupTest, SettingsThatCannotBeInitialisedStopWithEndStateTwo)
+{
+    QFile::remove(f.localIni());
+    QDir().mkpath(f.localIni()); // a folder where the file should be
+    testkit::FakeCaller caller(4247);
+    const ProgramRun r = runProgram(f, {QStringLiteral("4247,1025,5,/tmp/o.xml")}, {});
+    ASSERT_TRUE(r.finished);
+    ASSERT_EQ(r.messages().size(), 1) << r.log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(r.messages().first().startsWith(QStringLiteral("error アプリケーションの初期設定がおこなわれていないため\\r")))
+        << r.messages().first().toStdString();
+    EXPECT_FALSE(r.shows(QStringLiteral("LogonBox")));
+    ASSERT_TRUE(caller.waitForLines(4));
+    EXPECT_EQ(caller.lines(), (QStringList{QStringLiteral("disable"), QStringLiteral("front"),
+                                           QStringLiteral("enable"), QStringLiteral("post 1025 5 2")}));
+}
+
 struct LockCase {
     const char* mutex;
     const char* message;
