@@ -2,6 +2,7 @@
 #include "app/WizardForm.h"
 #include "app/XmlWriter.h"
 #include "comm/DataTusinForm.h"
+#include "common/FbErrorReport.h"
 #include "common/Message2.h"
 #include "common/ProcessValues.h"
 #include "data/DataInfomation.h"
@@ -20,11 +21,46 @@
 
 #include <memory>
 
+namespace {
+
+// An error that no handler caught must not pass through the event loop (Qt cannot carry it)
+// nor end the process on the spot with the caller's window left disabled: it is shown,
+// and the run ends the orderly way, as after a termination request.
+class WizardApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            endAfterError(QString::fromUtf8(e.what()));
+        } catch (...) {
+            endAfterError(QString());
+        }
+        return false;
+    }
+
+private:
+    static void endAfterError(const QString& detail)
+    {
+        static bool ending = false;
+        if (!ending) {
+            ending = true;
+            pcShowErrorDetail(QStringLiteral("予期しないエラーが発生しました。\rアプリケーションを終了します。"), detail);
+        }
+        QCoreApplication::exit(2);
+    }
+};
+
+} // namespace
+
 // The program body: the guards against the general-ledger application, its tool set and
 // a second copy of this program, then the wizard form for the life of the run.
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    WizardApplication app(argc, argv);
     pcInitSharedModule();
     // A database server of a test run listens on a port of its own instead of 3051.
     if (const int port = qEnvironmentVariableIntValue("VELMAR_FBSERVER_PORT"); port > 0)
