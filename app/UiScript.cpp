@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <deque>
+#include <stdexcept>
 
 namespace {
 
@@ -101,6 +102,8 @@ private:
                 b->click();
         } else if (verb == QStringLiteral("close")) {
             w->close();
+        } else if (verb == QStringLiteral("fail")) {
+            throw std::runtime_error(parts.mid(2).join(QLatin1Char(' ')).toStdString());
         }
     }
 

@@ -15,6 +15,8 @@
 //   check <window> <widget>             checks a radio button or check box
 //   click <window> <widget>             clicks a button
 //   close <window>                      closes a window
+//   fail <window> <text>                raises an error with the text that no handler
+//                                       catches (while the window shows)
 // <window> is the object name of a shown top-level window (a dialog waits until it is
 // shown), <widget> the object name of one of its widgets. Each step done is logged as
 // "done <step>", each window when it first shows as "window <name>".

@@ -2,6 +2,7 @@
 #include "app/WizardForm.h"
 #include "app/XmlWriter.h"
 #include "comm/DataTusinForm.h"
+#include "common/FbErrorReport.h"
 #include "common/Message2.h"
 #include "common/ProcessValues.h"
 #include "data/DataInfomation.h"
@@ -12,6 +13,7 @@
 #include "ledger/BalanceEngineInstall.h"
 #include "platform/MessageSink.h"
 #include "platform/NamedMutex.h"
+#include "platform/TerminationRequest.h"
 #include "ui/InputDlgInstall.h"
 
 #include <QApplication>
@@ -19,12 +21,50 @@
 
 #include <memory>
 
+namespace {
+
+// An error that no handler caught must not pass through the event loop (Qt cannot carry it)
+// nor end the process on the spot with the caller's window left disabled: it is shown,
+// and the run ends the orderly way, as after a termination request.
+class WizardApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            endAfterError(QString::fromUtf8(e.what()));
+        } catch (...) {
+            endAfterError(QString());
+        }
+        return false;
+    }
+
+private:
+    static void endAfterError(const QString& detail)
+    {
+        static bool ending = false;
+        if (!ending) {
+            ending = true;
+            pcShowErrorDetail(QStringLiteral("予期しないエラーが発生しました。\rアプリケーションを終了します。"), detail);
+        }
+        QCoreApplication::exit(2);
+    }
+};
+
+} // namespace
+
 // The program body: the guards against the general-ledger application, its tool set and
 // a second copy of this program, then the wizard form for the life of the run.
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    WizardApplication app(argc, argv);
     pcInitSharedModule();
+    // A database server of a test run listens on a port of its own instead of 3051.
+    if (const int port = qEnvironmentVariableIntValue("VELMAR_FBSERVER_PORT"); port > 0)
+        FbPort = port;
     pcXmlInitShiftJis();
     installMessage2Sink();
     installUiScriptFromEnvironment();
@@ -57,6 +97,9 @@ int main(int argc, char** argv)
     }
 
     QGuiApplication::setApplicationDisplayName(QStringLiteral("連動ﾃﾞｰﾀの作成"));
+    // A request to end the program (the session ends, the caller stops it) leaves every
+    // event loop, open dialogs included; the run then ends below as any other does.
+    platform::installTerminationRequests([] { QCoreApplication::exit(2); });
     int rc = 1;
     {
         auto form = std::make_unique<TForm1>();
@@ -65,7 +108,12 @@ int main(int argc, char** argv)
             while (QGuiApplication::overrideCursor())
                 QGuiApplication::restoreOverrideCursor();
             form->show();
-            rc = app.exec();
+            if (!platform::terminationRequested())
+                rc = app.exec();
+            // A run that left the loop without closing the form (a termination request)
+            // still hands the databases back: the operator's log-on record goes and the
+            // data set loses its in-use mark. After a normal close there is nothing left.
+            form->closeConnections();
         }
         // The form's destruction writes the export settings back and tells the caller.
     }

@@ -79,6 +79,51 @@ TEST_F(LogOnTest, SuccessfulLogOnRunsTheWizardAndTheCloseDeletesTheLogOnRecord)
     EXPECT_EQ(caller.lines().last(), QStringLiteral("post 9 5 1"));
 }
 
+// Ended from outside while the wizard runs: the close sequence still deletes the log-on
+// record (else the operator would be "already logged on" next time) and the caller hears
+// end state 2.
+TEST_F(LogOnTest, TerminationRequestInTheWizardClosesTheRunAndTellsTheCaller)
+{
+    testkit::FakeCaller caller(4303);
+    bool reached = false;
+    const ProgramRun r = runProgramAndSignal(f, {QStringLiteral("4303,9,5,/tmp/o.xml")},
+                                             logOn(QStringLiteral("10"), QStringLiteral("pw10")),
+                                             QStringLiteral("done click LogonBox OKBtn"), SIGTERM, reached);
+    ASSERT_TRUE(reached) << r.output.toStdString();
+    ASSERT_TRUE(r.finished);
+    EXPECT_TRUE(r.messages().isEmpty()) << r.log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(logonRows(f), 0);
+    ASSERT_TRUE(caller.waitForLines(4)) << caller.lines().join('|').toStdString();
+    EXPECT_EQ(caller.lines(), (QStringList{QStringLiteral("disable"), QStringLiteral("front"),
+                                           QStringLiteral("enable"), QStringLiteral("post 9 5 2")}));
+}
+
+// An error that no handler catches, at the log-on and in the wizard: shown, the close
+// sequence runs (no log-on record stays) and the caller hears end state 2.
+TEST_F(LogOnTest, UncaughtErrorEndsTheRunTheOrderlyWay)
+{
+    const QString shown = QStringLiteral(
+        "error 予期しないエラーが発生しました。\\rアプリケーションを終了します。\\r\\r[詳細情報]\\rboom");
+    const struct {
+        const char* where;
+        QStringList script;
+    } cases[] = {
+        {"log-on", {QStringLiteral("fail LogonBox boom")}},
+        {"wizard", logOn(QStringLiteral("10"), QStringLiteral("pw10")) << QStringLiteral("fail Form1 boom")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        testkit::FakeCaller caller(4304);
+        const ProgramRun r = runProgram(f, {QStringLiteral("4304,9,5,/tmp/o.xml")}, c.script);
+        ASSERT_TRUE(r.finished) << r.output.toStdString();
+        EXPECT_EQ(r.messages(), QStringList{shown}) << r.log.join(QLatin1Char('\n')).toStdString() << r.output.toStdString();
+        EXPECT_EQ(logonRows(f), 0);
+        ASSERT_TRUE(caller.waitForLines(4)) << caller.lines().join('|').toStdString();
+        EXPECT_EQ(caller.lines(), (QStringList{QStringLiteral("disable"), QStringLiteral("front"),
+                                               QStringLiteral("enable"), QStringLiteral("post 9 5 2")}));
+    }
+}
+
 TEST_F(LogOnTest, MissingSystemDatabaseGivesTheStandAloneDiagnosis)
 {
     QFile::remove(f.systemFolder() + QStringLiteral("/vsaccdef2.fdb"));

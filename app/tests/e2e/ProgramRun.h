@@ -2,9 +2,12 @@
 
 #include "../ProgramFixture.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+
+#include <csignal>
 
 // One run of the real program (build/<preset>/app/velmar) offscreen on a fixture's data
 // root, with a UI script; what it logged comes back line by line.
@@ -27,23 +30,31 @@ struct ProgramRun {
 
 inline QString programPath() { return qEnvironmentVariable("VELMAR_BINARY_DIR") + QStringLiteral("/app/velmar"); }
 
-inline ProgramRun runProgram(const ProgramFixture& f, const QStringList& args, const QStringList& script,
-                             int timeoutMs = 120000)
+inline void startProgram(QProcess& p, const ProgramFixture& f, const QStringList& args, const QStringList& script)
 {
     const QString scriptFile = f.root() + QStringLiteral("/script.txt");
-    const QString logFile = f.root() + QStringLiteral("/ui.log");
     testkit::writeBytes(scriptFile, script.join(QLatin1Char('\n')).toUtf8());
-    QProcess p;
+    testkit::writeBytes(f.root() + QStringLiteral("/ui.log"), QByteArray());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("VELMAR_DATA_ROOT"), f.root());
     env.insert(QStringLiteral("VELMAR_APPINFO_DIR"), f.appInfoDir());
     env.insert(QStringLiteral("VELMAR_UI_SCRIPT"), scriptFile);
-    env.insert(QStringLiteral("VELMAR_UI_LOG"), logFile);
+    env.insert(QStringLiteral("VELMAR_UI_LOG"), f.root() + QStringLiteral("/ui.log"));
     env.insert(QStringLiteral("HOME"), f.root());
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(programPath(), args);
+}
+
+inline QStringList programLog(const ProgramFixture& f)
+{
+    return QString::fromUtf8(testkit::readBytes(f.root() + QStringLiteral("/ui.log")))
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+inline ProgramRun finishProgram(QProcess& p, const ProgramFixture& f, int timeoutMs)
+{
     ProgramRun r;
     r.finished = p.waitForFinished(timeoutMs);
     if (!r.finished) {
@@ -52,6 +63,34 @@ inline ProgramRun runProgram(const ProgramFixture& f, const QStringList& args, c
     }
     r.exitCode = p.exitCode();
     r.output = QString::fromUtf8(p.readAll());
-    r.log = QString::fromUtf8(testkit::readBytes(logFile)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    r.log = programLog(f);
     return r;
+}
+
+inline ProgramRun runProgram(const ProgramFixture& f, const QStringList& args, const QStringList& script,
+                             int timeoutMs = 120000)
+{
+    QProcess p;
+    startProgram(p, f, args, script);
+    return finishProgram(p, f, timeoutMs);
+}
+
+// Runs the program until its log holds `line`, then sends it `signal` (as the end of the
+// session or a caller stopping it would) and waits for the end. `reached` says whether
+// the line came.
+inline ProgramRun runProgramAndSignal(const ProgramFixture& f, const QStringList& args, const QStringList& script,
+                                      const QString& line, int signal, bool& reached, int timeoutMs = 120000)
+{
+    QProcess p;
+    startProgram(p, f, args, script);
+    QElapsedTimer clock;
+    clock.start();
+    reached = false;
+    while (!reached && clock.elapsed() < timeoutMs && p.state() != QProcess::NotRunning) {
+        p.waitForFinished(50);
+        reached = programLog(f).contains(line);
+    }
+    if (reached)
+        ::kill(static_cast<pid_t>(p.processId()), signal);
+    return finishProgram(p, f, timeoutMs);
 }

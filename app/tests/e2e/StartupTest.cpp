@@ -76,6 +76,43 @@ TEST_F(StartupTest, FourthCommaEndsTheOutputPath)
     EXPECT_EQ(caller.lines().last(), QStringLiteral("post 1025 5 2"));
 }
 
+// Ended from outside while the log-on dialog waits (the session ends, the caller stops
+// the program): the run ends the orderly way and the caller is told end state 2.
+TEST_F(StartupTest, TerminationRequestAtTheLogOnStillTellsTheCaller)
+{
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        testkit::FakeCaller caller(4246);
+        bool reached = false;
+        const ProgramRun r = runProgramAndSignal(f, {QStringLiteral("4246,1025,5,/tmp/o.xml")}, {},
+                                                 QStringLiteral("window LogonBox"), signal, reached);
+        ASSERT_TRUE(reached) << r.output.toStdString();
+        ASSERT_TRUE(r.finished);
+        ASSERT_TRUE(caller.waitForLines(4)) << caller.lines().join('|').toStdString();
+        EXPECT_EQ(caller.lines(), (QStringList{QStringLiteral("disable"), QStringLiteral("front"),
+                                               QStringLiteral("enable"), QStringLiteral("post 1025 5 2")}));
+        EXPECT_FALSE(platform::NamedMutex::exists(QStringLiteral("VELMAR_RENDO")));
+    }
+}
+
+// The settings record cannot be filled (the local connection file can be neither read nor
+// created): the initialisation message, no log-on, and the caller still hears end state 2.
+TEST_F(StartupTest, SettingsThatCannotBeInitialisedStopWithEndStateTwo)
+{
+    QFile::remove(f.localIni());
+    QDir().mkpath(f.localIni()); // a folder where the file should be
+    testkit::FakeCaller caller(4247);
+    const ProgramRun r = runProgram(f, {QStringLiteral("4247,1025,5,/tmp/o.xml")}, {});
+    ASSERT_TRUE(r.finished);
+    ASSERT_EQ(r.messages().size(), 1) << r.log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(r.messages().first().startsWith(QStringLiteral("error アプリケーションの初期設定がおこなわれていないため\\r")))
+        << r.messages().first().toStdString();
+    EXPECT_FALSE(r.shows(QStringLiteral("LogonBox")));
+    ASSERT_TRUE(caller.waitForLines(4));
+    EXPECT_EQ(caller.lines(), (QStringList{QStringLiteral("disable"), QStringLiteral("front"),
+                                           QStringLiteral("enable"), QStringLiteral("post 1025 5 2")}));
+}
+
 struct LockCase {
     const char* mutex;
     const char* message;

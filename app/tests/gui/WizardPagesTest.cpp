@@ -197,3 +197,26 @@ TEST(WizardPages, CancelAsksAndCloseBoxCancels)
 }
 
 } // namespace
+
+namespace {
+
+// The three upward hooks live exactly from the form's creation to its destruction, also
+// when the start-up stops in between.
+TEST(WizardPages, HooksLiveFromCreationToDestruction)
+{
+    WizardHarness h;
+    testkit::ScriptedMessages messages;
+    for (const bool stops : {false, true}) {
+        SCOPED_TRACE(stops);
+        if (stops)
+            h.f.writeRegistry(QStringLiteral("16.9.99"));
+        auto form = std::make_unique<TForm1>();
+        EXPECT_EQ(form->FormCreate({}), !stops);
+        EXPECT_TRUE(MenuHook && LauncherHook && ValidateDataHook);
+        EXPECT_EQ(MenuHook(1, QString()), 0);
+        form.reset();
+        EXPECT_FALSE(MenuHook || LauncherHook || ValidateDataHook);
+    }
+}
+
+} // namespace

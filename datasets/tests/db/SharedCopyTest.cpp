@@ -247,6 +247,45 @@ TEST_F(SharedCopyTest, ASendThatFailsHalfWayLosesNothing)
     EXPECT_TRUE(messages.messages().empty());
 }
 
+// A receive that fails after part of the files: the local copy left by an earlier
+// receive and the shared copy are as they were, and nothing is taken.
+TEST_F(SharedCopyTest, AReceiveThatFailsHalfWayLosesNothing)
+{
+    const QString shared = makeSharedSet(QStringLiteral("sv0001"), QStringLiteral("Shared"));
+    addSharedArea(1, QStringLiteral("Shared"), shared);
+    TDataSentakuRec a = listRow(1);
+    ASSERT_EQ(ctl.DataDownLoad(a, 1), 1);
+    addDepartment(areaFolder(1), QStringLiteral("L1"));
+    ASSERT_EQ(ctl.DataUpLoad(a, 1), 1);
+    addDepartment(onNas(QStringLiteral("sv0001")), QStringLiteral("S2")); // changed on the share since
+
+    const QByteArray sharedData = testkit::readBytes(onNas(QStringLiteral("sv0001/vsacc2.fdb")));
+    const QByteArray sharedIni = testkit::readBytes(onNas(QStringLiteral("sv0001/vsacc2.ini")));
+    const QByteArray localData = testkit::readBytes(areaFolder(1) + QStringLiteral("/vsacc2.fdb"));
+    const QByteArray localIni = testkit::readBytes(areaFolder(1) + QStringLiteral("/vsacc2.ini"));
+    // The data file and the ini are copied before this one fails.
+    makePipe(onNas(QStringLiteral("sv0001/vsacc2.zz")));
+    a = listRow(1);
+    EXPECT_EQ(ctl.DataDownLoad(a, 1), 0);
+    EXPECT_EQ(testkit::readBytes(onNas(QStringLiteral("sv0001/vsacc2.fdb"))), sharedData);
+    EXPECT_EQ(testkit::readBytes(onNas(QStringLiteral("sv0001/vsacc2.ini"))), sharedIni);
+    EXPECT_EQ(testkit::readBytes(areaFolder(1) + QStringLiteral("/vsacc2.fdb")), localData);
+    EXPECT_EQ(testkit::readBytes(areaFolder(1) + QStringLiteral("/vsacc2.ini")), localIni);
+    EXPECT_EQ(files(areaFolder(1)), (QStringList{QStringLiteral("vsacc2.fdb"), QStringLiteral("vsacc2.ini")}));
+    EXPECT_EQ(marks(shared).KyoyuStatus, brksNone);
+    EXPECT_EQ(marks(areaFolder(1)).KyoyuStatus, brksNone);
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT KYOYULOCK FROM DATALIST WHERE REC = 1")),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(departments(areaFolder(1)), QStringList{QStringLiteral("L1")});
+
+    // Once the share can be read whole, the receive brings the change.
+    QFile::remove(onNas(QStringLiteral("sv0001/vsacc2.zz")));
+    messages.clear();
+    a = listRow(1);
+    ASSERT_EQ(ctl.DataDownLoad(a, 1), 1);
+    EXPECT_EQ(departments(areaFolder(1)), (QStringList{QStringLiteral("L1"), QStringLiteral("S2")}));
+}
+
 TEST_F(SharedCopyTest, RefusedDamagedAndUnreachable)
 {
     // Damaged: refused with its message whatever the silent flag; nothing is copied.
