@@ -3,9 +3,11 @@
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 #include "testkit/FbTest.h"
+#include "testkit/TempDir.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QUuid>
 
@@ -148,6 +150,46 @@ TEST(ServerBadInput, MissingFileOnTheServer)
     db.setDatabaseName(testkit::serverPath(testkit::serverDataDir() + QStringLiteral("/nothing-here.fdb")));
     db.params() = testkit::sysdbaParams(testkit::serverPassword());
     EXPECT_THROW(db.connect(), fb::Error);
+}
+
+// The server script refuses to start the server that runs already, and refuses a port
+// that another program holds (here: the running server, seen from another folder), each
+// with a message that says so; the running server is left alone.
+TEST(ServerScript, RefusesASecondStartAndATakenPort)
+{
+    const QString script = qEnvironmentVariable("VELMAR_SOURCE_DIR") + QStringLiteral("/scripts/fbserver.sh");
+    testkit::TempDir otherFolder;
+    struct Case {
+        const char* what;
+        QString folder; // empty: the running server's own folder
+        const char* message;
+    };
+    const Case cases[] = {
+        {"second start", QString(), "already running"},
+        {"port taken", otherFolder.file(QStringLiteral("server")), "is taken by another program"},
+    };
+    for (const Case& c : cases) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!c.folder.isEmpty())
+            env.insert(QStringLiteral("VELMAR_FBSERVER_DIR"), c.folder);
+        p.setProcessEnvironment(env);
+        p.start(script, {QStringLiteral("start")});
+        ASSERT_TRUE(p.waitForFinished(30000)) << c.what;
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), 1) << c.what;
+        EXPECT_TRUE(err.contains(QLatin1String(c.message))) << c.what << ": " << err.toStdString();
+        if (!c.folder.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(c.folder)) << "a refused start leaves nothing behind";
+        }
+    }
+
+    fb::Database db;
+    db.setDatabaseName(testkit::serverPath(uniqueServerFile(QStringLiteral(".fdb"))));
+    db.params() = testkit::sysdbaParams(testkit::serverPassword());
+    db.createDatabase();
+    EXPECT_TRUE(db.connected()) << "the running server still answers";
+    db.dropDatabase();
 }
 
 // Runs last in this program: it stops the server under an open connection and starts
