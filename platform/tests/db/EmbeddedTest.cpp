@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -273,6 +275,35 @@ TEST_F(EmbeddedTest, ValidationOfASoundDatabaseFindsNothing)
     fb::ServiceManager svc;
     svc.attach(QString(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     EXPECT_EQ(svc.validate(path), QStringList());
+}
+
+// A service that cannot do its work raises the error; it never answers as if it had.
+TEST_F(EmbeddedTest, ServicesOnAMissingDatabaseRaiseTheError)
+{
+    db.disconnect();
+    const QString missing = dir.file(QStringLiteral("missing.fdb"));
+    const QString fbk = dir.file(QStringLiteral("missing.fbk"));
+    struct Case {
+        const char* what;
+        std::function<void(fb::ServiceManager&)> run;
+    };
+    const Case cases[] = {
+        {"validation", [&](fb::ServiceManager& svc) { svc.validate(missing); }},
+        {"backup", [&](fb::ServiceManager& svc) { svc.backup(missing, fbk); }},
+        {"restore", [&](fb::ServiceManager& svc) { svc.restore(fbk, dir.file(QStringLiteral("new.fdb"))); }},
+    };
+    fb::ServiceManager svc;
+    svc.attach(QString(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    for (const Case& c : cases) {
+        try {
+            c.run(svc);
+            ADD_FAILURE() << c.what << " answered without an error";
+        } catch (const fb::Error& e) {
+            EXPECT_TRUE(e.text().contains(QStringLiteral("missing."))) << c.what << ": " << e.text().toStdString();
+        }
+    }
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("new.fdb"))));
+    EXPECT_EQ(svc.validate(path), QStringList()) << "the service manager stays usable";
 }
 
 TEST_F(EmbeddedTest, DisconnectEndsOpenWorkAndReconnectWorks)
