@@ -344,12 +344,15 @@ TEST(EmbeddedBadInput, MalformedPathAndParameters)
     EXPECT_THROW(db.connect(), fb::Error) << "no name";
     db.setDatabaseName(QStringLiteral("/no/such/folder/\x01bad.fdb"));
     EXPECT_THROW(db.connect(), fb::Error);
-    db.params() << QStringLiteral("colour=blue");
-    try {
-        db.connect();
-        FAIL();
-    } catch (const fb::Error& e) {
-        EXPECT_TRUE(e.text().contains(QStringLiteral("colour=blue")));
+    const QStringList good = db.params();
+    for (const QString& bad : {QStringLiteral("colour=blue"), QStringLiteral("force_write=yes")}) {
+        db.params() = good + QStringList{bad};
+        try {
+            db.connect();
+            ADD_FAILURE() << bad.toStdString();
+        } catch (const fb::Error& e) {
+            EXPECT_TRUE(e.text().contains(bad)) << e.text().toStdString();
+        }
     }
 }
 
