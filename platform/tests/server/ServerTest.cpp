@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 QString uniqueServerFile(const QString& suffix)
@@ -86,6 +88,46 @@ TEST_F(ServerTest, SecondAttachmentIsSeenByTheFirst)
     EXPECT_GE(atts, 2);
     second.disconnect();
     EXPECT_EQ(countAttachments(), before);
+}
+
+// The objects of the layer release the engine's attachment, transaction and cursor handles
+// when they go, in whichever order they are destroyed, with a cursor open and a
+// transaction active: the server sees the attachment end.
+TEST_F(ServerTest, DestroyedObjectsReleaseTheirAttachmentInAnyOrder)
+{
+    auto attachments = [&] {
+        fb::Transaction t(&db);
+        fb::Query q(&db, &t);
+        q.setSql(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0"));
+        q.open();
+        return q.field(0).asInteger();
+    };
+    const int before = attachments();
+    for (const bool databaseFirst : {true, false}) {
+        auto other = std::make_unique<fb::Database>();
+        other->setDatabaseName(db.databaseName());
+        other->params() = db.params();
+        other->connect();
+        auto t = std::make_unique<fb::Transaction>(other.get());
+        t->params() = QStringList{"read_committed", "rec_version", "nowait"};
+        auto q = std::make_unique<fb::Query>(other.get(), t.get());
+        q->setSql(QStringLiteral("SELECT NAME FROM ITEM"));
+        q->open();
+        ASSERT_TRUE(t->inTransaction());
+        EXPECT_EQ(attachments(), before + 1);
+        if (databaseFirst) {
+            other.reset();
+            EXPECT_FALSE(q->active());
+            EXPECT_FALSE(t->inTransaction());
+            q.reset();
+            t.reset();
+        } else {
+            q.reset();
+            t.reset();
+            other.reset();
+        }
+        EXPECT_EQ(attachments(), before) << (databaseFirst ? "database first" : "database last");
+    }
 }
 
 TEST_F(ServerTest, GbakBackupAndRestoreThroughTheServer)
