@@ -342,8 +342,18 @@ TEST(EmbeddedBadInput, MalformedPathAndParameters)
     fb::Database db;
     db.params() = testkit::sysdbaParams();
     EXPECT_THROW(db.connect(), fb::Error) << "no name";
-    db.setDatabaseName(QStringLiteral("/no/such/folder/\x01bad.fdb"));
-    EXPECT_THROW(db.connect(), fb::Error);
+    // Malformed names: each gives the error with a text, no crash and no wait.
+    for (const QString& name : {QStringLiteral("/no/such/folder/\x01" "bad.fdb"), QStringLiteral("127.0.0.1/99999:/x.fdb"),
+                                QStringLiteral("127.0.0.1/3050:"), QStringLiteral("::"), QStringLiteral("bad host name:/x.fdb")}) {
+        db.setDatabaseName(name);
+        try {
+            db.connect();
+            ADD_FAILURE() << name.toStdString();
+        } catch (const fb::Error& e) {
+            EXPECT_FALSE(e.text().trimmed().isEmpty()) << name.toStdString();
+        }
+        EXPECT_FALSE(db.connected());
+    }
     const QStringList good = db.params();
     for (const QString& bad : {QStringLiteral("colour=blue"), QStringLiteral("force_write=yes")}) {
         db.params() = good + QStringList{bad};
