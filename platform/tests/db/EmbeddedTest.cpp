@@ -135,6 +135,48 @@ TEST_F(EmbeddedTest, UniqueViolationCarriesItsGdsCode)
     }
 }
 
+// The engine runs each transaction the way its parameter words ask: isolation (0
+// consistency, 1 concurrency, 2 read committed with record versions, 3 without), lock
+// wait (-1 wait, 0 nowait) and read-only.
+TEST_F(EmbeddedTest, TransactionParameterWordsReachTheEngine)
+{
+    struct Case {
+        QStringList words;
+        const char* expected; // ISOLATION|LOCK_TIMEOUT|READ_ONLY
+    };
+    const Case cases[] = {
+        {{"read_committed", "rec_version", "nowait"}, "2|0|0"},
+        {{"concurrency", "nowait"}, "1|0|0"},
+        {{"write", "consistency"}, "0|-1|0"},
+        {{"read_committed", "no_rec_version", "wait", "read"}, "3|-1|1"},
+        {{" Read_Committed ", "REC_VERSION", ""}, "2|-1|0"},
+        {{}, "1|-1|0"},
+    };
+    for (const Case& c : cases) {
+        fb::Transaction t(&db);
+        t.params() = c.words;
+        fb::Sql q(&db, &t);
+        q.setSql(QStringLiteral("SELECT MON$ISOLATION_MODE, MON$LOCK_TIMEOUT, MON$READ_ONLY FROM MON$TRANSACTIONS "
+                                "WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION"));
+        t.startTransaction();
+        q.execQuery();
+        ASSERT_FALSE(q.eof());
+        EXPECT_EQ(QStringLiteral("%1|%2|%3").arg(q.field(0).asInteger()).arg(q.field(1).asInteger()).arg(q.field(2).asInteger()),
+                  QLatin1String(c.expected))
+            << c.words.join(',').toStdString();
+        t.commit();
+    }
+    fb::Transaction t(&db);
+    t.params() = QStringList{"read_committed", "snapshot"};
+    try {
+        t.startTransaction();
+        FAIL() << "an unknown word must be refused";
+    } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("snapshot"))) << e.text().toStdString();
+    }
+    EXPECT_FALSE(t.inTransaction());
+}
+
 TEST_F(EmbeddedTest, TransactionGuardFollowsTheSystemRule)
 {
     {
