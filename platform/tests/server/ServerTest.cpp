@@ -232,6 +232,28 @@ TEST(ServerScript, RefusesASecondStartAndATakenPort)
     db.createDatabase();
     EXPECT_TRUE(db.connected()) << "the running server still answers";
     db.dropDatabase();
+
+    // A process number left behind by a server that has gone, now another program's: the
+    // script does not count it as its server and never stops it.
+    QProcess other;
+    other.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(other.waitForStarted());
+    const QString staleFolder = otherFolder.file(QStringLiteral("stale"));
+    ASSERT_TRUE(QDir().mkpath(staleFolder));
+    testkit::writeBytes(staleFolder + QStringLiteral("/server.pid"), QByteArray::number(other.processId()) + '\n');
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELMAR_FBSERVER_DIR"), staleFolder);
+    for (const QString& command : {QStringLiteral("status"), QStringLiteral("stop")}) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(script, {command});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("fbserver: not running"))
+            << command.toStdString();
+    }
+    EXPECT_EQ(other.state(), QProcess::Running) << "the other program was left alone";
+    other.kill();
+    other.waitForFinished();
 }
 
 // Runs last in this program: it stops the server under an open connection and starts
