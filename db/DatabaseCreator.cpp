@@ -99,14 +99,23 @@ void DatabaseCreator::createFromScripts(const QString& name, const QStringList& 
     fb::Database db;
     db.setDatabaseName(name);
     db.setSqlDialect(3);
-    db.params() = {QStringLiteral("user_name=") + options.user, QStringLiteral("password=") + options.password,
-                   QStringLiteral("lc_ctype=UTF8")};
+    const QStringList params = {QStringLiteral("user_name=") + options.user,
+                                QStringLiteral("password=") + options.password, QStringLiteral("lc_ctype=UTF8")};
+    // The schema is built with the file written asynchronously (hundreds of statements,
+    // each committed at once, would otherwise each wait for the disk), and the database
+    // is switched to synchronous writes, the engine's default, once it is complete.
+    db.params() = params + QStringList{QStringLiteral("force_write=0")};
     db.createDatabase(options.pageSize, QStringLiteral("UTF8"));
     try {
         for (const auto& [path, text] : texts)
             runScript(db, path, text);
+        db.disconnect();
+        db.params() = params + QStringList{QStringLiteral("force_write=1")};
+        db.connect();
     } catch (...) {
         try {
+            if (!db.connected())
+                db.connect();
             db.dropDatabase();
         } catch (const fb::Error&) {
             // The first error is the one to report; a file that cannot be dropped stays.

@@ -25,7 +25,11 @@ port_answers() { (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null; }
 our_pid() {
   [ -f "$PIDFILE" ] || return 1
   local pid; pid=$(cat "$PIDFILE")
-  [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && echo "$pid"
+  [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || return 1
+  # The number left behind by a server that has gone may belong to another program by now:
+  # only a running server program counts (and is ever stopped).
+  [ "$(readlink -f "/proc/$pid/exe" 2>/dev/null)" = "$(readlink -f "$SERVER_BIN")" ] || return 1
+  echo "$pid"
 }
 
 export FIREBIRD=$FBDIR FIREBIRD_LOCK=$FBDIR/lock FIREBIRD_TMP=$FBDIR/tmp

@@ -70,6 +70,8 @@ QByteArray Database::buildDpb(bool create, int pageSize, const QString& charset)
                 dpb->insertString(&st, isc_dpb_lc_ctype, value.constData());
             else if (key == QLatin1String("sql_role_name"))
                 dpb->insertString(&st, isc_dpb_sql_role_name, value.constData());
+            else if (key == QLatin1String("force_write") && (value == "0" || value == "1"))
+                dpb->insertInt(&st, isc_dpb_force_write, value == "1" ? 1 : 0);
             else
                 throw Error(QStringLiteral("unknown connection parameter \"%1\"").arg(line));
         }

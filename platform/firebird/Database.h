@@ -19,7 +19,8 @@ class Statement;
 // One connection to a database. The name is either a local file path, opened by the
 // embedded engine in this process, or "host/port:path" (or "host:path"), opened through
 // a Firebird server. Parameters are lines such as "user_name=SYSDBA", "password=…",
-// "lc_ctype=UTF8", "sql_role_name=…". The object owns its attachment; transactions and
+// "lc_ctype=UTF8", "sql_role_name=…", "force_write=0|1" (synchronous writes of the
+// database file, a setting stored in the database; changing it takes its owner or SYSDBA). The object owns its attachment; transactions and
 // statements that use it are told when it goes away.
 class Database {
 public:

@@ -38,6 +38,9 @@ ServiceManager::~ServiceManager() { detach(); }
 void ServiceManager::attach(const QString& serverName, const QString& user, const QString& password)
 {
     detach();
+    m_serverName = serverName;
+    m_user = user;
+    m_password = password;
     const QString target = serverName.trimmed().isEmpty() ? QStringLiteral("service_mgr")
                                                            : serverName.trimmed() + QStringLiteral(":service_mgr");
     m_remote = !serverName.trimmed().isEmpty();
@@ -79,6 +82,23 @@ IService* ServiceManager::require() const
 QStringList ServiceManager::run(const QByteArray& spb, const LineSink& sink)
 {
     IService* svc = require();
+    try {
+        return runOn(svc, spb, sink);
+    } catch (const Error&) {
+        // The engine may still count the failed service as running for a moment, and the
+        // next start on the same attachment would then be refused as busy: the next
+        // operation gets an attachment of its own. The first error is the one to report.
+        try {
+            attach(m_serverName, m_user, m_password);
+        } catch (const Error&) {
+            detach();
+        }
+        throw;
+    }
+}
+
+QStringList ServiceManager::runOn(IService* svc, const QByteArray& spb, const LineSink& sink)
+{
     return detail::call([&](ThrowStatusWrapper& st) {
         svc->start(&st, static_cast<unsigned>(spb.size()), reinterpret_cast<const unsigned char*>(spb.constData()));
         QStringList lines;

@@ -78,11 +78,14 @@ public:
 private:
     Firebird::IService* require() const;
     QStringList run(const QByteArray& spb, const LineSink& sink);
+    static QStringList runOn(Firebird::IService* svc, const QByteArray& spb, const LineSink& sink);
     // One text item of the server's information.
     QString queryText(unsigned char item);
 
     Firebird::IService* m_svc = nullptr;
     bool m_remote = false;
+    // What attach() was given, to attach again after a failed service.
+    QString m_serverName, m_user, m_password;
 };
 
 } // namespace fb

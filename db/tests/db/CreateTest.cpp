@@ -40,13 +40,14 @@ TEST_P(CreateEachKind, CreatesAnEmptyUtf8Dialect3DatabaseWithItsSchema)
     fb::Transaction tr(&db);
     fb::Query q(&db, &tr);
     q.setSql(QStringLiteral("SELECT MON$SQL_DIALECT, MON$PAGE_SIZE, TRIM(RDB$CHARACTER_SET_NAME), "
-                            "(SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0) "
+                            "(SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0), MON$FORCED_WRITES "
                             "FROM MON$DATABASE CROSS JOIN RDB$DATABASE"));
     q.open();
     EXPECT_EQ(q.field(0).asInteger(), 3);
     EXPECT_EQ(q.field(1).asInteger(), 16384);
     EXPECT_EQ(q.field(2).asString(), QStringLiteral("UTF8"));
     EXPECT_GT(q.field(3).asInteger(), 0);
+    EXPECT_EQ(q.field(4).asInteger(), 1) << "the finished database is written synchronously";
     q.close();
     if (c.versionQuery) {
         q.setSql(QString::fromUtf8(c.versionQuery));

@@ -51,9 +51,11 @@ TEST_P(ServerCreate, CreatesTheDatabaseThroughTheServer)
         q.open();
         EXPECT_EQ(q.recordCount(), 1);
         q.close();
-        q.setSql(QStringLiteral("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+        q.setSql(QStringLiteral("SELECT MON$REMOTE_PROTOCOL, (SELECT MON$FORCED_WRITES FROM MON$DATABASE) "
+                                "FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
         q.open();
         EXPECT_FALSE(q.field(0).isNull()) << "the connection goes through the server";
+        EXPECT_EQ(q.field(1).asInteger(), 1) << "the finished database is written synchronously";
         tr.commit();
     }
     db.dropDatabase();

@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -131,6 +133,48 @@ TEST_F(EmbeddedTest, UniqueViolationCarriesItsGdsCode)
         EXPECT_TRUE(e.text().contains(QStringLiteral("PRIMARY"))) << e.text().toStdString();
         EXPECT_FALSE(e.isConnectionLost());
     }
+}
+
+// The engine runs each transaction the way its parameter words ask: isolation (0
+// consistency, 1 concurrency, 2 read committed with record versions, 3 without), lock
+// wait (-1 wait, 0 nowait) and read-only.
+TEST_F(EmbeddedTest, TransactionParameterWordsReachTheEngine)
+{
+    struct Case {
+        QStringList words;
+        const char* expected; // ISOLATION|LOCK_TIMEOUT|READ_ONLY
+    };
+    const Case cases[] = {
+        {{"read_committed", "rec_version", "nowait"}, "2|0|0"},
+        {{"concurrency", "nowait"}, "1|0|0"},
+        {{"write", "consistency"}, "0|-1|0"},
+        {{"read_committed", "no_rec_version", "wait", "read"}, "3|-1|1"},
+        {{" Read_Committed ", "REC_VERSION", ""}, "2|-1|0"},
+        {{}, "1|-1|0"},
+    };
+    for (const Case& c : cases) {
+        fb::Transaction t(&db);
+        t.params() = c.words;
+        fb::Sql q(&db, &t);
+        q.setSql(QStringLiteral("SELECT MON$ISOLATION_MODE, MON$LOCK_TIMEOUT, MON$READ_ONLY FROM MON$TRANSACTIONS "
+                                "WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION"));
+        t.startTransaction();
+        q.execQuery();
+        ASSERT_FALSE(q.eof());
+        EXPECT_EQ(QStringLiteral("%1|%2|%3").arg(q.field(0).asInteger()).arg(q.field(1).asInteger()).arg(q.field(2).asInteger()),
+                  QLatin1String(c.expected))
+            << c.words.join(',').toStdString();
+        t.commit();
+    }
+    fb::Transaction t(&db);
+    t.params() = QStringList{"read_committed", "snapshot"};
+    try {
+        t.startTransaction();
+        FAIL() << "an unknown word must be refused";
+    } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("snapshot"))) << e.text().toStdString();
+    }
+    EXPECT_FALSE(t.inTransaction());
 }
 
 TEST_F(EmbeddedTest, TransactionGuardFollowsTheSystemRule)
@@ -275,6 +319,35 @@ TEST_F(EmbeddedTest, ValidationOfASoundDatabaseFindsNothing)
     EXPECT_EQ(svc.validate(path), QStringList());
 }
 
+// A service that cannot do its work raises the error; it never answers as if it had.
+TEST_F(EmbeddedTest, ServicesOnAMissingDatabaseRaiseTheError)
+{
+    db.disconnect();
+    const QString missing = dir.file(QStringLiteral("missing.fdb"));
+    const QString fbk = dir.file(QStringLiteral("missing.fbk"));
+    struct Case {
+        const char* what;
+        std::function<void(fb::ServiceManager&)> run;
+    };
+    const Case cases[] = {
+        {"validation", [&](fb::ServiceManager& svc) { svc.validate(missing); }},
+        {"backup", [&](fb::ServiceManager& svc) { svc.backup(missing, fbk); }},
+        {"restore", [&](fb::ServiceManager& svc) { svc.restore(fbk, dir.file(QStringLiteral("new.fdb"))); }},
+    };
+    fb::ServiceManager svc;
+    svc.attach(QString(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    for (const Case& c : cases) {
+        try {
+            c.run(svc);
+            ADD_FAILURE() << c.what << " answered without an error";
+        } catch (const fb::Error& e) {
+            EXPECT_TRUE(e.text().contains(QStringLiteral("missing."))) << c.what << ": " << e.text().toStdString();
+        }
+    }
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("new.fdb"))));
+    EXPECT_EQ(svc.validate(path), QStringList()) << "the service manager stays usable";
+}
+
 TEST_F(EmbeddedTest, DisconnectEndsOpenWorkAndReconnectWorks)
 {
     fb::Query q(&db, &tr);
@@ -311,14 +384,27 @@ TEST(EmbeddedBadInput, MalformedPathAndParameters)
     fb::Database db;
     db.params() = testkit::sysdbaParams();
     EXPECT_THROW(db.connect(), fb::Error) << "no name";
-    db.setDatabaseName(QStringLiteral("/no/such/folder/\x01bad.fdb"));
-    EXPECT_THROW(db.connect(), fb::Error);
-    db.params() << QStringLiteral("colour=blue");
-    try {
-        db.connect();
-        FAIL();
-    } catch (const fb::Error& e) {
-        EXPECT_TRUE(e.text().contains(QStringLiteral("colour=blue")));
+    // Malformed names: each gives the error with a text, no crash and no wait.
+    for (const QString& name : {QStringLiteral("/no/such/folder/\x01" "bad.fdb"), QStringLiteral("127.0.0.1/99999:/x.fdb"),
+                                QStringLiteral("127.0.0.1/3050:"), QStringLiteral("::"), QStringLiteral("bad host name:/x.fdb")}) {
+        db.setDatabaseName(name);
+        try {
+            db.connect();
+            ADD_FAILURE() << name.toStdString();
+        } catch (const fb::Error& e) {
+            EXPECT_FALSE(e.text().trimmed().isEmpty()) << name.toStdString();
+        }
+        EXPECT_FALSE(db.connected());
+    }
+    const QStringList good = db.params();
+    for (const QString& bad : {QStringLiteral("colour=blue"), QStringLiteral("force_write=yes")}) {
+        db.params() = good + QStringList{bad};
+        try {
+            db.connect();
+            ADD_FAILURE() << bad.toStdString();
+        } catch (const fb::Error& e) {
+            EXPECT_TRUE(e.text().contains(bad)) << e.text().toStdString();
+        }
     }
 }
 

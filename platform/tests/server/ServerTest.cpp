@@ -3,13 +3,17 @@
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 #include "testkit/FbTest.h"
+#include "testkit/TempDir.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -86,6 +90,46 @@ TEST_F(ServerTest, SecondAttachmentIsSeenByTheFirst)
     EXPECT_EQ(countAttachments(), before);
 }
 
+// The objects of the layer release the engine's attachment, transaction and cursor handles
+// when they go, in whichever order they are destroyed, with a cursor open and a
+// transaction active: the server sees the attachment end.
+TEST_F(ServerTest, DestroyedObjectsReleaseTheirAttachmentInAnyOrder)
+{
+    auto attachments = [&] {
+        fb::Transaction t(&db);
+        fb::Query q(&db, &t);
+        q.setSql(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0"));
+        q.open();
+        return q.field(0).asInteger();
+    };
+    const int before = attachments();
+    for (const bool databaseFirst : {true, false}) {
+        auto other = std::make_unique<fb::Database>();
+        other->setDatabaseName(db.databaseName());
+        other->params() = db.params();
+        other->connect();
+        auto t = std::make_unique<fb::Transaction>(other.get());
+        t->params() = QStringList{"read_committed", "rec_version", "nowait"};
+        auto q = std::make_unique<fb::Query>(other.get(), t.get());
+        q->setSql(QStringLiteral("SELECT NAME FROM ITEM"));
+        q->open();
+        ASSERT_TRUE(t->inTransaction());
+        EXPECT_EQ(attachments(), before + 1);
+        if (databaseFirst) {
+            other.reset();
+            EXPECT_FALSE(q->active());
+            EXPECT_FALSE(t->inTransaction());
+            q.reset();
+            t.reset();
+        } else {
+            q.reset();
+            t.reset();
+            other.reset();
+        }
+        EXPECT_EQ(attachments(), before) << (databaseFirst ? "database first" : "database last");
+    }
+}
+
 TEST_F(ServerTest, GbakBackupAndRestoreThroughTheServer)
 {
     const QString fbk = uniqueServerFile(QStringLiteral(".fbk"));
@@ -148,6 +192,68 @@ TEST(ServerBadInput, MissingFileOnTheServer)
     db.setDatabaseName(testkit::serverPath(testkit::serverDataDir() + QStringLiteral("/nothing-here.fdb")));
     db.params() = testkit::sysdbaParams(testkit::serverPassword());
     EXPECT_THROW(db.connect(), fb::Error);
+}
+
+// The server script refuses to start the server that runs already, and refuses a port
+// that another program holds (here: the running server, seen from another folder), each
+// with a message that says so; the running server is left alone.
+TEST(ServerScript, RefusesASecondStartAndATakenPort)
+{
+    const QString script = qEnvironmentVariable("VELMAR_SOURCE_DIR") + QStringLiteral("/scripts/fbserver.sh");
+    testkit::TempDir otherFolder;
+    struct Case {
+        const char* what;
+        QString folder; // empty: the running server's own folder
+        const char* message;
+    };
+    const Case cases[] = {
+        {"second start", QString(), "already running"},
+        {"port taken", otherFolder.file(QStringLiteral("server")), "is taken by another program"},
+    };
+    for (const Case& c : cases) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!c.folder.isEmpty())
+            env.insert(QStringLiteral("VELMAR_FBSERVER_DIR"), c.folder);
+        p.setProcessEnvironment(env);
+        p.start(script, {QStringLiteral("start")});
+        ASSERT_TRUE(p.waitForFinished(30000)) << c.what;
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), 1) << c.what;
+        EXPECT_TRUE(err.contains(QLatin1String(c.message))) << c.what << ": " << err.toStdString();
+        if (!c.folder.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(c.folder)) << "a refused start leaves nothing behind";
+        }
+    }
+
+    fb::Database db;
+    db.setDatabaseName(testkit::serverPath(uniqueServerFile(QStringLiteral(".fdb"))));
+    db.params() = testkit::sysdbaParams(testkit::serverPassword());
+    db.createDatabase();
+    EXPECT_TRUE(db.connected()) << "the running server still answers";
+    db.dropDatabase();
+
+    // A process number left behind by a server that has gone, now another program's: the
+    // script does not count it as its server and never stops it.
+    QProcess other;
+    other.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(other.waitForStarted());
+    const QString staleFolder = otherFolder.file(QStringLiteral("stale"));
+    ASSERT_TRUE(QDir().mkpath(staleFolder));
+    testkit::writeBytes(staleFolder + QStringLiteral("/server.pid"), QByteArray::number(other.processId()) + '\n');
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELMAR_FBSERVER_DIR"), staleFolder);
+    for (const QString& command : {QStringLiteral("status"), QStringLiteral("stop")}) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(script, {command});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("fbserver: not running"))
+            << command.toStdString();
+    }
+    EXPECT_EQ(other.state(), QProcess::Running) << "the other program was left alone";
+    other.kill();
+    other.waitForFinished();
 }
 
 // Runs last in this program: it stops the server under an open connection and starts
