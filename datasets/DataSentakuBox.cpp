@@ -553,8 +553,8 @@ bool TDataSentakuBox::eventFilter(QObject* AObject, QEvent* AEvent)
         } else if (AEvent->type() == QEvent::MouseButtonPress && AppConType != bratSA) {
             const QModelIndex at = cxGridView1->indexAt(static_cast<QMouseEvent*>(AEvent)->position().toPoint());
             if (at.isValid() && at.column() == dscLock) {
-                // The press is taken here, so that it is handled once: the form also sees
-                // every event of the application, and a second run would undo the lock.
+                // The press is taken here, with the row focused as the view would: a press
+                // that went on to the view could start an edit or a drag in the column.
                 const int row = at.row();
                 FocusGridRecord(cxGridView1, row, dscLock, -1);
                 Guard([this, row] { LockColumnClick(row); });

@@ -148,6 +148,20 @@ std::array<TcxStyle*, 19> TBaseFormStyles::styles()
 
 // --- Creation and destruction ------------------------------------------------------------
 
+class TBSDI::TApplicationEvents : public QObject {
+public:
+    explicit TApplicationEvents(TBSDI* AForm) : FForm(AForm) {}
+
+protected:
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override
+    {
+        return FForm->ApplicationEventFilter(AObject, AEvent);
+    }
+
+private:
+    TBSDI* FForm;
+};
+
 TBSDI::TBSDI(QWidget* AOwner, TFormBorderStyle ABorderStyle)
     : QDialog(AOwner, windowFlagsOf(ABorderStyle)), FBorderStyle(ABorderStyle)
 {
@@ -162,7 +176,8 @@ TBSDI::TBSDI(QWidget* AOwner, TFormBorderStyle ABorderStyle)
     MojiBunkatu.setDelimiter(QLatin1Char(','));
     FormCreate(this);
     // Key preview, the right-click block and the hints see the application's events.
-    qApp->installEventFilter(this);
+    FApplicationEvents = std::make_unique<TApplicationEvents>(this);
+    qApp->installEventFilter(FApplicationEvents.get());
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && now->window() == this)
             Guarded([&] { FocusChanged(now); });
@@ -528,7 +543,7 @@ bool TBSDI::OwnsObject(const QObject* AObject) const
     return false;
 }
 
-bool TBSDI::eventFilter(QObject* AObject, QEvent* AEvent)
+bool TBSDI::ApplicationEventFilter(QObject* AObject, QEvent* AEvent)
 {
     switch (AEvent->type()) {
     case QEvent::KeyPress:

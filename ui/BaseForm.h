@@ -302,9 +302,13 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
 private:
+    // The form's look at every event of the application (key preview, the right-click
+    // block, hints). It is installed through a watcher object of its own, so that a
+    // descendant's eventFilter on one of its controls still sees each event once.
+    class TApplicationEvents;
+    bool ApplicationEventFilter(QObject* AObject, QEvent* AEvent);
     void FormCreate(QObject* Sender);
     void FormDestroy();
     void ImeStartEnd(QWidget* AWnd, bool AStart);
@@ -342,4 +346,6 @@ private:
         std::function<void()> Action;
     };
     std::map<int, TFunctionKey> FFunctionKeys;
+    // Last, so that it is gone before any other part of the form.
+    std::unique_ptr<TApplicationEvents> FApplicationEvents;
 };

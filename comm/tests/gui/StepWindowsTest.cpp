@@ -115,6 +115,26 @@ TEST_F(StepWindowsTest, PasswordEditTakesOnlyLettersAndDigitsAndRefusesASpaceWhe
     dlg.hide();
 }
 
+TEST_F(StepWindowsTest, LeavingThePasswordEditWithASpaceSaysSoOnce)
+{
+    TfmTusinSettiPas dlg;
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    dlg.txtConPasswd->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(dlg.txtConPasswd->hasFocus());
+    dlg.txtConPasswd->setText(QStringLiteral("ab 1"));
+
+    // A real focus change: the form's own look at every event of the application and its
+    // watch over the edit must not both answer it.
+    dlg.CheckBox1->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(dlg.txtConPasswd->hasFocus());
+    dlg.ManualFree = true;
+    dlg.hide();
+}
+
 TEST_F(StepWindowsTest, WaitWindowHasItsStepLinesAndFollowsItsOwner)
 {
     QWidget owner;
