@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace rtl {
 
@@ -318,24 +319,74 @@ QStringList splitSections(const QString& pattern)
     return sections;
 }
 
-// Digits of |value| rounded half away from zero to `decimals` places.
-void roundedDigits(long double value, int decimals, QString& intPart, QString& fracPart)
+// The decimal digits of a number's magnitude: value = digits x 10^exponent, digits without
+// leading zeros (empty for zero).
+struct DecimalDigits {
+    std::string digits;
+    long exponent = 0;
+};
+
+// A long double as the 18 significant digits it holds faithfully: the digits beyond them
+// are noise of the binary form (1E20 cut to two decimals through powers of ten shows as
+// 100000000000000000010.24 when printed in full).
+DecimalDigits digitsOf(long double value)
 {
-    char buf[128];
-    const long double mag = std::fabs(value);
-    const long double scale = std::pow(10.0L, decimals);
-    const long double rounded = std::floor(mag * scale + 0.5L);
-    const auto r = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, 0);
-    if (r.ec != std::errc())
-        throw ConvertError(QStringLiteral("number too long to format"));
-    QString all = QString::fromLatin1(buf, r.ptr - buf);
-    if (all.size() <= decimals)
-        all = QString(decimals - all.size() + 1, QLatin1Char('0')) + all;
-    intPart = all.left(all.size() - decimals);
-    fracPart = all.right(decimals);
+    DecimalDigits d;
+    if (value == 0)
+        return d;
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                                 std::numeric_limits<long double>::digits10 - 1);
+    const std::string s(buf, r.ptr);
+    const std::size_t e = s.find('e');
+    for (std::size_t i = 0; i < e; ++i)
+        if (s[i] != '.')
+            d.digits += s[i];
+    d.exponent = std::stol(s.substr(e + 1)) - static_cast<long>(d.digits.size()) + 1;
+    return d;
 }
 
-QString formatSection(const QString& section, long double value, bool withSign, const FormatSettings& fs)
+DecimalDigits digitsOf(Currency value)
+{
+    DecimalDigits d;
+    const qint64 raw = value.raw();
+    const quint64 mag = raw < 0 ? 0 - static_cast<quint64>(raw) : static_cast<quint64>(raw);
+    if (mag != 0)
+        d.digits = std::to_string(mag);
+    d.exponent = -4;
+    return d;
+}
+
+// The digits rounded half away from zero to `decimals` places, split at the point.
+void roundedDigits(const DecimalDigits& d, int decimals, QString& intPart, QString& fracPart)
+{
+    std::string all;
+    const long shift = d.exponent + decimals; // power of ten of the last digit once scaled
+    if (shift >= 0) {
+        all = d.digits.empty() ? std::string() : d.digits + std::string(static_cast<std::size_t>(shift), '0');
+    } else {
+        const long keep = static_cast<long>(d.digits.size()) + shift;
+        if (keep >= 0) {
+            all = d.digits.substr(0, static_cast<std::size_t>(keep));
+            if (d.digits[static_cast<std::size_t>(keep)] >= '5') {
+                qsizetype i = static_cast<qsizetype>(all.size()) - 1;
+                for (; i >= 0 && all[static_cast<std::size_t>(i)] == '9'; --i)
+                    all[static_cast<std::size_t>(i)] = '0';
+                if (i >= 0)
+                    ++all[static_cast<std::size_t>(i)];
+                else
+                    all.insert(all.begin(), '1');
+            }
+        }
+    }
+    if (static_cast<long>(all.size()) <= decimals)
+        all = std::string(static_cast<std::size_t>(decimals) - all.size() + 1, '0') + all;
+    const QString text = QString::fromLatin1(all.data(), static_cast<qsizetype>(all.size()));
+    intPart = text.left(text.size() - decimals);
+    fracPart = text.right(decimals);
+}
+
+QString formatSection(const QString& section, const DecimalDigits& value, bool withSign, const FormatSettings& fs)
 {
     // Placeholders of the integer and fraction parts.
     int minInt = 0, maxDec = 0, minDec = 0;
@@ -425,18 +476,32 @@ QString formatSection(const QString& section, long double value, bool withSign, 
     return out;
 }
 
+template <class Number>
+QString formatNumber(const QString& pattern, Number value, bool negative, bool zero, const FormatSettings& settings)
+{
+    const DecimalDigits digits = digitsOf(value);
+    const QStringList sections = splitSections(pattern);
+    if (negative && sections.size() >= 2 && !sections[1].isEmpty())
+        return formatSection(sections[1], digits, false, settings);
+    if (zero && sections.size() >= 3 && !sections[2].isEmpty())
+        return formatSection(sections[2], digits, false, settings);
+    return formatSection(sections[0], digits, negative, settings);
+}
+
 } // namespace
 
 QString formatFloat(const QString& pattern, long double value, const FormatSettings& settings)
 {
-    if (pattern.isEmpty())
+    if (pattern.isEmpty() || !std::isfinite(value))
         return floatToStr(value, settings);
-    const QStringList sections = splitSections(pattern);
-    if (value < 0 && sections.size() >= 2 && !sections[1].isEmpty())
-        return formatSection(sections[1], value, false, settings);
-    if (value == 0 && sections.size() >= 3 && !sections[2].isEmpty())
-        return formatSection(sections[2], value, false, settings);
-    return formatSection(sections[0], value, value < 0, settings);
+    return formatNumber(pattern, value, value < 0, value == 0, settings);
+}
+
+QString formatCurr(const QString& pattern, Currency value, const FormatSettings& settings)
+{
+    if (pattern.isEmpty())
+        return currToStr(value, settings);
+    return formatNumber(pattern, value, value.raw() < 0, value.isZero(), settings);
 }
 
 } // namespace rtl

@@ -33,7 +33,11 @@ QString currToStr(Currency value, const FormatSettings& settings = formatSetting
 
 // A number by a picture: "0" a digit always shown, "#" a digit shown when significant,
 // "." the decimal separator, "," thousands separators in the integer part, quoted texts
-// copied; up to three sections "positive;negative;zero". Rounds half away from zero.
+// copied; up to three sections "positive;negative;zero". Rounds half away from zero. A
+// floating-point value counts with the 18 significant digits its type holds (further
+// digits show as zeros); an amount counts exactly. Without a pattern, or for a value that
+// is not finite, the text of floatToStr (currToStr).
 QString formatFloat(const QString& pattern, long double value, const FormatSettings& settings = formatSettings());
+QString formatCurr(const QString& pattern, Currency value, const FormatSettings& settings = formatSettings());
 
 } // namespace rtl

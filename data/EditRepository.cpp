@@ -237,7 +237,7 @@ QString TEditRepositoryItem::fnDisplayText(const QVariant& AValue) const
         if (fnVarIsBlank(AValue))
             return Properties.NullText;
         const Currency c = fnVarToCurrDef(AValue, Currency());
-        return rtl::formatFloat(Properties.DisplayFormat, static_cast<long double>(c.raw()) / Currency::kScale);
+        return rtl::formatCurr(Properties.DisplayFormat, c);
     }
     case TEditItemKind::CheckBox:
     case TEditItemKind::ImageComboBox:

@@ -1,3 +1,4 @@
+#include "common/NumberHelpers.h"
 #include "common/ProcessValues.h"
 #include "common/RtlDateTime.h"
 #include "common/RtlErrors.h"
@@ -6,6 +7,8 @@
 #include "common/RtlStrings.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -183,6 +186,36 @@ TEST_F(RuntimeTextTest, WritesNumbers)
     EXPECT_EQ(rtl::formatFloat(QStringLiteral("0.##"), 1.256), QStringLiteral("1.26"));
     EXPECT_EQ(rtl::formatFloat(QStringLiteral(u"#,##0円;▲#,##0円"), -1500), QStringLiteral(u"▲1,500円"));
     EXPECT_EQ(rtl::formatFloat(QStringLiteral("0;-0;'zero'"), 0), QStringLiteral("zero"));
+}
+
+TEST_F(RuntimeTextTest, FormatFloatShowsOnlyTheDigitsTheValueHolds)
+{
+    // Twenty nines cut to two decimals through powers of ten, as a numeric edit does.
+    const long double cut = fnRoundDownDigit(3, rtl::strToFloat(QStringLiteral("99999999999999999999")));
+    const long double inf = std::numeric_limits<long double>::infinity();
+    struct Case {
+        const char* pattern;
+        long double value;
+        const char* expected;
+    } cases[] = {
+        {"#,##0.00", cut, "100,000,000,000,000,000,000.00"},
+        {"#,##0", 123456789012345678901234.0L, "123,456,789,012,345,679,000,000"},
+        {"0.00", 1.005L, "1.01"},
+        {"0.00", -2.675L, "-2.68"},
+        {"0.##", 0.0049L, "0"},
+        {"#,##0.0000", 0.00005L, "0.0001"},
+        {"#,##0.00", inf, "INF"},
+        {"#,##0.00", -inf, "-INF"},
+        {"#,##0.00", std::numeric_limits<long double>::quiet_NaN(), "NAN"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rtl::formatFloat(QLatin1String(c.pattern), c.value), QLatin1String(c.expected)) << c.pattern;
+    // An amount counts to its last digit.
+    const Currency max = Currency::fromRaw(std::numeric_limits<qint64>::max());
+    EXPECT_EQ(rtl::formatCurr(QStringLiteral("#,##0.0000"), max), QStringLiteral("922,337,203,685,477.5807"));
+    EXPECT_EQ(rtl::formatCurr(QStringLiteral("#,##0;(#,##0)"), Currency::fromRaw(-15000)), QStringLiteral("(2)"));
+    EXPECT_EQ(rtl::formatCurr(QStringLiteral("#,##0.00"), Currency::fromRaw(std::numeric_limits<qint64>::min())),
+              QStringLiteral("-922,337,203,685,477.58"));
 }
 
 TEST_F(RuntimeTextTest, FormatsLikePrintf)
