@@ -141,10 +141,13 @@ QString format(const QString& pattern, std::initializer_list<FormatArg> args, co
             } else if (type == QLatin1Char('g')) {
                 text = floatToStr(v, settings);
             } else {
-                char buf[128];
-                const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific,
-                                             precision < 0 ? 14 : std::max(precision - 1, 0));
-                text = QString::fromLatin1(buf, r.ptr - buf).toUpper();
+                const int digits = precision < 0 ? 14 : std::max(precision - 1, 0);
+                // Sign, point, exponent and its sign besides the digits ("-1.5E+4932").
+                std::vector<char> buf(static_cast<std::size_t>(digits) + 16);
+                const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::scientific, digits);
+                if (r.ec != std::errc())
+                    throw ConvertError(QStringLiteral("number too long to format"));
+                text = QString::fromLatin1(buf.data(), r.ptr - buf.data()).toUpper();
                 text.replace(QLatin1Char('.'), settings.decimalSeparator);
             }
             break;

@@ -226,6 +226,11 @@ TEST_F(RuntimeTextTest, FormatsLikePrintf)
     EXPECT_EQ(rtl::format(QStringLiteral("%.3d"), {-5}), QStringLiteral("-005"));
     EXPECT_EQ(rtl::format(QStringLiteral("init_acc%d.fbk"), {11}), QStringLiteral("init_acc11.fbk"));
     EXPECT_EQ(rtl::format(QStringLiteral("%x %.1f %n %%"), {255, 1.26, 1234.5}), QStringLiteral("FF 1.3 1,234.50 %"));
+    // A long exponent form is written whole.
+    const QString longE = rtl::format(QStringLiteral("%.200e"), {-1.5});
+    EXPECT_EQ(longE.size(), 206); // 200 significant digits
+    EXPECT_TRUE(longE.startsWith(QStringLiteral("-1.5000"))) << longE.toStdString();
+    EXPECT_TRUE(longE.endsWith(QStringLiteral("0E+00"))) << longE.toStdString();
     EXPECT_EQ(rtl::format(QStringLiteral("%1:s-%0:s"), {QStringLiteral("a"), QStringLiteral("b")}), QStringLiteral("b-a"));
     EXPECT_THROW(rtl::format(QStringLiteral("%d"), {QStringLiteral("x")}), rtl::ConvertError);
     EXPECT_THROW(rtl::format(QStringLiteral("%s %s"), {QStringLiteral("x")}), rtl::ConvertError);
