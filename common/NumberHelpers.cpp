@@ -33,7 +33,7 @@ void pcSetBitFlag(int& flags, int n)
 
 bool fnIsBitFlag(int flags, int n)
 {
-    const int bit = (((n - 1) % 32) + 32) % 32;
+    const int bit = static_cast<int>(((static_cast<std::int64_t>(n) - 1) % 32 + 32) % 32);
     return (static_cast<std::uint32_t>(flags) >> bit) & 1u;
 }
 

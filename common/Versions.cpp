@@ -11,13 +11,17 @@ std::uint32_t versionPart(const QString& part)
 {
     qint64 v = 0;
     if (!rtl::tryStrToInt64(part, v)) {
-        // Digits that do not fit 64 bits are a number too large, not "no number".
-        QString digits = part.trimmed();
-        if (digits.startsWith(QLatin1Char('-')) || digits.startsWith(QLatin1Char('+')))
-            digits.remove(0, 1);
-        bool allDigits = !digits.isEmpty();
-        for (QChar c : digits)
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+        // Digits that do not fit 64 bits are a number too large, not "no number"; the
+        // number is read as the integer reader reads it (leading blanks, a sign, digits to
+        // the end), so "3 " stays no number.
+        qsizetype i = 0;
+        while (i < part.size() && part[i] == QLatin1Char(' '))
+            ++i;
+        if (i < part.size() && (part[i] == QLatin1Char('-') || part[i] == QLatin1Char('+')))
+            ++i;
+        bool allDigits = i < part.size();
+        for (; i < part.size(); ++i)
+            if (part[i] < QLatin1Char('0') || part[i] > QLatin1Char('9'))
                 allDigits = false;
         if (allDigits)
             throw rtl::RangeError(QStringLiteral("version part out of range: %1").arg(part));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -40,6 +41,7 @@ TEST(NumberHelpersTest, FlagsLevelsAndGrey)
     EXPECT_TRUE(fnIsBitFlag(flags, 33)); // (33 - 1) mod 32 is bit 0
     EXPECT_FALSE(fnIsBitFlag(flags, 2));
     EXPECT_TRUE(fnIsBitFlag(static_cast<int>(0x80000000u), 0)); // bit 31
+    EXPECT_TRUE(fnIsBitFlag(static_cast<int>(0x80000000u), std::numeric_limits<int>::min())); // no overflow of n - 1
     std::uint16_t w = 0;
     pcMakeLevelNo(w, 3, 5, 1000);
     EXPECT_EQ(w, 3005);
@@ -64,6 +66,12 @@ TEST(VersionsTest, ParsesAndCompares)
     EXPECT_THROW(pcStrToVersion(QStringLiteral("1.-2.0"), v), rtl::RangeError);
     EXPECT_THROW(pcStrToVersion(QStringLiteral("4294967296.0.0"), v), rtl::RangeError);
     EXPECT_THROW(pcStrToVersion(QStringLiteral("1.99999999999999999999999"), v), rtl::RangeError);
+    // Text around a number makes the part no number, not a number out of range.
+    for (const char* text : {"1.2.3 ", "1.2.3\t", "1.2.3x", "1.2.-"}) {
+        pcStrToVersion(QString::fromLatin1(text), v);
+        EXPECT_EQ(v.Revision, 0u) << text;
+        EXPECT_EQ(v.Minor, 2u) << text;
+    }
 
     struct Case {
         const char* a;
