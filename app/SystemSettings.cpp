@@ -130,6 +130,10 @@ void TForm1::initSystemDefinitions()
         FErrorMessage = e.text();
         throw;
     }
+    // The program's own folders: the database-error logs go to LOG, the backups of a data
+    // rebuild or update to APPTEMP; neither is written into a folder that is not there.
+    for (const QString& folder : {SystemDef.INI, SystemDef.LOG, SystemDef.APPTEMP, SystemDef.USER})
+        QDir().mkpath(folder);
     // 7.
     delete SystemDef.DefaultFont;
     delete SystemDef.NowFont;

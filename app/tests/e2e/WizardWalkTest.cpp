@@ -160,3 +160,23 @@ TEST_F(WizardWalkTest, BrokenAssetReportsTheErrorWritesNothingAndTheCallerGetsEn
 }
 
 } // namespace
+
+// A data root that has only its settings and databases (as the sample set has) gets the
+// program's folders at start: the database-error logs and the backups of a data rebuild
+// are written into them, and fail when they are not there.
+TEST_F(WizardWalkTest, StartCreatesTheProgramsOwnFolders)
+{
+    const QString appData = w.root().appData();
+    const QStringList folders{appData + QStringLiteral("/log"), appData + QStringLiteral("/temp"),
+                              appData + QStringLiteral("/ini")};
+    for (const QString& folder : folders.mid(0, 2))
+        ASSERT_FALSE(QFileInfo::exists(folder)) << folder.toStdString();
+
+    ASSERT_TRUE(w.create()) << w.messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(SystemDef.LOG, folders.at(0));
+    EXPECT_EQ(SystemDef.APPTEMP, folders.at(1));
+    for (const QString& folder : folders)
+        EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+    EXPECT_TRUE(QFileInfo(SystemDef.USER).isDir()) << SystemDef.USER.toStdString();
+    EXPECT_TRUE(SystemDef.USER.startsWith(w.documents())) << SystemDef.USER.toStdString();
+}
