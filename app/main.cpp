@@ -15,9 +15,11 @@
 #include "platform/NamedMutex.h"
 #include "platform/TerminationRequest.h"
 #include "ui/InputDlgInstall.h"
+#include "ui/QtTexts.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QTranslator>
 
 #include <memory>
 
@@ -62,6 +64,8 @@ int main(int argc, char** argv)
 {
     WizardApplication app(argc, argv);
     pcInitSharedModule();
+    if (QTranslator* texts = loadJapaneseQtTexts(&app))
+        QCoreApplication::installTranslator(texts);
     // A database server of a test run listens on a port of its own instead of 3051.
     if (const int port = qEnvironmentVariableIntValue("VELMAR_FBSERVER_PORT"); port > 0)
         FbPort = port;
