@@ -196,6 +196,8 @@ ExportStatus runExport(const ExportRequest& request)
         error(e.text());
         return Failed;
     }
+    // The database-error logs go to LOG, as the program's do.
+    QDir().mkpath(SystemDef.LOG);
     QString local;
     if (QFileInfo::exists(SystemDef.APPINI))
         fnReadIniSection(SystemDef.APPINI, QStringLiteral("LOCAL"), local);

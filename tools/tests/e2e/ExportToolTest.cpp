@@ -146,6 +146,8 @@ TEST_F(ExportToolTest, WritesTheGoldenFileAndClosesLikeTheWizard)
     const platform::IniFile ini(root.dataFolder(1) + QStringLiteral("/vsacc2.ini"));
     EXPECT_EQ(ini.readString(QStringLiteral("DATASTS"), QStringLiteral("STATUS")), QStringLiteral("1"));
     EXPECT_EQ(ini.readString(QStringLiteral("DATAINFO"), QStringLiteral("SHOUGOU")), QStringLiteral("テスト&商事"));
+    // A database error of a later run has its log folder, as the program's does.
+    EXPECT_TRUE(QFileInfo(root.appData() + QStringLiteral("/log")).isDir());
 }
 
 TEST_F(ExportToolTest, RefusalsWriteNoFileAndSayWhy)
