@@ -38,8 +38,10 @@ QString yesNo(bool b) { return b ? QStringLiteral("YES") : QStringLiteral("NO");
 
 void inputError(const QString& text) { platform::showMessage(platform::MessageKind::Error, text, {platform::MbYes}); }
 
-// The file as it is now; false when it exists but cannot be read.
-bool loadIni(platform::IniFile& ini) { return ini.load(SystemDef.APPINI); }
+// The file as it is now, to be changed and written back whole; false when it exists but
+// cannot be read, or does not decode in its encoding (writing it back would lose the bytes
+// that could not be read).
+bool loadIni(platform::IniFile& ini) { return ini.load(SystemDef.APPINI) && ini.decodedCleanly(); }
 
 bool saveIni(const platform::IniFile& ini)
 {

@@ -95,7 +95,9 @@ void TComDataExport::LoadExportIni()
 bool TComDataExport::SaveExportIni()
 {
     platform::IniFile ini;
-    if (!ini.load(ExportIniFile()))
+    // A file that does not decode in its encoding is left as it is: written back whole it
+    // would lose the bytes that could not be read (the sections of other programs too).
+    if (!ini.load(ExportIniFile()) || !ini.decodedCleanly())
         return false;
     ini.writeString(kExportSection, QStringLiteral("DATA"), DataFilePathA);
     ini.writeString(kExportSection, QStringLiteral("KOMONSAKI"), KOMONSAKI);

@@ -442,9 +442,15 @@ void TBackupRestoreThread::BackupStep()
             io.AddLog(rec, ServerName, DataBaseName);
         }
         if (MyNumberClear) {
+            // A backup that was to leave the personal numbers out is not taken with them in
+            // it: when they cannot be taken out of the data set, there is no backup.
+            if (!io.GetMyNumberInfo(ServerName, DataBaseName, SenderName + QStringLiteral(u"＞データ保存"),
+                                    QStringLiteral("MYNUMBER_CLEAR"))) {
+                FResult = false;
+                SetError(kBackupProc, QStringLiteral("100"), kBackupFailed, kBackupStopped);
+                return;
+            }
             Inf_UseMyNumberKbn = 0;
-            io.GetMyNumberInfo(ServerName, DataBaseName, SenderName + QStringLiteral(u"＞データ保存"),
-                               QStringLiteral("MYNUMBER_CLEAR"));
             pasteBack = std::make_unique<PasteBack>(io, ServerName, DataBaseName);
         }
     }

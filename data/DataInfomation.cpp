@@ -642,6 +642,11 @@ void TDataInfomation::WriteIniFile(const QString& ADataPath, const QString& ASec
     IniFile ini;
     if (!ini.load(local))
         throw platform::OsError::openFailed(fileName, QStringLiteral("The file cannot be read."));
+    // Written back whole, a file that does not decode would lose the bytes it could not read.
+    if (!ini.decodedCleanly())
+        throw platform::OsError(
+            QStringLiteral("The file \"%1\" is not valid text in its encoding and is left as it is.").arg(fileName),
+            fileName);
     if (ASection.isEmpty() || rtl::sameText(ASection, kDataSts))
         writeStatusSection(ini, DataInfoRec);
     if (ASection.isEmpty() || rtl::sameText(ASection, kDataInfo))

@@ -258,8 +258,24 @@ bool TDM::replaceWithWorkFile(const QString& AWork, const QString& ATarget, TBrA
     if (AAppType == bratSA) {
         const auto from = localPath(AWork);
         const auto to = localPath(ATarget);
-        return from && to
-               && std::rename(QFile::encodeName(*from).constData(), QFile::encodeName(*to).constData()) == 0;
+        if (!from || !to)
+            return false;
+        if (std::rename(QFile::encodeName(*from).constData(), QFile::encodeName(*to).constData()) == 0)
+            return true;
+        if (errno != EXDEV)
+            return false;
+        // The target is on another file system (a backup written to a removable disk, say):
+        // the work file is copied beside the target under a name of its own and renamed over
+        // it only once the copy is complete, so the file that was there survives a failure.
+        const QString part = *to + QStringLiteral(".copy-part");
+        QFile::remove(part);
+        if (!fnCopyFile(*from, part)
+            || std::rename(QFile::encodeName(part).constData(), QFile::encodeName(*to).constData()) != 0) {
+            QFile::remove(part);
+            return false;
+        }
+        QFile::remove(*from);
+        return true;
     }
     if (!isServerKind(AAppType))
         return false;

@@ -115,13 +115,13 @@ void TMyNumberIO::setClock(std::function<QDateTime()> AClock)
     logClock() = std::move(AClock);
 }
 
-void TMyNumberIO::GetMyNumberInfo(const QString& AHostName, const QString& ADataPath, const QString& ASenderName,
+bool TMyNumberIO::GetMyNumberInfo(const QString& AHostName, const QString& ADataPath, const QString& ASenderName,
                                   const QString& AMyNumberInfoClear)
 {
     const TBrAppType fileTest = AHostName == QStringLiteral("127.0.0.1") ? bratSA : AppConType;
     DataSetScope scope(AHostName, ADataPath, fileTest);
     if (!scope.ok)
-        return;
+        return false;
     fb::TransactionGuard guard(DM->IBTransactionDAT);
     try {
         FMyNumberUseKbn = fnReadAccReg(kGroup, kUse, kInteger, QStringLiteral("0")).toInt();
@@ -138,10 +138,12 @@ void TMyNumberIO::GetMyNumberInfo(const QString& AHostName, const QString& AData
             FClearLog = rec;
         }
         guard.commit();
+        return true;
     } catch (const std::exception& e) {
         guard.rollback();
         showFailure(kInfoFailed, e);
     }
+    return false;
 }
 
 void TMyNumberIO::PasteMyNumber(const QString& AHostName, const QString& ADataPath)

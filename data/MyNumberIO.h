@@ -68,8 +68,9 @@ public:
     // (any letter case) they are then taken out of the data set and a log line of state
     // brlsDelete is written (process name ASenderName, or "アプリケーション"); that line
     // is kept for PasteMyNumber. For this call a host "127.0.0.1" counts as stand-alone in
-    // the file test.
-    void GetMyNumberInfo(const QString& AHostName, const QString& ADataPath, const QString& ASenderName,
+    // the file test. False when the data set could not be opened or the reading (or the
+    // clearing) failed; the failure has been reported and the data set is as it was.
+    bool GetMyNumberInfo(const QString& AHostName, const QString& ADataPath, const QString& ASenderName,
                          const QString& AMyNumberInfoClear);
     // Puts the values last read back (only when the use flag read was 1) and deletes the
     // log line of the clearing read, which was only made for a backup.

@@ -562,6 +562,8 @@ void TDbUpdateBox::Reconnect()
 
 void TDbUpdateBox::DeleteBackupFile()
 {
+    if (FKeepBackup)
+        return;
     if (!FBackupFilePath.isEmpty() && DM->AccFileExists(FBackupFilePath, bratSA))
         DM->AccDeleteFile(FBackupFilePath, bratSA, false);
 }
@@ -582,6 +584,7 @@ int TDbUpdateBox::DbUpdateJikkou(std::uint8_t ADbType)
     FBackupFilePath = fnIncludeDelimiter(SystemDef.APPTEMP) + QStringLiteral("dataup.fbk");
     FDataUpdateKekkaFlg = false;
     FBackupRestoreErrInfo = TErrInfomation();
+    FKeepBackup = false;
 
     if (!FDataUpdateJikkoFlg || !FpDBUpdateListRec) {
         FStartIndex = -1;
@@ -612,6 +615,9 @@ int TDbUpdateBox::DbUpdateJikkou(std::uint8_t ADbType)
     ProgressBar1->setValue(0);
     pnlProgress->show();
     SetScreenCursorWait();
+    // From the first step on, until the run ends sound or the database is brought back,
+    // the backup is the only copy of the database as it was.
+    FKeepBackup = backupTaken;
     bool allRan = true;
     for (int i = FStartIndex; i <= FEndIndex; ++i) {
         const int row = i - FStartIndex;
@@ -654,7 +660,11 @@ int TDbUpdateBox::DbUpdateJikkou(std::uint8_t ADbType)
             }
             if (!RunBackupRestore(1, ADbType, dataBaseName))
                 result = -1;
+            else
+                FKeepBackup = false;
         }
+    } else {
+        FKeepBackup = false;
     }
     FStartIndex = -1;
     FEndIndex = -1;

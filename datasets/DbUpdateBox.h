@@ -155,6 +155,9 @@ private:
     int FStartIndex = 0, FEndIndex = 0;
     int FBackupJikkou = 0;
     QString FBackupFilePath;
+    // The database may be half updated and was not brought back: the backup is the only
+    // copy of it as it was before the run, and is kept.
+    bool FKeepBackup = false;
     TErrInfomation FBackupRestoreErrInfo;
     TMessage2InfoRec FMessageInfoRec;
     // The OK button's tag: 1 while a run is under way.

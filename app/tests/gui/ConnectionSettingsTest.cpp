@@ -119,4 +119,17 @@ TEST_F(ConnectionSettingsTest, ConnectionKindIsWrittenOnlyForItsThreeValues)
     EXPECT_EQ(box.GetConStateIniFile(), 0);
 }
 
+// A file that does not decode is not written back, so none of its bytes is lost.
+TEST_F(ConnectionSettingsTest, AFileThatDoesNotDecodeIsLeftAsItIs)
+{
+    QDir().mkpath(dir.file(QStringLiteral("home")));
+    const QByteArray bad("\xEF\xBB\xBF[APPLICATION]\r\nCONNECT=0\r\n[MINE]\r\nZ=\xC3\x28\r\n");
+    testkit::writeBytes(SystemDef.APPINI, bad);
+    TAppIniCreateBox box;
+    EXPECT_FALSE(box.SetConStateIniFile(1));
+    EXPECT_FALSE(box.MakeLocalIniFile(1));
+    EXPECT_FALSE(box.MakeLocalIniFile(0));
+    EXPECT_EQ(testkit::readBytes(SystemDef.APPINI), bad);
+}
+
 } // namespace

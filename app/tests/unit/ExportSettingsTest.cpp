@@ -5,6 +5,7 @@
 #include "platform/IniFile.h"
 #include "platform/ShiftJis.h"
 #include "testkit/ScopedEnv.h"
+#include "testkit/ScriptedMessages.h"
 
 #include <QFile>
 
@@ -94,6 +95,22 @@ TEST_F(ExportSettingsTest, FunctionNumberDecidesWhetherTheOutputPathIsKept)
     }
     EXPECT_EQ(platform::IniFile(f.velmarIni()).readString(QStringLiteral("GROUPTSUSAN_G"), QStringLiteral("EXPORTFILE")),
               QStringLiteral("/new/out.xml"));
+}
+
+// A settings file that does not decode is not rewritten: the error says so and every byte
+// (another program's section included) stays.
+TEST_F(ExportSettingsTest, ASettingsFileThatDoesNotDecodeIsLeftAsItIs)
+{
+    QDir().mkpath(f.appData() + QStringLiteral("/ini"));
+    const QByteArray bad = QByteArray("\xEF\xBB\xBF[OTHER]\r\nA=\xC3\x28\r\n[GROUPTSUSAN_G]\r\nKOMONSAKI=x\r\n");
+    testkit::writeBytes(f.velmarIni(), bad);
+    testkit::ScriptedMessages messages;
+    {
+        THojinZeiGenkaDataExport e(exe, QString(), 0);
+        e.KOMONSAKI = QStringLiteral("y");
+    }
+    EXPECT_EQ(testkit::readBytes(f.velmarIni()), bad);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("設定ファイルを書き込めませんでした。\r") + f.velmarIni()});
 }
 
 TEST_F(ExportSettingsTest, RegistryLookUpTakesTheLastMatchingSubkey)

@@ -220,6 +220,29 @@ TEST_F(BackupRestoreThreadTest, FailedBackupStillPutsTheNumbersBack)
     EXPECT_TRUE(logLines(file01()).isEmpty());
 }
 
+// The numbers cannot be taken out of the data set (the database refuses to delete them):
+// no backup is taken, so none carries them against the operator's choice, and the earlier
+// file and the data set's numbers stay.
+TEST_F(BackupRestoreThreadTest, NumbersThatCannotBeTakenOutStopTheBackup)
+{
+    manage(file01(), kPassword, kNumber);
+    dsfiles::execute(file01(), {QStringLiteral("CREATE EXCEPTION E_KEEP 'kept'")});
+    dsfiles::execute(file01(), {QStringLiteral("CREATE TRIGGER ACCREG_KEEP FOR ACCREG BEFORE DELETE AS "
+                                               "BEGIN EXCEPTION E_KEEP; END")});
+    const QStringList before = settings(file01());
+    testkit::writeBytes(backup, "earlier backup");
+    auto w = worker(0, file01());
+    w->MyNumberClear = true;
+    w->Inf_UseMyNumberKbn = 1;
+    run(*w);
+    expectError(*w, QStringLiteral("100"), QStringLiteral(u"データベースの保存に失敗しました。"), kBackupStopped);
+    EXPECT_EQ(testkit::readBytes(backup), QByteArray("earlier backup"));
+    EXPECT_EQ(settings(file01()), before);
+    EXPECT_TRUE(logLines(file01()).isEmpty());
+    EXPECT_EQ(w->Inf_UseMyNumberKbn, 1);
+    EXPECT_FALSE(messages.texts().isEmpty()); // the failed clearing was reported
+}
+
 TEST_F(BackupRestoreThreadTest, AdministratorWithoutThePasswordGetsNoBackup)
 {
     manage(file01(), kPassword, kNumber);

@@ -20,6 +20,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -205,6 +208,30 @@ TEST_F(BackupValidationTest, FailedBackupKeepsTheBackupFileThatWasThere)
         EXPECT_EQ(filesIn(QFileInfo(fbk).absolutePath()), QStringList{QStringLiteral("vsacc2.fbk")});
         EXPECT_TRUE(filesIn(data02).isEmpty());
     }
+}
+
+// The work file beside the database is moved over a backup file on another file system
+// (a removable disk, say) by a copy that replaces the old backup only once it is complete.
+TEST_F(BackupValidationTest, BackupToAnotherFileSystemReplacesTheFileThere)
+{
+    QTemporaryDir other(QStringLiteral("/dev/shm/velmar-test-XXXXXX"));
+    if (!other.isValid())
+        GTEST_SKIP() << "no second file system to write to";
+    struct stat a {}, b {};
+    if (::stat(QFile::encodeName(other.path()).constData(), &a) != 0
+        || ::stat(QFile::encodeName(dir.path()).constData(), &b) != 0 || a.st_dev == b.st_dev)
+        GTEST_SKIP() << "the temporary folders share one file system";
+
+    const QString fbk = other.path() + QStringLiteral("/vsacc2.fbk");
+    testkit::writeBytes(fbk, "an older backup");
+    ASSERT_TRUE(DM->BackupFDB(3, QString(), file01(), fbk, false));
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_GT(QFileInfo(fbk).size(), 10000);
+    EXPECT_EQ(filesIn(other.path()), QStringList{QStringLiteral("vsacc2.fbk")});
+    EXPECT_EQ(filesIn(data01), QStringList{QStringLiteral("vsacc2.fdb")});
+
+    ASSERT_TRUE(DM->RestoreFDB(3, QString(), file02(), fbk, true));
+    EXPECT_EQ(dsfiles::departments(file02()), kDepartments);
 }
 
 // The system database's name does not hold the data file's name: no reconnection, no

@@ -287,6 +287,18 @@ TEST_F(DataInfomationIniTest, OtherEncodingsAreReadByTheirByteOrderMarkOrAsCodeP
     EXPECT_EQ(iniBytes(), utf16(QStringLiteral(u"[DATAINFO]\r\nSHOUGOU=株式会社①\r\n\r\n[DATASTS]\r\nSTATUS=1\r\n\r\n")));
 }
 
+// An ini that does not decode in its encoding is refused by every writer, left byte for
+// byte as it is: written back whole it would lose what could not be read.
+TEST_F(DataInfomationIniTest, AnIniThatDoesNotDecodeIsLeftAsItIs)
+{
+    const QByteArray bad("[DATAINFO]\r\nSHOUGOU=\x8a\x94\xff\xfe\r\n[OTHER]\r\nNOTE=\x81\r\n"); // no valid code page 932
+    testkit::writeBytes(ini(), bad);
+    EXPECT_THROW(info.WriteIniFile(data, QString(), fullRecord()), platform::OsError);
+    EXPECT_THROW(info.WriteIniFile(data, QStringLiteral("DATASTS"), fullRecord()), platform::OsError);
+    EXPECT_THROW(info.WriteIniFileDataStatus(data, brdsNone), platform::OsError);
+    EXPECT_EQ(iniBytes(), bad);
+}
+
 TEST_F(DataInfomationIniTest, StatusWritersMarkAndClearTheLoggedOnOperator)
 {
     info.WriteIniFile(data, QString(), fullRecord());

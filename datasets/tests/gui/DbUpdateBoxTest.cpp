@@ -448,6 +448,31 @@ TEST_F(DbUpdateBoxTest, FailedRestoreIsTheRunsFailure)
     EXPECT_EQ(held->rows(QStringLiteral("SELECT MAJOR, MINOR1 FROM ACCVERSION WHERE REC = 10")), QStringList{"17|1"});
 }
 
+// When the database could not be brought back after a failed step, the backup taken
+// before the run is the only copy of it as it was: it stays. A run that ends sound, or is
+// brought back, leaves none (RunnerTable).
+TEST_F(DbUpdateBoxTest, AFailedRestoreKeepsTheBackupFile)
+{
+    ASSERT_TRUE(DM->fnAccDefConnected(QString(), true));
+    ASSERT_TRUE(DM->fnAccDatConnected(QString(), QString(), false));
+    std::unique_ptr<Attachment> held;
+    TDbUpdateListRec failing = step(17, 1, 0, 0);
+    auto inner = failing.UpdateFunc;
+    failing.UpdateFunc = [&] {
+        const int answer = inner();
+        held = std::make_unique<Attachment>(datFile());
+        return answer;
+    };
+    box->SetDbUpdateList(1, TArrayDbUpdateListRec{failing});
+    box->DbUpdateInit(1);
+    ASSERT_TRUE(box->DataUpdateJikkoFlg());
+    agreeAndRun();
+    EXPECT_EQ(box->BackupRestoreErrInfo().ErrNo, QStringLiteral("202"));
+    EXPECT_FALSE(box->DataUpdateKekkaFlg());
+    EXPECT_TRUE(QFileInfo(box->BackupFilePath()).size() > 10000);
+    held.reset();
+}
+
 TEST_F(DbUpdateBoxTest, DataSetInUseIsRefused)
 {
     ASSERT_TRUE(DM->fnAccDefConnected(QString(), true));
