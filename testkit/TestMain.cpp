@@ -5,6 +5,8 @@
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -17,7 +19,7 @@ void setDefault(const char* name, const char* value)
 // time zone and a UTF-8 locale (the database client needs it for non-ASCII file names),
 // the offscreen Qt platform, the engine's lock folder in the build tree, and where the
 // project's private server lives.
-void pinEnvironment()
+void pinEnvironment(const char* argv0)
 {
     setenv("TZ", "Asia/Tokyo", 1);
     tzset();
@@ -32,14 +34,20 @@ void pinEnvironment()
     setDefault("VELMAR_FBSERVER_PORT", VELMAR_FBSERVER_PORT);
     setDefault("VELMAR_FBSERVER", "127.0.0.1/" VELMAR_FBSERVER_PORT);
     setDefault("VELMAR_FBSERVER_PASSWORD", "vondelrip");
-    setDefault("XDG_RUNTIME_DIR", VELMAR_BINARY_DIR "/runtime");
+    // A runtime folder per test program, whatever the session has: the named locks and
+    // the caller sockets of the programs that one test program starts must not meet those
+    // of another test program running beside it, nor of a wizard the user runs.
+    const std::filesystem::path runtime =
+        std::filesystem::path(VELMAR_BINARY_DIR "/runtime") / std::filesystem::path(argv0).filename();
+    std::filesystem::create_directories(runtime);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    pinEnvironment();
+    pinEnvironment(argv[0]);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
