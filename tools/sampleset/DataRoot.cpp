@@ -252,10 +252,13 @@ void DataRoot::registerDataSet(int area, const DataSetHeader& h) const
     t.addDatabase(&c.db());
     fb::TransactionGuard guard(t);
     fb::Sql sql(&c.db(), &t);
+    // The version text is the one the program writes when it refreshes the row: the
+    // product's name for the data version, or "major.minor" when no installed product names
+    // it (none does in a sample set), so the list shows the same text before and after.
     sql.setSql(QStringLiteral(
         "UPDATE OR INSERT INTO DATALIST (REC, GROUPID, ENTTEXT, SHOUGOU, PASNAME, NETDRIVE, DATATYPE, CODETYPE, NENDO, "
         "KISHU, KIMATU, VER_MAJOR, VER_MINOR1, VER_MINOR2, VER_TEXT, DATACODE) VALUES (:REC, :GROUPID, :ENTTEXT, "
-        ":SHOUGOU, :PASNAME, 0, :DATATYPE, :CODETYPE, :NENDO, :KISHU, :KIMATU, 17, 0, 0, '17.0.0', :DATACODE) "
+        ":SHOUGOU, :PASNAME, 0, :DATATYPE, :CODETYPE, :NENDO, :KISHU, :KIMATU, 17, 0, 0, '17.0', :DATACODE) "
         "MATCHING (REC, GROUPID)"));
     sql.paramByName(QStringLiteral("REC")).setInteger(area);
     sql.paramByName(QStringLiteral("GROUPID")).setInteger(kGroup);
