@@ -1,17 +1,10 @@
 // The lock column "鍵" of the data-selection dialog on a client/server installation,
 // through the private server: a click locks a data set in the data list for the operator,
 // a second click by the same operator unlocks it, and another operator's lock is kept.
-#include "common/AppInfo.h"
-#include "common/AppTerminate.h"
-#include "common/ConstantTables.h"
-#include "common/ProcessValues.h"
-#include "common/SystemDef.h"
-#include "data/DataModule.h"
+#include "ServerSystemFixture.h"
+
 #include "datasets/DataSentakuBox.h"
 #include "testkit/FbTest.h"
-#include "testkit/SchemaDb.h"
-#include "testkit/ScriptedMessages.h"
-#include "testkit/TempDir.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
 #include "ui/MessageBoxDialog.h"
@@ -22,7 +15,6 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -52,45 +44,22 @@ protected:
     }
 };
 
-class DataSentakuLockColumnServerTest : public ::testing::Test {
+class DataSentakuLockColumnServerTest : public ServerSystemTest {
 protected:
     void SetUp() override
     {
-        resetProcessValues();
-        resetSystemDef();
-        resetAppInfo();
-        resetProductConstants();
-        resetDataModule(); // FbPort: the test server's
-        setTerminateApplicationHandler([] {});
-        AppConType = bratCS;
-        root = testkit::serverDataDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        SystemDef.IBPATHDEF = root + QStringLiteral("/def");
-        SystemDef.LOG = local.file(QStringLiteral("log"));
-        SystemDef.APPTEMP = local.file(QStringLiteral("apptemp"));
-        QDir().mkpath(SystemDef.IBPATHDEF);
-        QDir().mkpath(SystemDef.LOG);
-        QDir().mkpath(SystemDef.APPTEMP);
-        SystemDef.SERVERNAME = QStringLiteral("127.0.0.1");
-        SystemDef.IBUSER = QStringLiteral("SYSDBA");
-        SystemDef.PASWORD = testkit::serverPassword();
-        SystemDef.GROUPID = 2;
-        SystemDef.OPCODE = 20015;
+        ServerSystemTest::SetUp();
+        if (HasFatalFailure())
+            return;
         SystemDef.OPNAME = QStringLiteral(u"山田");
-        SystemDef.OPLevel = 9;
-        testkit::copySchemaDatabase(SystemDef.IBPATHDEF + QStringLiteral("/vsaccdef2.fdb"), dbschema::DatabaseKind::System);
-        ASSERT_TRUE(DM->fnAccDefConnected(QString(), true));
-        for (int rec : {1, 2}) {
-            const QString folder = root + QStringLiteral("/DATA/%1").arg(rec, 4, 10, QLatin1Char('0'));
-            QDir().mkpath(folder);
-            testkit::copySchemaDatabase(folder + QStringLiteral("/vsacc2.fdb"), dbschema::DatabaseKind::DataSet);
+        for (int rec : {1, 2})
             DM->IBDatabaseDEF.executeImmediate(
                 QStringLiteral("INSERT INTO DATALIST (REC, GROUPID, ENTTEXT, PASNAME, DATACODE, SHOUGOU, DATATYPE, "
                                "CODETYPE, VER_MAJOR, VER_TEXT, NENDO, DATALOCK) "
                                "VALUES (%1, 2, 'Aoba%1', '%2', 'C%1', 'Aoba%1', 1, 1, 17, '17.0.0', 3, %3)")
                     .arg(rec)
-                    .arg(folder)
+                    .arg(addDataSet(rec))
                     .arg(rec == 2 ? 7 : 0));
-        }
         DM->IBDatabaseDEF.executeImmediate(
             QStringLiteral("INSERT INTO OPERATOR (GROUPID, OPCODE, OPNAME) VALUES (2, 15, '山田')"));
         DM->IBDatabaseDEF.executeImmediate(
@@ -100,14 +69,7 @@ protected:
     {
         delete box.data();
         QApplication::processEvents();
-        delete DM;
-        DM = nullptr;
-        setTerminateApplicationHandler(nullptr);
-        resetProcessValues();
-        resetSystemDef();
-        resetAppInfo();
-        resetProductConstants();
-        QDir(root).removeRecursively();
+        ServerSystemTest::TearDown();
     }
 
     QStringList dataListLocks()
@@ -127,9 +89,6 @@ protected:
         QApplication::processEvents();
     }
 
-    testkit::TempDir local;
-    testkit::ScriptedMessages messages;
-    QString root;
     QPointer<TDataSentakuBox> box;
 };
 

@@ -1,57 +1,28 @@
 // The rebuild of the data-details dialog on a client/server installation, through the
 // private server: a data set someone else has open is refused; otherwise the data-list
 // row is locked while the rebuild runs and released afterwards.
-#include "common/AppInfo.h"
-#include "common/AppTerminate.h"
-#include "common/ConstantTables.h"
-#include "common/ProcessValues.h"
-#include "common/SystemDef.h"
+#include "ServerSystemFixture.h"
+
 #include "data/DataInfomation.h"
-#include "data/DataModule.h"
 #include "data/DataModuleSeams.h"
 #include "datasets/DataSyosaiInfoBox.h"
 #include "testkit/FbTest.h"
-#include "testkit/SchemaDb.h"
-#include "testkit/ScriptedMessages.h"
-#include "testkit/TempDir.h"
 
 #include <QDir>
 #include <QTimer>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class DataSyosaiInfoServerTest : public ::testing::Test {
+class DataSyosaiInfoServerTest : public ServerSystemTest {
 protected:
     void SetUp() override
     {
-        resetProcessValues();
-        resetSystemDef();
-        resetAppInfo();
-        resetProductConstants();
-        resetDataModule(); // FbPort: the test server's
-        setTerminateApplicationHandler([] {});
-        AppConType = bratCS;
-        root = testkit::serverDataDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        SystemDef.IBPATHDEF = root + QStringLiteral("/def");
-        data01 = root + QStringLiteral("/DATA/0001");
-        for (const QString& d : {SystemDef.IBPATHDEF, data01})
-            QDir().mkpath(d);
-        SystemDef.LOG = local.file(QStringLiteral("log"));
-        SystemDef.APPTEMP = local.file(QStringLiteral("apptemp"));
-        QDir().mkpath(SystemDef.LOG);
-        QDir().mkpath(SystemDef.APPTEMP);
-        SystemDef.SERVERNAME = QStringLiteral("127.0.0.1");
-        SystemDef.IBUSER = QStringLiteral("SYSDBA");
-        SystemDef.PASWORD = testkit::serverPassword();
-        SystemDef.GROUPID = 2;
-        SystemDef.OPCODE = 20015;
-        SystemDef.OPLevel = 9;
-        testkit::copySchemaDatabase(SystemDef.IBPATHDEF + QStringLiteral("/vsaccdef2.fdb"), dbschema::DatabaseKind::System);
-        testkit::copySchemaDatabase(data01 + QStringLiteral("/vsacc2.fdb"), dbschema::DatabaseKind::DataSet);
-        ASSERT_TRUE(DM->fnAccDefConnected(QString(), true));
+        ServerSystemTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        data01 = addDataSet(1);
         DM->IBDatabaseDEF.executeImmediate(
             QStringLiteral("INSERT INTO DATALIST (REC, GROUPID, ENTTEXT, PASNAME, SHOUGOU, DATATYPE, CODETYPE) "
                            "VALUES (1, 2, 'Aoba', '%1', 'Aoba', 1, 1)")
@@ -68,14 +39,7 @@ protected:
     void TearDown() override
     {
         box.reset();
-        delete DM;
-        DM = nullptr;
-        setTerminateApplicationHandler(nullptr);
-        resetProcessValues();
-        resetSystemDef();
-        resetAppInfo();
-        resetProductConstants();
-        QDir(root).removeRecursively();
+        ServerSystemTest::TearDown();
     }
 
     QString dataName() const
@@ -96,9 +60,7 @@ protected:
         box->SetPrepar(true);
     }
 
-    testkit::TempDir local;
-    testkit::ScriptedMessages messages;
-    QString root, data01;
+    QString data01;
     TDataListRec row;
     std::unique_ptr<TDataSyosaiInfoBox> box;
 };
