@@ -153,6 +153,19 @@ protected:
         return rec;
     }
 
+    // A failing step (17.1.0, answer 0) that leaves the database open in `AHeld`
+    // afterwards, so that the restore after it cannot replace the database.
+    TDbUpdateListRec stepHoldingTheDatabase(std::unique_ptr<Attachment>& AHeld)
+    {
+        TDbUpdateListRec failing = step(17, 1, 0, 0);
+        failing.UpdateFunc = [this, &AHeld, inner = failing.UpdateFunc] {
+            const int answer = inner();
+            AHeld = std::make_unique<Attachment>(datFile());
+            return answer;
+        };
+        return failing;
+    }
+
     QStringList versionRows() { return Attachment(datFile()).rows(QStringLiteral("SELECT REC, MAJOR, MINOR1, MINOR2 FROM ACCVERSION ORDER BY REC")); }
 
     QStringList statuses() const
@@ -427,15 +440,7 @@ TEST_F(DbUpdateBoxTest, FailedRestoreIsTheRunsFailure)
 {
     ASSERT_TRUE(DM->fnAccDefConnected(QString(), true));
     std::unique_ptr<Attachment> held;
-    TDbUpdateListRec failing = step(17, 1, 0, 0);
-    auto inner = failing.UpdateFunc;
-    // The step leaves the database open: the restore cannot replace it.
-    failing.UpdateFunc = [&] {
-        const int answer = inner();
-        held = std::make_unique<Attachment>(datFile());
-        return answer;
-    };
-    box->SetDbUpdateList(1, TArrayDbUpdateListRec{failing});
+    box->SetDbUpdateList(1, TArrayDbUpdateListRec{stepHoldingTheDatabase(held)});
     box->DbUpdateInit(1, QStringLiteral("17.0.0"));
     EXPECT_EQ(box->DbUpdateJikkou(1), -1);
     EXPECT_FALSE(box->DataUpdateKekkaFlg());
@@ -456,14 +461,7 @@ TEST_F(DbUpdateBoxTest, AFailedRestoreKeepsTheBackupFile)
     ASSERT_TRUE(DM->fnAccDefConnected(QString(), true));
     ASSERT_TRUE(DM->fnAccDatConnected(QString(), QString(), false));
     std::unique_ptr<Attachment> held;
-    TDbUpdateListRec failing = step(17, 1, 0, 0);
-    auto inner = failing.UpdateFunc;
-    failing.UpdateFunc = [&] {
-        const int answer = inner();
-        held = std::make_unique<Attachment>(datFile());
-        return answer;
-    };
-    box->SetDbUpdateList(1, TArrayDbUpdateListRec{failing});
+    box->SetDbUpdateList(1, TArrayDbUpdateListRec{stepHoldingTheDatabase(held)});
     box->DbUpdateInit(1);
     ASSERT_TRUE(box->DataUpdateJikkoFlg());
     agreeAndRun();
