@@ -257,6 +257,7 @@ private:
     // then fails.
     void OpenOwnConnection();
     void CloseOwnConnection();
+    void RollbackAndCloseOwnConnection();
     bool IsCloudStart(const QString& APath, int AProcType);
 
     bool FPrepare = false;

@@ -24,6 +24,27 @@ bool hasCloudColumns(int AMajor, int AMinor, int ARevision)
     return AMajor > 11 || (AMajor == 11 && AMinor > 0) || (AMajor == 11 && AMinor == 0 && ARevision > 0);
 }
 
+struct DataVersion {
+    int major = 0, minor = 0, revision = 0;
+};
+
+// The data set's version row (ACCVERSION, REC 1); zeros when it has none.
+DataVersion readDataVersion(fb::Query& ASql)
+{
+    ASql.close();
+    ASql.setSql(QStringLiteral("SELECT * FROM ACCVERSION\nWHERE REC=:REC"));
+    ASql.paramByName(QStringLiteral("REC")).setInteger(1);
+    ASql.open();
+    DataVersion v;
+    if (!ASql.eof()) {
+        v.major = ASql.fieldByName(QStringLiteral("MAJOR")).asInteger();
+        v.minor = ASql.fieldByName(QStringLiteral("MINOR1")).asInteger();
+        v.revision = ASql.fieldByName(QStringLiteral("MINOR2")).asInteger();
+    }
+    ASql.close();
+    return v;
+}
+
 // Reports an error of a communication-record operation: database errors through the
 // reporter, any other through the error dialog.
 void reportError(const std::exception& E, const QString& ATag, const QString& AText)
@@ -70,6 +91,18 @@ void TfmDataTusin::CloseOwnConnection()
     } catch (const std::exception&) {
         // A connection that is already lost is simply released.
     }
+}
+
+// After a failed write: what the own transaction did is undone (a failure of the
+// rollback itself changes nothing more), and the own connection is closed.
+void TfmDataTusin::RollbackAndCloseOwnConnection()
+{
+    try {
+        if (IBTransaction1.inTransaction())
+            IBTransaction1.rollback();
+    } catch (const std::exception&) {
+    }
+    CloseOwnConnection();
 }
 
 bool TfmDataTusin::ReadConsolidationSettings()
@@ -155,17 +188,7 @@ bool TfmDataTusin::ReadDataVersionOrClearArea(bool ARead)
     if (!IBDatabaseDAT.connected())
         return false; // reported once by the connection
     try {
-        IBSQL3.close();
-        IBSQL3.setSql(QStringLiteral("SELECT * FROM ACCVERSION\nWHERE REC=:REC"));
-        IBSQL3.paramByName(QStringLiteral("REC")).setInteger(1);
-        IBSQL3.open();
-        int major = 0, minor = 0, revision = 0;
-        if (!IBSQL3.eof()) {
-            major = IBSQL3.fieldByName(QStringLiteral("MAJOR")).asInteger();
-            minor = IBSQL3.fieldByName(QStringLiteral("MINOR1")).asInteger();
-            revision = IBSQL3.fieldByName(QStringLiteral("MINOR2")).asInteger();
-        }
-        IBSQL3.close();
+        const auto [major, minor, revision] = readDataVersion(IBSQL3);
         if (ARead) {
             itDataVerMajor = major;
             itDataVerMinor1 = minor;
@@ -184,12 +207,7 @@ bool TfmDataTusin::ReadDataVersionOrClearArea(bool ARead)
         return true;
     } catch (const std::exception& e) {
         reportError(e, QStringLiteral("Cloud_Crear"), kCloudShare);
-        try {
-            if (IBTransaction1.inTransaction())
-                IBTransaction1.rollback();
-        } catch (const std::exception&) {
-        }
-        CloseOwnConnection();
+        RollbackAndCloseOwnConnection();
         return false;
     }
 }
@@ -200,17 +218,7 @@ bool TfmDataTusin::WriteCloudTime(const QDateTime& ATime)
     if (!IBDatabaseDAT.connected())
         return false;
     try {
-        IBSQL3.close();
-        IBSQL3.setSql(QStringLiteral("SELECT * FROM ACCVERSION\nWHERE REC=:REC"));
-        IBSQL3.paramByName(QStringLiteral("REC")).setInteger(1);
-        IBSQL3.open();
-        int major = 0, minor = 0, revision = 0;
-        if (!IBSQL3.eof()) {
-            major = IBSQL3.fieldByName(QStringLiteral("MAJOR")).asInteger();
-            minor = IBSQL3.fieldByName(QStringLiteral("MINOR1")).asInteger();
-            revision = IBSQL3.fieldByName(QStringLiteral("MINOR2")).asInteger();
-        }
-        IBSQL3.close();
+        const auto [major, minor, revision] = readDataVersion(IBSQL3);
         if (hasCloudColumns(major, minor, revision)) {
             IBSQL3.setSql(QStringLiteral("UPDATE ACCDEF1 SET CLOUD_TIME=:CLOUD_TIME WHERE REC=:REC "));
             IBSQL3.paramByName(QStringLiteral("CLOUD_TIME")).setDateTime(ATime);
@@ -224,12 +232,7 @@ bool TfmDataTusin::WriteCloudTime(const QDateTime& ATime)
         return true;
     } catch (const std::exception& e) {
         reportError(e, QStringLiteral("Cloud_Time"), kCloudShare);
-        try {
-            if (IBTransaction1.inTransaction())
-                IBTransaction1.rollback();
-        } catch (const std::exception&) {
-        }
-        CloseOwnConnection();
+        RollbackAndCloseOwnConnection();
         return false;
     }
 }
