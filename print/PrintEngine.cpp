@@ -1,0 +1,34 @@
+// The print engine's shared state and start-up.
+
+#include "print/PrintEngine.h"
+
+#include "print/PrintError.h"
+#include "print/PrintErrorLog.h"
+
+#include <QGuiApplication>
+
+TPrintEngineState PrintEngine;
+
+void TPrintEngineState::reset() { *this = TPrintEngineState{}; }
+
+bool PrintEngineStart(const FontFamilySource& Fonts)
+{
+    try {
+        PrintEngine.reset();
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            throw EPrintError(QStringLiteral("ImageOut.Start"),
+                              QStringLiteral("the print engine needs the application to exist"));
+        PrintEngine.WorkList.clear();
+        PrintEngine.FontLists = LoadFontLists(Fonts);
+        PrintEngine.VdbPrint = std::make_unique<TVDBPrint>();
+        PrintEngine.VdbPrint->SetTTOption(2);
+        PrintEngine.PrintEngineReady = true;
+    } catch (const std::exception& e) {
+        PrintEngine.PrintEngineReady = false;
+        WritePrintErrorLog(QStringLiteral("ImageOut.Start:") + PrintErrorText(e));
+    } catch (...) {
+        PrintEngine.PrintEngineReady = false;
+        WritePrintErrorLog(QStringLiteral("ImageOut.Start:unknown error"));
+    }
+    return PrintEngine.PrintEngineReady;
+}

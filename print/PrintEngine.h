@@ -1,0 +1,44 @@
+#pragma once
+
+// The print engine's shared state in one record (the variables the system's interpreter unit
+// Tarvello_ImageOut shares with the print job, the page loop and the preview), and its
+// start-up: an explicit call once the Qt application exists.
+
+#include "print/PrintFonts.h"
+#include "print/VdbPrint.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+struct TPrintEngineState {
+    // The printer-device object; absent until the start-up made it.
+    std::unique_ptr<TVDBPrint> VdbPrint;
+    TPrintFontLists FontLists;
+    QStringList WorkList;      // the interpreter's work list of texts
+    int PaperMode = 0;         // 0 paper from the paper table; 2 a paper outside it was looked up
+    int UserPaperWidth = 0;
+    int UserPaperLength = 0;
+    int TotalPages = 1;        // pages of the document with its form
+    int PreviewPage = 1;       // the page the preview shows
+    int PrintPage = 1;
+    QStringList PageNumberList; // per data page: "0" unnumbered, else its running number
+    int NumberedPages = 0;
+    double RatioV = 0;         // paper-size conversion in thousandths; 0 none
+    double RatioH = 0;
+    QString FormFileName;      // the form and data file of the document in hand
+    QString DataFileName;
+    bool PrintEngineReady = false;
+
+    // Back to the state before the start-up (no printer-device object, not ready).
+    void reset();
+};
+
+extern TPrintEngineState PrintEngine;
+
+// Prepares the engine: clears the shared state, makes the work list, fills the font lists
+// from the installed fonts (or Fonts), makes the printer-device object with TrueType option
+// 2 and sets PrintEngineReady. Any failure leaves PrintEngineReady clear, is logged
+// ("ImageOut.Start:...") and goes no further. Needs the Qt application.
+bool PrintEngineStart(const FontFamilySource& Fonts = {});

@@ -1,0 +1,23 @@
+// The print library's exception and the text of an error for the error log.
+
+#include "print/PrintError.h"
+
+#include "platform/OsError.h"
+#include "platform/PrinterBackend.h"
+
+EPrintError::EPrintError(const QString& Context, const QString& Message)
+    : std::runtime_error((Context + QStringLiteral(": ") + Message).toStdString()), m_context(Context),
+      m_message(Message)
+{
+}
+
+QString PrintErrorText(const std::exception& E)
+{
+    if (const auto* p = dynamic_cast<const EPrintError*>(&E))
+        return p->Message();
+    if (const auto* p = dynamic_cast<const platform::PrinterError*>(&E))
+        return p->message();
+    if (const auto* p = dynamic_cast<const platform::OsError*>(&E))
+        return p->message();
+    return QString::fromUtf8(E.what());
+}
