@@ -39,6 +39,7 @@ void PrinterObject::setPrinterIndex(int index)
     DeviceMode mode = m_backend.defaultDeviceMode(index);
     m_index = index;
     m_mode = std::move(mode);
+    m_port.clear();
 }
 
 void PrinterObject::getPrinter(QString& device, QString& driver, QString& port, DeviceMode& mode)
@@ -46,7 +47,7 @@ void PrinterObject::getPrinter(QString& device, QString& driver, QString& port, 
     ensureSelected();
     device = m_backend.printerNames().value(m_index);
     driver = m_backend.driverName(m_index);
-    port = m_ports.value(m_index);
+    port = m_port;
     mode = m_mode;
 }
 
@@ -58,7 +59,7 @@ void PrinterObject::setPrinter(const QString& device, const QString& /*driver*/,
         throw PrinterError(QStringLiteral("プリンタ \"%1\" がありません").arg(device), PrinterError::BadIndex);
     if (index != m_index)
         setPrinterIndex(index);
-    m_ports.insert(index, port);
+    m_port = port;
     if (mode)
         m_mode = *mode;
 }
@@ -84,7 +85,7 @@ int PrinterObject::resolution()
 QString PrinterObject::port()
 {
     ensureSelected();
-    return m_ports.value(m_index);
+    return m_port;
 }
 
 int PrinterObject::orientation() { return deviceMode().dmOrientation; }
@@ -123,14 +124,14 @@ QSizeF PrinterObject::paperSizeMM()
 void PrinterObject::configure(QPrinter& printer)
 {
     ensureSelected();
-    m_backend.configure(m_index, m_mode, m_ports.value(m_index), printer);
+    m_backend.configure(m_index, m_mode, m_port, printer);
 }
 
 void PrinterObject::reset()
 {
     m_index = -1;
     m_mode = DeviceMode{};
-    m_ports.clear();
+    m_port.clear();
 }
 
 namespace {

@@ -7,7 +7,6 @@
 #include "platform/DeviceMode.h"
 #include "platform/PrinterBackend.h"
 
-#include <QHash>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -27,8 +26,8 @@ public:
     // The selected printer; selects the default printer first when none is selected (and
     // raises PrinterError NoDefaultPrinter when there is none).
     int printerIndex();
-    // Selects a printer; -1 selects the default. The printer starts with its own settings:
-    // what was changed on the previously selected printer does not follow. An index outside
+    // Selects a printer; -1 selects the default. The printer starts with its own settings and
+    // its own port: what was changed before does not follow, not even on the same printer. An index outside
     // the list raises PrinterError BadIndex, -1 without a default NoDefaultPrinter.
     void setPrinterIndex(int index);
 
@@ -67,7 +66,7 @@ private:
     PrinterBackend& m_backend;
     int m_index = -1;
     DeviceMode m_mode;
-    QHash<int, QString> m_ports;
+    QString m_port;
 };
 
 // The process's printer object, on the installed backend (the CUPS queues with the virtual

@@ -67,8 +67,9 @@ QString EscapeCommandText(const QString& Text);
 QString NormalizeCommandLine(const QString& Line);
 // The command word of a (normalised) line: the text before its first ";", upper-cased.
 QString CommandWord(const QString& Line);
-// A number field: an optional sign and decimal digits, or "$" and hexadecimal digits;
-// anything else (an empty field included) gives Default.
+// A number field as the platform's integer conversion reads it: an optional sign and decimal
+// digits, or hexadecimal digits after "$" (or "0x"); anything else, an empty field included,
+// gives Default.
 int FieldToInt(const QString& Field, int Default = 0);
 // Whether a line ends a page: its first two characters, upper-cased, are "E;".
 bool IsPageEndLine(const QString& Line);

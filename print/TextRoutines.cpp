@@ -33,8 +33,12 @@ int FitLeftCount(const QString& Text, int Columns)
     int total = 0;
     for (qsizetype i = 0; i < Text.size(); ++i) {
         total += walkWidth(Text.at(i));
-        if (total >= Columns)
+        if (total >= Columns) {
+            // A character of two units is never cut in half.
+            if (Text.at(i).isHighSurrogate() && i + 1 < Text.size() && Text.at(i + 1).isLowSurrogate())
+                ++i;
             return static_cast<int>(i + 1);
+        }
     }
     return static_cast<int>(Text.size());
 }
@@ -44,8 +48,11 @@ int FitRightCount(const QString& Text, int Columns)
     int total = 0;
     for (qsizetype i = Text.size() - 1; i >= 0; --i) {
         total += walkWidth(Text.at(i));
-        if (total >= Columns)
+        if (total >= Columns) {
+            if (Text.at(i).isLowSurrogate() && i > 0 && Text.at(i - 1).isHighSurrogate())
+                --i;
             return static_cast<int>(Text.size() - i);
+        }
     }
     return static_cast<int>(Text.size());
 }

@@ -16,7 +16,8 @@ int TextColumns(const QString& Text);
 // How many units from the start (FitLeftCount) or from the end (FitRightCount) reach
 // Columns: the walk stops at the first unit after which the total is at least Columns, that
 // unit included, so a full-width character that straddles the limit is taken whole (the
-// piece may be one column wider). The whole length when the text is narrower.
+// piece may be one column wider), and a surrogate pair is never cut in half. The whole
+// length when the text is narrower.
 int FitLeftCount(const QString& Text, int Columns);
 int FitRightCount(const QString& Text, int Columns);
 // N spaces; empty above 510 or below 1.

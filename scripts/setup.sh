@@ -10,7 +10,7 @@ packages=(
   firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
   libxml2-dev libzip-dev libcurl4-openssl-dev libssl-dev openssl
   xvfb x11-utils xauth imagemagick poppler-utils
-  fonts-noto-cjk fonts-ipafont-gothic
+  fonts-noto-cjk fonts-ipafont-gothic fonts-ipafont-mincho fonts-ocr-b
   7zip python3-pyftpdlib procps
 )
 
