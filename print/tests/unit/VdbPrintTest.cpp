@@ -124,6 +124,7 @@ TEST_F(VdbPrintTest, SetDevModeLeavesZeroColourDuplexAndQualityAlone)
     vdb.SetDevMode(def);
     EXPECT_EQ(mode().dmColor, 1);
     EXPECT_EQ(mode().dmDuplex, 3);
+    EXPECT_EQ(vdb.GetDuplex(), 3);
     EXPECT_EQ(mode().dmPrintQuality, -4);
     EXPECT_EQ(mode().dmCollate, 0);
     EXPECT_FALSE(mode().dmFields & platform::DM_SCALE);
