@@ -420,6 +420,7 @@ def start_ftp(service):
     service.ftp_authorizer = authorizer
     Handler.authorizer = authorizer
     Handler.passive_ports = None
+    Handler.auth_failed_timeout = 0.1
     Handler.permit_foreign_addresses = False
     server = FTPServer(("127.0.0.1", 0), Handler)
     server.max_cons = 64

@@ -50,8 +50,11 @@ public:
     ExchangeStandIn(const ExchangeStandIn&) = delete;
     ExchangeStandIn& operator=(const ExchangeStandIn&) = delete;
 
-    // Starts it with the certificate of ACertDir; false when it did not come up.
-    bool start(const QString& ACertDir, const QString& AStateDir, bool AFtp = true, int AMaxSeconds = 600)
+    // Starts it with the certificate of ACertDir; false when it did not come up. It ends
+    // on its own after AMaxSeconds, or when the process AParentPid (default: this test
+    // program) has ended.
+    bool start(const QString& ACertDir, const QString& AStateDir, bool AFtp = true, int AMaxSeconds = 600,
+               qint64 AParentPid = 0)
     {
         QStringList args{script(),
                          QStringLiteral("serve"),
@@ -62,7 +65,7 @@ public:
                          QStringLiteral("--state-dir"),
                          AStateDir,
                          QStringLiteral("--parent-pid"),
-                         QString::number(QCoreApplication::applicationPid()),
+                         QString::number(AParentPid ? AParentPid : QCoreApplication::applicationPid()),
                          QStringLiteral("--max-seconds"),
                          QString::number(AMaxSeconds)};
         if (!AFtp)
@@ -108,6 +111,9 @@ public:
             }
         }
     }
+
+    // Whether it has ended within AMsecs.
+    bool waitForExit(int AMsecs) { return m_process.waitForFinished(AMsecs) || m_process.state() == QProcess::NotRunning; }
 
     int tlsPort() const { return m_tlsPort; }
     int ftpPort() const { return m_ftpPort; }
