@@ -13,6 +13,7 @@
 #include "tools/standin/ExchangeStandIn.h"
 
 #include <QElapsedTimer>
+#include <QTcpServer>
 
 #include <memory>
 #include <optional>
@@ -510,5 +511,37 @@ TEST_F(ServerListStandInTest, AForeignCertificateFailsBeforeAnyRequest)
     EXPECT_EQ(messages.texts(), QStringList{kNoConnection});
     writeSettings(QStringLiteral("127.0.0.1"), s_standIn->tlsPort(), s_dir->file(QStringLiteral("ca/ca.pem")));
     EXPECT_EQ(f->RequestServerList(), 0);
+    EXPECT_EQ(s_standIn->count(), 0);
+}
+
+TEST_F(ServerListStandInTest, ARefusedPortAndASilentServerEndInTheConnectionText)
+{
+    // A port that nothing listens on.
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    writeSettings(QStringLiteral("localhost"), closedPort, s_dir->file(QStringLiteral("ca/ca.pem")));
+    auto f = form(25);
+    EXPECT_EQ(f->RequestServerList(), 0);
+    EXPECT_EQ(messages.texts(), QStringList{kNoConnection});
+
+    // A server that takes the connection and never answers the handshake: the connect
+    // time-out of the settings (one second here) ends the wait.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    testkit::writeBytes(ExchangeSettingsPath(), QStringLiteral("[Service]\nHost=localhost\nPort=%1\nCaFile=%2\n"
+                                                               "ConnectTimeout=1\nReadTimeout=1\n")
+                                                    .arg(silent.serverPort())
+                                                    .arg(s_dir->file(QStringLiteral("ca/ca.pem")))
+                                                    .toUtf8());
+    messages.clear();
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(f->RequestServerList(), 0);
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_EQ(messages.texts(), QStringList{kNoConnection});
     EXPECT_EQ(s_standIn->count(), 0);
 }
