@@ -80,9 +80,9 @@ int TfmDataTusin::RequestServerList()
                     if (!filled) {
                         // An empty folder keeps nothing of the data set it held before, so a
                         // form that lives on never shows or offers a stale area.
-                        for (TFolderTexts* a : {&Kaikei_Nend, &Sta_Kikan, &Sta_Kikan2, &End_Kikan, &End_Kikan2,
-                                                &Up_Day, &Up_Day2, &Wp_Day, &Pas_Word, &Data_Ver, &Dn_Day,
-                                                &Dn_Day2, &Data_Share, &Op_Name, &Pc_Name})
+                        for (TFolderTexts* a :
+                             {&Kaikei_Nend, &Sta_Kikan, &Sta_Kikan2, &End_Kikan, &End_Kikan2, &Up_Day, &Up_Day2,
+                              &Wp_Day, &Pas_Word, &Data_Ver, &Dn_Day, &Dn_Day2, &Data_Share, &Op_Name, &Pc_Name})
                             (*a)[i].clear();
                     }
                     continue;
@@ -113,18 +113,14 @@ int TfmDataTusin::RequestServerList()
                     if (cloud || upload < v) {
                         Dn_Day[i] = slashForm(v, 16);
                         Dn_Day2[i] = Dn_Day[i].startsWith(QLatin1String("0000")) ? QStringLiteral("-")
-                                                                                   : displayForm(Dn_Day[i], true);
+                                                                                 : displayForm(Dn_Day[i], true);
                     } else {
                         Dn_Day2[i] = QStringLiteral("-");
                     }
                     break;
                 case 10: Data_Share[i] = v; break;
-                case 11:
-                    Op_Name[i] = Data_Share[i] == QLatin1String("2") ? DecodeReplyValue(v) : QString();
-                    break;
-                case 12:
-                    Pc_Name[i] = Data_Share[i] == QLatin1String("2") ? DecodeReplyValue(v) : QString();
-                    break;
+                case 11: Op_Name[i] = Data_Share[i] == QLatin1String("2") ? DecodeReplyValue(v) : QString(); break;
+                case 12: Pc_Name[i] = Data_Share[i] == QLatin1String("2") ? DecodeReplyValue(v) : QString(); break;
                 default: break;
                 }
             }

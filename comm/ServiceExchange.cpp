@@ -171,7 +171,8 @@ TServiceReply TServiceExchange::ReadReply()
     int empty = 0;
     while (ReadLine().isEmpty()) {
         if (++empty > kMaxLeadingEmptyLines)
-            throw EServiceExchange(EServiceExchange::Stage::Exchange, QStringLiteral("the reply holds only empty lines"));
+            throw EServiceExchange(EServiceExchange::Stage::Exchange,
+                                   QStringLiteral("the reply holds only empty lines"));
     }
     QString line5;
     for (int i = 2; i <= 5; ++i)

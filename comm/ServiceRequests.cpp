@@ -122,7 +122,10 @@ QByteArray TServiceRequest::Block(const QString& AHost, const QString& AClientId
     case TRequestEnding::EmptyLine: b += "\r\n"; break;
     case TRequestEnding::TwoEmptyLines: b += "\r\n\r\n"; break;
     // The text CR LF as a line of its own, itself followed by the line end.
-    case TRequestEnding::CrLfTextLine: b += "\r\n" "\r\n"; break;
+    case TRequestEnding::CrLfTextLine:
+        b += "\r\n"
+             "\r\n";
+        break;
     }
     return b;
 }
@@ -140,8 +143,7 @@ TServiceRequest ServerList(int AProcType, const QString& AId, bool ARendou, int 
     return request(cloud ? "1726" : "1721", std::move(keys));
 }
 
-TServiceRequest SetShareState(const QString& AId, int AArea, int AState, const QString& AOpName,
-                              const QString& APcName)
+TServiceRequest SetShareState(const QString& AId, int AArea, int AState, const QString& AOpName, const QString& APcName)
 {
     return request("1731", {{QStringLiteral("sFName"), AId},
                             {QStringLiteral("fSname"), FolderNumberText(AArea)},
@@ -184,8 +186,7 @@ TServiceRequest RelayDownloadDone(const QString& AId, int AFolder)
                    TRequestEnding::CrLfTextLine, true);
 }
 
-TServiceRequest TakeArea(const QString& AId, int AArea, const QString& AOpName, const QString& APcName,
-                         bool ASendStart)
+TServiceRequest TakeArea(const QString& AId, int AArea, const QString& AOpName, const QString& APcName, bool ASendStart)
 {
     return request("1834",
                    {{QStringLiteral("sFName"), AId},

@@ -54,10 +54,10 @@ enum class TRequestEnding {
 };
 
 struct TServiceRequest {
-    QString Code;                                     // four digits
-    std::vector<std::pair<QString, QString>> Keys;    // after "sSno", in order
+    QString Code;                                  // four digits
+    std::vector<std::pair<QString, QString>> Keys; // after "sSno", in order
     TRequestEnding Ending = TRequestEnding::EmptyLine;
-    bool HasDateLine = false;                         // the reply carries a date line before the result
+    bool HasDateLine = false; // the reply carries a date line before the result
 
     // The bytes sent for the service host and the client identifier. Raises EServiceRequest
     // when a value would break the line.
@@ -66,13 +66,13 @@ struct TServiceRequest {
 
 // The values of the completion requests of an upload (1810, 1821, 1824).
 struct TUploadValues {
-    QString Id;        // "sFName": the communication ID (the cash-book ID for 1810)
-    int Folder = 0;    // "fSname"
-    QString DataName;  // "fSg", encoded here
-    int Nendo = 0;     // "fNe"
+    QString Id;          // "sFName": the communication ID (the cash-book ID for 1810)
+    int Folder = 0;      // "fSname"
+    QString DataName;    // "fSg", encoded here
+    int Nendo = 0;       // "fNe"
     QDate Kishu, Kimatu; // "fKis", "fKie"
-    QString Password;  // "fPa", unencoded
-    QString Yobi;      // "fYobi": DataVersionText of the version the caller chose
+    QString Password;    // "fPa", unencoded
+    QString Yobi;        // "fYobi": QueryDataVersionText of the version the caller chose
 };
 
 // The ten requests of the service. Operator and computer names ("fOpName", "fPcName")

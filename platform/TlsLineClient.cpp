@@ -127,7 +127,8 @@ struct TlsLineClient::Impl {
             if (r < 0 && errno == EINTR)
                 continue;
             if (r == 0)
-                throw TlsError(TlsError::Kind::Timeout, QStringLiteral("no answer from the server within the time-out"));
+                throw TlsError(TlsError::Kind::Timeout,
+                               QStringLiteral("no answer from the server within the time-out"));
             if (r < 0)
                 throw TlsError(TlsError::Kind::Io, QStringLiteral("waiting for the server: ") + errnoText(errno));
             const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
@@ -150,8 +151,7 @@ struct TlsLineClient::Impl {
 
     // Runs one TLS operation to completion. Returns its positive result, or 0 when the
     // peer closed the connection.
-    template <typename Op>
-    int drive(Op op, Clock::time_point deadline, Step step)
+    template <typename Op> int drive(Op op, Clock::time_point deadline, Step step)
     {
         for (;;) {
             ERR_clear_error();
@@ -180,8 +180,7 @@ struct TlsLineClient::Impl {
                 }
                 fillIn(deadline);
                 continue;
-            case SSL_ERROR_WANT_WRITE:
-                continue;
+            case SSL_ERROR_WANT_WRITE: continue;
             case SSL_ERROR_ZERO_RETURN:
                 if (step == Step::Handshake)
                     throw TlsError(TlsError::Kind::Handshake, QStringLiteral("the server closed during the handshake"));
@@ -193,7 +192,8 @@ struct TlsLineClient::Impl {
                         throw TlsError(TlsError::Kind::Certificate,
                                        QStringLiteral("the server's certificate was not accepted: ") +
                                            QString::fromLatin1(X509_verify_cert_error_string(v)));
-                    throw TlsError(TlsError::Kind::Handshake, QStringLiteral("TLS handshake failed: ") + sslErrorText());
+                    throw TlsError(TlsError::Kind::Handshake,
+                                   QStringLiteral("TLS handshake failed: ") + sslErrorText());
                 }
                 if (socketEof) {
                     ERR_clear_error();
@@ -206,10 +206,7 @@ struct TlsLineClient::Impl {
     }
 };
 
-TlsLineClient::TlsLineClient(TlsEndpoint endpoint) : d(std::make_unique<Impl>())
-{
-    d->ep = std::move(endpoint);
-}
+TlsLineClient::TlsLineClient(TlsEndpoint endpoint) : d(std::make_unique<Impl>()) { d->ep = std::move(endpoint); }
 
 TlsLineClient::~TlsLineClient() { close(); }
 
@@ -232,8 +229,8 @@ void TlsLineClient::connect()
     const QByteArray port = QByteArray::number(d->ep.port);
     const int gai = ::getaddrinfo(host.constData(), port.constData(), &hints, &list);
     if (gai != 0)
-        throw TlsError(TlsError::Kind::Resolve,
-                       QStringLiteral("the host %1 has no address: %2").arg(d->ep.host, QString::fromLocal8Bit(gai_strerror(gai))));
+        throw TlsError(TlsError::Kind::Resolve, QStringLiteral("the host %1 has no address: %2")
+                                                    .arg(d->ep.host, QString::fromLocal8Bit(gai_strerror(gai))));
 
     QString lastError = QStringLiteral("no address");
     TlsError::Kind lastKind = TlsError::Kind::Connect;
@@ -271,7 +268,9 @@ void TlsLineClient::connect()
     }
     ::freeaddrinfo(list);
     if (d->fd < 0)
-        throw TlsError(lastKind, QStringLiteral("cannot connect to %1 port %2: %3").arg(d->ep.host).arg(d->ep.port).arg(lastError));
+        throw TlsError(
+            lastKind,
+            QStringLiteral("cannot connect to %1 port %2: %3").arg(d->ep.host).arg(d->ep.port).arg(lastError));
 
     d->ctx = SSL_CTX_new(TLS_client_method());
     if (!d->ctx) {
@@ -330,8 +329,8 @@ void TlsLineClient::write(const QByteArray& bytes)
     qsizetype done = 0;
     while (done < bytes.size()) {
         const int chunk = int(std::min<qsizetype>(bytes.size() - done, 16384));
-        const int n = d->drive([&] { return SSL_write(d->ssl, bytes.constData() + done, chunk); }, deadline,
-                               Impl::Step::Write);
+        const int n =
+            d->drive([&] { return SSL_write(d->ssl, bytes.constData() + done, chunk); }, deadline, Impl::Step::Write);
         if (n <= 0)
             throw TlsError(TlsError::Kind::Closed, QStringLiteral("the server closed the connection"));
         done += n;
@@ -348,7 +347,8 @@ QByteArray TlsLineClient::readLine()
         const qsizetype lf = d->buffer.indexOf('\n');
         if (lf >= 0) {
             if (lf > bound)
-                throw TlsError(TlsError::Kind::LineTooLong, QStringLiteral("a reply line is longer than %1 bytes").arg(bound));
+                throw TlsError(TlsError::Kind::LineTooLong,
+                               QStringLiteral("a reply line is longer than %1 bytes").arg(bound));
             QByteArray line = d->buffer.left(lf);
             d->buffer.remove(0, lf + 1);
             if (line.endsWith('\r'))
@@ -356,9 +356,11 @@ QByteArray TlsLineClient::readLine()
             return line;
         }
         if (d->buffer.size() > bound)
-            throw TlsError(TlsError::Kind::LineTooLong, QStringLiteral("a reply line is longer than %1 bytes").arg(bound));
+            throw TlsError(TlsError::Kind::LineTooLong,
+                           QStringLiteral("a reply line is longer than %1 bytes").arg(bound));
         if (d->peerClosed)
-            throw TlsError(TlsError::Kind::Closed, QStringLiteral("the server closed the connection before the end of a line"));
+            throw TlsError(TlsError::Kind::Closed,
+                           QStringLiteral("the server closed the connection before the end of a line"));
         char buf[16384];
         const int n = d->drive([&] { return SSL_read(d->ssl, buf, int(sizeof buf)); }, deadline, Impl::Step::Read);
         if (n <= 0)

@@ -15,7 +15,7 @@ namespace platform {
 struct TlsEndpoint {
     QString host;
     int port = 443;
-    QString caFile;              // empty: the system CA store
+    QString caFile;                // empty: the system CA store
     int connectTimeoutMs = 100000; // TCP connect and TLS handshake together
     int readTimeoutMs = 500000;    // each line (and each write) must complete within it
     int maxLineBytes = 16384;      // a longer line is refused

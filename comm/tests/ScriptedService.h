@@ -24,11 +24,11 @@ public:
     TScriptedService(const TScriptedService&) = delete;
     TScriptedService& operator=(const TScriptedService&) = delete;
 
-    QByteArray reply;            // what the service answers
-    bool refuse = false;         // the connection is refused
-    int connects = 0;            // connections asked for
-    QList<QByteArray> written;   // each connection's request bytes
-    TExchangeSettings settings;  // the settings of the last connection
+    QByteArray reply;           // what the service answers
+    bool refuse = false;        // the connection is refused
+    int connects = 0;           // connections asked for
+    QList<QByteArray> written;  // each connection's request bytes
+    TExchangeSettings settings; // the settings of the last connection
 
 private:
     class Connection : public IServiceConnection {

@@ -113,7 +113,10 @@ public:
     }
 
     // Whether it has ended within AMsecs.
-    bool waitForExit(int AMsecs) { return m_process.waitForFinished(AMsecs) || m_process.state() == QProcess::NotRunning; }
+    bool waitForExit(int AMsecs)
+    {
+        return m_process.waitForFinished(AMsecs) || m_process.state() == QProcess::NotRunning;
+    }
 
     int tlsPort() const { return m_tlsPort; }
     int ftpPort() const { return m_ftpPort; }
@@ -170,18 +173,23 @@ public:
         fault({{QStringLiteral("mode"), QStringLiteral("raw")},
                {QStringLiteral("reply"), QString::fromLatin1(AReply.toBase64())}});
     }
-    void clock(const QString& ANow) { command({{QStringLiteral("cmd"), QStringLiteral("clock")}, {QStringLiteral("now"), ANow}}); }
+    void clock(const QString& ANow)
+    {
+        command({{QStringLiteral("cmd"), QStringLiteral("clock")}, {QStringLiteral("now"), ANow}});
+    }
     QList<QByteArray> requests()
     {
         QList<QByteArray> out;
-        const QJsonArray a = command({{QStringLiteral("cmd"), QStringLiteral("requests")}})
-                                 .value(QStringLiteral("requests"))
-                                 .toArray();
+        const QJsonArray a =
+            command({{QStringLiteral("cmd"), QStringLiteral("requests")}}).value(QStringLiteral("requests")).toArray();
         for (const QJsonValue& v : a)
             out << QByteArray::fromBase64(v.toString().toLatin1());
         return out;
     }
-    int count() { return command({{QStringLiteral("cmd"), QStringLiteral("count")}}).value(QStringLiteral("count")).toInt(-1); }
+    int count()
+    {
+        return command({{QStringLiteral("cmd"), QStringLiteral("count")}}).value(QStringLiteral("count")).toInt(-1);
+    }
     void resetRequests() { command({{QStringLiteral("cmd"), QStringLiteral("reset_requests")}}); }
     void truncateNextUpload(int ASize)
     {
@@ -190,9 +198,10 @@ public:
     QStringList ftpFiles(const QString& AId)
     {
         QStringList out;
-        const QJsonArray a = command({{QStringLiteral("cmd"), QStringLiteral("ftp_files")}, {QStringLiteral("id"), AId}})
-                                 .value(QStringLiteral("files"))
-                                 .toArray();
+        const QJsonArray a =
+            command({{QStringLiteral("cmd"), QStringLiteral("ftp_files")}, {QStringLiteral("id"), AId}})
+                .value(QStringLiteral("files"))
+                .toArray();
         for (const QJsonValue& v : a)
             out << v.toString();
         return out;

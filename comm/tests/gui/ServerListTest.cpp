@@ -27,7 +27,7 @@ const QString kCheckId = QStringLiteral(u"　\r\nサーバーに接続出来ま�
 // One folder block of the list reply, values as the service writes them.
 struct TBlock {
     QString name = QStringLiteral("FOLDER");
-    QString dataName;            // clear text; Base64 in the reply
+    QString dataName; // clear text; Base64 in the reply
     QString year = QStringLiteral("5");
     QString start = QStringLiteral("2024-04-01 00:00");
     QString end = QStringLiteral("2025-03-31 00:00");
@@ -94,13 +94,14 @@ protected:
     }
     void writeSettings(const QString& AHost, int APort, const QString& ACaFile, int AReadTimeout = 10)
     {
-        testkit::writeBytes(ExchangeSettingsPath(), QStringLiteral("[Service]\nHost=%1\nPort=%2\nCaFile=%3\n"
-                                                                   "ClientId=SN-0001\nConnectTimeout=10\nReadTimeout=%4\n")
-                                                        .arg(AHost)
-                                                        .arg(APort)
-                                                        .arg(ACaFile)
-                                                        .arg(AReadTimeout)
-                                                        .toUtf8());
+        testkit::writeBytes(ExchangeSettingsPath(),
+                            QStringLiteral("[Service]\nHost=%1\nPort=%2\nCaFile=%3\n"
+                                           "ClientId=SN-0001\nConnectTimeout=10\nReadTimeout=%4\n")
+                                .arg(AHost)
+                                .arg(APort)
+                                .arg(ACaFile)
+                                .arg(AReadTimeout)
+                                .toUtf8());
     }
     std::unique_ptr<TfmDataTusin> form(int AProcType)
     {
@@ -186,7 +187,8 @@ TEST_F(ServerListTest, ARelayFolderShowsItsDownloadOnlyWhenLaterThanItsUpload)
     EXPECT_TRUE(f->Wp_Day[0].isEmpty() && f->Data_Share[0].isEmpty());
     EXPECT_EQ(f->Op_Name[0], QStringLiteral("kept"));
     ASSERT_EQ(service.written.size(), 1);
-    EXPECT_TRUE(service.written[0].startsWith("GET /request.php?Scode=1721&sSno=SN-0001&sFName=ABCDEFGHIJKL HTTP/1.0\r\n"));
+    EXPECT_TRUE(
+        service.written[0].startsWith("GET /request.php?Scode=1721&sSno=SN-0001&sFName=ABCDEFGHIJKL HTTP/1.0\r\n"));
 }
 
 TEST_F(ServerListTest, EraFormsWhenDatesAreShownInEras)
@@ -463,8 +465,9 @@ TEST_F(ServerListStandInTest, TheCloudListRoundTrip)
     EXPECT_TRUE(f->Data_Name[0].isEmpty());
     const QList<QByteArray> requests = s_standIn->requests();
     ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(requests[0], QByteArray("GET /request.php?Scode=1726&sSno=SN-0001&sFName=ABCDEFGHIJKL&sRendou=0 "
-                                      "HTTP/1.0\r\nHost: localhost\r\nUser-Agent: Bellora\r\nConnection: Close\r\n\r\n"));
+    EXPECT_EQ(requests[0],
+              QByteArray("GET /request.php?Scode=1726&sSno=SN-0001&sFName=ABCDEFGHIJKL&sRendou=0 "
+                         "HTTP/1.0\r\nHost: localhost\r\nUser-Agent: Bellora\r\nConnection: Close\r\n\r\n"));
 }
 
 TEST_F(ServerListStandInTest, TheRelayListRoundTrip)
@@ -476,7 +479,8 @@ TEST_F(ServerListStandInTest, TheRelayListRoundTrip)
     EXPECT_EQ(f->Dn_Day2[9], QStringLiteral("2024/06/02 10:00"));
     EXPECT_TRUE(f->Data_Name[2].isEmpty());
     ASSERT_EQ(s_standIn->requests().size(), 1);
-    EXPECT_TRUE(s_standIn->requests()[0].startsWith("GET /request.php?Scode=1721&sSno=SN-0001&sFName=ABCDEFGHIJKL HTTP/1.0"));
+    EXPECT_TRUE(
+        s_standIn->requests()[0].startsWith("GET /request.php?Scode=1721&sSno=SN-0001&sFName=ABCDEFGHIJKL HTTP/1.0"));
 }
 
 TEST_F(ServerListStandInTest, AnUnknownIdAndAServerError)
@@ -487,7 +491,8 @@ TEST_F(ServerListStandInTest, AnUnknownIdAndAServerError)
     EXPECT_EQ(messages.texts(), QStringList{kCheckId});
     AccInf.WEB_HOLDER = kId;
     messages.clear();
-    s_standIn->fault({{QStringLiteral("mode"), QStringLiteral("code")}, {QStringLiteral("code"), QStringLiteral("951")}});
+    s_standIn->fault(
+        {{QStringLiteral("mode"), QStringLiteral("code")}, {QStringLiteral("code"), QStringLiteral("951")}});
     EXPECT_EQ(f->RequestServerList(), 0);
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"　\r\nサーバーエラー(951)\r\n ")});
     EXPECT_TRUE(f->F5->isEnabled() && f->F12->isEnabled());

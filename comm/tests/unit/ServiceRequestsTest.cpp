@@ -37,8 +37,9 @@ TUploadValues upload(const QString& AName, int AFolder)
 
 QByteArray head(const char* AQuery)
 {
-    return QByteArray("GET /request.php?") + AQuery + " HTTP/1.0\r\nHost: localhost\r\nUser-Agent: Bellora\r\n"
-                                                      "Connection: Close\r\n";
+    return QByteArray("GET /request.php?") + AQuery +
+           " HTTP/1.0\r\nHost: localhost\r\nUser-Agent: Bellora\r\n"
+           "Connection: Close\r\n";
 }
 
 struct TGoldenCase {
@@ -96,15 +97,16 @@ TEST(ReplyValueTest, Base64ValuesDecodeAsUtf8OrFail)
 TEST(DateLineTest, BothFormsGiveTheServiceTime)
 {
     const QDateTime expected(QDate(2024, 5, 1), QTime(13, 45, 10));
-    for (const char* line : {"DATE:  2024/05/01 13:45:10", "DATE:  2024-05-01T13:45:10", "XXXXXXX2024.05.01-13.45.10"}) {
+    for (const char* line :
+         {"DATE:  2024/05/01 13:45:10", "DATE:  2024-05-01T13:45:10", "XXXXXXX2024.05.01-13.45.10"}) {
         const TServiceTime t = ParseLongDateLine(QString::fromLatin1(line));
         EXPECT_EQ(t.Time, expected) << line;
         EXPECT_EQ(t.Text, QStringLiteral("2024/05/01 13:45:10"));
         EXPECT_EQ(t.Raw, QString::fromLatin1(line).mid(7));
     }
     EXPECT_EQ(ParseCompactDateLine(QStringLiteral("DATE:  20240501134510")).Time, expected);
-    for (const char* bad : {"DATE:  ", "DATE:  2024-13-01 13:45:10", "DATE:  2024-05-01 13:45", "short",
-                            "DATE:  2024-05-0x 13:45:10"})
+    for (const char* bad :
+         {"DATE:  ", "DATE:  2024-13-01 13:45:10", "DATE:  2024-05-01 13:45", "short", "DATE:  2024-05-0x 13:45:10"})
         EXPECT_THROW(ParseLongDateLine(QString::fromLatin1(bad)), EServiceReply) << bad;
     EXPECT_THROW(ParseCompactDateLine(QStringLiteral("DATE:  2024050113451")), EServiceReply);
 }
@@ -113,7 +115,8 @@ TEST(ExchangeTextsTest, EachOperationKeepsItsTexts)
 {
     EXPECT_EQ(ExchangeTexts::List.ResultText(QStringLiteral("920")),
               QStringLiteral(u"　\r\nサーバーに接続出来ません、通信IDを確認して下さい。\r\n "));
-    EXPECT_EQ(ExchangeTexts::Delete.ResultText(QStringLiteral("920")), QStringLiteral(u"　\r\nサーバーエラー(920)\r\n "));
+    EXPECT_EQ(ExchangeTexts::Delete.ResultText(QStringLiteral("920")),
+              QStringLiteral(u"　\r\nサーバーエラー(920)\r\n "));
     EXPECT_EQ(ExchangeTexts::List.ResultText(QStringLiteral("12")), QStringLiteral(u"　\r\nサーバーエラー(12)\r\n "));
     EXPECT_EQ(ExchangeTexts::SendStart.ResultText(QStringLiteral("900")),
               QStringLiteral(u"　\r\n送信開始処理サーバーエラー(900)\r\n "));
@@ -141,10 +144,11 @@ TEST(ExchangeSettingsTest, ReadFromTheDataRootWithDefaults)
     EXPECT_EQ(none.ReadTimeout, 500);
     EXPECT_TRUE(none.CaFile.isEmpty());
 
-    testkit::writeBytes(ExchangeSettingsPath(),
-                        QStringLiteral(u"[Service]\r\nHost= exchange.example.jp \r\nPort=8443\r\nCaFile=certs/ca.pem\r\n"
-                                       u"ClientId=番号-01\r\nConnectTimeout=0\r\nReadTimeout=30\r\nFtpPort=70000\r\n")
-                            .toUtf8());
+    testkit::writeBytes(
+        ExchangeSettingsPath(),
+        QStringLiteral(u"[Service]\r\nHost= exchange.example.jp \r\nPort=8443\r\nCaFile=certs/ca.pem\r\n"
+                       u"ClientId=番号-01\r\nConnectTimeout=0\r\nReadTimeout=30\r\nFtpPort=70000\r\n")
+            .toUtf8());
     const TExchangeSettings s = ReadExchangeSettings();
     EXPECT_EQ(s.Host, QStringLiteral("exchange.example.jp"));
     EXPECT_EQ(s.Port, 8443);

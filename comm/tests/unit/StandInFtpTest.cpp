@@ -116,7 +116,8 @@ TEST_F(StandInFtpTest, PackagesTravelAndTheDeleteRequestsRemoveThem)
     const QByteArray package(70000, 'p');
     ASSERT_EQ(upload(QStringLiteral("03/zodov.wen3"), package), CURLE_OK);
     ASSERT_EQ(upload(QStringLiteral("10/vsacc.wen3"), package), CURLE_OK);
-    EXPECT_EQ(s_standIn->ftpFiles(kId), (QStringList{QStringLiteral("03/zodov.wen3"), QStringLiteral("10/vsacc.wen3")}));
+    EXPECT_EQ(s_standIn->ftpFiles(kId),
+              (QStringList{QStringLiteral("03/zodov.wen3"), QStringLiteral("10/vsacc.wen3")}));
     EXPECT_EQ(download(QStringLiteral("03/zodov.wen3")), package);
 
     EXPECT_EQ(request(ServiceRequests::DeleteCloudData(kId, 3)), QStringLiteral("000"));
@@ -156,7 +157,8 @@ TEST(StandInLifetimeTest, TheStandInEndsOnItsOwn)
     parent.start(QStringLiteral("sleep"), {QStringLiteral("1")});
     ASSERT_TRUE(parent.waitForStarted(5000));
     standin::ExchangeStandIn orphan;
-    ASSERT_TRUE(orphan.start(dir.file(QStringLiteral("ca")), dir.file(QStringLiteral("b")), false, 600, parent.processId()));
+    ASSERT_TRUE(
+        orphan.start(dir.file(QStringLiteral("ca")), dir.file(QStringLiteral("b")), false, 600, parent.processId()));
     ASSERT_TRUE(parent.waitForFinished(5000));
     EXPECT_TRUE(orphan.waitForExit(8000));
 }
