@@ -11,7 +11,8 @@ every request's bytes.
         server certificate that it signed for the given names (DNS names and addresses).
 
     exchange_standin.py serve --cert F --key F --state-dir D [--parent-pid P] [--max-seconds S]
-        Prints "READY tls=<port> ftp=<port> control=<port>" on its first line and serves
+                              [--no-ftp] [--old-tls]
+        --old-tls makes it speak only TLS 1.0 and 1.1, which a client must refuse. Prints "READY tls=<port> ftp=<port> control=<port>" on its first line and serves
         until told to quit, until process P ends (default: its parent), or after S seconds
         (default 600), whichever comes first.
 
@@ -441,7 +442,14 @@ def alive(pid):
 
 def serve(args):
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.minimum_version = ssl.TLSVersion.TLSv1_2
+    if args.old_tls:
+        import warnings
+        warnings.simplefilter("ignore", DeprecationWarning)
+        context.set_ciphers("DEFAULT:@SECLEVEL=0")
+        context.minimum_version = ssl.TLSVersion.TLSv1
+        context.maximum_version = ssl.TLSVersion.TLSv1_1
+    else:
+        context.minimum_version = ssl.TLSVersion.TLSv1_2
     context.load_cert_chain(args.cert, args.key)
     os.makedirs(args.state_dir, exist_ok=True)
     service = Service(args.state_dir)
@@ -504,6 +512,7 @@ def main():
     s.add_argument("--parent-pid", type=int, default=0)
     s.add_argument("--max-seconds", type=float, default=600)
     s.add_argument("--no-ftp", action="store_true")
+    s.add_argument("--old-tls", action="store_true")
     args = parser.parse_args()
     if args.command == "make-certs":
         make_certs(args)

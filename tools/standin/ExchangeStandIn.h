@@ -70,6 +70,8 @@ public:
                          QString::number(AMaxSeconds)};
         if (!AFtp)
             args << QStringLiteral("--no-ftp");
+        if (m_oldTls)
+            args << QStringLiteral("--old-tls");
         m_process.setStandardErrorFile(QProcess::nullDevice());
         m_process.start(python(), args);
         if (!m_process.waitForStarted(10000))
@@ -112,6 +114,8 @@ public:
         }
     }
 
+    // The next start speaks only TLS 1.0 and 1.1.
+    void setOldTls(bool AOn) { m_oldTls = AOn; }
     // Whether it has ended within AMsecs.
     bool waitForExit(int AMsecs)
     {
@@ -213,6 +217,7 @@ private:
     int m_tlsPort = 0;
     int m_ftpPort = 0;
     int m_controlPort = 0;
+    bool m_oldTls = false;
 };
 
 } // namespace standin

@@ -233,3 +233,16 @@ TEST_F(TlsLineClientTest, AConnectionClosedWithoutAReplyIsClosed)
         EXPECT_EQ(e.kind(), TlsError::Kind::Closed);
     }
 }
+
+TEST_F(TlsLineClientTest, VersionsBeforeTls12AreRefused)
+{
+    standin::ExchangeStandIn old;
+    old.setOldTls(true);
+    ASSERT_TRUE(old.start(s_dir->file(QStringLiteral("ca")), s_dir->file(QStringLiteral("old")), false));
+    TlsEndpoint ep = endpoint();
+    ep.port = old.tlsPort();
+    TlsLineClient c(ep);
+    EXPECT_EQ(failureOf(c), TlsError::Kind::Handshake);
+    EXPECT_FALSE(c.isConnected());
+    EXPECT_EQ(old.count(), 0);
+}
