@@ -1,6 +1,7 @@
 #include "comm/DataTusinForm.h"
 
 #include "comm/CommNotAvailable.h"
+#include "comm/ExchangeSettings.h"
 #include "comm/HostDisplayHooks.h"
 #include "comm/TusinSettiPas.h"
 #include "common/AccInf.h"
@@ -110,6 +111,9 @@ TfmDataTusin::TfmDataTusin(QWidget* AOwner) : TBSDI(AOwner, bsDialog), IBSQL3(&I
         cxgDt1Tbl1->EndUpdate();
         InitFlg = true;
         RestoreSW = false;
+        // The client identifier of the installation, so that every request carries it,
+        // the linked calls' included.
+        Sserial = ReadExchangeSettings().ClientId;
     });
 }
 

@@ -46,10 +46,10 @@ class TxPlButton;
 // area, 26 the area screen of the next-fiscal-year update. Relay types are those below
 // 20, cloud types 20 and above.
 //
-// The requests to the data-exchange service, the transfers, the area and relay-folder
-// screens and the relay processing are not part of this version: their operations are
-// declared here and answer with a failure after saying that they are not available yet
-// (ECommNotAvailable, ShowCommNotAvailable).
+// The list request (RequestServerList) talks to the data-exchange service. The transfers,
+// the area and relay-folder screens and the relay processing are not part of this version:
+// their operations are declared here and answer with a failure after saying that they are
+// not available yet (ECommNotAvailable, ShowCommNotAvailable).
 //
 // Like the form it stands for it has no creation step of its own beyond the base form's:
 // it is made with an owner, and its creation runs before any property can be set (the
@@ -121,6 +121,11 @@ public:
     // FillFolderGrid raises ECommNotAvailable).
     int StartServerListSequence();
     void FillFolderGrid();
+    // The list request: 1 when the service answered "000" and the whole list reply was read
+    // into Ftp_Add, Ftp_Pass and the per-folder arrays, else 0 after the message (a failed
+    // exchange also turns F5 and F12 off; folders read before the failure keep their new
+    // values). Relay processing types ask for the relay folders, cloud types for the areas.
+    int RequestServerList();
     // The function keys: ESC closes the screen (modal result 2) unless its caption is the
     // bare "ESC:"; F1 opens the help page unless bare; F2, F3, F6 to F8 recompute the
     // captions; F4, F5 and F12 start service operations that are not available yet.
@@ -218,6 +223,8 @@ public:
     QString HCAPTION;
     QString HENTTEXT;
     QString Ftp_Add, Ftp_Pass;
+    // The client identifier sent as "sSno": the ClientId of the service settings, read
+    // when the form is created.
     QString Sserial;
     bool bRendou = false;
     QString syorimei;

@@ -1,0 +1,198 @@
+// One request exchange with the data-exchange service over the TLS line client.
+
+#include "comm/ServiceExchange.h"
+
+#include "platform/TlsLineClient.h"
+
+namespace {
+
+// More empty lines than this before the first line of a reply is no reply.
+constexpr int kMaxLeadingEmptyLines = 1000;
+
+const QString kNoConnection = QStringLiteral(u"　\r\nサーバーに接続出来ません。\r\n ");
+const QString kCheckId = QStringLiteral(u"　\r\nサーバーに接続出来ません、通信IDを確認して下さい。\r\n ");
+const QString kServerError = QStringLiteral(u"　\r\nサーバーエラー(");
+
+class TTlsServiceConnection : public IServiceConnection {
+public:
+    explicit TTlsServiceConnection(const TExchangeSettings& ASettings) : FClient(endpoint(ASettings)) {}
+
+    void Connect() override
+    {
+        try {
+            FClient.connect();
+        } catch (const platform::TlsError& e) {
+            throw EServiceExchange(EServiceExchange::Stage::Connect, QString::fromStdString(e.what()));
+        }
+    }
+    void Write(const QByteArray& ABytes) override
+    {
+        try {
+            FClient.write(ABytes);
+        } catch (const platform::TlsError& e) {
+            throw EServiceExchange(EServiceExchange::Stage::Exchange, QString::fromStdString(e.what()));
+        }
+    }
+    QByteArray ReadLine() override
+    {
+        try {
+            return FClient.readLine();
+        } catch (const platform::TlsError& e) {
+            throw EServiceExchange(EServiceExchange::Stage::Exchange, QString::fromStdString(e.what()));
+        }
+    }
+
+private:
+    static platform::TlsEndpoint endpoint(const TExchangeSettings& s)
+    {
+        platform::TlsEndpoint ep;
+        ep.host = s.Host;
+        ep.port = s.Port;
+        ep.caFile = s.CaFile;
+        ep.connectTimeoutMs = s.ConnectTimeout * 1000;
+        ep.readTimeoutMs = s.ReadTimeout * 1000;
+        return ep;
+    }
+    platform::TlsLineClient FClient;
+};
+
+TServiceConnectionFactory& factory()
+{
+    static TServiceConnectionFactory f;
+    return f;
+}
+
+int digits(const QString& AText, int AFrom, int ACount, bool* AOk)
+{
+    const QString part = AText.mid(AFrom - 1, ACount);
+    bool ok = part.size() == ACount;
+    for (const QChar c : part)
+        ok = ok && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (!ok)
+        *AOk = false;
+    return ok ? part.toInt() : 0;
+}
+
+TServiceTime makeTime(const QString& ARaw, const int (&APos)[6])
+{
+    bool ok = true;
+    int v[6];
+    for (int i = 0; i < 6; ++i)
+        v[i] = digits(ARaw, APos[i], i == 0 ? 4 : 2, &ok);
+    TServiceTime t;
+    t.Raw = ARaw;
+    if (ok) {
+        t.Text = QString::asprintf("%04d/%02d/%02d %02d:%02d:%02d", v[0], v[1], v[2], v[3], v[4], v[5]);
+        t.Time = QDateTime(QDate(v[0], v[1], v[2]), QTime(v[3], v[4], v[5]));
+    }
+    if (!ok || !t.Time.isValid())
+        throw EServiceReply(QStringLiteral("the date line of the reply holds no date"));
+    return t;
+}
+
+} // namespace
+
+void SetServiceConnectionFactory(TServiceConnectionFactory AFactory) { factory() = std::move(AFactory); }
+
+std::unique_ptr<IServiceConnection> NewServiceConnection(const TExchangeSettings& ASettings)
+{
+    if (factory())
+        return factory()(ASettings);
+    return std::make_unique<TTlsServiceConnection>(ASettings);
+}
+
+TServiceTime ParseLongDateLine(const QString& ALine)
+{
+    static const int pos[6] = {1, 6, 9, 12, 15, 18};
+    return makeTime(ALine.mid(7), pos);
+}
+
+TServiceTime ParseCompactDateLine(const QString& ALine)
+{
+    static const int pos[6] = {1, 5, 7, 9, 11, 13};
+    return makeTime(ALine.mid(7), pos);
+}
+
+QString TExchangeTexts::FailureText(const std::exception& AError) const
+{
+    const auto* e = dynamic_cast<const EServiceExchange*>(&AError);
+    return e && e->GetStage() == EServiceExchange::Stage::Connect ? ConnectFailed : Failed;
+}
+
+QString TExchangeTexts::ResultText(const QString& ACode) const
+{
+    if (ACode == QLatin1String("920") && !UnknownId.isEmpty())
+        return UnknownId;
+    return ServerErrorPrefix + ACode + QStringLiteral(")\r\n ");
+}
+
+namespace ExchangeTexts {
+
+const TExchangeTexts List{kNoConnection, kNoConnection, kCheckId, kServerError};
+const TExchangeTexts Delete{kNoConnection, kNoConnection, QString(), kServerError};
+const TExchangeTexts ShareState{kNoConnection, kNoConnection, kCheckId, kServerError};
+const TExchangeTexts SendStart{QStringLiteral(u"　\r\nサーバーに接続出来ません。(送信開始処理)\r\n "),
+                               QStringLiteral(u"　\r\n送信開始処理エラー\r\n "), QString(),
+                               QStringLiteral(u"　\r\n送信開始処理サーバーエラー(")};
+const TExchangeTexts SendDone{QStringLiteral(u"　\r\nサーバーに接続出来ません。(完了処理)\r\n "),
+                              QStringLiteral(u"　\r\n送信エラー\r\n "), QString(), kServerError};
+const TExchangeTexts ReceiveStart{QStringLiteral(u"　\r\nサーバーに接続出来ません。(受信開始処理)\r\n "),
+                                  QStringLiteral(u"　\r\n受信開始処理エラー\r\n "), QString(),
+                                  QStringLiteral(u"　\r\n受信開始処理サーバーエラー(")};
+const TExchangeTexts ReceiveDone{QStringLiteral(u"　\r\nサーバーに接続出来ません。(完了処理)\r\n "),
+                                 QStringLiteral(u"　\r\n受信完了処理エラー\r\n "), QString(),
+                                 QStringLiteral(u"　\r\n完了処理サーバーエラー(")};
+
+} // namespace ExchangeTexts
+
+TServiceExchange::TServiceExchange(TExchangeSettings ASettings) : FSettings(std::move(ASettings)) {}
+
+TServiceExchange::~TServiceExchange() { Close(); }
+
+void TServiceExchange::Open(const TServiceRequest& ARequest, const QString& AClientId)
+{
+    Close();
+    if (!FSettings.HasHost())
+        throw EServiceExchange(EServiceExchange::Stage::Connect, QStringLiteral("no service host is set"));
+    QByteArray block;
+    try {
+        block = ARequest.Block(FSettings.Host, AClientId);
+    } catch (const EServiceRequest& e) {
+        throw EServiceExchange(EServiceExchange::Stage::Connect, QString::fromStdString(e.what()));
+    }
+    FDateLine = ARequest.HasDateLine;
+    FConnection = NewServiceConnection(FSettings);
+    FConnection->Connect();
+    FConnection->Write(block);
+}
+
+TServiceReply TServiceExchange::ReadReply()
+{
+    int empty = 0;
+    while (ReadLine().isEmpty()) {
+        if (++empty > kMaxLeadingEmptyLines)
+            throw EServiceExchange(EServiceExchange::Stage::Exchange,
+                                   QStringLiteral("the reply holds only empty lines"));
+    }
+    QString line5;
+    for (int i = 2; i <= 5; ++i)
+        line5 = ReadLine();
+    TServiceReply r;
+    if (FDateLine) {
+        r.DateLine = line5;
+        r.ResultLine = ReadLine();
+    } else {
+        r.ResultLine = line5;
+    }
+    r.Code = r.ResultLine.mid(10, 3);
+    return r;
+}
+
+QString TServiceExchange::ReadLine()
+{
+    if (!FConnection)
+        throw EServiceExchange(EServiceExchange::Stage::Exchange, QStringLiteral("not connected"));
+    return QString::fromUtf8(FConnection->ReadLine());
+}
+
+void TServiceExchange::Close() { FConnection.reset(); }

@@ -1,0 +1,524 @@
+#!/usr/bin/python3
+"""A loopback stand-in of the data-exchange service, for tests.
+
+It serves the service's request endpoint over TLS, and its FTP side, in one process, on
+ephemeral ports of 127.0.0.1 only. A test drives it through a plain control port with one
+JSON object per line (accounts, folder contents, faults, the pinned clock) and reads back
+every request's bytes.
+
+    exchange_standin.py make-certs --dir D [--names localhost,127.0.0.1] [--ca-name NAME]
+        Writes D/ca.pem, D/ca.key, D/server.pem and D/server.key: a CA of its own and a
+        server certificate that it signed for the given names (DNS names and addresses).
+
+    exchange_standin.py serve --cert F --key F --state-dir D [--parent-pid P] [--max-seconds S]
+                              [--no-ftp] [--old-tls]
+        --old-tls makes it speak only TLS 1.0 and 1.1, which a client must refuse. Prints "READY tls=<port> ftp=<port> control=<port>" on its first line and serves
+        until told to quit, until process P ends (default: its parent), or after S seconds
+        (default 600), whichever comes first.
+
+Control commands (each answered with one JSON line, {"ok": true, ...} or {"ok": false, "error": ...}):
+    {"cmd": "account", "id": ID, "ftp_password": P, "ftp_host": H, "serials": [..]}
+    {"cmd": "folder", "id": ID, "kind": "relay"|"cloud", "n": 1..10, <field>: <value>, ...}
+        fields: name, data_name, year, start, end, up, password, version, down, share, op, pc
+    {"cmd": "state", "id": ID, "kind": ..., "n": ...}        -> {"folder": {...}}
+    {"cmd": "fault", "mode": M, ...}   applies to the next request (queued in order):
+        code (code), cut (after: lines), nolf, longline (bytes), stall (seconds), close,
+        raw (reply: base64 of the exact reply bytes)
+    {"cmd": "clock", "now": "yyyy-mm-dd hh:nn:ss"}   pins the service's clock ("" frees it)
+    {"cmd": "requests"}    -> {"requests": [base64 of each request's bytes, in order]}
+    {"cmd": "count"}       -> {"count": n}
+    {"cmd": "reset_requests"}
+    {"cmd": "ftp_truncate", "size": N}   the next stored file is cut to N bytes
+    {"cmd": "ftp_files", "id": ID}        -> {"files": ["01/zodov.wen3", ...]}
+    {"cmd": "quit"}
+"""
+
+import argparse
+import base64
+import datetime
+import json
+import os
+import socket
+import socketserver
+import ssl
+import subprocess
+import sys
+import threading
+import time
+
+LABEL_WIDTHS_RELAY = [13, 10, 10, 11, 11, 10, 10, 12, 10]
+LABEL_WIDTHS_CLOUD = LABEL_WIDTHS_RELAY + [13, 14, 14]
+LABEL_NAMES = ["FOLDERNAME", "DATANAME", "NENDO", "KIKANSTA", "KIKANEND", "UPDAY", "PASWORD",
+               "DATAVER", "DNDAY", "SHARESTATE", "OPERATOR", "COMPUTER"]
+DATE_CODES = {"1810", "1821", "1824", "1831", "1834"}
+KEYS = {
+    "1721": ["sFName"],
+    "1726": ["sFName"],
+    "1731": ["sFName", "fSname", "fShare", "fOpName", "fPcName"],
+    "1752": ["sFName", "fSname"],
+    "1754": ["sFName", "fSname"],
+    "1810": ["sFName", "fSname", "fSg", "fNe", "fKis", "fKie", "fPa", "fYobi"],
+    "1821": ["sFName", "fSname", "fSg", "fNe", "fKis", "fKie", "fPa", "fYobi"],
+    "1824": ["sFName", "fSname", "fSg", "fNe", "fKis", "fKie", "fPa", "fYobi", "fOpName", "fPcName"],
+    "1831": ["sFName", "fSname"],
+    "1834": ["sFName", "fSname", "fOpName", "fPcName"],
+}
+MAX_REQUEST = 65536
+
+
+def label(index, width):
+    return (LABEL_NAMES[index] + ":").ljust(width)[:width]
+
+
+def new_folder(n):
+    return {"name": "FOLDER%02d" % n, "data_name": "", "year": "", "start": "", "end": "",
+            "up": "0000-00-00 00:00:00", "password": "", "version": "",
+            "down": "0000-00-00 00:00:00", "share": "1", "op": "", "pc": ""}
+
+
+def decode_query_value(value):
+    """%2b/%3d back to "+"/"=", then Base64, then UTF-8 (a ValueError when broken)."""
+    text = value.replace("%2b", "+").replace("%2B", "+").replace("%3d", "=").replace("%3D", "=")
+    return base64.b64decode(text.encode("ascii"), validate=True).decode("utf-8")
+
+
+def b64(text):
+    return base64.b64encode(text.encode("utf-8")).decode("ascii")
+
+
+class Service:
+    def __init__(self, state_dir):
+        self.lock = threading.Lock()
+        self.state_dir = state_dir
+        self.accounts = {}
+        self.requests = []
+        self.faults = []
+        self.clock = ""
+        self.ftp_truncate = None
+        self.ftp_authorizer = None
+        self.ftp_host = "127.0.0.1"
+
+    # --- state -------------------------------------------------------------------------
+    def now(self):
+        if self.clock:
+            return self.clock
+        return datetime.datetime.now().strftime("%Y-%m-%d %H:%M:%S")
+
+    def home(self, ident):
+        return os.path.join(self.state_dir, "ftp", ident)
+
+    def add_account(self, ident, ftp_password, serials, ftp_host):
+        acc = self.accounts.get(ident)
+        if acc is None:
+            acc = {"relay": [new_folder(n) for n in range(1, 11)],
+                   "cloud": [new_folder(n) for n in range(1, 11)]}
+            self.accounts[ident] = acc
+        acc["ftp_password"] = ftp_password
+        acc["serials"] = list(serials) if serials else []
+        acc["ftp_host"] = ftp_host or self.ftp_host
+        home = self.home(ident)
+        for n in range(1, 11):
+            os.makedirs(os.path.join(home, "%02d" % n), exist_ok=True)
+        if self.ftp_authorizer is not None:
+            if self.ftp_authorizer.has_user(ident):
+                self.ftp_authorizer.remove_user(ident)
+            self.ftp_authorizer.add_user(ident, ftp_password, home, perm="elradfmwMT")
+
+    # --- requests ----------------------------------------------------------------------
+    def handle(self, block):
+        """The reply lines for one request block (without line ends)."""
+        try:
+            text = block.decode("ascii")
+        except UnicodeDecodeError:
+            return self.reply(None, "900")
+        first = text.split("\r\n", 1)[0]
+        if not first.startswith("GET /request.php?") or not first.endswith(" HTTP/1.0"):
+            return self.reply(None, "900")
+        query = first[len("GET /request.php?"):-len(" HTTP/1.0")]
+        pairs = []
+        for part in query.split("&"):
+            if "=" not in part:
+                return self.reply(None, "900")
+            k, v = part.split("=", 1)
+            pairs.append((k, v))
+        if len(pairs) < 2 or pairs[0][0] != "Scode" or pairs[1][0] != "sSno":
+            return self.reply(None, "900")
+        code = pairs[0][1]
+        if code not in KEYS:
+            return self.reply(None, "900")
+        values = dict(pairs[2:])
+        expected = list(KEYS[code])
+        got = [k for k, _ in pairs[2:]]
+        if code == "1721" and got[1:] == ["sTRKubn"]:
+            expected = expected + ["sTRKubn"]
+        if code == "1726":
+            expected = expected + [got[1] if len(got) > 1 and got[1] in ("sRendou", "sTRKubn") else "sRendou"]
+        if got != expected:
+            return self.reply(code, "900")
+        acc = self.accounts.get(values["sFName"])
+        if acc is None:
+            return self.reply(code, "920")
+        if acc["serials"] and pairs[1][1] not in acc["serials"]:
+            return self.reply(code, "930")
+        folder = None
+        if "fSname" in values:
+            fs = values["fSname"]
+            if len(fs) != 2 or not fs.isdigit() or not 1 <= int(fs) <= 10:
+                return self.reply(code, "910")
+            kind = "relay" if code in ("1752", "1810", "1821", "1831") else "cloud"
+            folder = acc[kind][int(fs) - 1]
+        try:
+            return self.apply(code, values, acc, folder)
+        except ValueError:
+            return self.reply(code, "900")
+
+    def apply(self, code, values, acc, folder):
+        now = self.now()
+        if code in ("1721", "1726"):
+            return self.list_reply(acc, "relay" if code == "1721" else "cloud")
+        if code == "1731":
+            share = values["fShare"]
+            if share not in ("1", "2"):
+                return self.reply(code, "900")
+            op, pc = decode_query_value(values["fOpName"]), decode_query_value(values["fPcName"])
+            folder["share"] = share
+            folder["op"], folder["pc"] = (op, pc) if share == "2" else ("", "")
+            return self.reply(code, "000")
+        if code in ("1752", "1754"):
+            n = int(values["fSname"])
+            fresh = new_folder(n)
+            fresh["name"] = folder["name"]
+            folder.clear()
+            folder.update(fresh)
+            package = "vsacc.wen3" if code == "1752" else "zodov.wen3"
+            path = os.path.join(self.home(values["sFName"]), "%02d" % n, package)
+            if os.path.exists(path):
+                os.remove(path)
+            return self.reply(code, "000")
+        if code in ("1810", "1821", "1824"):
+            folder["data_name"] = decode_query_value(values["fSg"])
+            folder["year"] = values["fNe"]
+            folder["start"] = self.period(values["fKis"])
+            folder["end"] = self.period(values["fKie"])
+            folder["password"] = values["fPa"]
+            folder["version"] = values["fYobi"]
+            folder["up"] = now
+            if code == "1824":
+                decode_query_value(values["fOpName"])
+                decode_query_value(values["fPcName"])
+                folder["share"], folder["op"], folder["pc"] = "1", "", ""
+            return self.reply(code, "000", now.replace("-", "").replace(":", "").replace(" ", ""))
+        if code == "1831":
+            folder["down"] = now
+            return self.reply(code, "000", now.replace("-", "").replace(":", "").replace(" ", ""))
+        if code == "1834":
+            folder["share"] = "2"
+            folder["op"] = decode_query_value(values["fOpName"])
+            folder["pc"] = decode_query_value(values["fPcName"])
+            folder["down"] = now
+            held = folder["data_name"].strip() != "" and not folder["up"].startswith("0000")
+            return self.reply(code, "000", folder["up"] if held else now)
+        return self.reply(code, "900")
+
+    @staticmethod
+    def period(value):
+        if len(value) != 12 or not value.isdigit():
+            raise ValueError("period")
+        return "%s-%s-%s 00:00" % (value[0:4], value[4:6], value[6:8])
+
+    def reply(self, code, result, date=None):
+        lines = ["HTTP/1.0 200 OK", "Content-Type: text/plain; charset=UTF-8", "", "VELMAR-EXCHANGE"]
+        if code in DATE_CODES:
+            lines.append("DATE:  " + (date if date is not None else self.now()))
+        lines.append("RESULTCD: " + result)
+        return lines
+
+    def list_reply(self, acc, kind):
+        lines = self.reply(None, "000")
+        lines.append("FTPADD:" + acc["ftp_host"])
+        lines.append("FTPPAS:" + acc["ftp_password"])
+        lines.append("FOLDERS: 10")
+        widths = LABEL_WIDTHS_RELAY if kind == "relay" else LABEL_WIDTHS_CLOUD
+        for f in acc[kind]:
+            values = [f["name"], b64(f["data_name"]), f["year"], f["start"], f["end"], f["up"],
+                      f["password"], f["version"], f["down"], f["share"], b64(f["op"]), b64(f["pc"])]
+            for i, w in enumerate(widths):
+                lines.append(label(i, w) + values[i])
+        return lines
+
+
+class RequestHandler(socketserver.BaseRequestHandler):
+    def handle(self):
+        service = self.server.service
+        raw = self.request
+        raw.settimeout(10)
+        try:
+            conn = self.server.context.wrap_socket(raw, server_side=True)
+        except (ssl.SSLError, OSError):
+            return
+        try:
+            data = b""
+            while b"\r\n\r\n" not in data and len(data) < MAX_REQUEST:
+                chunk = conn.recv(4096)
+                if not chunk:
+                    break
+                data += chunk
+            # Whatever the client wrote after the first empty line belongs to the block.
+            conn.settimeout(0.05)
+            try:
+                while len(data) < MAX_REQUEST:
+                    chunk = conn.recv(4096)
+                    if not chunk:
+                        break
+                    data += chunk
+            except (socket.timeout, ssl.SSLError, OSError):
+                pass
+            conn.settimeout(10)
+            with service.lock:
+                if data:
+                    service.requests.append(data)
+                fault = service.faults.pop(0) if service.faults else None
+                block = data.split(b"\r\n\r\n", 1)[0] + b"\r\n\r\n"
+                lines = service.handle(block)
+            self.answer(conn, lines, fault)
+        except (OSError, ssl.SSLError):
+            pass
+        finally:
+            try:
+                conn.close()
+            except OSError:
+                pass
+
+    def answer(self, conn, lines, fault):
+        mode = fault.get("mode") if fault else None
+        if mode == "close":
+            return
+        if mode == "stall":
+            deadline = time.monotonic() + float(fault.get("seconds", 30))
+            while time.monotonic() < deadline and not self.server.stopping:
+                time.sleep(0.05)
+            return
+        if mode == "raw":
+            conn.sendall(base64.b64decode(fault["reply"]))
+            return
+        if mode == "code":
+            # The same reply with another result code on its result line.
+            lines = list(lines)
+            for i in range(len(lines) - 1, -1, -1):
+                if lines[i].startswith("RESULTCD: "):
+                    lines[i] = "RESULTCD: " + fault["code"]
+                    del lines[i + 1:]
+                    break
+        if mode == "cut":
+            lines = lines[:int(fault["after"])]
+            conn.sendall("".join(l + "\r\n" for l in lines).encode("utf-8"))
+            return
+        if mode == "nolf":
+            conn.sendall("".join(lines).encode("utf-8"))
+            return
+        payload = "".join(l + "\r\n" for l in lines).encode("utf-8")
+        if mode == "longline":
+            payload = b"L" * int(fault.get("bytes", 100000)) + b"\r\n" + payload
+        conn.sendall(payload)
+
+
+class TlsServer(socketserver.ThreadingMixIn, socketserver.TCPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def __init__(self, service, context):
+        self.service = service
+        self.context = context
+        self.stopping = False
+        super().__init__(("127.0.0.1", 0), RequestHandler)
+
+
+class ControlHandler(socketserver.StreamRequestHandler):
+    def handle(self):
+        for line in self.rfile:
+            try:
+                cmd = json.loads(line.decode("utf-8"))
+                answer = self.server.run(cmd)
+            except Exception as e:  # a bad command is answered, never fatal
+                answer = {"ok": False, "error": repr(e)}
+            self.wfile.write((json.dumps(answer) + "\n").encode("utf-8"))
+            self.wfile.flush()
+            if answer.get("quit"):
+                self.server.quit()
+                return
+
+
+class ControlServer(socketserver.ThreadingMixIn, socketserver.TCPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def __init__(self, service, quit_fn):
+        self.service = service
+        self.quit = quit_fn
+        super().__init__(("127.0.0.1", 0), ControlHandler)
+
+    def run(self, cmd):
+        s = self.service
+        name = cmd.get("cmd")
+        with s.lock:
+            if name == "account":
+                s.add_account(cmd["id"], cmd.get("ftp_password", ""), cmd.get("serials"), cmd.get("ftp_host"))
+                return {"ok": True}
+            if name in ("folder", "state"):
+                acc = s.accounts[cmd["id"]]
+                folder = acc[cmd["kind"]][int(cmd["n"]) - 1]
+                if name == "folder":
+                    for k, v in cmd.items():
+                        if k in folder:
+                            folder[k] = v
+                return {"ok": True, "folder": dict(folder)}
+            if name == "fault":
+                s.faults.append(dict(cmd))
+                return {"ok": True}
+            if name == "clock":
+                s.clock = cmd.get("now", "")
+                return {"ok": True}
+            if name == "requests":
+                return {"ok": True, "requests": [base64.b64encode(r).decode("ascii") for r in s.requests]}
+            if name == "count":
+                return {"ok": True, "count": len(s.requests)}
+            if name == "reset_requests":
+                s.requests.clear()
+                return {"ok": True}
+            if name == "ftp_truncate":
+                s.ftp_truncate = int(cmd["size"])
+                return {"ok": True}
+            if name == "ftp_files":
+                home = s.home(cmd["id"])
+                files = []
+                for n in range(1, 11):
+                    d = os.path.join(home, "%02d" % n)
+                    for f in sorted(os.listdir(d)) if os.path.isdir(d) else []:
+                        files.append("%02d/%s" % (n, f))
+                return {"ok": True, "files": files}
+            if name == "quit":
+                return {"ok": True, "quit": True}
+        return {"ok": False, "error": "unknown command"}
+
+
+def start_ftp(service):
+    """The FTP side on pyftpdlib: a user per communication ID, folders "01" to "10"."""
+    from pyftpdlib.authorizers import DummyAuthorizer
+    from pyftpdlib.handlers import FTPHandler
+    from pyftpdlib.servers import FTPServer
+    import logging
+    logging.getLogger("pyftpdlib").setLevel(logging.ERROR)
+
+    class Handler(FTPHandler):
+        def on_file_received(self, file):
+            with service.lock:
+                size, service.ftp_truncate = service.ftp_truncate, None
+            if size is not None:
+                with open(file, "r+b") as f:
+                    f.truncate(size)
+
+    authorizer = DummyAuthorizer()
+    service.ftp_authorizer = authorizer
+    Handler.authorizer = authorizer
+    Handler.passive_ports = None
+    Handler.auth_failed_timeout = 0.1
+    Handler.permit_foreign_addresses = False
+    server = FTPServer(("127.0.0.1", 0), Handler)
+    server.max_cons = 64
+    thread = threading.Thread(target=server.serve_forever, kwargs={"timeout": 0.2}, daemon=True)
+    thread.start()
+    return server, server.socket.getsockname()[1]
+
+
+def alive(pid):
+    try:
+        os.kill(pid, 0)
+        return True
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        return True
+
+
+def serve(args):
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    if args.old_tls:
+        import warnings
+        warnings.simplefilter("ignore", DeprecationWarning)
+        context.set_ciphers("DEFAULT:@SECLEVEL=0")
+        context.minimum_version = ssl.TLSVersion.TLSv1
+        context.maximum_version = ssl.TLSVersion.TLSv1_1
+    else:
+        context.minimum_version = ssl.TLSVersion.TLSv1_2
+    context.load_cert_chain(args.cert, args.key)
+    os.makedirs(args.state_dir, exist_ok=True)
+    service = Service(args.state_dir)
+    tls = TlsServer(service, context)
+    ftp_port = 0
+    if not args.no_ftp:
+        _, ftp_port = start_ftp(service)
+    done = threading.Event()
+    control = ControlServer(service, done.set)
+    for srv in (tls, control):
+        threading.Thread(target=srv.serve_forever, kwargs={"poll_interval": 0.1}, daemon=True).start()
+    print("READY tls=%d ftp=%d control=%d" % (tls.server_address[1], ftp_port, control.server_address[1]), flush=True)
+
+    parent = args.parent_pid or os.getppid()
+    deadline = time.monotonic() + args.max_seconds
+    # Never outlive the test that started it: stop when it is gone or the time is up.
+    while not done.is_set():
+        if not alive(parent) or os.getppid() == 1 or time.monotonic() > deadline:
+            break
+        done.wait(0.2)
+    tls.stopping = True
+    os._exit(0)
+
+
+def run(cmd, cwd):
+    subprocess.run(cmd, cwd=cwd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def make_certs(args):
+    d = args.dir
+    os.makedirs(d, exist_ok=True)
+    ec = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
+    run(["openssl", "req", "-x509"] + ec + ["-keyout", "ca.key", "-out", "ca.pem", "-days", "3",
+         "-subj", "/CN=" + args.ca_name,
+         "-addext", "basicConstraints=critical,CA:TRUE",
+         "-addext", "keyUsage=critical,keyCertSign,cRLSign"], d)
+    run(["openssl", "req"] + ec + ["-keyout", "server.key", "-out", "server.csr", "-subj",
+         "/CN=" + args.names.split(",")[0]], d)
+    alt = ",".join(("IP:" if n.replace(".", "").isdigit() or ":" in n else "DNS:") + n
+                   for n in args.names.split(",") if n)
+    with open(os.path.join(d, "server.ext"), "w") as f:
+        f.write("subjectAltName=%s\nbasicConstraints=CA:FALSE\n"
+                "keyUsage=digitalSignature,keyEncipherment\nextendedKeyUsage=serverAuth\n" % alt)
+    run(["openssl", "x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
+         "-set_serial", str(int.from_bytes(os.urandom(8), "big")), "-out", "server.pem",
+         "-days", "3", "-extfile", "server.ext"], d)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    sub = parser.add_subparsers(dest="command", required=True)
+    m = sub.add_parser("make-certs")
+    m.add_argument("--dir", required=True)
+    m.add_argument("--names", default="localhost,127.0.0.1")
+    m.add_argument("--ca-name", default="Velmar Test CA")
+    s = sub.add_parser("serve")
+    s.add_argument("--cert", required=True)
+    s.add_argument("--key", required=True)
+    s.add_argument("--state-dir", required=True)
+    s.add_argument("--parent-pid", type=int, default=0)
+    s.add_argument("--max-seconds", type=float, default=600)
+    s.add_argument("--no-ftp", action="store_true")
+    s.add_argument("--old-tls", action="store_true")
+    args = parser.parse_args()
+    if args.command == "make-certs":
+        make_certs(args)
+    else:
+        serve(args)
+
+
+if __name__ == "__main__":
+    main()
