@@ -1,3 +1,4 @@
+// The communication form's creation, options, function keys and life cycle.
 #include "comm/DataTusinForm.h"
 
 #include "comm/CommNotAvailable.h"
@@ -55,24 +56,6 @@ TxPlButton* keyButton(QWidget* AParent, const char* AName, const QString& ACapti
     b->SetButtonStyle(TxPlButtonStyle::bsRoundRect);
     SetButtonCaption(b, ACaption);
     return b;
-}
-
-// An integer option value: AMissing for a missing or non-numeric value.
-int optionInt(const QStringList& AOptions, const QString& AName, int AMissing, bool* AFound = nullptr)
-{
-    const QString prefix = AName + QLatin1Char('=');
-    for (const QString& line : AOptions) {
-        if (line.startsWith(prefix, Qt::CaseInsensitive)) {
-            if (AFound)
-                *AFound = true;
-            bool ok = false;
-            const int v = line.mid(prefix.size()).trimmed().toInt(&ok);
-            return ok ? v : AMissing;
-        }
-    }
-    if (AFound)
-        *AFound = false;
-    return AMissing;
 }
 
 } // namespace
@@ -238,11 +221,11 @@ void TfmDataTusin::Guard(const std::function<void()>& AHandler)
 void TfmDataTusin::SetOptions(const QStringList& AOptions)
 {
     FOptions = AOptions;
-    const int syori = optionInt(AOptions, QStringLiteral("SyoriType"), -1);
+    const int syori = PlugInOptionInt(AOptions, QStringLiteral("SyoriType"), -1);
     if (syori >= 0)
         FProcType = syori;
     bool found = false;
-    const int style = optionInt(AOptions, QStringLiteral("FormStyle"), 0, &found);
+    const int style = PlugInOptionInt(AOptions, QStringLiteral("FormStyle"), 0, &found);
     FFormStyle = !found || style == 0 ? 0 : (style == 1 || style == 2 ? style : 3);
     ApplyFormStyle();
 }

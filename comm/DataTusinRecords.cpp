@@ -9,6 +9,7 @@
 #include "common/FbErrorReport.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
+#include "data/DataVersion.h"
 #include "platform/firebird/Error.h"
 
 namespace {
@@ -19,30 +20,9 @@ const QString kConnectFailed = QStringLiteral(u"ユーザーデータベース�
 const QString kCloudShare = QStringLiteral(u"クラウドシェア");
 
 // Data sets before 11.0.1 have no cloud-share columns in ACCDEF1.
-bool hasCloudColumns(int AMajor, int AMinor, int ARevision)
+bool hasCloudColumns(const TDataVersion& V)
 {
-    return AMajor > 11 || (AMajor == 11 && AMinor > 0) || (AMajor == 11 && AMinor == 0 && ARevision > 0);
-}
-
-struct DataVersion {
-    int major = 0, minor = 0, revision = 0;
-};
-
-// The data set's version row (ACCVERSION, REC 1); zeros when it has none.
-DataVersion readDataVersion(fb::Query& ASql)
-{
-    ASql.close();
-    ASql.setSql(QStringLiteral("SELECT * FROM ACCVERSION\nWHERE REC=:REC"));
-    ASql.paramByName(QStringLiteral("REC")).setInteger(1);
-    ASql.open();
-    DataVersion v;
-    if (!ASql.eof()) {
-        v.major = ASql.fieldByName(QStringLiteral("MAJOR")).asInteger();
-        v.minor = ASql.fieldByName(QStringLiteral("MINOR1")).asInteger();
-        v.revision = ASql.fieldByName(QStringLiteral("MINOR2")).asInteger();
-    }
-    ASql.close();
-    return v;
+    return V.Major > 11 || (V.Major == 11 && V.Minor > 0) || (V.Major == 11 && V.Minor == 0 && V.Revision > 0);
 }
 
 // Reports an error of a communication-record operation: database errors through the
@@ -188,12 +168,12 @@ bool TfmDataTusin::ReadDataVersionOrClearArea(bool ARead)
     if (!IBDatabaseDAT.connected())
         return false; // reported once by the connection
     try {
-        const auto [major, minor, revision] = readDataVersion(IBSQL3);
+        const TDataVersion version = fnReadDataVersion(IBDatabaseDAT, IBTransaction1, TDataVersionRow::Rec1);
         if (ARead) {
-            itDataVerMajor = major;
-            itDataVerMinor1 = minor;
-            itDataVerMinor2 = revision;
-        } else if (hasCloudColumns(major, minor, revision)) {
+            itDataVerMajor = version.Major;
+            itDataVerMinor1 = version.Minor;
+            itDataVerMinor2 = version.Revision;
+        } else if (hasCloudColumns(version)) {
             IBSQL3.setSql(QStringLiteral(
                 "UPDATE ACCDEF1 SET CLOUD_LINE=:CLOUD_LINE WHERE (REC=:REC) and (CLOUD_LINE<>:CLOUD_LINE) "));
             IBSQL3.paramByName(QStringLiteral("CLOUD_LINE")).setInteger(0);
@@ -218,8 +198,7 @@ bool TfmDataTusin::WriteCloudTime(const QDateTime& ATime)
     if (!IBDatabaseDAT.connected())
         return false;
     try {
-        const auto [major, minor, revision] = readDataVersion(IBSQL3);
-        if (hasCloudColumns(major, minor, revision)) {
+        if (hasCloudColumns(fnReadDataVersion(IBDatabaseDAT, IBTransaction1, TDataVersionRow::Rec1))) {
             IBSQL3.setSql(QStringLiteral("UPDATE ACCDEF1 SET CLOUD_TIME=:CLOUD_TIME WHERE REC=:REC "));
             IBSQL3.paramByName(QStringLiteral("CLOUD_TIME")).setDateTime(ATime);
             IBSQL3.paramByName(QStringLiteral("REC")).setInteger(1);

@@ -3,8 +3,8 @@
 
 #include "common/AccInf.h"
 #include "common/AccReg.h"
-#include "common/ConsumptionTax.h"
 #include "common/ConstantTables.h"
+#include "common/ConsumptionTax.h"
 #include "common/FbErrorReport.h"
 #include "common/Periods.h"
 #include "common/ProcessValues.h"
@@ -15,6 +15,7 @@
 #include "common/TextColumns.h"
 #include "data/BalanceEngineHooks.h"
 #include "data/DataModule.h"
+#include "data/DataVersion.h"
 #include "data/MyNumberScramble.h"
 #include "data/SqlTextParts.h"
 
@@ -343,15 +344,10 @@ bool TDM::fnGetAccInfo()
         AccInf.DataVerMajor = 0;
         AccInf.DataVerMinor = 0;
         AccInf.DataVerRev = 0;
-        IBQACC1.setSql(QStringLiteral("SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION\n"
-                                      "ORDER BY MAJOR DESC,MINOR1 DESC,MINOR2 DESC"));
-        IBQACC1.open();
-        if (!IBQACC1.eof()) {
-            AccInf.DataVerMajor = IBQACC1.fieldByName(QStringLiteral("MAJOR")).asInteger();
-            AccInf.DataVerMinor = IBQACC1.fieldByName(QStringLiteral("MINOR1")).asInteger();
-            AccInf.DataVerRev = IBQACC1.fieldByName(QStringLiteral("MINOR2")).asInteger();
-        }
-        IBQACC1.close();
+        const TDataVersion version = fnReadDataVersion(IBDatabaseDAT, IBTransactionDAT, TDataVersionRow::Newest);
+        AccInf.DataVerMajor = version.Major;
+        AccInf.DataVerMinor = version.Minor;
+        AccInf.DataVerRev = version.Revision;
         IBTransactionDAT.commit();
 
         // 12. The data password: plain up to version 6, scrambled from version 7 on.
@@ -580,14 +576,7 @@ QString TDM::fnGetDataBaseVer()
             IBTransactionDAT.commit();
         IBTransactionDAT.startTransaction();
         IBQACC1.close();
-        IBQACC1.setSql(QStringLiteral("SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION WHERE REC=1"));
-        IBQACC1.open();
-        if (!IBQACC1.eof())
-            result = QStringLiteral("%1.%2.%3")
-                         .arg(IBQACC1.fieldByName(QStringLiteral("MAJOR")).asInteger())
-                         .arg(IBQACC1.fieldByName(QStringLiteral("MINOR1")).asInteger())
-                         .arg(IBQACC1.fieldByName(QStringLiteral("MINOR2")).asInteger());
-        IBQACC1.close();
+        result = fnReadDataVersion(IBDatabaseDAT, IBTransactionDAT, TDataVersionRow::Rec1).Text();
         IBTransactionDAT.commit();
         return result;
     } catch (const fb::Error& e) {

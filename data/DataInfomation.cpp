@@ -16,6 +16,7 @@
 #include "common/TextColumns.h"
 #include "common/Versions.h"
 #include "data/DataModule.h"
+#include "data/DataVersion.h"
 #include "data/MojiBunkatu.h"
 #include "platform/DriveTable.h"
 #include "platform/IniFile.h"
@@ -476,17 +477,13 @@ int TDataInfomation::GetDataInfoRec(TDataInfomationRec& ADataInfoRec)
                 .toInt(),
             "GassanDataKbn");
 
-        sql.setSql(QStringLiteral("SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION\n"
-                                  "WHERE REC=1\n"
-                                  "ORDER BY MAJOR,MINOR1,MINOR2"));
-        sql.execQuery();
-        if (!sql.eof()) {
-            r.VerMajor = f("MAJOR").asInteger();
-            r.VerMinor = f("MINOR1").asInteger();
-            r.VerRevision = f("MINOR2").asInteger();
+        if (const TDataVersion v = fnReadDataVersion(dm.IBDatabaseDAT, dm.IBTransactionDAT, TDataVersionRow::Rec1);
+            v.Found) {
+            r.VerMajor = v.Major;
+            r.VerMinor = v.Minor;
+            r.VerRevision = v.Revision;
             r.VerText = GetSeihinText(r.VerMajor, r.VerMinor);
         }
-        sql.close();
 
         auto count = [&](const QString& text) {
             sql.setSql(text);
@@ -601,14 +598,10 @@ void TDataInfomation::UpdateDataInfomation(const QString& AHostName, const QStri
             sql.close();
         }
         r.DataListName = cutListName(r.DataListName);
-        sql.setSql(QStringLiteral("SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION\n"
-                                  "WHERE REC=1"));
-        sql.execQuery();
-        const bool any = !sql.eof();
-        r.VerMajor = any ? sql.fieldByName(QStringLiteral("MAJOR")).asInteger() : 0;
-        r.VerMinor = any ? sql.fieldByName(QStringLiteral("MINOR1")).asInteger() : 0;
-        r.VerRevision = any ? sql.fieldByName(QStringLiteral("MINOR2")).asInteger() : 0;
-        sql.close();
+        const TDataVersion version = fnReadDataVersion(dm.IBDatabaseDAT, dm.IBTransactionDAT, TDataVersionRow::Rec1);
+        r.VerMajor = version.Major;
+        r.VerMinor = version.Minor;
+        r.VerRevision = version.Revision;
         const bool readOnlyColumn =
             fnVersionIsNotOlder(versionText(r.VerMajor, r.VerMinor, r.VerRevision), QStringLiteral("12.0.0"));
         sql.setSql(QStringLiteral("UPDATE ACCDEF1 SET ENTTEXT=:ENTTEXT,DATALOCK=:DATALOCK")

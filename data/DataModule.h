@@ -273,7 +273,7 @@ public:
     // names, on a server from DATALIST (child 0); 0 when not found.
     void LocalPathToDataListRecNo(const QString& ALocalPath, int& ARec, int& AChildRec);
 
-    // --- Journal-state tests, tax kinds, link-key renaming (JournalStateTests.cpp) ------
+    // --- Journal checks, tax kinds, link-key renaming (DataModuleJournalChecks.cpp) ----
     // On the data queries and IBTransactionDAT (started when not active, committed when
     // started here). The tests answer false after an error (IsOpenLimitDialog_ConnectData
     // true) and show nothing. ASiwakeTable: 0 this year, 1 and 2 the previous years.
@@ -415,7 +415,7 @@ public:
     // "%d.%d.%d" of ACCVERSION row 1; "0.0.0" when there is none or on failure.
     QString fnGetDataBaseVer();
 
-    // --- Balance, structure and entry tests (StructureTests.cpp) ---------------------
+    // --- Balance, structure and entry checks (DataModuleChangeChecks.cpp) ------------
     // Codes are texts; an empty code adds no condition. The catalogue tests' parameters
     // carry two leading underscores in the system's own names (__TableName); C++ reserves
     // such names, so they are written ATableName and so on.

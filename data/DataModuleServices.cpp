@@ -6,6 +6,7 @@
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
+#include "data/DataVersion.h"
 #include "data/InputDlgLink.h"
 
 #include <QGuiApplication>
@@ -79,18 +80,11 @@ void TDM::SetSystemDBVersion()
     try {
         guard.emplace(IBTransactionDEF);
         IBSQLDEF.close();
-        IBSQLDEF.setSql(QStringLiteral("SELECT MAJOR,MINOR1,MINOR2 FROM VERSION\n"
-                                       "ORDER BY MAJOR DESC,MINOR1 DESC,MINOR2 DESC"));
-        IBSQLDEF.execQuery();
-        if (!IBSQLDEF.eof()) {
-            const int major = IBSQLDEF.fieldByName(QStringLiteral("MAJOR")).asInteger();
-            const int minor = IBSQLDEF.fieldByName(QStringLiteral("MINOR1")).asInteger();
-            const int rev = IBSQLDEF.fieldByName(QStringLiteral("MINOR2")).asInteger();
-            SystemDef.SystemDBVerMajor = major;
-            SystemDef.SystemDBVerMinor = minor;
-            SystemDef.SystemDBVerRev = rev;
+        if (const TDataVersion v = fnReadSystemDbVersion(IBDatabaseDEF, IBTransactionDEF); v.Found) {
+            SystemDef.SystemDBVerMajor = v.Major;
+            SystemDef.SystemDBVerMinor = v.Minor;
+            SystemDef.SystemDBVerRev = v.Revision;
         }
-        IBSQLDEF.close();
         commitQuietly(guard);
     } catch (const std::exception&) {
         IBSQLDEF.close();

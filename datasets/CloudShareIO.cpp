@@ -1,3 +1,4 @@
+// The reading and writing of a data set's cloud area (ACCDEF1.CLOUD_LINE).
 #include "datasets/CloudShareIO.h"
 
 #include "common/ConstantTables.h"
@@ -7,6 +8,7 @@
 #include "common/Versions.h"
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
+#include "data/DataVersion.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
 
@@ -31,22 +33,6 @@ QString normalPath(QString path)
 bool isDataSetOf(const fb::Database& ADatabase, const QString& AIBPathDat)
 {
     return normalPath(ADatabase.databaseName()).endsWith(normalPath(TDM::fnLocalDatabaseName(AIBPathDat, PrdDataFile)));
-}
-
-QString dataVersion(fb::Database& ADatabase, fb::Transaction& ATransaction)
-{
-    fb::Sql sql(&ADatabase, &ATransaction);
-    sql.setSql(QStringLiteral("SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION\n"
-                              "ORDER BY MAJOR DESC,MINOR1 DESC,MINOR2 DESC"));
-    sql.execQuery();
-    QString version = QStringLiteral("0.0.0");
-    if (!sql.eof())
-        version = QStringLiteral("%1.%2.%3")
-                      .arg(sql.fieldByName(QStringLiteral("MAJOR")).asInteger())
-                      .arg(sql.fieldByName(QStringLiteral("MINOR1")).asInteger())
-                      .arg(sql.fieldByName(QStringLiteral("MINOR2")).asInteger());
-    sql.close();
-    return version;
 }
 
 } // namespace
@@ -111,7 +97,8 @@ bool TCloudShareIO::run(const QString& AServerName, const QString& AIBPathDat, c
             database = FIBTransaction1.defaultDatabase();
         }
         guard.emplace(FIBTransaction1);
-        const bool newer = fnVersionIsNewer(dataVersion(*database, FIBTransaction1), QStringLiteral("11.0.0"));
+        const bool newer = fnVersionIsNewer(
+            fnReadDataVersion(*database, FIBTransaction1, TDataVersionRow::Newest).Text(), QStringLiteral("11.0.0"));
         ABody(*database, newer);
         guard->commit();
         guard.reset();

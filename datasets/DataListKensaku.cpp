@@ -1,3 +1,4 @@
+// The search-conditions dialog of the data list.
 #include "datasets/DataListKensaku.h"
 
 #include "common/FbErrorReport.h"
@@ -244,13 +245,8 @@ void TDataListKensakuBox::ShowingChanged()
     TBSDI::ShowingChanged();
     if (!isVisible())
         return;
-    if (!InitFlg) {
-        platform::showMessage(platform::MessageKind::Error,
-                              QStringLiteral(u"%1画面の初期化に失敗しました。\r処理を終了します。").arg(windowTitle()),
-                              {platform::MbYes});
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    if (CloseIfInitFailed())
         return;
-    }
     txtCode->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,3 +1,4 @@
+// The data-selection dialog: its creation, options, showing, keys, selection and closing.
 #include "datasets/DataSentakuBox.h"
 #include "datasets/DbUpdateBox.h"
 #include "ui/GridProcedures.h"
@@ -59,24 +60,6 @@ TBusyInputFilter& busyInputFilter()
 {
     static TBusyInputFilter filter;
     return filter;
-}
-
-// An integer option value: `missing` for a missing or non-numeric value.
-int optionInt(const QStringList& AOptions, const QString& AName, int AMissing, bool* AFound = nullptr)
-{
-    const QString prefix = AName + QLatin1Char('=');
-    for (const QString& line : AOptions) {
-        if (line.startsWith(prefix, Qt::CaseInsensitive)) {
-            if (AFound)
-                *AFound = true;
-            bool ok = false;
-            const int v = line.mid(prefix.size()).trimmed().toInt(&ok);
-            return ok ? v : AMissing;
-        }
-    }
-    if (AFound)
-        *AFound = false;
-    return AMissing;
 }
 
 bool optionText(const QStringList& AOptions, const QString& AName, QString& AValue)
@@ -366,12 +349,12 @@ void TDataSentakuBox::SetOptions(const QStringList& AOptions)
     // 1.
     FOptions = AOptions;
     // 2. The processing type (a missing or non-numeric value leaves it).
-    const int syori = optionInt(AOptions, QStringLiteral("SyoriType"), -1);
+    const int syori = PlugInOptionInt(AOptions, QStringLiteral("SyoriType"), -1);
     if (syori >= 0)
         SetProcType(syori);
     // 3. The form style.
     bool found = false;
-    FFormStyle = optionInt(AOptions, QStringLiteral("FormStyle"), 0, &found);
+    FFormStyle = PlugInOptionInt(AOptions, QStringLiteral("FormStyle"), 0, &found);
     if (!found)
         FFormStyle = 0;
     ApplyFormStyle();
@@ -383,9 +366,9 @@ void TDataSentakuBox::SetOptions(const QStringList& AOptions)
         C.JyokenUse = 1;
         QString v;
         if (optionText(AOptions, QStringLiteral("DataType"), v))
-            C.DataType = optionInt(AOptions, QStringLiteral("DataType"), 0);
+            C.DataType = PlugInOptionInt(AOptions, QStringLiteral("DataType"), 0);
         if (optionText(AOptions, QStringLiteral("CodeType"), v))
-            C.CodeType = optionInt(AOptions, QStringLiteral("CodeType"), 0);
+            C.CodeType = PlugInOptionInt(AOptions, QStringLiteral("CodeType"), 0);
         // The version keys in this order: the last one present wins.
         const struct {
             const char* key;

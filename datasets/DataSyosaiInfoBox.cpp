@@ -1,3 +1,4 @@
+// The data-details dialog "データの詳細情報".
 #include "datasets/DataSyosaiInfoBox.h"
 
 #include "common/AppInfo.h"
@@ -536,13 +537,8 @@ void TDataSyosaiInfoBox::ShowingChanged()
     TBSDI::ShowingChanged();
     if (!isVisible())
         return;
-    if (!InitFlg) {
-        platform::showMessage(platform::MessageKind::Error,
-                              QStringLiteral(u"%1画面の初期化に失敗しました。\r処理を終了します。").arg(windowTitle()),
-                              {platform::MbYes});
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    if (CloseIfInitFailed())
         return;
-    }
     update();
     if (FormEnabled && txtListName->isEnabled())
         txtListName->setFocus(Qt::OtherFocusReason);

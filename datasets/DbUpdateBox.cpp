@@ -1,5 +1,7 @@
+// The database-update dialog: the version gate, the form and the run of the update steps.
 #include "datasets/DbUpdateBox.h"
 
+#include "common/AccInf.h"
 #include "common/ConstantTables.h"
 #include "common/FbErrorReport.h"
 #include "common/FileOperations.h"
@@ -7,9 +9,9 @@
 #include "common/RtlNumbers.h"
 #include "common/SystemDef.h"
 #include "common/WindowHelpers.h"
-#include "common/AccInf.h"
 #include "data/BackupRestoreThread.h"
 #include "data/DataModule.h"
+#include "data/DataVersion.h"
 #include "data/LoginUserList.h"
 #include "data/MojiBunkatu.h"
 #include "platform/MessageSink.h"
@@ -346,16 +348,15 @@ void TDbUpdateBox::ReadDbVersion()
         if (!tr.inTransaction())
             tr.startTransaction();
         sql.close();
-        sql.setSql((FDbType == 0 ? QStringLiteral("SELECT MAJOR,MINOR1 AS MINOR,MINOR2 AS REV FROM VERSION")
-                                 : QStringLiteral("SELECT MAJOR,MINOR1 AS MINOR,MINOR2 AS REV FROM ACCVERSION"))
-                   + QStringLiteral("\nORDER BY MAJOR DESC,MINOR1 DESC,MINOR2 DESC"));
-        sql.execQuery();
-        if (!sql.eof()) {
-            FDbMajor = sql.fieldByName(QStringLiteral("MAJOR")).asInteger();
-            FDbMinor = sql.fieldByName(QStringLiteral("MINOR")).asInteger();
-            FDbRev = sql.fieldByName(QStringLiteral("REV")).asInteger();
+        if (!sql.database())
+            throw fb::Error(QStringLiteral("the version is read without a database"));
+        const TDataVersion version = FDbType == 0 ? fnReadSystemDbVersion(*sql.database(), tr)
+                                                  : fnReadDataVersion(*sql.database(), tr, TDataVersionRow::Newest);
+        if (version.Found) {
+            FDbMajor = version.Major;
+            FDbMinor = version.Minor;
+            FDbRev = version.Revision;
         }
-        sql.close();
         tr.commit();
         return;
     } catch (const fb::Error& e) {

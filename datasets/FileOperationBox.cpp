@@ -1,3 +1,4 @@
+// The file-or-folder dialog of data operations, with its history of places.
 #include "datasets/FileOperationBox.h"
 
 #include "common/FileOperations.h"
@@ -284,13 +285,8 @@ void TFileOperationBox::ShowingChanged()
     TBSDI::ShowingChanged();
     if (!isVisible())
         return;
-    if (!InitFlg) {
-        platform::showMessage(platform::MessageKind::Error,
-                              QStringLiteral(u"%1画面の初期化に失敗しました。\r処理を終了します。").arg(windowTitle()),
-                              {platform::MbYes});
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    if (CloseIfInitFailed())
         return;
-    }
     if (txtFileName->isVisibleTo(this) && txtFileName->isEnabled())
         txtFileName->setFocus(Qt::OtherFocusReason);
     else

@@ -1,3 +1,4 @@
+// Firebird helpers for tests (server names, empty databases, rows and statements).
 #include "testkit/FbTest.h"
 
 #include "platform/firebird/Database.h"
@@ -47,8 +48,9 @@ void createEmptyDatabase(const QString& name, const QString& password)
     db.disconnect();
 }
 
-QStringList queryRows(fb::Database& db, const QString& query)
+QStringList queryRows(fb::Database& db, const QString& query, Nulls nulls)
 {
+    const QString null = nulls == Nulls::Marked ? QStringLiteral("<null>") : QString();
     fb::Transaction tr;
     tr.setDefaultDatabase(&db);
     tr.startTransaction();
@@ -59,13 +61,31 @@ QStringList queryRows(fb::Database& db, const QString& query)
     while (!sql.eof()) {
         QStringList cols;
         for (int i = 0; i < sql.fieldCount(); ++i)
-            cols << (sql.field(i).isNull() ? QStringLiteral("<null>") : sql.field(i).asString());
+            cols << (sql.field(i).isNull() ? null : sql.field(i).asString());
         out << cols.join(QLatin1Char('|'));
         sql.next();
     }
     sql.close();
     tr.commit();
     return out;
+}
+
+QString queryValue(fb::Database& db, const QString& query, Nulls nulls)
+{
+    const QStringList rows = queryRows(db, query, nulls);
+    return rows.isEmpty() ? QString() : rows.first();
+}
+
+void execSql(fb::Database& db, const QString& statement)
+{
+    fb::Transaction tr;
+    tr.setDefaultDatabase(&db);
+    tr.startTransaction();
+    fb::Sql sql(&db, &tr);
+    sql.setSql(statement);
+    sql.execute();
+    sql.close();
+    tr.commit();
 }
 
 QStringList queryRows(const QString& name, const QString& query, const QString& password)

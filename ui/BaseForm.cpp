@@ -1,3 +1,4 @@
+// The base form (TBSDI) of the common dialogs and the data-management screens.
 #include "ui/BaseForm.h"
 
 #include "common/AccInf.h"
@@ -688,6 +689,20 @@ void TBSDI::ApplyPosition()
 
 // --- Opening check and history -----------------------------------------------------------------
 
+QString TBSDI::InitFailedText() const
+{
+    return QStringLiteral(u"%1画面の初期化に失敗しました。\r処理を終了します。").arg(windowTitle());
+}
+
+bool TBSDI::CloseIfInitFailed(platform::MessageButton AButton)
+{
+    if (InitFlg)
+        return false;
+    platform::showMessage(platform::MessageKind::Error, InitFailedText(), {AButton});
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    return true;
+}
+
 int TBSDI::CheckShowDisplay(TIShowType AShowType)
 {
     SetScreenCursorDefault();
@@ -714,7 +729,7 @@ int TBSDI::CheckShowDisplay(TIShowType AShowType)
         return -1;
     }
     if (!InitFlg)
-        return failed(QStringLiteral(u"%1画面の初期化に失敗しました。\r処理を終了します。").arg(windowTitle()));
+        return failed(InitFailedText());
     if (AShowType == istShowModal && !MultiShow && MenuHook && MenuHook(10, QString()) > 0)
         return failed(QStringLiteral(u"メニュー以外の処理が開いています。\r全ての処理を閉じてから処理を実行してください。"));
     return 1;

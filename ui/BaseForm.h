@@ -1,5 +1,7 @@
 #pragma once
 
+// The base form (TBSDI) and its style repository.
+
 #include "common/CheckedArray.h"
 #include "common/Enumerations.h"
 #include "common/Message2.h"
@@ -7,6 +9,7 @@
 #include "data/GridStyles.h"
 #include "data/MojiBunkatu.h"
 #include "platform/Currency.h"
+#include "platform/MessageSink.h"
 #include "platform/firebird/Transaction.h"
 #include "ui/FormGeometry.h"
 #include "ui/FormSize.h"
@@ -287,6 +290,11 @@ protected:
     bool RunFormCreate(const std::function<void()>& ABody);
     // Shows an error that escaped a handler, as the platform does.
     static void HandleException(const std::exception& AError);
+    // For a descendant's showing handler: when its creation failed (InitFlg false), says so
+    // ("<caption>画面の初期化に失敗しました。…", with AButton) and closes the form once the
+    // showing has finished (a modal loop must have started first). True when it did: the
+    // handler stops there.
+    bool CloseIfInitFailed(platform::MessageButton AButton = platform::MbYes);
     // Sets up the period panels named "KikanPanel16", "KikanPanel12", "KikanPanel4" and
     // "KikanPanel2" from the open data set and every era-aware date edit from the era
     // settings. A descendant calls it once its controls exist, before it uses them.
@@ -315,6 +323,8 @@ private:
     void ApplyPosition();
     // Runs a handler; an error is shown and the handler counts as done.
     void Guarded(const std::function<void()>& AHandler);
+    // "<caption>画面の初期化に失敗しました。\r処理を終了します。"
+    QString InitFailedText() const;
     // Runs FormClose; the action it leaves.
     TCloseAction RunClose(TCloseAction ADefault);
     bool OwnsObject(const QObject* AObject) const;

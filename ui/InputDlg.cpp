@@ -1,3 +1,4 @@
+// The small modal input dialog and the data module's prompt through it.
 #include "ui/InputDlg.h"
 #include "ui/InputDlgInstall.h"
 
@@ -407,13 +408,8 @@ void TInputDlgBox::ShowingChanged()
     TBSDI::ShowingChanged();
     if (!isVisible())
         return;
-    if (!InitFlg) {
-        platform::showMessage(platform::MessageKind::Error,
-                              QStringLiteral(u"%1画面の初期化に失敗しました。\r処理を終了します。").arg(windowTitle()),
-                              {platform::MbYes});
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    if (CloseIfInitFailed())
         return;
-    }
     update();
     InputControl()->setFocus(Qt::OtherFocusReason);
 }

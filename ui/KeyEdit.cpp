@@ -1,3 +1,4 @@
+// The system's single-line edit (TxEdit).
 #include "ui/KeyEdit.h"
 
 #include "common/RtlNumbers.h"
@@ -5,6 +6,7 @@
 #include "platform/Currency.h"
 #include "platform/ShiftJis.h"
 #include "ui/KanaReading.h"
+#include "ui/PasteBlockFilter.h"
 
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
@@ -74,6 +76,7 @@ private:
 TxEdit::TxEdit(QWidget* AParent) : QLineEdit(AParent)
 {
     FByteLimit = new TxEditByteLimit(this);
+    new TPasteBlockFilter(this, [this] { return PasteBlocked(); });
     connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { FLastText = t; });
     ApplyCharLimit();
 }
@@ -185,11 +188,6 @@ void TxEdit::keyPressEvent(QKeyEvent* e)
     if (FCapturing && isTypedChar(typed))
         FBuff += typed;
 
-    if (PasteBlocked() && e->matches(QKeySequence::Paste)) {
-        e->accept();
-        return;
-    }
-
     const TKeyStyle s = keystyle::StyleOfKey(e);
     if (s == ksEnter) {
         if (!keystyle::DefaultButtonTakesEnter(this) && (FKeyStyles & ksEnter) && keystyle::GivesCarriageReturn(e)
@@ -246,32 +244,4 @@ void TxEdit::focusOutEvent(QFocusEvent* e)
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
         return;
     FCapturing = false;
-}
-
-void TxEdit::mousePressEvent(QMouseEvent* e)
-{
-    if (PasteBlocked() && e->button() == Qt::RightButton) {
-        e->accept();
-        return;
-    }
-    QLineEdit::mousePressEvent(e);
-}
-
-void TxEdit::mouseReleaseEvent(QMouseEvent* e)
-{
-    // A middle click pastes the selection on X11.
-    if (PasteBlocked() && (e->button() == Qt::MiddleButton || e->button() == Qt::RightButton)) {
-        e->accept();
-        return;
-    }
-    QLineEdit::mouseReleaseEvent(e);
-}
-
-void TxEdit::contextMenuEvent(QContextMenuEvent* e)
-{
-    if (PasteBlocked()) {
-        e->accept();
-        return;
-    }
-    QLineEdit::contextMenuEvent(e);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+// The system's single-line edit (TxEdit).
+
 #include "common/ImeMode.h"
 
 #include "ui/KanaReading.h"
@@ -70,9 +72,6 @@ protected:
     void inputMethodEvent(QInputMethodEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     friend class TxEditByteLimit;

@@ -1,3 +1,4 @@
+// The message dialog of the base-form family.
 #include "ui/MessageBoxDialog.h"
 
 #include "data/GridStyles.h"
@@ -162,14 +163,8 @@ void TMessageBox::resizeEvent(QResizeEvent* e)
 void TMessageBox::FormShow(QObject* Sender)
 {
     TBSDI::FormShow(Sender);
-    if (!InitFlg) {
-        platform::showMessage(platform::MessageKind::Error,
-                              QStringLiteral(u"%1画面の初期化に失敗しました。\r処理を終了します。").arg(windowTitle()),
-                              {platform::MbYes});
-        // Closed once the showing has finished (a modal loop must have started first).
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    if (CloseIfInitFailed())
         return;
-    }
     setFixedSize(size());
     update();
     if (BtnFocus == TMsgDlgBtn::mbOK)

@@ -1,9 +1,27 @@
+// The registry of screens opened by id, and the reading of the options they are handed.
 #include "ui/PlugInFormRegistry.h"
 
 #include <QWidget>
 
 #include <algorithm>
 #include <stdexcept>
+
+int PlugInOptionInt(const QStringList& AOptions, const QString& AName, int AMissing, bool* AFound)
+{
+    const QString prefix = AName + QLatin1Char('=');
+    for (const QString& line : AOptions) {
+        if (line.startsWith(prefix, Qt::CaseInsensitive)) {
+            if (AFound)
+                *AFound = true;
+            bool ok = false;
+            const int v = line.mid(prefix.size()).trimmed().toInt(&ok);
+            return ok ? v : AMissing;
+        }
+    }
+    if (AFound)
+        *AFound = false;
+    return AMissing;
+}
 
 void TPlugInFormRegistry::RegisterPlugInForm(const TPlugInFormClass& AClass, const QString& AId)
 {

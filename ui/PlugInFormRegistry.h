@@ -1,5 +1,7 @@
 #pragma once
 
+// The registry of screens opened by id, and the options they are handed.
+
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +30,11 @@ public:
     // handed over before `ShowDisplay`.
     virtual void SetOptions(const QStringList& AOptions) = 0;
 };
+
+// An integer from the option lines a screen is handed through `SetOptions`: the value of the
+// first line "AName=Value" (the name compared without regard to case), AMissing when no line
+// names it or its value is not a number. AFound, when given, says whether a line named it.
+int PlugInOptionInt(const QStringList& AOptions, const QString& AName, int AMissing, bool* AFound = nullptr);
 
 // A screen class as the registry keeps it: its identity and its constructor that takes
 // the owner (nullptr: the application).

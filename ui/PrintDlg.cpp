@@ -1,3 +1,4 @@
+// The dialog shown before a report is printed, and its stored colour settings.
 #include "ui/PrintDlg.h"
 
 #include "common/FbErrorReport.h"
@@ -430,12 +431,7 @@ void TPrintDlgBox::PutStyleColorRec()
 void TPrintDlgBox::FormShow(QObject* Sender)
 {
     TBSDI::FormShow(Sender);
-    if (!InitFlg) {
-        platform::showMessage(platform::MessageKind::Error,
-                              QStringLiteral(u"%1画面の初期化に失敗しました。\r処理を終了します。").arg(windowTitle()),
-                              {platform::MbOk});
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    }
+    CloseIfInitFailed(platform::MbOk);
 }
 
 void TPrintDlgBox::FormActivate(QObject* Sender)

@@ -1,3 +1,4 @@
+// The report colour dialog.
 #include "ui/PrnColorSet.h"
 
 #include "common/SystemDef.h"
@@ -192,12 +193,7 @@ void TPrnColorSetBox::btnOKClick()
 void TPrnColorSetBox::FormShow(QObject* Sender)
 {
     TBSDI::FormShow(Sender);
-    if (!InitFlg) {
-        platform::showMessage(platform::MessageKind::Error,
-                              QStringLiteral(u"%1画面の初期化に失敗しました。\r処理を終了します。").arg(windowTitle()),
-                              {platform::MbOk});
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    }
+    CloseIfInitFailed(platform::MbOk);
 }
 
 void TPrnColorSetBox::FormActivate(QObject* Sender)

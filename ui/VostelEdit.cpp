@@ -1,8 +1,10 @@
+// The general input edit (TVostelEdit) for amounts, codes and names.
 #include "ui/VostelEdit.h"
 
 #include "common/RtlNumbers.h"
 #include "common/StringHelpers.h"
 #include "platform/Currency.h"
+#include "ui/PasteBlockFilter.h"
 
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
@@ -109,6 +111,7 @@ QString keyChar(const QKeyEvent* e)
 TVostelEdit::TVostelEdit(QWidget* AParent) : QLineEdit(AParent)
 {
     setContextMenuPolicy(Qt::DefaultContextMenu);
+    new TPasteBlockFilter(this, [this] { return PasteBlocked(); });
     connect(this, &QLineEdit::textChanged, this, [this](const QString&) { TextChanged(); });
     ApplyLimit();
 }
@@ -586,8 +589,6 @@ void TVostelEdit::keyPressEvent(QKeyEvent* e)
     e->accept();
     if (KeyDown(e))
         return;
-    if (PasteBlocked() && (e->matches(QKeySequence::Paste) || (e->key() == Qt::Key_Insert && e->modifiers() == Qt::ShiftModifier)))
-        return;
     const QString ch = keyChar(e);
     if (ch.isEmpty()) {
         // Keys that type nothing (Delete, Home, the arrows that stay) keep their meaning.
@@ -689,34 +690,6 @@ void TVostelEdit::resizeEvent(QResizeEvent* e)
     QLineEdit::resizeEvent(e);
     FormatText(text());
     update();
-}
-
-void TVostelEdit::mousePressEvent(QMouseEvent* e)
-{
-    if (PasteBlocked() && e->button() == Qt::RightButton) {
-        e->accept();
-        return;
-    }
-    QLineEdit::mousePressEvent(e);
-}
-
-void TVostelEdit::mouseReleaseEvent(QMouseEvent* e)
-{
-    // A middle click pastes the selection on X11.
-    if (PasteBlocked() && (e->button() == Qt::MiddleButton || e->button() == Qt::RightButton)) {
-        e->accept();
-        return;
-    }
-    QLineEdit::mouseReleaseEvent(e);
-}
-
-void TVostelEdit::contextMenuEvent(QContextMenuEvent* e)
-{
-    if (PasteBlocked()) {
-        e->accept();
-        return;
-    }
-    QLineEdit::contextMenuEvent(e);
 }
 
 void TVostelEdit::enterEvent(QEnterEvent* e)

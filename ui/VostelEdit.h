@@ -1,5 +1,7 @@
 #pragma once
 
+// The general input edit (TVostelEdit) for amounts, codes and names.
+
 #include "ui/EditLibrary.h"
 #include "ui/KanaReading.h"
 #include "ui/KeyEdit.h"
@@ -110,9 +112,6 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void contextMenuEvent(QContextMenuEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
 
 private:

@@ -27,23 +27,24 @@ inline void branch(fb::Database& db, const QString& code, const QString& name, i
 
 inline void group(fb::Database& db, const QString& code, const QString& name, const QStringList& branches)
 {
-    sqlx::exec(db, QStringLiteral("INSERT INTO SISETUGROUP(GCODE,GNAME) VALUES('%1','%2')").arg(code, name));
+    testkit::execSql(db, QStringLiteral("INSERT INTO SISETUGROUP(GCODE,GNAME) VALUES('%1','%2')").arg(code, name));
     for (const QString& b : branches)
-        sqlx::exec(db, QStringLiteral("INSERT INTO SISETUGROUPLIST(GCODE,SCODE) VALUES('%1','%2')").arg(code, b));
+        testkit::execSql(db, QStringLiteral("INSERT INTO SISETUGROUPLIST(GCODE,SCODE) VALUES('%1','%2')").arg(code, b));
 }
 
 inline void permits(fb::Database& db, int opcode, const QStringList& branches, const QString& defaultBranch)
 {
     for (const QString& b : branches)
-        sqlx::exec(db, QStringLiteral("INSERT INTO OPLICENSE(OPCODE,SCODE) VALUES(%1,'%2')").arg(opcode).arg(b));
+        testkit::execSql(db, QStringLiteral("INSERT INTO OPLICENSE(OPCODE,SCODE) VALUES(%1,'%2')").arg(opcode).arg(b));
     if (!defaultBranch.isNull())
-        sqlx::exec(db, QStringLiteral("INSERT INTO OPDEFSISETU(OPCODE,SCODE) VALUES(%1,'%2')").arg(opcode).arg(defaultBranch));
+        testkit::execSql(
+            db, QStringLiteral("INSERT INTO OPDEFSISETU(OPCODE,SCODE) VALUES(%1,'%2')").arg(opcode).arg(defaultBranch));
 }
 
 // The general data set; AccInf as the basic information would fill it.
 inline void general(fb::Database& db)
 {
-    sqlx::exec(db, QStringLiteral(u"INSERT INTO ACCDEF1(REC,SHOUGOU) VALUES(1,'株式会社テスト商事')"));
+    testkit::execSql(db, QStringLiteral(u"INSERT INTO ACCDEF1(REC,SHOUGOU) VALUES(1,'株式会社テスト商事')"));
     branch(db, QString(), QStringLiteral(u"会社"), 0, 0, QStringLiteral("RENDOCODE=R00\r\n"));
     branch(db, QStringLiteral("01"), QStringLiteral(u"本店"), 1, 0, QStringLiteral("COLOR=255\r\nRENDOCODE=R01\r\n"));
     branch(db, QStringLiteral("02"), QStringLiteral(u"大阪支店"), 0, 0, QString());
@@ -61,7 +62,7 @@ inline void general(fb::Database& db)
 
 inline void medical(fb::Database& db)
 {
-    sqlx::exec(db, QStringLiteral(u"INSERT INTO ACCDEF1(REC,SHOUGOU) VALUES(1,'医療法人テスト会')"));
+    testkit::execSql(db, QStringLiteral(u"INSERT INTO ACCDEF1(REC,SHOUGOU) VALUES(1,'医療法人テスト会')"));
     branch(db, QString(), QStringLiteral(u"法人"), 0, 0, QStringLiteral("KIKANCODE=K00\r\nRENDOCODE=R00\r\n"));
     branch(db, QStringLiteral("00"), QStringLiteral(u"本部"), 0, 16, QString());
     branch(db, QStringLiteral("11"), QStringLiteral(u"病院A"), 1, 8, QStringLiteral("KIKANCODE=K11\r\n"));

@@ -18,6 +18,7 @@
 #include "platform/ShiftJis.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
+#include "testkit/FbTest.h"
 #include "testkit/ScriptedMessages.h"
 #include "testkit/TempDir.h"
 
@@ -45,48 +46,6 @@ struct DBVersion : ISystemDBVersion {
 };
 
 } // namespace doubles
-
-namespace sqlx {
-
-// One statement in a transaction of its own, committed.
-inline void exec(fb::Database& db, const QString& sql)
-{
-    fb::Transaction tr(&db);
-    fb::Sql q(&db, &tr);
-    tr.startTransaction();
-    q.setSql(sql);
-    q.execute();
-    tr.commit();
-}
-
-// The rows of a select, each row's columns joined by "|".
-inline QStringList rows(fb::Database& db, const QString& sql)
-{
-    fb::Transaction tr(&db);
-    fb::Sql q(&db, &tr);
-    tr.startTransaction();
-    q.setSql(sql);
-    q.execQuery();
-    QStringList out;
-    while (!q.eof()) {
-        QStringList cols;
-        for (int i = 0; i < q.fieldCount(); ++i)
-            cols << q.field(i).asString();
-        out << cols.join(QLatin1Char('|'));
-        q.next();
-    }
-    q.close();
-    tr.commit();
-    return out;
-}
-
-inline QString value(fb::Database& db, const QString& sql)
-{
-    const QStringList r = rows(db, sql);
-    return r.isEmpty() ? QString() : r.first();
-}
-
-} // namespace sqlx
 
 class SettingsDbTest : public ::testing::Test {
 protected:

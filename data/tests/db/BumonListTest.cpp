@@ -37,7 +37,7 @@ protected:
             "INSERT INTO SISETUBUM(SCODE,BCODE) VALUES('03','85')",
         };
         for (const char* s : statements)
-            sqlx::exec(dat(), QString::fromUtf8(s));
+            testkit::execSql(dat(), QString::fromUtf8(s));
     }
 
     static QStringList lines(const TBumonList& l)
@@ -157,7 +157,8 @@ TEST_F(BumonListTest, ExtraFieldsAndAGroupCodeThatIsNoDepartment)
         EXPECT_EQ(list.ItemExField(i), QString()) << i;
 
     list.UpdateExField(QStringLiteral("10"), QStringLiteral("K=V"));
-    EXPECT_EQ(sqlx::value(dat(), QStringLiteral("SELECT XSTR FROM BUMONMST WHERE BCODE='10'")), QStringLiteral("K=V"));
+    EXPECT_EQ(testkit::queryValue(dat(), QStringLiteral("SELECT XSTR FROM BUMONMST WHERE BCODE='10'")),
+              QStringLiteral("K=V"));
     EXPECT_FALSE(DM->IBTransactionDAT.inTransaction());
 }
 
@@ -228,14 +229,14 @@ TEST_F(BumonListTest, WorkGroupsForComparingDepartments)
 {
     TBumonList list;
     EXPECT_TRUE(list.InsertTempBumonGroup(QStringLiteral("^T"), QStringLiteral("10\r\n\r\n  \r\n20\r\n")));
-    EXPECT_EQ(sqlx::value(dat(), QStringLiteral("SELECT GNAME FROM GROUPMST WHERE GCODE='^T'")),
+    EXPECT_EQ(testkit::queryValue(dat(), QStringLiteral("SELECT GNAME FROM GROUPMST WHERE GCODE='^T'")),
               QStringLiteral(u"部門比較ワーク"));
     EXPECT_EQ(list.GetBumonKosei(QStringLiteral("^T")), QStringLiteral("10\r20\r"));
     // The same work group made again replaces the first.
     EXPECT_TRUE(list.InsertTempBumonGroup(QStringLiteral("^T"), QStringLiteral("85")));
     EXPECT_EQ(list.GetBumonKosei(QStringLiteral("^T")), QStringLiteral("85\r"));
     EXPECT_TRUE(list.DeleteTempBumonGroup(QStringLiteral("^T")));
-    EXPECT_EQ(sqlx::rows(dat(), QStringLiteral("SELECT GCODE FROM GROUPMST WHERE GCODE='^T'")), QStringList());
+    EXPECT_EQ(testkit::queryRows(dat(), QStringLiteral("SELECT GCODE FROM GROUPMST WHERE GCODE='^T'")), QStringList());
     EXPECT_EQ(list.GetBumonKosei(QStringLiteral("^T")), QString());
     EXPECT_EQ(list.GetBumonKosei(QStringLiteral("G1")), QStringLiteral("10\r20\r"));
     EXPECT_FALSE(DM->IBTransactionDAT.inTransaction());

@@ -1,3 +1,4 @@
+// The data-set information on real databases: reading, check-out and updates.
 #include "DataSetFixture.h"
 #include "TestDatabases.h"
 
@@ -191,30 +192,7 @@ protected:
         EXPECT_EQ(a.CloudShare, b.CloudShare);
     }
 
-    QStringList rows(const QString& sql) const
-    {
-        fb::Database db;
-        db.setDatabaseName(data + QStringLiteral("/vsacc2.fdb"));
-        db.params() = testkit::sysdbaParams();
-        db.connect();
-        fb::Transaction tr(&db);
-        fb::Sql q(&db, &tr);
-        tr.startTransaction();
-        q.setSql(sql);
-        q.execQuery();
-        QStringList out;
-        while (!q.eof()) {
-            QStringList cols;
-            for (int i = 0; i < q.fieldCount(); ++i)
-                cols << q.field(i).asString();
-            out << cols.join(QLatin1Char('|'));
-            q.next();
-        }
-        q.close();
-        tr.commit();
-        db.disconnect();
-        return out;
-    }
+    QStringList rows(const QString& sql) const { return testkit::queryRows(data + QStringLiteral("/vsacc2.fdb"), sql); }
 
     void permits(int opcode, const QStringList& branches)
     {

@@ -58,9 +58,9 @@ protected:
             "INSERT INTO KAMOKU_SZ(SCODE,KCODE,HCODE,BCODE) VALUES('02','K6',' ',' ')",
         };
         for (int code : {10, 11, 12, 13, 20, 21, 22, 23})
-            sqlx::exec(dat(), QStringLiteral("INSERT INTO TAXMST(TAX_CODE,TAX_NAME) VALUES(%1,'T')").arg(code));
+            testkit::execSql(dat(), QStringLiteral("INSERT INTO TAXMST(TAX_CODE,TAX_NAME) VALUES(%1,'T')").arg(code));
         for (const char* s : statements)
-            sqlx::exec(dat(), QString::fromUtf8(s));
+            testkit::execSql(dat(), QString::fromUtf8(s));
         AccInf.SHOKUTI = QStringLiteral("K9");
     }
 
@@ -217,7 +217,7 @@ TEST_F(KamokuListTest, ExtraFieldsAreReadAndWritten)
     EXPECT_EQ(list.ItemExField(4), QStringLiteral("x6"));
 
     list.UpdateExField(QStringLiteral("500"), QStringLiteral("COLOR=1\r\n"));
-    EXPECT_EQ(sqlx::value(dat(), QStringLiteral("SELECT XSTR FROM KAMOKUMST WHERE KCODE='K5'")),
+    EXPECT_EQ(testkit::queryValue(dat(), QStringLiteral("SELECT XSTR FROM KAMOKUMST WHERE KCODE='K5'")),
               QStringLiteral("COLOR=1\r\n"));
     EXPECT_FALSE(DM->IBTransactionDAT.inTransaction());
     list.Execute(QStringLiteral("02"));

@@ -17,7 +17,7 @@ protected:
     }
     QStringList styleRows()
     {
-        return sqlx::rows(def(), QStringLiteral("SELECT OPCODE,STYLENAME,SSTR FROM STYLECOLOR ORDER BY 1,2"));
+        return testkit::queryRows(def(), QStringLiteral("SELECT OPCODE,STYLENAME,SSTR FROM STYLECOLOR ORDER BY 1,2"));
     }
 };
 
@@ -34,7 +34,7 @@ TEST_F(LogonAndScreenValuesTest, LoggedOnOperatorsOfAGroup)
              "INSERT INTO LOGONUSERLIST VALUES(2,11,20011,'PC-D')",
              "INSERT INTO LOGONUSERLIST VALUES(1,13,10013,'PC-E')", // no such operator any more
          })
-        sqlx::exec(def(), QString::fromUtf8(sql));
+        testkit::execSql(def(), QString::fromUtf8(sql));
 
     TLoginUserListOnDef list;
     // Without the caller: neither of his two computers.
@@ -68,8 +68,9 @@ TEST_F(LogonAndScreenValuesTest, ScreenValuesPerOperatorAndRecordId)
     TGamenKeyValue mine;
     mine.ValueHozon(QStringLiteral("SyoriForm"), QStringLiteral(u"　 前回の値 　"));
     EXPECT_EQ(mine.ItemValue(), QStringLiteral(u"前回の値"));
-    EXPECT_EQ(sqlx::rows(def(), QStringLiteral("SELECT OPCODE,STYLENAME,LINECOLOR1,LINECOLOR5,NETCOLOR1,NETCOLOR2,SSTR "
-                                               "FROM STYLECOLOR")),
+    EXPECT_EQ(testkit::queryRows(
+                  def(), QStringLiteral("SELECT OPCODE,STYLENAME,LINECOLOR1,LINECOLOR5,NETCOLOR1,NETCOLOR2,SSTR "
+                                        "FROM STYLECOLOR")),
               QStringList{QStringLiteral(u"10010|020-SYORIFORM|-1|-1|-1|-1|前回の値")});
     mine.ValueHozon(QStringLiteral("SyoriForm"), QStringLiteral(u"次の値"));
     EXPECT_EQ(mine.ValueFukugen(QStringLiteral("syoriform")), QStringLiteral(u"次の値"));
@@ -97,7 +98,7 @@ TEST_F(LogonAndScreenValuesTest, ScreenValuesPerOperatorAndRecordId)
     // Nobody logged on, or no id: nothing read or written.
     TGamenKeyValue nobody;
     nobody.setOPCODE(0);
-    sqlx::exec(def(), QStringLiteral("INSERT INTO STYLECOLOR(OPCODE,STYLENAME,SSTR) VALUES(0,'020-X','zero')"));
+    testkit::execSql(def(), QStringLiteral("INSERT INTO STYLECOLOR(OPCODE,STYLENAME,SSTR) VALUES(0,'020-X','zero')"));
     EXPECT_EQ(nobody.ValueFukugen(QStringLiteral("X")), QString());
     nobody.ValueHozon(QStringLiteral("Y"), QStringLiteral("v"));
     mine.ValueHozon(QString(), QStringLiteral("v"));
@@ -107,7 +108,8 @@ TEST_F(LogonAndScreenValuesTest, ScreenValuesPerOperatorAndRecordId)
     EXPECT_FALSE(DM->IBTransactionDEF.inTransaction());
 
     // The table is emptied for every operator and every other user of it.
-    sqlx::exec(def(), QStringLiteral("INSERT INTO STYLECOLOR(OPCODE,STYLENAME,LINECOLOR1) VALUES(10099,'REPORT1',255)"));
+    testkit::execSql(def(),
+                     QStringLiteral("INSERT INTO STYLECOLOR(OPCODE,STYLENAME,LINECOLOR1) VALUES(10099,'REPORT1',255)"));
     mine.ClearRecord();
     EXPECT_TRUE(styleRows().isEmpty());
 }

@@ -35,12 +35,15 @@ protected:
                  "INSERT INTO SYSDEF(OPCODE,FONTNAME) VALUES(10001,'Low')",
                  "INSERT INTO SYSDEF(OPCODE,FONTNAME) VALUES(20015,'Other group')",
              })
-            sqlx::exec(def(), QString::fromUtf8(sql));
+            testkit::execSql(def(), QString::fromUtf8(sql));
         connectDataSet();
         file = dir.file(QStringLiteral("operators.txt"));
     }
 
-    QStringList table(const char* sql) { return sqlx::rows(def(), QString::fromUtf8(sql)); }
+    QStringList table(const char* sql)
+    {
+        return testkit::queryRows(def(), QString::fromUtf8(sql), testkit::Nulls::Empty);
+    }
     QStringList operators() { return table("SELECT GROUPID,OPCODE,OPNAME,JOBLEVEL,PASWORD,DATAPAS,JIMUSHO,KANSA FROM OPERATOR ORDER BY 1,2"); }
     QStringList sysdef() { return table("SELECT OPCODE,FONTNAME,FONTSIZE,SSTR,ROWHEADERCOLOR FROM SYSDEF ORDER BY 1"); }
     QStringList rights()
@@ -119,7 +122,7 @@ TEST_F(OperatorRecordsBackupTest, ARestoreKeepsTheRestoringOperatorAndChangesHis
              "UPDATE SYSDEF SET FONTNAME='Changed' WHERE OPCODE IN (10010,10012)",
              "INSERT INTO SYSDEF(OPCODE,FONTNAME) VALUES(10014,'New')",
          })
-        sqlx::exec(def(), QString::fromUtf8(sql));
+        testkit::execSql(def(), QString::fromUtf8(sql));
 
     SystemDef.FontName = QStringLiteral("Before");
     ASSERT_TRUE(list.RestoreRecored(file, 10));
@@ -132,7 +135,8 @@ TEST_F(OperatorRecordsBackupTest, ARestoreKeepsTheRestoringOperatorAndChangesHis
     // The flags the file does not hold take the table's defaults.
     EXPECT_EQ(operators(), (QStringList{QStringLiteral(u"1|1|管理|9|||0|0"), QStringLiteral(u"1|10|山田二|5|pw10|dp|0|0"),
                                         QStringLiteral(u"1|12|鈴木|3|pw12||1|1")}));
-    EXPECT_EQ(sqlx::value(def(), QStringLiteral("SELECT SHONIN FROM OPERATOR WHERE OPCODE=12")), QStringLiteral("0"));
+    EXPECT_EQ(testkit::queryValue(def(), QStringLiteral("SELECT SHONIN FROM OPERATOR WHERE OPCODE=12")),
+              QStringLiteral("0"));
     // The renamed screen takes its new name, retired ones are gone.
     QStringList expectedRights = rightsBefore;
     expectedRights.removeAll(QStringLiteral("P|5|BrMBHokukuJigyo|"));

@@ -19,7 +19,7 @@ TEST_F(OperatorRightsTest, MenusByLevelAndDataKind)
     for (const char* sql : {"INSERT INTO JOBCONTROL2 VALUES(5,'SIWAKE','MODE=1,KIND=2')",
                             "INSERT INTO JOBCONTROL2 VALUES(5,'MOTOCHO',NULL)",
                             "INSERT INTO JOBCONTROL2 VALUES(1005,'ZAIMU','X')"})
-        sqlx::exec(def(), QLatin1String(sql));
+        testkit::execSql(def(), QLatin1String(sql));
     struct Case {
         TBrZaimuDataType kind;
         int level;
@@ -68,7 +68,7 @@ TEST_F(OperatorRightsTest, JobRestrictionByMenus201And211)
                             "INSERT INTO JOBCONTROL(LEVELNO,MENUNO) VALUES(5,211)",
                             "INSERT INTO JOBCONTROL(LEVELNO,MENUNO) VALUES(4,201)",
                             "INSERT INTO JOBCONTROL(LEVELNO,MENUNO) VALUES(4,300)"})
-        sqlx::exec(def(), QLatin1String(sql));
+        testkit::execSql(def(), QLatin1String(sql));
     const std::pair<int, bool> cases[] = {{5, false}, {4, true}, {3, true}};
     for (auto [level, restricted] : cases) {
         SystemDef.OPLevel = level;
@@ -92,7 +92,7 @@ TEST_F(OperatorRightsTest, DefaultBranchOfAGeneralDataSet)
     EXPECT_EQ(SystemDef.ACCCLAS, 1);
     EXPECT_EQ(SystemDef.OPSitenColor, 0xFFAF80);
     // Two default rows: the last one wins.
-    sqlx::exec(dat(), QStringLiteral("INSERT INTO OPDEFSISETU(OPCODE,SCODE) VALUES(10010,'01')"));
+    testkit::execSql(dat(), QStringLiteral("INSERT INTO OPDEFSISETU(OPCODE,SCODE) VALUES(10010,'01')"));
     EXPECT_EQ(DM->GetOpeDefSisetu(), QStringLiteral(u"本店"));
     EXPECT_EQ(SystemDef.OPSitenColor, 255);
 

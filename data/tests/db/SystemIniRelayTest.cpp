@@ -23,7 +23,8 @@ TEST_F(SystemIniRelayTest, InformationRowsAreInsertedUpdatedAndRead)
     ASSERT_TRUE(DM->SetSysIni(w));
     w.Info1 = 11, w.Info5 = 55, w.InfoText = QStringLiteral(u"変更");
     ASSERT_TRUE(DM->SetSysIni(w));
-    EXPECT_EQ(sqlx::rows(def(), QStringLiteral("SELECT REC,RESERVE1,RESERVE2,RESERVE3,RESERVE4,RESERVE5,SSTR FROM SYSTEMINI")),
+    EXPECT_EQ(testkit::queryRows(
+                  def(), QStringLiteral("SELECT REC,RESERVE1,RESERVE2,RESERVE3,RESERVE4,RESERVE5,SSTR FROM SYSTEMINI")),
               QStringList{QStringLiteral(u"30|11|2|3|4|55|変更")});
     ASSERT_TRUE(DM->GetSysIni(r));
     EXPECT_EQ(QStringLiteral("%1 %2 %3 %4 %5 %6").arg(r.Info1).arg(r.Info2).arg(r.Info3).arg(r.Info4).arg(r.Info5).arg(r.InfoText),
@@ -56,7 +57,8 @@ TEST_F(SystemIniRelayTest, AFailureIsReportedOrLeftToTheCallersTransaction)
     EXPECT_TRUE(messages.messages().empty());
     ASSERT_TRUE(DM->IBTransactionDEF.inTransaction());
     DM->IBTransactionDEF.commit();
-    EXPECT_EQ(sqlx::value(def(), QStringLiteral("SELECT RESERVE1 FROM SYSTEMINI WHERE REC=20")), QStringLiteral("1"));
+    EXPECT_EQ(testkit::queryValue(def(), QStringLiteral("SELECT RESERVE1 FROM SYSTEMINI WHERE REC=20")),
+              QStringLiteral("1"));
 }
 
 TEST_F(SystemIniRelayTest, RelayIdentitiesGoBothWays)
@@ -66,7 +68,7 @@ TEST_F(SystemIniRelayTest, RelayIdentitiesGoBothWays)
     DM->UpdateRelayServerInfo(0, QStringLiteral("HOLD0"), QStringLiteral("PW0"));
     DM->UpdateRelayServerInfo(3, QStringLiteral("HOLD3"), QStringLiteral("PW3"));
     DM->UpdateRelayServerInfo(0, QStringLiteral("HOLD0B"), QStringLiteral("PW0B"));
-    EXPECT_EQ(sqlx::rows(dat(), QStringLiteral("SELECT REC,HOLDER,PASWORD FROM TUSIN_ID ORDER BY REC")),
+    EXPECT_EQ(testkit::queryRows(dat(), QStringLiteral("SELECT REC,HOLDER,PASWORD FROM TUSIN_ID ORDER BY REC")),
               (QStringList{QStringLiteral("0|HOLD0B|PW0B"), QStringLiteral("3|HOLD3|PW3")}));
 
     DM->SetRelayServerInfo(3, 5);
@@ -93,7 +95,8 @@ TEST_F(SystemIniRelayTest, RelayIdentitiesGoBothWays)
     // Errors go to the caller without a message; a write rolls back what it started.
     EXPECT_THROW(DM->UpdateRelayServerInfo(7, QString(20, QLatin1Char('h')), QStringLiteral("p")), fb::Error);
     EXPECT_FALSE(DM->IBTransactionDAT.inTransaction());
-    EXPECT_EQ(sqlx::value(dat(), QStringLiteral("SELECT COUNT(*) FROM TUSIN_ID WHERE REC=7")), QStringLiteral("0"));
+    EXPECT_EQ(testkit::queryValue(dat(), QStringLiteral("SELECT COUNT(*) FROM TUSIN_ID WHERE REC=7")),
+              QStringLiteral("0"));
     EXPECT_TRUE(messages.messages().empty());
 }
 
@@ -113,7 +116,7 @@ TEST_F(SystemIniRelayTest, ADataSetWithoutRelayTableLeavesTheSlotEmpty)
 TEST_F(SystemIniRelayTest, MasterRowExtraField)
 {
     connectDataSet();
-    sqlx::exec(dat(), QStringLiteral("INSERT INTO ACCDEF1(REC) VALUES(1)"));
+    testkit::execSql(dat(), QStringLiteral("INSERT INTO ACCDEF1(REC) VALUES(1)"));
     QString x = QStringLiteral("stale");
     DM->GetAccInfoXStrField(x);
     EXPECT_EQ(x, QString());

@@ -71,9 +71,8 @@ class SystemSettingsTest : public SettingsDbTest {
 protected:
     QString reg(int opcode, const QString& key)
     {
-        return sqlx::value(def(), QStringLiteral("SELECT STEXT FROM SYSREG WHERE OPCODE=%1 AND SCODE='%2'")
-                                      .arg(opcode)
-                                      .arg(key));
+        return testkit::queryValue(
+            def(), QStringLiteral("SELECT STEXT FROM SYSREG WHERE OPCODE=%1 AND SCODE='%2'").arg(opcode).arg(key));
     }
     // A new run: a new data module connected to the same system database, the operator's
     // settings forgotten.
@@ -116,9 +115,10 @@ TEST_F(SystemSettingsTest, FirstLogOnWritesTheDefaultsOfEachEdition)
         ASSERT_TRUE(DM->fnGetSYSDEF());
         EXPECT_FALSE(DM->IBTransactionDEF.inTransaction());
 
-        EXPECT_EQ(sqlx::value(def(), QStringLiteral("SELECT SANKAKUPLUS,CLIENTCOLOR2,TOTALCOLOR,ACTIVECOLOR,DICSWITCH,"
-                                                    "DICTEKAUTO,DICTORAUTO,COLHEADERGRADCOLOR2 FROM SYSDEF WHERE OPCODE=%1")
-                                         .arg(c.opcode)),
+        EXPECT_EQ(testkit::queryValue(
+                      def(), QStringLiteral("SELECT SANKAKUPLUS,CLIENTCOLOR2,TOTALCOLOR,ACTIVECOLOR,DICSWITCH,"
+                                            "DICTEKAUTO,DICTORAUTO,COLHEADERGRADCOLOR2 FROM SYSDEF WHERE OPCODE=%1")
+                                 .arg(c.opcode)),
                   QLatin1String(c.sysdef));
         QString items;
         for (const char* k : {"摘要＿辞書開く区分", "摘要＿連想開く区分", "摘要＿自動開く区分", "摘要＿入力なし区分",
@@ -148,9 +148,11 @@ TEST_F(SystemSettingsTest, FirstLogOnWritesTheDefaultsOfEachEdition)
         EXPECT_EQ(styles.colors.count(QStringLiteral("cxStyleInactive")), 1u);
     }
     EXPECT_EQ(version.calls, 2);
-    EXPECT_EQ(sqlx::rows(def(), QStringLiteral("SELECT RECNO,NAME,DATATYPE,CODETYPE FROM USERCODE ORDER BY RECNO")).size(),
-              20);
-    EXPECT_EQ(sqlx::value(def(), QStringLiteral("SELECT MIN(RECNO)||'-'||MAX(RECNO) FROM USERCODE")),
+    EXPECT_EQ(
+        testkit::queryRows(def(), QStringLiteral("SELECT RECNO,NAME,DATATYPE,CODETYPE FROM USERCODE ORDER BY RECNO"))
+            .size(),
+        20);
+    EXPECT_EQ(testkit::queryValue(def(), QStringLiteral("SELECT MIN(RECNO)||'-'||MAX(RECNO) FROM USERCODE")),
               QStringLiteral("1-20"));
     EXPECT_TRUE(messages.messages().empty());
 }
@@ -200,7 +202,9 @@ TEST_F(SystemSettingsTest, ARestartReadsBackWhatTheLastRunWrote)
         ASSERT_TRUE(DM->fnGetSYSDEF());
         EXPECT_EQ(snapshot(), written);
         EXPECT_EQ(SystemDef.Reserve4, 1 | 4 | 32 | 64 | 512 | 1024);
-        EXPECT_EQ(sqlx::value(def(), QStringLiteral("SELECT SHOUHYOU FROM SYSDEF WHERE OPCODE=%1").arg(SystemDef.OPCODE)),
+        EXPECT_EQ(testkit::queryValue(
+                      def(), QStringLiteral("SELECT SHOUHYOU FROM SYSDEF WHERE OPCODE=%1").arg(SystemDef.OPCODE),
+                      testkit::Nulls::Empty),
                   QString());
     }
     EXPECT_TRUE(messages.messages().empty());
@@ -210,8 +214,8 @@ TEST_F(SystemSettingsTest, BitSetsAndHeaderGradientAreNormalised)
 {
     ASSERT_TRUE(DM->fnGetSYSDEF());
     // Bits 5 and 6 both set, both bits of Reserve2, a header gradient of 0.
-    sqlx::exec(def(), QStringLiteral("UPDATE SYSDEF SET RESERVE4=48, RESERVE2=3, COLHEADERGRADCOLOR1=0,"
-                                     " COLHEADERGRADCOLOR2=0 WHERE OPCODE=10010"));
+    testkit::execSql(def(), QStringLiteral("UPDATE SYSDEF SET RESERVE4=48, RESERVE2=3, COLHEADERGRADCOLOR1=0,"
+                                           " COLHEADERGRADCOLOR2=0 WHERE OPCODE=10010"));
     ASSERT_TRUE(DM->fnGetSYSDEF());
     EXPECT_EQ(SystemDef.BunsekiOutputGyoChosei, 1);
     EXPECT_EQ(SystemDef.FusainoBuKaiPage, 1);
@@ -219,9 +223,10 @@ TEST_F(SystemSettingsTest, BitSetsAndHeaderGradientAreNormalised)
     EXPECT_EQ(SystemDef.ColHeaderGradColor1, 0xFFFFFF);
     EXPECT_EQ(SystemDef.ColHeaderGradColor2, 0xBBBBBB);
     ASSERT_TRUE(DM->fnPutSysdef());
-    EXPECT_EQ(sqlx::value(def(), QStringLiteral("SELECT RESERVE4,RESERVE2,COLHEADERGRADCOLOR1,COLHEADERGRADCOLOR2"
-                                                " FROM SYSDEF WHERE OPCODE=10010")),
-              QStringLiteral("16|3|16777215|12303291"));
+    EXPECT_EQ(
+        testkit::queryValue(def(), QStringLiteral("SELECT RESERVE4,RESERVE2,COLHEADERGRADCOLOR1,COLHEADERGRADCOLOR2"
+                                                  " FROM SYSDEF WHERE OPCODE=10010")),
+        QStringLiteral("16|3|16777215|12303291"));
 }
 
 TEST_F(SystemSettingsTest, OfficeRowsTaxCodeSwitchAndUserCodes)
@@ -235,8 +240,10 @@ TEST_F(SystemSettingsTest, OfficeRowsTaxCodeSwitchAndUserCodes)
     restriction.Rec = 20;
     restriction.Info1 = 1;
     ASSERT_TRUE(DM->SetSysIni(restriction));
-    sqlx::exec(def(), QStringLiteral("INSERT INTO USERCODE(RECNO,NAME,DATATYPE,CODETYPE) VALUES(7,'x',1,1)"));
-    sqlx::exec(def(), QStringLiteral(u"INSERT INTO SYSREG(OPCODE,SCODE,STYPE,STEXT) VALUES(10010,'消費税コード印刷区分','整数','0')"));
+    testkit::execSql(def(), QStringLiteral("INSERT INTO USERCODE(RECNO,NAME,DATATYPE,CODETYPE) VALUES(7,'x',1,1)"));
+    testkit::execSql(
+        def(), QStringLiteral(
+                   u"INSERT INTO SYSREG(OPCODE,SCODE,STYPE,STEXT) VALUES(10010,'消費税コード印刷区分','整数','0')"));
 
     ASSERT_TRUE(DM->fnGetSYSDEF());
     EXPECT_EQ(SystemDef.Jimusho, QStringLiteral(u"山田会計事務所"));
@@ -247,7 +254,7 @@ TEST_F(SystemSettingsTest, OfficeRowsTaxCodeSwitchAndUserCodes)
     // The standard edition always prints the tax code.
     EXPECT_EQ(SystemDef.SiwakechoTCodeOut, 1);
     // A user-code table with a row receives no more.
-    EXPECT_EQ(sqlx::value(def(), QStringLiteral("SELECT COUNT(*) FROM USERCODE")), QStringLiteral("1"));
+    EXPECT_EQ(testkit::queryValue(def(), QStringLiteral("SELECT COUNT(*) FROM USERCODE")), QStringLiteral("1"));
 
     setEdition1();
     ASSERT_TRUE(DM->fnGetSYSDEF());
@@ -261,7 +268,7 @@ TEST_F(SystemSettingsTest, TheOperatorsFontWhenItIsInstalled)
     ASSERT_TRUE(DM->fnGetSYSDEF());
 
     // A typeface that is not installed leaves the fonts alone; the colours are applied.
-    sqlx::exec(def(), QStringLiteral("UPDATE SYSDEF SET FONTNAME='No Such Face', FONTSIZE=20, FONTSTYLE=1"));
+    testkit::execSql(def(), QStringLiteral("UPDATE SYSDEF SET FONTNAME='No Such Face', FONTSIZE=20, FONTSTYLE=1"));
     styles.colors.clear();
     ASSERT_TRUE(DM->fnGetSYSDEF());
     EXPECT_EQ(nowFont.pointSize(), 9);
@@ -273,7 +280,7 @@ TEST_F(SystemSettingsTest, TheOperatorsFontWhenItIsInstalled)
     const QStringList installed = QFontDatabase::families();
     if (!installed.contains(QStringLiteral("IPAGothic")) && !installed.contains(QStringLiteral("Noto Sans CJK JP")))
         GTEST_SKIP() << "no Japanese font installed";
-    sqlx::exec(def(), QStringLiteral(u"UPDATE SYSDEF SET FONTNAME='ＭＳ ゴシック', FONTSIZE=12, FONTSTYLE=3"));
+    testkit::execSql(def(), QStringLiteral(u"UPDATE SYSDEF SET FONTNAME='ＭＳ ゴシック', FONTSIZE=12, FONTSTYLE=3"));
     ASSERT_TRUE(DM->fnGetSYSDEF());
     EXPECT_EQ(nowFont.pointSize(), 12);
     EXPECT_TRUE(nowFont.bold());
@@ -282,7 +289,7 @@ TEST_F(SystemSettingsTest, TheOperatorsFontWhenItIsInstalled)
     ASSERT_EQ(styles.fonts.size(), 1);
     EXPECT_TRUE(styles.fonts[0].startsWith(QStringLiteral("IPAGothic")));
     // A style number outside 0..3 leaves the style as it was.
-    sqlx::exec(def(), QStringLiteral("UPDATE SYSDEF SET FONTSTYLE=7, FONTSIZE=10"));
+    testkit::execSql(def(), QStringLiteral("UPDATE SYSDEF SET FONTSTYLE=7, FONTSIZE=10"));
     ASSERT_TRUE(DM->fnGetSYSDEF());
     EXPECT_EQ(nowFont.pointSize(), 10);
     EXPECT_TRUE(nowFont.bold());
@@ -295,7 +302,7 @@ TEST_F(SystemSettingsTest, StepsOfOtherPartsNotInstalledAreToldAndSkipped)
     EXPECT_EQ(messages.texts(),
               (QStringList{QStringLiteral(u"システムデータベースのバージョンの取得は、このバージョンではまだ利用できません。"),
                            QStringLiteral(u"グリッドの書式の設定は、このバージョンではまだ利用できません。")}));
-    EXPECT_EQ(sqlx::value(def(), QStringLiteral("SELECT COUNT(*) FROM SYSDEF")), QStringLiteral("1"));
+    EXPECT_EQ(testkit::queryValue(def(), QStringLiteral("SELECT COUNT(*) FROM SYSDEF")), QStringLiteral("1"));
 }
 
 TEST_F(SystemSettingsTest, TheModuleFillsBothStepsWithItsOwnStylesAndVersion)
@@ -304,7 +311,7 @@ TEST_F(SystemSettingsTest, TheModuleFillsBothStepsWithItsOwnStylesAndVersion)
     setSharedGridStyles(DM);
     setSystemDBVersionReader(DM);
     ASSERT_TRUE(DM->fnGetSYSDEF());
-    sqlx::exec(def(), QStringLiteral("UPDATE SYSDEF SET ColHeaderColor=255 WHERE OPCODE=10010"));
+    testkit::execSql(def(), QStringLiteral("UPDATE SYSDEF SET ColHeaderColor=255 WHERE OPCODE=10010"));
     ASSERT_TRUE(DM->fnGetSYSDEF());
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
     EXPECT_EQ(DM->cxStyleRepository1.cxStyleTitle.Color, 255);
@@ -317,10 +324,11 @@ TEST_F(SystemSettingsTest, NarrowWritesMessageAndDeletes)
     ASSERT_TRUE(DM->fnGetSYSDEF());
     SystemDef.DicNum1 = 4, SystemDef.DicNum2 = 5, SystemDef.DicSortType = 1, SystemDef.PrinterName = QStringLiteral("p");
     ASSERT_TRUE(DM->fnPutSysdefJisyoField());
-    EXPECT_EQ(sqlx::value(def(), QStringLiteral("SELECT DICNUM1,DICNUM2,DICSORTTYPE,COALESCE(PRINTERNAME,'-') FROM SYSDEF")),
+    EXPECT_EQ(testkit::queryValue(
+                  def(), QStringLiteral("SELECT DICNUM1,DICNUM2,DICSORTTYPE,COALESCE(PRINTERNAME,'-') FROM SYSDEF")),
               QStringLiteral("4|5|1|-"));
 
-    sqlx::exec(def(), QStringLiteral(u"UPDATE SYSDEF SET SSTR='本日は締め日です' WHERE OPCODE=10010"));
+    testkit::execSql(def(), QStringLiteral(u"UPDATE SYSDEF SET SSTR='本日は締め日です' WHERE OPCODE=10010"));
     EXPECT_EQ(DM->fnGetMessage(), QStringLiteral(u"本日は締め日です"));
     EXPECT_EQ(SystemDef.SSTR, QStringLiteral(u"本日は締め日です"));
     SystemDef.OPCODE = 10099; // no row
@@ -333,15 +341,17 @@ TEST_F(SystemSettingsTest, NarrowWritesMessageAndDeletes)
                             "INSERT INTO LOGONUSERLIST VALUES(1,11,10011,'PC-C')",
                             "INSERT INTO FORMRSIZE(OPCODE,FMNAME) VALUES(10010,'F1')",
                             "INSERT INTO FORMRSIZE(OPCODE,FMNAME) VALUES(10011,'F1')"})
-        sqlx::exec(def(), QLatin1String(sql));
+        testkit::execSql(def(), QLatin1String(sql));
     // Inside a caller's transaction the delete leaves the commit to the caller.
     DM->IBTransactionDEF.startTransaction();
     DM->DeleteLogonInfo();
     EXPECT_TRUE(DM->IBTransactionDEF.inTransaction());
     DM->IBTransactionDEF.commit();
     DM->DeleteFormSizeInfo();
-    EXPECT_EQ(sqlx::rows(def(), QStringLiteral("SELECT OPCODE FROM LOGONUSERLIST")), QStringList{QStringLiteral("10011")});
-    EXPECT_EQ(sqlx::rows(def(), QStringLiteral("SELECT OPCODE FROM FORMRSIZE")), QStringList{QStringLiteral("10011")});
+    EXPECT_EQ(testkit::queryRows(def(), QStringLiteral("SELECT OPCODE FROM LOGONUSERLIST")),
+              QStringList{QStringLiteral("10011")});
+    EXPECT_EQ(testkit::queryRows(def(), QStringLiteral("SELECT OPCODE FROM FORMRSIZE")),
+              QStringList{QStringLiteral("10011")});
     EXPECT_TRUE(messages.messages().empty());
 }
 
@@ -349,27 +359,30 @@ TEST_F(SystemSettingsTest, FailuresAreReportedAndRolledBack)
 {
     // A stored value that does not fit its field is a clear error, not a wrapped value;
     // the failed first read leaves no default row behind.
-    sqlx::exec(def(), QStringLiteral(u"INSERT INTO SYSREG(OPCODE,SCODE,STYPE,STEXT) VALUES(10010,'試算表行数調整区分','整数','99999999999')"));
+    testkit::execSql(
+        def(),
+        QStringLiteral(
+            u"INSERT INTO SYSREG(OPCODE,SCODE,STYPE,STEXT) VALUES(10010,'試算表行数調整区分','整数','99999999999')"));
     EXPECT_FALSE(DM->fnGetSYSDEF());
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].text.left(kGetFailed.size()), kGetFailed);
     EXPECT_TRUE(messages.messages()[0].text.contains(QStringLiteral("SYSREG")));
     EXPECT_FALSE(DM->IBTransactionDEF.inTransaction());
-    EXPECT_EQ(sqlx::value(def(), QStringLiteral("SELECT COUNT(*) FROM SYSDEF")), QStringLiteral("0"));
-    EXPECT_EQ(sqlx::value(def(), QStringLiteral("SELECT COUNT(*) FROM SYSREG")), QStringLiteral("1"));
+    EXPECT_EQ(testkit::queryValue(def(), QStringLiteral("SELECT COUNT(*) FROM SYSDEF")), QStringLiteral("0"));
+    EXPECT_EQ(testkit::queryValue(def(), QStringLiteral("SELECT COUNT(*) FROM SYSREG")), QStringLiteral("1"));
 
     // A code-length mode outside its range, in the firm's edition.
-    sqlx::exec(def(), QStringLiteral("DELETE FROM SYSREG"));
+    testkit::execSql(def(), QStringLiteral("DELETE FROM SYSREG"));
     setEdition1();
     ASSERT_TRUE(DM->fnGetSYSDEF());
-    sqlx::exec(def(), QStringLiteral(u"UPDATE SYSREG SET STEXT='7' WHERE SCODE='科目コード桁数'"));
+    testkit::execSql(def(), QStringLiteral(u"UPDATE SYSREG SET STEXT='7' WHERE SCODE='科目コード桁数'"));
     messages.clear();
     EXPECT_FALSE(DM->fnGetSYSDEF());
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_TRUE(messages.messages()[0].text.contains(QStringLiteral("KCodeLenMode")));
 
     // A write the database refuses (a message longer than the column) changes nothing.
-    sqlx::exec(def(), QStringLiteral(u"UPDATE SYSREG SET STEXT='0' WHERE SCODE='科目コード桁数'"));
+    testkit::execSql(def(), QStringLiteral(u"UPDATE SYSREG SET STEXT='0' WHERE SCODE='科目コード桁数'"));
     ASSERT_TRUE(DM->fnGetSYSDEF());
     messages.clear();
     SystemDef.SSTR = QString(5000, QLatin1Char('x'));
@@ -378,7 +391,8 @@ TEST_F(SystemSettingsTest, FailuresAreReportedAndRolledBack)
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].text.left(kPutFailed.size()), kPutFailed);
     EXPECT_TRUE(accessLog().at(1).startsWith(QStringLiteral("Error=TDM.fnPutSysDef [")));
-    EXPECT_EQ(sqlx::value(def(), QStringLiteral("SELECT COALESCE(PRINTERNAME,'-') FROM SYSDEF")), QStringLiteral("-"));
+    EXPECT_EQ(testkit::queryValue(def(), QStringLiteral("SELECT COALESCE(PRINTERNAME,'-') FROM SYSDEF")),
+              QStringLiteral("-"));
     EXPECT_FALSE(DM->IBTransactionDEF.inTransaction());
 }
 

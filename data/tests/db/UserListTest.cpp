@@ -23,7 +23,7 @@ protected:
                  "INSERT INTO OPERATOR(GROUPID,OPCODE,OPNAME,JOBLEVEL) VALUES(1,13,'級なし',7)",
                  "INSERT INTO OPERATOR(GROUPID,OPCODE,OPNAME,JOBLEVEL) VALUES(2,15,'田中',3)",
              })
-            sqlx::exec(def(), QString::fromUtf8(sql));
+            testkit::execSql(def(), QString::fromUtf8(sql));
         connectDataSet();
         branchdata::general(dat());
     }
@@ -36,13 +36,14 @@ protected:
     }
     QStringList permitRows()
     {
-        return sqlx::rows(dat(), QStringLiteral("SELECT 'L',OPCODE,SCODE FROM OPLICENSE UNION ALL "
-                                                "SELECT 'D',OPCODE,SCODE FROM OPDEFSISETU ORDER BY 1,2,3"));
+        return testkit::queryRows(dat(), QStringLiteral("SELECT 'L',OPCODE,SCODE FROM OPLICENSE UNION ALL "
+                                                        "SELECT 'D',OPCODE,SCODE FROM OPDEFSISETU ORDER BY 1,2,3"));
     }
     QStringList operatorRows()
     {
-        return sqlx::rows(def(), QStringLiteral("SELECT GROUPID,OPCODE,OPNAME,JOBLEVEL,JIMUSHO,SHONIN FROM OPERATOR "
-                                                "ORDER BY 1,2"));
+        return testkit::queryRows(def(),
+                                  QStringLiteral("SELECT GROUPID,OPCODE,OPNAME,JOBLEVEL,JIMUSHO,SHONIN FROM OPERATOR "
+                                                 "ORDER BY 1,2"));
     }
     static TUserListRec op(int code, const char* name, int level, const QStringList& siten, const QString& def)
     {
@@ -171,7 +172,7 @@ TEST_F(UserListTest, OperatorsAreWrittenWithTheirPermits)
 
 TEST_F(UserListTest, TheTwoDatabaseWriteIsAllOrNothing)
 {
-    sqlx::exec(dat(), QStringLiteral("INSERT INTO OPLICENSE(OPCODE,SCODE) VALUES(10030,'02')"));
+    testkit::execSql(dat(), QStringLiteral("INSERT INTO OPLICENSE(OPCODE,SCODE) VALUES(10030,'02')"));
     const QStringList operatorsBefore = operatorRows();
     const QStringList permitsBefore = permitRows();
     TUserList list;

@@ -12,6 +12,7 @@
 #include "platform/ShiftJis.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
+#include "testkit/FbTest.h"
 #include "testkit/SchemaDb.h"
 #include "testkit/ScriptedMessages.h"
 #include "testkit/TempDir.h"
@@ -22,41 +23,6 @@
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
-
-namespace sqlx {
-
-inline void exec(fb::Database& db, const QString& sql)
-{
-    fb::Transaction tr(&db);
-    fb::Sql q(&db, &tr);
-    tr.startTransaction();
-    q.setSql(sql);
-    q.execute();
-    tr.commit();
-}
-
-// The rows of a select, each row's columns joined by "|".
-inline QStringList rows(fb::Database& db, const QString& sql)
-{
-    fb::Transaction tr(&db);
-    fb::Sql q(&db, &tr);
-    tr.startTransaction();
-    q.setSql(sql);
-    q.execQuery();
-    QStringList out;
-    while (!q.eof()) {
-        QStringList cols;
-        for (int i = 0; i < q.fieldCount(); ++i)
-            cols << q.field(i).asString();
-        out << cols.join(QLatin1Char('|'));
-        q.next();
-    }
-    q.close();
-    tr.commit();
-    return out;
-}
-
-} // namespace sqlx
 
 // A data-management screen as a descendant builds it; the name keys its saved size.
 class DbScreen : public TBSDI {

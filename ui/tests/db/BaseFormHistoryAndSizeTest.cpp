@@ -12,7 +12,7 @@ class HistoryTest : public BaseFormDbTest {
 protected:
     QStringList history()
     {
-        return sqlx::rows(dat(), QStringLiteral("SELECT OPCODE,JOBNAME,PCNAME FROM OPINF ORDER BY OPCODE"));
+        return testkit::queryRows(dat(), QStringLiteral("SELECT OPCODE,JOBNAME,PCNAME FROM OPINF ORDER BY OPCODE"));
     }
     QDateTime openTime(int AOpCode)
     {
@@ -30,7 +30,8 @@ protected:
 
 TEST_F(HistoryTest, OpeningWritesARowClosingRemovesIt)
 {
-    sqlx::exec(dat(), QStringLiteral(u"INSERT INTO OPINF(OPCODE,JOBNAME,PCNAME) VALUES(10011,'仕訳入力','PC-2')"));
+    testkit::execSql(dat(),
+                     QStringLiteral(u"INSERT INTO OPINF(OPCODE,JOBNAME,PCNAME) VALUES(10011,'仕訳入力','PC-2')"));
     DbScreen form;
     form.FormSize = false;
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
@@ -127,7 +128,7 @@ TEST_F(HistoryTest, TheOperatorsScreenValueIsKeptUnderTheFormsName)
     DbScreen again;
     again.ZenkaiGamenValueFukugen();
     EXPECT_EQ(again.GamenValue, QStringLiteral(u"2024/04/01,本店"));
-    EXPECT_EQ(sqlx::rows(def(), QStringLiteral("SELECT OPCODE,STYLENAME FROM STYLECOLOR")),
+    EXPECT_EQ(testkit::queryRows(def(), QStringLiteral("SELECT OPCODE,STYLENAME FROM STYLECOLOR")),
               QStringList{QStringLiteral("10010|020-FRMTESTSCREEN")});
 }
 
@@ -135,8 +136,9 @@ class FormSizeTest : public BaseFormDbTest {
 protected:
     QStringList sizes()
     {
-        return sqlx::rows(def(), QStringLiteral("SELECT OPCODE,FMNAME,FMTOP,FMLEFT,FMHEIGHT,FMWIDTH,DEFHEIGHT,DEFWIDTH "
-                                                "FROM FORMRSIZE ORDER BY OPCODE,FMNAME"));
+        return testkit::queryRows(
+            def(), QStringLiteral("SELECT OPCODE,FMNAME,FMTOP,FMLEFT,FMHEIGHT,FMWIDTH,DEFHEIGHT,DEFWIDTH "
+                                  "FROM FORMRSIZE ORDER BY OPCODE,FMNAME"));
     }
 };
 
@@ -154,8 +156,9 @@ TEST_F(FormSizeTest, AFirstOpeningGetsTheDefaultSizeAndItsRow)
 
 TEST_F(FormSizeTest, TheSavedSizeIsRestoredAndTheClosingSizeStored)
 {
-    sqlx::exec(def(), QStringLiteral("INSERT INTO FORMRSIZE VALUES(10010,'frmTestScreen',30,40,500,780,642,1002)"));
-    sqlx::exec(def(), QStringLiteral("INSERT INTO FORMRSIZE VALUES(10011,'frmTestScreen',1,2,3,4,5,6)"));
+    testkit::execSql(def(),
+                     QStringLiteral("INSERT INTO FORMRSIZE VALUES(10010,'frmTestScreen',30,40,500,780,642,1002)"));
+    testkit::execSql(def(), QStringLiteral("INSERT INTO FORMRSIZE VALUES(10011,'frmTestScreen',1,2,3,4,5,6)"));
     DbScreen form;
     form.HistAdd = false;
     form.ManualFree = true;
@@ -172,7 +175,8 @@ TEST_F(FormSizeTest, TheSavedSizeIsRestoredAndTheClosingSizeStored)
 
 TEST_F(FormSizeTest, AScreenWhoseCreationFailedKeepsTheSavedSize)
 {
-    sqlx::exec(def(), QStringLiteral("INSERT INTO FORMRSIZE VALUES(10010,'frmTestScreen',30,40,500,780,642,1002)"));
+    testkit::execSql(def(),
+                     QStringLiteral("INSERT INTO FORMRSIZE VALUES(10010,'frmTestScreen',30,40,500,780,642,1002)"));
     QPointer<DbScreen> form = new DbScreen(bsSizeable, false);
     form->HistAdd = false;
     EXPECT_EQ(form->CheckShowDisplay(istShowModal), -1);

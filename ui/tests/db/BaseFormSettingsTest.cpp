@@ -10,11 +10,13 @@ class SettingsTest : public BaseFormDbTest {
 protected:
     QStringList accreg()
     {
-        return sqlx::rows(dat(), QStringLiteral("SELECT AGROUP,ACODE,ATYPE,ATEXT FROM ACCREG ORDER BY AGROUP,ACODE"));
+        return testkit::queryRows(dat(),
+                                  QStringLiteral("SELECT AGROUP,ACODE,ATYPE,ATEXT FROM ACCREG ORDER BY AGROUP,ACODE"));
     }
     QStringList sisetreg()
     {
-        return sqlx::rows(dat(), QStringLiteral("SELECT SCODE,RGROUP,RCODE,RTYPE,RTEXT FROM SISETREG ORDER BY 1,2,3"));
+        return testkit::queryRows(dat(),
+                                  QStringLiteral("SELECT SCODE,RGROUP,RCODE,RTYPE,RTEXT FROM SISETREG ORDER BY 1,2,3"));
     }
 };
 
@@ -25,7 +27,7 @@ TEST_F(SettingsTest, AFirstReadStoresTheDefault)
                                QStringLiteral("12")),
               QVariant(12));
     EXPECT_EQ(accreg(), QStringList{QStringLiteral(u"画面設定|行数|整数|12")});
-    sqlx::exec(dat(), QStringLiteral(u"UPDATE ACCREG SET ATEXT='20' WHERE ACODE='行数'"));
+    testkit::execSql(dat(), QStringLiteral(u"UPDATE ACCREG SET ATEXT='20' WHERE ACODE='行数'"));
     EXPECT_EQ(form.fnGetAccReg(QStringLiteral(u"画面設定"), QStringLiteral(u"行数"), QStringLiteral(u"整数"),
                                QStringLiteral("12")),
               QVariant(20));
@@ -57,8 +59,9 @@ TEST_F(SettingsTest, TextsReadByTheCallersTypeWord)
     for (const Case& c : cases) {
         const QString code = QStringLiteral("K%1").arg(n++);
         // The type stored with the row is not consulted: the caller's word decides.
-        sqlx::exec(dat(), QStringLiteral(u"INSERT INTO ACCREG VALUES('型','%1','文字','%2')")
-                              .arg(code, QString::fromUtf8(c.text)));
+        testkit::execSql(
+            dat(),
+            QStringLiteral(u"INSERT INTO ACCREG VALUES('型','%1','文字','%2')").arg(code, QString::fromUtf8(c.text)));
         EXPECT_EQ(form.fnGetAccReg(QStringLiteral(u"型"), code, QString::fromUtf8(c.type), QString()), c.value)
             << c.type << " " << c.text;
     }
@@ -66,13 +69,13 @@ TEST_F(SettingsTest, TextsReadByTheCallersTypeWord)
 
 TEST_F(SettingsTest, ACachedGroupAnswersWithoutTheDatabase)
 {
-    sqlx::exec(dat(), QStringLiteral(u"INSERT INTO ACCREG VALUES('印刷','余白','整数','10')"));
-    sqlx::exec(dat(), QStringLiteral(u"INSERT INTO ACCREG VALUES('印刷','向き','文字','縦')"));
+    testkit::execSql(dat(), QStringLiteral(u"INSERT INTO ACCREG VALUES('印刷','余白','整数','10')"));
+    testkit::execSql(dat(), QStringLiteral(u"INSERT INTO ACCREG VALUES('印刷','向き','文字','縦')"));
     DbScreen form;
     form.SetRegGroup(QStringLiteral(u"印刷"));
     EXPECT_EQ(form.RegGroup(), QStringLiteral(u"印刷"));
     // Changed behind the cache's back: a cached read still answers what was loaded.
-    sqlx::exec(dat(), QStringLiteral(u"UPDATE ACCREG SET ATEXT='99' WHERE ACODE='余白'"));
+    testkit::execSql(dat(), QStringLiteral(u"UPDATE ACCREG SET ATEXT='99' WHERE ACODE='余白'"));
     EXPECT_EQ(form.fnGetAccReg(QStringLiteral(u"印刷"), QStringLiteral(u"余白"), QStringLiteral(u"整数"), QStringLiteral("0")),
               QVariant(10));
     // The database cannot be reached at all, and the cache still answers.
@@ -98,7 +101,7 @@ TEST_F(SettingsTest, ACachedGroupAnswersWithoutTheDatabase)
 
 TEST_F(SettingsTest, AWriteUpdatesAnExistingKeyAndTheCache)
 {
-    sqlx::exec(dat(), QStringLiteral(u"INSERT INTO ACCREG VALUES('印刷','余白','整数','10')"));
+    testkit::execSql(dat(), QStringLiteral(u"INSERT INTO ACCREG VALUES('印刷','余白','整数','10')"));
     DbScreen form;
     form.SetRegGroup(QStringLiteral(u"印刷"));
     form.pcPutAccReg(QStringLiteral(u"印刷"), QStringLiteral(u"余白"), QStringLiteral(u"整数"), QVariant(15));
@@ -129,8 +132,8 @@ TEST_F(SettingsTest, TheScreensOwnTransactionKeepsItsWorkApart)
 
 TEST_F(SettingsTest, BranchSettings)
 {
-    sqlx::exec(dat(), QStringLiteral("INSERT INTO SISETUMST(SCODE) VALUES('001')"));
-    sqlx::exec(dat(), QStringLiteral("INSERT INTO SISETUMST(SCODE) VALUES('002')"));
+    testkit::execSql(dat(), QStringLiteral("INSERT INTO SISETUMST(SCODE) VALUES('001')"));
+    testkit::execSql(dat(), QStringLiteral("INSERT INTO SISETUMST(SCODE) VALUES('002')"));
     DbScreen form;
     EXPECT_EQ(form.fnGetSisetuItem(QStringLiteral("001"), QStringLiteral(u"表示"), QStringLiteral(u"色"),
                                    QStringLiteral(u"整数"), QVariant(255)),
@@ -170,8 +173,9 @@ TEST_F(SettingsTest, BranchSettingErrorsAreReportedNotRaised)
 
 TEST_F(SettingsTest, AccountNameLookUps)
 {
-    sqlx::exec(dat(), QStringLiteral(u"INSERT INTO KAMOKUMST(KCODE,USERCODE,KNAME) VALUES('1110','1110','現金')"));
-    sqlx::exec(dat(), QStringLiteral(u"INSERT INTO ACCDEF2(KCODE,KNAME) VALUES('1110','現金')"));
+    testkit::execSql(dat(),
+                     QStringLiteral(u"INSERT INTO KAMOKUMST(KCODE,USERCODE,KNAME) VALUES('1110','1110','現金')"));
+    testkit::execSql(dat(), QStringLiteral(u"INSERT INTO ACCDEF2(KCODE,KNAME) VALUES('1110','現金')"));
     DbScreen form;
     EXPECT_EQ(form.fnGetSysKCODE(QStringLiteral(u"現金")), QStringLiteral("1110"));
     EXPECT_EQ(form.fnGetSysKCODE(QStringLiteral(u"預金")), QString());

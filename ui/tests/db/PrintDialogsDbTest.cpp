@@ -72,9 +72,10 @@ protected:
 
     QStringList styleRows()
     {
-        return sqlx::rows(def(), QStringLiteral("SELECT OPCODE,STYLENAME,LINECOLOR1,LINECOLOR2,LINECOLOR3,LINECOLOR4,"
-                                                "LINECOLOR5,NETCOLOR1,NETCOLOR2,SSTR FROM STYLECOLOR "
-                                                "WHERE STYLENAME STARTING WITH '020-' ORDER BY OPCODE,STYLENAME"));
+        return testkit::queryRows(def(),
+                                  QStringLiteral("SELECT OPCODE,STYLENAME,LINECOLOR1,LINECOLOR2,LINECOLOR3,LINECOLOR4,"
+                                                 "LINECOLOR5,NETCOLOR1,NETCOLOR2,SSTR FROM STYLECOLOR "
+                                                 "WHERE STYLENAME STARTING WITH '020-' ORDER BY OPCODE,STYLENAME"));
     }
 
     QString customColours(int AOpcode) { return DM->ZenkaiKeyValue(AOpcode, QStringLiteral("Pallet_CustomColor")); }
@@ -210,10 +211,11 @@ TEST_F(PrintDialogsDbTest, LongReportNamesShareTheirRecord)
 
 TEST_F(PrintDialogsDbTest, WithoutTheColourAreaAStoredColourChoiceIsDropped)
 {
-    sqlx::exec(def(), QStringLiteral("INSERT INTO STYLECOLOR(OPCODE,STYLENAME,LINECOLOR1,LINECOLOR2,LINECOLOR3,LINECOLOR4,"
-                                     "LINECOLOR5,NETCOLOR1,NETCOLOR2,SSTR) VALUES(10010,'020-REPORT',-1,-1,-1,-1,-1,-1,-1,"
-                                     "'C010=1'||ASCII_CHAR(13)||ASCII_CHAR(10)||'C020=1'||ASCII_CHAR(13)||ASCII_CHAR(10)||"
-                                     "'Z999=5'||ASCII_CHAR(13)||ASCII_CHAR(10))"));
+    testkit::execSql(
+        def(), QStringLiteral("INSERT INTO STYLECOLOR(OPCODE,STYLENAME,LINECOLOR1,LINECOLOR2,LINECOLOR3,LINECOLOR4,"
+                              "LINECOLOR5,NETCOLOR1,NETCOLOR2,SSTR) VALUES(10010,'020-REPORT',-1,-1,-1,-1,-1,-1,-1,"
+                              "'C010=1'||ASCII_CHAR(13)||ASCII_CHAR(10)||'C020=1'||ASCII_CHAR(13)||ASCII_CHAR(10)||"
+                              "'Z999=5'||ASCII_CHAR(13)||ASCII_CHAR(10))"));
     TDefaultPrintRec rec = record(QStringLiteral("Report"));
     TPrintDlgBox box;
     box.UserColorUse = true;
@@ -262,7 +264,7 @@ TEST_F(PrintDialogsDbTest, StartPageAndTheButtonThatClosed)
 
 TEST_F(PrintDialogsDbTest, DatabaseFailuresAreReportedAndTheDialogGoesOn)
 {
-    sqlx::exec(def(), QStringLiteral("DROP TABLE STYLECOLOR"));
+    testkit::execSql(def(), QStringLiteral("DROP TABLE STYLECOLOR"));
     TDefaultPrintRec rec = record(QStringLiteral("Report"));
     rec.LineColor1 = kRed;
     TPrintDlgBox box;
@@ -364,7 +366,7 @@ TEST_F(PrintDialogsDbTest, EnvironmentModeSavesTheSystemSettingsAtOnce)
     EXPECT_EQ(box.exec(), 1);
     EXPECT_EQ(box.NetColor2(), kBlue);
     EXPECT_EQ(SystemDef.NetColor2, kBlue);
-    EXPECT_EQ(sqlx::rows(def(), QStringLiteral("SELECT NETCOLOR2,PLINECOLOR1 FROM SYSDEF WHERE OPCODE=10010")),
+    EXPECT_EQ(testkit::queryRows(def(), QStringLiteral("SELECT NETCOLOR2,PLINECOLOR1 FROM SYSDEF WHERE OPCODE=10010")),
               QStringList{QStringLiteral("%1|%2").arg(kBlue).arg(0x007900)});
 }
 
@@ -383,7 +385,7 @@ TEST_F(PrintDialogsDbTest, ReportModeCancelChangesNothing)
     EXPECT_EQ(box.exec(), 2);
     EXPECT_EQ(box.LineColor1(), kGreen);
     EXPECT_EQ(SystemDef.LineColor1, 0x007900);
-    EXPECT_EQ(sqlx::rows(def(), QStringLiteral("SELECT PLINECOLOR1 FROM SYSDEF WHERE OPCODE=10010")),
+    EXPECT_EQ(testkit::queryRows(def(), QStringLiteral("SELECT PLINECOLOR1 FROM SYSDEF WHERE OPCODE=10010")),
               QStringList{QString::number(0x007900)});
 }
 

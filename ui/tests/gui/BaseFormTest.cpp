@@ -284,6 +284,57 @@ TEST_F(BaseFormTest, TheOpeningCheckClosesAScreenThatMustNotOpen)
     DM = nullptr;
 }
 
+// A dialog whose showing handler stops, and closes the dialog, when its creation failed.
+class InitCheckedDialog : public TestScreen {
+public:
+    InitCheckedDialog(bool AInit, platform::MessageButton AButton) : TestScreen(bsDialog, {}, AInit), m_button(AButton)
+    {
+    }
+    bool wentOn = false;
+    void ShowingChanged() override
+    {
+        TestScreen::ShowingChanged();
+        if (!isVisible())
+            return;
+        if (CloseIfInitFailed(m_button))
+            return;
+        wentOn = true;
+    }
+
+private:
+    platform::MessageButton m_button;
+};
+
+TEST_F(BaseFormTest, AShowingAfterAFailedCreationSaysSoAndCloses)
+{
+    struct Case {
+        bool init;
+        platform::MessageButton button;
+    };
+    for (const Case c : {Case{true, platform::MbYes}, Case{false, platform::MbYes}, Case{false, platform::MbOk}}) {
+        SCOPED_TRACE(c.init ? "created" : "failed");
+        messages.clear();
+        InitCheckedDialog dialog(c.init, c.button);
+        dialog.show();
+        EXPECT_EQ(dialog.wentOn, c.init);
+        if (c.init) {
+            EXPECT_TRUE(messages.messages().empty());
+            QApplication::processEvents();
+            EXPECT_TRUE(dialog.isVisible());
+            continue;
+        }
+        ASSERT_EQ(messages.messages().size(), 1u);
+        EXPECT_EQ(messages.messages()[0].kind, platform::MessageKind::Error);
+        EXPECT_EQ(messages.messages()[0].text,
+                  QStringLiteral(u"テスト画面の初期化に失敗しました。\r処理を終了します。"));
+        EXPECT_EQ(messages.messages()[0].buttons, std::vector<int>{c.button});
+        // Closed once the showing has finished, not inside it.
+        EXPECT_TRUE(dialog.isVisible());
+        QApplication::processEvents();
+        EXPECT_FALSE(dialog.isVisible());
+    }
+}
+
 TEST_F(BaseFormTest, TheFirstShowingWorkRunsOnce)
 {
     TestScreen form(bsSizeable);

@@ -1,6 +1,10 @@
+// The registry of screens opened by id, and the reading of their option lines.
 #include "ui/PlugInFormRegistry.h"
 
 #include <QWidget>
+
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +57,31 @@ TEST(PlugInFormRegistry, IndexOutOfRangeIsAnError)
     TPlugInFormRegistry r;
     EXPECT_THROW(r.ClassAt(0), std::out_of_range);
     EXPECT_THROW(r.ClassAt(-1), std::out_of_range);
+}
+
+TEST(PlugInOptionInt, ReadsTheFirstLineThatNamesTheOption)
+{
+    struct Case {
+        QStringList options;
+        int expected;
+        bool found;
+    };
+    const QStringList lines{QStringLiteral("SyoriType=2"), QStringLiteral("formstyle= 1 "),
+                            QStringLiteral("DataType=x"), QStringLiteral("SyoriType=5")};
+    const std::vector<std::pair<const char*, Case>> cases{
+        {"SyoriType", {lines, 2, true}},  // the first of two lines counts
+        {"FormStyle", {lines, 1, true}},  // name without regard to case, value trimmed
+        {"DataType", {lines, -1, true}},  // named, but not a number
+        {"CodeType", {lines, -1, false}}, // not named
+        {"Syori", {lines, -1, false}},    // a prefix of a name is not the name
+        {"SyoriType", {{}, -1, false}},
+    };
+    for (const auto& [name, c] : cases) {
+        bool found = !c.found;
+        EXPECT_EQ(PlugInOptionInt(c.options, QString::fromLatin1(name), -1, &found), c.expected) << name;
+        EXPECT_EQ(found, c.found) << name;
+        EXPECT_EQ(PlugInOptionInt(c.options, QString::fromLatin1(name), -1), c.expected) << name;
+    }
 }
 
 } // namespace

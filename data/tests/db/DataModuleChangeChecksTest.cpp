@@ -1,3 +1,5 @@
+// The data module's checks before a change on a real data set: past-year balances, branch
+// departments, catalogue objects, journal counts and entry tests, and how their failures are reported.
 #include "DataSetFixture.h"
 
 #include "common/RtlErrors.h"
