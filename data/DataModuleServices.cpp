@@ -12,31 +12,12 @@
 #include <QMetaObject>
 #include <QPalette>
 
-#include <optional>
-
-namespace {
-
-// Commits what was started here: the read-only look-ups of the module commit rather than
-// roll back, also after a failure.
-void commitQuietly(std::optional<fb::TransactionGuard>& guard)
-{
-    if (!guard)
-        return;
-    try {
-        guard->commit();
-    } catch (const std::exception&) {
-    }
-    guard.reset();
-}
-
-} // namespace
-
 void TDM::SetGengoRecord()
 {
     GengoTable.setLength(0);
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(IBTransactionDEF);
+        // A look-up: what was started here is committed, also after a failure.
+        fb::TransactionGuard guard(IBTransactionDEF, fb::EndRule::Commit);
         IBSQLDEF.close();
         IBSQLDEF.setSql(QStringLiteral("SELECT COUNT(*) AS RECCNT FROM GENGO"));
         IBSQLDEF.execQuery();
@@ -60,10 +41,8 @@ void TDM::SetGengoRecord()
         // Rows that went away between the count and the reading leave no empty eras.
         GengoTable.setLength(i);
         IBSQLDEF.close();
-        commitQuietly(guard);
     } catch (const std::exception&) {
         IBSQLDEF.close();
-        commitQuietly(guard);
         // A table read in part is no era table: the built-in eras take its place.
         GengoTable.setLength(0);
     }
@@ -75,9 +54,8 @@ void TDM::SetGengoRecord()
 
 void TDM::SetSystemDBVersion()
 {
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(IBTransactionDEF);
+        fb::TransactionGuard guard(IBTransactionDEF, fb::EndRule::Commit);
         IBSQLDEF.close();
         IBSQLDEF.setSql(QStringLiteral("SELECT MAJOR,MINOR1,MINOR2 FROM VERSION\n"
                                        "ORDER BY MAJOR DESC,MINOR1 DESC,MINOR2 DESC"));
@@ -91,10 +69,8 @@ void TDM::SetSystemDBVersion()
             SystemDef.SystemDBVerRev = rev;
         }
         IBSQLDEF.close();
-        commitQuietly(guard);
     } catch (const std::exception&) {
         IBSQLDEF.close();
-        commitQuietly(guard);
     }
 }
 

@@ -1,14 +1,11 @@
 #pragma once
 
-#include "platform/firebird/Transaction.h"
-
 #include <QString>
 
 #include <exception>
-#include <optional>
 
 // Small pieces shared by the data-list controller's operations: paths in the system's
-// stored form, the transaction rule and the failure reports.
+// stored form and the failure reports.
 namespace dlparts {
 
 // --- Paths -----------------------------------------------------------------------------------
@@ -32,28 +29,6 @@ bool folderExists(const QString& APath);
 bool holdsDataSet(const QString& APath);
 // Whether the path lies on a network drive (its universal name differs from it).
 bool onNetworkDrive(const QString& APath);
-
-// --- Transactions ------------------------------------------------------------------------------
-
-// The system database's default transaction for one operation: started only when it is
-// not active. A reader commits what it started (also after a failure); a main-list writer
-// commits what it started and commits a caller's open transaction retaining it.
-class DefTransaction {
-public:
-    explicit DefTransaction(fb::Transaction& ATransaction);
-    bool startedHere() const { return m_guard && m_guard->startedHere(); }
-    // Starts the transaction when it is not active (may raise).
-    void begin();
-    void commit();
-    void commitOrRetain();
-    // After a failure: never raises.
-    void rollbackQuietly();
-    void commitQuietly();
-
-private:
-    fb::Transaction& m_t;
-    std::optional<fb::TransactionGuard> m_guard;
-};
 
 // --- Failures ---------------------------------------------------------------------------------
 

@@ -7,10 +7,9 @@
 #include "common/TextColumns.h"
 #include "datasets/DataListParts.h"
 #include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
 
 #include <stdexcept>
-
-using dlparts::DefTransaction;
 
 namespace {
 
@@ -53,9 +52,8 @@ void TDataSentakuListCtl::GetDataListChildRecord(TDataSentakuRec& ASelData, bool
         ASelData.ChildData.clear();
         return;
     }
-    DefTransaction tr(defTransaction());
     try {
-        tr.begin();
+        fb::TransactionGuard tr(defTransaction(), fb::EndRule::Commit);
         fb::Sql& q = sql1();
         q.setSql(QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM CHILD_DATALIST\n"
                                 "WHERE (REC=:REC) AND (GROUPID=:GROUPID)"));
@@ -83,7 +81,6 @@ void TDataSentakuListCtl::GetDataListChildRecord(TDataSentakuRec& ASelData, bool
         ASelData.ChildDataCnt = static_cast<int>(ASelData.ChildData.size());
         tr.commit();
     } catch (const std::exception& e) {
-        tr.commitQuietly();
         if (!AErrorTrap)
             throw;
         dlparts::report(e, kTagPrefix + QStringLiteral("GetDataListChildRecord"),
@@ -97,9 +94,8 @@ bool TDataSentakuListCtl::UpdateDataListChildRecord(const TDataListRec& AData, i
         return true;
     if (fnTrimWide(AData.DataPath).isEmpty())
         return false;
-    DefTransaction tr(defTransaction());
     try {
-        tr.begin();
+        fb::TransactionGuard tr(defTransaction());
         fb::Sql& q = sql1();
         q.setSql(QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM CHILD_DATALIST\n"
                                 "WHERE REC=:REC AND ROWNO=:ROWNO AND GROUPID=:GROUPID"));
@@ -142,7 +138,6 @@ bool TDataSentakuListCtl::UpdateDataListChildRecord(const TDataListRec& AData, i
         tr.commit();
         return true;
     } catch (const std::exception& e) {
-        tr.rollbackQuietly();
         if (!AErrorTrap)
             throw;
         dlparts::report(e, kTagPrefix + QStringLiteral("UpdateDataListChildRecord"),
@@ -157,14 +152,12 @@ bool TDataSentakuListCtl::DeleteDataListChildRecord(const TDataListRec& AData, b
         return true;
     if (fnTrimWide(AData.DataPath).isEmpty())
         return false;
-    DefTransaction tr(defTransaction());
     try {
-        tr.begin();
+        fb::TransactionGuard tr(defTransaction());
         deleteChildRows(AData);
         tr.commit();
         return true;
     } catch (const std::exception& e) {
-        tr.rollbackQuietly();
         if (!AErrorTrap)
             throw;
         dlparts::report(e, kTagPrefix + QStringLiteral("DeleteDataListChildRecord"),

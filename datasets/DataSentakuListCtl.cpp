@@ -16,11 +16,10 @@
 #include "data/DataModuleSeams.h"
 #include "datasets/DataListParts.h"
 #include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
 
 #include <algorithm>
 #include <stdexcept>
-
-using dlparts::DefTransaction;
 
 namespace {
 
@@ -451,9 +450,8 @@ void TDataSentakuListCtl::Execute(int AKyoyuNozoku, TBrSortField ASortField, TBr
     const int nozoku = FAppType == bratSA ? AKyoyuNozoku : 0;
     const QString table = FDataListTableNM;
     const QString filters = whereFilters(nozoku);
-    DefTransaction tr(defTransaction());
     try {
-        tr.begin();
+        fb::TransactionGuard tr(defTransaction());
         fb::Sql& q = sql1();
         QString where = QStringLiteral("WHERE (GROUPID=:GROUPID)");
         if (FSelectType == brstData)
@@ -518,7 +516,6 @@ void TDataSentakuListCtl::Execute(int AKyoyuNozoku, TBrSortField ASortField, TBr
                       QString());
         tr.commit();
     } catch (const std::exception& e) {
-        tr.rollbackQuietly();
         dlparts::report(e, kTagPrefix + QStringLiteral("Execute"), kListReadFailed);
     }
 }
@@ -552,9 +549,8 @@ void TDataSentakuListCtl::GetDataListRecord(TBrReadKey AReadKey, TDataListRec& A
                      AReadKey == brrkRec ? QStringLiteral("WHERE (REC=:REC) AND (ROWNO=:ROWNO) AND (GROUPID=:GROUPID)")
                                          : QStringLiteral("WHERE (GROUPID=:GROUPID) AND (UPPER(PASNAME)=:PASNAME)")});
     }
-    DefTransaction tr(defTransaction());
     try {
-        tr.begin();
+        fb::TransactionGuard tr(defTransaction(), fb::EndRule::Commit);
         fb::Sql& q = sql1();
         q.setSql(sql);
         setInt(q, "REC", AData.Rec);
@@ -572,7 +568,6 @@ void TDataSentakuListCtl::GetDataListRecord(TBrReadKey AReadKey, TDataListRec& A
         q.close();
         tr.commit();
     } catch (const std::exception& e) {
-        tr.commitQuietly();
         if (!AErrorTrap)
             throw;
         dlparts::report(e, kTagPrefix + QStringLiteral("GetDataListRecord"), kListReadFailed);
@@ -593,9 +588,8 @@ bool TDataSentakuListCtl::InsertDataListRecord(TDataListRec& AData, bool AErrorT
     const QString optionalValues = QString(FDB_V1101_CloudShare ? QStringLiteral(",:CLOUD") : QString())
                                    + (FDB_V1200_ReadOnly ? QStringLiteral(",:READ_ONLY") : QString())
                                    + QLatin1Char(')');
-    DefTransaction tr(defTransaction());
     try {
-        tr.begin();
+        fb::TransactionGuard tr(defTransaction());
         AData.Rec = GetRecMax(1);
         fb::Sql& q = sql1();
         if (FDataPlaceRec > 0) {
@@ -628,7 +622,6 @@ bool TDataSentakuListCtl::InsertDataListRecord(TDataListRec& AData, bool AErrorT
         tr.commitOrRetain();
         return true;
     } catch (const std::exception& e) {
-        tr.rollbackQuietly();
         if (!AErrorTrap)
             throw;
         dlparts::report(e, kTagPrefix + QStringLiteral("InsertDataListRecord"),
@@ -645,9 +638,8 @@ bool TDataSentakuListCtl::UpdateDataListRecord(const TDataListRec& AData, int AK
         return false;
     if (AData.GassanDataKbn == 10)
         return UpdateDataListChildRecord(AData, AKyoyuDataNameUpdate, AErrorTrap);
-    DefTransaction tr(defTransaction());
     try {
-        tr.begin();
+        fb::TransactionGuard tr(defTransaction());
         fb::Sql& q = sql1();
         // The row is the operator group's own: an area of the same number in another
         // group is another data set.
@@ -700,7 +692,6 @@ bool TDataSentakuListCtl::UpdateDataListRecord(const TDataListRec& AData, int AK
         tr.commitOrRetain();
         return true;
     } catch (const std::exception& e) {
-        tr.rollbackQuietly();
         if (!AErrorTrap)
             throw;
         dlparts::report(e, kTagPrefix + QStringLiteral("UpdateDataListRecord"),
@@ -717,9 +708,8 @@ bool TDataSentakuListCtl::DeleteDataListRecord(const TDataListRec& AData, bool A
         return false;
     if (FAppType == bratSA && AData.GassanDataKbn == 10)
         return DeleteDataListChildRecord(AData, AErrorTrap);
-    DefTransaction tr(defTransaction());
     try {
-        tr.begin();
+        fb::TransactionGuard tr(defTransaction());
         fb::Sql& q = sql1();
         q.setSql(lines({QStringLiteral("DELETE FROM ") + FDataListTableNM,
                         QStringLiteral("WHERE (PASNAME=:PASNAME) AND (REC>:REC)"), placeLine()}));
@@ -732,7 +722,6 @@ bool TDataSentakuListCtl::DeleteDataListRecord(const TDataListRec& AData, bool A
         tr.commitOrRetain();
         return true;
     } catch (const std::exception& e) {
-        tr.rollbackQuietly();
         if (!AErrorTrap)
             throw;
         dlparts::report(e, kTagPrefix + QStringLiteral("DeleteDataListRecord"),
@@ -789,9 +778,8 @@ void TDataSentakuListCtl::RestoreDataRecNo()
 {
     if ((FAppType != bratCS && FAppType != bratSBC) || FDataListMode != brdlDataList)
         return;
-    DefTransaction tr(defTransaction());
     try {
-        tr.begin();
+        fb::TransactionGuard tr(defTransaction());
         fb::Sql& update = sql1();
         fb::Sql& select = sql2();
         // Only the operator group's own areas are renumbered: the same numbers in another
@@ -825,7 +813,6 @@ void TDataSentakuListCtl::RestoreDataRecNo()
         }
         tr.commit();
     } catch (const std::exception&) {
-        tr.rollbackQuietly();
         throw;
     }
 }
@@ -834,9 +821,8 @@ int TDataSentakuListCtl::GetRecMax(int AInc)
 {
     if (FDataListMode == brdlKyoyuList)
         return 0;
-    DefTransaction tr(defTransaction());
     try {
-        tr.begin();
+        fb::TransactionGuard tr(defTransaction(), fb::EndRule::Commit);
         fb::Sql& q = sql1();
         q.setSql(lines({QStringLiteral("SELECT MAX(REC) AS RECMAX FROM ") + FDataListTableNM,
                         QStringLiteral("WHERE (GROUPID=:GROUPID)"), placeLine()}));
@@ -848,7 +834,6 @@ int TDataSentakuListCtl::GetRecMax(int AInc)
         tr.commit();
         return rtl::checkedAdd(recMax, AInc);
     } catch (const std::exception& e) {
-        tr.commitQuietly();
         dlparts::report(e, kTagPrefix + QStringLiteral("GetDataFolderName"),
                         QStringLiteral(u"最大のレコー番号の取得に失敗しました。"));
         return 0;
@@ -858,9 +843,8 @@ int TDataSentakuListCtl::GetRecMax(int AInc)
 int TDataSentakuListCtl::GetRecNo(const QString& ADataPath)
 {
     int rec = 0;
-    DefTransaction tr(defTransaction());
     try {
-        tr.begin();
+        fb::TransactionGuard tr(defTransaction(), fb::EndRule::Commit);
         fb::Sql& q = sql1();
         q.setSql(lines({QStringLiteral("SELECT REC FROM ") + FDataListTableNM,
                         QStringLiteral("WHERE (PASNAME=:PASNAME)"), placeLine()}));
@@ -872,7 +856,6 @@ int TDataSentakuListCtl::GetRecNo(const QString& ADataPath)
         q.close();
         tr.commit();
     } catch (const std::exception&) {
-        tr.commitQuietly();
     }
     return rec;
 }
@@ -881,9 +864,8 @@ bool TDataSentakuListCtl::IsExistDataPath(const QString& APath)
 {
     if (FDataListMode == brdlKyoyuList)
         return true;
-    DefTransaction tr(defTransaction());
     try {
-        tr.begin();
+        fb::TransactionGuard tr(defTransaction(), fb::EndRule::Commit);
         fb::Sql& q = sql1();
         q.setSql(lines({QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM ") + FDataListTableNM,
                         QStringLiteral("WHERE (GROUPID=:GROUPID) AND (UPPER(PASNAME)=:PASNAME)"), placeLine()}));
@@ -896,7 +878,6 @@ bool TDataSentakuListCtl::IsExistDataPath(const QString& APath)
         tr.commit();
         return count > 0;
     } catch (const std::exception& e) {
-        tr.commitQuietly();
         dlparts::report(e, kTagPrefix + QStringLiteral("IsDataPathToroku"),
                         QStringLiteral(u"データリストの登録チェックに失敗しました。"));
         return false;
@@ -905,9 +886,8 @@ bool TDataSentakuListCtl::IsExistDataPath(const QString& APath)
 
 bool TDataSentakuListCtl::IsDataListNameMitouroku()
 {
-    DefTransaction tr(defTransaction());
     try {
-        tr.begin();
+        fb::TransactionGuard tr(defTransaction(), fb::EndRule::Commit);
         fb::Sql& q = sql1();
         q.setSql(lines({QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM ") + FDataListTableNM,
                         QStringLiteral("WHERE (ENTTEXT<>'') AND (SHOUGOU<>'')")}));
@@ -917,7 +897,6 @@ bool TDataSentakuListCtl::IsDataListNameMitouroku()
         tr.commit();
         return count == 0;
     } catch (const std::exception&) {
-        tr.commitQuietly();
         return false;
     }
 }

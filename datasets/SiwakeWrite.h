@@ -2,11 +2,13 @@
 
 #include "common/RowRecords.h"
 #include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace fb {
@@ -121,11 +123,15 @@ public:
     int KobetuGenkaIndex() const { return FKobetuGenkaIndex; }
 
 private:
-    // The transaction hand-over.
-    void startIfAsked();
+    // The transaction hand-over (TransStart): asked, an operation takes the writer's
+    // transaction in hand, started when it is not active, and ends it when it closes, also
+    // when it had been active before; the ending uses the request up.
+    void takeHandOver();
     void startAlways();
-    void closeAndCommitIfAsked();
-    void closeAndRollbackIfAsked();
+    // Closes the statement and ends the transaction taken in hand by the rule.
+    void endHandOver(fb::EndRule AEnd);
+    // After a lock conflict: the transaction taken in hand is rolled back and started again.
+    void restartHandOver();
     bool dataIsNotOlderThan11_1() const;
     QString rowSelect(bool AForLoad) const;
     // The stored codes and names of an entry being changed.
@@ -145,6 +151,7 @@ private:
     TWriteType FWriteType = wtInput;
     bool FTransStart = false;
     fb::Transaction* FIBTransaction = nullptr;
+    std::optional<fb::TransactionGuard> FHandOver;
     fb::Sql FIBSQL1;
     QString FSCODE;
     TBALANCE FKMKREC;

@@ -83,7 +83,7 @@ void TSiwakeWrite::GetSiwake(TSWKREC& ARec, int ARec_, int AReadSiwakeView)
     default:
         return;
     }
-    startIfAsked();
+    takeHandOver();
     try {
         FIBSQL1.close();
         FIBSQL1.setSql(sql);
@@ -144,18 +144,18 @@ void TSiwakeWrite::GetSiwake(TSWKREC& ARec, int ARec_, int AReadSiwakeView)
         }
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, QStringLiteral("TSiwakeWrite.GetSiwake"), e.text(), true);
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         throw;
     } catch (...) {
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         throw;
     }
-    closeAndCommitIfAsked();
+    endHandOver(fb::EndRule::Commit);
 }
 
 int TSiwakeWrite::DeleteSiwake(int ASwkRec)
 {
-    startIfAsked();
+    takeHandOver();
     try {
         FIBSQL1.close();
         FIBSQL1.setSql(QStringLiteral("SELECT RESULT+1 AS RES FROM SP_SIWAKE_DEL(:SWKREC,:OPCODE)"));
@@ -163,21 +163,21 @@ int TSiwakeWrite::DeleteSiwake(int ASwkRec)
         FIBSQL1.paramByName(QStringLiteral("OPCODE")).setInteger(SystemDef.OPCODE);
         FIBSQL1.execQuery();
         const int result = FIBSQL1.eof() ? 0 : integer(FIBSQL1, QStringLiteral("RES"));
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         return result;
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, QStringLiteral("TSiwakeWrite.DeleteSiwake"), e.text(), true);
-        closeAndRollbackIfAsked();
+        endHandOver(fb::EndRule::RollBack);
         throw;
     } catch (...) {
-        closeAndRollbackIfAsked();
+        endHandOver(fb::EndRule::RollBack);
         throw;
     }
 }
 
 int TSiwakeWrite::RestoreSiwake(int ASwkRec)
 {
-    startIfAsked();
+    takeHandOver();
     try {
         FIBSQL1.close();
         FIBSQL1.setSql(QStringLiteral("SELECT HIZUKE,SDAYNUM FROM SIWAKE\nWHERE (SWKREC=:SWKREC) AND (TAISHAKU=1)"));
@@ -204,21 +204,21 @@ int TSiwakeWrite::RestoreSiwake(int ASwkRec)
         FIBSQL1.paramByName(QStringLiteral("SDAYNUM")).setInteger(day);
         FIBSQL1.paramByName(QStringLiteral("SWKREC")).setInteger(ASwkRec);
         FIBSQL1.execute();
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         return 1;
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, QStringLiteral("TSiwakeWrite.RestoreSiwake"), e.text(), true);
-        closeAndRollbackIfAsked();
+        endHandOver(fb::EndRule::RollBack);
         throw;
     } catch (...) {
-        closeAndRollbackIfAsked();
+        endHandOver(fb::EndRule::RollBack);
         throw;
     }
 }
 
 int TSiwakeWrite::GetSiwakeLinkKubun(int ARec)
 {
-    startIfAsked();
+    takeHandOver();
     try {
         FIBSQL1.close();
         FIBSQL1.setSql(QStringLiteral("SELECT LINKKUB FROM SIWAKE2\nWHERE REC=:REC"));
@@ -227,14 +227,14 @@ int TSiwakeWrite::GetSiwakeLinkKubun(int ARec)
         int kind = 0;
         for (; !FIBSQL1.eof(); FIBSQL1.next())
             kind = integer(FIBSQL1, QStringLiteral("LINKKUB"));
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         return kind;
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, QStringLiteral("TSiwakeWrite.GetSiwakeLinkKubun"), e.text(), true);
-        closeAndRollbackIfAsked();
+        endHandOver(fb::EndRule::RollBack);
         throw;
     } catch (...) {
-        closeAndRollbackIfAsked();
+        endHandOver(fb::EndRule::RollBack);
         throw;
     }
 }
@@ -243,7 +243,7 @@ int TSiwakeWrite::IsYuukouSiwake(int ARec)
 {
     int result = 0;
     try {
-        startIfAsked();
+        takeHandOver();
         FIBSQL1.close();
         FIBSQL1.setSql(QStringLiteral("SELECT REC,DELFLG FROM SIWAKE\nWHERE (REC=:REC)"));
         FIBSQL1.paramByName(QStringLiteral("REC")).setInteger(ARec);
@@ -254,7 +254,7 @@ int TSiwakeWrite::IsYuukouSiwake(int ARec)
         // A failing query answers what was found so far.
     }
     try {
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
     } catch (...) {
     }
     return result;
@@ -273,7 +273,7 @@ int TSiwakeWrite::putFusenOrMemo(const char* ATag, int ASwkRec, int ALinkKbn, in
         mode = 2;
         row = GetLinkKeyOfKeyName(ALinkKey, QStringLiteral("ROW"));
     }
-    startIfAsked();
+    takeHandOver();
     int result = 0;
     try {
         QString set;
@@ -304,16 +304,16 @@ int TSiwakeWrite::putFusenOrMemo(const char* ATag, int ASwkRec, int ALinkKbn, in
         result = mode;
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, QString::fromLatin1(ATag), e.text(), true);
-        closeAndRollbackIfAsked();
+        endHandOver(fb::EndRule::RollBack);
         throw;
     } catch (...) {
-        closeAndRollbackIfAsked();
+        endHandOver(fb::EndRule::RollBack);
         throw;
     }
     if (result > 0)
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
     else
-        closeAndRollbackIfAsked();
+        endHandOver(fb::EndRule::RollBack);
     return result;
 }
 
@@ -348,7 +348,7 @@ QString TSiwakeWrite::GetLinkKeyOfValue(const QString& ALinkKey, const QString& 
 
 int TSiwakeWrite::AddSiwakeChushutuWork(const TSiwakeChushutuWorkRec& AWKRec)
 {
-    startIfAsked();
+    takeHandOver();
     try {
         FIBSQL1.close();
         FIBSQL1.setSql(QStringLiteral("INSERT INTO WK_SIWAKE_CHUSHUTU(RECTYPE,OPCODE,SWKREC,MEMO)\n"
@@ -359,16 +359,16 @@ int TSiwakeWrite::AddSiwakeChushutuWork(const TSiwakeChushutuWorkRec& AWKRec)
         FIBSQL1.paramByName(QStringLiteral("MEMO")).setString(AWKRec.Memo);
         FIBSQL1.execute();
     } catch (...) {
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         throw;
     }
-    closeAndCommitIfAsked();
+    endHandOver(fb::EndRule::Commit);
     return 1;
 }
 
 int TSiwakeWrite::DeleteSiwakeChushutuWork(const TSiwakeChushutuWorkRec& AWKRec)
 {
-    startIfAsked();
+    takeHandOver();
     try {
         FIBSQL1.close();
         FIBSQL1.setSql(
@@ -377,9 +377,9 @@ int TSiwakeWrite::DeleteSiwakeChushutuWork(const TSiwakeChushutuWorkRec& AWKRec)
         FIBSQL1.paramByName(QStringLiteral("OPCODE")).setInteger(AWKRec.OPCODE);
         FIBSQL1.execute();
     } catch (...) {
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         throw;
     }
-    closeAndCommitIfAsked();
+    endHandOver(fb::EndRule::Commit);
     return 1;
 }

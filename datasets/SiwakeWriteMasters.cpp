@@ -90,7 +90,7 @@ void TSiwakeWrite::ExecuteKamokuList(const QString& ASCODE)
 
 bool TSiwakeWrite::GetKamokuArray(const QString& ASCODE)
 {
-    startIfAsked();
+    takeHandOver();
     try {
         FIBSQL1.close();
         FIBSQL1.setSql(QStringLiteral("SELECT COUNT(SZ.SCODE) AS RECCNT ") + kJoins +
@@ -144,14 +144,14 @@ bool TSiwakeWrite::GetKamokuArray(const QString& ASCODE)
             }
             storeFlags();
         }
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         return true;
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, QStringLiteral("TSiwakeWrite.GetKamokuArray"), e.text(), true);
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         throw;
     } catch (...) {
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         throw;
     }
 }
@@ -260,7 +260,7 @@ TNeedItem TSiwakeWrite::GetNeedItem(const QString& AUserCode) const
 bool TSiwakeWrite::GetKamokuRec(const QString& ASCODE, const QString& ABCODE, const QString& AUserCode,
                                const QString& AHCODE)
 {
-    startIfAsked();
+    takeHandOver();
     try {
         bool found = false;
         if (ASCODE.size() <= 6 && ABCODE.size() <= 6 && AUserCode.size() <= 6 && AHCODE.size() <= 6) {
@@ -302,17 +302,17 @@ bool TSiwakeWrite::GetKamokuRec(const QString& ASCODE, const QString& ABCODE, co
                 FKMKREC.HOJO.ZEIRITUKBN = rates ? intField(FIBSQL1, QStringLiteral("H_ZEIRITUKBN")) : 0;
             }
         }
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         return found;
     } catch (...) {
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         throw;
     }
 }
 
 TNeedItem TSiwakeWrite::GetStatusHojoOrBumon(const QString& ASCODE, const QString& AUserCode)
 {
-    startIfAsked();
+    takeHandOver();
     try {
         FIBSQL1.close();
         FIBSQL1.setSql(QStringLiteral("SELECT SCODE,BCODE,KCODE,HCODE FROM KAMOKU_VIEW\n") +
@@ -329,14 +329,14 @@ TNeedItem TSiwakeWrite::GetStatusHojoOrBumon(const QString& ASCODE, const QStrin
             if (!fnTrimWide(FIBSQL1.fieldByName(QStringLiteral("BCODE")).asString()).isEmpty())
                 bumon = true;
         }
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         return hojo && bumon ? niHojoBumon : hojo ? niHojo : bumon ? niBumon : niNone;
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, QStringLiteral("TSiwakeWrite.GetStatusHojoOrBumon"), e.text(), true);
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         throw;
     } catch (...) {
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         throw;
     }
 }
@@ -344,7 +344,7 @@ TNeedItem TSiwakeWrite::GetStatusHojoOrBumon(const QString& ASCODE, const QStrin
 bool TSiwakeWrite::IsHojo(const QString& ASCODE, const QString& AUserCode, const QString& AHCODE,
                           const QString& AExtraWhere)
 {
-    startIfAsked();
+    takeHandOver();
     try {
         FIBSQL1.close();
         QString sql = QStringLiteral("SELECT COUNT(SCODE) AS RECCNT FROM KAMOKU_VIEW\n"
@@ -358,17 +358,17 @@ bool TSiwakeWrite::IsHojo(const QString& ASCODE, const QString& AUserCode, const
         FIBSQL1.paramByName(QStringLiteral("HCODE")).setString(AHCODE);
         FIBSQL1.execQuery();
         const bool result = !FIBSQL1.eof() && FIBSQL1.fieldByName(QStringLiteral("RECCNT")).asInteger() > 0;
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         return result;
     } catch (...) {
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         throw;
     }
 }
 
 bool TSiwakeWrite::IsBumon(const QString& ASCODE, const QString& AUserCode, const QString& ABCODE)
 {
-    startIfAsked();
+    takeHandOver();
     try {
         FIBSQL1.close();
         FIBSQL1.setSql(QStringLiteral("SELECT COUNT(SCODE) AS RECCNT FROM KAMOKU_VIEW\n"
@@ -379,10 +379,10 @@ bool TSiwakeWrite::IsBumon(const QString& ASCODE, const QString& AUserCode, cons
         FIBSQL1.paramByName(QStringLiteral("BCODE")).setString(ABCODE);
         FIBSQL1.execQuery();
         const bool result = !FIBSQL1.eof() && FIBSQL1.fieldByName(QStringLiteral("RECCNT")).asInteger() > 0;
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         return result;
     } catch (...) {
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         throw;
     }
 }
@@ -397,7 +397,7 @@ bool TSiwakeWrite::GetKobetuGenkaList()
         FTransStart = false;
         return false;
     }
-    startIfAsked();
+    takeHandOver();
     try {
         FIBSQL1.close();
         FIBSQL1.setSql(QStringLiteral("SELECT COUNT(KOBETUCODESTR) AS RECCNT FROM KOBETU"));
@@ -410,14 +410,14 @@ bool TSiwakeWrite::GetKobetuGenkaList()
         for (; !FIBSQL1.eof() && int(FKobetuGenkaList.size()) < count; FIBSQL1.next())
             FKobetuGenkaList.push_back({FIBSQL1.field(0).asString(), FIBSQL1.field(1).asString()});
         FKobetuGenkaCount = int(FKobetuGenkaList.size());
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         return true;
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, QStringLiteral("TSiwakeWrite.GetKobetuGenkaList"), e.text(), true);
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         throw;
     } catch (...) {
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         throw;
     }
 }
