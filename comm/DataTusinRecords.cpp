@@ -97,11 +97,7 @@ void TfmDataTusin::CloseOwnConnection()
 // rollback itself changes nothing more), and the own connection is closed.
 void TfmDataTusin::RollbackAndCloseOwnConnection()
 {
-    try {
-        if (IBTransaction1.inTransaction())
-            IBTransaction1.rollback();
-    } catch (const std::exception&) {
-    }
+    fb::endQuietly(IBTransaction1, fb::EndRule::RollBack);
     CloseOwnConnection();
 }
 
@@ -172,11 +168,7 @@ bool TfmDataTusin::HasApprovedEntries()
             reportError(e, QStringLiteral("SIWAKE_VIEW"), QStringLiteral(u"基本情報の取得に失敗しました。\r"));
             result = false;
         }
-        try {
-            if (IBTransaction1.inTransaction())
-                IBTransaction1.commit();
-        } catch (const std::exception&) {
-        }
+        fb::endQuietly(IBTransaction1, fb::EndRule::Commit);
     }
     CloseOwnConnection();
     return result;
