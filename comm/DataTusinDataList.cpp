@@ -136,8 +136,10 @@ int TfmDataTusin::ReadDataList()
         if (const auto* fe = dynamic_cast<const fb::Error*>(&e))
             pcFbErrorReport(*fe, QStringLiteral("TDataSentakuBox.GetDataListRecord"),
                             QStringLiteral(u"データリストの取得に失敗しました。"), true);
-        if (started && tr.inTransaction())
-            tr.commit();
+        // A transaction started here is committed (after success it stays active for the
+        // caller's later steps).
+        if (started)
+            fb::endQuietly(tr, fb::EndRule::Commit);
         throw;
     }
 }

@@ -132,6 +132,9 @@ bool TfmDataTusin::WriteConsolidationSettings()
     OpenOwnConnection();
     if (IBDatabaseDAT.connected()) {
         try {
+            // The own connection's transaction is committed, also after a failure, as its
+            // disconnect would commit it.
+            fb::TransactionGuard own(IBTransaction1, fb::EndRule::Commit, fb::Begin::Adopt);
             auto write = [this](const QString& ACode, const QString& AText) {
                 IBSQL3.close();
                 IBSQL3.setSql(QStringLiteral("UPDATE ACCREG SET ATEXT=:ATEXT\nWHERE (AGROUP=:AGROUP) AND (ACODE=:ACODE)"));
@@ -143,8 +146,7 @@ bool TfmDataTusin::WriteConsolidationSettings()
             };
             write(QStringLiteral(u"合算データ区分"), gassanKb);
             write(QStringLiteral(u"合算データ数"), gassanSu);
-            if (IBTransaction1.inTransaction())
-                IBTransaction1.commit();
+            own.commit();
         } catch (const std::exception&) {
             // The settings are written as well as they can be; the restore goes on.
         }
@@ -180,6 +182,8 @@ bool TfmDataTusin::ReadDataVersionOrClearArea(bool ARead)
     if (!IBDatabaseDAT.connected())
         return false; // reported once by the connection
     try {
+        // The own connection's transaction: committed, or rolled back after a failure.
+        fb::TransactionGuard own(IBTransaction1, fb::EndRule::RollBack, fb::Begin::Adopt);
         const auto [major, minor, revision] = readDataVersion(IBSQL3);
         if (ARead) {
             itDataVerMajor = major;
@@ -193,8 +197,7 @@ bool TfmDataTusin::ReadDataVersionOrClearArea(bool ARead)
             IBSQL3.execSQL();
             IBSQL3.close();
         }
-        if (IBTransaction1.inTransaction())
-            IBTransaction1.commit();
+        own.commit();
         CloseOwnConnection();
         return true;
     } catch (const std::exception& e) {
@@ -210,6 +213,7 @@ bool TfmDataTusin::WriteCloudTime(const QDateTime& ATime)
     if (!IBDatabaseDAT.connected())
         return false;
     try {
+        fb::TransactionGuard own(IBTransaction1, fb::EndRule::RollBack, fb::Begin::Adopt);
         const auto [major, minor, revision] = readDataVersion(IBSQL3);
         if (hasCloudColumns(major, minor, revision)) {
             IBSQL3.setSql(QStringLiteral("UPDATE ACCDEF1 SET CLOUD_TIME=:CLOUD_TIME WHERE REC=:REC "));
@@ -218,8 +222,7 @@ bool TfmDataTusin::WriteCloudTime(const QDateTime& ATime)
             IBSQL3.execSQL();
             IBSQL3.close();
         }
-        if (IBTransaction1.inTransaction())
-            IBTransaction1.commit();
+        own.commit();
         CloseOwnConnection();
         return true;
     } catch (const std::exception& e) {
