@@ -549,8 +549,10 @@ void TDataSentakuListCtl::GetDataListRecord(TBrReadKey AReadKey, TDataListRec& A
                      AReadKey == brrkRec ? QStringLiteral("WHERE (REC=:REC) AND (ROWNO=:ROWNO) AND (GROUPID=:GROUPID)")
                                          : QStringLiteral("WHERE (GROUPID=:GROUPID) AND (UPPER(PASNAME)=:PASNAME)")});
     }
-    try {
-        fb::TransactionGuard tr(defTransaction(), fb::EndRule::Commit);
+    dlparts::runInDefTransaction(defTransaction(), fb::EndRule::Commit, AErrorTrap,
+                                 kTagPrefix + QStringLiteral("GetDataListRecord"),
+                                 kListReadFailed,
+                                 [&](fb::TransactionGuard&) {
         fb::Sql& q = sql1();
         q.setSql(sql);
         setInt(q, "REC", AData.Rec);
@@ -566,12 +568,7 @@ void TDataSentakuListCtl::GetDataListRecord(TBrReadKey AReadKey, TDataListRec& A
             q.next();
         }
         q.close();
-        tr.commit();
-    } catch (const std::exception& e) {
-        if (!AErrorTrap)
-            throw;
-        dlparts::report(e, kTagPrefix + QStringLiteral("GetDataListRecord"), kListReadFailed);
-    }
+    });
 }
 
 bool TDataSentakuListCtl::InsertDataListRecord(TDataListRec& AData, bool AErrorTrap)
@@ -588,8 +585,10 @@ bool TDataSentakuListCtl::InsertDataListRecord(TDataListRec& AData, bool AErrorT
     const QString optionalValues = QString(FDB_V1101_CloudShare ? QStringLiteral(",:CLOUD") : QString())
                                    + (FDB_V1200_ReadOnly ? QStringLiteral(",:READ_ONLY") : QString())
                                    + QLatin1Char(')');
-    try {
-        fb::TransactionGuard tr(defTransaction());
+    return dlparts::runInDefTransaction(defTransaction(), fb::EndRule::RollBack, AErrorTrap,
+                                        kTagPrefix + QStringLiteral("InsertDataListRecord"),
+                                        QStringLiteral(u"データリストの追加に失敗しました。"),
+                                        [&](fb::TransactionGuard& tr) {
         AData.Rec = GetRecMax(1);
         fb::Sql& q = sql1();
         if (FDataPlaceRec > 0) {
@@ -620,14 +619,7 @@ bool TDataSentakuListCtl::InsertDataListRecord(TDataListRec& AData, bool AErrorT
         q.execute();
         q.close();
         tr.commitOrRetain();
-        return true;
-    } catch (const std::exception& e) {
-        if (!AErrorTrap)
-            throw;
-        dlparts::report(e, kTagPrefix + QStringLiteral("InsertDataListRecord"),
-                        QStringLiteral(u"データリストの追加に失敗しました。"));
-        return false;
-    }
+    });
 }
 
 bool TDataSentakuListCtl::UpdateDataListRecord(const TDataListRec& AData, int AKyoyuDataNameUpdate, bool AErrorTrap)
@@ -638,8 +630,10 @@ bool TDataSentakuListCtl::UpdateDataListRecord(const TDataListRec& AData, int AK
         return false;
     if (AData.GassanDataKbn == 10)
         return UpdateDataListChildRecord(AData, AKyoyuDataNameUpdate, AErrorTrap);
-    try {
-        fb::TransactionGuard tr(defTransaction());
+    return dlparts::runInDefTransaction(defTransaction(), fb::EndRule::RollBack, AErrorTrap,
+                                        kTagPrefix + QStringLiteral("UpdateDataListRecord"),
+                                        QStringLiteral(u"データリストの更新に失敗しました。"),
+                                        [&](fb::TransactionGuard& tr) {
         fb::Sql& q = sql1();
         // The row is the operator group's own: an area of the same number in another
         // group is another data set.
@@ -658,8 +652,7 @@ bool TDataSentakuListCtl::UpdateDataListRecord(const TDataListRec& AData, int AK
             q.close();
             if (!found || rtl::upperCase(stored) != rtl::upperCase(AData.DataPath)) {
                 // The area now belongs to another data set.
-                tr.commit();
-                return true;
+                return;
             }
         }
         q.setSql(
@@ -690,14 +683,7 @@ bool TDataSentakuListCtl::UpdateDataListRecord(const TDataListRec& AData, int AK
             UpdateServerDataListRecord(shared, AKyoyuDataNameUpdate, false);
         }
         tr.commitOrRetain();
-        return true;
-    } catch (const std::exception& e) {
-        if (!AErrorTrap)
-            throw;
-        dlparts::report(e, kTagPrefix + QStringLiteral("UpdateDataListRecord"),
-                        QStringLiteral(u"データリストの更新に失敗しました。"));
-        return false;
-    }
+    });
 }
 
 bool TDataSentakuListCtl::DeleteDataListRecord(const TDataListRec& AData, bool AErrorTrap)
@@ -708,8 +694,10 @@ bool TDataSentakuListCtl::DeleteDataListRecord(const TDataListRec& AData, bool A
         return false;
     if (FAppType == bratSA && AData.GassanDataKbn == 10)
         return DeleteDataListChildRecord(AData, AErrorTrap);
-    try {
-        fb::TransactionGuard tr(defTransaction());
+    return dlparts::runInDefTransaction(defTransaction(), fb::EndRule::RollBack, AErrorTrap,
+                                        kTagPrefix + QStringLiteral("DeleteDataListRecord"),
+                                        QStringLiteral(u"データリストの削除に失敗しました。"),
+                                        [&](fb::TransactionGuard& tr) {
         fb::Sql& q = sql1();
         q.setSql(lines({QStringLiteral("DELETE FROM ") + FDataListTableNM,
                         QStringLiteral("WHERE (PASNAME=:PASNAME) AND (REC>:REC)"), placeLine()}));
@@ -720,14 +708,7 @@ bool TDataSentakuListCtl::DeleteDataListRecord(const TDataListRec& AData, bool A
         q.close();
         DeleteDataListChildRecord(AData, false);
         tr.commitOrRetain();
-        return true;
-    } catch (const std::exception& e) {
-        if (!AErrorTrap)
-            throw;
-        dlparts::report(e, kTagPrefix + QStringLiteral("DeleteDataListRecord"),
-                        QStringLiteral(u"データリストの削除に失敗しました。"));
-        return false;
-    }
+    });
 }
 
 bool TDataSentakuListCtl::CopyDataListRecord(const QString& ACopyMotoPath, const QString& ACopySakiPath, int AKyoyu)

@@ -237,8 +237,10 @@ bool TDataSentakuListCtl::UpdateServerDataListRecord(TDataListRec& AData, int AK
         return true;
     if (AData.GassanDataKbn == 10)
         return UpdateServerDataListChildRecord(AData, AKyoyuDataNameUpdate, AErrorTrap);
-    try {
-        fb::TransactionGuard tr(defTransaction());
+    return dlparts::runInDefTransaction(defTransaction(), fb::EndRule::RollBack, AErrorTrap,
+                                        kTagPrefix + QStringLiteral("UpdateServerDataListRecord"),
+                                        QStringLiteral(u"共有データリストの更新に失敗しました。"),
+                                        [&](fb::TransactionGuard&) {
         fb::Sql& q = sql1();
         const QString key =
             QStringLiteral("WHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER) AND (PASNAME=:PASNAME)");
@@ -296,15 +298,7 @@ bool TDataSentakuListCtl::UpdateServerDataListRecord(TDataListRec& AData, int AK
         bindRow(q, AData);
         q.execute();
         q.close();
-        tr.commit();
-        return true;
-    } catch (const std::exception& e) {
-        if (!AErrorTrap)
-            throw;
-        dlparts::report(e, kTagPrefix + QStringLiteral("UpdateServerDataListRecord"),
-                        QStringLiteral(u"共有データリストの更新に失敗しました。"));
-        return false;
-    }
+    });
 }
 
 bool TDataSentakuListCtl::UpdateServerDataListChildRecord(TDataListRec& AData, int AKyoyuDataNameUpdate,
@@ -312,8 +306,10 @@ bool TDataSentakuListCtl::UpdateServerDataListChildRecord(TDataListRec& AData, i
 {
     if (AData.NetDrive == 0)
         return true;
-    try {
-        fb::TransactionGuard tr(defTransaction());
+    return dlparts::runInDefTransaction(defTransaction(), fb::EndRule::RollBack, AErrorTrap,
+                                        kTagPrefix + QStringLiteral("UpdateServerDataListChildRecord"),
+                                        QStringLiteral(u"共有(子)データリストの更新に失敗しました。"),
+                                        [&](fb::TransactionGuard&) {
         fb::Sql& q = sql1();
         const QString key =
             QStringLiteral("WHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER) AND (PASNAME=:PASNAME)");
@@ -361,15 +357,7 @@ bool TDataSentakuListCtl::UpdateServerDataListChildRecord(TDataListRec& AData, i
         bindRow(q, AData);
         q.execute();
         q.close();
-        tr.commit();
-        return true;
-    } catch (const std::exception& e) {
-        if (!AErrorTrap)
-            throw;
-        dlparts::report(e, kTagPrefix + QStringLiteral("UpdateServerDataListChildRecord"),
-                        QStringLiteral(u"共有(子)データリストの更新に失敗しました。"));
-        return false;
-    }
+    });
 }
 
 bool TDataSentakuListCtl::DeleteServerDataListChildRecord(const TDataListRec& AData, bool AErrorTrap)
@@ -378,8 +366,10 @@ bool TDataSentakuListCtl::DeleteServerDataListChildRecord(const TDataListRec& AD
         return true;
     if (fnTrimWide(AData.DataPath).isEmpty())
         return false;
-    try {
-        fb::TransactionGuard tr(defTransaction());
+    return dlparts::runInDefTransaction(defTransaction(), fb::EndRule::RollBack, AErrorTrap,
+                                        kTagPrefix + QStringLiteral("DeleteServerDataListChildRecord"),
+                                        QStringLiteral(u"共有(子)データリストの削除に失敗しました。"),
+                                        [&](fb::TransactionGuard&) {
         fb::Sql& q = sql1();
         if (AData.GassanDataKbn == 10)
             q.setSql(
@@ -391,15 +381,7 @@ bool TDataSentakuListCtl::DeleteServerDataListChildRecord(const TDataListRec& AD
         bindRow(q, AData);
         q.execute();
         q.close();
-        tr.commit();
-        return true;
-    } catch (const std::exception& e) {
-        if (!AErrorTrap)
-            throw;
-        dlparts::report(e, kTagPrefix + QStringLiteral("DeleteServerDataListChildRecord"),
-                        QStringLiteral(u"共有(子)データリストの削除に失敗しました。"));
-        return false;
-    }
+    });
 }
 
 QString TDataSentakuListCtl::GetServerMaxDirName(const QString& APath, int AInc)
