@@ -165,6 +165,19 @@ void TSiwakeWrite::endHandOver(fb::EndRule AEnd)
     FHandOver.reset();
 }
 
+void TSiwakeWrite::failHandOver(const QString& ATag, fb::EndRule AOnError)
+{
+    if (!ATag.isEmpty()) {
+        try {
+            throw;
+        } catch (const fb::Error& e) {
+            pcFbErrorReport(e, ATag, e.text(), true);
+        } catch (...) {
+        }
+    }
+    endHandOver(AOnError);
+}
+
 void TSiwakeWrite::restartHandOver()
 {
     if (!FTransStart || !FIBTransaction)

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace fb {
@@ -132,6 +133,13 @@ private:
     void endHandOver(fb::EndRule AEnd);
     // After a lock conflict: the transaction taken in hand is rolled back and started again.
     void restartHandOver();
+    // One operation in the hand-over: taken when asked, ended by a commit when the work
+    // returns; after a failure a database error is reported under ATag (none when ATag is
+    // empty), the hand-over ended by AOnError and the error raised again.
+    template <class Work>
+    auto handedOver(const QString& ATag, fb::EndRule AOnError, Work&& AWork) -> decltype(AWork());
+    // The failure part of handedOver, called while the error is being handled.
+    void failHandOver(const QString& ATag, fb::EndRule AOnError);
     bool dataIsNotOlderThan11_1() const;
     QString rowSelect(bool AForLoad) const;
     // The stored codes and names of an entry being changed.
@@ -165,6 +173,25 @@ private:
     int FKobetuGenkaCount = 0;
     int FKobetuGenkaIndex = 0;
 };
+
+template <class Work>
+auto TSiwakeWrite::handedOver(const QString& ATag, fb::EndRule AOnError, Work&& AWork) -> decltype(AWork())
+{
+    takeHandOver();
+    try {
+        if constexpr (std::is_void_v<decltype(AWork())>) {
+            AWork();
+            endHandOver(fb::EndRule::Commit);
+        } else {
+            auto result = AWork();
+            endHandOver(fb::EndRule::Commit);
+            return result;
+        }
+    } catch (...) {
+        failHandOver(ATag, AOnError);
+        throw;
+    }
+}
 
 // The refusal texts of TestSiwake by code and write type; Kind tells the three texts of
 // one code apart (account/sub-account/department, or below-1/negative/digits).

@@ -155,30 +155,20 @@ void TSiwakeWrite::GetSiwake(TSWKREC& ARec, int ARec_, int AReadSiwakeView)
 
 int TSiwakeWrite::DeleteSiwake(int ASwkRec)
 {
-    takeHandOver();
-    try {
+    return handedOver(QStringLiteral("TSiwakeWrite.DeleteSiwake"), fb::EndRule::RollBack, [&] {
         FIBSQL1.close();
         FIBSQL1.setSql(QStringLiteral("SELECT RESULT+1 AS RES FROM SP_SIWAKE_DEL(:SWKREC,:OPCODE)"));
         FIBSQL1.paramByName(QStringLiteral("SWKREC")).setInteger(ASwkRec);
         FIBSQL1.paramByName(QStringLiteral("OPCODE")).setInteger(SystemDef.OPCODE);
         FIBSQL1.execQuery();
         const int result = FIBSQL1.eof() ? 0 : integer(FIBSQL1, QStringLiteral("RES"));
-        endHandOver(fb::EndRule::Commit);
         return result;
-    } catch (const fb::Error& e) {
-        pcFbErrorReport(e, QStringLiteral("TSiwakeWrite.DeleteSiwake"), e.text(), true);
-        endHandOver(fb::EndRule::RollBack);
-        throw;
-    } catch (...) {
-        endHandOver(fb::EndRule::RollBack);
-        throw;
-    }
+    });
 }
 
 int TSiwakeWrite::RestoreSiwake(int ASwkRec)
 {
-    takeHandOver();
-    try {
+    return handedOver(QStringLiteral("TSiwakeWrite.RestoreSiwake"), fb::EndRule::RollBack, [&] {
         FIBSQL1.close();
         FIBSQL1.setSql(QStringLiteral("SELECT HIZUKE,SDAYNUM FROM SIWAKE\nWHERE (SWKREC=:SWKREC) AND (TAISHAKU=1)"));
         FIBSQL1.paramByName(QStringLiteral("SWKREC")).setInteger(ASwkRec);
@@ -204,22 +194,13 @@ int TSiwakeWrite::RestoreSiwake(int ASwkRec)
         FIBSQL1.paramByName(QStringLiteral("SDAYNUM")).setInteger(day);
         FIBSQL1.paramByName(QStringLiteral("SWKREC")).setInteger(ASwkRec);
         FIBSQL1.execute();
-        endHandOver(fb::EndRule::Commit);
         return 1;
-    } catch (const fb::Error& e) {
-        pcFbErrorReport(e, QStringLiteral("TSiwakeWrite.RestoreSiwake"), e.text(), true);
-        endHandOver(fb::EndRule::RollBack);
-        throw;
-    } catch (...) {
-        endHandOver(fb::EndRule::RollBack);
-        throw;
-    }
+    });
 }
 
 int TSiwakeWrite::GetSiwakeLinkKubun(int ARec)
 {
-    takeHandOver();
-    try {
+    return handedOver(QStringLiteral("TSiwakeWrite.GetSiwakeLinkKubun"), fb::EndRule::RollBack, [&] {
         FIBSQL1.close();
         FIBSQL1.setSql(QStringLiteral("SELECT LINKKUB FROM SIWAKE2\nWHERE REC=:REC"));
         FIBSQL1.paramByName(QStringLiteral("REC")).setInteger(ARec);
@@ -227,16 +208,8 @@ int TSiwakeWrite::GetSiwakeLinkKubun(int ARec)
         int kind = 0;
         for (; !FIBSQL1.eof(); FIBSQL1.next())
             kind = integer(FIBSQL1, QStringLiteral("LINKKUB"));
-        endHandOver(fb::EndRule::Commit);
         return kind;
-    } catch (const fb::Error& e) {
-        pcFbErrorReport(e, QStringLiteral("TSiwakeWrite.GetSiwakeLinkKubun"), e.text(), true);
-        endHandOver(fb::EndRule::RollBack);
-        throw;
-    } catch (...) {
-        endHandOver(fb::EndRule::RollBack);
-        throw;
-    }
+    });
 }
 
 int TSiwakeWrite::IsYuukouSiwake(int ARec)
@@ -348,8 +321,7 @@ QString TSiwakeWrite::GetLinkKeyOfValue(const QString& ALinkKey, const QString& 
 
 int TSiwakeWrite::AddSiwakeChushutuWork(const TSiwakeChushutuWorkRec& AWKRec)
 {
-    takeHandOver();
-    try {
+    return handedOver(QString(), fb::EndRule::Commit, [&] {
         FIBSQL1.close();
         FIBSQL1.setSql(QStringLiteral("INSERT INTO WK_SIWAKE_CHUSHUTU(RECTYPE,OPCODE,SWKREC,MEMO)\n"
                                       "VALUES(:RECTYPE,:OPCODE,:SWKREC,:MEMO)"));
@@ -358,28 +330,19 @@ int TSiwakeWrite::AddSiwakeChushutuWork(const TSiwakeChushutuWorkRec& AWKRec)
         FIBSQL1.paramByName(QStringLiteral("SWKREC")).setInteger(AWKRec.SwkRec);
         FIBSQL1.paramByName(QStringLiteral("MEMO")).setString(AWKRec.Memo);
         FIBSQL1.execute();
-    } catch (...) {
-        endHandOver(fb::EndRule::Commit);
-        throw;
-    }
-    endHandOver(fb::EndRule::Commit);
-    return 1;
+        return 1;
+    });
 }
 
 int TSiwakeWrite::DeleteSiwakeChushutuWork(const TSiwakeChushutuWorkRec& AWKRec)
 {
-    takeHandOver();
-    try {
+    return handedOver(QString(), fb::EndRule::Commit, [&] {
         FIBSQL1.close();
         FIBSQL1.setSql(
             QStringLiteral("DELETE FROM WK_SIWAKE_CHUSHUTU\nWHERE (RECTYPE=:RECTYPE AND OPCODE=:OPCODE)"));
         FIBSQL1.paramByName(QStringLiteral("RECTYPE")).setInteger(AWKRec.RecType);
         FIBSQL1.paramByName(QStringLiteral("OPCODE")).setInteger(AWKRec.OPCODE);
         FIBSQL1.execute();
-    } catch (...) {
-        endHandOver(fb::EndRule::Commit);
-        throw;
-    }
-    endHandOver(fb::EndRule::Commit);
-    return 1;
+        return 1;
+    });
 }
