@@ -267,33 +267,16 @@ void THojinZeiGenka19DataMake::readAll()
 
 bool THojinZeiGenka19DataMake::readInTransaction(const std::function<void()>& reading)
 {
-    const bool startedHere = !m_tr.inTransaction();
-    if (startedHere)
-        m_tr.startTransaction();
-    // The reading wrote nothing to the database: a transaction started here is committed,
+    // The reading writes nothing to the database: a transaction started here is committed,
     // also when the reading failed.
-    auto endTransaction = [&] {
-        if (!startedHere || !m_tr.inTransaction())
-            return;
-        try {
-            m_tr.commit();
-        } catch (const std::exception&) {
-            try {
-                m_tr.rollback();
-            } catch (const std::exception&) {
-            }
-        }
-    };
+    fb::TransactionGuard guard(m_tr, fb::EndRule::Commit);
     try {
         reading();
-        if (startedHere)
-            m_tr.commit();
+        guard.commit();
     } catch (const EXmlWriterError&) {
         // The output failed, not the reading: the caller reports it.
-        endTransaction();
         throw;
     } catch (const std::exception& e) {
-        endTransaction();
         QString text;
         if (const auto* db = dynamic_cast<const fb::Error*>(&e))
             text = QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽ ｴﾗｰ\r") + db->text();

@@ -399,8 +399,9 @@ void TfmDataTusin::FormCloseQuery(bool& CanClose)
             }
         }
     }
+    // The system transaction is committed, whoever started it.
     if (DM->IBTransactionDEF.inTransaction())
-        DM->IBTransactionDEF.commit();
+        fb::TransactionGuard(DM->IBTransactionDEF, fb::EndRule::RollBack, fb::Begin::Adopt).commit();
 }
 
 void TfmDataTusin::FormClose(QObject* Sender, TCloseAction& Action)

@@ -275,10 +275,8 @@ bool TBackupRestoreThread::BackupThroughFileTrans()
         return false;
     bool result = false;
     fb::Transaction& tr = dm.IBTransFileMan;
-    const bool started = !tr.inTransaction();
     try {
-        if (started)
-            tr.startTransaction();
+        fb::TransactionGuard guard(tr);
         fb::Sql sql(&dm.IBFileMan, &tr);
         sql.setSql(QStringLiteral("DELETE FROM FILETRANS WHERE CONTENT_ID='") + key + QStringLiteral("'"));
         sql.execute();
@@ -307,15 +305,8 @@ bool TBackupRestoreThread::BackupThroughFileTrans()
         sql.close();
         sql.setSql(QStringLiteral("DELETE FROM FILETRANS WHERE CONTENT_ID='") + key + QStringLiteral("'"));
         sql.execute();
-        if (started)
-            tr.commit();
+        guard.commit();
     } catch (const std::exception& e) {
-        if (started && tr.inTransaction()) {
-            try {
-                tr.rollback();
-            } catch (const std::exception&) {
-            }
-        }
         QString detail = kBackupStopped + QStringLiteral("\r[詳細]\r");
         if (const auto* fe = dynamic_cast<const fb::Error*>(&e))
             detail += QStringLiteral(u"IBエラー: %1").arg(fe->gdsCode()) + QStringLiteral("\r") + fe->text();
@@ -338,15 +329,13 @@ bool TBackupRestoreThread::RestoreThroughFileTrans()
     const QString work = ServerWorkFile();
     const QString key = TransferKey();
     fb::Transaction& tr = dm.IBTransFileMan;
-    const bool started = !tr.inTransaction();
     try {
         QFile in(FileName);
         if (!in.open(QIODevice::ReadOnly))
             throw std::runtime_error(in.errorString().toStdString());
         const QByteArray content = in.readAll();
         in.close();
-        if (started)
-            tr.startTransaction();
+        fb::TransactionGuard guard(tr);
         fb::Sql sql(&dm.IBFileMan, &tr);
         sql.setSql(QStringLiteral("DELETE FROM FILETRANS WHERE CONTENT_ID='") + key + QStringLiteral("'"));
         sql.execute();
@@ -362,15 +351,8 @@ bool TBackupRestoreThread::RestoreThroughFileTrans()
         sql.close();
         sql.setSql(QStringLiteral("DELETE FROM FILETRANS WHERE CONTENT_ID='") + key + QStringLiteral("'"));
         sql.execute();
-        if (started)
-            tr.commit();
+        guard.commit();
     } catch (const std::exception&) {
-        if (started && tr.inTransaction()) {
-            try {
-                tr.rollback();
-            } catch (const std::exception&) {
-            }
-        }
         SetError(kRestoreProc, QStringLiteral("203"), kTransferFailed, kRestoreStopped);
         dm.AccDeleteFile(work, AppConType, false);
         return false;

@@ -13,8 +13,6 @@
 #include <QDir>
 #include <QTcpSocket>
 
-#include <optional>
-
 TDM* DM = nullptr;
 
 namespace {
@@ -410,19 +408,15 @@ bool TDM::AccDatDropDatabase(const QString& AHostName, const QString& AIBPathDat
 void TDM::SETEVENT(int EVENTNO, int OPCODE, const QString& TXT)
 {
     try {
-        if (!IBTransactionDEF.inTransaction())
-            IBTransactionDEF.startTransaction();
+        // The event is committed also when the transaction was already active, and a
+        // failure rolls it back.
+        fb::TransactionGuard guard(IBTransactionDEF, fb::EndRule::RollBack, fb::Begin::Adopt);
         IBStoredProcPUTEVENT.paramByName(QStringLiteral("EVENTNO")).setInteger(EVENTNO);
         IBStoredProcPUTEVENT.paramByName(QStringLiteral("OPCODE")).setInteger(OPCODE);
         IBStoredProcPUTEVENT.paramByName(QStringLiteral("TXT")).setString(TXT);
         IBStoredProcPUTEVENT.execProc();
-        IBTransactionDEF.commit();
+        guard.commit();
     } catch (const std::exception&) {
-        try {
-            if (IBTransactionDEF.inTransaction())
-                IBTransactionDEF.rollback();
-        } catch (const std::exception&) {
-        }
     }
 }
 

@@ -10,8 +10,6 @@
 
 #include <QRegularExpression>
 
-#include <optional>
-
 namespace {
 
 // A question on IBQACC1 in the data transaction: any error closes the query, commits
@@ -19,20 +17,14 @@ namespace {
 template <class T, class F>
 T askQuietly(TDM& ADM, T AOnError, F&& ABody)
 {
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(ADM.IBTransactionDAT);
+        fb::TransactionGuard guard(ADM.IBTransactionDAT, fb::EndRule::Commit);
         T result = ABody(ADM.IBQACC1);
         ADM.IBQACC1.close();
-        guard->commit();
+        guard.commit();
         return result;
     } catch (const std::exception&) {
         ADM.IBQACC1.close();
-        try {
-            if (guard)
-                guard->commit();
-        } catch (const std::exception&) {
-        }
     }
     return AOnError;
 }
@@ -135,9 +127,8 @@ bool TDM::UpdateSiwakeNippouLinkKey(const QString& AOLDBCODE, const QString& ANE
     const QString newKey = newCode + QLatin1Char(';');
     // Every occurrence of the code as a whole: "01;" inside "101;" is another code.
     const QRegularExpression occurrence(QStringLiteral("(?<![0-9A-Za-z])") + QRegularExpression::escape(oldKey));
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(IBTransactionDAT);
+        fb::TransactionGuard guard(IBTransactionDAT);
         IBQACC1.close();
         IBQACC1.setSql(QStringLiteral("UPDATE SIWAKE2 SET LINKKEY=:LINKKEY\n"
                                       "WHERE (SWKREC=:SWKREC)"));
@@ -161,16 +152,11 @@ bool TDM::UpdateSiwakeNippouLinkKey(const QString& AOLDBCODE, const QString& ANE
         }
         IBQACC1.close();
         IBQACC2.close();
-        guard->commit();
+        guard.commit();
         return true;
     } catch (const std::exception&) {
         IBQACC1.close();
         IBQACC2.close();
-        try {
-            if (guard)
-                guard->rollback();
-        } catch (const std::exception&) {
-        }
     }
     return false;
 }

@@ -15,22 +15,13 @@ namespace masterlist {
 template <class F>
 void runFill(fb::Transaction* ATransaction, const QString& ATag, const QString& AText, F&& ABody)
 {
+    // A transaction that was not active, even one that could not be started, is the fill's.
     const bool started = !ATransaction->inTransaction();
     try {
-        if (started)
-            ATransaction->startTransaction();
-        ABody();
-        if (started)
-            ATransaction->commit();
+        fb::runInTransaction(*ATransaction, fb::EndRule::Commit, ABody);
     } catch (const std::exception& e) {
-        if (started) {
+        if (started)
             pcReportFailure(e, ATag, AText);
-            try {
-                if (ATransaction->inTransaction())
-                    ATransaction->commit();
-            } catch (const std::exception&) {
-            }
-        }
         throw;
     }
 }
@@ -41,21 +32,12 @@ void runFill(fb::Transaction* ATransaction, const QString& ATag, const QString& 
 template <class T, class F>
 T runQuiet(fb::Transaction* ATransaction, T AOnError, F&& ABody)
 {
-    const bool started = !ATransaction->inTransaction();
-    T result = AOnError;
     try {
-        if (started)
-            ATransaction->startTransaction();
-        result = ABody();
+        fb::TransactionGuard guard(*ATransaction, fb::EndRule::Commit);
+        return ABody();
     } catch (const std::exception&) {
-        result = AOnError;
+        return AOnError;
     }
-    try {
-        if (started && ATransaction->inTransaction())
-            ATransaction->commit();
-    } catch (const std::exception&) {
-    }
-    return result;
 }
 
 } // namespace masterlist

@@ -107,11 +107,8 @@ QStringList loadLines(const QString& AFile)
 bool TUserList::BackupRecored(const QString& AFile)
 {
     fb::Transaction* tr = FIBSQL1.transaction();
-    // Started here when not active; a failure to start counts as this operation's own.
-    const bool started = !tr->inTransaction();
     try {
-        if (started)
-            tr->startTransaction();
+        fb::TransactionGuard guard(*tr, fb::EndRule::Commit);
         QStringList lines;
         auto run = [this](const QString& ASql) {
             FIBSQL1.close();
@@ -167,17 +164,11 @@ bool TUserList::BackupRecored(const QString& AFile)
             bytes += l.toUtf8() + "\r\n";
         if (file.write(bytes) != bytes.size() || !file.commit())
             throw platform::OsError(QStringLiteral("%1: %2").arg(AFile, file.errorString()));
-        if (started)
-            tr->commit();
+        guard.commit();
         return true;
     } catch (const std::exception& e) {
         FIBSQL1.close();
         pcReportFailure(e, QStringLiteral("TUserList.BackupRecored"), QStringLiteral(u"オペレータ情報の保存に失敗しました。"));
-        try {
-            if (started && tr->inTransaction())
-                tr->commit();
-        } catch (const std::exception&) {
-        }
     }
     return false;
 }
@@ -188,11 +179,8 @@ bool TUserList::RestoreRecored(const QString& AFile, int AOpCode)
     const QStringList lines = loadLines(AFile);
 
     fb::Transaction* tr = FIBSQL1.transaction();
-    // Started here when not active; a failure to start counts as this operation's own.
-    const bool started = !tr->inTransaction();
     try {
-        if (started)
-            tr->startTransaction();
+        fb::TransactionGuard guard(*tr);
         const int first = fnOperatorNumber(FGroupID, 10);
         const int own = fnOperatorNumber(FGroupID, AOpCode);
         auto exec = [this](const QString& ASql, const std::function<void()>& AParams) {
@@ -354,17 +342,11 @@ bool TUserList::RestoreRecored(const QString& AFile, int AOpCode)
             }
         }
         FIBSQL1.close();
-        if (started)
-            tr->commit();
+        guard.commit();
         return true;
     } catch (const std::exception& e) {
         FIBSQL1.close();
         pcReportFailure(e, QStringLiteral("TUserList.RestoreRecored"), QStringLiteral(u"オペレータ情報の復元に失敗しました。"));
-        try {
-            if (started && tr->inTransaction())
-                tr->rollback();
-        } catch (const std::exception&) {
-        }
     }
     return false;
 }

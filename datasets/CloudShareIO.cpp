@@ -47,9 +47,9 @@ TCloudShareIO::TCloudShareIO()
 
 TCloudShareIO::~TCloudShareIO()
 {
+    // Rolled back before the disconnect, which would commit it.
+    fb::endQuietly(FIBTransaction1, fb::EndRule::RollBack);
     try {
-        if (FIBTransaction1.inTransaction())
-            FIBTransaction1.rollback();
         FOwnDatabase.disconnect();
     } catch (...) {
     }
@@ -105,19 +105,15 @@ bool TCloudShareIO::run(const QString& AServerName, const QString& AIBPathDat, c
         cleanUp();
         return true;
     } catch (const fb::Error& e) {
-        if (guard && guard->startedHere()) {
-            guard->rollback();
+        if (guard && guard->startedHere())
             pcFbErrorReport(e, kTag, AFailure, true);
-        } else if (!guard && ownAttachment) {
+        else if (!guard && ownAttachment)
             pcFbErrorReport(e, kTag, AFailure, true); // the attachment itself failed
-        }
     } catch (const std::exception& e) {
-        if (guard && guard->startedHere()) {
-            guard->rollback();
+        if (guard && guard->startedHere())
             pcShowErrorDetail(AOtherFailure, QString::fromUtf8(e.what()));
-        }
     }
-    guard.reset();
+    guard.reset(); // rolls back what was started here
     try {
         cleanUp();
     } catch (...) {

@@ -272,11 +272,10 @@ bool convertOneDatabase()
         ConvertRun.Sql2 = fnNewSql(QStringLiteral("ACCDAT"));
         if (!ConvertRun.Sql1 || !ConvertRun.Sql2)
             throw std::runtime_error("the data module is not available");
-        fb::Transaction& tr = runTransaction();
-        if (!tr.inTransaction())
-            tr.startTransaction();
+        // The conversion commits its transaction, also one that was open before.
+        fb::TransactionGuard guard(runTransaction(), fb::EndRule::Commit, fb::Begin::Adopt);
         runSteps();
-        tr.commit();
+        guard.commit();
         result = true;
     } catch (const fb::Error& e) {
         failure = e.text();
@@ -296,11 +295,8 @@ bool convertOneDatabase()
     }
 
     // The transaction is committed, not rolled back: a failed database is removed below.
-    try {
-        if (ConvertRun.Sql1 && ConvertRun.Sql1->transaction() && ConvertRun.Sql1->transaction()->inTransaction())
-            ConvertRun.Sql1->transaction()->commit();
-    } catch (const std::exception&) {
-    }
+    if (ConvertRun.Sql1 && ConvertRun.Sql1->transaction())
+        fb::endQuietly(*ConvertRun.Sql1->transaction(), fb::EndRule::Commit);
     ConvertRun.Sql1.reset();
     ConvertRun.Sql2.reset();
     DM->fnAccDatDisConnected(path, true, true, true);

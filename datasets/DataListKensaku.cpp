@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 
 namespace {
 
@@ -177,15 +176,7 @@ TDataListKensakuBox::TDataListKensakuBox(QWidget* AOwner) : TBSDI(AOwner, bsDial
     });
 }
 
-TDataListKensakuBox::~TDataListKensakuBox()
-{
-    if (FTransaction.inTransaction()) {
-        try {
-            FTransaction.rollback();
-        } catch (...) {
-        }
-    }
-}
+TDataListKensakuBox::~TDataListKensakuBox() { fb::endQuietly(FTransaction, fb::EndRule::RollBack); }
 
 void TDataListKensakuBox::SetPrepar(bool AValue)
 {
@@ -276,22 +267,20 @@ bool TDataListKensakuBox::run(const QString& ATag, const QString& AFailure, cons
         return false;
     if (FTransaction.defaultDatabase() != &DM->IBDatabaseDEF && !FTransaction.inTransaction())
         FTransaction.setDefaultDatabase(&DM->IBDatabaseDEF);
-    std::optional<fb::TransactionGuard> guard;
+    // Only a failure of a transaction started here is reported (and rolled back).
+    bool ownFailure = false;
     try {
-        guard.emplace(FTransaction);
+        fb::TransactionGuard guard(FTransaction);
+        ownFailure = guard.startedHere();
         ABody();
-        guard->commit();
+        guard.commit();
         return true;
     } catch (const fb::Error& e) {
-        if (guard && guard->startedHere()) {
-            guard->rollback();
+        if (ownFailure)
             pcFbErrorReport(e, ATag, AFailure, true);
-        }
     } catch (const std::exception& e) {
-        if (guard && guard->startedHere()) {
-            guard->rollback();
+        if (ownFailure)
             pcShowErrorDetail(AFailure, QString::fromUtf8(e.what()));
-        }
     }
     return false;
 }

@@ -64,42 +64,6 @@ bool holdsDataSet(const QString& APath)
 
 bool onNetworkDrive(const QString& APath) { return fnGetUNCName(APath) != APath; }
 
-DefTransaction::DefTransaction(fb::Transaction& ATransaction) : m_t(ATransaction) {}
-
-void DefTransaction::begin() { m_guard.emplace(m_t); }
-
-void DefTransaction::commit()
-{
-    if (m_guard)
-        m_guard->commit();
-}
-
-void DefTransaction::commitOrRetain()
-{
-    if (startedHere())
-        m_guard->commit();
-    else if (m_t.inTransaction())
-        m_t.commitRetaining();
-}
-
-void DefTransaction::rollbackQuietly()
-{
-    try {
-        if (m_guard)
-            m_guard->rollback();
-    } catch (const std::exception&) {
-    }
-}
-
-void DefTransaction::commitQuietly()
-{
-    try {
-        if (m_guard)
-            m_guard->commit();
-    } catch (const std::exception&) {
-    }
-}
-
 QString errorText(const std::exception& E)
 {
     if (const auto* os = dynamic_cast<const platform::OsError*>(&E))

@@ -5,10 +5,9 @@
 #include <QString>
 
 #include <exception>
-#include <optional>
 
 // Small pieces shared by the data-list controller's operations: paths in the system's
-// stored form, the transaction rule and the failure reports.
+// stored form, the operations' transaction and the failure reports.
 namespace dlparts {
 
 // --- Paths -----------------------------------------------------------------------------------
@@ -33,28 +32,6 @@ bool holdsDataSet(const QString& APath);
 // Whether the path lies on a network drive (its universal name differs from it).
 bool onNetworkDrive(const QString& APath);
 
-// --- Transactions ------------------------------------------------------------------------------
-
-// The system database's default transaction for one operation: started only when it is
-// not active. A reader commits what it started (also after a failure); a main-list writer
-// commits what it started and commits a caller's open transaction retaining it.
-class DefTransaction {
-public:
-    explicit DefTransaction(fb::Transaction& ATransaction);
-    bool startedHere() const { return m_guard && m_guard->startedHere(); }
-    // Starts the transaction when it is not active (may raise).
-    void begin();
-    void commit();
-    void commitOrRetain();
-    // After a failure: never raises.
-    void rollbackQuietly();
-    void commitQuietly();
-
-private:
-    fb::Transaction& m_t;
-    std::optional<fb::TransactionGuard> m_guard;
-};
-
 // --- Failures ---------------------------------------------------------------------------------
 
 // The text of an error for the operator (its own message for the system's errors).
@@ -62,5 +39,29 @@ QString errorText(const std::exception& E);
 // A database error to the database-error reporter with ATag and AText; any other error to
 // the error dialog with AText and the error's text as its detail.
 void report(const std::exception& E, const QString& ATag, const QString& AText);
+
+// --- Transactions ------------------------------------------------------------------------------
+
+// One operation of the controller in the system database's transaction, started only when
+// it is not active. The work gets the guard (the main-list writers end with
+// commitOrRetain()); what was started here is committed when the work returns. A failure
+// ends what was started here by the rule and is raised again when it is not trapped;
+// trapped, it is reported under ATag with AText and the answer is false.
+template <class Work>
+bool runInDefTransaction(fb::Transaction& ATransaction, fb::EndRule ARule, bool AErrorTrap, const QString& ATag,
+                         const QString& AText, Work&& AWork)
+{
+    try {
+        fb::TransactionGuard guard(ATransaction, ARule);
+        AWork(guard);
+        guard.commit();
+        return true;
+    } catch (const std::exception& e) {
+        if (!AErrorTrap)
+            throw;
+        report(e, ATag, AText);
+        return false;
+    }
+}
 
 } // namespace dlparts

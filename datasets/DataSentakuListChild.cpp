@@ -7,10 +7,9 @@
 #include "common/TextColumns.h"
 #include "datasets/DataListParts.h"
 #include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
 
 #include <stdexcept>
-
-using dlparts::DefTransaction;
 
 namespace {
 
@@ -53,9 +52,10 @@ void TDataSentakuListCtl::GetDataListChildRecord(TDataSentakuRec& ASelData, bool
         ASelData.ChildData.clear();
         return;
     }
-    DefTransaction tr(defTransaction());
-    try {
-        tr.begin();
+    dlparts::runInDefTransaction(defTransaction(), fb::EndRule::Commit, AErrorTrap,
+                                 kTagPrefix + QStringLiteral("GetDataListChildRecord"),
+                                 QStringLiteral(u"(子)データリストの取得に失敗しました。"),
+                                 [&](fb::TransactionGuard&) {
         fb::Sql& q = sql1();
         q.setSql(QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM CHILD_DATALIST\n"
                                 "WHERE (REC=:REC) AND (GROUPID=:GROUPID)"));
@@ -81,14 +81,7 @@ void TDataSentakuListCtl::GetDataListChildRecord(TDataSentakuRec& ASelData, bool
         }
         q.close();
         ASelData.ChildDataCnt = static_cast<int>(ASelData.ChildData.size());
-        tr.commit();
-    } catch (const std::exception& e) {
-        tr.commitQuietly();
-        if (!AErrorTrap)
-            throw;
-        dlparts::report(e, kTagPrefix + QStringLiteral("GetDataListChildRecord"),
-                        QStringLiteral(u"(子)データリストの取得に失敗しました。"));
-    }
+    });
 }
 
 bool TDataSentakuListCtl::UpdateDataListChildRecord(const TDataListRec& AData, int, bool AErrorTrap)
@@ -97,9 +90,10 @@ bool TDataSentakuListCtl::UpdateDataListChildRecord(const TDataListRec& AData, i
         return true;
     if (fnTrimWide(AData.DataPath).isEmpty())
         return false;
-    DefTransaction tr(defTransaction());
-    try {
-        tr.begin();
+    return dlparts::runInDefTransaction(defTransaction(), fb::EndRule::RollBack, AErrorTrap,
+                                        kTagPrefix + QStringLiteral("UpdateDataListChildRecord"),
+                                        QStringLiteral(u"(子)データリストの更新に失敗しました。"),
+                                        [&](fb::TransactionGuard&) {
         fb::Sql& q = sql1();
         q.setSql(QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM CHILD_DATALIST\n"
                                 "WHERE REC=:REC AND ROWNO=:ROWNO AND GROUPID=:GROUPID"));
@@ -139,16 +133,7 @@ bool TDataSentakuListCtl::UpdateDataListChildRecord(const TDataListRec& AData, i
             TDataListRec shared = AData;
             UpdateServerDataListChildRecord(shared, 1, false);
         }
-        tr.commit();
-        return true;
-    } catch (const std::exception& e) {
-        tr.rollbackQuietly();
-        if (!AErrorTrap)
-            throw;
-        dlparts::report(e, kTagPrefix + QStringLiteral("UpdateDataListChildRecord"),
-                        QStringLiteral(u"(子)データリストの更新に失敗しました。"));
-        return false;
-    }
+    });
 }
 
 bool TDataSentakuListCtl::DeleteDataListChildRecord(const TDataListRec& AData, bool AErrorTrap)
@@ -157,20 +142,12 @@ bool TDataSentakuListCtl::DeleteDataListChildRecord(const TDataListRec& AData, b
         return true;
     if (fnTrimWide(AData.DataPath).isEmpty())
         return false;
-    DefTransaction tr(defTransaction());
-    try {
-        tr.begin();
+    return dlparts::runInDefTransaction(defTransaction(), fb::EndRule::RollBack, AErrorTrap,
+                                        kTagPrefix + QStringLiteral("DeleteDataListChildRecord"),
+                                        QStringLiteral(u"(子)データリストの削除に失敗しました。"),
+                                        [&](fb::TransactionGuard&) {
         deleteChildRows(AData);
-        tr.commit();
-        return true;
-    } catch (const std::exception& e) {
-        tr.rollbackQuietly();
-        if (!AErrorTrap)
-            throw;
-        dlparts::report(e, kTagPrefix + QStringLiteral("DeleteDataListChildRecord"),
-                        QStringLiteral(u"(子)データリストの削除に失敗しました。"));
-        return false;
-    }
+    });
 }
 
 bool TDataSentakuListCtl::deleteChildRows(const TDataListRec& AData)

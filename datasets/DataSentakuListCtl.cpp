@@ -16,11 +16,10 @@
 #include "data/DataModuleSeams.h"
 #include "datasets/DataListParts.h"
 #include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
 
 #include <algorithm>
 #include <stdexcept>
-
-using dlparts::DefTransaction;
 
 namespace {
 
@@ -451,9 +450,8 @@ void TDataSentakuListCtl::Execute(int AKyoyuNozoku, TBrSortField ASortField, TBr
     const int nozoku = FAppType == bratSA ? AKyoyuNozoku : 0;
     const QString table = FDataListTableNM;
     const QString filters = whereFilters(nozoku);
-    DefTransaction tr(defTransaction());
     try {
-        tr.begin();
+        fb::TransactionGuard tr(defTransaction());
         fb::Sql& q = sql1();
         QString where = QStringLiteral("WHERE (GROUPID=:GROUPID)");
         if (FSelectType == brstData)
@@ -518,7 +516,6 @@ void TDataSentakuListCtl::Execute(int AKyoyuNozoku, TBrSortField ASortField, TBr
                       QString());
         tr.commit();
     } catch (const std::exception& e) {
-        tr.rollbackQuietly();
         dlparts::report(e, kTagPrefix + QStringLiteral("Execute"), kListReadFailed);
     }
 }
@@ -552,9 +549,10 @@ void TDataSentakuListCtl::GetDataListRecord(TBrReadKey AReadKey, TDataListRec& A
                      AReadKey == brrkRec ? QStringLiteral("WHERE (REC=:REC) AND (ROWNO=:ROWNO) AND (GROUPID=:GROUPID)")
                                          : QStringLiteral("WHERE (GROUPID=:GROUPID) AND (UPPER(PASNAME)=:PASNAME)")});
     }
-    DefTransaction tr(defTransaction());
-    try {
-        tr.begin();
+    dlparts::runInDefTransaction(defTransaction(), fb::EndRule::Commit, AErrorTrap,
+                                 kTagPrefix + QStringLiteral("GetDataListRecord"),
+                                 kListReadFailed,
+                                 [&](fb::TransactionGuard&) {
         fb::Sql& q = sql1();
         q.setSql(sql);
         setInt(q, "REC", AData.Rec);
@@ -570,13 +568,7 @@ void TDataSentakuListCtl::GetDataListRecord(TBrReadKey AReadKey, TDataListRec& A
             q.next();
         }
         q.close();
-        tr.commit();
-    } catch (const std::exception& e) {
-        tr.commitQuietly();
-        if (!AErrorTrap)
-            throw;
-        dlparts::report(e, kTagPrefix + QStringLiteral("GetDataListRecord"), kListReadFailed);
-    }
+    });
 }
 
 bool TDataSentakuListCtl::InsertDataListRecord(TDataListRec& AData, bool AErrorTrap)
@@ -593,9 +585,10 @@ bool TDataSentakuListCtl::InsertDataListRecord(TDataListRec& AData, bool AErrorT
     const QString optionalValues = QString(FDB_V1101_CloudShare ? QStringLiteral(",:CLOUD") : QString())
                                    + (FDB_V1200_ReadOnly ? QStringLiteral(",:READ_ONLY") : QString())
                                    + QLatin1Char(')');
-    DefTransaction tr(defTransaction());
-    try {
-        tr.begin();
+    return dlparts::runInDefTransaction(defTransaction(), fb::EndRule::RollBack, AErrorTrap,
+                                        kTagPrefix + QStringLiteral("InsertDataListRecord"),
+                                        QStringLiteral(u"データリストの追加に失敗しました。"),
+                                        [&](fb::TransactionGuard& tr) {
         AData.Rec = GetRecMax(1);
         fb::Sql& q = sql1();
         if (FDataPlaceRec > 0) {
@@ -626,15 +619,7 @@ bool TDataSentakuListCtl::InsertDataListRecord(TDataListRec& AData, bool AErrorT
         q.execute();
         q.close();
         tr.commitOrRetain();
-        return true;
-    } catch (const std::exception& e) {
-        tr.rollbackQuietly();
-        if (!AErrorTrap)
-            throw;
-        dlparts::report(e, kTagPrefix + QStringLiteral("InsertDataListRecord"),
-                        QStringLiteral(u"データリストの追加に失敗しました。"));
-        return false;
-    }
+    });
 }
 
 bool TDataSentakuListCtl::UpdateDataListRecord(const TDataListRec& AData, int AKyoyuDataNameUpdate, bool AErrorTrap)
@@ -645,9 +630,10 @@ bool TDataSentakuListCtl::UpdateDataListRecord(const TDataListRec& AData, int AK
         return false;
     if (AData.GassanDataKbn == 10)
         return UpdateDataListChildRecord(AData, AKyoyuDataNameUpdate, AErrorTrap);
-    DefTransaction tr(defTransaction());
-    try {
-        tr.begin();
+    return dlparts::runInDefTransaction(defTransaction(), fb::EndRule::RollBack, AErrorTrap,
+                                        kTagPrefix + QStringLiteral("UpdateDataListRecord"),
+                                        QStringLiteral(u"データリストの更新に失敗しました。"),
+                                        [&](fb::TransactionGuard& tr) {
         fb::Sql& q = sql1();
         // The row is the operator group's own: an area of the same number in another
         // group is another data set.
@@ -666,8 +652,7 @@ bool TDataSentakuListCtl::UpdateDataListRecord(const TDataListRec& AData, int AK
             q.close();
             if (!found || rtl::upperCase(stored) != rtl::upperCase(AData.DataPath)) {
                 // The area now belongs to another data set.
-                tr.commit();
-                return true;
+                return;
             }
         }
         q.setSql(
@@ -698,15 +683,7 @@ bool TDataSentakuListCtl::UpdateDataListRecord(const TDataListRec& AData, int AK
             UpdateServerDataListRecord(shared, AKyoyuDataNameUpdate, false);
         }
         tr.commitOrRetain();
-        return true;
-    } catch (const std::exception& e) {
-        tr.rollbackQuietly();
-        if (!AErrorTrap)
-            throw;
-        dlparts::report(e, kTagPrefix + QStringLiteral("UpdateDataListRecord"),
-                        QStringLiteral(u"データリストの更新に失敗しました。"));
-        return false;
-    }
+    });
 }
 
 bool TDataSentakuListCtl::DeleteDataListRecord(const TDataListRec& AData, bool AErrorTrap)
@@ -717,9 +694,10 @@ bool TDataSentakuListCtl::DeleteDataListRecord(const TDataListRec& AData, bool A
         return false;
     if (FAppType == bratSA && AData.GassanDataKbn == 10)
         return DeleteDataListChildRecord(AData, AErrorTrap);
-    DefTransaction tr(defTransaction());
-    try {
-        tr.begin();
+    return dlparts::runInDefTransaction(defTransaction(), fb::EndRule::RollBack, AErrorTrap,
+                                        kTagPrefix + QStringLiteral("DeleteDataListRecord"),
+                                        QStringLiteral(u"データリストの削除に失敗しました。"),
+                                        [&](fb::TransactionGuard& tr) {
         fb::Sql& q = sql1();
         q.setSql(lines({QStringLiteral("DELETE FROM ") + FDataListTableNM,
                         QStringLiteral("WHERE (PASNAME=:PASNAME) AND (REC>:REC)"), placeLine()}));
@@ -730,15 +708,7 @@ bool TDataSentakuListCtl::DeleteDataListRecord(const TDataListRec& AData, bool A
         q.close();
         DeleteDataListChildRecord(AData, false);
         tr.commitOrRetain();
-        return true;
-    } catch (const std::exception& e) {
-        tr.rollbackQuietly();
-        if (!AErrorTrap)
-            throw;
-        dlparts::report(e, kTagPrefix + QStringLiteral("DeleteDataListRecord"),
-                        QStringLiteral(u"データリストの削除に失敗しました。"));
-        return false;
-    }
+    });
 }
 
 bool TDataSentakuListCtl::CopyDataListRecord(const QString& ACopyMotoPath, const QString& ACopySakiPath, int AKyoyu)
@@ -789,9 +759,8 @@ void TDataSentakuListCtl::RestoreDataRecNo()
 {
     if ((FAppType != bratCS && FAppType != bratSBC) || FDataListMode != brdlDataList)
         return;
-    DefTransaction tr(defTransaction());
     try {
-        tr.begin();
+        fb::TransactionGuard tr(defTransaction());
         fb::Sql& update = sql1();
         fb::Sql& select = sql2();
         // Only the operator group's own areas are renumbered: the same numbers in another
@@ -825,7 +794,6 @@ void TDataSentakuListCtl::RestoreDataRecNo()
         }
         tr.commit();
     } catch (const std::exception&) {
-        tr.rollbackQuietly();
         throw;
     }
 }
@@ -834,9 +802,8 @@ int TDataSentakuListCtl::GetRecMax(int AInc)
 {
     if (FDataListMode == brdlKyoyuList)
         return 0;
-    DefTransaction tr(defTransaction());
     try {
-        tr.begin();
+        fb::TransactionGuard tr(defTransaction(), fb::EndRule::Commit);
         fb::Sql& q = sql1();
         q.setSql(lines({QStringLiteral("SELECT MAX(REC) AS RECMAX FROM ") + FDataListTableNM,
                         QStringLiteral("WHERE (GROUPID=:GROUPID)"), placeLine()}));
@@ -848,7 +815,6 @@ int TDataSentakuListCtl::GetRecMax(int AInc)
         tr.commit();
         return rtl::checkedAdd(recMax, AInc);
     } catch (const std::exception& e) {
-        tr.commitQuietly();
         dlparts::report(e, kTagPrefix + QStringLiteral("GetDataFolderName"),
                         QStringLiteral(u"最大のレコー番号の取得に失敗しました。"));
         return 0;
@@ -858,9 +824,8 @@ int TDataSentakuListCtl::GetRecMax(int AInc)
 int TDataSentakuListCtl::GetRecNo(const QString& ADataPath)
 {
     int rec = 0;
-    DefTransaction tr(defTransaction());
     try {
-        tr.begin();
+        fb::TransactionGuard tr(defTransaction(), fb::EndRule::Commit);
         fb::Sql& q = sql1();
         q.setSql(lines({QStringLiteral("SELECT REC FROM ") + FDataListTableNM,
                         QStringLiteral("WHERE (PASNAME=:PASNAME)"), placeLine()}));
@@ -872,7 +837,6 @@ int TDataSentakuListCtl::GetRecNo(const QString& ADataPath)
         q.close();
         tr.commit();
     } catch (const std::exception&) {
-        tr.commitQuietly();
     }
     return rec;
 }
@@ -881,9 +845,8 @@ bool TDataSentakuListCtl::IsExistDataPath(const QString& APath)
 {
     if (FDataListMode == brdlKyoyuList)
         return true;
-    DefTransaction tr(defTransaction());
     try {
-        tr.begin();
+        fb::TransactionGuard tr(defTransaction(), fb::EndRule::Commit);
         fb::Sql& q = sql1();
         q.setSql(lines({QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM ") + FDataListTableNM,
                         QStringLiteral("WHERE (GROUPID=:GROUPID) AND (UPPER(PASNAME)=:PASNAME)"), placeLine()}));
@@ -896,7 +859,6 @@ bool TDataSentakuListCtl::IsExistDataPath(const QString& APath)
         tr.commit();
         return count > 0;
     } catch (const std::exception& e) {
-        tr.commitQuietly();
         dlparts::report(e, kTagPrefix + QStringLiteral("IsDataPathToroku"),
                         QStringLiteral(u"データリストの登録チェックに失敗しました。"));
         return false;
@@ -905,9 +867,8 @@ bool TDataSentakuListCtl::IsExistDataPath(const QString& APath)
 
 bool TDataSentakuListCtl::IsDataListNameMitouroku()
 {
-    DefTransaction tr(defTransaction());
     try {
-        tr.begin();
+        fb::TransactionGuard tr(defTransaction(), fb::EndRule::Commit);
         fb::Sql& q = sql1();
         q.setSql(lines({QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM ") + FDataListTableNM,
                         QStringLiteral("WHERE (ENTTEXT<>'') AND (SHOUGOU<>'')")}));
@@ -917,7 +878,6 @@ bool TDataSentakuListCtl::IsDataListNameMitouroku()
         tr.commit();
         return count == 0;
     } catch (const std::exception&) {
-        tr.commitQuietly();
         return false;
     }
 }

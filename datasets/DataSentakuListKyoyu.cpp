@@ -13,14 +13,13 @@
 #include "datasets/DataListParts.h"
 #include "platform/MessageSink.h"
 #include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
 
 #include <QThread>
 #include <QWidget>
 
 #include <algorithm>
 #include <stdexcept>
-
-using dlparts::DefTransaction;
 
 namespace {
 
@@ -354,9 +353,8 @@ bool TDataSentakuListCtl::ConvLocalPathToSharePath(const QString& ALocalPath, QS
         return false;
     if (FAppType != bratSA)
         return true;
-    DefTransaction tr(defTransaction());
     try {
-        tr.begin();
+        fb::TransactionGuard tr(defTransaction(), fb::EndRule::Commit);
         fb::Sql& q = sql1();
         q.setSql(QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM DATALIST\n"
                                 "WHERE (GROUPID=:GROUPID1) AND (UPPER(PASNAME)=:PASNAME1)\n"
@@ -396,7 +394,6 @@ bool TDataSentakuListCtl::ConvLocalPathToSharePath(const QString& ALocalPath, QS
         tr.commit();
         return true;
     } catch (const std::exception& e) {
-        tr.commitQuietly();
         dlparts::report(e, kTagPrefix + QStringLiteral("ConvLocalPathToSharePath"), QString());
         return false;
     }
@@ -413,9 +410,8 @@ bool TDataSentakuListCtl::GetLocalPathToData(const QString& ALocalPath, TDataLis
         return true;
     const bool child = AData.GassanDataKbn > 2;
     const QString table = child ? QStringLiteral("CHILD_DATALIST") : QStringLiteral("DATALIST");
-    DefTransaction tr(defTransaction());
     try {
-        tr.begin();
+        fb::TransactionGuard tr(defTransaction(), fb::EndRule::Commit);
         fb::Sql& q = sql1();
         q.setSql(QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM ") + table
                  + QStringLiteral("\nWHERE (GROUPID=:GROUPID) AND (UPPER(PASNAME)=:PASNAME)"));
@@ -450,7 +446,6 @@ bool TDataSentakuListCtl::GetLocalPathToData(const QString& ALocalPath, TDataLis
         tr.commit();
         return true;
     } catch (const std::exception& e) {
-        tr.commitQuietly();
         dlparts::report(e, kTagPrefix + QStringLiteral("GetLocalPathToData"), QString());
         return false;
     }
@@ -494,9 +489,8 @@ void TDataSentakuListCtl::GetSharePathToLocalPath(const QString& AKyoyuPath, std
     // A child is received with its parent: the parent's area is looked up.
     const QString lookup = AGassanDataKbn == 10 ? dlparts::parentFolder(AKyoyuPath) : AKyoyuPath;
     int rec = 0;
-    DefTransaction tr(defTransaction());
     try {
-        tr.begin();
+        fb::TransactionGuard tr(defTransaction(), fb::EndRule::Commit);
         fb::Sql& q = sql1();
         q.setSql(QStringLiteral("SELECT REC FROM ") + FDataListTableNM
                  + QStringLiteral("\nWHERE (PASNAME=:PASNAME) AND (GROUPID=:GROUPID)\nORDER BY REC"));
@@ -508,7 +502,6 @@ void TDataSentakuListCtl::GetSharePathToLocalPath(const QString& AKyoyuPath, std
         q.close();
         tr.commit();
     } catch (const std::exception&) {
-        tr.commitQuietly();
     }
     if (rec == 0)
         return;

@@ -9,10 +9,9 @@
 #include "common/TextColumns.h"
 #include "datasets/DataListParts.h"
 #include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
 
 #include <algorithm>
-
-using dlparts::DefTransaction;
 
 namespace {
 
@@ -105,9 +104,8 @@ void TDataSentakuListCtl::ServerExecute(TBrKyoyuReadMode AReadMode, const QStrin
     if (FDataListMode == brdlDataList)
         return;
     const QString drive = dlparts::driveLetter(AKyoyuPath);
-    DefTransaction tr(defTransaction());
     try {
-        tr.begin();
+        fb::TransactionGuard tr(defTransaction());
         fb::Sql& q = sql1();
         auto bindDrive = [&] {
             q.paramByName(QStringLiteral("GROUPID")).setInteger(SystemDef.GROUPID);
@@ -228,7 +226,6 @@ void TDataSentakuListCtl::ServerExecute(TBrKyoyuReadMode AReadMode, const QStrin
         }
         tr.commit();
     } catch (const std::exception& e) {
-        tr.rollbackQuietly();
         dlparts::report(e, kTagPrefix + QStringLiteral("ServerExecute"),
                         QStringLiteral(u"共有データリストの取得に失敗しました。"));
     }
@@ -240,9 +237,10 @@ bool TDataSentakuListCtl::UpdateServerDataListRecord(TDataListRec& AData, int AK
         return true;
     if (AData.GassanDataKbn == 10)
         return UpdateServerDataListChildRecord(AData, AKyoyuDataNameUpdate, AErrorTrap);
-    DefTransaction tr(defTransaction());
-    try {
-        tr.begin();
+    return dlparts::runInDefTransaction(defTransaction(), fb::EndRule::RollBack, AErrorTrap,
+                                        kTagPrefix + QStringLiteral("UpdateServerDataListRecord"),
+                                        QStringLiteral(u"共有データリストの更新に失敗しました。"),
+                                        [&](fb::TransactionGuard&) {
         fb::Sql& q = sql1();
         const QString key =
             QStringLiteral("WHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER) AND (PASNAME=:PASNAME)");
@@ -300,16 +298,7 @@ bool TDataSentakuListCtl::UpdateServerDataListRecord(TDataListRec& AData, int AK
         bindRow(q, AData);
         q.execute();
         q.close();
-        tr.commit();
-        return true;
-    } catch (const std::exception& e) {
-        tr.rollbackQuietly();
-        if (!AErrorTrap)
-            throw;
-        dlparts::report(e, kTagPrefix + QStringLiteral("UpdateServerDataListRecord"),
-                        QStringLiteral(u"共有データリストの更新に失敗しました。"));
-        return false;
-    }
+    });
 }
 
 bool TDataSentakuListCtl::UpdateServerDataListChildRecord(TDataListRec& AData, int AKyoyuDataNameUpdate,
@@ -317,9 +306,10 @@ bool TDataSentakuListCtl::UpdateServerDataListChildRecord(TDataListRec& AData, i
 {
     if (AData.NetDrive == 0)
         return true;
-    DefTransaction tr(defTransaction());
-    try {
-        tr.begin();
+    return dlparts::runInDefTransaction(defTransaction(), fb::EndRule::RollBack, AErrorTrap,
+                                        kTagPrefix + QStringLiteral("UpdateServerDataListChildRecord"),
+                                        QStringLiteral(u"共有(子)データリストの更新に失敗しました。"),
+                                        [&](fb::TransactionGuard&) {
         fb::Sql& q = sql1();
         const QString key =
             QStringLiteral("WHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER) AND (PASNAME=:PASNAME)");
@@ -367,16 +357,7 @@ bool TDataSentakuListCtl::UpdateServerDataListChildRecord(TDataListRec& AData, i
         bindRow(q, AData);
         q.execute();
         q.close();
-        tr.commit();
-        return true;
-    } catch (const std::exception& e) {
-        tr.rollbackQuietly();
-        if (!AErrorTrap)
-            throw;
-        dlparts::report(e, kTagPrefix + QStringLiteral("UpdateServerDataListChildRecord"),
-                        QStringLiteral(u"共有(子)データリストの更新に失敗しました。"));
-        return false;
-    }
+    });
 }
 
 bool TDataSentakuListCtl::DeleteServerDataListChildRecord(const TDataListRec& AData, bool AErrorTrap)
@@ -385,9 +366,10 @@ bool TDataSentakuListCtl::DeleteServerDataListChildRecord(const TDataListRec& AD
         return true;
     if (fnTrimWide(AData.DataPath).isEmpty())
         return false;
-    DefTransaction tr(defTransaction());
-    try {
-        tr.begin();
+    return dlparts::runInDefTransaction(defTransaction(), fb::EndRule::RollBack, AErrorTrap,
+                                        kTagPrefix + QStringLiteral("DeleteServerDataListChildRecord"),
+                                        QStringLiteral(u"共有(子)データリストの削除に失敗しました。"),
+                                        [&](fb::TransactionGuard&) {
         fb::Sql& q = sql1();
         if (AData.GassanDataKbn == 10)
             q.setSql(
@@ -399,23 +381,13 @@ bool TDataSentakuListCtl::DeleteServerDataListChildRecord(const TDataListRec& AD
         bindRow(q, AData);
         q.execute();
         q.close();
-        tr.commit();
-        return true;
-    } catch (const std::exception& e) {
-        tr.rollbackQuietly();
-        if (!AErrorTrap)
-            throw;
-        dlparts::report(e, kTagPrefix + QStringLiteral("DeleteServerDataListChildRecord"),
-                        QStringLiteral(u"共有(子)データリストの削除に失敗しました。"));
-        return false;
-    }
+    });
 }
 
 QString TDataSentakuListCtl::GetServerMaxDirName(const QString& APath, int AInc)
 {
-    DefTransaction tr(defTransaction());
     try {
-        tr.begin();
+        fb::TransactionGuard tr(defTransaction());
         fb::Sql& q = sql1();
         q.setSql(QStringLiteral("SELECT MAX(PASNAME) AS MAXPATH FROM SERVERDATALIST\n"
                                 "WHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER) AND (PASNAME LIKE :PASNAME)"));
@@ -429,7 +401,6 @@ QString TDataSentakuListCtl::GetServerMaxDirName(const QString& APath, int AInc)
         const int last = rtl::strToIntDef(maxPath.right(4), 0);
         return rtl::format(QStringLiteral("sv%.4d"), {rtl::checkedAdd(last, AInc)});
     } catch (const std::exception&) {
-        tr.rollbackQuietly();
         return QStringLiteral("sv0001");
     }
 }

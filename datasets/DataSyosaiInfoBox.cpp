@@ -32,8 +32,6 @@
 #include <QRegularExpression>
 #include <QStyle>
 
-#include <optional>
-
 namespace {
 
 const QString kNotSet = QStringLiteral(u"設定なし");
@@ -403,9 +401,8 @@ void TDataSyosaiInfoBox::SetRowLock(bool ALock)
     if (!ALock && !FRowLocked)
         return;
     fb::Sql& sql = DM->IBSQLDEF;
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(*sql.transaction());
+        fb::TransactionGuard guard(*sql.transaction());
         sql.close();
         sql.setSql(QStringLiteral("UPDATE DATALIST SET DATALOCK=:DATALOCK\nWHERE REC=:REC"));
         const int group = std::max(1, SystemDef.GROUPID);
@@ -413,7 +410,7 @@ void TDataSyosaiInfoBox::SetRowLock(bool ALock)
         sql.paramByName(QStringLiteral("REC")).setInteger(DataListRec->Rec);
         sql.execute();
         sql.close();
-        guard->commit();
+        guard.commit();
         FRowLocked = ALock;
     } catch (const std::exception&) {
         // The lock only keeps other operators away while the rebuild runs; the rebuild

@@ -345,8 +345,9 @@ void TDbUpdateBox::ReadDbVersion()
     fb::Transaction& tr = FDbType == 0 ? IBTransactionDEF : IBTransactionDAT;
     fb::Sql& sql = FDbType == 0 ? IBSQL1 : IBSQL2;
     try {
-        if (!tr.inTransaction())
-            tr.startTransaction();
+        // The reading commits the transaction, also one that was open before and also
+        // after a failure.
+        fb::TransactionGuard guard(tr, fb::EndRule::Commit, fb::Begin::Adopt);
         sql.close();
         if (!sql.database())
             throw fb::Error(QStringLiteral("the version is read without a database"));
@@ -357,7 +358,7 @@ void TDbUpdateBox::ReadDbVersion()
             FDbMinor = version.Minor;
             FDbRev = version.Revision;
         }
-        tr.commit();
+        guard.commit();
         return;
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, QStringLiteral("TDbUpdateBox.SetDbVersion"), kVersionReadFailed, true);
@@ -367,13 +368,9 @@ void TDbUpdateBox::ReadDbVersion()
     FDbMajor = 0;
     FDbMinor = 0;
     FDbRev = 0;
-    try {
-        sql.close();
-        if (tr.inTransaction())
-            tr.commit();
-    } catch (const std::exception&) {
-        // A transaction whose database is gone cannot be committed; nothing to keep.
-    }
+    sql.close();
+    // A transaction whose database is gone cannot be committed; nothing to keep.
+    fb::endQuietly(tr, fb::EndRule::Commit);
 }
 
 // --- The form ------------------------------------------------------------------------

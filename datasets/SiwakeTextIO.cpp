@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -68,8 +69,11 @@ bool TSiwakeTextIO::fnSiwakeOutput(const QString& _Path, const QString& /*_Separ
     FMessageText.clear();
     FOKCount = 0;
     SetExpItemIndex();
-    if (FIBTransaction && !FIBTransaction->inTransaction())
-        FIBTransaction->startTransaction();
+    // The export reads in the writer's transaction and commits it when it closes, also
+    // one that had been open before.
+    std::optional<fb::TransactionGuard> guard;
+    if (FIBTransaction)
+        guard.emplace(*FIBTransaction, fb::EndRule::Commit, fb::Begin::Adopt);
     processMessages();
     TTextIOFile F;
     bool opened = false;
@@ -80,8 +84,8 @@ bool TSiwakeTextIO::fnSiwakeOutput(const QString& _Path, const QString& /*_Separ
             CloseTextFile(F, QLatin1Char('W'));
         }
         siten.reset();
-        if (FIBTransaction && FIBTransaction->inTransaction())
-            FIBTransaction->commit();
+        if (guard)
+            guard->commit();
         FIBSQL1.close();
     };
     try {

@@ -121,15 +121,18 @@ TSiwakeWrite::~TSiwakeWrite() = default;
 
 void TSiwakeWrite::setIBTransaction(fb::Transaction* AValue)
 {
+    FHandOver.reset();
     FIBTransaction = AValue;
     FIBSQL1.setTransaction(AValue);
     FIBSQL1.setDatabase(AValue ? AValue->defaultDatabase() : nullptr);
 }
 
-void TSiwakeWrite::startIfAsked()
+void TSiwakeWrite::takeHandOver()
 {
-    if (FTransStart && FIBTransaction && !FIBTransaction->inTransaction())
-        FIBTransaction->startTransaction();
+    if (!FTransStart || !FIBTransaction)
+        return;
+    if (!FHandOver || !FIBTransaction->inTransaction())
+        FHandOver.emplace(*FIBTransaction, fb::EndRule::RollBack, fb::Begin::Adopt);
 }
 
 void TSiwakeWrite::startAlways()
@@ -138,24 +141,52 @@ void TSiwakeWrite::startAlways()
         FIBTransaction->startTransaction();
 }
 
-void TSiwakeWrite::closeAndCommitIfAsked()
+void TSiwakeWrite::endHandOver(fb::EndRule AEnd)
 {
     FIBSQL1.close();
-    if (FTransStart) {
-        FTransStart = false;
-        if (FIBTransaction && FIBTransaction->inTransaction())
-            FIBTransaction->commit();
+    if (!FTransStart)
+        return;
+    FTransStart = false;
+    if (!FIBTransaction || !FIBTransaction->inTransaction()) {
+        FHandOver.reset();
+        return;
     }
+    if (!FHandOver)
+        FHandOver.emplace(*FIBTransaction, fb::EndRule::RollBack, fb::Begin::Adopt);
+    try {
+        if (AEnd == fb::EndRule::Commit)
+            FHandOver->commit();
+        else
+            FHandOver->rollback();
+    } catch (...) {
+        FHandOver.reset(); // what could not be committed is rolled back
+        throw;
+    }
+    FHandOver.reset();
 }
 
-void TSiwakeWrite::closeAndRollbackIfAsked()
+void TSiwakeWrite::failHandOver(const QString& ATag, fb::EndRule AOnError)
 {
-    FIBSQL1.close();
-    if (FTransStart) {
-        FTransStart = false;
-        if (FIBTransaction && FIBTransaction->inTransaction())
-            FIBTransaction->rollback();
+    if (!ATag.isEmpty()) {
+        try {
+            throw;
+        } catch (const fb::Error& e) {
+            pcFbErrorReport(e, ATag, e.text(), true);
+        } catch (...) {
+        }
     }
+    endHandOver(AOnError);
+}
+
+void TSiwakeWrite::restartHandOver()
+{
+    if (!FTransStart || !FIBTransaction)
+        return;
+    if (!FHandOver && FIBTransaction->inTransaction())
+        FHandOver.emplace(*FIBTransaction, fb::EndRule::RollBack, fb::Begin::Adopt);
+    if (FHandOver)
+        FHandOver->rollback();
+    FHandOver.emplace(*FIBTransaction, fb::EndRule::RollBack, fb::Begin::Adopt);
 }
 
 void TSiwakeWrite::InitSiwakeRec(TSWKREC& ARec, int AKessan, const QDate& AHizuke)
@@ -306,7 +337,7 @@ bool TSiwakeWrite::TestSiwake(TSWKREC& ARec, int& AErrNo, QString& AErrMsg)
 {
     AErrNo = 0;
     AErrMsg.clear();
-    startIfAsked();
+    takeHandOver();
     // The look-ups below run inside this check's transaction: the hand-over is this
     // operation's, not theirs.
     const bool owner = FTransStart;
@@ -395,21 +426,21 @@ bool TSiwakeWrite::TestSiwake(TSWKREC& ARec, int& AErrNo, QString& AErrMsg)
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, QStringLiteral("TSiwakeWrite.TestSiwake"), e.text(), true);
         FTransStart = owner;
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         throw;
     } catch (...) {
         FTransStart = owner;
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         throw;
     }
     FTransStart = owner;
-    closeAndCommitIfAsked();
+    endHandOver(fb::EndRule::Commit);
     return result;
 }
 
 int TSiwakeWrite::PutSiwake(TSWKREC& ARec)
 {
-    startIfAsked();
+    takeHandOver();
     for (;;) {
         try {
             FIBSQL1.close();
@@ -499,25 +530,21 @@ int TSiwakeWrite::PutSiwake(TSWKREC& ARec)
                 ARec.RTIME = QDateTime::currentDateTime();
                 result = ARec.REC;
             }
-            closeAndCommitIfAsked();
+            endHandOver(fb::EndRule::Commit);
             return result;
         } catch (const fb::Error& e) {
             if (isLockConflict(e)) {
                 // The report waits for the operator; then the write is tried again.
                 pcFbErrorReport(e, QStringLiteral("TSiwakeWrite.PutSiwake"), e.text(), true);
-                if (FTransStart && FIBTransaction) {
-                    if (FIBTransaction->inTransaction())
-                        FIBTransaction->rollback();
-                    FIBTransaction->startTransaction();
-                }
+                restartHandOver();
                 FIBSQL1.close();
                 continue;
             }
             pcFbErrorReport(e, QStringLiteral("TSiwakeWrite.PutSiwake"), e.text(), true);
-            closeAndRollbackIfAsked();
+            endHandOver(fb::EndRule::RollBack);
             throw;
         } catch (...) {
-            closeAndRollbackIfAsked();
+            endHandOver(fb::EndRule::RollBack);
             throw;
         }
     }
@@ -532,14 +559,14 @@ int TSiwakeWrite::GetNextGroupNumber()
         FIBSQL1.execQuery();
         const fb::Field& f = FIBSQL1.fieldByName(QStringLiteral("MAXNUM"));
         const int next = rtl::checkedAdd(FIBSQL1.eof() || f.isNull() ? 0 : f.asInteger(), 1);
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         return next;
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, QStringLiteral("TSiwakeWrite.GetNextGroupNumber"), e.text(), true);
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         throw;
     } catch (...) {
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         throw;
     }
 }
@@ -554,14 +581,14 @@ int TSiwakeWrite::GetNextDenpyouNumber(int ALinkKbn)
         FIBSQL1.execQuery();
         const fb::Field& f = FIBSQL1.fieldByName(QStringLiteral("MAXNUM"));
         const int next = rtl::checkedAdd(FIBSQL1.eof() || f.isNull() ? 0 : f.asInteger(), 1);
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         return next;
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, QStringLiteral("TSiwakeWrite.GetNextFurikaeDenpyouNumber"), e.text(), true);
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         throw;
     } catch (...) {
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         throw;
     }
 }

@@ -2,11 +2,14 @@
 
 #include "common/RowRecords.h"
 #include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace fb {
@@ -121,11 +124,22 @@ public:
     int KobetuGenkaIndex() const { return FKobetuGenkaIndex; }
 
 private:
-    // The transaction hand-over.
-    void startIfAsked();
+    // The transaction hand-over (TransStart): asked, an operation takes the writer's
+    // transaction in hand, started when it is not active, and ends it when it closes, also
+    // when it had been active before; the ending uses the request up.
+    void takeHandOver();
     void startAlways();
-    void closeAndCommitIfAsked();
-    void closeAndRollbackIfAsked();
+    // Closes the statement and ends the transaction taken in hand by the rule.
+    void endHandOver(fb::EndRule AEnd);
+    // After a lock conflict: the transaction taken in hand is rolled back and started again.
+    void restartHandOver();
+    // One operation in the hand-over: taken when asked, ended by a commit when the work
+    // returns; after a failure a database error is reported under ATag (none when ATag is
+    // empty), the hand-over ended by AOnError and the error raised again.
+    template <class Work>
+    auto handedOver(const QString& ATag, fb::EndRule AOnError, Work&& AWork) -> decltype(AWork());
+    // The failure part of handedOver, called while the error is being handled.
+    void failHandOver(const QString& ATag, fb::EndRule AOnError);
     bool dataIsNotOlderThan11_1() const;
     QString rowSelect(bool AForLoad) const;
     // The stored codes and names of an entry being changed.
@@ -145,6 +159,7 @@ private:
     TWriteType FWriteType = wtInput;
     bool FTransStart = false;
     fb::Transaction* FIBTransaction = nullptr;
+    std::optional<fb::TransactionGuard> FHandOver;
     fb::Sql FIBSQL1;
     QString FSCODE;
     TBALANCE FKMKREC;
@@ -158,6 +173,25 @@ private:
     int FKobetuGenkaCount = 0;
     int FKobetuGenkaIndex = 0;
 };
+
+template <class Work>
+auto TSiwakeWrite::handedOver(const QString& ATag, fb::EndRule AOnError, Work&& AWork) -> decltype(AWork())
+{
+    takeHandOver();
+    try {
+        if constexpr (std::is_void_v<decltype(AWork())>) {
+            AWork();
+            endHandOver(fb::EndRule::Commit);
+        } else {
+            auto result = AWork();
+            endHandOver(fb::EndRule::Commit);
+            return result;
+        }
+    } catch (...) {
+        failHandOver(ATag, AOnError);
+        throw;
+    }
+}
 
 // The refusal texts of TestSiwake by code and write type; Kind tells the three texts of
 // one code apart (account/sub-account/department, or below-1/negative/digits).

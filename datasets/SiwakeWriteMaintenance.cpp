@@ -83,7 +83,7 @@ void TSiwakeWrite::GetSiwake(TSWKREC& ARec, int ARec_, int AReadSiwakeView)
     default:
         return;
     }
-    startIfAsked();
+    takeHandOver();
     try {
         FIBSQL1.close();
         FIBSQL1.setSql(sql);
@@ -144,41 +144,31 @@ void TSiwakeWrite::GetSiwake(TSWKREC& ARec, int ARec_, int AReadSiwakeView)
         }
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, QStringLiteral("TSiwakeWrite.GetSiwake"), e.text(), true);
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         throw;
     } catch (...) {
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
         throw;
     }
-    closeAndCommitIfAsked();
+    endHandOver(fb::EndRule::Commit);
 }
 
 int TSiwakeWrite::DeleteSiwake(int ASwkRec)
 {
-    startIfAsked();
-    try {
+    return handedOver(QStringLiteral("TSiwakeWrite.DeleteSiwake"), fb::EndRule::RollBack, [&] {
         FIBSQL1.close();
         FIBSQL1.setSql(QStringLiteral("SELECT RESULT+1 AS RES FROM SP_SIWAKE_DEL(:SWKREC,:OPCODE)"));
         FIBSQL1.paramByName(QStringLiteral("SWKREC")).setInteger(ASwkRec);
         FIBSQL1.paramByName(QStringLiteral("OPCODE")).setInteger(SystemDef.OPCODE);
         FIBSQL1.execQuery();
         const int result = FIBSQL1.eof() ? 0 : integer(FIBSQL1, QStringLiteral("RES"));
-        closeAndCommitIfAsked();
         return result;
-    } catch (const fb::Error& e) {
-        pcFbErrorReport(e, QStringLiteral("TSiwakeWrite.DeleteSiwake"), e.text(), true);
-        closeAndRollbackIfAsked();
-        throw;
-    } catch (...) {
-        closeAndRollbackIfAsked();
-        throw;
-    }
+    });
 }
 
 int TSiwakeWrite::RestoreSiwake(int ASwkRec)
 {
-    startIfAsked();
-    try {
+    return handedOver(QStringLiteral("TSiwakeWrite.RestoreSiwake"), fb::EndRule::RollBack, [&] {
         FIBSQL1.close();
         FIBSQL1.setSql(QStringLiteral("SELECT HIZUKE,SDAYNUM FROM SIWAKE\nWHERE (SWKREC=:SWKREC) AND (TAISHAKU=1)"));
         FIBSQL1.paramByName(QStringLiteral("SWKREC")).setInteger(ASwkRec);
@@ -204,22 +194,13 @@ int TSiwakeWrite::RestoreSiwake(int ASwkRec)
         FIBSQL1.paramByName(QStringLiteral("SDAYNUM")).setInteger(day);
         FIBSQL1.paramByName(QStringLiteral("SWKREC")).setInteger(ASwkRec);
         FIBSQL1.execute();
-        closeAndCommitIfAsked();
         return 1;
-    } catch (const fb::Error& e) {
-        pcFbErrorReport(e, QStringLiteral("TSiwakeWrite.RestoreSiwake"), e.text(), true);
-        closeAndRollbackIfAsked();
-        throw;
-    } catch (...) {
-        closeAndRollbackIfAsked();
-        throw;
-    }
+    });
 }
 
 int TSiwakeWrite::GetSiwakeLinkKubun(int ARec)
 {
-    startIfAsked();
-    try {
+    return handedOver(QStringLiteral("TSiwakeWrite.GetSiwakeLinkKubun"), fb::EndRule::RollBack, [&] {
         FIBSQL1.close();
         FIBSQL1.setSql(QStringLiteral("SELECT LINKKUB FROM SIWAKE2\nWHERE REC=:REC"));
         FIBSQL1.paramByName(QStringLiteral("REC")).setInteger(ARec);
@@ -227,23 +208,15 @@ int TSiwakeWrite::GetSiwakeLinkKubun(int ARec)
         int kind = 0;
         for (; !FIBSQL1.eof(); FIBSQL1.next())
             kind = integer(FIBSQL1, QStringLiteral("LINKKUB"));
-        closeAndCommitIfAsked();
         return kind;
-    } catch (const fb::Error& e) {
-        pcFbErrorReport(e, QStringLiteral("TSiwakeWrite.GetSiwakeLinkKubun"), e.text(), true);
-        closeAndRollbackIfAsked();
-        throw;
-    } catch (...) {
-        closeAndRollbackIfAsked();
-        throw;
-    }
+    });
 }
 
 int TSiwakeWrite::IsYuukouSiwake(int ARec)
 {
     int result = 0;
     try {
-        startIfAsked();
+        takeHandOver();
         FIBSQL1.close();
         FIBSQL1.setSql(QStringLiteral("SELECT REC,DELFLG FROM SIWAKE\nWHERE (REC=:REC)"));
         FIBSQL1.paramByName(QStringLiteral("REC")).setInteger(ARec);
@@ -254,7 +227,7 @@ int TSiwakeWrite::IsYuukouSiwake(int ARec)
         // A failing query answers what was found so far.
     }
     try {
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
     } catch (...) {
     }
     return result;
@@ -273,7 +246,7 @@ int TSiwakeWrite::putFusenOrMemo(const char* ATag, int ASwkRec, int ALinkKbn, in
         mode = 2;
         row = GetLinkKeyOfKeyName(ALinkKey, QStringLiteral("ROW"));
     }
-    startIfAsked();
+    takeHandOver();
     int result = 0;
     try {
         QString set;
@@ -304,16 +277,16 @@ int TSiwakeWrite::putFusenOrMemo(const char* ATag, int ASwkRec, int ALinkKbn, in
         result = mode;
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, QString::fromLatin1(ATag), e.text(), true);
-        closeAndRollbackIfAsked();
+        endHandOver(fb::EndRule::RollBack);
         throw;
     } catch (...) {
-        closeAndRollbackIfAsked();
+        endHandOver(fb::EndRule::RollBack);
         throw;
     }
     if (result > 0)
-        closeAndCommitIfAsked();
+        endHandOver(fb::EndRule::Commit);
     else
-        closeAndRollbackIfAsked();
+        endHandOver(fb::EndRule::RollBack);
     return result;
 }
 
@@ -348,8 +321,7 @@ QString TSiwakeWrite::GetLinkKeyOfValue(const QString& ALinkKey, const QString& 
 
 int TSiwakeWrite::AddSiwakeChushutuWork(const TSiwakeChushutuWorkRec& AWKRec)
 {
-    startIfAsked();
-    try {
+    return handedOver(QString(), fb::EndRule::Commit, [&] {
         FIBSQL1.close();
         FIBSQL1.setSql(QStringLiteral("INSERT INTO WK_SIWAKE_CHUSHUTU(RECTYPE,OPCODE,SWKREC,MEMO)\n"
                                       "VALUES(:RECTYPE,:OPCODE,:SWKREC,:MEMO)"));
@@ -358,28 +330,19 @@ int TSiwakeWrite::AddSiwakeChushutuWork(const TSiwakeChushutuWorkRec& AWKRec)
         FIBSQL1.paramByName(QStringLiteral("SWKREC")).setInteger(AWKRec.SwkRec);
         FIBSQL1.paramByName(QStringLiteral("MEMO")).setString(AWKRec.Memo);
         FIBSQL1.execute();
-    } catch (...) {
-        closeAndCommitIfAsked();
-        throw;
-    }
-    closeAndCommitIfAsked();
-    return 1;
+        return 1;
+    });
 }
 
 int TSiwakeWrite::DeleteSiwakeChushutuWork(const TSiwakeChushutuWorkRec& AWKRec)
 {
-    startIfAsked();
-    try {
+    return handedOver(QString(), fb::EndRule::Commit, [&] {
         FIBSQL1.close();
         FIBSQL1.setSql(
             QStringLiteral("DELETE FROM WK_SIWAKE_CHUSHUTU\nWHERE (RECTYPE=:RECTYPE AND OPCODE=:OPCODE)"));
         FIBSQL1.paramByName(QStringLiteral("RECTYPE")).setInteger(AWKRec.RecType);
         FIBSQL1.paramByName(QStringLiteral("OPCODE")).setInteger(AWKRec.OPCODE);
         FIBSQL1.execute();
-    } catch (...) {
-        closeAndCommitIfAsked();
-        throw;
-    }
-    closeAndCommitIfAsked();
-    return 1;
+        return 1;
+    });
 }

@@ -90,8 +90,7 @@ void TSiwakeWrite::ExecuteKamokuList(const QString& ASCODE)
 
 bool TSiwakeWrite::GetKamokuArray(const QString& ASCODE)
 {
-    startIfAsked();
-    try {
+    return handedOver(QStringLiteral("TSiwakeWrite.GetKamokuArray"), fb::EndRule::Commit, [&] {
         FIBSQL1.close();
         FIBSQL1.setSql(QStringLiteral("SELECT COUNT(SZ.SCODE) AS RECCNT ") + kJoins +
                        QStringLiteral("WHERE SZ.SCODE=:SCODE"));
@@ -144,16 +143,8 @@ bool TSiwakeWrite::GetKamokuArray(const QString& ASCODE)
             }
             storeFlags();
         }
-        closeAndCommitIfAsked();
         return true;
-    } catch (const fb::Error& e) {
-        pcFbErrorReport(e, QStringLiteral("TSiwakeWrite.GetKamokuArray"), e.text(), true);
-        closeAndCommitIfAsked();
-        throw;
-    } catch (...) {
-        closeAndCommitIfAsked();
-        throw;
-    }
+    });
 }
 
 TKamokuRec TSiwakeWrite::GetKamokuRecArr(int AIndex) const
@@ -260,8 +251,7 @@ TNeedItem TSiwakeWrite::GetNeedItem(const QString& AUserCode) const
 bool TSiwakeWrite::GetKamokuRec(const QString& ASCODE, const QString& ABCODE, const QString& AUserCode,
                                const QString& AHCODE)
 {
-    startIfAsked();
-    try {
+    return handedOver(QString(), fb::EndRule::Commit, [&] {
         bool found = false;
         if (ASCODE.size() <= 6 && ABCODE.size() <= 6 && AUserCode.size() <= 6 && AHCODE.size() <= 6) {
             FKMKREC.SISETU = TSISREC();
@@ -302,18 +292,13 @@ bool TSiwakeWrite::GetKamokuRec(const QString& ASCODE, const QString& ABCODE, co
                 FKMKREC.HOJO.ZEIRITUKBN = rates ? intField(FIBSQL1, QStringLiteral("H_ZEIRITUKBN")) : 0;
             }
         }
-        closeAndCommitIfAsked();
         return found;
-    } catch (...) {
-        closeAndCommitIfAsked();
-        throw;
-    }
+    });
 }
 
 TNeedItem TSiwakeWrite::GetStatusHojoOrBumon(const QString& ASCODE, const QString& AUserCode)
 {
-    startIfAsked();
-    try {
+    return handedOver(QStringLiteral("TSiwakeWrite.GetStatusHojoOrBumon"), fb::EndRule::Commit, [&] {
         FIBSQL1.close();
         FIBSQL1.setSql(QStringLiteral("SELECT SCODE,BCODE,KCODE,HCODE FROM KAMOKU_VIEW\n") +
                        (ASCODE.isEmpty() ? QStringLiteral("WHERE USERCODE=:USERCODE")
@@ -329,23 +314,14 @@ TNeedItem TSiwakeWrite::GetStatusHojoOrBumon(const QString& ASCODE, const QStrin
             if (!fnTrimWide(FIBSQL1.fieldByName(QStringLiteral("BCODE")).asString()).isEmpty())
                 bumon = true;
         }
-        closeAndCommitIfAsked();
         return hojo && bumon ? niHojoBumon : hojo ? niHojo : bumon ? niBumon : niNone;
-    } catch (const fb::Error& e) {
-        pcFbErrorReport(e, QStringLiteral("TSiwakeWrite.GetStatusHojoOrBumon"), e.text(), true);
-        closeAndCommitIfAsked();
-        throw;
-    } catch (...) {
-        closeAndCommitIfAsked();
-        throw;
-    }
+    });
 }
 
 bool TSiwakeWrite::IsHojo(const QString& ASCODE, const QString& AUserCode, const QString& AHCODE,
                           const QString& AExtraWhere)
 {
-    startIfAsked();
-    try {
+    return handedOver(QString(), fb::EndRule::Commit, [&] {
         FIBSQL1.close();
         QString sql = QStringLiteral("SELECT COUNT(SCODE) AS RECCNT FROM KAMOKU_VIEW\n"
                                      "WHERE (SCODE=:SCODE AND USERCODE=:USERCODE AND HCODE=:HCODE)\n"
@@ -358,18 +334,13 @@ bool TSiwakeWrite::IsHojo(const QString& ASCODE, const QString& AUserCode, const
         FIBSQL1.paramByName(QStringLiteral("HCODE")).setString(AHCODE);
         FIBSQL1.execQuery();
         const bool result = !FIBSQL1.eof() && FIBSQL1.fieldByName(QStringLiteral("RECCNT")).asInteger() > 0;
-        closeAndCommitIfAsked();
         return result;
-    } catch (...) {
-        closeAndCommitIfAsked();
-        throw;
-    }
+    });
 }
 
 bool TSiwakeWrite::IsBumon(const QString& ASCODE, const QString& AUserCode, const QString& ABCODE)
 {
-    startIfAsked();
-    try {
+    return handedOver(QString(), fb::EndRule::Commit, [&] {
         FIBSQL1.close();
         FIBSQL1.setSql(QStringLiteral("SELECT COUNT(SCODE) AS RECCNT FROM KAMOKU_VIEW\n"
                                       "WHERE (SCODE=:SCODE AND USERCODE=:USERCODE AND BCODE=:BCODE)\n"
@@ -379,12 +350,8 @@ bool TSiwakeWrite::IsBumon(const QString& ASCODE, const QString& AUserCode, cons
         FIBSQL1.paramByName(QStringLiteral("BCODE")).setString(ABCODE);
         FIBSQL1.execQuery();
         const bool result = !FIBSQL1.eof() && FIBSQL1.fieldByName(QStringLiteral("RECCNT")).asInteger() > 0;
-        closeAndCommitIfAsked();
         return result;
-    } catch (...) {
-        closeAndCommitIfAsked();
-        throw;
-    }
+    });
 }
 
 void TSiwakeWrite::ExecuteKobetuGenkaList() { GetKobetuGenkaList(); }
@@ -397,8 +364,7 @@ bool TSiwakeWrite::GetKobetuGenkaList()
         FTransStart = false;
         return false;
     }
-    startIfAsked();
-    try {
+    return handedOver(QStringLiteral("TSiwakeWrite.GetKobetuGenkaList"), fb::EndRule::Commit, [&] {
         FIBSQL1.close();
         FIBSQL1.setSql(QStringLiteral("SELECT COUNT(KOBETUCODESTR) AS RECCNT FROM KOBETU"));
         FIBSQL1.execQuery();
@@ -410,16 +376,8 @@ bool TSiwakeWrite::GetKobetuGenkaList()
         for (; !FIBSQL1.eof() && int(FKobetuGenkaList.size()) < count; FIBSQL1.next())
             FKobetuGenkaList.push_back({FIBSQL1.field(0).asString(), FIBSQL1.field(1).asString()});
         FKobetuGenkaCount = int(FKobetuGenkaList.size());
-        closeAndCommitIfAsked();
         return true;
-    } catch (const fb::Error& e) {
-        pcFbErrorReport(e, QStringLiteral("TSiwakeWrite.GetKobetuGenkaList"), e.text(), true);
-        closeAndCommitIfAsked();
-        throw;
-    } catch (...) {
-        closeAndCommitIfAsked();
-        throw;
-    }
+    });
 }
 
 bool TSiwakeWrite::IsKobetuGenkaCode(const QString& ACode)

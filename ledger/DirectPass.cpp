@@ -10,6 +10,7 @@
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
+#include "platform/firebird/Transaction.h"
 
 namespace {
 
@@ -240,9 +241,8 @@ int fnReadSisanhyoDirectPass(rtl::DynArray<TBALANCE>& Rows, rtl::DynArray<TQSORT
     if (!dm)
         throw fb::Error(QStringLiteral("no data set is open"));
     fb::Transaction& tr = dm->datSnapshotTransaction();
-    const bool started = !tr.inTransaction();
-    if (started)
-        tr.startTransaction();
+    // A reading: what was started here is committed, also when the pass fails.
+    fb::TransactionGuard guard(tr, fb::EndRule::Commit);
 
     std::unique_ptr<fb::Sql> main = newSql(), sql2 = newSql(), sql3 = newSql();
     TDirectPass P{Rows, SortKeys, AMode, *main, *sql3, TDirectPassState{*sql2, ASetting, {}, {}, {}, {}, {}}};
@@ -282,7 +282,6 @@ int fnReadSisanhyoDirectPass(rtl::DynArray<TBALANCE>& Rows, rtl::DynArray<TQSORT
         main->next();
     }
     main->close();
-    if (started)
-        tr.commit();
+    guard.commit();
     return P.Row;
 }

@@ -71,32 +71,14 @@ template <class F>
 void inDefTransaction(fb::Transaction& ATransaction, fb::Sql& ASql, const QString& ATag, const QString& AText,
                       bool ACommitOnError, bool AWithDetail, F&& ABody)
 {
-    const bool started = !ATransaction.inTransaction();
-    const auto end = [&](bool ACommit) {
-        if (!started || !ATransaction.inTransaction())
-            return;
-        try {
-            if (ACommit)
-                ATransaction.commit();
-            else
-                ATransaction.rollback();
-        } catch (const std::exception&) {
-        }
-    };
     try {
-        if (started)
-            ATransaction.startTransaction();
-        ABody();
-        if (started)
-            ATransaction.commit();
+        fb::runInTransaction(ATransaction, ACommitOnError ? fb::EndRule::Commit : fb::EndRule::RollBack, ABody);
     } catch (const fb::Error& e) {
         ASql.close();
         pcFbErrorReport(e, ATag, AText, true);
-        end(ACommitOnError);
     } catch (const std::exception& e) {
         ASql.close();
         pcShowErrorDetail(AText, AWithDetail ? QString::fromUtf8(e.what()) : QString());
-        end(ACommitOnError);
     }
 }
 

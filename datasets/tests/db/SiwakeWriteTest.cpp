@@ -455,3 +455,23 @@ TEST_F(SiwakeWriting, IndividualCostCodesOutsideTheCostLinesAreDropped)
     EXPECT_TRUE(writer.IsYuukoKobetuGenkaSiwake(r));
     EXPECT_EQ(r.SNUM, 12);
 }
+
+// The hand-over (TransStart) ends the writer's transaction as the operation finds it, also
+// one the caller had started; without it the caller's transaction is left alone.
+TEST_F(SiwakeWriting, TheHandOverEndsTheTransactionItFindsAndOnlyWhenAsked)
+{
+    TSWKREC r = entry();
+    writer.setTransStart(true);
+    ASSERT_GT(writer.PutSiwake(r), 0);
+    EXPECT_FALSE(tr.inTransaction());
+
+    tr.startTransaction();
+    writer.setTransStart(false);
+    writer.GetSiwakeLinkKubun(r.REC);
+    EXPECT_TRUE(tr.inTransaction()) << "not asked: the caller's transaction stays open";
+
+    writer.setTransStart(true);
+    writer.GetSiwakeLinkKubun(r.REC);
+    EXPECT_FALSE(tr.inTransaction()) << "asked: the caller's transaction is committed";
+    EXPECT_FALSE(writer.TransStart()) << "the ending uses the request up";
+}
