@@ -201,6 +201,15 @@ TEST_F(ImageOutTest, SystemColoursAreDrawnAndKeptRaw)
     EXPECT_TRUE(logTexts().isEmpty());
 }
 
+TEST_F(ImageOutTest, TheBarCodeFaceIsLoggedOncePerPage)
+{
+    const TRecordingCanvas c = preview({QStringLiteral("TEXT;10;10;4901234567894;JAN;10;;黒;1;;0;0;"),
+                                        QStringLiteral("TEXT;10;30;4901234567894;JAN;10;;黒;1;;0;0;")});
+    ASSERT_EQ(c.Texts().size(), 2);
+    EXPECT_EQ(c.CallsOf(QStringLiteral("TextOut"))[0].Font.Name, QStringLiteral("JAN"));
+    EXPECT_EQ(logTexts(), QStringList{QStringLiteral("ImageOut.MapFontName:JAN のフォントがありません。既定のフォントで印字します")});
+}
+
 // ---- page reading, ends and numbers ----
 
 TEST_F(ImageOutTest, PageEndsAndTheResult)
