@@ -156,6 +156,8 @@ QFont TQPainterCanvas::qtFont(const TPrintFontSpec& Spec) const
     // No bar-code face is installed: its text takes the default face.
     if (face == QLatin1String("JAN"))
         face.clear();
+    // The fixed-pitch request is not passed on: Qt would answer it with a monospace Latin
+    // face for Japanese text; the face table already names the fixed-pitch faces.
     QFont f;
     f.setFamilies(PrintFontFamilies(face));
     f.setPixelSize(Spec.Height > 0 ? Spec.Height : 12);
