@@ -182,6 +182,30 @@ TEST_F(ImageOutPaintTest, APageInAPdf)
     probe(img.convertToFormat(QImage::Format_RGB32));
 }
 
+TEST_F(ImageOutPaintTest, TheLongVowelMarkStandsUpInVerticalText)
+{
+    QImage img(px(2100), px(1000), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter painter(&img);
+        const QString path = dir.file(QStringLiteral("vtext.dat"));
+        testkit::writeBytes(path, QStringLiteral("VTEXT;100;100;ー;ＭＳ ゴシック;20;;黒;1;;200;0;\r\nE;\r\n").toUtf8());
+        TextFile f;
+        assignTextDetected(f, path);
+        f.Reset();
+        TQPainterCanvas canvas(painter, false);
+        DrawPrintPage(QStringLiteral("DAT"), f, canvas, kDpi, kRatio, kRatio, 10, false, 0, 0, 0);
+    }
+    // The ink of the mark: a vertical bar, much taller than wide.
+    QRect box;
+    for (int y = 0; y < px(300); ++y)
+        for (int x = 0; x < px(600); ++x)
+            if (qGray(img.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_GT(box.height(), 3 * box.width()) << box.width() << "x" << box.height();
+}
+
 TEST(PrintColorTest, SystemColoursTakeThePalette)
 {
     const QPalette pal = QGuiApplication::palette();
