@@ -4,6 +4,7 @@
 // Tarvello_ImageOut shares with the print job, the page loop and the preview), and its
 // start-up: an explicit call once the Qt application exists.
 
+#include "print/FormFields.h"
 #include "print/PrintFonts.h"
 #include "print/VdbPrint.h"
 
@@ -30,6 +31,16 @@ struct TPrintEngineState {
     QString FormFileName;      // the form and data file of the document in hand
     QString DataFileName;
     bool PrintEngineReady = false;
+
+    // What the interpreter shares with the print job and the preview.
+    int OffsetX = 0;           // effective left and top margins, tenths of a millimetre
+    int OffsetY = 0;
+    int EvenLeftOffset = 0;    // extra left offset of even pages
+    QString PendingMessage;    // the text of the last MESSAGE line while printing
+    bool CondensedFlag = false; // the last font option asked for condensed text
+    int FormPageMax = 0;       // page ends read from the form's variable-field definitions
+    TDataFieldBanks DataFields;
+    int SubFormDepth = 0;      // sub-forms being drawn inside each other
 
     // Back to the state before the start-up (no printer-device object, not ready).
     void reset();
