@@ -67,6 +67,11 @@ void TDataSentakuBox::FuncKeySettei()
     for (TDataSentakuKey k : {dskF2, dskF3, dskF4, dskF5, dskF6, dskF7, dskF8})
         out.Captions[k] = fnBareKeyCaption(k);
     out.KyoyuDownEnabled = out.KyoyuUpEnabled = out.CloudShareEnabled = out.DataConvertEnabled = false;
+    // A data place without entries: nothing to print or to choose.
+    if (FDataPlaceEmpty) {
+        out.Captions[dskF8] = fnBareKeyCaption(dskF8);
+        out.Captions[dskF12] = fnBareKeyCaption(dskF12);
+    }
 
     btnKyoyuDataDown->setEnabled(out.KyoyuDownEnabled);
     btnKyoyuDataUp->setEnabled(out.KyoyuUpEnabled);
