@@ -70,12 +70,11 @@ void TDataSentakuBox::cmbDataManExit()
     btnSearchCancel->setEnabled(FDataKensakuRec[1].JyokenUse == 1);
     cxGrid1->setEnabled(true);
     // 3. A place without entries shows an empty list: no row of the place shown before
-    //    may be acted on.
+    //    may be acted on. (The rows go before the list they stand for is replaced.)
+    ClearGridRecords(cxGridView1);
     if (DataListLoad() > 0) {
         DataListDisplay(-1);
         cxGridView1->setFocus(Qt::OtherFocusReason);
-    } else {
-        ClearGridRecords(cxGridView1);
     }
     FuncKeySettei();
 }

@@ -45,7 +45,9 @@ void TDataSentakuBox::FuncKeySettei()
     in.GridEnabled = cxGrid1->isEnabled();
     in.BottomEnabled = pnlBottom->isEnabled();
     const int row = cxGridView1->FocusedRecordIndex();
-    if (in.GridActive && row >= 0 && row < in.RowCount) {
+    // A row whose entry is not in the list (rows being replaced) counts as no row.
+    if (in.GridActive && row >= 0 && row < in.RowCount && RowValue(row, dscParent) >= 0
+        && RowValue(row, dscParent) < static_cast<int>(FDataList.size())) {
         int parent = 0;
         in.Entry = GetRowDataEx(row, parent);
         in.ParentGassanDataKbn = FDataList.at(static_cast<std::size_t>(parent)).Data.GassanDataKbn;
