@@ -4,6 +4,7 @@
 // uses.
 #include "ServerSystemFixture.h"
 
+#include "datasets/DataMochidashiBox.h"
 #include "datasets/DataPlaceBox.h"
 #include "testkit/FbTest.h"
 #include "ui/GridRecords.h"
@@ -290,6 +291,45 @@ TEST_F(DataPlaceBoxServerTest, SelectionFunctionsAnswerMinusOneOrEmptyOutsideThe
     EXPECT_EQ(box->PathToRec(place(3).toUpper()), 3);
     EXPECT_EQ(box->PathToIndex(place(5)), -1);
     EXPECT_EQ(box->PathToRec(place(5)), -1);
+}
+
+// Pictures of the two dialogs for a look by eye (written only when VELMAR_SHOT_DIR names a
+// folder).
+TEST_F(DataPlaceBoxServerTest, Screenshots)
+{
+    const QString out = qEnvironmentVariable("VELMAR_SHOT_DIR");
+    // The operator's colours as a new operator has them.
+    SystemDef.ColHeaderColor = DefColHeaderColor;
+    SystemDef.ColHeaderGradColor1 = DefGradColor1;
+    SystemDef.ColHeaderGradColor2 = DefGradColor2;
+    SystemDef.ClientColor = DefClientColor;
+    SystemDef.ClientColor1 = DefClientColor1;
+    SystemDef.ClientColor2 = DefClientColor2;
+    SystemDef.ActiveColor = DefActiveColor;
+    box = std::make_unique<TDataPlaceBox>();
+    box->SetPrepar(true);
+    name(1, QStringLiteral(u"東京本社"));
+    name(2, QStringLiteral(u"大阪支社"));
+    box->SetPrepar(true);
+    box->cxGridView1->SetFocusedRecordIndex(1);
+    box->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+    box->cxGridView1->setFocus();
+    QApplication::processEvents();
+    if (!out.isEmpty())
+        box->grab().save(out + QStringLiteral("/DataPlaceBox.png"));
+    box->hide();
+
+    TDataMochidashiBox choice;
+    choice.DataLockKbn = 0;
+    choice.DataSyoriKbn = 0;
+    choice.SetPrepar(true);
+    choice.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&choice));
+    QApplication::processEvents();
+    if (!out.isEmpty())
+        choice.grab().save(out + QStringLiteral("/DataMochidashiBox.png"));
+    choice.hide();
 }
 
 } // namespace
