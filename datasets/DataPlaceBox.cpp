@@ -122,7 +122,10 @@ TDataPlaceBox::TDataPlaceBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog)
         };
         v->OnCustomDrawColumnHeader = [this](TcxGridTableView*, QPainter* c, TcxGridColumnHeaderViewInfo* vi,
                                              bool& done) { DrawHeader(c, vi, done); };
-        v->OnFocusedRecordChanged = [this](TcxGridTableView*, int, int) { UpdateDataPlaceKeys(); };
+        v->OnFocusedRecordChanged = [this](TcxGridTableView*, int, int) {
+            SetHint(cxGridView1, HintArea);
+            UpdateDataPlaceKeys();
+        };
         v->EndUpdate();
 
         F2 = sideButton(this, "F2", kBareF2, 8);
@@ -175,12 +178,13 @@ bool TDataPlaceBox::LoadPlaceList(bool ANamedOnly)
     FDataPlaceList.clear();
     if (!DM)
         return false;
-    const QString named = ANamedOnly ? QStringLiteral("WHERE NAME<>''") : QString();
     fb::Sql& IBSQL1 = *FIBSQL1;
     fb::Sql& IBSQL2 = *FIBSQL2;
+    // 1. The 100 places on first use. When another workstation makes them at the same
+    //    moment, this one's rows are refused and rolled back, and the read below finds
+    //    the other's.
     try {
         fb::TransactionGuard guard(DM->IBTransactionDEF);
-        // 1. The 100 places on first use.
         IBSQL1.close();
         IBSQL1.setSql(QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM DATAPLACEMAN"));
         IBSQL1.execQuery();
@@ -202,6 +206,14 @@ bool TDataPlaceBox::LoadPlaceList(bool ANamedOnly)
             }
             IBSQL2.close();
         }
+        guard.commit();
+    } catch (const std::exception&) {
+        IBSQL1.close();
+        IBSQL2.close();
+    }
+    const QString named = ANamedOnly ? QStringLiteral("WHERE NAME<>''") : QString();
+    try {
+        fb::TransactionGuard guard(DM->IBTransactionDEF);
         // 2.-3. The places in display order. The list grows with the rows read, so a row
         // added between the count and the read cannot overrun it.
         IBSQL1.setSql(QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM DATAPLACEMAN\n") + named);
@@ -226,7 +238,6 @@ bool TDataPlaceBox::LoadPlaceList(bool ANamedOnly)
     } catch (const std::exception&) {
         // No message: the list stays empty or short.
         IBSQL1.close();
-        IBSQL2.close();
         return false;
     }
 }
@@ -686,6 +697,7 @@ void TDataPlaceBox::ShowingChanged()
     } else {
         update();
         cxGridView1->setFocus(Qt::OtherFocusReason);
+        SetHint(cxGridView1, HintArea);
     }
     SetScreenCursorDefault();
 }
