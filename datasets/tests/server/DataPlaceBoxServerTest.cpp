@@ -259,6 +259,18 @@ TEST_F(DataPlaceBoxServerTest, MovingTheSecondRowUpOrdersTheNextItemList)
     box->cxGridView1->SetFocusedRecordIndex(0);
     box->F7->click();
     EXPECT_EQ(box->GetItemList(), sysName() + QStringLiteral(u"\r東京\r"));
+
+    // The keys F6 and F7 move nothing (only the buttons do), F12 does not close.
+    box->SetPrepar(true);
+    box->cxGridView1->SetFocusedRecordIndex(1);
+    for (int k : {Qt::Key_F6, Qt::Key_F7, Qt::Key_F12, Qt::Key_F4, Qt::Key_F8}) {
+        int key = k;
+        box->FormKeyUp(box.get(), key, Qt::NoModifier);
+        EXPECT_EQ(key, 0) << k;
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(box->result(), 0);
+    EXPECT_EQ(box->GetItemList(), sysName() + QStringLiteral(u"\r東京\r"));
 }
 
 TEST_F(DataPlaceBoxServerTest, SelectionFunctionsAnswerMinusOneOrEmptyOutsideTheList)
