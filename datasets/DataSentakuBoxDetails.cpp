@@ -23,14 +23,26 @@
 
 // --- The data place -------------------------------------------------------------------------
 
-void TDataSentakuBox::FillDataPlaceCombo()
+namespace {
+
+// The combo's items from the data-place dialog's list of named places (which the dialog
+// then holds as its selection list), without running the combo's change handler.
+void setPlaceItems(QComboBox* ACombo, TDataPlaceBox* ABox)
 {
-    const QSignalBlocker block(cmbDataMan);
-    cmbDataMan->clear();
-    QStringList items = FDataPlaceBox->GetItemList().split(QLatin1Char('\r'));
+    const QSignalBlocker block(ACombo);
+    ACombo->clear();
+    QStringList items = ABox->GetItemList().split(QLatin1Char('\r'));
     if (!items.isEmpty() && items.last().isEmpty())
         items.removeLast();
-    cmbDataMan->addItems(items);
+    ACombo->addItems(items);
+}
+
+} // namespace
+
+void TDataSentakuBox::FillDataPlaceCombo()
+{
+    setPlaceItems(cmbDataMan, FDataPlaceBox);
+    const QSignalBlocker block(cmbDataMan);
     int i = FDataPlaceBox->RecToIndex(FDataPlaceRec);
     if (i < 0) {
         FDataPlaceRec = 0;
@@ -90,13 +102,9 @@ void TDataSentakuBox::btnDataManClick()
     FDataPlaceBox->exec();
     // 2. Every change of the dialog is saved at once, so the combo is filled again however
     //    the dialog was closed (its list is the named places again afterwards).
+    setPlaceItems(cmbDataMan, FDataPlaceBox);
     {
         const QSignalBlocker block(cmbDataMan);
-        cmbDataMan->clear();
-        QStringList items = FDataPlaceBox->GetItemList().split(QLatin1Char('\r'));
-        if (!items.isEmpty() && items.last().isEmpty())
-            items.removeLast();
-        cmbDataMan->addItems(items);
         int i = FDataPlaceBox->RecToIndex(FDataPlaceRec);
         const bool removed = i < 0;
         if (removed) {
