@@ -308,8 +308,10 @@ bool TDataPlaceBox::HasDataInPlace(int ARec)
 {
     if (!DM)
         return true;
-    QStringList folders;
     fb::Sql& IBSQL1 = *FIBSQL1;
+    fb::Sql& IBSQL2 = *FIBSQL2;
+    const bool server = AppConType == bratCS || AppConType == bratSBC;
+    QStringList folders;
     try {
         fb::TransactionGuard guard(DM->IBTransactionDEF);
         IBSQL1.close();
@@ -318,14 +320,35 @@ bool TDataPlaceBox::HasDataInPlace(int ARec)
         for (IBSQL1.execQuery(); !IBSQL1.eof(); IBSQL1.next())
             folders << IBSQL1.fieldByName(QStringLiteral("PASNAME")).asString();
         IBSQL1.close();
+        // On the server each folder is asked for in the same transaction, so that a
+        // question the server cannot answer counts as data present: a place is never
+        // released on a guess.
+        if (server) {
+            IBSQL2.close();
+            IBSQL2.setSql(QStringLiteral("SELECT WBOOL FROM DIRECTORYTEST(:MODE,:FILEPATH1)"));
+            for (const QString& folder : folders) {
+                if (fnTrimWide(folder).isEmpty())
+                    continue;
+                IBSQL2.paramByName(QStringLiteral("MODE")).setString(QStringLiteral("DEXIST"));
+                IBSQL2.paramByName(QStringLiteral("FILEPATH1")).setString(folder);
+                IBSQL2.execQuery();
+                const bool exists = !IBSQL2.eof() && !IBSQL2.fieldByName(QStringLiteral("WBOOL")).isNull()
+                                    && IBSQL2.fieldByName(QStringLiteral("WBOOL")).asInteger() == 1;
+                IBSQL2.close();
+                if (exists)
+                    return true; // the guard ends the transaction started here
+            }
+        }
         guard.commit();
     } catch (const std::exception&) {
         IBSQL1.close();
+        IBSQL2.close();
         return true;
     }
-    for (const QString& folder : folders)
-        if (!fnTrimWide(folder).isEmpty() && DM->AccDirectoryExists(folder, AppConType))
-            return true;
+    if (!server)
+        for (const QString& folder : folders)
+            if (!fnTrimWide(folder).isEmpty() && DM->AccDirectoryExists(folder, AppConType))
+                return true;
     return false;
 }
 

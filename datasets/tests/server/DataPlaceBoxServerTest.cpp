@@ -228,6 +228,18 @@ TEST_F(DataPlaceBoxServerTest, APlaceIsReleasedOnlyOnceAllItsFoldersAreGone)
     EXPECT_EQ(ButtonCaption(box->F2), QStringLiteral(u"F2:新規作成"));
     EXPECT_TRUE(QFileInfo(place(5)).isDir());
 
+    // A place whose folders the server cannot look at is not released.
+    name(5, QStringLiteral(u"大阪"));
+    DM->IBDatabaseDEF.executeImmediate(
+        QStringLiteral("ALTER PROCEDURE DIRECTORYTEST (MODE VARCHAR(10), FILEPATH1 VARCHAR(1024)) "
+                       "RETURNS (WBOOL INTEGER) AS BEGIN WBOOL = 1 / 0; SUSPEND; END"));
+    messages.clear();
+    focusRec(5);
+    box->F5->click();
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts().first().startsWith(QStringLiteral(u"このフォルダ配下には会計データが存在している")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM DATALIST_EX WHERE DATAPLACEREC = 5")), QStringList{QStringLiteral("3")});
+
     // Place 0 is never released, whatever is asked.
     messages.clear();
     box->cxGridView1->SetFocusedRecordIndex(0);
