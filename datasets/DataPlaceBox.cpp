@@ -22,21 +22,23 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 
+#include <functional>
 #include <utility>
 
 namespace {
 
+// The columns cxGridView1Rec, cxGridView1Order (hidden band), cxGridView1No,
+// cxGridView1Name and cxGridView1Path.
 struct Column {
-    const char* name;
     const char16_t* caption;
     const char* type;
     int width;
 };
-const Column kColumns[dpcColumnCount] = {{"cxGridView1Rec", u"REC", "Integer", 40},
-                                         {"cxGridView1Order", u"オーダー", "Integer", 40},
-                                         {"cxGridView1No", u"No", "Integer", 40},
-                                         {"cxGridView1Name", u"名称", "String", 230},
-                                         {"cxGridView1Path", u"データフォルダ", "String", 230}};
+const Column kColumns[dpcColumnCount] = {{u"REC", "Integer", 40},
+                                         {u"オーダー", "Integer", 40},
+                                         {u"No", "Integer", 40},
+                                         {u"名称", "String", 230},
+                                         {u"データフォルダ", "String", 230}};
 
 TxPlButton* sideButton(QWidget* AParent, const char* AName, const QString& ACaption, int ATop)
 {
