@@ -1,5 +1,6 @@
 // The data-selection dialog: its creation, options, showing, keys, selection and closing.
 #include "datasets/DataSentakuBox.h"
+#include "datasets/DataPlaceBox.h"
 #include "datasets/DbUpdateBox.h"
 #include "ui/GridProcedures.h"
 #include "ui/GridRecords.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -138,6 +140,7 @@ TDataSentakuBox::TDataSentakuBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog)
         FDataInfomation = std::make_unique<TDataInfomation>();
         FDataInfomation->AppType = AppConType;
         FMessageBox = new TMessageBox(this);
+        FDataPlaceBox = new TDataPlaceBox(this);
         xAnimeProgressDialog1 = new TxAnimeProgressDialog(this);
         SetIncSerchTimer(std::make_unique<TQtIncSerchTimer>());
         // 4. The search balloon.
@@ -200,9 +203,15 @@ void TDataSentakuBox::CreateControls()
     cmbDataMan = new QComboBox(pnlDataMan);
     cmbDataMan->setObjectName(QStringLiteral("cmbDataMan"));
     cmbDataMan->setGeometry(92, 0, 240, 24);
+    cmbDataMan->setMaxVisibleItems(10);
+    cmbDataMan->setAttribute(Qt::WA_InputMethodEnabled, false);
+    // The combo stays reachable with Tab, so that a place can be chosen from the keyboard.
+    cmbDataMan->setFocusPolicy(Qt::StrongFocus);
+    cmbDataMan->installEventFilter(this);
     btnDataMan = new TxPlButton(pnlDataMan);
     btnDataMan->setObjectName(QStringLiteral("btnDataMan"));
     btnDataMan->setGeometry(338, 0, 60, 24);
+    btnDataMan->setFocusPolicy(Qt::ClickFocus);
     SetButtonCaption(btnDataMan, QStringLiteral(u"設定"));
     cboxKyoyuDataAuto = new TxCheckBox(QStringLiteral(u"共有データの取得と保管を自動化する"), pnlClient);
     cboxKyoyuDataAuto->setObjectName(QStringLiteral("cboxKyoyuDataAuto"));
@@ -270,6 +279,8 @@ void TDataSentakuBox::CreateControls()
     connect(btnSearch, &QAbstractButton::clicked, this, [this] { Guard([this] { btnSearchClick(btnSearch); }); });
     connect(btnSearchCancel, &QAbstractButton::clicked, this,
             [this] { Guard([this] { btnSearchClick(btnSearchCancel); }); });
+    connect(cmbDataMan, &QComboBox::currentIndexChanged, this, [this] { Guard([this] { cmbDataManChange(); }); });
+    connect(btnDataMan, &QAbstractButton::clicked, this, [this] { Guard([this] { btnDataManClick(); }); });
     // The operations behind F2 to F8 are not part of this build: their captions stay the
     // bare key names, so a click does nothing; should one be switched on, it says so.
     const std::pair<TxPlButton*, int> keys[] = {{F2, Qt::Key_F2}, {F3, Qt::Key_F3}, {F4, Qt::Key_F4}, {F5, Qt::Key_F5},
@@ -444,13 +455,9 @@ void TDataSentakuBox::GamenSettei()
 {
     // 1.
     HintSettei();
-    // 2. The data places of a server connection come from the data-place dialog, which is
-    //    not part of this build: the list is the current place's.
-    if (AppConType != bratSA) {
-        cmbDataMan->clear();
-        cmbDataMan->setEnabled(false);
-        btnDataMan->setEnabled(false);
-    }
+    // 2. The data places of a server connection.
+    if (AppConType != bratSA)
+        FillDataPlaceCombo();
     // 3. The stored search conditions; the caller's replace them.
     FDataListKensakuBox->ProcType = 0;
     FDataListKensakuBox->SelectRecord(FDataKensakuRec[0]);
@@ -478,11 +485,13 @@ void TDataSentakuBox::GamenSettei()
         FSortCol = 0;
     // 6.
     btnSearchCancel->setEnabled(C.JyokenUse == 1);
-    // 7.
+    // 7. (A dialog prepared again drops the rows of its last list.)
     if (DataListLoad() > 0) {
         DataListDisplay(-1);
         if (AppConType == bratSA && FProcType == dsptStartCall && FDataSentakuList->IsDataListNameMitouroku())
             DataListRefresh(-1);
+    } else {
+        ClearGridRecords(cxGridView1);
     }
     // 8.
     {
@@ -517,7 +526,13 @@ void TDataSentakuBox::FocusChanged(QWidget* AActiveControl)
 
 bool TDataSentakuBox::eventFilter(QObject* AObject, QEvent* AEvent)
 {
-    if (AObject == cxGridView1 || AObject == txtIncSerch) {
+    if (AObject == cmbDataMan && AEvent->type() == QEvent::FocusOut) {
+        // Leaving the combo: not when its own list pops up or another window takes the
+        // activation. The list is loaded after the focus has settled on its new control.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(AEvent)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            QMetaObject::invokeMethod(this, [this] { Guard([this] { cmbDataManExit(); }); }, Qt::QueuedConnection);
+    } else if (AObject == cxGridView1 || AObject == txtIncSerch) {
         if (AEvent->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(AEvent);
             bool handled = false;

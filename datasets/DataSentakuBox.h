@@ -75,12 +75,15 @@ enum TDataSentakuColumn : int {
 //
 // "情報" opens the data-details dialog of the focused row and stores what the operator
 // changed there; "検索" and "検索解除" set and clear the search conditions of the list.
-// The operations behind F2 to F8 and behind the shared-copy, cloud, migration and
-// data-place controls belong to their own screens and are not part of this build: their
-// keys keep the bare key caption and their buttons stay disabled.
+// On a server the combo "データの場所:" chooses the data place whose list is shown (the
+// list is loaded when the combo is left) and "設定" opens the data-place dialog.
+// The operations behind F2 to F8 and behind the shared-copy, cloud and migration
+// controls belong to their own screens and are not part of this build: their keys keep
+// the bare key caption and their buttons stay disabled.
 //
 // User-interface thread only.
 class TDbUpdateBox;
+class TDataPlaceBox;
 class TDataSyosaiInfoBox;
 
 class TDataSentakuBox : public TBSDI, public IProcShow {
@@ -177,6 +180,15 @@ public:
     // clears the conditions in force.
     void btnSearchClick(QObject* ASender);
     void FuncKeySettei();
+    // The data place (server kinds): a change of the combo's selection disables the list
+    // and the search until the combo is left; leaving it loads the chosen place's list;
+    // "設定" edits the places and falls back to place 0 when the chosen one was released.
+    void cmbDataManChange();
+    void cmbDataManExit();
+    void btnDataManClick();
+    int DataPlaceRec() const { return FDataPlaceRec; }
+    const QString& DataPlacePath() const { return FDataPlacePath; }
+    TDataPlaceBox* DataPlaceBox() const { return FDataPlaceBox; }
     // The details and search dialogs once they were opened (nullptr before).
     TDataSyosaiInfoBox* DataSyosaiInfoBox() const { return FDataSyosaiInfoBox; }
     TDataListKensakuBox* DataListKensakuBox() const { return FDataListKensakuBox.get(); }
@@ -290,6 +302,12 @@ private:
     bool FEscCloseFlg = false;
     int FDataPlaceRec = 0;
     QString FDataPlacePath;
+    // The list of the chosen place has no entry: nothing of it can be printed or chosen.
+    bool FDataPlaceEmpty = false;
+    TDataPlaceBox* FDataPlaceBox = nullptr; // owned by the dialog
+    // Fills the place combo from the data-place dialog and selects the place of
+    // FDataPlaceRec (place 0 when it is gone).
+    void FillDataPlaceCombo();
     int FOnlySA_Syori = 0;
     QString FOnlySA_BackupPath;
     int FBackup_KyoyuDataAutoCopy = 0;

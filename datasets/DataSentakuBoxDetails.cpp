@@ -1,17 +1,131 @@
-// The details of one data set and the search conditions of the list, as the data-selection
-// dialog offers them ("情報", "検索", "検索解除").
+// The data place of the list, the details of one data set and the search conditions of the
+// list, as the data-selection dialog offers them ("データの場所:", "設定", "情報", "検索",
+// "検索解除").
 #include "datasets/DataSentakuBox.h"
 
+#include "common/ConstantTables.h"
 #include "common/SystemDef.h"
 #include "common/ProcessValues.h"
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
+#include "datasets/DataListParts.h"
+#include "datasets/DataPlaceBox.h"
 #include "datasets/DataSyosaiInfoBox.h"
 #include "datasets/ServerDataListRecord.h"
 #include "ui/GridProcedures.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
 #include "ui/PlButton.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QSignalBlocker>
+
+// --- The data place -------------------------------------------------------------------------
+
+namespace {
+
+// The combo's items from the data-place dialog's list of named places (which the dialog
+// then holds as its selection list), without running the combo's change handler.
+void setPlaceItems(QComboBox* ACombo, TDataPlaceBox* ABox)
+{
+    const QSignalBlocker block(ACombo);
+    ACombo->clear();
+    QStringList items = ABox->GetItemList().split(QLatin1Char('\r'));
+    if (!items.isEmpty() && items.last().isEmpty())
+        items.removeLast();
+    ACombo->addItems(items);
+}
+
+} // namespace
+
+void TDataSentakuBox::FillDataPlaceCombo()
+{
+    setPlaceItems(cmbDataMan, FDataPlaceBox);
+    const QSignalBlocker block(cmbDataMan);
+    int i = FDataPlaceBox->RecToIndex(FDataPlaceRec);
+    if (i < 0) {
+        FDataPlaceRec = 0;
+        i = FDataPlaceBox->RecToIndex(0);
+    }
+    cmbDataMan->setCurrentIndex(i);
+    // Places that cannot be read leave the system-database folder's list (place 0).
+    if (i < 0) {
+        FDataPlaceRec = 0;
+        FDataPlacePath = SystemDef.IBPATHDEF;
+        return;
+    }
+    FDataPlaceRec = FDataPlaceBox->SelectRec(i);
+    FDataPlacePath = FDataPlaceBox->SelectPath(i);
+}
+
+void TDataSentakuBox::cmbDataManChange()
+{
+    btnDataMan->setFocusPolicy(Qt::StrongFocus);
+    btnSearch->setEnabled(false);
+    btnSearchCancel->setEnabled(false);
+    cxGrid1->setEnabled(false);
+    FuncKeySettei();
+}
+
+void TDataSentakuBox::cmbDataManExit()
+{
+    // 1.
+    const int index = cmbDataMan->currentIndex();
+    if (FDataPlaceBox->SelectRec(index) >= 0) {
+        FDataPlaceRec = FDataPlaceBox->SelectRec(index);
+        FDataPlacePath = FDataPlaceBox->SelectPath(index);
+    }
+    // 2.
+    btnDataMan->setFocusPolicy(Qt::ClickFocus);
+    btnSearch->setEnabled(true);
+    btnSearchCancel->setEnabled(FDataKensakuRec[1].JyokenUse == 1);
+    cxGrid1->setEnabled(true);
+    // 3. A place without entries shows an empty list: no row of the place shown before
+    //    may be acted on. (The rows go before the list they stand for is replaced.)
+    ClearGridRecords(cxGridView1);
+    if (DataListLoad() > 0) {
+        DataListDisplay(-1);
+        cxGridView1->setFocus(Qt::OtherFocusReason);
+    }
+    FuncKeySettei();
+}
+
+void TDataSentakuBox::btnDataManClick()
+{
+    // 1.
+    const int chosen = FDataPlaceBox->SelectRec(cmbDataMan->currentIndex());
+    if (chosen >= 0)
+        FDataPlaceRec = chosen;
+    FDataPlaceBox->ProcType = 0;
+    FDataPlaceBox->SetPrepar(true);
+    FDataPlaceBox->exec();
+    // 2. Every change of the dialog is saved at once, so the combo is filled again however
+    //    the dialog was closed (its list is the named places again afterwards).
+    setPlaceItems(cmbDataMan, FDataPlaceBox);
+    {
+        const QSignalBlocker block(cmbDataMan);
+        int i = FDataPlaceBox->RecToIndex(FDataPlaceRec);
+        const bool removed = i < 0;
+        if (removed) {
+            FDataPlaceRec = 0;
+            FDataPlacePath = FDataPlaceBox->RecToPath(0);
+            if (FDataPlacePath.isEmpty())
+                FDataPlacePath = SystemDef.IBPATHDEF;
+            i = FDataPlaceBox->RecToIndex(0);
+        }
+        cmbDataMan->setCurrentIndex(i);
+        if (removed) {
+            FuncKeySettei();
+            cmbDataManExit();
+            return;
+        }
+    }
+    // 3.
+    FuncKeySettei();
+}
+
+// --- The details -------------------------------------------------------------------------------
 
 void TDataSentakuBox::btnDataInfoClick()
 {
@@ -48,6 +162,7 @@ void TDataSentakuBox::btnDataInfoClick()
     box.Data_ReadOnly = shown.ReadOnly;
     box.ListName = shown.DataListName;
     box.FormEnabled = GetKyoyuState(row) != 1;
+    box.DataPlaceRec = FDataPlaceRec;
     box.SetPrepar(true);
     const int result = box.exec();
 
@@ -102,10 +217,24 @@ void TDataSentakuBox::btnDataInfoClick()
 
 int TDataSentakuBox::WriteDataInfo(const QString& APath)
 {
+    const bool noData = AppConType == bratSA && !QFileInfo::exists(dlparts::joinPath(APath, PrdDataFile));
     const TBrDataStatus S = CheckDataStatus(APath, true, false);
     const bool allowed = S == brdsNone || (AppConType != bratSA && S == brdsExec);
-    if (!allowed)
+    if (!allowed) {
+        // What the operator changed is not written: he is told why (a folder without its
+        // data file was reported by the status check already).
+        const TDataListRec& E = RowEntry(cxGridView1->FocusedRecordIndex());
+        const bool changed = FDataSyosaiInfoBox->ListName != E.DataListName
+                             || FDataSyosaiInfoBox->Data_UpdateLock != E.UpdateLock
+                             || FDataSyosaiInfoBox->Data_ReadOnly != E.ReadOnly;
+        if (changed && !noData) {
+            QString name;
+            GetDataStatusName(static_cast<int>(S), name);
+            ShowStatusBox(QStringLiteral(u"選択データの状態"),
+                          QStringLiteral(u"このデータは%1のため処理が行えません。").arg(name), APath, FDataInfomationRec);
+        }
         return 0;
+    }
     TDataInfomationRec rec;
     TDataInfomation::InitRecord(rec);
     rec.DataListName = FDataSyosaiInfoBox->ListName;

@@ -45,7 +45,9 @@ void TDataSentakuBox::FuncKeySettei()
     in.GridEnabled = cxGrid1->isEnabled();
     in.BottomEnabled = pnlBottom->isEnabled();
     const int row = cxGridView1->FocusedRecordIndex();
-    if (in.GridActive && row >= 0 && row < in.RowCount) {
+    // A row whose entry is not in the list (rows being replaced) counts as no row.
+    if (in.GridActive && row >= 0 && row < in.RowCount && RowValue(row, dscParent) >= 0
+        && RowValue(row, dscParent) < static_cast<int>(FDataList.size())) {
         int parent = 0;
         in.Entry = GetRowDataEx(row, parent);
         in.ParentGassanDataKbn = FDataList.at(static_cast<std::size_t>(parent)).Data.GassanDataKbn;
@@ -67,6 +69,11 @@ void TDataSentakuBox::FuncKeySettei()
     for (TDataSentakuKey k : {dskF2, dskF3, dskF4, dskF5, dskF6, dskF7, dskF8})
         out.Captions[k] = fnBareKeyCaption(k);
     out.KyoyuDownEnabled = out.KyoyuUpEnabled = out.CloudShareEnabled = out.DataConvertEnabled = false;
+    // A data place without entries: nothing to print or to choose.
+    if (FDataPlaceEmpty) {
+        out.Captions[dskF8] = fnBareKeyCaption(dskF8);
+        out.Captions[dskF12] = fnBareKeyCaption(dskF12);
+    }
 
     btnKyoyuDataDown->setEnabled(out.KyoyuDownEnabled);
     btnKyoyuDataUp->setEnabled(out.KyoyuUpEnabled);

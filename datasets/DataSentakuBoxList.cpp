@@ -281,6 +281,7 @@ int TDataSentakuBox::DataListLoad()
     FDataSentakuList->Execute(0, fnSortFieldOfColumn(FSortCol), FSortType, QString());
     FDataList = FDataSentakuList->ItemList();
     FChildList = FDataSentakuList->ItemChildList();
+    FDataPlaceEmpty = AppConType != bratSA && FDataList.empty();
     DataListFilter();
     return static_cast<int>(FDataList.size());
 }

@@ -404,10 +404,20 @@ void TDataSyosaiInfoBox::SetRowLock(bool ALock)
     try {
         fb::TransactionGuard guard(*sql.transaction());
         sql.close();
-        sql.setSql(QStringLiteral("UPDATE DATALIST SET DATALOCK=:DATALOCK\nWHERE REC=:REC"));
+        // The row of this group in the list table of its place: another group's area, or
+        // the area of another place, with the same number is never touched.
+        if (DataPlaceRec > 0)
+            sql.setSql(QStringLiteral("UPDATE DATALIST_EX SET DATALOCK=:DATALOCK\n"
+                                      "WHERE (REC=:REC) AND (GROUPID=:GROUPID) AND (DATAPLACEREC=:DATAPLACEREC)"));
+        else
+            sql.setSql(QStringLiteral("UPDATE DATALIST SET DATALOCK=:DATALOCK\nWHERE (REC=:REC) AND (GROUPID=:GROUPID)"));
         const int group = std::max(1, SystemDef.GROUPID);
+        const int rowGroup = DataListRec->Group != 0 ? DataListRec->Group : SystemDef.GROUPID;
         sql.paramByName(QStringLiteral("DATALOCK")).setInteger(ALock ? SystemDef.OPCODE % (group * 10000) : 0);
         sql.paramByName(QStringLiteral("REC")).setInteger(DataListRec->Rec);
+        sql.paramByName(QStringLiteral("GROUPID")).setInteger(rowGroup);
+        if (DataPlaceRec > 0)
+            sql.paramByName(QStringLiteral("DATAPLACEREC")).setInteger(DataPlaceRec);
         sql.execute();
         sql.close();
         guard.commit();

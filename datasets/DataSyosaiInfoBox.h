@@ -42,6 +42,9 @@ public:
     int Data_UpdateLock = 0; // 1: selecting an out-of-date version is forbidden
     int Data_ReadOnly = 0;   // 1: journal entry, correction and deletion are forbidden
     bool FormEnabled = true;
+    // The data place of the row (0: DATALIST, above 0: DATALIST_EX), for the row lock of
+    // the rebuild.
+    int DataPlaceRec = 0;
     bool StatusClear = false;   // out: the operator asked to clear the status
     bool SaikotikuZumi = false; // out: a rebuild was done
     void SetPrepar(bool AValue);
@@ -93,6 +96,11 @@ public:
     void btnOKClick();
     // The rebuild (F7): true when it succeeded.
     bool Saikotiku();
+    // The rebuild's lock of the data-list row on a server (client/server and server-based
+    // computing only): DATALOCK of the row of its group in the list table of its place
+    // takes the operator's number within the group; a row locked already is left alone.
+    // Released (0) only when this dialog locked it.
+    void SetRowLock(bool ALock);
 
     void FormClose(QObject* Sender, TCloseAction& Action) override;
     void FormKeyUp(QObject* Sender, int& AKey, Qt::KeyboardModifiers Shift) override;
@@ -102,8 +110,6 @@ private:
     void GamenSettei();
     void FuncKeySettei();
     void txtListNameImeStartEnd(QWidget* AWnd, bool AStart);
-    // DATALOCK of the row: the operator's number within the group, or 0 on release.
-    void SetRowLock(bool ALock);
     bool ServerKind() const;
 
     std::unique_ptr<TDataInfomation> FDataInfomation;
