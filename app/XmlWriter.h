@@ -32,11 +32,14 @@ void pcXmlInitShiftJis();
 // carry, a missing parent node, a file that cannot be written.
 class EXmlWriterError : public std::runtime_error {
 public:
-    explicit EXmlWriterError(const QString& text);
+    // systemError: the system's error number of a failed file operation (0: none known).
+    explicit EXmlWriterError(const QString& text, int systemError = 0);
     const QString& text() const { return m_text; }
+    int systemError() const { return m_systemError; }
 
 private:
     QString m_text;
+    int m_systemError = 0;
 };
 
 struct TXmlNodeAttr {
