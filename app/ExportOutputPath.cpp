@@ -25,7 +25,7 @@
 namespace {
 
 const QString kDatabase = QStringLiteral("データベースのファイルは中間ファイルに指定できません。");
-const QString kDataSetFile = QStringLiteral("会計データのファイルは中間ファイルに指定できません。");
+const QString kDataSetFile = QStringLiteral("会計データのフォルダの中には中間ファイルを作成できません。");
 
 // The identity of an existing file (its device and inode, through symbolic links).
 std::optional<std::pair<dev_t, ino_t>> identity(const QString& path)
@@ -159,17 +159,12 @@ QString fnOutputDatabaseRefusal(const QString& APath, const TExportDatabases& AD
         if (sameFile(db))
             return kDatabase;
     for (const QString& dataFolder : ADatabases.dataFolders) {
+        // Inside a data set's folder every name is the data set's: its database, its
+        // per-data ini (made when it is first connected), its child data sets.
         const QString canonical = QFileInfo(dataFolder).canonicalFilePath();
-        if (canonical.isEmpty() || folder.isEmpty())
-            continue;
-        if (folder != canonical && !folder.startsWith(canonical + QLatin1Char('/')))
-            continue;
-        // Inside the data set's folder: none of its files, by any name or case.
-        if (id)
+        if (!canonical.isEmpty() && !folder.isEmpty() &&
+            (folder == canonical || folder.startsWith(canonical + QLatin1Char('/'))))
             return kDataSetFile;
-        for (const QString& file : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
-            if (file.compare(name, Qt::CaseInsensitive) == 0)
-                return kDataSetFile;
     }
     return QString();
 }

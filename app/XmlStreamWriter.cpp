@@ -320,7 +320,10 @@ void TXmlStreamWriter::flush()
     errno = 0;
     if (!m_file) {
         auto file = std::make_unique<QSaveFile>(m_fileName);
-        if (!file->open(QIODevice::WriteOnly)) {
+        // Unbuffered: each chunk goes to the file at once and a short write (a full disk)
+        // is seen here. Through the file's own buffer a short write at the end went
+        // unnoticed and a cut-off file was renamed over the target as if complete.
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             const int err = errno;
             throw EXmlWriterError(QStringLiteral("\"%1\" cannot be created: %2").arg(m_fileName, file->errorString()), err);
         }

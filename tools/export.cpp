@@ -33,6 +33,9 @@
 #include <limits>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 int usage(const QString& text)
@@ -52,13 +55,13 @@ int exitStatus(const TExportOutcome& outcome)
     return outcome.failure == TExportFailure::Register ? EDataExportError::ReadFailed : 1;
 }
 
-// A runtime folder of the tool's own when the session has none, so that the libraries do
-// not warn about it on standard error; removed when the tool ends.
+// A runtime folder of the tool's own when the session has none it can use, so that the
+// libraries do not warn about it on standard error; removed when the tool ends.
 class RuntimeFolder {
 public:
     RuntimeFolder()
     {
-        if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        if (usable(qEnvironmentVariable("XDG_RUNTIME_DIR")))
             return;
         std::string pattern = QDir::tempPath().toStdString() + "/velmar-export-XXXXXX";
         if (::mkdtemp(pattern.data())) {
@@ -75,6 +78,15 @@ public:
     RuntimeFolder& operator=(const RuntimeFolder&) = delete;
 
 private:
+    // A runtime folder the libraries take without a word: a folder of this user that only
+    // this user may enter.
+    static bool usable(const QString& folder)
+    {
+        struct stat st {};
+        return !folder.isEmpty() && ::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+               st.st_uid == ::geteuid() && (st.st_mode & 0777) == 0700;
+    }
+
     QString m_folder;
 };
 
