@@ -102,7 +102,8 @@ int main(int argc, char** argv)
         QCoreApplication::installTranslator(texts);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("会計データの中間ファイルを、ウィザードの画面を使わずに作成します。"));
-    parser.addHelpOption();
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("この説明を表示します。"));
+    parser.addOption(helpOption);
     const QCommandLineOption rootOption(QStringLiteral("data-root"), QStringLiteral("データルート（VELMAR_DATA_ROOT）。"),
                                         QStringLiteral("dir"));
     const QCommandLineOption appInfoOption(
@@ -130,7 +131,7 @@ int main(int argc, char** argv)
                        dataPasswordOption, functionOption, replaceOption});
     if (!parser.parse(app.arguments()))
         return usage(parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
+    if (parser.isSet(helpOption)) {
         std::fputs(qUtf8Printable(parser.helpText()), stdout);
         return 0;
     }
