@@ -25,7 +25,7 @@
 namespace {
 
 const QString kDatabase = QStringLiteral("データベースのファイルは中間ファイルに指定できません。");
-const QString kDataSetFile = QStringLiteral("会計データのフォルダの中には中間ファイルを作成できません。");
+const QString kDataSetFile = QStringLiteral("会計データのファイルは中間ファイルに指定できません。");
 
 // The identity of an existing file (its device and inode, through symbolic links).
 std::optional<std::pair<dev_t, ino_t>> identity(const QString& path)
@@ -158,13 +158,22 @@ QString fnOutputDatabaseRefusal(const QString& APath, const TExportDatabases& AD
     for (const QString& db : ADatabases.databases)
         if (sameFile(db))
             return kDatabase;
+    // The names a data set's folder holds, existing or made when it is first connected.
+    const QStringList dataSetNames{PrdDataFile, PrdDataIniFile, PrdTransferBackupFile, PrdBackupFile};
     for (const QString& dataFolder : ADatabases.dataFolders) {
-        // Inside a data set's folder every name is the data set's: its database, its
-        // per-data ini (made when it is first connected), its child data sets.
         const QString canonical = QFileInfo(dataFolder).canonicalFilePath();
-        if (!canonical.isEmpty() && !folder.isEmpty() &&
-            (folder == canonical || folder.startsWith(canonical + QLatin1Char('/'))))
+        if (canonical.isEmpty() || folder.isEmpty() ||
+            (folder != canonical && !folder.startsWith(canonical + QLatin1Char('/'))))
+            continue;
+        // In the data set's folder (or a child data set's below it): none of its files, by
+        // any name or case.
+        if (id)
             return kDataSetFile;
+        QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        names << dataSetNames;
+        for (const QString& file : names)
+            if (!file.isEmpty() && file.compare(name, Qt::CaseInsensitive) == 0)
+                return kDataSetFile;
     }
     return QString();
 }

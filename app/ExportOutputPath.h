@@ -27,9 +27,9 @@ bool fnIsFirebirdDatabaseFile(const QString& APath);
 QString fnOutputNameRefusal(const QString& APath);
 
 // Why APath must not be written: it names a database (by its header, or as one of
-// ADatabases by any name, case, symbolic or hard link, or relative path) or lies in a data
-// set's folder, where every name is the data set's. Empty when it does neither. A relative
-// path is taken from the working folder.
+// ADatabases by any name, case, symbolic or hard link, or relative path) or a file of a
+// data set's folder (one that is there, or the name of one the data set makes, in any
+// case). Empty when it names none. A relative path is taken from the working folder.
 QString fnOutputDatabaseRefusal(const QString& APath, const TExportDatabases& ADatabases);
 
 // The reason, in the operator's words, that writing APath failed with the system error

@@ -21,7 +21,7 @@ namespace {
 using sampleset::SampleSet;
 
 const QString kDatabase = QStringLiteral("データベースのファイルは中間ファイルに指定できません。");
-const QString kDataSetFolder = QStringLiteral("会計データのフォルダの中には中間ファイルを作成できません。");
+const QString kDataSetFile = QStringLiteral("会計データのファイルは中間ファイルに指定できません。");
 
 // The bytes of every database file under `folder`, by path.
 std::map<QString, QByteArray> databasesUnder(const QString& folder)
@@ -78,7 +78,7 @@ TEST_F(WizardOutputPageTest, DatabasesAndNamesThatCannotBeHeldAreRefusedOnThePag
         {"the system database", w.root().systemDatabase(), kDatabase},
         {"another data set's database", w.root().dataDatabase(SampleSet::kEmptyArea), kDatabase},
         {"a copy of a database under another name", copy, kDatabase},
-        {"a new name in the data set's folder", data + QStringLiteral("/export.xml"), kDataSetFolder},
+        {"the data set's ini file in upper case", data + QStringLiteral("/VSACC2.INI"), kDataSetFile},
         {"a line break", QStringLiteral("first\nsecond.xml"),
          QStringLiteral("中間ファイル名に改行などの制御文字は使用できません。")},
         {"a character outside code page 932", QStringLiteral("\U0001F600.xml"),

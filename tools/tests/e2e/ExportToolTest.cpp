@@ -285,7 +285,7 @@ TEST_F(ExportToolTest, OutputThatNamesADatabaseIsRefusedAndNothingIsTouched)
     const QString copy = dir.file(QStringLiteral("out/copy-of-the-data.xml"));
     ASSERT_TRUE(QFile::copy(root.systemDatabase(), copy));
     const QString database = QStringLiteral("データベースのファイルは中間ファイルに指定できません。");
-    const QString dataSetFile = QStringLiteral("会計データのフォルダの中には中間ファイルを作成できません。");
+    const QString dataSetFile = QStringLiteral("会計データのファイルは中間ファイルに指定できません。");
     const struct {
         const char* name;
         QString out;
@@ -302,7 +302,7 @@ TEST_F(ExportToolTest, OutputThatNamesADatabaseIsRefusedAndNothingIsTouched)
         {"another data set's database", root.dataDatabase(2), QString(), database},
         {"a copy of a database under another name", copy, QString(), database},
         {"the data set's ini file, not made yet", data + QStringLiteral("/vsacc2.ini"), QString(), dataSetFile},
-        {"any other name in the data set's folder", data + QStringLiteral("/export.xml"), QString(), dataSetFile},
+        {"the data set's ini file in upper case", data + QStringLiteral("/VSACC2.INI"), QString(), dataSetFile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -419,6 +419,18 @@ TEST_F(ExportToolTest, FailedWritesSayWhyInJapanese)
         << r.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(earlier, QByteArray("an earlier file"));
     EXPECT_EQ(left, QStringList{QStringLiteral("earlier.xml")}) << "no temporary file is left";
+
+    // A read-only drive: the same file system mounted read-only.
+    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", MS_RDONLY, "size=64k"), 0);
+    a = args();
+    a.last() = small + QStringLiteral("/out.xml");
+    r = runTool(a);
+    const QStringList leftReadOnly = QDir(small).entryList(QDir::Files);
+    ::umount(QFile::encodeName(small).constData());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("error: 出力先のドライブは読み取り専用のため書き込めません。")))
+        << r.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(leftReadOnly.isEmpty());
 }
 
 TEST_F(ExportToolTest, UsefulLifeOutsideTheRateTablesNamesTheAssetInJapanese)
