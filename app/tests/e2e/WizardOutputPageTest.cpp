@@ -5,6 +5,7 @@
 #include "WizardWalk.h"
 
 #include "platform/IniFile.h"
+#include "testkit/FbTest.h"
 #include "testkit/FakeCaller.h"
 #include "tools/sampleset/DataRoot.h"
 
@@ -15,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -178,6 +182,72 @@ TEST_F(WizardOutputPageTest, FailedWriteSaysWhyAndClosesWithEndStateTwo)
     EXPECT_EQ(w.messages.messages().front().kind, platform::MessageKind::Error);
     EXPECT_EQ(w.form->EndState, 2);
     EXPECT_TRUE(w.closed());
+}
+
+// A declining-balance asset whose useful life is outside the rate tables: the operator is
+// told which asset, in Japanese, and the run ends with end state 2 and no file.
+class WizardUsefulLifeTest : public WizardOutputPageTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WizardUsefulLifeTest, MessageNamesTheAsset)
+{
+    QString asset;
+    {
+        sampleset::Connection c(w.root().dataDatabase(SampleSet::kRegisterArea));
+        c.execute({QStringLiteral("UPDATE KS_SISAN SET TAIYOUYY = %1 WHERE REC = (SELECT MIN(REC) FROM KS_SISAN "
+                                  "WHERE GSHOUHOU = 2 AND SYUTODATE >= '2007-04-01')")
+                       .arg(GetParam())});
+        const QStringList row = testkit::queryRows(
+            c.db(), QStringLiteral("SELECT KANRI, MEISYOU FROM KS_SISAN WHERE TAIYOUYY = %1").arg(GetParam()));
+        ASSERT_EQ(row.size(), 1);
+        asset = QStringLiteral("管理番号:%1 資産名:%2").arg(row.first().section(QLatin1Char('|'), 0, 0),
+                                                         row.first().section(QLatin1Char('|'), 1));
+    }
+    ASSERT_NO_FATAL_FAILURE(walkToOutputPage());
+    w.typeFileName(QStringLiteral("life.xml"));
+    w.next();
+    ASSERT_EQ(w.form->currentPageName(), QStringLiteral("page5"));
+    w.next(); // 完了
+    ASSERT_FALSE(w.messages.texts().isEmpty());
+    EXPECT_EQ(w.messages.texts().first(),
+              QStringLiteral("例外エラー\r耐用年数（%1年）が償却率表の範囲（0～100年）にありません。\r").arg(GetParam()) + asset +
+                  QStringLiteral("\r\r"));
+    EXPECT_EQ(w.messages.texts().last(), QStringLiteral("中間ファイルの作成に失敗しました。\r"));
+    EXPECT_EQ(w.form->EndState, 2);
+    EXPECT_TRUE(w.closed());
+    EXPECT_FALSE(QFileInfo::exists(w.documents() + QStringLiteral("/life.xml")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lives, WizardUsefulLifeTest, ::testing::Values(101, -1));
+
+// A full disk: the earlier file stays, the reason is said, end state 2.
+TEST_F(WizardOutputPageTest, FullDiskKeepsTheEarlierFileAndSaysWhy)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a small file system can be mounted only by the superuser";
+    const QString small = w.documents() + QStringLiteral("/small");
+    QDir().mkpath(small);
+    if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "no tmpfs could be mounted here";
+    struct Unmount {
+        QString at;
+        ~Unmount() { ::umount(QFile::encodeName(at).constData()); }
+    } unmount{small};
+    const QString out = small + QStringLiteral("/sakura.xml");
+    testkit::writeBytes(out, "an earlier file");
+    ASSERT_NO_FATAL_FAILURE(walkToOutputPage());
+    w.form->Edit4a->setText(out);
+    w.messages.answer(platform::MbYes); // replace the earlier file
+    w.next();
+    ASSERT_EQ(w.form->currentPageName(), QStringLiteral("page5"));
+    w.messages.clear();
+    w.next(); // 完了
+    ASSERT_EQ(w.messages.texts().size(), 1u) << w.messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w.messages.texts()[0],
+              QStringLiteral("中間ファイルの作成に失敗しました。\rディスクの空き容量が不足しています。\r") + out);
+    EXPECT_EQ(w.form->EndState, 2);
+    EXPECT_TRUE(w.closed());
+    EXPECT_EQ(testkit::readBytes(out), QByteArray("an earlier file"));
+    EXPECT_EQ(QDir(small).entryList(QDir::Files), QStringList{QStringLiteral("sakura.xml")});
 }
 
 } // namespace
