@@ -30,6 +30,10 @@ struct TExportRequest {
     bool replace = false;                // an existing file at outFile may be replaced
 };
 
+// The steps logOn and connectDataSet answer an outcome that ends Failed when the export
+// stops there, and otherwise ends Created with no failure: the step is done and the export
+// goes on (nothing is written before write()). Each outcome keeps the messages the operator
+// was shown during the step.
 class TExportSession {
 public:
     // A session on the export object AExport (not owned) and the program's data module DM.
