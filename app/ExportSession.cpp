@@ -251,6 +251,15 @@ TExportOutcome TExportSession::write(const std::function<void()>& AStopAnimation
                 hojin->setDataConnection(&DM->IBDatabaseDAT, &DM->IBTransactionDAT);
             try {
                 outcome = writeIntermediateFile(m_export, AStopAnimation);
+            } catch (const EXmlValueError& e) {
+                if (AStopAnimation)
+                    AStopAnimation();
+                QString text = QStringLiteral("中間ファイルの作成に失敗しました。\r") +
+                               QStringLiteral("中間ファイルに書けない文字（%1）が含まれています。").arg(e.character());
+                if (!e.subject().isEmpty())
+                    text += QStringLiteral("\r") + e.subject();
+                error(text);
+                outcome = TExportOutcome::failed(TExportFailure::Write);
             } catch (const EXmlWriterError& e) {
                 if (AStopAnimation)
                     AStopAnimation();

@@ -104,6 +104,19 @@ QStringList assetRow(const TKsSisanRec& r, F make)
     }
 }
 
+// Hands an asset's row to the writer; a value the file cannot carry is said to be the
+// asset's.
+void toSink(const std::function<void(const QStringList&)>& sink, const QStringList& row, const TKsSisanRec& r)
+{
+    try {
+        sink(row);
+    } catch (const EXmlValueError& e) {
+        EXmlValueError named(e);
+        named.setSubject(assetText(r));
+        throw named;
+    }
+}
+
 // The running sum of the lump-sum assets' bases; an overflow names the asset whose base
 // did not fit.
 void addKisokin(Currency& sum, const TKsSisanRec& r)
@@ -208,7 +221,7 @@ int THojinZeiGenka19DataMake::readSchedule(int kind, const RowSink& sink, Curren
         return forEachRow(q, [&](Row& row) {
             TKsSisanRec r;
             readDepreciation(row, r);
-            sink(assetRow(r, [&] { return fnTeigakuhouRow(r, AccInf); }));
+            toSink(sink, assetRow(r, [&] { return fnTeigakuhouRow(r, AccInf); }), r);
         });
     case 2:
         q.setSql(sqlOf(2));
@@ -225,7 +238,7 @@ int THojinZeiGenka19DataMake::readSchedule(int kind, const RowSink& sink, Curren
             r.KAITEISYUTOKUKAGAKU = amount(row, "KAITEISYUTOKUKAGAKU");
             r.ISINPKAITEISYUTOKUKAGAKU = row.fieldByName("ISINPKAITEISYUTOKUKAGAKU").asInteger();
             r.KAITEISYUTOKUKAGAKU_INPUT = amount(row, "KAITEISYUTOKUKAGAKU_INPUT");
-            sink(assetRow(r, [&] { return fnTeirituhouRow(r, AccInf); }));
+            toSink(sink, assetRow(r, [&] { return fnTeirituhouRow(r, AccInf); }), r);
         });
     case 3:
         q.setSql(sqlOf(6));
@@ -238,7 +251,7 @@ int THojinZeiGenka19DataMake::readSchedule(int kind, const RowSink& sink, Curren
             r.ZANKAHOSYOUGAKU = amount(row, "ZANKAHOSYOUGAKU");
             r.TAIYOUYY = row.fieldByName("TAIYOUYY").asInteger();
             r.FUTUSYOUKIN = amount(row, "FUTUSYOUKIN");
-            sink(assetRow(r, [&] { return fnLeaseRow(r); }));
+            toSink(sink, assetRow(r, [&] { return fnLeaseRow(r); }), r);
         });
     case 4:
         q.setSql(sqlOf(3));
@@ -250,7 +263,7 @@ int THojinZeiGenka19DataMake::readSchedule(int kind, const RowSink& sink, Curren
             r.KISOKIN = amount(row, "KISOKIN");
             r.TAIYOUYY = row.fieldByName("TAIYOUYY").asInteger();
             r.SYOUKINKEI = amount(row, "SYOUKINKEI");
-            sink(assetRow(r, [&] { return fnKintouSyokyakuRow(r); }));
+            toSink(sink, assetRow(r, [&] { return fnKintouSyokyakuRow(r); }), r);
         });
     case 5:
         q.setSql(QStringLiteral("SELECT KS.*,K.KNAME FROM KS_SISAN KS\n"
@@ -265,7 +278,7 @@ int THojinZeiGenka19DataMake::readSchedule(int kind, const RowSink& sink, Curren
             readIdentity(row, r);
             readNames(row, r);
             r.SYUTOKIN = amount(row, "SYUTOKIN");
-            sink(assetRow(r, [&] { return fnSyogakuSyokyakuRow(r); }));
+            toSink(sink, assetRow(r, [&] { return fnSyogakuSyokyakuRow(r); }), r);
         });
     case 6:
         q.setSql(sqlOf(4));
@@ -275,7 +288,7 @@ int THojinZeiGenka19DataMake::readSchedule(int kind, const RowSink& sink, Curren
             readPeriod(row, r);
             r.KISOKIN = amount(row, "KISOKIN");
             r.SYOUKINKEI = amount(row, "SYOUKINKEI");
-            sink(assetRow(r, [&] { return fnIkkatuSyokyakuRow(r); }));
+            toSink(sink, assetRow(r, [&] { return fnIkkatuSyokyakuRow(r); }), r);
             addKisokin(*kisokinSum, r);
         });
     default: throw rtl::RangeError(QStringLiteral("schedule kind %1 outside 1..6").arg(kind));

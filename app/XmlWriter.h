@@ -42,6 +42,21 @@ private:
     int m_systemError = 0;
 };
 
+// A text that an XML file cannot carry: it holds a character XML does not allow (a control
+// character). character() names it ("U+0001"); subject() says whose value it is, when the
+// caller knows (an asset of the register).
+class EXmlValueError : public EXmlWriterError {
+public:
+    EXmlValueError(const QString& text, const QString& character) : EXmlWriterError(text), m_character(character) {}
+    const QString& character() const { return m_character; }
+    const QString& subject() const { return m_subject; }
+    void setSubject(const QString& subject) { m_subject = subject; }
+
+private:
+    QString m_character;
+    QString m_subject;
+};
+
 struct TXmlNodeAttr {
     QString Attr;
     QString Value;

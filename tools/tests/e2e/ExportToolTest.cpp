@@ -459,6 +459,22 @@ TEST_F(ExportToolTest, UsefulLifeOutsideTheRateTablesNamesTheAssetInJapanese)
     }
 }
 
+TEST_F(ExportToolTest, ValueTheFileCannotCarryNamesTheAssetInJapanese)
+{
+    std::vector<AssetRow> assets = goldenRegister();
+    assets.push_back(make(73, "K110", 1, QStringLiteral("制御\x01文字"), QDate(2020, 6, 15)));
+    createDataSet(assets);
+    QDir().mkpath(dir.file(QStringLiteral("out")));
+    const ToolRun r = runTool(args());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("error: 中間ファイルに書けない文字（U+0001）が含まれています。")))
+        << r.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("error: 管理番号:73 資産名:制御\x01文字")))
+        << r.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(r.standardError.contains(QStringLiteral("cannot carry"))) << "no English reaches the operator";
+    EXPECT_TRUE(QDir(dir.file(QStringLiteral("out"))).isEmpty());
+}
+
 // The function number as a caller passes it: FUNCTIONID follows it and, as for the wizard,
 // only a run by hand (0) stores the output path in the export settings. Nothing is made
 // outside the data root and the output path, and no library warns on standard error.
