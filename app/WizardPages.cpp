@@ -201,8 +201,11 @@ void TForm1::Wizard1NextClick(QObject*, bool FinalState)
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     TExportOutcome outcome;
     QString unexpected;
+    // A failed write the export has reported with its reason.
+    bool writeReported = false;
     try {
         outcome = writeIntermediateFile();
+        writeReported = outcome.failure == TExportFailure::Write;
     } catch (const std::exception& e) {
         outcome = TExportOutcome::failed(TExportFailure::Write);
         unexpected = QString::fromStdString(e.what());
@@ -222,9 +225,9 @@ void TForm1::Wizard1NextClick(QObject*, bool FinalState)
         // The export has shown its information; the operator may choose another data set.
         break;
     case TExportEnd::Failed:
-        // A failed write has been reported with its reason by the export; every other
-        // failure (after the export's own error) is reported here.
-        if (outcome.failure != TExportFailure::Write || !unexpected.isEmpty())
+        // Every failure but a write the export has reported (after the export's own error,
+        // or an unexpected one with its details) is reported here.
+        if (!writeReported)
             pcShowErrorDetail(QStringLiteral("中間ファイルの作成に失敗しました。\r"), unexpected);
         closeByProgram();
         break;
