@@ -1,19 +1,20 @@
 #pragma once
 
+// The balance and trial-balance engine as its callers see it: the row count and the four
+// readings into the caller's balance rows and sort keys.
+
 #include "common/RowRecords.h"
 
 #include <QString>
 
 #include <stdexcept>
 
-// What the export's loader base asks of the ledger's balance and trial-balance engine: its
-// row count and four readings into the caller's balance rows and sort keys. The readings
-// use the data module's own connections. The ledger's engine answers through this
-// interface once it is there; until then the installed engine says plainly that it is
-// not available. Tests install doubles.
 using TBalanceRecArray = rtl::DynArray<TBALANCE>;
 using TQSortArray = rtl::DynArray<TQSORT>;
 
+// What the export's loader base asks of the engine. The readings use the data module's own
+// connections. The engine of this library implements it; a caller that was given no engine
+// raises EBalanceEngineUnavailable where it would call it, and tests hand in doubles.
 class IBalanceEngine {
 public:
     virtual ~IBalanceEngine() = default;
@@ -36,13 +37,10 @@ public:
                                int arg0) = 0;
 };
 
-// Raised by the engine that stands in until the ledger's engine is installed.
+// Raised where the engine would be called and none was given: the engine's readings are not
+// available in this build yet. text() is the operator's message.
 class EBalanceEngineUnavailable : public std::runtime_error {
 public:
     EBalanceEngineUnavailable() : std::runtime_error("the balance engine is not available yet") {}
+    QString text() const { return QStringLiteral("残高・試算表の集計はまだ使用できません。\rこのバージョンには含まれていません。"); }
 };
-
-// The installed engine (the stand-in until one is installed).
-IBalanceEngine& balanceEngine();
-// Installs an engine (not owned); nullptr restores the stand-in.
-void setBalanceEngine(IBalanceEngine* engine);
