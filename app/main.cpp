@@ -6,6 +6,7 @@
 #include "data/DataModule.h"
 #include "data/DataModuleSeams.h"
 #include "platform/MessageSink.h"
+#include "print/PrintEngine.h"
 #include "platform/NamedMutex.h"
 #include "platform/TerminationRequest.h"
 #include "ui/InputDlgInstall.h"
@@ -64,6 +65,9 @@ int main(int argc, char** argv)
     installMessage2Sink();
     installUiScriptFromEnvironment();
     InitInputDlgBox();
+    // The print library's definition and printer device; a failure is logged and leaves
+    // printing off, the wizard itself does not need it.
+    PrintEngineStart();
 
     const struct {
         const char* name;
