@@ -564,8 +564,14 @@ void TBackupRestoreThread::BackupStep()
         } catch (const std::exception&) {
         }
     };
-    // What a killed run left behind goes first: its work file and its work copy.
+    // What a killed run left behind goes first: its work file, the work file that the
+    // local services write beside the database, and its work copy.
     removeWork();
+    if (ToolType == brttIBComp && IsLocalServer() && AppConType == bratSA) {
+        const QString local = fnIncludeDelimiter(QFileInfo(DataBaseName).path())
+                              + QFileInfo(PrdBackupFile).completeBaseName() + QStringLiteral(".fb_");
+        QFile::remove(local);
+    }
     if (workCopy)
         DropWorkCopy();
 

@@ -364,6 +364,23 @@ TEST_F(BackupRestoreThreadTest, FullDiskKeepsTheEarlierBackup)
     EXPECT_EQ(liveRows(file01()), before);
 }
 
+TEST_F(BackupRestoreThreadTest, BackupRemovesWhatAKilledBackupLeft)
+{
+    // A backup with the numbers, straight from the data set: the services' work file beside
+    // the database and the one beside the target were left half written.
+    testkit::writeBytes(data01 + QStringLiteral("/vsacc2.fb_"), "half a backup");
+    testkit::writeBytes(backupWork(), "half a backup");
+    auto w = worker(0, file01());
+    w->AddZaimuInf = true;
+    w->Inf_Shougou = QStringLiteral(u"株式会社テスト");
+    run(*w);
+    ASSERT_TRUE(w->Result());
+    EXPECT_FALSE(QFileInfo::exists(data01 + QStringLiteral("/vsacc2.fb_")));
+    EXPECT_FALSE(QFileInfo::exists(backupWork()));
+    TBackupRestoreThread reader;
+    EXPECT_EQ(reader.GetZaimuInfFromBackupFile(backup), 1);
+}
+
 TEST_F(BackupRestoreThreadTest, RestoreRemovesWhatAKilledRestoreLeft)
 {
     backupWithTrailer(0);
