@@ -622,7 +622,9 @@ void TBackupRestoreThread::BackupStep()
         }
     } catch (const platform::OsError& e) {
         FResult = false;
-        SetError(kBackupProc, QStringLiteral("100"), kBackupFailed, kBackupStopped + QStringLiteral("\r") + e.message());
+        // The system's reason as the details, in the way of the transfer's error 102.
+        SetError(kBackupProc, QStringLiteral("100"), kBackupFailed,
+                 kBackupStopped + QStringLiteral(u"\r[詳細]\r") + e.message());
     } catch (...) {
         // Raised further as the run's error; the work files go all the same.
         if (!placed)
