@@ -289,6 +289,24 @@ TEST_F(BackupRestoreThreadTest, BackupWithoutNumbersComesFromAWorkCopy)
     EXPECT_EQ(dsfiles::departments(file02()), dsfiles::departments(file01()));
 }
 
+// The caller's open data set stays open: the work copy is connected through the data
+// module's data connection, which goes back to the caller's data set afterwards.
+TEST_F(BackupRestoreThreadTest, WorkCopyKeepsTheCallersDataSetOpen)
+{
+    manage(file01(), kPassword, kNumber);
+    ASSERT_TRUE(DM->fnAccDatConnected(QString(), data01, false));
+    const QString name = DM->IBDatabaseDAT.databaseName();
+    auto w = backupWithoutNumbers();
+    run(*w);
+    ASSERT_TRUE(w->Result()) << w->ErrInfomation().ErrMessage2.toStdString();
+    EXPECT_TRUE(DM->IBDatabaseDAT.connected());
+    EXPECT_EQ(DM->IBDatabaseDAT.databaseName(), name);
+    TMyNumberIO io; // reads through the open connection
+    io.GetMyNumberInfo(QString(), file01(), QString(), QString());
+    EXPECT_EQ(io.MyNumber(), kNumber);
+    DM->fnAccDatDisConnected(data01, false, false, false);
+}
+
 // A target folder that cannot be written: the system's reason, the earlier backup, no
 // work files.
 TEST_F(BackupRestoreThreadTest, UnwritableTargetKeepsTheEarlierBackup)
