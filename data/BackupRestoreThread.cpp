@@ -529,6 +529,9 @@ QString TBackupRestoreThread::MakeWorkCopy(int& AUseKbn)
     const QString database = fnIncludeDelimiter(folder) + PrdDataFile;
     if (place == bratSA ? !QDir().mkpath(folder) : !dm.AccMakeDirectory(folder, place))
         throw platform::OsError(QStringLiteral("Cannot create folder \"%1\".").arg(folder), folder);
+    // Until the numbers are out, the copy holds them: a folder of this user's alone.
+    if (place == bratSA)
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const int protocol = server ? 0 : 3;
     // The live data set is only read: backed up into the work folder and restored there.
     if (!dm.BackupFDB(protocol, host, DataBaseName, backup, true))
