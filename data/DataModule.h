@@ -181,6 +181,10 @@ public:
     bool AccCopyFile(const QString& AMotoFilePath, const QString& ASakiFilePath, TBrAppType AAppType);
     // The path unchanged, for every connection kind.
     QString AccLongToShortFileName(const QString& AFilePath, TBrAppType AAppType) override;
+    // Puts the complete work file in the place of ATarget, replacing a file there in one
+    // step (locally a rename; on the server a replacing copy, then the work file's
+    // deletion); ATarget stays as it was when that fails.
+    bool replaceWithWorkFile(const QString& AWork, const QString& ATarget, TBrAppType AAppType);
 
     // --- Backup, restore and validation ----------------------------------------------------
     // AProtocl: 3 the engine of this process on local files (no host), 0 the server
@@ -539,10 +543,6 @@ private:
     // Local operations of the file-operation table.
     bool localCopyFile(const QString& ASource, const QString& ADest);
     bool localMoveFile(const QString& ASource, const QString& ADest);
-    // Puts the complete work file in the place of ATarget, replacing a file there in one
-    // step (locally a rename; on the server a replacing copy, then the work file's
-    // deletion); ATarget stays as it was when that fails.
-    bool replaceWithWorkFile(const QString& AWork, const QString& ATarget, TBrAppType AAppType);
     // Whether a connection other than this call's has the database open.
     bool databaseInUse(const QString& ADatabaseName);
     // Runs gbak with the arguments; raises ETBackupTool with AStartFailed, or with
