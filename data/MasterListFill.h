@@ -1,11 +1,14 @@
 #pragma once
 
 #include "data/FailureReport.h"
+#include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
+#include <QHash>
 #include <QString>
 
 #include <exception>
+#include <vector>
 
 namespace masterlist {
 
@@ -37,6 +40,33 @@ T runQuiet(fb::Transaction* ATransaction, T AOnError, F&& ABody)
         return ABody();
     } catch (const std::exception&) {
         return AOnError;
+    }
+}
+
+// The extra-field texts (XSTR) of an open master result, by the code in ACodeColumn; the
+// first row of a code counts. The lists look their rows up in it, so a row whose code the
+// master lacks (a department group's code, say) gets no text and leaves the rows after it
+// alone. The result is read to its end.
+inline QHash<QString, QString> exFieldsByCode(fb::Sql& AResult, const QString& ACodeColumn)
+{
+    QHash<QString, QString> texts;
+    for (; !AResult.eof(); AResult.next()) {
+        const QString code = AResult.fieldByName(ACodeColumn).asString();
+        if (!texts.contains(code))
+            texts.insert(code, AResult.fieldByName(QStringLiteral("XSTR")).asString());
+    }
+    return texts;
+}
+
+// Each row with a code takes the text of its code; rows without a code (a top row) and
+// codes the master lacks keep none.
+template <class Rec, class CodeOf>
+void applyExFields(std::vector<Rec>& ARows, const QHash<QString, QString>& ATexts, CodeOf&& ACodeOf)
+{
+    for (Rec& r : ARows) {
+        const QString code = ACodeOf(r);
+        if (!code.isEmpty())
+            r.ExField = ATexts.value(code);
     }
 }
 

@@ -1,6 +1,7 @@
 // The operators list's backup and restore of the operator tables to a text file: one
-// record per line, comma-separated, texts in double quotes (not escaped), the first field
-// the line type: 1 level name, 2 menu right, 20 process right, 3 operator, 4 SYSDEF row.
+// record per line, comma-separated, texts in double quotes (a quote inside written as two),
+// the first field the line type: 1 level name, 2 menu right, 20 process right, 3 operator,
+// 4 SYSDEF row.
 #include "data/UserList.h"
 
 #include "common/ProcessValues.h"
@@ -64,7 +65,15 @@ const QString kSysdefInsert = QStringLiteral(
 // The row-header colour of a settings line written before the column existed.
 constexpr int kDefaultRowHeaderColor = 0xDBDBDB;
 
-QString quoted(const QString& AText) { return QLatin1Char('"') + AText + QLatin1Char('"'); }
+// A text field: enclosed in double quotes, a quote inside written as two, which the
+// splitter reads back as one; a comma inside stays inside the field. Texts without a
+// quote are written as they are.
+QString quoted(const QString& AText)
+{
+    QString text = AText;
+    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
 
 // Field AIndex of a line as an integer; a ConvertError when it is none (a missing field
 // is the empty text, which is none either).
@@ -129,7 +138,7 @@ bool TUserList::BackupRecored(const QString& AFile)
             lines << QStringLiteral("20,%1,%2,%3").arg(i("LEVELNO")).arg(quoted(s("PROC_ID")), quoted(s("PROC_OPTION")));
         run(QStringLiteral("SELECT GROUPID,OPCODE,OPNAME,JOBLEVEL,PASWORD,DATAPAS,JIMUSHO,OKINIIRI,KANSA FROM OPERATOR\n"
                            "WHERE OPCODE>=10\n"
-                           "ORDER BY OPCODE"));
+                           "ORDER BY OPCODE,GROUPID"));
         for (; !FIBSQL1.eof(); FIBSQL1.next())
             lines << QStringLiteral("3,%1,%2,%3,%4,%5,%6,%7,%8,%9")
                          .arg(i("GROUPID"))
@@ -238,7 +247,9 @@ bool TUserList::RestoreRecored(const QString& AFile, int AOpCode)
                      });
                 break;
             case 3:
-                if (intField(line, 2) == AOpCode)
+                // The file holds the operators of every group; only the list's own group
+                // is restored, so another group's operators are never copied into it.
+                if (intField(line, 1) != FGroupID || intField(line, 2) == AOpCode)
                     break;
                 exec(QStringLiteral("INSERT INTO OPERATOR(GROUPID,OPCODE,OPNAME,JOBLEVEL,PASWORD,DATAPAS,JIMUSHO,OKINIIRI,KANSA)\n"
                                     "VALUES(:GROUPID,:OPCODE,:OPNAME,:JOBLEVEL,:PASWORD,:DATAPAS,:JIMUSHO,:OKINIIRI,:KANSA)"),
@@ -259,6 +270,10 @@ bool TUserList::RestoreRecored(const QString& AFile, int AOpCode)
                 // Group 0 has no numbers of its own to tell the restoring operator's line by.
                 if (FGroupID == 0)
                     throw rtl::InvalidOpError(QStringLiteral("Division by zero"));
+                // Settings of another group's operators are neither written into this
+                // group's rows nor taken for the restoring operator's own.
+                if (opcode < first || opcode > fnOperatorNumber(FGroupID, 9999))
+                    break;
                 int values[39] = {};
                 for (int k = 3; k <= 37; ++k)
                     values[k] = intField(line, k);
