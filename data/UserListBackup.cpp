@@ -136,9 +136,10 @@ bool TUserList::BackupRecored(const QString& AFile)
         run(QStringLiteral("SELECT LEVELNO,PROC_ID,PROC_OPTION FROM JOBCONTROL2\nORDER BY LEVELNO,PROC_ID"));
         for (; !FIBSQL1.eof(); FIBSQL1.next())
             lines << QStringLiteral("20,%1,%2,%3").arg(i("LEVELNO")).arg(quoted(s("PROC_ID")), quoted(s("PROC_OPTION")));
-        run(QStringLiteral("SELECT GROUPID,OPCODE,OPNAME,JOBLEVEL,PASWORD,DATAPAS,JIMUSHO,OKINIIRI,KANSA FROM OPERATOR\n"
-                           "WHERE OPCODE>=10\n"
-                           "ORDER BY OPCODE,GROUPID"));
+        run(QStringLiteral(
+            "SELECT GROUPID,OPCODE,OPNAME,JOBLEVEL,PASWORD,DATAPAS,JIMUSHO,OKINIIRI,KANSA FROM OPERATOR\n"
+            "WHERE OPCODE>=10\n"
+            "ORDER BY OPCODE,GROUPID"));
         for (; !FIBSQL1.eof(); FIBSQL1.next())
             lines << QStringLiteral("3,%1,%2,%3,%4,%5,%6,%7,%8,%9")
                          .arg(i("GROUPID"))

@@ -256,7 +256,8 @@ TEST_F(BumonListTest, WorkGroupsForComparingDepartments)
     };
     const Case cases[] = {
         {"a repeated code", QStringLiteral("^U"), QStringLiteral("10\r\n10"), QString(), false},
-        {"a repeated code in a caller's transaction", QStringLiteral("^U"), QStringLiteral("10\r\n10"), QString(), true},
+        {"a repeated code in a caller's transaction", QStringLiteral("^U"), QStringLiteral("10\r\n10"), QString(),
+         true},
         {"a code too long", QStringLiteral("^U"), QStringLiteral("10\n12345678901"), QString(), false},
         {"over a group made before", QStringLiteral("G1"), QStringLiteral("85\n85"), QStringLiteral("10\r20\r"), false},
         {"over a group made before, in a caller's transaction", QStringLiteral("G1"), QStringLiteral("85\n85"),
@@ -274,8 +275,9 @@ TEST_F(BumonListTest, WorkGroupsForComparingDepartments)
             EXPECT_EQ(list.GetBumonKosei(QStringLiteral("^V")), QStringLiteral("20\r")) << c.why;
             EXPECT_TRUE(list.DeleteTempBumonGroup(QStringLiteral("^V")));
         }
-        EXPECT_EQ(testkit::queryRows(dat(), QStringLiteral("SELECT GCODE,GNAME FROM GROUPMST WHERE GCODE='%1'").arg(c.code)),
-                  c.before.isEmpty() ? QStringList() : QStringList{c.code + QStringLiteral("|Front")})
+        EXPECT_EQ(
+            testkit::queryRows(dat(), QStringLiteral("SELECT GCODE,GNAME FROM GROUPMST WHERE GCODE='%1'").arg(c.code)),
+            c.before.isEmpty() ? QStringList() : QStringList{c.code + QStringLiteral("|Front")})
             << c.why;
         EXPECT_EQ(list.GetBumonKosei(c.code), c.before) << c.why;
         EXPECT_FALSE(DM->IBTransactionDAT.inTransaction()) << c.why;

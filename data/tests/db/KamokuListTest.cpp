@@ -244,11 +244,11 @@ TEST_F(KamokuListTest, ExtraFieldsAreFoundByCodeInEveryList)
         "FROM RDB$DATABASE "
         "UNION SELECT '02', KM.GROUPM0, KM.KCODE, KM.USERCODE, KM.KNAME, KM.BPFLG, KM.KKANA, KM.TAX_LCODE, "
         "KM.TAX_RCODE, KM.ZEIRITUKBN, 'H0', 'Gone', 'GONE', 0, 0, 0 FROM KAMOKUMST KM WHERE KM.KCODE = 'K2'"));
-    for (const char* sql : {"INSERT INTO BUMONMST(BCODE,BNAME,XSTR) VALUES('10','D10','b10')",
-                            "UPDATE BUMONMST SET XSTR='b20' WHERE BCODE='20'",
-                            "INSERT INTO GROUPMST(GCODE,GNAME) VALUES('G1','Group')",
-                            "INSERT INTO GROUPLIST(GCODE,BCODE) VALUES('G1','10')",
-                            "INSERT INTO SISETUBUM(SCODE,BCODE) VALUES('02','10')"})
+    for (const char* sql :
+         {"INSERT INTO BUMONMST(BCODE,BNAME,XSTR) VALUES('10','D10','b10')",
+          "UPDATE BUMONMST SET XSTR='b20' WHERE BCODE='20'", "INSERT INTO GROUPMST(GCODE,GNAME) VALUES('G1','Group')",
+          "INSERT INTO GROUPLIST(GCODE,BCODE) VALUES('G1','10')",
+          "INSERT INTO SISETUBUM(SCODE,BCODE) VALUES('02','10')"})
         testkit::execSql(dat(), QString::fromUtf8(sql));
 
     auto texts = [](const auto& l) {
