@@ -222,21 +222,11 @@ void TBumonList::UpdateExField(const QString& ABCODE, const QString& AExField)
 bool TBumonList::InsertTempBumonGroup(const QString& AGCODE, const QString& ABumonList)
 {
     const QStringList lines = ABumonList.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    auto run = [this](const QString& ASql) {
-        FIBSQL1.close();
-        FIBSQL1.setSql(ASql);
-        FIBSQL1.execute();
-        FIBSQL1.close();
-    };
-    // The group is made whole or not at all: a failure part way rolls back the
-    // transaction started here, or goes back to the savepoint set in the caller's, so no
-    // half group stays and a group of that code made before is as it was.
+    // The group is made whole or not at all, so no half group stays and a group of that
+    // code made before is as it was after a failure.
     try {
         fb::TransactionGuard guard(*FIBSQL1.transaction());
-        const bool callers = !guard.startedHere();
-        if (callers)
-            run(QStringLiteral("SAVEPOINT TEMPBUMONGROUP"));
-        try {
+        masterlist::runAllOrNothing(FIBSQL1, !guard.startedHere(), QStringLiteral("TEMPBUMONGROUP"), [&] {
             if (!DeleteTempBumonGroup(AGCODE))
                 throw std::runtime_error("the work group could not be deleted");
             FIBSQL1.close();
@@ -255,19 +245,7 @@ bool TBumonList::InsertTempBumonGroup(const QString& AGCODE, const QString& ABum
                 FIBSQL1.execute();
             }
             FIBSQL1.close();
-        } catch (const std::exception&) {
-            FIBSQL1.close();
-            if (callers) {
-                try {
-                    run(QStringLiteral("ROLLBACK TO SAVEPOINT TEMPBUMONGROUP"));
-                } catch (const std::exception&) {
-                    // The caller's transaction is beyond use; the caller ends it.
-                }
-            }
-            throw;
-        }
-        if (callers)
-            run(QStringLiteral("RELEASE SAVEPOINT TEMPBUMONGROUP ONLY"));
+        });
         guard.commit();
         return true;
     } catch (const std::exception&) {

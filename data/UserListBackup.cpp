@@ -10,6 +10,7 @@
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
 #include "data/FailureReport.h"
+#include "data/MasterListFill.h"
 #include "data/MojiBunkatu.h"
 #include "platform/DriveTable.h"
 #include "platform/OsError.h"
@@ -191,173 +192,177 @@ bool TUserList::RestoreRecored(const QString& AFile, int AOpCode)
     fb::Transaction* tr = FIBSQL1.transaction();
     try {
         fb::TransactionGuard guard(*tr);
-        const int first = fnOperatorNumber(FGroupID, 10);
-        const int own = fnOperatorNumber(FGroupID, AOpCode);
-        auto exec = [this](const QString& ASql, const std::function<void()>& AParams) {
-            FIBSQL1.close();
-            FIBSQL1.setSql(ASql);
-            if (AParams)
-                AParams();
-            FIBSQL1.execute();
-        };
-        auto param = [this](const char* name) -> fb::Param& { return FIBSQL1.paramByName(QLatin1String(name)); };
+        // All or nothing, in a caller's transaction as well.
+        masterlist::runAllOrNothing(FIBSQL1, !guard.startedHere(), QStringLiteral("OPERATORRESTORE"), [&] {
+            const int first = fnOperatorNumber(FGroupID, 10);
+            const int own = fnOperatorNumber(FGroupID, AOpCode);
+            auto exec = [this](const QString& ASql, const std::function<void()>& AParams) {
+                FIBSQL1.close();
+                FIBSQL1.setSql(ASql);
+                if (AParams)
+                    AParams();
+                FIBSQL1.execute();
+            };
+            auto param = [this](const char* name) -> fb::Param& { return FIBSQL1.paramByName(QLatin1String(name)); };
 
-        exec(QStringLiteral("DELETE FROM JOBCONTROL"), nullptr);
-        exec(QStringLiteral("DELETE FROM JOBCONTROL2"), nullptr);
-        exec(QStringLiteral("DELETE FROM OPERATOR\n"
-                            "WHERE (GROUPID=:GROUPID) AND ((OPCODE>=10) AND (OPCODE<>:OPCODE))"),
-             [&] {
-                 param("GROUPID").setInteger(FGroupID);
-                 param("OPCODE").setInteger(AOpCode);
-             });
-        // Only the group's own settings rows: those of the later groups are not in the
-        // file and stay.
-        exec(QStringLiteral("DELETE FROM SYSDEF\n"
-                            "WHERE NOT (OPCODE<:OPCODE1 OR OPCODE=:OPCODE2) AND (OPCODE<=:OPCODE3)"),
-             [&] {
-                 param("OPCODE1").setInteger(first);
-                 param("OPCODE2").setInteger(own);
-                 param("OPCODE3").setInteger(fnOperatorNumber(FGroupID, 9999));
-             });
+            exec(QStringLiteral("DELETE FROM JOBCONTROL"), nullptr);
+            exec(QStringLiteral("DELETE FROM JOBCONTROL2"), nullptr);
+            exec(QStringLiteral("DELETE FROM OPERATOR\n"
+                                "WHERE (GROUPID=:GROUPID) AND ((OPCODE>=10) AND (OPCODE<>:OPCODE))"),
+                 [&] {
+                     param("GROUPID").setInteger(FGroupID);
+                     param("OPCODE").setInteger(AOpCode);
+                 });
+            // Only the group's own settings rows: those of the later groups are not in the
+            // file and stay.
+            exec(QStringLiteral("DELETE FROM SYSDEF\n"
+                                "WHERE NOT (OPCODE<:OPCODE1 OR OPCODE=:OPCODE2) AND (OPCODE<=:OPCODE3)"),
+                 [&] {
+                     param("OPCODE1").setInteger(first);
+                     param("OPCODE2").setInteger(own);
+                     param("OPCODE3").setInteger(fnOperatorNumber(FGroupID, 9999));
+                 });
 
-        TMojiBunkatu line;
-        line.setDelimiter(QLatin1Char(','));
-        for (const QString& text : lines) {
-            line.Execute(text);
-            if (line.ItemCount() < 1)
-                continue;
-            int type = 0;
-            if (!rtl::tryStrToInt(line.ItemGetter(0), type))
-                type = 0;
-            switch (type) {
-            case 1:
-                exec(QStringLiteral("UPDATE LEVELNAME SET NAME=:NAME\n"
-                                    "WHERE LEVELNO=:LEVELNO"),
-                     [&] {
-                         param("NAME").setString(line.ItemGetter(2));
-                         param("LEVELNO").setInteger(intField(line, 1));
-                     });
-                break;
-            case 2:
-                exec(QStringLiteral("INSERT INTO JOBCONTROL(LEVELNO,PAGENO,MENUNO)\n"
-                                    "VALUES(:LEVELNO,:PAGENO,:MENUNO)"),
-                     [&] {
-                         param("LEVELNO").setInteger(intField(line, 1));
-                         param("PAGENO").setInteger(intField(line, 2));
-                         param("MENUNO").setInteger(intField(line, 3));
-                     });
-                break;
-            case 3:
-                // The file holds the operators of every group; only the list's own group
-                // is restored, so another group's operators are never copied into it.
-                if (intField(line, 1) != FGroupID || intField(line, 2) == AOpCode)
+            TMojiBunkatu line;
+            line.setDelimiter(QLatin1Char(','));
+            for (const QString& text : lines) {
+                line.Execute(text);
+                if (line.ItemCount() < 1)
+                    continue;
+                int type = 0;
+                if (!rtl::tryStrToInt(line.ItemGetter(0), type))
+                    type = 0;
+                switch (type) {
+                case 1:
+                    exec(QStringLiteral("UPDATE LEVELNAME SET NAME=:NAME\n"
+                                        "WHERE LEVELNO=:LEVELNO"),
+                         [&] {
+                             param("NAME").setString(line.ItemGetter(2));
+                             param("LEVELNO").setInteger(intField(line, 1));
+                         });
                     break;
-                exec(QStringLiteral("INSERT INTO OPERATOR(GROUPID,OPCODE,OPNAME,JOBLEVEL,PASWORD,DATAPAS,JIMUSHO,OKINIIRI,KANSA)\n"
-                                    "VALUES(:GROUPID,:OPCODE,:OPNAME,:JOBLEVEL,:PASWORD,:DATAPAS,:JIMUSHO,:OKINIIRI,:KANSA)"),
-                     [&] {
-                         param("GROUPID").setInteger(FGroupID);
-                         param("OPCODE").setInteger(intField(line, 2));
-                         param("OPNAME").setString(line.ItemGetter(3));
-                         param("JOBLEVEL").setInteger(intField(line, 4));
-                         param("PASWORD").setString(line.ItemGetter(5));
-                         param("DATAPAS").setString(line.ItemGetter(6));
-                         param("JIMUSHO").setInteger(intField(line, 7));
-                         param("OKINIIRI").setInteger(intField(line, 8));
-                         param("KANSA").setInteger(intField(line, 9));
-                     });
-                break;
-            case 4: {
-                const int opcode = intField(line, 1);
-                // Group 0 has no numbers of its own to tell the restoring operator's line by.
-                if (FGroupID == 0)
-                    throw rtl::InvalidOpError(QStringLiteral("Division by zero"));
-                // Settings of another group's operators are neither written into this
-                // group's rows nor taken for the restoring operator's own.
-                if (opcode < first || opcode > fnOperatorNumber(FGroupID, 9999))
+                case 2:
+                    exec(QStringLiteral("INSERT INTO JOBCONTROL(LEVELNO,PAGENO,MENUNO)\n"
+                                        "VALUES(:LEVELNO,:PAGENO,:MENUNO)"),
+                         [&] {
+                             param("LEVELNO").setInteger(intField(line, 1));
+                             param("PAGENO").setInteger(intField(line, 2));
+                             param("MENUNO").setInteger(intField(line, 3));
+                         });
                     break;
-                int values[39] = {};
-                for (int k = 3; k <= 37; ++k)
-                    values[k] = intField(line, k);
-                int rowHeader = kDefaultRowHeaderColor;
-                if (!rtl::tryStrToInt(line.ItemGetter(39), rowHeader))
-                    rowHeader = kDefaultRowHeaderColor;
-                const QString fontName = line.ItemGetter(2);
-                const QString sstr = line.ItemGetter(38);
-                if (opcode % fnOperatorNumber(FGroupID, 0) == AOpCode) {
-                    // The restoring operator's own settings change the running ones only.
-                    SystemDef.FontName = fontName;
-                    SystemDef.FontSize = values[3];
-                    SystemDef.FontStyle = values[4];
-                    SystemDef.FontCharSet = values[5];
-                    SystemDef.ColHeaderColor = values[6];
-                    SystemDef.ColHeaderGradColor1 = values[7];
-                    SystemDef.ColHeaderGradColor2 = values[8];
-                    SystemDef.ClientColor = values[9];
-                    SystemDef.ClientColor1 = values[10];
-                    SystemDef.ClientColor2 = values[11];
-                    SystemDef.TotalColor = values[12];
-                    SystemDef.ActiveColor = values[13];
-                    SystemDef.NetColor1 = values[14];
-                    SystemDef.NetColor2 = values[15];
-                    SystemDef.LineColor1 = values[16];
-                    SystemDef.LineColor2 = values[17];
-                    SystemDef.ShowHint = values[18];
-                    SystemDef.DicSwitch = values[19];
-                    SystemDef.DicTekAuto = values[20];
-                    SystemDef.DicTorAuto = values[21];
-                    SystemDef.DicUsednt = values[22];
-                    SystemDef.DicType = values[23];
-                    SystemDef.DicNum1 = values[24];
-                    SystemDef.DicSortType = values[25];
-                    SystemDef.ShowDataSentaku = values[26];
-                    SystemDef.SwkLine = values[27];
-                    SystemDef.KingakuPlus = values[28];
-                    SystemDef.ZeroPrint = values[29];
-                    SystemDef.SankakuPlus = values[30];
-                    SystemDef.DicTekAutoAdd = values[31];
-                    SystemDef.DicTorAutoAdd = values[32];
-                    SystemDef.ZeigakuSanko = values[33];
-                    SystemDef.FusainoBuKaiPage = values[34];
-                    SystemDef.SwkTorokuKakunin = values[35];
-                    SystemDef.Reserve4 = values[36];
-                    SystemDef.Reserve5 = values[37];
-                    SystemDef.SSTR = sstr;
-                    SystemDef.RowHeaderColor = rowHeader;
+                case 3:
+                    // The file holds the operators of every group; only the list's own group
+                    // is restored, so another group's operators are never copied into it.
+                    if (intField(line, 1) != FGroupID || intField(line, 2) == AOpCode)
+                        break;
+                    exec(QStringLiteral(
+                             "INSERT INTO "
+                             "OPERATOR(GROUPID,OPCODE,OPNAME,JOBLEVEL,PASWORD,DATAPAS,JIMUSHO,OKINIIRI,KANSA)\n"
+                             "VALUES(:GROUPID,:OPCODE,:OPNAME,:JOBLEVEL,:PASWORD,:DATAPAS,:JIMUSHO,:OKINIIRI,:KANSA)"),
+                         [&] {
+                             param("GROUPID").setInteger(FGroupID);
+                             param("OPCODE").setInteger(intField(line, 2));
+                             param("OPNAME").setString(line.ItemGetter(3));
+                             param("JOBLEVEL").setInteger(intField(line, 4));
+                             param("PASWORD").setString(line.ItemGetter(5));
+                             param("DATAPAS").setString(line.ItemGetter(6));
+                             param("JIMUSHO").setInteger(intField(line, 7));
+                             param("OKINIIRI").setInteger(intField(line, 8));
+                             param("KANSA").setInteger(intField(line, 9));
+                         });
+                    break;
+                case 4: {
+                    const int opcode = intField(line, 1);
+                    // Group 0 has no numbers of its own to tell the restoring operator's line by.
+                    if (FGroupID == 0)
+                        throw rtl::InvalidOpError(QStringLiteral("Division by zero"));
+                    // Settings of another group's operators are neither written into this
+                    // group's rows nor taken for the restoring operator's own.
+                    if (opcode < first || opcode > fnOperatorNumber(FGroupID, 9999))
+                        break;
+                    int values[39] = {};
+                    for (int k = 3; k <= 37; ++k)
+                        values[k] = intField(line, k);
+                    int rowHeader = kDefaultRowHeaderColor;
+                    if (!rtl::tryStrToInt(line.ItemGetter(39), rowHeader))
+                        rowHeader = kDefaultRowHeaderColor;
+                    const QString fontName = line.ItemGetter(2);
+                    const QString sstr = line.ItemGetter(38);
+                    if (opcode % fnOperatorNumber(FGroupID, 0) == AOpCode) {
+                        // The restoring operator's own settings change the running ones only.
+                        SystemDef.FontName = fontName;
+                        SystemDef.FontSize = values[3];
+                        SystemDef.FontStyle = values[4];
+                        SystemDef.FontCharSet = values[5];
+                        SystemDef.ColHeaderColor = values[6];
+                        SystemDef.ColHeaderGradColor1 = values[7];
+                        SystemDef.ColHeaderGradColor2 = values[8];
+                        SystemDef.ClientColor = values[9];
+                        SystemDef.ClientColor1 = values[10];
+                        SystemDef.ClientColor2 = values[11];
+                        SystemDef.TotalColor = values[12];
+                        SystemDef.ActiveColor = values[13];
+                        SystemDef.NetColor1 = values[14];
+                        SystemDef.NetColor2 = values[15];
+                        SystemDef.LineColor1 = values[16];
+                        SystemDef.LineColor2 = values[17];
+                        SystemDef.ShowHint = values[18];
+                        SystemDef.DicSwitch = values[19];
+                        SystemDef.DicTekAuto = values[20];
+                        SystemDef.DicTorAuto = values[21];
+                        SystemDef.DicUsednt = values[22];
+                        SystemDef.DicType = values[23];
+                        SystemDef.DicNum1 = values[24];
+                        SystemDef.DicSortType = values[25];
+                        SystemDef.ShowDataSentaku = values[26];
+                        SystemDef.SwkLine = values[27];
+                        SystemDef.KingakuPlus = values[28];
+                        SystemDef.ZeroPrint = values[29];
+                        SystemDef.SankakuPlus = values[30];
+                        SystemDef.DicTekAutoAdd = values[31];
+                        SystemDef.DicTorAutoAdd = values[32];
+                        SystemDef.ZeigakuSanko = values[33];
+                        SystemDef.FusainoBuKaiPage = values[34];
+                        SystemDef.SwkTorokuKakunin = values[35];
+                        SystemDef.Reserve4 = values[36];
+                        SystemDef.Reserve5 = values[37];
+                        SystemDef.SSTR = sstr;
+                        SystemDef.RowHeaderColor = rowHeader;
+                        break;
+                    }
+                    exec(kSysdefInsert, [&] {
+                        param("OPCODE").setInteger(opcode);
+                        param("FontName").setString(fontName);
+                        for (int k = 3; k <= 37; ++k)
+                            param(kSysdefColumns[static_cast<std::size_t>(k - 2)]).setInteger(values[k]);
+                        param("SSTR").setString(sstr);
+                        param("RowHeaderColor").setInteger(rowHeader);
+                    });
                     break;
                 }
-                exec(kSysdefInsert, [&] {
-                    param("OPCODE").setInteger(opcode);
-                    param("FontName").setString(fontName);
-                    for (int k = 3; k <= 37; ++k)
-                        param(kSysdefColumns[static_cast<std::size_t>(k - 2)]).setInteger(values[k]);
-                    param("SSTR").setString(sstr);
-                    param("RowHeaderColor").setInteger(rowHeader);
-                });
-                break;
-            }
-            case 20: {
-                QString procId = line.ItemGetter(2);
-                const QString option = line.ItemGetter(3);
-                // Screens that were renamed or retired since the file was written.
-                if (procId == QLatin1String("BrMBHokukuJigyo") || procId == QLatin1String("BrMBHokukuZaisan")
-                    || procId == QLatin1String("BrMBHokukuKansa"))
+                case 20: {
+                    QString procId = line.ItemGetter(2);
+                    const QString option = line.ItemGetter(3);
+                    // Screens that were renamed or retired since the file was written.
+                    if (procId == QLatin1String("BrMBHokukuJigyo") || procId == QLatin1String("BrMBHokukuZaisan") ||
+                        procId == QLatin1String("BrMBHokukuKansa"))
+                        break;
+                    if (procId == QLatin1String("BrAoYosanKihonRule") && option == QLatin1String("SyoriType=1"))
+                        procId = QStringLiteral("BrHensaiYoteihyo");
+                    exec(QStringLiteral("INSERT INTO JOBCONTROL2(LEVELNO,PROC_ID,PROC_OPTION)\n"
+                                        "VALUES(:LEVELNO,:PROC_ID,:PROC_OPTION)"),
+                         [&] {
+                             param("LEVELNO").setInteger(intField(line, 1));
+                             param("PROC_ID").setString(procId);
+                             param("PROC_OPTION").setString(option);
+                         });
                     break;
-                if (procId == QLatin1String("BrAoYosanKihonRule") && option == QLatin1String("SyoriType=1"))
-                    procId = QStringLiteral("BrHensaiYoteihyo");
-                exec(QStringLiteral("INSERT INTO JOBCONTROL2(LEVELNO,PROC_ID,PROC_OPTION)\n"
-                                    "VALUES(:LEVELNO,:PROC_ID,:PROC_OPTION)"),
-                     [&] {
-                         param("LEVELNO").setInteger(intField(line, 1));
-                         param("PROC_ID").setString(procId);
-                         param("PROC_OPTION").setString(option);
-                     });
-                break;
+                }
+                default: break;
+                }
             }
-            default:
-                break;
-            }
-        }
-        FIBSQL1.close();
+            FIBSQL1.close();
+        });
         guard.commit();
         return true;
     } catch (const std::exception& e) {

@@ -288,25 +288,42 @@ TEST_F(OperatorRecordsBackupTest, AFailedRestoreLeavesTheTablesAsTheyWere)
         const char* why;
         int group;
         QStringList lines;
+        bool callers = false; // in a caller's transaction, which is committed afterwards
     };
     const QString zeros35 = QStringLiteral("0,").repeated(35);
     const Case cases[] = {
-        {"a field that is not a number", 1,
+        {"a field that is not a number",
+         1,
          {QStringLiteral("4,10010,\"Mine\",") + zeros35 + QStringLiteral("\"m\",1"),
           QStringLiteral(u"3,1,20,\"名\",x,\"\",\"\",0,0,0")}},
         {"a settings line in group 0", 0, {QStringLiteral("4,10,\"F\",") + zeros35 + QStringLiteral("\"m\",1")}},
-        {"an operator written twice", 1,
+        {"an operator written twice",
+         1,
          {QStringLiteral(u"3,1,20,\"名\",3,\"\",\"\",0,0,0"), QStringLiteral(u"3,1,20,\"名\",3,\"\",\"\",0,0,0")}},
+        {"an operator written twice, in a caller's transaction",
+         1,
+         {QStringLiteral(u"3,1,20,\"名\",3,\"\",\"\",0,0,0"), QStringLiteral(u"3,1,20,\"名\",3,\"\",\"\",0,0,0")},
+         true},
     };
     for (const Case& c : cases) {
         messages.clear();
         SystemDef.FontName.clear();
         writeFile(utf8Lines(c.lines));
         list.setGroupID(c.group);
+        if (c.callers) {
+            list.SetTransaction(&DM->IBTransactionDEF, 0);
+            DM->IBTransactionDEF.startTransaction();
+        }
         EXPECT_FALSE(list.RestoreRecored(file, 10)) << c.why;
         ASSERT_EQ(messages.messages().size(), 1u) << c.why;
         EXPECT_TRUE(messages.messages()[0].text.startsWith(QStringLiteral(u"オペレータ情報の復元に失敗しました。")))
             << c.why;
+        if (c.callers) {
+            // The caller's transaction stays open and holds none of the restore's changes.
+            EXPECT_TRUE(DM->IBTransactionDEF.inTransaction()) << c.why;
+            DM->IBTransactionDEF.commit();
+            list.SetTransaction(nullptr, -1);
+        }
         EXPECT_EQ(operators(), operatorsBefore) << c.why;
         EXPECT_EQ(sysdef(), sysdefBefore) << c.why;
         EXPECT_EQ(rights(), rightsBefore) << c.why;
