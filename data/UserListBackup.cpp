@@ -87,7 +87,50 @@ int intField(const TMojiBunkatu& ALine, int AIndex)
     return v;
 }
 
-// The lines of a text file, its encoding taken from its byte-order mark (UTF-8 without
+// The records of the file's text, one a line: a record ends at a line end (LF, or CR LF)
+// outside a quoted field, so a text holding a line break stays in its field. A quote opens
+// a quoted field only at the start of a field, and two quotes inside one stand for one,
+// as the splitter reads them.
+QStringList splitRecords(const QString& AText)
+{
+    QStringList records;
+    QString record;
+    bool quoted = false;
+    bool fieldStart = true;
+    for (qsizetype k = 0; k < AText.size(); ++k) {
+        const QChar c = AText[k];
+        if (quoted) {
+            record += c;
+            if (c == QLatin1Char('"')) {
+                if (k + 1 < AText.size() && AText[k + 1] == QLatin1Char('"'))
+                    record += AText[++k];
+                else
+                    quoted = false;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('\n')) {
+            if (record.endsWith(QLatin1Char('\r')))
+                record.chop(1);
+            records << record;
+            record.clear();
+            fieldStart = true;
+            continue;
+        }
+        record += c;
+        quoted = fieldStart && c == QLatin1Char('"');
+        fieldStart = c == QLatin1Char(',');
+    }
+    // A line end after the last record adds no empty one.
+    if (!record.isEmpty()) {
+        if (record.endsWith(QLatin1Char('\r')))
+            record.chop(1);
+        records << record;
+    }
+    return records;
+}
+
+// The records of a text file, its encoding taken from its byte-order mark (UTF-8 without
 // one). A file that cannot be read raises platform::OsError.
 QStringList loadLines(const QString& AFile)
 {
@@ -102,14 +145,7 @@ QStringList loadLines(const QString& AFile)
     QString text = decoder.decode(bytes);
     if (text.startsWith(BomChar))
         text.remove(0, 1);
-    QStringList lines = text.split(QStringLiteral("\n"));
-    for (QString& l : lines)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
-    // A line end after the last line adds no empty line.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    return splitRecords(text);
 }
 
 } // namespace

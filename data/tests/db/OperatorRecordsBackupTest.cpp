@@ -175,15 +175,17 @@ TEST_F(OperatorRecordsBackupTest, ARestoreKeepsTheRestoringOperatorAndChangesHis
 
 TEST_F(OperatorRecordsBackupTest, ARestoreInOneGroupLeavesTheOtherAloneAndQuotedTextsComeBackAsTheyWere)
 {
-    // Double quotes and commas in names, passwords and settings texts. (The renamed and
-    // retired screens, which a restore changes, are left out here.)
+    // Double quotes, commas and line breaks in names, passwords and settings texts. (The
+    // renamed and retired screens, which a restore changes, are left out here.)
     for (const char* sql : {
              "DELETE FROM JOBCONTROL2 WHERE PROC_ID<>'BrX'",
              "UPDATE LEVELNAME SET NAME='\"主\",任' WHERE LEVELNO=5",
              "UPDATE JOBCONTROL2 SET PROC_OPTION='A=\"1\",B' WHERE PROC_ID='BrX'",
              "UPDATE OPERATOR SET OPNAME='山\"田,一',PASWORD='p\"w,\"10\"' WHERE GROUPID=1 AND OPCODE=10",
              "UPDATE OPERATOR SET OPNAME='\"鈴木\"',PASWORD=',' WHERE GROUPID=1 AND OPCODE=12",
-             "UPDATE SYSDEF SET FONTNAME='M\"o,no',SSTR='say \"hi\", then' WHERE OPCODE=10010",
+             // A settings text of two lines, the second ending in a quote.
+             "UPDATE SYSDEF SET FONTNAME='M\"o,no',SSTR='say \"hi\",' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'then \"' "
+             "WHERE OPCODE=10010",
          })
         testkit::execSql(def(), QString::fromUtf8(sql));
     TUserList list;
