@@ -95,6 +95,7 @@ TEST_F(KamokuListTest, FillsTheAccountsOfABranch)
     EXPECT_EQ(list.ItemCode(0), QString());
     EXPECT_EQ(list.ItemGCODE(1), QStringLiteral("1000"));
     EXPECT_EQ(list.ItemCode(1), QStringLiteral("K1"));
+    EXPECT_EQ(list.ItemGetterCode(1), QStringLiteral("K1"));
     EXPECT_EQ(list.ItemUserCode(1), QStringLiteral("100"));
     EXPECT_EQ(list.ItemBPFlg(3), QStringLiteral("P"));
     EXPECT_EQ(list.ItemLTCODE(1), 10);
