@@ -16,6 +16,7 @@
 #include "platform/OsError.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -87,44 +88,61 @@ int intField(const TMojiBunkatu& ALine, int AIndex)
     return v;
 }
 
-// The records of the file's text, one a line: a record ends at a line end (LF, or CR LF)
-// outside a quoted field, so a text holding a line break stays in its field. A quote opens
-// a quoted field only at the start of a field, and two quotes inside one stand for one,
-// as the splitter reads them.
-QStringList splitRecords(const QString& AText)
+// Whether a record ends inside a quoted field. A quote opens a quoted field only at the
+// start of a field, and two quotes inside one stand for one, as the splitter reads them.
+bool endsInQuotes(const QString& ARecord)
 {
-    QStringList records;
-    QString record;
     bool quoted = false;
     bool fieldStart = true;
-    for (qsizetype k = 0; k < AText.size(); ++k) {
-        const QChar c = AText[k];
+    for (qsizetype k = 0; k < ARecord.size(); ++k) {
+        const QChar c = ARecord[k];
         if (quoted) {
-            record += c;
             if (c == QLatin1Char('"')) {
-                if (k + 1 < AText.size() && AText[k + 1] == QLatin1Char('"'))
-                    record += AText[++k];
+                if (k + 1 < ARecord.size() && ARecord[k + 1] == QLatin1Char('"'))
+                    ++k;
                 else
                     quoted = false;
             }
             continue;
         }
-        if (c == QLatin1Char('\n')) {
-            if (record.endsWith(QLatin1Char('\r')))
-                record.chop(1);
-            records << record;
-            record.clear();
-            fieldStart = true;
-            continue;
-        }
-        record += c;
         quoted = fieldStart && c == QLatin1Char('"');
         fieldStart = c == QLatin1Char(',');
     }
-    // A line end after the last record adds no empty one.
-    if (!record.isEmpty()) {
-        if (record.endsWith(QLatin1Char('\r')))
-            record.chop(1);
+    return quoted;
+}
+
+// The records of the file's text. A record is one line, unless a text field of it holds
+// a line break: a line of a type with text fields (1, 20, 3, 4) that ends inside quotes
+// goes on with the next lines, as long as these do not begin like a record. Other lines,
+// and files without such texts, are read line by line as they always were.
+QStringList splitRecords(const QString& AText)
+{
+    static const QRegularExpression textTypes(QStringLiteral("^(1|20|3|4),"));
+    static const QRegularExpression recordStart(QStringLiteral("^(1|2|20|3|4),"));
+    QStringList lines = AText.split(QLatin1Char('\n'));
+    // A line end after the last line adds no empty line.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    auto take = [&](qsizetype k, QString& AEnd) {
+        QString line = lines[k];
+        AEnd = QStringLiteral("\n");
+        if (line.endsWith(QLatin1Char('\r'))) {
+            line.chop(1);
+            AEnd = QStringLiteral("\r\n");
+        }
+        return line;
+    };
+    QStringList records;
+    for (qsizetype k = 0; k < lines.size();) {
+        QString end;
+        QString record = take(k++, end);
+        if (textTypes.match(record).hasMatch()) {
+            while (k < lines.size() && endsInQuotes(record) && !recordStart.match(lines[k]).hasMatch()) {
+                QString nextEnd;
+                record += end + take(k++, nextEnd);
+                end = nextEnd;
+            }
+        }
         records << record;
     }
     return records;

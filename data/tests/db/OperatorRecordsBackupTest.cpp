@@ -240,6 +240,10 @@ TEST_F(OperatorRecordsBackupTest, OlderAndOddFilesAreRead)
         QString(),
         QStringLiteral("x,1,2"),
         QStringLiteral("99,1"),
+        // A junk line with an open quote, and a name ending in a quote written as an
+        // older system wrote it: each is a line of its own.
+        QStringLiteral("x,\"open"),
+        QStringLiteral(u"1,9,\"管理者\"\""),
         QStringLiteral("2,9,1,101"),
         QStringLiteral("4,10012,\"Old\",") + zeros35 + QStringLiteral("\"s\""),
         QStringLiteral("4,10010,\"Mine\",") + zeros35 + QStringLiteral("\"m\",abc"),
@@ -259,7 +263,7 @@ TEST_F(OperatorRecordsBackupTest, OlderAndOddFilesAreRead)
     ASSERT_TRUE(list.RestoreRecored(file, 10));
     EXPECT_TRUE(messages.messages().empty());
     EXPECT_EQ(table("SELECT NAME FROM LEVELNAME ORDER BY LEVELNO"),
-              (QStringList{QStringLiteral(u"一般"), QStringLiteral(u"主任"), QStringLiteral(u"管理者")}));
+              (QStringList{QStringLiteral(u"一般"), QStringLiteral(u"主任"), QStringLiteral(u"管理者\"")}));
     EXPECT_EQ(table("SELECT COUNT(*) FROM LEVELNAME WHERE LEVELNO=7"), QStringList{QStringLiteral("0")});
     EXPECT_EQ(rights(), QStringList{QStringLiteral("J|9|1|101")});
     // No operator line: the restoring operator alone (and the codes below 10).
