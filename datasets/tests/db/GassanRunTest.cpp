@@ -1,0 +1,278 @@
+#include "GassanFixture.h"
+
+#include "common/SystemDef.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// A consolidated data set with the branches 01 and 02 and two children of the same ledger
+// in <parent>/01 and <parent>/02 (made independently, not through the controller), the
+// consolidated data set open in the data module. The children keep no journals unless a
+// test gives them some.
+class GassanRunTest : public GassanFixture {
+protected:
+    void SetUp() override
+    {
+        GassanFixture::SetUp();
+        SystemDef.TEMP = dir.file(QStringLiteral("temp"));
+        QDir().mkpath(SystemDef.TEMP);
+        SystemDef.AppVerMajor = 17;
+        SystemDef.DataSeigenNasi = 1; // every branch is the operator's
+        makeParent(Variant::Branches, 2, 2);
+        child1 = parent + QStringLiteral("/01");
+        child2 = parent + QStringLiteral("/02");
+        makeDataSet(child1, Variant::Branches, 10, 0);
+        makeDataSet(child2, Variant::Branches, 10, 0);
+        for (const QString& c : {child1, child2})
+            execOn(c, QStringLiteral("DELETE FROM SIWAKE"));
+    }
+
+    void open()
+    {
+        ASSERT_TRUE(DM->fnAccDatConnected(QString(), parent, false));
+        ASSERT_TRUE(DM->fnGetAccInfo());
+        ctl = std::make_unique<TGassanDataCtl>();
+    }
+
+    void execOn(const QString& folder, const QString& sql)
+    {
+        fb::Database db;
+        db.setDatabaseName(dataFile(folder));
+        db.params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("lc_ctype=UTF8");
+        db.connect();
+        db.executeImmediate(sql);
+        db.disconnect();
+    }
+
+    // Rows of the consolidated data set as the data module's attachment sees them.
+    QStringList parentRows(const QString& query) { return testkit::queryRows(DM->IBDatabaseDAT, query); }
+
+    QStringList log() const
+    {
+        QStringList out;
+        for (int i = 0; i < ctl->GassanLog().length(); ++i) {
+            const TBelloraSyoriInfo& e = ctl->GassanLog()[i];
+            out << QStringLiteral("%1 %2 %3").arg(int(e.StatusType)).arg(e.StatusCode).arg(e.Text);
+        }
+        return out;
+    }
+
+    QString child1, child2;
+};
+
+const QString kBalances =
+    QStringLiteral("SELECT K.USERCODE, SZ.HCODE, SZ.BCODE, SZ.KAISIZAN, SZ.KISHU_KOMI, SZ.KISHU_NUKI FROM KAMOKU_SZ SZ "
+                   "JOIN KAMOKUMST K ON K.KCODE = SZ.KCODE WHERE SZ.SCODE = '01' ORDER BY 1, 2, 3");
+
+TEST_F(GassanRunTest, TwoChildrenSummedIntoOneBranch)
+{
+    // Child 2's cash row of branch 02 has other amounts; its sales account another code.
+    execOn(child2, QStringLiteral("UPDATE KAMOKU_SZ SET KISHU_KOMI=40, KISHU_NUKI=0 WHERE SCODE='02' AND KCODE='K100' "
+                                  "AND HCODE=' '"));
+    open();
+    ASSERT_TRUE(ctl->DataGassanClear(QStringLiteral("01"), brgkDataGassan));
+    EXPECT_TRUE(ctl->DataGassan(QStringLiteral("01"), QStringLiteral("C1"), child1, brgkDataGassan))
+        << log().join('\n').toStdString();
+    EXPECT_TRUE(ctl->DataGassan(QStringLiteral("01"), QStringLiteral("C2"), child2, brgkDataGassan))
+        << log().join('\n').toStdString();
+    EXPECT_EQ(ctl->GassanStatus(), 1);
+    // Each child has the row on branches " ", 01 and 02: 3 × 300 / 200 from child 1,
+    // 2 × 300 + 40 / 2 × 200 from child 2 for the cash row; the others 6 × 300 / 200.
+    EXPECT_EQ(parentRows(kBalances),
+              (QStringList{QStringLiteral("100| | |0|1540|1000"), QStringLiteral("100|H1| |0|1800|1200"),
+                           QStringLiteral("400| |10|0|1800|1200")}));
+    // Other branches are not touched.
+    EXPECT_EQ(parentRows(QStringLiteral("SELECT DISTINCT KAISIZAN, KISHU_KOMI FROM KAMOKU_SZ WHERE SCODE='02'")),
+              QStringList{QStringLiteral("1000|300")});
+    // Past-year balances: 3 rows per child with KISHU 11 and KOMIZAN_1 5.
+    EXPECT_EQ(parentRows(QStringLiteral("SELECT DISTINCT KISHU, KOMIZAN_1, NUKIZAN_16 FROM KAKOZAN WHERE SCODE='01'")),
+              QStringList{QStringLiteral("66|30|36")});
+    // Budgets: 9 per row and period, 6 rows.
+    EXPECT_EQ(parentRows(QStringLiteral("SELECT DISTINCT BYOSAN FROM KAMOKU_MS WHERE SCODE='01'")),
+              QStringList{QStringLiteral("54")});
+    const QStringList entries = log();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[1], QStringLiteral(u"1 1 『C2』のデータ合算は正常に行われました。"));
+}
+
+TEST_F(GassanRunTest, KindTwoLeavesThePastYearAlone)
+{
+    open();
+    ASSERT_TRUE(ctl->DataGassanClear(QStringLiteral("01"), brgkDataGassanTouki));
+    EXPECT_TRUE(ctl->DataGassan(QStringLiteral("01"), QStringLiteral("C1"), child1, brgkDataGassanTouki));
+    EXPECT_EQ(parentRows(QStringLiteral("SELECT DISTINCT KISHU, KOMIZAN_1 FROM KAKOZAN WHERE SCODE='01'")),
+              QStringList{QStringLiteral("11|5")});
+    EXPECT_EQ(parentRows(QStringLiteral("SELECT DISTINCT KISHU_KOMI FROM KAMOKU_SZ WHERE SCODE='01'")),
+              QStringList{QStringLiteral("900")});
+    // A second run after clearing starts from zero again.
+    ASSERT_TRUE(ctl->DataGassanClear(QStringLiteral("01"), brgkDataGassanTouki));
+    EXPECT_TRUE(ctl->DataGassan(QStringLiteral("01"), QStringLiteral("C1"), child1, brgkDataGassanTouki));
+    EXPECT_EQ(parentRows(QStringLiteral("SELECT DISTINCT KAISIZAN, KISHU_KOMI FROM KAMOKU_SZ WHERE SCODE='01'")),
+              QStringList{QStringLiteral("0|900")});
+}
+
+TEST_F(GassanRunTest, CheckOnlyAddsNothing)
+{
+    open();
+    EXPECT_TRUE(ctl->DataGassan(QString(), QStringLiteral("C1"), child1, brgkDataCheck));
+    EXPECT_EQ(log(), (QStringList{QStringLiteral(u"1 0 『C1』のデータ体系チェックを開始します。（%1）").arg(child1),
+                                  QStringLiteral(u"1 1 『C1』のデータ体系チェックは正常に行われました。")}));
+    EXPECT_EQ(parentRows(QStringLiteral("SELECT DISTINCT KISHU_KOMI FROM KAMOKU_SZ")),
+              QStringList{QStringLiteral("300")});
+}
+
+TEST_F(GassanRunTest, AChildWithoutDataFile)
+{
+    open();
+    SystemDef.APPDATA = dir.path();
+    EXPECT_FALSE(
+        ctl->DataGassan(QStringLiteral("01"), QStringLiteral("C9"), parent + QStringLiteral("/09"), brgkDataGassan));
+    ASSERT_EQ(log().size(), 2);
+    EXPECT_EQ(log()[1], QStringLiteral(
+                            u"3 -102 指定された分散データパスに会計データがありませんでした。（~/root/DATA/0003/09）"));
+    EXPECT_EQ(ctl->GassanStatus(), -102);
+}
+
+TEST_F(GassanRunTest, VersionErrors)
+{
+    const struct {
+        int major, minor1, minor2;
+        QStringList texts;
+    } cases[] = {
+        {10, 0, 3, {QStringLiteral(u"データバージョンがVer10.0.4に達していません。")}},
+        {5,
+         9,
+         9,
+         {QStringLiteral(u"データバージョンがVer6.0.0に達していません。"),
+          QStringLiteral(u"データバージョンがVer10.0.4に達していません。")}},
+        {10, 0, 4, {}},
+    };
+    open();
+    for (const auto& t : cases) {
+        DM->IBDatabaseDAT.disconnect();
+        execOn(child1, QStringLiteral("DELETE FROM ACCVERSION"));
+        execOn(child1, QStringLiteral("INSERT INTO ACCVERSION (REC, MAJOR, MINOR1, MINOR2) VALUES (1, %1, %2, %3)")
+                           .arg(t.major)
+                           .arg(t.minor1)
+                           .arg(t.minor2));
+        ASSERT_TRUE(DM->fnAccDatConnected(QString(), parent, false));
+        const bool ok = ctl->DataGassan(QStringLiteral("01"), QStringLiteral("C1"), child1, brgkDataCheck);
+        EXPECT_EQ(ok, t.texts.isEmpty());
+        QStringList errors;
+        for (int i = 0; i < ctl->GassanLog().length(); ++i)
+            if (ctl->GassanLog()[i].StatusCode == -100)
+                errors << ctl->GassanLog()[i].Text;
+        EXPECT_EQ(errors, t.texts) << t.major;
+    }
+}
+
+TEST_F(GassanRunTest, SettingDifferencesGiveOneEntryEach)
+{
+    execOn(child1, QStringLiteral("UPDATE ACCDEF1 SET KISHU='2024-04-02', SIME=20, BUMON=1"));
+    open();
+    EXPECT_FALSE(ctl->DataGassan(QStringLiteral("01"), QStringLiteral("C1"), child1, brgkDataGassan));
+    QStringList errors;
+    for (int i = 0; i < ctl->GassanLog().length(); ++i)
+        if (ctl->GassanLog()[i].StatusCode == -110)
+            errors << ctl->GassanLog()[i].Text;
+    EXPECT_EQ(errors, (QStringList{QStringLiteral(u"会計期間（期首）に違いがありました。（2024/04/01≠2024/04/02）"),
+                                   QStringLiteral(u"締日に違いがありました。（31日≠20日）"),
+                                   QStringLiteral(u"部門管理区分に違いがありました。（全科目≠損益科目）"),
+                                   QStringLiteral(u"『C1』のデータ合算中にエラーが発生しました。")}));
+    // Nothing summed.
+    EXPECT_EQ(parentRows(QStringLiteral("SELECT DISTINCT KISHU_KOMI FROM KAMOKU_SZ")),
+              QStringList{QStringLiteral("300")});
+}
+
+TEST_F(GassanRunTest, MasterChecks)
+{
+    // Mixed business kinds are only a medical matter; here: mixed department use in the
+    // child's branches, and an account of another classification.
+    execOn(child1, QStringLiteral("UPDATE SISETUMST SET BUMEX=0 WHERE SCODE='02'"));
+    execOn(child1, QStringLiteral("UPDATE KAMOKUMST SET GROUPM0='1120' WHERE KCODE='K100'"));
+    open();
+    EXPECT_FALSE(ctl->DataGassan(QStringLiteral("01"), QStringLiteral("C1"), child1, brgkDataGassan));
+    EXPECT_EQ(
+        log().mid(1),
+        (QStringList{
+            QStringLiteral(
+                u"3 -110 分散データ内の支店ごとの部門使用区分が混在しています。（\"使用する\"と\"使用しない\"が混在）"),
+            QStringLiteral(
+                u"3 -110 合算データに科目コードが登録されていないか、科目分類に違いがありました。（100: CASH）"),
+            QStringLiteral(u"3 -110 『C1』のデータ合算中にエラーが発生しました。"),
+        }));
+}
+
+TEST_F(GassanRunTest, MissingMastersAreCopied)
+{
+    // The child has a new department, assigned to its branch 01, and a new sub-account of
+    // the sales account (a P/L account) with balance rows.
+    execOn(child1, QStringLiteral("INSERT INTO BUMONMST (BCODE, BNAME) VALUES ('20', 'D20')"));
+    execOn(child1, QStringLiteral("INSERT INTO SISETUBUM (SCODE, BCODE) VALUES ('01', '20')"));
+    execOn(child1, QStringLiteral("INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES ('K400', 'H7', 'NEW')"));
+    for (const char* b : {"01", "02"})
+        execOn(child1,
+               QStringLiteral("INSERT INTO KAMOKU_SZ (SCODE, KCODE, HCODE, BCODE) VALUES ('%1', 'K400', 'H7', ' ')")
+                   .arg(QLatin1String(b)));
+    // The consolidated sales account keeps sub-accounts too (another one).
+    execOn(parent, QStringLiteral("INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES ('K400', 'H8', 'OLD')"));
+    execOn(parent,
+           QStringLiteral("INSERT INTO KAMOKU_SZ (SCODE, KCODE, HCODE, BCODE) VALUES ('01', 'K400', 'H8', ' ')"));
+    open();
+    const bool ok = ctl->DataGassan(QStringLiteral("01"), QStringLiteral("C1"), child1, brgkDataCheck);
+    EXPECT_TRUE(ok) << log().join('\n').toStdString();
+    EXPECT_EQ(parentRows(QStringLiteral("SELECT BCODE FROM BUMONMST WHERE BCODE='20'")),
+              QStringList{QStringLiteral("20")});
+    EXPECT_EQ(parentRows(QStringLiteral("SELECT SCODE, BCODE FROM SISETUBUM ORDER BY 1, 2")),
+              QStringList{QStringLiteral("01|20")});
+    EXPECT_EQ(parentRows(QStringLiteral("SELECT HNAME FROM HOJOMST WHERE KCODE='K400' AND HCODE='H7'")),
+              QStringList{QStringLiteral("NEW")});
+    // Balance rows for the receiving branch and branch " ", one per department of the
+    // account there (" " and 10), the department 10 row for a P/L account.
+    EXPECT_EQ(parentRows(QStringLiteral("SELECT SCODE, BCODE, HAIBUN01 FROM KAMOKU_SZ WHERE KCODE='K400' AND "
+                                        "HCODE='H7' ORDER BY 1, 2"))
+                  .join(QLatin1Char(';')),
+              QStringLiteral(" | |0; |10|0;01| |0;01|10|0"));
+}
+
+TEST_F(GassanRunTest, BranchCodesAreBoundOrRefused)
+{
+    open();
+    // Where it would name a generator: refused before anything is written.
+    EXPECT_THROW(ctl->DataGassanClear(QStringLiteral("0'1"), brgkDataGassan), std::exception);
+    ASSERT_EQ(ctl->GassanLog().length(), 1);
+    EXPECT_EQ(ctl->GassanLog()[0].StatusCode, -101);
+    EXPECT_EQ(ctl->GassanLog()[0].Text, QStringLiteral(u"会計データのクリア処理に失敗しました。"));
+    // Nothing was changed by the refused clearing.
+    EXPECT_EQ(parentRows(QStringLiteral("SELECT DISTINCT KISHU_KOMI FROM KAMOKU_SZ")),
+              QStringList{QStringLiteral("300")});
+    // As a value: bound; the checks run and find that the consolidated data set has no
+    // such branch (its accounts keep no rows there), with no database error.
+    bool ok = true;
+    EXPECT_NO_THROW(ok = ctl->DataGassan(QStringLiteral("0'1"), QStringLiteral("C1"), child1, brgkDataCheck));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(log().mid(1, 1),
+              QStringList{QStringLiteral(u"3 -110 科目または補助の使用区分に違いがありました。（100: CASH）")});
+}
+
+TEST_F(GassanRunTest, JournalsThatCannotBeCarriedOverLeaveTheSumsAsBefore)
+{
+    // The journal file cannot be written: the child's journals cannot be carried over.
+    execOn(child1,
+           QStringLiteral("INSERT INTO SIWAKE (REC, SWKREC, TAISHAKU, DELFLG, MNUM, SCODE, KCODE, HCODE, BCODE, "
+                          "R_KCODE, R_HCODE, R_BCODE, HIZUKE, KINGAKU) VALUES (1, 1, 1, 0, 1, '01', 'K100', ' ', "
+                          "' ', 'K400', ' ', '10', '2024-04-10', 100)"));
+    SystemDef.TEMP = dir.file(QStringLiteral("no/such/folder"));
+    open();
+    const QStringList before = parentRows(kBalances);
+    ASSERT_TRUE(ctl->DataGassanClear(QStringLiteral("01"), brgkDataGassan));
+    const QStringList cleared = parentRows(kBalances);
+    EXPECT_FALSE(ctl->DataGassan(QStringLiteral("01"), QStringLiteral("C1"), child1, brgkDataGassan));
+    EXPECT_EQ(ctl->GassanStatus(), -120);
+    EXPECT_EQ(parentRows(kBalances), cleared) << log().join('\n').toStdString();
+    EXPECT_NE(cleared, before);
+    EXPECT_TRUE(log().last().startsWith(QStringLiteral(u"3 -120 『C1』のデータ合算中にエラーが発生しました。")));
+}
+
+} // namespace
