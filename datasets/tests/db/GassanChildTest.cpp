@@ -246,4 +246,15 @@ TEST_F(GassanChildTest, NothingIsPreparedUnderAServerConnection)
     EXPECT_FALSE(ctl->GetChildDataList(QStringLiteral("  "), rows));
 }
 
+TEST_F(GassanChildTest, AFailedCopyLeavesNoChildBehind)
+{
+    makeParent(Variant::General, 1, 0);
+    TGassanDataCtl& c = prepared();
+    ASSERT_TRUE(QFile::rename(dataFile(parent), parent + QStringLiteral("/elsewhere.fdb")));
+    EXPECT_FALSE(c.AddChildData(QString()));
+    EXPECT_FALSE(QFileInfo::exists(parent + QStringLiteral("/001")));
+    EXPECT_TRUE(childRows().isEmpty());
+    EXPECT_TRUE(c.GassanChildData().empty());
+}
+
 } // namespace

@@ -84,12 +84,13 @@ protected:
         for (const QString& b : branches)
             x(QStringLiteral("INSERT INTO SISETUMST (SCODE, SNAME, SIWAKECOUNT, BUMEX) VALUES ('%1', 'S%1', 4, 1)")
                   .arg(b));
+        x(QStringLiteral("INSERT INTO TAXMST (TAX_CODE, TAX_NAME, TAX_UH) VALUES (910, 'OUT', 0)"));
         x(QStringLiteral("INSERT INTO BUMONMST (BCODE, BNAME) VALUES (' ', '')"));
         x(QStringLiteral("INSERT INTO BUMONMST (BCODE, BNAME) VALUES ('10', 'D10')"));
-        x(QStringLiteral("INSERT INTO KAMOKUMST (KCODE, USERCODE, KNAME, GROUPM0, USE, DAC) "
-                         "VALUES ('K100', '100', 'CASH', '1110', 1, 1)"));
-        x(QStringLiteral("INSERT INTO KAMOKUMST (KCODE, USERCODE, KNAME, GROUPM0, USE, DAC) "
-                         "VALUES ('K400', '400', 'SALES', '6100', 1, 2)"));
+        x(QStringLiteral("INSERT INTO KAMOKUMST (KCODE, USERCODE, KNAME, GROUPM0, USE, DAC, TAX_LCODE, TAX_RCODE) "
+                         "VALUES ('K100', '100', 'CASH', '1110', 1, 1, 910, 910)"));
+        x(QStringLiteral("INSERT INTO KAMOKUMST (KCODE, USERCODE, KNAME, GROUPM0, USE, DAC, TAX_LCODE, TAX_RCODE) "
+                         "VALUES ('K400', '400', 'SALES', '6100', 1, 2, 910, 910)"));
         x(QStringLiteral("INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES ('K100', ' ', '')"));
         x(QStringLiteral("INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES ('K100', 'H1', 'SUB1')"));
         x(QStringLiteral("INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES ('K400', ' ', '')"));

@@ -275,4 +275,80 @@ TEST_F(GassanRunTest, JournalsThatCannotBeCarriedOverLeaveTheSumsAsBefore)
     EXPECT_TRUE(log().last().startsWith(QStringLiteral(u"3 -120 『C1』のデータ合算中にエラーが発生しました。")));
 }
 
+TEST_F(GassanRunTest, JournalsAreCarriedIntoTheReceivingBranch)
+{
+    // Child 1: two valid entries on its branches 01 and 02 and a deleted one; child 2: one.
+    const QString entry = QStringLiteral("INSERT INTO SIWAKE (REC, SWKREC, TAISHAKU, DELFLG, MNUM, SCODE, KCODE, "
+                                         "HCODE, BCODE, TAXCODE, R_KCODE, R_HCODE, "
+                                         "R_BCODE, R_TAXCODE, HIZUKE, KINGAKU) VALUES (%1, %1, 1, %2, 1, '%3', 'K100', "
+                                         "' ', ' ', 910, 'K400', ' ', '10', "
+                                         "910, '2024-04-10', %4)");
+    execOn(child1, entry.arg(1).arg(0).arg(QStringLiteral("01")).arg(100));
+    execOn(child1, entry.arg(2).arg(0).arg(QStringLiteral("02")).arg(200));
+    execOn(child1, entry.arg(3).arg(1).arg(QStringLiteral("02")).arg(400));
+    execOn(child2, entry.arg(1).arg(0).arg(QStringLiteral("01")).arg(1000));
+    open();
+    ASSERT_TRUE(ctl->DataGassanClear(QStringLiteral("01"), brgkDataGassanTouki));
+    EXPECT_TRUE(ctl->DataGassan(QStringLiteral("01"), QStringLiteral("C1"), child1, brgkDataGassanTouki))
+        << log().join('\n').toStdString();
+    EXPECT_TRUE(ctl->DataGassan(QStringLiteral("01"), QStringLiteral("C2"), child2, brgkDataGassanTouki))
+        << log().join('\n').toStdString();
+    EXPECT_EQ(parentRows(QStringLiteral("SELECT SCODE, COUNT(DISTINCT SWKREC), SUM(KINGAKU) FROM SIWAKE WHERE DELFLG=0 "
+                                        "AND TAISHAKU=1 AND SCODE='01' GROUP BY SCODE")),
+              QStringList{QStringLiteral("01|3|1300")});
+    EXPECT_TRUE(QFileInfo::exists(SystemDef.TEMP + QStringLiteral("/GassanSwk01.txt")));
+}
+
+TEST_F(GassanRunTest, IndividualCostsByInternalCode)
+{
+    for (const QString& d : {parent, child1}) {
+        execOn(d, QStringLiteral(
+                      u"INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('基本設定', '個別原価使用区分', "
+                      u"'整数', '1')"));
+        execOn(d, QStringLiteral(u"INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('基本設定', "
+                                 u"'個別原価コード桁数', '整数', '1')"));
+        execOn(d,
+               QStringLiteral("INSERT INTO KOBETU (KOBETUCODE, KOBETUCODESTR, KOBETUNAME) VALUES (7, '0007', 'K7')"));
+    }
+    // Adding a code makes its rows for every account (the data set's own rule).
+    execOn(parent, QStringLiteral("UPDATE KOBETU_KAMOKU SET KAISIZAN=1000 WHERE KOBETUCODE=7 AND KCODE='K100'"));
+    execOn(child1,
+           QStringLiteral("INSERT INTO KOBETU (KOBETUCODE, KOBETUCODESTR, KOBETUNAME) VALUES (8, '0008', 'K8')"));
+    execOn(child1, QStringLiteral("UPDATE KOBETU_KAMOKU SET KAISIZAN=50 WHERE KOBETUCODE=7 AND KCODE='K100'"));
+    execOn(child1, QStringLiteral("UPDATE KOBETU_KAMOKU SET KAISIZAN=30 WHERE KOBETUCODE=8 AND KCODE='K100'"));
+    open();
+    ASSERT_EQ(AccInf.KobetuGenka_Use, 1);
+    EXPECT_TRUE(ctl->DataGassan(QStringLiteral("01"), QStringLiteral("C1"), child1, brgkDataGassanTouki))
+        << log().join('\n').toStdString();
+    EXPECT_EQ(parentRows(QStringLiteral("SELECT KOBETUCODE, KOBETUNAME FROM KOBETU ORDER BY 1")),
+              (QStringList{QStringLiteral("7|K7"), QStringLiteral("8|K8")}));
+    // Added by internal account code; the new code's rows were made with it.
+    EXPECT_EQ(parentRows(QStringLiteral("SELECT KOBETUCODE, KCODE, KAISIZAN FROM KOBETU_KAMOKU WHERE KCODE='K100' "
+                                        "ORDER BY 1")),
+              (QStringList{QStringLiteral("7|K100|1050"), QStringLiteral("8|K100|30")}));
+    // A child without individual costs fails the settings check before any sum.
+    const bool ok = ctl->DataGassan(QStringLiteral("01"), QStringLiteral("C2"), child2, brgkDataGassanTouki);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(log()[1], QStringLiteral(u"3 -110 個別原価管理区分に違いがありました。"));
+}
+
+TEST_F(GassanRunTest, MedicalBusinessKindsMixed)
+{
+    ctl.reset();
+    const QString medParent = root + QStringLiteral("/0004");
+    makeDataSet(medParent, Variant::Medical, 2, 1);
+    const QString medChild = medParent + QStringLiteral("/01");
+    makeDataSet(medChild, Variant::Medical, 10, 0);
+    execOn(medChild, QStringLiteral("UPDATE SISETUMST SET MB_JIGYOU = 1 WHERE SCODE = '00'"));
+    execOn(medChild, QStringLiteral("UPDATE SISETUMST SET MB_JIGYOU = 2 WHERE SCODE = '01'"));
+    ASSERT_TRUE(DM->fnAccDatConnected(QString(), medParent, false));
+    ASSERT_TRUE(DM->fnGetAccInfo());
+    ctl = std::make_unique<TGassanDataCtl>();
+    EXPECT_FALSE(ctl->DataGassan(QStringLiteral("01"), QStringLiteral("M1"), medChild, brgkDataCheck));
+    EXPECT_EQ(
+        log()[1],
+        QStringLiteral(
+            u"3 -110 分散データ内の支店ごとの事業区分が混在しています。（例：「病院」と「老人保健」施設が混在）"));
+}
+
 } // namespace
