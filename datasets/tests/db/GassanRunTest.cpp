@@ -351,4 +351,58 @@ TEST_F(GassanRunTest, MedicalBusinessKindsMixed)
             u"3 -110 分散データ内の支店ごとの事業区分が混在しています。（例：「病院」と「老人保健」施設が混在）"));
 }
 
+TEST_F(GassanRunTest, OneEntryPerContradiction)
+{
+    const struct {
+        const char* name;
+        QStringList childSql, parentSql;
+        QString entry;
+    } cases[] = {
+        {"debit/credit kind",
+         {QStringLiteral("UPDATE KAMOKUMST SET DAC=1 WHERE KCODE='K400'")},
+         {},
+         QStringLiteral(u"科目の貸借区分に違いがありました。（400: SALES）")},
+        {"sub-accounts on some branches only",
+         {QStringLiteral("DELETE FROM KAMOKU_SZ WHERE SCODE='02' AND HCODE='H1'")},
+         {},
+         QStringLiteral(u"分散データ内の支店ごとの補助使用区分が混在しています。（100: CASH）")},
+        {"sub-accounts in the child only",
+         {QStringLiteral("INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES ('K400', 'H7', 'NEW')"),
+          QStringLiteral("INSERT INTO KAMOKU_SZ (SCODE, KCODE, HCODE, BCODE) VALUES ('01', 'K400', 'H7', ' ')"),
+          QStringLiteral("INSERT INTO KAMOKU_SZ (SCODE, KCODE, HCODE, BCODE) VALUES ('02', 'K400', 'H7', ' ')")},
+         {},
+         QStringLiteral(u"科目または補助の使用区分に違いがありました。（400: SALES）")},
+        {"departments in the consolidated branch only",
+         {},
+         {QStringLiteral("INSERT INTO SISETUBUM (SCODE, BCODE) VALUES ('01', '10')")},
+         QStringLiteral(
+             u"合算データと分散データの部門使用区分が混在しています。（\"使用する\"と\"使用しない\"が混在）")},
+    };
+    int n = 0;
+    for (const auto& t : cases) {
+        ctl.reset();
+        if (DM->IBDatabaseDAT.connected())
+            DM->IBDatabaseDAT.disconnect();
+        const QString c = dir.file(QStringLiteral("case/%1").arg(++n));
+        const QString p = c + QStringLiteral("/p");
+        makeDataSet(p, Variant::Branches, 2, 1);
+        makeDataSet(c + QStringLiteral("/c"), Variant::Branches, 10, 0);
+        execOn(c + QStringLiteral("/c"), QStringLiteral("DELETE FROM SIWAKE"));
+        for (const QString& sql : t.childSql)
+            execOn(c + QStringLiteral("/c"), sql);
+        for (const QString& sql : t.parentSql)
+            execOn(p, sql);
+        ASSERT_TRUE(DM->fnAccDatConnected(QString(), p, false));
+        ASSERT_TRUE(DM->fnGetAccInfo());
+        ctl = std::make_unique<TGassanDataCtl>();
+        EXPECT_FALSE(
+            ctl->DataGassan(QStringLiteral("01"), QStringLiteral("C"), c + QStringLiteral("/c"), brgkDataCheck))
+            << t.name;
+        EXPECT_EQ(log().mid(1),
+                  (QStringList{QStringLiteral("3 -110 ") + t.entry,
+                               QStringLiteral(u"3 -110 『C』のデータ体系チェック中にエラーが発生しました。")}))
+            << t.name;
+    }
+}
+
 } // namespace
