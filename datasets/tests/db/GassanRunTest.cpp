@@ -405,4 +405,76 @@ TEST_F(GassanRunTest, OneEntryPerContradiction)
     }
 }
 
+TEST_F(GassanRunTest, BalanceRowsOfACopiedSubAccount)
+{
+    // The child's new sub-account HN of an account that keeps sub-accounts in both data sets
+    // (the consolidated one has HO); the rows it gets in the consolidated data set.
+    const auto subAccount = [](const char* kcode, const char* hcode, QStringList branches) {
+        QStringList sql{QStringLiteral("INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES ('%1', '%2', 'X')")
+                            .arg(QLatin1String(kcode), QLatin1String(hcode))};
+        for (const QString& b : branches)
+            sql << QStringLiteral("INSERT INTO KAMOKU_SZ (SCODE, KCODE, HCODE, BCODE) VALUES ('%1', '%2', '%3', ' ')")
+                       .arg(b, QLatin1String(kcode), QLatin1String(hcode));
+        return sql;
+    };
+    const struct {
+        const char* name;
+        Variant variant;
+        int bumon;
+        const char* kcode;
+        QStringList parentSql;
+        QString rows;
+    } cases[] = {
+        {"all accounts, common department 00", Variant::Branches, 2, "K400",
+         QStringList{
+             QStringLiteral("INSERT INTO BUMONMST (BCODE, BNAME) VALUES ('00', 'COMMON')"),
+             QStringLiteral("INSERT INTO KAMOKU_SZ (SCODE, KCODE, HCODE, BCODE) VALUES ('01', 'K400', ' ', '00')")},
+         QStringLiteral(" | |0; |00|100; |10|0;01| |0;01|00|100;01|10|0")},
+        {"P/L accounts only: a balance-sheet account", Variant::Branches, 1, "K100",
+         QStringList{
+             QStringLiteral("INSERT INTO KAMOKU_SZ (SCODE, KCODE, HCODE, BCODE) VALUES ('01', 'K100', ' ', '10')")},
+         QStringLiteral(" | |0;01| |0")},
+        {"medical: branch \" \" only for department \" \"",
+         Variant::Medical,
+         2,
+         "K400",
+         {},
+         QStringLiteral(" | |0;01| |0;01|10|0")},
+    };
+    int n = 0;
+    for (const auto& t : cases) {
+        ctl.reset();
+        if (DM->IBDatabaseDAT.connected())
+            DM->IBDatabaseDAT.disconnect();
+        const QString c = dir.file(QStringLiteral("rows/%1").arg(++n));
+        const QString p = c + QStringLiteral("/p"), k = c + QStringLiteral("/c");
+        makeDataSet(p, t.variant, 2, 1);
+        makeDataSet(k, t.variant, 10, 0);
+        const QStringList branches = t.variant == Variant::Medical
+                                         ? QStringList{QStringLiteral("00"), QStringLiteral("01")}
+                                         : QStringList{QStringLiteral("01"), QStringLiteral("02")};
+        execOn(k, QStringLiteral("DELETE FROM SIWAKE"));
+        for (const QString& d : {p, k})
+            execOn(d, QStringLiteral("UPDATE ACCDEF1 SET BUMON=%1").arg(t.bumon));
+        for (const QString& sql : subAccount(t.kcode, "HN", branches))
+            execOn(k, sql);
+        for (const QString& sql : subAccount(t.kcode, "HO", {QStringLiteral("01")}) + t.parentSql)
+            execOn(p, sql);
+        ASSERT_TRUE(DM->fnAccDatConnected(QString(), p, false));
+        ASSERT_TRUE(DM->fnGetAccInfo());
+        ctl = std::make_unique<TGassanDataCtl>();
+        EXPECT_TRUE(ctl->DataGassan(QStringLiteral("01"), QStringLiteral("C"), k, brgkDataCheck))
+            << t.name << "\n"
+            << log().join('\n').toStdString();
+        EXPECT_EQ(
+            parentRows(QStringLiteral("SELECT SCODE, BCODE, HAIBUN01 FROM KAMOKU_SZ WHERE HCODE='HN' ORDER BY 1, 2"))
+                .join(QLatin1Char(';')),
+            t.rows)
+            << t.name << "\n"
+            << parentRows(QStringLiteral("SELECT SCODE, BCODE, HAIBUN01 FROM KAMOKU_SZ WHERE HCODE='HN' ORDER BY 1, 2"))
+                   .join(QLatin1Char(';'))
+                   .toStdString();
+    }
+}
+
 } // namespace
