@@ -477,4 +477,19 @@ TEST_F(GassanRunTest, BalanceRowsOfACopiedSubAccount)
     }
 }
 
+TEST_F(GassanRunTest, AFailedCheckKeepsTheAlignedMasters)
+{
+    execOn(child1, QStringLiteral("INSERT INTO BUMONMST (BCODE, BNAME) VALUES ('30', 'D30')"));
+    execOn(child1, QStringLiteral("UPDATE KAMOKUMST SET DAC=1 WHERE KCODE='K400'"));
+    open();
+    EXPECT_FALSE(ctl->DataGassan(QStringLiteral("01"), QStringLiteral("C1"), child1, brgkDataGassan));
+    EXPECT_EQ(ctl->GassanStatus(), -110);
+    EXPECT_FALSE(DM->IBTransactionDAT.inTransaction());
+    // Seen from another attachment: committed.
+    EXPECT_EQ(rowsOf(parent, QStringLiteral("SELECT BNAME FROM BUMONMST WHERE BCODE='30'")),
+              QStringList{QStringLiteral("D30")});
+    EXPECT_EQ(parentRows(QStringLiteral("SELECT DISTINCT KISHU_KOMI FROM KAMOKU_SZ")),
+              QStringList{QStringLiteral("300")});
+}
+
 } // namespace
