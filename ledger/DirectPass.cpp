@@ -5,8 +5,10 @@
 #include "common/QueryFactory.h"
 #include "common/TextColumns.h"
 #include "data/DataModuleSeams.h"
+#include "ledger/DirectSteps.h"
 #include "ledger/KojinGroups.h"
 #include "ledger/LayoutTables.h"
+#include "ledger/LedgerError.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
@@ -18,9 +20,10 @@ IDirectPassSteps* g_steps = nullptr;
 // The first account row of the medical layout.
 constexpr int MEDICAL_STARTNUM = 61;
 
+// The engine's medical variant (data kind 3 with code kind 1), as the readings decide it.
 bool medicalData()
 {
-    return AccInf.DATATYPE == 3;
+    return AccInf.ZaimuDataType == brztDunholt;
 }
 
 std::unique_ptr<fb::Sql> newSql()
@@ -44,10 +47,11 @@ int intField(fb::Sql& q, const char* name)
 void checkRow(const TDirectPass& P, int i)
 {
     if (i < 0 || i > P.Rows.high() || i > P.SortKeys.high())
-        throw rtl::RangeError(QStringLiteral("row %1 outside the rows 0..%2 or the keys 0..%3")
-                                  .arg(i)
-                                  .arg(P.Rows.high())
-                                  .arg(P.SortKeys.high()));
+        throw ELedgerError(QStringLiteral("placing account %1").arg(P.KCode),
+                           QStringLiteral("row %1 outside the rows 0..%2 or the keys 0..%3")
+                               .arg(i)
+                               .arg(P.Rows.high())
+                               .arg(P.SortKeys.high()));
 }
 
 QStringList mainStatement(int layout, const TCodeFilter& facility, TCodeFilter& bound)
@@ -228,8 +232,7 @@ void setDirectPassSteps(IDirectPassSteps* ASteps)
 IDirectPassSteps& directPassSteps()
 {
     if (!g_steps)
-        throw ENotAvailable(
-            QStringLiteral(u"残高テーブルからの試算表の金額計算は、このバージョンではまだ利用できません。"));
+        return directStepsGeneral();
     return *g_steps;
 }
 
@@ -239,10 +242,7 @@ int fnReadSisanhyoDirectPass(rtl::DynArray<TBALANCE>& Rows, rtl::DynArray<TQSORT
     IDataModuleLinks* dm = dataModuleLinks();
     if (!dm)
         throw fb::Error(QStringLiteral("no data set is open"));
-    fb::Transaction& tr = dm->datSnapshotTransaction();
-    const bool started = !tr.inTransaction();
-    if (started)
-        tr.startTransaction();
+    fb::TransactionGuard guard(dm->datSnapshotTransaction());
 
     std::unique_ptr<fb::Sql> main = newSql(), sql2 = newSql(), sql3 = newSql();
     TDirectPass P{Rows, SortKeys, AMode, *main, *sql3, TDirectPassState{*sql2, ASetting, {}, {}, {}, {}, {}}};
@@ -282,7 +282,6 @@ int fnReadSisanhyoDirectPass(rtl::DynArray<TBALANCE>& Rows, rtl::DynArray<TQSORT
         main->next();
     }
     main->close();
-    if (started)
-        tr.commit();
+    guard.commit();
     return P.Row;
 }

@@ -27,12 +27,13 @@ struct TDirectPass {
     int Row = 0;            // the row of the current account
     int LineCount = 0;      // layouts 1 to 4, build pass: accounts on the current line
     QString KCode;          // the current account
+    int Sign = 1;           // -1: the account enters its financial-statement line with its opening negated
 };
 
 // The steps a pass runs for every account it has placed: its amounts (opening, period
 // sums, allocation, tax sums, balances) and, after its sort key, its sub-account
-// breakdown. They belong to later work; until they are installed a pass raises
-// ENotAvailable at its first account.
+// breakdown. The engine's own steps (ledger/DirectSteps.h) run unless a test installs
+// others.
 class IDirectPassSteps {
 public:
     virtual ~IDirectPassSteps() = default;
@@ -40,16 +41,18 @@ public:
     virtual void pcReadHojoUtiwake(TDirectPass& APass) = 0;
 };
 
-// Installs the steps (not owned); nullptr removes them.
+// Installs other steps (not owned); nullptr restores the engine's own.
 void setDirectPassSteps(IDirectPassSteps* ASteps);
-// The installed steps; ENotAvailable when there are none.
+// The installed steps, or the engine's own.
 IDirectPassSteps& directPassSteps();
 
 // Runs one pass over the rows and keys for the setting in the data set's snapshot
 // transaction (started, and then committed, only when it was not active) and returns the
 // current row when it ends: after a build pass the row of the last account placed (the
 // first account row minus one for none). Accounts of group "9900" are left out. A build
-// pass that needs more rows than the arrays hold raises rtl::RangeError; database errors
-// pass to the caller, and a transaction the pass started then stays as it is.
+// pass that needs more rows than the arrays hold raises ELedgerError (a range error);
+// database errors pass to the caller, and a transaction the pass started is then rolled
+// back. Medical-corporation data is the engine's medical variant (AccInf.ZaimuDataType 1):
+// its accounts start at row 61 and key by GROUPM1; any other data set is general.
 int fnReadSisanhyoDirectPass(rtl::DynArray<TBALANCE>& Rows, rtl::DynArray<TQSORT>& SortKeys,
                              TCalcSisanhyoSettingRec ASetting, std::uint8_t AMode);
