@@ -37,6 +37,7 @@
 
 #include "ledger/KamokuRowsGeneral.h"
 
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <functional>
@@ -228,8 +229,7 @@ protected:
         query->setSql(sql);
         for (const auto& [name, value] : std::initializer_list<std::pair<const char*, QString>>{
                  {"SCODE", scode}, {"SITENGROUP", scode}, {"BCODE", bcode}})
-            if (sql.contains(QLatin1Char(':') + QLatin1String(name) + QLatin1Char(' ')) ||
-                sql.contains(QLatin1Char(':') + QLatin1String(name) + QLatin1Char(')')))
+            if (sql.contains(QRegularExpression(QStringLiteral(":%1\\b").arg(QLatin1String(name)))))
                 query->paramByName(QString::fromLatin1(name)).setString(value);
         if (sql.contains(QStringLiteral(":TAX")))
             query->paramByName(QStringLiteral("TAX")).setInteger(tax);
