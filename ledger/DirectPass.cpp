@@ -59,21 +59,24 @@ QStringList mainStatement(int layout, const TCodeFilter& facility, TCodeFilter& 
     const bool medical = medicalData();
     QStringList l;
     if (layout == 0) {
-        l << QStringLiteral("SELECT DISTINCT KM.GROUPM1,KM.GROUPM2")
+        // The accounts that have balance rows of an existing branch, department and
+        // sub-account: each account is asked once whether it has any.
+        l << QStringLiteral("SELECT KM.GROUPM1,KM.GROUPM2")
           << (medical ? QStringLiteral(",KM.GROUPR1,KM.GROUPR2,KM.GROUPM3")
                       : QStringLiteral(",GROUPM1 AS GROUPR1,GROUPM2 AS GROUPR2,GROUPM1 AS GROUPM3"))
-          << QStringLiteral(",KM.KCODE,KM.USERCODE,KM.KNAME,KM.BPFLG,KM.DAC")
-          << QStringLiteral("FROM  KAMOKU_SZ MAIN") << QStringLiteral("INNER JOIN SISETUMST SM ON(MAIN.SCODE=SM.SCODE)")
+          << QStringLiteral(",KM.KCODE,KM.USERCODE,KM.KNAME,KM.BPFLG,KM.DAC") << QStringLiteral("FROM KAMOKUMST KM")
+          << QStringLiteral("WHERE EXISTS (SELECT 1 FROM KAMOKU_SZ MAIN")
+          << QStringLiteral("INNER JOIN SISETUMST SM ON(MAIN.SCODE=SM.SCODE)")
           << QStringLiteral("INNER JOIN BUMONMST  BM ON(MAIN.BCODE=BM.BCODE)")
-          << QStringLiteral("INNER JOIN KAMOKUMST KM ON(MAIN.KCODE=KM.KCODE)")
-          << QStringLiteral("INNER JOIN HOJOMST   HM ON(MAIN.KCODE=HM.KCODE AND MAIN.HCODE=HM.HCODE)");
+          << QStringLiteral("INNER JOIN HOJOMST   HM ON(MAIN.KCODE=HM.KCODE AND MAIN.HCODE=HM.HCODE)")
+          << QStringLiteral("WHERE (MAIN.KCODE=KM.KCODE)");
         if (!facility.empty()) {
             // Only the facilities restrict the accounts: the department filter does not.
             QString c = facility.Condition;
-            l << QStringLiteral("WHERE ") + c.replace(QStringLiteral("SCODE"), QStringLiteral("MAIN.SCODE"));
+            l << QStringLiteral("AND ") + c.replace(QStringLiteral("SCODE"), QStringLiteral("MAIN.SCODE"));
             bound = facility;
         }
-        l << QStringLiteral("ORDER BY KM.GROUPM1,KM.USERCODE");
+        l << QStringLiteral(")") << QStringLiteral("ORDER BY KM.GROUPM1,KM.USERCODE");
         return l;
     }
     if (layout < 1 || layout > 4)
@@ -97,12 +100,10 @@ QStringList mainStatement(int layout, const TCodeFilter& facility, TCodeFilter& 
 // Layouts 1 to 4: whether the account has balance-master rows under the pass's filters.
 bool hasBalanceRows(TDirectPass& P)
 {
-    fb::Sql& q = P.State.Sql2;
-    q.close();
     QStringList l{QStringLiteral("SELECT COUNT(*) AS RECCNT FROM KAMOKU_SZ"), QStringLiteral("WHERE (KCODE=:KCODE)")};
     if (!P.State.Filter.empty())
         l << QStringLiteral("AND ") + P.State.Filter.Condition;
-    q.setSql(l.join(QLatin1Char('\n')));
+    fb::Sql& q = P.Statements.get(l);
     q.paramByName(QStringLiteral("KCODE")).setString(P.KCode);
     P.State.Filter.bind(q);
     q.execQuery();
@@ -223,6 +224,19 @@ void setKey(TDirectPass& P)
 }
 
 } // namespace
+
+fb::Sql& TPassStatements::get(const QStringList& ALines)
+{
+    const QString text = ALines.join(QLatin1Char('\n'));
+    auto it = m_statements.find(text);
+    if (it == m_statements.end()) {
+        it = m_statements.emplace(text, newSql()).first;
+        it->second->setSql(text);
+    } else {
+        it->second->close();
+    }
+    return *it->second;
+}
 
 void setDirectPassSteps(IDirectPassSteps* ASteps)
 {

@@ -5,12 +5,33 @@
 #include "ledger/DirectFilters.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace fb {
 class Sql;
 }
+
+// The statements of one pass by their text: each is made and prepared once and serves every
+// account of the pass, closed and ready for its parameters.
+class TPassStatements {
+public:
+    fb::Sql& get(const QStringList& ALines);
+
+private:
+    std::map<QString, std::unique_ptr<fb::Sql>> m_statements;
+};
+
+// The sums of one sub-account of the current account as the standard layout reads them.
+struct TDirectSubSums {
+    QString HCode, HName;
+    rtl::Array<Currency, 1, 16> Kar, Kas;
+    Currency Opening;
+};
 
 // One reading pass of the direct trial balance: the build pass (mode 1) makes a row for
 // every account (layout 0) or for every line of an external statement layout (layouts 1
@@ -28,6 +49,14 @@ struct TDirectPass {
     int LineCount = 0;      // layouts 1 to 4, build pass: accounts on the current line
     QString KCode;          // the current account
     int Sign = 1;           // -1: the account enters its financial-statement line with its opening negated
+    TPassStatements Statements;
+    // Standard layout: the current account's period sums by sub-account of the sub-account
+    // master, read with its own sums in one statement.
+    std::vector<TDirectSubSums> SubSums;
+    // Standard layout: the current account's openings by sub-account code (" " its own
+    // part) and how many codes other than " " the balance master holds.
+    std::map<QString, Currency> SubOpenings;
+    int SubCount = 0;
 };
 
 // The steps a pass runs for every account it has placed: its amounts (opening, period

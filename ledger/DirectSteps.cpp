@@ -25,12 +25,6 @@ Currency money(fb::Sql& q, const QString& name)
     return q.fieldByName(name).asCurrency();
 }
 
-void run(fb::Sql& q, const QStringList& lines)
-{
-    q.close();
-    q.setSql(lines.join(QLatin1Char('\n')));
-}
-
 // "AND <filter>" or " AND <filter>" (as the statements write it), or nothing.
 void addFilter(QStringList& lines, const TCodeFilter& f, bool leadingBlank)
 {
@@ -104,14 +98,7 @@ int taxKindOfAccount(const TDirectPassState& S, const QString& AKCode)
     return 0;
 }
 
-// One sub-account as the breakdown reads it.
-struct TSubAccount {
-    QString HCode, HName;
-    rtl::Array<Currency, 1, 16> Kar, Kas;
-    Currency Opening;
-};
-
-void addEntry(TBALANCE& row, THOJOUTIWAKE& e, const TSubAccount& sub, int sign)
+void addEntry(TBALANCE& row, THOJOUTIWAKE& e, const TDirectSubSums& sub, int sign)
 {
     e.HCODE = sub.HCode;
     e.HNAME = sub.HName;
@@ -136,7 +123,6 @@ TDirectSteps& directStepsGeneral()
 void TDirectSteps::pcReadKamokuAmounts(TDirectPass& P)
 {
     TDirectPassState& S = P.State;
-    fb::Sql& q = S.Sql2;
     const TCalcSisanhyoSettingRec& set = S.Setting;
     const QString context = QStringLiteral("reading the amounts of account %1").arg(P.KCode);
     checkTaxKind(set.ZeiKbn, context);
@@ -160,7 +146,7 @@ void TDirectSteps::pcReadKamokuAmounts(TDirectPass& P)
                                      "HAIBUN15,HAIBUN16*0.01 AS HAIBUN16"),
                       QStringLiteral("FROM KAMOKU_SZ"), QStringLiteral("WHERE (KCODE=:KCODE) AND (HCODE=:HCODE)")};
         addFilter(l, S.Filter, true);
-        run(q, l);
+        fb::Sql& q = P.Statements.get(l);
         q.paramByName(QStringLiteral("KCODE")).setString(P.KCode);
         q.paramByName(QStringLiteral("HCODE")).setString(OWN_PART);
         S.Filter.bind(q);
@@ -176,8 +162,8 @@ void TDirectSteps::pcReadKamokuAmounts(TDirectPass& P)
     // accounts of debit nature takes part with its opening negated.
     P.Sign = 1;
     if (set.LayoutKbn == 3 || set.LayoutKbn == 4) {
-        run(q, {QStringLiteral("SELECT COUNT(KCODE) AS RECCNT FROM KAMOKUMST"),
-                QStringLiteral("WHERE (EXT1_KS=:MSTREC) AND (USE>0) AND (DAC=1 OR DAC=3)")});
+        fb::Sql& q = P.Statements.get({QStringLiteral("SELECT COUNT(KCODE) AS RECCNT FROM KAMOKUMST"),
+                                       QStringLiteral("WHERE (EXT1_KS=:MSTREC) AND (USE>0) AND (DAC=1 OR DAC=3)")});
         q.paramByName(QStringLiteral("MSTREC")).setInteger(P.Rows[P.Row].WMSTREC);
         q.execQuery();
         const int count = q.eof() ? 0 : q.fieldByName(QStringLiteral("RECCNT")).asInteger();
@@ -189,11 +175,35 @@ void TDirectSteps::pcReadKamokuAmounts(TDirectPass& P)
         }
     }
 
-    // 4. The account's own opening.
-    {
+    // 4. The account's own opening; the standard layout reads it by sub-account, so that
+    // the breakdown finds its codes and openings without reading them again.
+    P.SubOpenings.clear();
+    P.SubCount = 0;
+    if (set.LayoutKbn == 0) {
+        QStringList l{QStringLiteral("SELECT HCODE,SUM(KISHU_KOMI) AS SUM_KOMI,SUM(KISHU_NUKI) AS SUM_NUKI"),
+                      QStringLiteral("FROM KAMOKU_SZ"), QStringLiteral("WHERE (KCODE=:KCODE)")};
+        addFilter(l, S.Filter, true);
+        l << QStringLiteral("GROUP BY HCODE");
+        fb::Sql& q = P.Statements.get(l);
+        q.paramByName(QStringLiteral("KCODE")).setString(P.KCode);
+        S.Filter.bind(q);
+        q.execQuery();
+        while (!q.eof()) {
+            QString code = q.fieldByName(QStringLiteral("HCODE")).asString();
+            if (code.trimmed().isEmpty())
+                code = OWN_PART;
+            else
+                ++P.SubCount;
+            const Currency o = opening(q, set.ZeiKbn);
+            P.SubOpenings[code] += o;
+            own += o;
+            q.next();
+        }
+        q.close();
+    } else {
         QStringList l{SUM_OPENING, QStringLiteral("FROM KAMOKU_SZ"), QStringLiteral("WHERE (KCODE=:KCODE)")};
         addFilter(l, S.Filter, true);
-        run(q, l);
+        fb::Sql& q = P.Statements.get(l);
         q.paramByName(QStringLiteral("KCODE")).setString(P.KCode);
         S.Filter.bind(q);
         q.execQuery();
@@ -211,7 +221,7 @@ void TDirectSteps::pcReadKamokuAmounts(TDirectPass& P)
             QStringList l{SUM_OPENING, QStringLiteral("FROM KAMOKU_SZ"),
                           QStringLiteral("WHERE (BCODE=:BCODE) AND (KCODE=:KCODE)")};
             addFilter(l, S.SFilter, false);
-            run(q, l);
+            fb::Sql& q = P.Statements.get(l);
             q.paramByName(QStringLiteral("BCODE")).setString(COMMON_DEPARTMENT);
             q.paramByName(QStringLiteral("KCODE")).setString(P.KCode);
             S.SFilter.bind(q);
@@ -222,12 +232,54 @@ void TDirectSteps::pcReadKamokuAmounts(TDirectPass& P)
         total = fnHaibunWeight(base, S.Haibun[openingRatioIndex(context)]) + own;
     }
 
-    // 7. The monthly sums.
-    {
+    // 7. The monthly sums. The standard layout reads them by sub-account in the same
+    // statement, so that the breakdown needs no second reading: every row counts for the
+    // account, those of a sub-account of the master also for its entry.
+    P.SubSums.clear();
+    if (set.LayoutKbn == 0) {
+        // The sums are grouped before the sub-account master is joined to the groups.
+        QStringList l{QStringLiteral("SELECT G.*,HM.KCODE AS HM_KCODE,HM.HNAME FROM ("),
+                      QStringLiteral("SELECT MAIN.HCODE,MAIN.MNUM,SUM(MAIN.KAR_NUK) AS SUM_KARI_NUKI,SUM(MAIN.KAR_TAX) "
+                                     "AS SUM_KARI_TAX,SUM(MAIN.KAS_NUK) AS SUM_KASI_NUKI,SUM(MAIN.KAS_TAX) AS "
+                                     "SUM_KASI_TAX,"),
+                      QStringLiteral("SUM(MAIN.KAR_IKKATSU) AS SUM_KARI_IKKATSU,SUM(MAIN.KAS_IKKATSU) AS SUM_KASI_IKKATSU"),
+                      QStringLiteral("FROM KAMOKU_MS MAIN"), QStringLiteral("WHERE (MAIN.KCODE=:KCODE)")};
+        addFilter(l, P.QFilter, true);
+        l << QStringLiteral("GROUP BY MAIN.HCODE,MAIN.MNUM) G")
+          << QStringLiteral("LEFT JOIN HOJOMST HM ON (HM.KCODE=:KCODE AND HM.HCODE=G.HCODE)")
+          << QStringLiteral("ORDER BY G.HCODE,G.MNUM");
+        fb::Sql& q = P.Statements.get(l);
+        q.paramByName(QStringLiteral("KCODE")).setString(P.KCode);
+        P.QFilter.bind(q);
+        q.execQuery();
+        while (!q.eof()) {
+            const int m = period(q, context);
+            const Currency d = debit(q, set.ZeiKbn);
+            const Currency c = credit(q, set.ZeiKbn);
+            S.KarSum[m] += d;
+            S.KasSum[m] += c;
+            if (!q.fieldByName(QStringLiteral("HM_KCODE")).isNull()) {
+                QString code = q.fieldByName(QStringLiteral("HCODE")).asString();
+                if (code.trimmed().isEmpty())
+                    code = OWN_PART;
+                // A new code completes the sub-account before it; its sums start at zero.
+                if (P.SubSums.empty() || P.SubSums.back().HCode != code) {
+                    P.SubSums.emplace_back();
+                    P.SubSums.back().HCode = code;
+                }
+                TDirectSubSums& sub = P.SubSums.back();
+                sub.HName = q.fieldByName(QStringLiteral("HNAME")).asString();
+                sub.Kar[m] += d;
+                sub.Kas[m] += c;
+            }
+            q.next();
+        }
+        q.close();
+    } else {
         QStringList l{SUM_MONTHS_1, SUM_MONTHS_2, QStringLiteral("FROM KAMOKU_MS"), QStringLiteral("WHERE (KCODE=:KCODE)")};
         addFilter(l, S.Filter, true);
         l << QStringLiteral("GROUP BY MNUM") << QStringLiteral("ORDER BY MNUM");
-        run(q, l);
+        fb::Sql& q = P.Statements.get(l);
         q.paramByName(QStringLiteral("KCODE")).setString(P.KCode);
         S.Filter.bind(q);
         q.execQuery();
@@ -255,7 +307,7 @@ void TDirectSteps::pcReadKamokuAmounts(TDirectPass& P)
                           QStringLiteral("WHERE (BCODE=:BCODE) AND (KCODE=:KCODE)")};
             addFilter(l, S.SFilter, false);
             l << QStringLiteral("GROUP BY MNUM") << QStringLiteral("ORDER BY MNUM");
-            run(q, l);
+            fb::Sql& q = P.Statements.get(l);
             q.paramByName(QStringLiteral("BCODE")).setString(COMMON_DEPARTMENT);
             q.paramByName(QStringLiteral("KCODE")).setString(P.KCode);
             S.SFilter.bind(q);
@@ -304,26 +356,10 @@ void TDirectSteps::pcReadHojoUtiwake(TDirectPass& P)
     }
     const QString context = QStringLiteral("reading the sub-accounts of account %1").arg(P.KCode);
     checkTaxKind(set.ZeiKbn, context);
-    fb::Sql& q = S.Sql2;
-    fb::Sql& q3 = P.Sql3;
 
-    // 1. Whether the account has sub-accounts other than its own part.
-    int count = 0;
-    {
-        QStringList l{QStringLiteral("SELECT DISTINCT HCODE FROM KAMOKU_SZ"),
-                      QStringLiteral("WHERE (KCODE=:KCODE) AND (HCODE<>:HCODE)")};
-        addFilter(l, S.Filter, true);
-        run(q, l);
-        q.paramByName(QStringLiteral("KCODE")).setString(P.KCode);
-        q.paramByName(QStringLiteral("HCODE")).setString(OWN_PART);
-        S.Filter.bind(q);
-        q.execQuery();
-        while (!q.eof()) {
-            ++count;
-            q.next();
-        }
-        q.close();
-    }
+    // 1. Whether the account has sub-accounts other than its own part (read with its
+    // opening).
+    const int count = P.SubCount;
     // 2, 3. The build pass starts the breakdown afresh.
     if (build) {
         row.HOJONUM = 0;
@@ -332,55 +368,16 @@ void TDirectSteps::pcReadHojoUtiwake(TDirectPass& P)
     if (count == 0)
         return;
 
-    // 5, 6. The sums of every sub-account, grouped by code.
-    std::vector<TSubAccount> subs;
-    {
-        QStringList l{QStringLiteral("SELECT MAIN.HCODE,MAIN.MNUM,SUM(MAIN.KAR_NUK) AS SUM_KARI_NUKI,SUM(MAIN.KAR_TAX) "
-                                     "AS SUM_KARI_TAX,SUM(MAIN.KAS_NUK) AS SUM_KASI_NUKI,SUM(MAIN.KAS_TAX) AS "
-                                     "SUM_KASI_TAX,"),
-                      QStringLiteral("SUM(MAIN.KAR_IKKATSU) AS SUM_KARI_IKKATSU,SUM(MAIN.KAS_IKKATSU) AS SUM_KASI_IKKATSU"),
-                      QStringLiteral(",HM.HNAME"), QStringLiteral("FROM KAMOKU_MS MAIN"),
-                      QStringLiteral("INNER JOIN HOJOMST HM ON (MAIN.KCODE=HM.KCODE AND MAIN.HCODE=HM.HCODE)"),
-                      QStringLiteral("WHERE (HM.KCODE=:KCODE)")};
-        addFilter(l, P.QFilter, true);
-        l << QStringLiteral("GROUP BY MAIN.HCODE,MAIN.MNUM,HM.HNAME") << QStringLiteral("ORDER BY MAIN.HCODE,MAIN.MNUM");
-        run(q, l);
-        q.paramByName(QStringLiteral("KCODE")).setString(P.KCode);
-        P.QFilter.bind(q);
-        q.execQuery();
-        while (!q.eof()) {
-            QString code = q.fieldByName(QStringLiteral("HCODE")).asString();
-            if (code.trimmed().isEmpty())
-                code = OWN_PART;
-            // A new code completes the sub-account before it; the sums start at zero.
-            if (subs.empty() || subs.back().HCode != code) {
-                subs.emplace_back();
-                subs.back().HCode = code;
-            }
-            TSubAccount& sub = subs.back();
-            sub.HName = q.fieldByName(QStringLiteral("HNAME")).asString();
-            const int m = period(q, context);
-            sub.Kar[m] = debit(q, set.ZeiKbn);
-            sub.Kas[m] = credit(q, set.ZeiKbn);
-            q.next();
-        }
-        q.close();
-    }
+    // 5, 6. The sums of every sub-account of the master, grouped by code, as the amount
+    // step read them.
+    std::vector<TDirectSubSums>& subs = P.SubSums;
 
     const bool allocate = set.BumonHaifu == 1;
-    for (TSubAccount& sub : subs) {
-        // 7. Its own opening.
+    for (TDirectSubSums& sub : subs) {
+        // 7. Its own opening (read with the account's).
         {
-            QStringList l{SUM_OPENING, QStringLiteral("FROM KAMOKU_SZ"),
-                          QStringLiteral("WHERE (KCODE=:KCODE) AND (HCODE=:HCODE)")};
-            addFilter(l, S.Filter, true);
-            run(q3, l);
-            q3.paramByName(QStringLiteral("KCODE")).setString(P.KCode);
-            q3.paramByName(QStringLiteral("HCODE")).setString(sub.HCode);
-            S.Filter.bind(q3);
-            q3.execQuery();
-            sub.Opening = opening(q3, set.ZeiKbn);
-            q3.close();
+            const auto it = P.SubOpenings.find(sub.HCode);
+            sub.Opening = it == P.SubOpenings.end() ? Currency() : it->second;
         }
         // 8. The common department's share.
         if (allocate) {
@@ -395,7 +392,7 @@ void TDirectSteps::pcReadHojoUtiwake(TDirectPass& P)
                 QStringList l{SUM_OPENING, QStringLiteral("FROM KAMOKU_SZ"),
                               QStringLiteral("WHERE (BCODE=:BCODE) AND (KCODE=:KCODE) AND (HCODE=:HCODE)")};
                 addFilter(l, S.SFilter, false);
-                run(q3, l);
+                fb::Sql& q3 = P.Statements.get(l);
                 q3.paramByName(QStringLiteral("BCODE")).setString(COMMON_DEPARTMENT);
                 q3.paramByName(QStringLiteral("KCODE")).setString(P.KCode);
                 q3.paramByName(QStringLiteral("HCODE")).setString(sub.HCode);
@@ -408,19 +405,19 @@ void TDirectSteps::pcReadHojoUtiwake(TDirectPass& P)
                               QStringLiteral("WHERE (BCODE=:BCODE) AND (KCODE=:KCODE) AND (HCODE=:HCODE)")};
                 addFilter(m, S.SFilter, false);
                 m << QStringLiteral("GROUP BY MNUM") << QStringLiteral("ORDER BY MNUM");
-                run(q3, m);
-                q3.paramByName(QStringLiteral("BCODE")).setString(COMMON_DEPARTMENT);
-                q3.paramByName(QStringLiteral("KCODE")).setString(P.KCode);
-                q3.paramByName(QStringLiteral("HCODE")).setString(sub.HCode);
-                S.SFilter.bind(q3);
-                q3.execQuery();
-                while (!q3.eof()) {
-                    const int p = period(q3, context);
-                    sub.Kar[p] += fnHaibunWeight(debit(q3, set.ZeiKbn), S.Haibun[p]);
-                    sub.Kas[p] += fnHaibunWeight(credit(q3, set.ZeiKbn), S.Haibun[p]);
-                    q3.next();
+                fb::Sql& qm = P.Statements.get(m);
+                qm.paramByName(QStringLiteral("BCODE")).setString(COMMON_DEPARTMENT);
+                qm.paramByName(QStringLiteral("KCODE")).setString(P.KCode);
+                qm.paramByName(QStringLiteral("HCODE")).setString(sub.HCode);
+                S.SFilter.bind(qm);
+                qm.execQuery();
+                while (!qm.eof()) {
+                    const int p = period(qm, context);
+                    sub.Kar[p] += fnHaibunWeight(debit(qm, set.ZeiKbn), S.Haibun[p]);
+                    sub.Kas[p] += fnHaibunWeight(credit(qm, set.ZeiKbn), S.Haibun[p]);
+                    qm.next();
                 }
-                q3.close();
+                qm.close();
             }
         }
 

@@ -9,6 +9,18 @@
 
 CREATE OR ALTER EXCEPTION E_SISANHYO 'Trial balance: invalid argument';
 
+/* Work rows of the standard layout: the sums of one account by sub-account (HCODE) and
+   period (MNUM 0: the opening), HM 1 for a sub-account of the master. */
+CREATE GLOBAL TEMPORARY TABLE SISANHYO_WORK (
+    HCODE  VARCHAR(10),
+    MNUM   INTEGER,
+    KAR    NUMERIC(18,4),
+    KAS    NUMERIC(18,4),
+    HM     INTEGER
+) ON COMMIT DELETE ROWS;
+
+CREATE INDEX IDX_SISANHYO_WORK ON SISANHYO_WORK (HCODE);
+
 SET TERM ^ ;
 
 /* The one weighting of the engine: AMOUNT times RATIO (HAIBUNnn * 0.01, a fraction with six
@@ -67,7 +79,7 @@ END^
 
 /* The amounts of one account (HOJO 0) or one of its sub-accounts (HOJO 1, HCODE) as rows
    to be summed per MNUM: MNUM 0 carries the opening in KAR, 1 to 16 the debit and credit
-   sums of the period. */
+   sums of the period. HOJO 2: only the account's consumption-tax sums. */
 CREATE OR ALTER PROCEDURE SPX_SISANHYO_SUMS (
     TAX INTEGER, HAIBUN INTEGER, FS VARCHAR(10), FG VARCHAR(10), FB VARCHAR(10),
     KCODE VARCHAR(10), HCODE VARCHAR(10), HOJO INTEGER)
@@ -114,6 +126,8 @@ BEGIN
               AND (COALESCE(TRIM(:FB), '') = '' OR BCODE = :FB)
         INTO :R01, :R02, :R03, :R04, :R05, :R06, :R07, :R08, :R09, :R10, :R11, :R12, :R13, :R14, :R15, :R16;
 
+    IF (HOJO < 2) THEN
+    BEGIN
     /* The opening. */
     IF (HOJO = 0) THEN
         SELECT SUM(IIF(:TAX = 0, KISHU_KOMI, KISHU_NUKI)) FROM KAMOKU_SZ
@@ -217,9 +231,10 @@ BEGIN
             KAS = F_HAIBUN_WEIGHT(C, RK);
             SUSPEND;
         END
+    END
 
     /* Consumption-tax sums of the suspense tax accounts when amounts exclude tax. */
-    IF (HOJO = 0 AND TAX = 1) THEN
+    IF (HOJO IN (0, 2) AND TAX = 1) THEN
     BEGIN
         IF (EXISTS (SELECT 1 FROM ACCDEF2 A WHERE A.KNAME = '仮受消費税' AND A.KCODE = :KCODE)) THEN
             TAX_KIND = 1;
@@ -321,14 +336,15 @@ AS
 BEGIN
     IF (TAX IS DISTINCT FROM 0 AND TAX IS DISTINCT FROM 1) THEN
         EXCEPTION E_SISANHYO 'Trial balance: tax kind ' || COALESCE(CAST(TAX AS VARCHAR(12)), 'NULL') || ' is neither 0 nor 1';
-    FOR SELECT DISTINCT KM.GROUPM1, KM.GROUPM2, KM.KCODE, KM.USERCODE, KM.KNAME, KM.BPFLG, KM.DAC
-        FROM KAMOKU_SZ MAIN
-        INNER JOIN SISETUMST SM ON (MAIN.SCODE = SM.SCODE)
-        INNER JOIN BUMONMST BM ON (MAIN.BCODE = BM.BCODE)
-        INNER JOIN KAMOKUMST KM ON (MAIN.KCODE = KM.KCODE)
-        INNER JOIN HOJOMST HM ON (MAIN.KCODE = HM.KCODE AND MAIN.HCODE = HM.HCODE)
-        WHERE (COALESCE(TRIM(:FS), '') = '' OR MAIN.SCODE = :FS)
-              AND (COALESCE(TRIM(:FG), '') = '' OR MAIN.SCODE IN (SELECT L.SCODE FROM SISETUGROUPLIST L WHERE L.GCODE = :FG AND L.SCODE <> ''))
+    FOR SELECT KM.GROUPM1, KM.GROUPM2, KM.KCODE, KM.USERCODE, KM.KNAME, KM.BPFLG, KM.DAC
+        FROM KAMOKUMST KM
+        WHERE EXISTS (SELECT 1 FROM KAMOKU_SZ MAIN
+                      INNER JOIN SISETUMST SM ON (MAIN.SCODE = SM.SCODE)
+                      INNER JOIN BUMONMST BM ON (MAIN.BCODE = BM.BCODE)
+                      INNER JOIN HOJOMST HM ON (MAIN.KCODE = HM.KCODE AND MAIN.HCODE = HM.HCODE)
+                      WHERE MAIN.KCODE = KM.KCODE
+                        AND (COALESCE(TRIM(:FS), '') = '' OR MAIN.SCODE = :FS)
+              AND (COALESCE(TRIM(:FG), '') = '' OR MAIN.SCODE IN (SELECT L.SCODE FROM SISETUGROUPLIST L WHERE L.GCODE = :FG AND L.SCODE <> '')))
         ORDER BY KM.GROUPM1, KM.USERCODE
         INTO :GROUPM1, :GROUPM2, :KCODE, :USERCODE, :KNAME, :BSPL, :TAISHAKU
     DO
@@ -338,41 +354,107 @@ BEGIN
             ACCOUNT_NAME = KNAME;
             HCODE = NULL;
             HNAME = NULL;
-            SELECT SUM(IIF(MNUM = 0, KAR, 0)),
-                   SUM(IIF(MNUM = 1, KAR, 0)),
-                   SUM(IIF(MNUM = 2, KAR, 0)),
-                   SUM(IIF(MNUM = 3, KAR, 0)),
-                   SUM(IIF(MNUM = 4, KAR, 0)),
-                   SUM(IIF(MNUM = 5, KAR, 0)),
-                   SUM(IIF(MNUM = 6, KAR, 0)),
-                   SUM(IIF(MNUM = 7, KAR, 0)),
-                   SUM(IIF(MNUM = 8, KAR, 0)),
-                   SUM(IIF(MNUM = 9, KAR, 0)),
-                   SUM(IIF(MNUM = 10, KAR, 0)),
-                   SUM(IIF(MNUM = 11, KAR, 0)),
-                   SUM(IIF(MNUM = 12, KAR, 0)),
-                   SUM(IIF(MNUM = 13, KAR, 0)),
-                   SUM(IIF(MNUM = 14, KAR, 0)),
-                   SUM(IIF(MNUM = 15, KAR, 0)),
-                   SUM(IIF(MNUM = 16, KAR, 0)),
-                   SUM(IIF(MNUM = 1, KAS, 0)),
-                   SUM(IIF(MNUM = 2, KAS, 0)),
-                   SUM(IIF(MNUM = 3, KAS, 0)),
-                   SUM(IIF(MNUM = 4, KAS, 0)),
-                   SUM(IIF(MNUM = 5, KAS, 0)),
-                   SUM(IIF(MNUM = 6, KAS, 0)),
-                   SUM(IIF(MNUM = 7, KAS, 0)),
-                   SUM(IIF(MNUM = 8, KAS, 0)),
-                   SUM(IIF(MNUM = 9, KAS, 0)),
-                   SUM(IIF(MNUM = 10, KAS, 0)),
-                   SUM(IIF(MNUM = 11, KAS, 0)),
-                   SUM(IIF(MNUM = 12, KAS, 0)),
-                   SUM(IIF(MNUM = 13, KAS, 0)),
-                   SUM(IIF(MNUM = 14, KAS, 0)),
-                   SUM(IIF(MNUM = 15, KAS, 0)),
-                   SUM(IIF(MNUM = 16, KAS, 0))
-            FROM SPX_SISANHYO_SUMS(:TAX, :HAIBUN, :FS, :FG, :FB, :KCODE, ' ', 0)
-            INTO :KAISIZAN, :KAR01, :KAR02, :KAR03, :KAR04, :KAR05, :KAR06, :KAR07, :KAR08, :KAR09, :KAR10, :KAR11, :KAR12, :KAR13, :KAR14, :KAR15, :KAR16, :KAS01, :KAS02, :KAS03, :KAS04, :KAS05, :KAS06, :KAS07, :KAS08, :KAS09, :KAS10, :KAS11, :KAS12, :KAS13, :KAS14, :KAS15, :KAS16;
+            IF (HAIBUN = 1) THEN
+                SELECT SUM(IIF(MNUM = 0, KAR, 0)),
+                       SUM(IIF(MNUM = 1, KAR, 0)),
+                       SUM(IIF(MNUM = 2, KAR, 0)),
+                       SUM(IIF(MNUM = 3, KAR, 0)),
+                       SUM(IIF(MNUM = 4, KAR, 0)),
+                       SUM(IIF(MNUM = 5, KAR, 0)),
+                       SUM(IIF(MNUM = 6, KAR, 0)),
+                       SUM(IIF(MNUM = 7, KAR, 0)),
+                       SUM(IIF(MNUM = 8, KAR, 0)),
+                       SUM(IIF(MNUM = 9, KAR, 0)),
+                       SUM(IIF(MNUM = 10, KAR, 0)),
+                       SUM(IIF(MNUM = 11, KAR, 0)),
+                       SUM(IIF(MNUM = 12, KAR, 0)),
+                       SUM(IIF(MNUM = 13, KAR, 0)),
+                       SUM(IIF(MNUM = 14, KAR, 0)),
+                       SUM(IIF(MNUM = 15, KAR, 0)),
+                       SUM(IIF(MNUM = 16, KAR, 0)),
+                       SUM(IIF(MNUM = 1, KAS, 0)),
+                       SUM(IIF(MNUM = 2, KAS, 0)),
+                       SUM(IIF(MNUM = 3, KAS, 0)),
+                       SUM(IIF(MNUM = 4, KAS, 0)),
+                       SUM(IIF(MNUM = 5, KAS, 0)),
+                       SUM(IIF(MNUM = 6, KAS, 0)),
+                       SUM(IIF(MNUM = 7, KAS, 0)),
+                       SUM(IIF(MNUM = 8, KAS, 0)),
+                       SUM(IIF(MNUM = 9, KAS, 0)),
+                       SUM(IIF(MNUM = 10, KAS, 0)),
+                       SUM(IIF(MNUM = 11, KAS, 0)),
+                       SUM(IIF(MNUM = 12, KAS, 0)),
+                       SUM(IIF(MNUM = 13, KAS, 0)),
+                       SUM(IIF(MNUM = 14, KAS, 0)),
+                       SUM(IIF(MNUM = 15, KAS, 0)),
+                       SUM(IIF(MNUM = 16, KAS, 0))
+                FROM SPX_SISANHYO_SUMS(:TAX, :HAIBUN, :FS, :FG, :FB, :KCODE, ' ', 0)
+                INTO :KAISIZAN, :KAR01, :KAR02, :KAR03, :KAR04, :KAR05, :KAR06, :KAR07, :KAR08, :KAR09, :KAR10, :KAR11, :KAR12, :KAR13, :KAR14, :KAR15, :KAR16, :KAS01, :KAS02, :KAS03, :KAS04, :KAS05, :KAS06, :KAS07, :KAS08, :KAS09, :KAS10, :KAS11, :KAS12, :KAS13, :KAS14, :KAS15, :KAS16;
+            ELSE
+            BEGIN
+                /* Without allocation the account's rows are read once, grouped by sub-account
+                   and period, and the account and its sub-accounts are summed from them. */
+                DELETE FROM SISANHYO_WORK;
+                INSERT INTO SISANHYO_WORK (HCODE, MNUM, KAR, KAS, HM)
+                SELECT G.HCODE, G.MNUM, G.D, G.C, IIF(H.KCODE IS NULL, 0, 1)
+                FROM (SELECT MS.HCODE, MS.MNUM,
+                             SUM(IIF(:TAX = 0, MS.KAR_NUK + MS.KAR_TAX, MS.KAR_NUK - MS.KAR_IKKATSU)) AS D,
+                             SUM(IIF(:TAX = 0, MS.KAS_NUK + MS.KAS_TAX, MS.KAS_NUK - MS.KAS_IKKATSU)) AS C
+                      FROM KAMOKU_MS MS
+                      WHERE MS.KCODE = :KCODE
+                        AND (COALESCE(TRIM(:FS), '') = '' OR MS.SCODE = :FS)
+              AND (COALESCE(TRIM(:FG), '') = '' OR MS.SCODE IN (SELECT L.SCODE FROM SISETUGROUPLIST L WHERE L.GCODE = :FG AND L.SCODE <> ''))
+              AND (COALESCE(TRIM(:FB), '') = '' OR MS.BCODE = :FB)
+                      GROUP BY MS.HCODE, MS.MNUM) G
+                LEFT JOIN HOJOMST H ON (H.KCODE = :KCODE AND H.HCODE = G.HCODE);
+                IF (EXISTS (SELECT 1 FROM SISANHYO_WORK W WHERE W.MNUM < 1 OR W.MNUM > 16)) THEN
+                    EXCEPTION E_SISANHYO 'Trial balance: a period of account ' || KCODE || ' outside 1..16';
+                INSERT INTO SISANHYO_WORK (HCODE, MNUM, KAR, KAS, HM)
+                SELECT Z.HCODE, 0, SUM(IIF(:TAX = 0, Z.KISHU_KOMI, Z.KISHU_NUKI)), 0, 0
+                FROM KAMOKU_SZ Z
+                WHERE Z.KCODE = :KCODE
+                  AND (COALESCE(TRIM(:FS), '') = '' OR Z.SCODE = :FS)
+              AND (COALESCE(TRIM(:FG), '') = '' OR Z.SCODE IN (SELECT L.SCODE FROM SISETUGROUPLIST L WHERE L.GCODE = :FG AND L.SCODE <> ''))
+              AND (COALESCE(TRIM(:FB), '') = '' OR Z.BCODE = :FB)
+                GROUP BY Z.HCODE;
+                SELECT SUM(IIF(MNUM = 0, KAR, 0)),
+                       SUM(IIF(MNUM = 1, KAR, 0)),
+                       SUM(IIF(MNUM = 2, KAR, 0)),
+                       SUM(IIF(MNUM = 3, KAR, 0)),
+                       SUM(IIF(MNUM = 4, KAR, 0)),
+                       SUM(IIF(MNUM = 5, KAR, 0)),
+                       SUM(IIF(MNUM = 6, KAR, 0)),
+                       SUM(IIF(MNUM = 7, KAR, 0)),
+                       SUM(IIF(MNUM = 8, KAR, 0)),
+                       SUM(IIF(MNUM = 9, KAR, 0)),
+                       SUM(IIF(MNUM = 10, KAR, 0)),
+                       SUM(IIF(MNUM = 11, KAR, 0)),
+                       SUM(IIF(MNUM = 12, KAR, 0)),
+                       SUM(IIF(MNUM = 13, KAR, 0)),
+                       SUM(IIF(MNUM = 14, KAR, 0)),
+                       SUM(IIF(MNUM = 15, KAR, 0)),
+                       SUM(IIF(MNUM = 16, KAR, 0)),
+                       SUM(IIF(MNUM = 1, KAS, 0)),
+                       SUM(IIF(MNUM = 2, KAS, 0)),
+                       SUM(IIF(MNUM = 3, KAS, 0)),
+                       SUM(IIF(MNUM = 4, KAS, 0)),
+                       SUM(IIF(MNUM = 5, KAS, 0)),
+                       SUM(IIF(MNUM = 6, KAS, 0)),
+                       SUM(IIF(MNUM = 7, KAS, 0)),
+                       SUM(IIF(MNUM = 8, KAS, 0)),
+                       SUM(IIF(MNUM = 9, KAS, 0)),
+                       SUM(IIF(MNUM = 10, KAS, 0)),
+                       SUM(IIF(MNUM = 11, KAS, 0)),
+                       SUM(IIF(MNUM = 12, KAS, 0)),
+                       SUM(IIF(MNUM = 13, KAS, 0)),
+                       SUM(IIF(MNUM = 14, KAS, 0)),
+                       SUM(IIF(MNUM = 15, KAS, 0)),
+                       SUM(IIF(MNUM = 16, KAS, 0))
+                FROM (SELECT W.MNUM, W.KAR, W.KAS FROM SISANHYO_WORK W
+                      UNION ALL
+                      SELECT T.MNUM, T.KAR, T.KAS FROM SPX_SISANHYO_SUMS(:TAX, 0, :FS, :FG, :FB, :KCODE, ' ', 2) T)
+                INTO :KAISIZAN, :KAR01, :KAR02, :KAR03, :KAR04, :KAR05, :KAR06, :KAR07, :KAR08, :KAR09, :KAR10, :KAR11, :KAR12, :KAR13, :KAR14, :KAR15, :KAR16, :KAS01, :KAS02, :KAS03, :KAS04, :KAS05, :KAS06, :KAS07, :KAS08, :KAS09, :KAS10, :KAS11, :KAS12, :KAS13, :KAS14, :KAS15, :KAS16;
+            END
             /* Sub-accounts: only when the balance master holds any besides the own part; the
                records are those the period sums hold for sub-accounts of the master. */
             HOJCNT = 0;
@@ -383,15 +465,22 @@ BEGIN
               AND (COALESCE(TRIM(:FB), '') = '' OR BCODE = :FB)
             INTO :N;
             IF (N > 0) THEN
-                SELECT COUNT(DISTINCT MS.HCODE) FROM KAMOKU_MS MS
-                INNER JOIN HOJOMST HM ON (MS.KCODE = HM.KCODE AND MS.HCODE = HM.HCODE)
-                WHERE HM.KCODE = :KCODE AND MS.HCODE <> ' '
-                  AND (COALESCE(TRIM(:FS), '') = '' OR MS.SCODE = :FS)
+            BEGIN
+                IF (HAIBUN = 1) THEN
+                    SELECT COUNT(DISTINCT MS.HCODE) FROM KAMOKU_MS MS
+                    INNER JOIN HOJOMST HM ON (MS.KCODE = HM.KCODE AND MS.HCODE = HM.HCODE)
+                    WHERE HM.KCODE = :KCODE AND MS.HCODE <> ' '
+                      AND (COALESCE(TRIM(:FS), '') = '' OR MS.SCODE = :FS)
               AND (COALESCE(TRIM(:FG), '') = '' OR MS.SCODE IN (SELECT L.SCODE FROM SISETUGROUPLIST L WHERE L.GCODE = :FG AND L.SCODE <> ''))
               AND (COALESCE(TRIM(:FB), '') = '' OR MS.BCODE = :FB)
-                INTO :HOJCNT;
+                    INTO :HOJCNT;
+                ELSE
+                    SELECT COUNT(DISTINCT W.HCODE) FROM SISANHYO_WORK W
+                    WHERE W.HM = 1 AND W.MNUM > 0 AND W.HCODE <> ' '
+                    INTO :HOJCNT;
+            END
             SUSPEND;
-            IF (HOJCNT > 0) THEN
+            IF (HOJCNT > 0 AND HAIBUN = 1) THEN
                 FOR SELECT DISTINCT MS.HCODE, HM.HNAME FROM KAMOKU_MS MS
                     INNER JOIN HOJOMST HM ON (MS.KCODE = HM.KCODE AND MS.HCODE = HM.HCODE)
                     WHERE HM.KCODE = :KCODE
@@ -438,6 +527,58 @@ BEGIN
                            SUM(IIF(MNUM = 15, KAS, 0)),
                            SUM(IIF(MNUM = 16, KAS, 0))
                     FROM SPX_SISANHYO_SUMS(:TAX, :HAIBUN, :FS, :FG, :FB, :KCODE, :HCODE, 1)
+                    INTO :KAISIZAN, :KAR01, :KAR02, :KAR03, :KAR04, :KAR05, :KAR06, :KAR07, :KAR08, :KAR09, :KAR10, :KAR11, :KAR12, :KAR13, :KAR14, :KAR15, :KAR16, :KAS01, :KAS02, :KAS03, :KAS04, :KAS05, :KAS06, :KAS07, :KAS08, :KAS09, :KAS10, :KAS11, :KAS12, :KAS13, :KAS14, :KAS15, :KAS16;
+                    IF (HCODE = ' ') THEN
+                        HNAME = ACCOUNT_NAME;
+                    KNAME = HNAME;
+                    IF (HCODE <> ' ' OR KAISIZAN + KAR01 + KAR02 + KAR03 + KAR04 + KAR05 + KAR06 + KAR07 + KAR08 + KAR09 + KAR10 + KAR11 + KAR12 + KAR13 + KAR14 + KAR15 + KAR16 + KAS01 + KAS02 + KAS03 + KAS04 + KAS05 + KAS06 + KAS07 + KAS08 + KAS09 + KAS10 + KAS11 + KAS12 + KAS13 + KAS14 + KAS15 + KAS16 <> 0) THEN
+                        SUSPEND;
+                END
+            IF (HOJCNT > 0 AND HAIBUN IS DISTINCT FROM 1) THEN
+                FOR SELECT DISTINCT W.HCODE FROM SISANHYO_WORK W
+                    WHERE W.HM = 1 AND W.MNUM > 0
+                    ORDER BY W.HCODE
+                    INTO :CODE
+                DO
+                BEGIN
+                    HCODE = IIF(TRIM(CODE) = '', ' ', CODE);
+                    SELECT HNAME FROM HOJOMST WHERE KCODE = :KCODE AND HCODE = :CODE INTO :SUBNAME;
+                    HNAME = SUBNAME;
+                    SELECT SUM(IIF(MNUM = 0, KAR, 0)),
+                           SUM(IIF(MNUM = 1, KAR, 0)),
+                           SUM(IIF(MNUM = 2, KAR, 0)),
+                           SUM(IIF(MNUM = 3, KAR, 0)),
+                           SUM(IIF(MNUM = 4, KAR, 0)),
+                           SUM(IIF(MNUM = 5, KAR, 0)),
+                           SUM(IIF(MNUM = 6, KAR, 0)),
+                           SUM(IIF(MNUM = 7, KAR, 0)),
+                           SUM(IIF(MNUM = 8, KAR, 0)),
+                           SUM(IIF(MNUM = 9, KAR, 0)),
+                           SUM(IIF(MNUM = 10, KAR, 0)),
+                           SUM(IIF(MNUM = 11, KAR, 0)),
+                           SUM(IIF(MNUM = 12, KAR, 0)),
+                           SUM(IIF(MNUM = 13, KAR, 0)),
+                           SUM(IIF(MNUM = 14, KAR, 0)),
+                           SUM(IIF(MNUM = 15, KAR, 0)),
+                           SUM(IIF(MNUM = 16, KAR, 0)),
+                           SUM(IIF(MNUM = 1, KAS, 0)),
+                           SUM(IIF(MNUM = 2, KAS, 0)),
+                           SUM(IIF(MNUM = 3, KAS, 0)),
+                           SUM(IIF(MNUM = 4, KAS, 0)),
+                           SUM(IIF(MNUM = 5, KAS, 0)),
+                           SUM(IIF(MNUM = 6, KAS, 0)),
+                           SUM(IIF(MNUM = 7, KAS, 0)),
+                           SUM(IIF(MNUM = 8, KAS, 0)),
+                           SUM(IIF(MNUM = 9, KAS, 0)),
+                           SUM(IIF(MNUM = 10, KAS, 0)),
+                           SUM(IIF(MNUM = 11, KAS, 0)),
+                           SUM(IIF(MNUM = 12, KAS, 0)),
+                           SUM(IIF(MNUM = 13, KAS, 0)),
+                           SUM(IIF(MNUM = 14, KAS, 0)),
+                           SUM(IIF(MNUM = 15, KAS, 0)),
+                           SUM(IIF(MNUM = 16, KAS, 0))
+                    FROM SISANHYO_WORK W
+                    WHERE W.HCODE = :CODE
                     INTO :KAISIZAN, :KAR01, :KAR02, :KAR03, :KAR04, :KAR05, :KAR06, :KAR07, :KAR08, :KAR09, :KAR10, :KAR11, :KAR12, :KAR13, :KAR14, :KAR15, :KAR16, :KAS01, :KAS02, :KAS03, :KAS04, :KAS05, :KAS06, :KAS07, :KAS08, :KAS09, :KAS10, :KAS11, :KAS12, :KAS13, :KAS14, :KAS15, :KAS16;
                     IF (HCODE = ' ') THEN
                         HNAME = ACCOUNT_NAME;
