@@ -333,9 +333,13 @@ AS
     DECLARE VARIABLE CODE VARCHAR(10);
     DECLARE VARIABLE SUBNAME VARCHAR(100);
     DECLARE VARIABLE ACCOUNT_NAME VARCHAR(100);
+    DECLARE VARIABLE TAX_RECEIVED VARCHAR(10);
+    DECLARE VARIABLE TAX_PAID VARCHAR(10);
 BEGIN
     IF (TAX IS DISTINCT FROM 0 AND TAX IS DISTINCT FROM 1) THEN
         EXCEPTION E_SISANHYO 'Trial balance: tax kind ' || COALESCE(CAST(TAX AS VARCHAR(12)), 'NULL') || ' is neither 0 nor 1';
+    SELECT FIRST 1 KCODE FROM ACCDEF2 WHERE KNAME = '仮受消費税' INTO :TAX_RECEIVED;
+    SELECT FIRST 1 KCODE FROM ACCDEF2 WHERE KNAME = '仮払消費税' INTO :TAX_PAID;
     FOR SELECT KM.GROUPM1, KM.GROUPM2, KM.KCODE, KM.USERCODE, KM.KNAME, KM.BPFLG, KM.DAC
         FROM KAMOKUMST KM
         WHERE EXISTS (SELECT 1 FROM KAMOKU_SZ MAIN
@@ -450,20 +454,60 @@ BEGIN
                        SUM(IIF(MNUM = 14, KAS, 0)),
                        SUM(IIF(MNUM = 15, KAS, 0)),
                        SUM(IIF(MNUM = 16, KAS, 0))
-                FROM (SELECT W.MNUM, W.KAR, W.KAS FROM SISANHYO_WORK W
-                      UNION ALL
-                      SELECT T.MNUM, T.KAR, T.KAS FROM SPX_SISANHYO_SUMS(:TAX, 0, :FS, :FG, :FB, :KCODE, ' ', 2) T)
+                FROM SISANHYO_WORK W
                 INTO :KAISIZAN, :KAR01, :KAR02, :KAR03, :KAR04, :KAR05, :KAR06, :KAR07, :KAR08, :KAR09, :KAR10, :KAR11, :KAR12, :KAR13, :KAR14, :KAR15, :KAR16, :KAS01, :KAS02, :KAS03, :KAS04, :KAS05, :KAS06, :KAS07, :KAS08, :KAS09, :KAS10, :KAS11, :KAS12, :KAS13, :KAS14, :KAS15, :KAS16;
+                /* The suspense tax accounts also take the consumption-tax sums. */
+                IF (TAX = 1 AND (KCODE = TAX_RECEIVED OR KCODE = TAX_PAID)) THEN
+                    SELECT SUM(IIF(MNUM = 0, KAR, 0)),
+                           SUM(IIF(MNUM = 1, KAR, 0)),
+                           SUM(IIF(MNUM = 2, KAR, 0)),
+                           SUM(IIF(MNUM = 3, KAR, 0)),
+                           SUM(IIF(MNUM = 4, KAR, 0)),
+                           SUM(IIF(MNUM = 5, KAR, 0)),
+                           SUM(IIF(MNUM = 6, KAR, 0)),
+                           SUM(IIF(MNUM = 7, KAR, 0)),
+                           SUM(IIF(MNUM = 8, KAR, 0)),
+                           SUM(IIF(MNUM = 9, KAR, 0)),
+                           SUM(IIF(MNUM = 10, KAR, 0)),
+                           SUM(IIF(MNUM = 11, KAR, 0)),
+                           SUM(IIF(MNUM = 12, KAR, 0)),
+                           SUM(IIF(MNUM = 13, KAR, 0)),
+                           SUM(IIF(MNUM = 14, KAR, 0)),
+                           SUM(IIF(MNUM = 15, KAR, 0)),
+                           SUM(IIF(MNUM = 16, KAR, 0)),
+                           SUM(IIF(MNUM = 1, KAS, 0)),
+                           SUM(IIF(MNUM = 2, KAS, 0)),
+                           SUM(IIF(MNUM = 3, KAS, 0)),
+                           SUM(IIF(MNUM = 4, KAS, 0)),
+                           SUM(IIF(MNUM = 5, KAS, 0)),
+                           SUM(IIF(MNUM = 6, KAS, 0)),
+                           SUM(IIF(MNUM = 7, KAS, 0)),
+                           SUM(IIF(MNUM = 8, KAS, 0)),
+                           SUM(IIF(MNUM = 9, KAS, 0)),
+                           SUM(IIF(MNUM = 10, KAS, 0)),
+                           SUM(IIF(MNUM = 11, KAS, 0)),
+                           SUM(IIF(MNUM = 12, KAS, 0)),
+                           SUM(IIF(MNUM = 13, KAS, 0)),
+                           SUM(IIF(MNUM = 14, KAS, 0)),
+                           SUM(IIF(MNUM = 15, KAS, 0)),
+                           SUM(IIF(MNUM = 16, KAS, 0))
+                    FROM (SELECT W.MNUM, W.KAR, W.KAS FROM SISANHYO_WORK W
+                          UNION ALL
+                          SELECT T.MNUM, T.KAR, T.KAS FROM SPX_SISANHYO_SUMS(:TAX, 0, :FS, :FG, :FB, :KCODE, ' ', 2) T)
+                    INTO :KAISIZAN, :KAR01, :KAR02, :KAR03, :KAR04, :KAR05, :KAR06, :KAR07, :KAR08, :KAR09, :KAR10, :KAR11, :KAR12, :KAR13, :KAR14, :KAR15, :KAR16, :KAS01, :KAS02, :KAS03, :KAS04, :KAS05, :KAS06, :KAS07, :KAS08, :KAS09, :KAS10, :KAS11, :KAS12, :KAS13, :KAS14, :KAS15, :KAS16;
             END
             /* Sub-accounts: only when the balance master holds any besides the own part; the
                records are those the period sums hold for sub-accounts of the master. */
             HOJCNT = 0;
-            SELECT COUNT(DISTINCT HCODE) FROM KAMOKU_SZ
-            WHERE KCODE = :KCODE AND HCODE <> ' '
-              AND (COALESCE(TRIM(:FS), '') = '' OR SCODE = :FS)
+            IF (HAIBUN = 1) THEN
+                SELECT COUNT(DISTINCT HCODE) FROM KAMOKU_SZ
+                WHERE KCODE = :KCODE AND HCODE <> ' '
+                  AND (COALESCE(TRIM(:FS), '') = '' OR SCODE = :FS)
               AND (COALESCE(TRIM(:FG), '') = '' OR SCODE IN (SELECT L.SCODE FROM SISETUGROUPLIST L WHERE L.GCODE = :FG AND L.SCODE <> ''))
               AND (COALESCE(TRIM(:FB), '') = '' OR BCODE = :FB)
-            INTO :N;
+                INTO :N;
+            ELSE
+                SELECT COUNT(*) FROM SISANHYO_WORK W WHERE W.MNUM = 0 AND W.HCODE <> ' ' INTO :N;
             IF (N > 0) THEN
             BEGIN
                 IF (HAIBUN = 1) THEN
