@@ -9,17 +9,22 @@
 
 CREATE OR ALTER EXCEPTION E_SISANHYO 'Trial balance: invalid argument';
 
-/* Work rows of the standard layout: the sums of one account by sub-account (HCODE) and
-   period (MNUM 0: the opening), HM 1 for a sub-account of the master. */
-CREATE GLOBAL TEMPORARY TABLE SISANHYO_WORK (
-    HCODE  VARCHAR(10),
-    MNUM   INTEGER,
-    KAR    NUMERIC(18,4),
-    KAS    NUMERIC(18,4),
-    HM     INTEGER
-) ON COMMIT DELETE ROWS;
-
-CREATE INDEX IDX_SISANHYO_WORK ON SISANHYO_WORK (HCODE);
+/* Work rows of the standard layout: the sums of the accounts by sub-account (HCODE) and
+   period (MNUM 0: the opening), HM 1 for a sub-account of the master; cleared at the start of
+   every reading and at the end of the transaction. Created only when missing, so that the
+   set can be installed again on a data set that has it. */
+SET TERM ^ ;
+EXECUTE BLOCK AS
+BEGIN
+    IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SISANHYO_WORK')) THEN
+    BEGIN
+        EXECUTE STATEMENT 'CREATE GLOBAL TEMPORARY TABLE SISANHYO_WORK (KCODE VARCHAR(10), HCODE VARCHAR(10), '
+                       || 'MNUM INTEGER, KAR NUMERIC(18,4), KAS NUMERIC(18,4), HM INTEGER) ON COMMIT DELETE ROWS';
+        EXECUTE STATEMENT 'CREATE INDEX IDX_SISANHYO_WORK ON SISANHYO_WORK (KCODE, HCODE)';
+    END
+END^
+SET TERM ; ^
+COMMIT;
 
 SET TERM ^ ;
 
@@ -338,6 +343,7 @@ AS
 BEGIN
     IF (TAX IS DISTINCT FROM 0 AND TAX IS DISTINCT FROM 1) THEN
         EXCEPTION E_SISANHYO 'Trial balance: tax kind ' || COALESCE(CAST(TAX AS VARCHAR(12)), 'NULL') || ' is neither 0 nor 1';
+    DELETE FROM SISANHYO_WORK;
     SELECT FIRST 1 KCODE FROM ACCDEF2 WHERE KNAME = '仮受消費税' INTO :TAX_RECEIVED;
     SELECT FIRST 1 KCODE FROM ACCDEF2 WHERE KNAME = '仮払消費税' INTO :TAX_PAID;
     FOR SELECT KM.GROUPM1, KM.GROUPM2, KM.KCODE, KM.USERCODE, KM.KNAME, KM.BPFLG, KM.DAC
@@ -398,9 +404,8 @@ BEGIN
             BEGIN
                 /* Without allocation the account's rows are read once, grouped by sub-account
                    and period, and the account and its sub-accounts are summed from them. */
-                DELETE FROM SISANHYO_WORK;
-                INSERT INTO SISANHYO_WORK (HCODE, MNUM, KAR, KAS, HM)
-                SELECT G.HCODE, G.MNUM, G.D, G.C, IIF(H.KCODE IS NULL, 0, 1)
+                INSERT INTO SISANHYO_WORK (KCODE, HCODE, MNUM, KAR, KAS, HM)
+                SELECT :KCODE, G.HCODE, G.MNUM, G.D, G.C, IIF(H.KCODE IS NULL, 0, 1)
                 FROM (SELECT MS.HCODE, MS.MNUM,
                              SUM(IIF(:TAX = 0, MS.KAR_NUK + MS.KAR_TAX, MS.KAR_NUK - MS.KAR_IKKATSU)) AS D,
                              SUM(IIF(:TAX = 0, MS.KAS_NUK + MS.KAS_TAX, MS.KAS_NUK - MS.KAS_IKKATSU)) AS C
@@ -411,10 +416,10 @@ BEGIN
               AND (COALESCE(TRIM(:FB), '') = '' OR MS.BCODE = :FB)
                       GROUP BY MS.HCODE, MS.MNUM) G
                 LEFT JOIN HOJOMST H ON (H.KCODE = :KCODE AND H.HCODE = G.HCODE);
-                IF (EXISTS (SELECT 1 FROM SISANHYO_WORK W WHERE W.MNUM < 1 OR W.MNUM > 16)) THEN
+                IF (EXISTS (SELECT 1 FROM SISANHYO_WORK W WHERE W.KCODE = :KCODE AND (W.MNUM < 1 OR W.MNUM > 16))) THEN
                     EXCEPTION E_SISANHYO 'Trial balance: a period of account ' || KCODE || ' outside 1..16';
-                INSERT INTO SISANHYO_WORK (HCODE, MNUM, KAR, KAS, HM)
-                SELECT Z.HCODE, 0, SUM(IIF(:TAX = 0, Z.KISHU_KOMI, Z.KISHU_NUKI)), 0, 0
+                INSERT INTO SISANHYO_WORK (KCODE, HCODE, MNUM, KAR, KAS, HM)
+                SELECT :KCODE, Z.HCODE, 0, SUM(IIF(:TAX = 0, Z.KISHU_KOMI, Z.KISHU_NUKI)), 0, 0
                 FROM KAMOKU_SZ Z
                 WHERE Z.KCODE = :KCODE
                   AND (COALESCE(TRIM(:FS), '') = '' OR Z.SCODE = :FS)
@@ -455,6 +460,7 @@ BEGIN
                        SUM(IIF(MNUM = 15, KAS, 0)),
                        SUM(IIF(MNUM = 16, KAS, 0))
                 FROM SISANHYO_WORK W
+                WHERE W.KCODE = :KCODE
                 INTO :KAISIZAN, :KAR01, :KAR02, :KAR03, :KAR04, :KAR05, :KAR06, :KAR07, :KAR08, :KAR09, :KAR10, :KAR11, :KAR12, :KAR13, :KAR14, :KAR15, :KAR16, :KAS01, :KAS02, :KAS03, :KAS04, :KAS05, :KAS06, :KAS07, :KAS08, :KAS09, :KAS10, :KAS11, :KAS12, :KAS13, :KAS14, :KAS15, :KAS16;
                 /* The suspense tax accounts also take the consumption-tax sums. */
                 IF (TAX = 1 AND (KCODE = TAX_RECEIVED OR KCODE = TAX_PAID)) THEN
@@ -491,7 +497,7 @@ BEGIN
                            SUM(IIF(MNUM = 14, KAS, 0)),
                            SUM(IIF(MNUM = 15, KAS, 0)),
                            SUM(IIF(MNUM = 16, KAS, 0))
-                    FROM (SELECT W.MNUM, W.KAR, W.KAS FROM SISANHYO_WORK W
+                    FROM (SELECT W.MNUM, W.KAR, W.KAS FROM SISANHYO_WORK W WHERE W.KCODE = :KCODE
                           UNION ALL
                           SELECT T.MNUM, T.KAR, T.KAS FROM SPX_SISANHYO_SUMS(:TAX, 0, :FS, :FG, :FB, :KCODE, ' ', 2) T)
                     INTO :KAISIZAN, :KAR01, :KAR02, :KAR03, :KAR04, :KAR05, :KAR06, :KAR07, :KAR08, :KAR09, :KAR10, :KAR11, :KAR12, :KAR13, :KAR14, :KAR15, :KAR16, :KAS01, :KAS02, :KAS03, :KAS04, :KAS05, :KAS06, :KAS07, :KAS08, :KAS09, :KAS10, :KAS11, :KAS12, :KAS13, :KAS14, :KAS15, :KAS16;
@@ -507,7 +513,7 @@ BEGIN
               AND (COALESCE(TRIM(:FB), '') = '' OR BCODE = :FB)
                 INTO :N;
             ELSE
-                SELECT COUNT(*) FROM SISANHYO_WORK W WHERE W.MNUM = 0 AND W.HCODE <> ' ' INTO :N;
+                SELECT COUNT(*) FROM SISANHYO_WORK W WHERE W.KCODE = :KCODE AND W.MNUM = 0 AND W.HCODE <> ' ' INTO :N;
             IF (N > 0) THEN
             BEGIN
                 IF (HAIBUN = 1) THEN
@@ -520,7 +526,7 @@ BEGIN
                     INTO :HOJCNT;
                 ELSE
                     SELECT COUNT(DISTINCT W.HCODE) FROM SISANHYO_WORK W
-                    WHERE W.HM = 1 AND W.MNUM > 0 AND W.HCODE <> ' '
+                    WHERE W.KCODE = :KCODE AND W.HM = 1 AND W.MNUM > 0 AND W.HCODE <> ' '
                     INTO :HOJCNT;
             END
             SUSPEND;
@@ -580,7 +586,7 @@ BEGIN
                 END
             IF (HOJCNT > 0 AND HAIBUN IS DISTINCT FROM 1) THEN
                 FOR SELECT DISTINCT W.HCODE FROM SISANHYO_WORK W
-                    WHERE W.HM = 1 AND W.MNUM > 0
+                    WHERE W.KCODE = :KCODE AND W.HM = 1 AND W.MNUM > 0
                     ORDER BY W.HCODE
                     INTO :CODE
                 DO
@@ -622,7 +628,7 @@ BEGIN
                            SUM(IIF(MNUM = 15, KAS, 0)),
                            SUM(IIF(MNUM = 16, KAS, 0))
                     FROM SISANHYO_WORK W
-                    WHERE W.HCODE = :CODE
+                    WHERE W.KCODE = :KCODE AND W.HCODE = :CODE
                     INTO :KAISIZAN, :KAR01, :KAR02, :KAR03, :KAR04, :KAR05, :KAR06, :KAR07, :KAR08, :KAR09, :KAR10, :KAR11, :KAR12, :KAR13, :KAR14, :KAR15, :KAR16, :KAS01, :KAS02, :KAS03, :KAS04, :KAS05, :KAS06, :KAS07, :KAS08, :KAS09, :KAS10, :KAS11, :KAS12, :KAS13, :KAS14, :KAS15, :KAS16;
                     IF (HCODE = ' ') THEN
                         HNAME = ACCOUNT_NAME;
