@@ -152,8 +152,25 @@ END)")
     tr.commit();
     for (const char* t : {"KAMOKUSZ_AFTER_INSET", "KAMOKUSZ_AFTER_INSET505"})
         db.executeImmediate(QStringLiteral("ALTER TRIGGER %1 ACTIVE").arg(QLatin1String(t)));
-    db.executeImmediate(QStringLiteral("SET STATISTICS INDEX IDX_KAMOKU_MS_A01"));
-    db.executeImmediate(QStringLiteral("SET STATISTICS INDEX IDX_KAMOKU_SZ_A01"));
+    // The index statistics of the filled tables, as a restore of the data set leaves them
+    // (an index created on an empty table would otherwise look perfectly selective).
+    QStringList indexes;
+    {
+        fb::Transaction tr2(&db);
+        tr2.startTransaction();
+        fb::Sql q2(&db, &tr2);
+        q2.setSql(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$RELATION_NAME IN "
+                                 "('KAMOKU_SZ', 'KAMOKU_MS', 'KAMOKU_TAX', 'KAMOKUMST', 'HOJOMST', 'GROUPLIST')"));
+        q2.execQuery();
+        while (!q2.eof()) {
+            indexes << q2.field(0).asString();
+            q2.next();
+        }
+        q2.close();
+        tr2.commit();
+    }
+    for (const QString& index : indexes)
+        db.executeImmediate(QStringLiteral("SET STATISTICS INDEX %1").arg(index));
 }
 
 qint64 bestOfThree(const std::function<void()>& run)

@@ -10,7 +10,7 @@
 CREATE OR ALTER EXCEPTION E_SISANHYO 'Trial balance: invalid argument';
 
 /* Work rows of the standard layout: the sums of the accounts by sub-account (HCODE) and
-   period (MNUM 0: the opening), HM 1 for a sub-account of the master; cleared at the start of
+   period (MNUM 0: the opening; MNUM -1 with HM 1 marks a sub-account of the master); cleared at the start of
    every reading and at the end of the transaction. Created only when missing, so that the
    set can be installed again on a data set that has it. */
 SET TERM ^ ;
@@ -405,19 +405,23 @@ BEGIN
                 /* Without allocation the account's rows are read once, grouped by sub-account
                    and period, and the account and its sub-accounts are summed from them. */
                 INSERT INTO SISANHYO_WORK (KCODE, HCODE, MNUM, KAR, KAS, HM)
-                SELECT :KCODE, G.HCODE, G.MNUM, G.D, G.C, IIF(H.KCODE IS NULL, 0, 1)
-                FROM (SELECT MS.HCODE, MS.MNUM,
-                             SUM(IIF(:TAX = 0, MS.KAR_NUK + MS.KAR_TAX, MS.KAR_NUK - MS.KAR_IKKATSU)) AS D,
-                             SUM(IIF(:TAX = 0, MS.KAS_NUK + MS.KAS_TAX, MS.KAS_NUK - MS.KAS_IKKATSU)) AS C
-                      FROM KAMOKU_MS MS
-                      WHERE MS.KCODE = :KCODE
-                        AND (COALESCE(TRIM(:FS), '') = '' OR MS.SCODE = :FS)
+                SELECT :KCODE, MS.HCODE, MS.MNUM,
+                       SUM(IIF(:TAX = 0, MS.KAR_NUK + MS.KAR_TAX, MS.KAR_NUK - MS.KAR_IKKATSU)),
+                       SUM(IIF(:TAX = 0, MS.KAS_NUK + MS.KAS_TAX, MS.KAS_NUK - MS.KAS_IKKATSU)), 0
+                FROM KAMOKU_MS MS
+                WHERE MS.KCODE = :KCODE
+                  AND (COALESCE(TRIM(:FS), '') = '' OR MS.SCODE = :FS)
               AND (COALESCE(TRIM(:FG), '') = '' OR MS.SCODE IN (SELECT L.SCODE FROM SISETUGROUPLIST L WHERE L.GCODE = :FG AND L.SCODE <> ''))
               AND (COALESCE(TRIM(:FB), '') = '' OR MS.BCODE = :FB)
-                      GROUP BY MS.HCODE, MS.MNUM) G
-                LEFT JOIN HOJOMST H ON (H.KCODE = :KCODE AND H.HCODE = G.HCODE);
+                GROUP BY MS.HCODE, MS.MNUM;
                 IF (EXISTS (SELECT 1 FROM SISANHYO_WORK W WHERE W.KCODE = :KCODE AND (W.MNUM < 1 OR W.MNUM > 16))) THEN
                     EXCEPTION E_SISANHYO 'Trial balance: a period of account ' || KCODE || ' outside 1..16';
+                /* The codes read that are sub-accounts of the master get a marker row (MNUM -1). */
+                FOR SELECT DISTINCT W.HCODE FROM SISANHYO_WORK W WHERE W.KCODE = :KCODE AND W.MNUM > 0
+                    INTO :CODE
+                DO
+                    IF (EXISTS (SELECT 1 FROM HOJOMST H WHERE H.KCODE = :KCODE AND H.HCODE = :CODE)) THEN
+                        INSERT INTO SISANHYO_WORK (KCODE, HCODE, MNUM, KAR, KAS, HM) VALUES (:KCODE, :CODE, -1, 0, 0, 1);
                 INSERT INTO SISANHYO_WORK (KCODE, HCODE, MNUM, KAR, KAS, HM)
                 SELECT :KCODE, Z.HCODE, 0, SUM(IIF(:TAX = 0, Z.KISHU_KOMI, Z.KISHU_NUKI)), 0, 0
                 FROM KAMOKU_SZ Z
@@ -525,8 +529,8 @@ BEGIN
               AND (COALESCE(TRIM(:FB), '') = '' OR MS.BCODE = :FB)
                     INTO :HOJCNT;
                 ELSE
-                    SELECT COUNT(DISTINCT W.HCODE) FROM SISANHYO_WORK W
-                    WHERE W.KCODE = :KCODE AND W.HM = 1 AND W.MNUM > 0 AND W.HCODE <> ' '
+                    SELECT COUNT(*) FROM SISANHYO_WORK W
+                    WHERE W.KCODE = :KCODE AND W.MNUM = -1 AND W.HCODE <> ' '
                     INTO :HOJCNT;
             END
             SUSPEND;
@@ -585,8 +589,8 @@ BEGIN
                         SUSPEND;
                 END
             IF (HOJCNT > 0 AND HAIBUN IS DISTINCT FROM 1) THEN
-                FOR SELECT DISTINCT W.HCODE FROM SISANHYO_WORK W
-                    WHERE W.KCODE = :KCODE AND W.HM = 1 AND W.MNUM > 0
+                FOR SELECT W.HCODE FROM SISANHYO_WORK W
+                    WHERE W.KCODE = :KCODE AND W.MNUM = -1
                     ORDER BY W.HCODE
                     INTO :CODE
                 DO
