@@ -340,10 +340,12 @@ AS
     DECLARE VARIABLE ACCOUNT_NAME VARCHAR(100);
     DECLARE VARIABLE TAX_RECEIVED VARCHAR(10);
     DECLARE VARIABLE TAX_PAID VARCHAR(10);
+    DECLARE VARIABLE WHOLE INTEGER;
 BEGIN
     IF (TAX IS DISTINCT FROM 0 AND TAX IS DISTINCT FROM 1) THEN
         EXCEPTION E_SISANHYO 'Trial balance: tax kind ' || COALESCE(CAST(TAX AS VARCHAR(12)), 'NULL') || ' is neither 0 nor 1';
     DELETE FROM SISANHYO_WORK;
+    WHOLE = IIF(COALESCE(TRIM(FS), '') = '' AND COALESCE(TRIM(FG), '') = '' AND COALESCE(TRIM(FB), '') = '', 1, 0);
     SELECT FIRST 1 KCODE FROM ACCDEF2 WHERE KNAME = '仮受消費税' INTO :TAX_RECEIVED;
     SELECT FIRST 1 KCODE FROM ACCDEF2 WHERE KNAME = '仮払消費税' INTO :TAX_PAID;
     FOR SELECT KM.GROUPM1, KM.GROUPM2, KM.KCODE, KM.USERCODE, KM.KNAME, KM.BPFLG, KM.DAC
@@ -404,16 +406,38 @@ BEGIN
             BEGIN
                 /* Without allocation the account's rows are read once, grouped by sub-account
                    and period, and the account and its sub-accounts are summed from them. */
-                INSERT INTO SISANHYO_WORK (KCODE, HCODE, MNUM, KAR, KAS, HM)
-                SELECT :KCODE, MS.HCODE, MS.MNUM,
-                       SUM(IIF(:TAX = 0, MS.KAR_NUK + MS.KAR_TAX, MS.KAR_NUK - MS.KAR_IKKATSU)),
-                       SUM(IIF(:TAX = 0, MS.KAS_NUK + MS.KAS_TAX, MS.KAS_NUK - MS.KAS_IKKATSU)), 0
-                FROM KAMOKU_MS MS
-                WHERE MS.KCODE = :KCODE
-                  AND (COALESCE(TRIM(:FS), '') = '' OR MS.SCODE = :FS)
+                /* One statement per tax kind, and without conditions for the whole company:
+                   nothing is evaluated per row that does not change. */
+                IF (WHOLE = 1 AND TAX = 0) THEN
+                    INSERT INTO SISANHYO_WORK (KCODE, HCODE, MNUM, KAR, KAS, HM)
+                    SELECT :KCODE, MS.HCODE, MS.MNUM, SUM(MS.KAR_NUK + MS.KAR_TAX), SUM(MS.KAS_NUK + MS.KAS_TAX), 0
+                    FROM KAMOKU_MS MS
+                    WHERE MS.KCODE = :KCODE
+                    GROUP BY MS.HCODE, MS.MNUM;
+                ELSE IF (WHOLE = 1) THEN
+                    INSERT INTO SISANHYO_WORK (KCODE, HCODE, MNUM, KAR, KAS, HM)
+                    SELECT :KCODE, MS.HCODE, MS.MNUM, SUM(MS.KAR_NUK - MS.KAR_IKKATSU), SUM(MS.KAS_NUK - MS.KAS_IKKATSU), 0
+                    FROM KAMOKU_MS MS
+                    WHERE MS.KCODE = :KCODE
+                    GROUP BY MS.HCODE, MS.MNUM;
+                ELSE IF (TAX = 0) THEN
+                    INSERT INTO SISANHYO_WORK (KCODE, HCODE, MNUM, KAR, KAS, HM)
+                    SELECT :KCODE, MS.HCODE, MS.MNUM, SUM(MS.KAR_NUK + MS.KAR_TAX), SUM(MS.KAS_NUK + MS.KAS_TAX), 0
+                    FROM KAMOKU_MS MS
+                    WHERE MS.KCODE = :KCODE
+                      AND (COALESCE(TRIM(:FS), '') = '' OR MS.SCODE = :FS)
               AND (COALESCE(TRIM(:FG), '') = '' OR MS.SCODE IN (SELECT L.SCODE FROM SISETUGROUPLIST L WHERE L.GCODE = :FG AND L.SCODE <> ''))
               AND (COALESCE(TRIM(:FB), '') = '' OR MS.BCODE = :FB)
-                GROUP BY MS.HCODE, MS.MNUM;
+                    GROUP BY MS.HCODE, MS.MNUM;
+                ELSE
+                    INSERT INTO SISANHYO_WORK (KCODE, HCODE, MNUM, KAR, KAS, HM)
+                    SELECT :KCODE, MS.HCODE, MS.MNUM, SUM(MS.KAR_NUK - MS.KAR_IKKATSU), SUM(MS.KAS_NUK - MS.KAS_IKKATSU), 0
+                    FROM KAMOKU_MS MS
+                    WHERE MS.KCODE = :KCODE
+                      AND (COALESCE(TRIM(:FS), '') = '' OR MS.SCODE = :FS)
+              AND (COALESCE(TRIM(:FG), '') = '' OR MS.SCODE IN (SELECT L.SCODE FROM SISETUGROUPLIST L WHERE L.GCODE = :FG AND L.SCODE <> ''))
+              AND (COALESCE(TRIM(:FB), '') = '' OR MS.BCODE = :FB)
+                    GROUP BY MS.HCODE, MS.MNUM;
                 IF (EXISTS (SELECT 1 FROM SISANHYO_WORK W WHERE W.KCODE = :KCODE AND (W.MNUM < 1 OR W.MNUM > 16))) THEN
                     EXCEPTION E_SISANHYO 'Trial balance: a period of account ' || KCODE || ' outside 1..16';
                 /* The codes read that are sub-accounts of the master get a marker row (MNUM -1). */
