@@ -12,6 +12,7 @@
 #include "HandLedger.h"
 
 #include "ledger/DirectPass.h"
+#include "ledger/LedgerError.h"
 #include "ledger/DirectDriver.h"
 
 #include <map>
@@ -202,6 +203,25 @@ TEST_F(TrialBalanceProceduresTest, ATaxKindOtherThan0Or1IsAClearException)
             EXPECT_TRUE(QString::fromStdString(e.what()).contains(QStringLiteral("tax kind 2 is neither 0 nor 1")))
                 << e.what();
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TrialBalanceProceduresTest, MoreAccountsThanRowsIsALedgerErrorWithContext)
+{
+    // Rows 51 to 54 only: the fifth account has no row (as the 450th has none in 500 rows).
+    clearRows();
+    rows.setLength(55);
+    keys.setLength(55);
+    try {
+        readProcedure(QStringLiteral("SELECT * From SP_SISANHYO( :TAX, '' ,'' ) "), 0, 0, QString(), QString());
+        FAIL();
+    } catch (const ELedgerError& e) {
+        EXPECT_EQ(e.detail(), QStringLiteral("row 55 outside the rows 0..54 or the keys 0..54"));
+        EXPECT_FALSE(e.context().isEmpty());
     }
 }
 
