@@ -4,7 +4,6 @@
 #include "common/DataModuleLinks.h"
 #include "common/QueryFactory.h"
 #include "common/TextColumns.h"
-#include "data/DataModuleSeams.h"
 #include "ledger/DirectSteps.h"
 #include "ledger/KojinGroups.h"
 #include "ledger/LayoutTables.h"

@@ -8,6 +8,8 @@
 #include "ledger/DirectPass.h"
 #include "ledger/LedgerError.h"
 
+#include <cstdio>
+
 namespace {
 
 Currency u(std::int64_t n)
@@ -233,6 +235,22 @@ TEST_F(DirectTrialBalanceTest, WithoutAllocationNoBranchOrDepartmentListIsRead)
     EXPECT_EQ(read(0, 1, "GE"), 56);
     EXPECT_EQ(rows[51].KAMOKU.KCODE, QStringLiteral("K111"));
     EXPECT_TRUE(rows[51].KAISIZAN.isZero());
+}
+
+} // namespace
+
+namespace {
+
+// The statement as text, to read by eye (printed with the test's output).
+TEST_F(DirectTrialBalanceTest, TheStatementCanBeReadByEye)
+{
+    const int last = read(0);
+    const QString dump = dumpRows(rows, keys, 51, last);
+    std::printf("%s\n", dump.toUtf8().constData());
+    EXPECT_TRUE(dump.contains(QString::fromUtf8("52: 1130131  | 1130/1130 131 K131 売掛金 B1 line 0/0 open 2750 "
+                                                "p1 1177/0 p2 440/0 p3 10/0 p16 0/500 close 3877")))
+        << dump.toStdString();
+    EXPECT_TRUE(dump.contains(QString::fromUtf8("    [H01] A社 open 2000 p1 1100/0 p16 0/500 close 2600")));
 }
 
 } // namespace
