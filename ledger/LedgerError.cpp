@@ -1,9 +1,10 @@
 #include "ledger/LedgerError.h"
 
-ELedgerError::ELedgerError(const QString& AContext, const QString& ADetail)
+ELedgerError::ELedgerError(const QString& AContext, const QString& ADetail, bool AShown)
     : rtl::RangeError(AContext.isEmpty() ? ADetail : AContext + QStringLiteral(": ") + ADetail),
       m_context(AContext),
-      m_detail(ADetail)
+      m_detail(ADetail),
+      m_shown(AShown)
 {
 }
 
