@@ -1,7 +1,8 @@
 // The hand-worked general ledger (HandLedger.h) read through the real procedures and turned
 // into statement figures for the year, a quarter and the financial statements. Every figure
 // below is worked out by hand from the ledger's rows; the ledger gets a retained-earnings
-// account K334 (group 3340, opening 500 on S1/10) and the total lines of the general layout.
+// account K334 (group 3340, opening 500 on S1/10, a financial-statement line of its own) and
+// the total lines of the general layout.
 //
 // Whole company, including tax (K990 of group 9900 is never shown):
 //   K111 1110 DAC 1  opening 1900  p1 +400  p2 -100  p5 +200       closing 2400
@@ -41,7 +42,8 @@ protected:
         HandLedger::SetUp();
         if (HasFatalFailure())
             return;
-        account("K334", "334", "3340", "繰越利益", "B", 3, 3, 3, 4, 3);
+        exec(QStringLiteral("INSERT INTO EXTERKS (REC, KGROUP, SUBREC, KNAME1) VALUES (6, '3340', 1, '')"));
+        account("K334", "334", "3340", "繰越利益", "B", 3, 3, 3, 4, 6);
         balance("S1", "K334", " ", "10", 500, 500);
         for (int n = 1; n <= 45; ++n) {
             const bool profit = n == 36 || n == 38 || n == 41 || n == 44 || n == 45;
@@ -60,6 +62,15 @@ protected:
             if (rows[i].KAMOKU.KCODE == QLatin1String(kcode))
                 return i;
         ADD_FAILURE() << kcode << " not read";
+        return 0;
+    }
+    // The first account row of a statement line.
+    int line(const char* group)
+    {
+        for (int i = KAMOKU_STARTNUM; i <= rows.high(); ++i)
+            if (rows[i].KAMOKU.GROUPM2 == QLatin1String(group))
+                return i;
+        ADD_FAILURE() << group << " not read";
         return 0;
     }
     void expectWork(int i, const Work& w, const char* what)
@@ -192,28 +203,40 @@ TEST_F(GeneralStatementTest, TheSecondQuarter)
 
 TEST_F(GeneralStatementTest, TheFinancialStatements)
 {
-    // Layout 4, form 10; entries start in period 4, so the balance sheet's openings are
-    // restated from the year-0 balances (K111 S1/10: 900).
+    // Layout 4, form 10: one row per statement line (1110 K111; 1130 K131 and K190; 2110
+    // K310; 3340 K334; 4100 K410 and K610, whose line takes K410's BLDAC 1). Entries start in
+    // period 4, so the balance sheet's openings are restated from the year-0 balances
+    // (K111 S1/10: 900; nothing else has any).
     pcReadSisanhyoGeneral(rows, keys, QString(), QString(), 0, 10, 4, 1, 0, 1);
     pcBalanceSheet_Calcu(rows, 0, 7, 1, 16);
+    SCOPED_TRACE(dumpRows(rows, keys, KAMOKU_STARTNUM, KAMOKU_STARTNUM + 6).toStdString());
 
-    const int cash = row("K111");
-    // Brought forward restated to 900; movements and closing as computed: 1900 + 600 - 100.
-    expectWork(cash, {900, 600, 100, 2400, 37.1, 1900}, "K111");
+    // Brought forward restated; movements, closing and ratios as the main pass computed them.
+    expectWork(line("1110"), {900, 600, 100, 2400, 37.1, 1900}, "1110");
+    expectWork(line("1130"), {0, 1727, 500, 4077, 62.9, 2850}, "1130");
+    expectWork(line("2110"), {0, 0, 0, 0, 0, 0}, "2110");
+    // The retained earnings: the plug of the main pass (6477 closing, 4750 brought forward),
+    // then restated to 900 against no liabilities.
+    expectWork(line("3340"), {900, 0, 1727, 6477, 100.0, 4750}, "3340");
+    // Profit and loss keeps what the periods before entries brought (first period 1 <= 4):
+    // 440 debit, 1980 credit on a debit-natured line.
+    expectWork(line("4100"), {0, 440, 1980, -1540, 100.0, 0}, "4100");
+
     EXPECT_EQ(rows[SUMNUM_1900].WNUM1, u(900));
     EXPECT_EQ(rows[SUMNUM_1900].WNUM4, u(6477));
-    // The retained earnings: 900 restated against no liabilities; row 45's credit follows.
-    const int retained = row("K334");
-    EXPECT_EQ(rows[retained].WNUM1, u(900));
-    EXPECT_EQ(rows[retained].WNUM4, u(6477));
+    for (int n : {int(SUMNUM_3330), int(SUMNUM_3340), int(SUMNUM_3480), int(SUMNUM_3800), int(SUMNUM_3900)})
+        EXPECT_EQ(rows[n].WNUM1, u(900)) << n;
+    EXPECT_EQ(rows[SUMNUM_2800].WNUM1, u(0));
+    // Row 45's credit: the retained earnings' closing less their restated opening.
     EXPECT_EQ(rows[SUMNUM_8400].WNUM3, u(6477 - 900));
-    EXPECT_EQ(rows[SUMNUM_3900].WNUM1, u(900));
+    EXPECT_EQ(rows[SUMNUM_8400].WNUM4, u(-1540));
     for (int k = 0; k <= 16; ++k)
         EXPECT_TRUE(GROUP3340_EZANDAKA[k].isZero()) << k;
-    // Keys of the form: lines by group and line number, with the form's own total keys.
+
+    // Keys: lines by group and line number, the form's own total keys among them.
     const QStringList shown = shownKeys();
-    EXPECT_TRUE(shown.contains(QStringLiteral("110/")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("111001")));
+    for (const char* k : {"110/", "111001", "113001", "211001", "334001", "410001", "410/"})
+        EXPECT_TRUE(shown.contains(QLatin1String(k))) << k;
     EXPECT_LT(shown.indexOf(QStringLiteral("110/")), shown.indexOf(QStringLiteral("111001")));
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
 }
