@@ -12,6 +12,7 @@
 #include "testkit/FbTest.h"
 #include "testkit/ScriptedMessages.h"
 
+#include <QFile>
 #include <QtGlobal>
 
 namespace {
@@ -73,7 +74,8 @@ protected:
     {
         exec(QStringLiteral("INSERT INTO ACCTOTALNAME (ARRAYNUM, KGROUP, PLUSNAME, MINUSNAME, MODIFY) VALUES (0, '%1', "
                             "'%2', '%3', %4)")
-                 .arg(QLatin1String(group), QString::fromUtf8(plus), QString::fromUtf8(minus))
+                 .arg(QString::fromLatin1(group).replace(QLatin1Char('\''), QStringLiteral("''")),
+                      QString::fromUtf8(plus), QString::fromUtf8(minus))
                  .arg(modify));
     }
 
@@ -91,6 +93,75 @@ TEST_F(BalanceSheetCalcuTest, SubLineSharesRoundUpAndStayWithinTheirBounds)
     };
     for (const Case& c : cases)
         EXPECT_EQ(fnSubLineRatio(u(c.sub), u(c.account)), u(c.expected)) << c.sub << " / " << c.account;
+}
+
+TEST_F(BalanceSheetCalcuTest, PresetsChooseTheRangeAndThePreviousYearsFigure)
+{
+    // Period k moves k debit on both accounts; the previous year's period k moved 100 k, and
+    // its balance at k was 1000 k.
+    TBALANCE& b = acc("1110", 1, "B");
+    TBALANCE& p = acc("6100", 1, "P");
+    for (int k = 1; k <= 16; ++k) {
+        move(b, k, k, 0);
+        move(p, k, k, 0);
+        b.TZANDAKA[k - 16] = p.TZANDAKA[k - 16] = u(1000 * k);
+        p.EZANDAKA[k - 16] = u(100 * k);
+    }
+    struct Case {
+        int kikan, first, last;
+        double moved, pBroughtForward, pZenki;
+        int zenkiAt;
+    };
+    const Case cases[] = {
+        {1, 9, 9, 10, 0, 4000, 4},        // 1..4, the balance at 4 for both
+        {2, 1, 16, 26, 0, 2600, 8},       // 5..8, P from nothing, the movement of 5..8
+        {3, 1, 16, 42, 0, 4200, 12},      // 9..12
+        {4, 1, 16, 58, 0, 5800, 16},      // 13..16
+        {5, 9, 16, 36, 0, 8000, 8},       // 1..8
+        {6, 1, 1, 100, 0, 10000, 16},     // 9..16
+        {0, 3, 5, 12, 3, 5000, 5},        // the range passed
+        {-1, 16, 16, 16, 120, 16000, 16}, // the range passed
+        {7, 2, 3, 5, 1, 500, 3},          // the range passed; P keeps what came before period 2
+    };
+    AccInf.KAISINO = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kikan);
+        calc(c.kikan, c.first, c.last);
+        EXPECT_EQ(b.WNUM2, u(c.moved));
+        EXPECT_EQ(p.WNUM2, u(c.moved));
+        EXPECT_EQ(p.WNUM1, u(c.pBroughtForward));
+        EXPECT_EQ(p.ZENKI, u(c.pZenki));
+        EXPECT_EQ(b.ZENKI, u(1000 * c.zenkiAt));
+    }
+}
+
+TEST_F(BalanceSheetCalcuTest, LineRatiosAreHeldWithinTheirBounds)
+{
+    TBALANCE& big = acc("1110", 1, "B", 1000000);
+    acc("1150", 2, "B", 999999);
+    TBALANCE& below = acc("1160", 1, "B", -50000);
+    acc("1170", 1, "B", 50000);
+    calc();
+    EXPECT_EQ(rows[SUMNUM_1900].WNUM4, u(1));
+    EXPECT_EQ(big.WNUM5, u(9999.0));
+    EXPECT_EQ(below.WNUM5, u(-999.0));
+}
+
+TEST_F(BalanceSheetCalcuTest, ADatabaseErrorOfTheNameLookUpIsReportedAndEndsWhatItStarted)
+{
+    exec(QStringLiteral("ALTER TABLE ACCTOTALNAME DROP MODIFY"));
+    EXPECT_THROW(calc(), fb::Error);
+    EXPECT_FALSE(DM->IBTransactionDAT.inTransaction());
+    QFile log(SystemDef.LOG + QStringLiteral("/ErrFbAccess.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("pcBalanceSheet_Calcu"));
+}
+
+TEST_F(BalanceSheetCalcuTest, AGroupCodeWithAQuoteIsLookedUpAsItIs)
+{
+    totalName("59'0", "引用", "引用", 0);
+    EXPECT_EQ(fnTotalLineName(QStringLiteral("59'0"), QStringLiteral("x"), u(1)), QStringLiteral(u"引用"));
+    EXPECT_EQ(fnTotalLineName(QStringLiteral("' OR ''='"), QStringLiteral("x"), u(1)), QStringLiteral("x"));
 }
 
 TEST_F(BalanceSheetCalcuTest, AQuarterPresetBringsForwardTheBalanceSheetOnly)

@@ -51,6 +51,8 @@ protected:
     }
 };
 
+using RealProcedureReadingTest = GeneralReadingBase;
+
 class ReadSisanhyoGeneralTest : public GeneralReadingBase {
 protected:
     void SetUp() override
@@ -204,6 +206,21 @@ TEST_F(ReadSisanhyoGeneralTest, AnErrorOfTheLayerIsShownAsAMessageWithTheReading
     EXPECT_FALSE(DM->IBTransactionDATSS.inTransaction());
 }
 
+TEST_F(RealProcedureReadingTest, MoreAccountsThanRowsRollsBackAndPassesTheRangeErrorOn)
+{
+    rows.setLength(53);
+    keys.setLength(53);
+    testkit::ScriptedMessages messages;
+    try {
+        read(0, 0, "", "", 0);
+        FAIL() << "no error";
+    } catch (const ELedgerError& e) {
+        EXPECT_FALSE(e.alreadyShown());
+    }
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_FALSE(DM->IBTransactionDATSS.inTransaction());
+}
+
 TEST_F(ReadSisanhyoGeneralTest, TheStandardLayoutKeysTheCostLines)
 {
     seedTotalLines();
@@ -253,8 +270,6 @@ TEST_F(ReadSisanhyoGeneralTest, TheFinancialStatementFormsKeyAndNameTheirLines)
     EXPECT_EQ(rows[SUMNUM_3680].KAMOKU.BPFLG, QStringLiteral("B"));
     EXPECT_EQ(rowOfKey(QStringLiteral("322/")), -1);
 }
-
-using RealProcedureReadingTest = GeneralReadingBase;
 
 TEST_F(RealProcedureReadingTest, TheRetainedEarningsPeriodsAreKeptForACorporationOnly)
 {
