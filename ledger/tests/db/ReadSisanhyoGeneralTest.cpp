@@ -291,40 +291,46 @@ TEST_F(RealProcedureReadingTest, TheRetainedEarningsPeriodsAreKeptForACorporatio
 
 class CaptionTest : public ReadSisanhyoGeneralTest {
 protected:
-    // Three lines of EXTERA4: line 1 carries one account whose name another account of a
-    // shared line also has; line 2 is shared by two accounts; line 3 carries one account
-    // whose name is that of another single-account line's account.
-    void seedCaptions()
+    // Three lines of the A4 (or A3) layout. Line 1: K190 alone; line 2: K111 and K131 in
+    // use; line 3: K410 in use, the other accounts not. Each line is captioned with the
+    // name of an account on it.
+    void seedCaptions(const char* table = "EXTERA4", const char* column = "EXT1_A4")
     {
-        // Line 1: K190 alone; line 2: K111 and K131 in use; line 3: K410 in use, the others not.
-        exec(QStringLiteral("UPDATE KAMOKUMST SET USE = 0, EXT1_A4 = 3"));
+        m_table = QLatin1String(table);
+        exec(QStringLiteral("UPDATE KAMOKUMST SET USE = 0, %1 = 3").arg(QLatin1String(column)));
         const std::pair<const char*, int> lines[] = {{"K190", 1}, {"K111", 2}, {"K131", 2}, {"K410", 3}};
         for (const auto& [k, line] : lines)
-            exec(QStringLiteral("UPDATE KAMOKUMST SET USE = 1, EXT1_A4 = %1 WHERE KCODE = '%2'")
+            exec(QStringLiteral("UPDATE KAMOKUMST SET USE = 1, %1 = %2 WHERE KCODE = '%3'")
+                     .arg(QLatin1String(column))
                      .arg(line)
                      .arg(QLatin1String(k)));
-        exec(QStringLiteral("DELETE FROM EXTERA4 WHERE REC > 3"));
+        exec(QStringLiteral("DELETE FROM %1 WHERE REC > 3").arg(m_table));
         const char* captions[] = {"仮払消費税", "現金", "売上高"};
         for (int i = 0; i < 3; ++i)
-            exec(QStringLiteral("UPDATE EXTERA4 SET KNAME1 = '%1' WHERE REC = %2")
-                     .arg(QString::fromUtf8(captions[i]))
+            exec(QStringLiteral("UPDATE %1 SET KNAME1 = '%2' WHERE REC = %3")
+                     .arg(m_table, QString::fromUtf8(captions[i]))
                      .arg(i + 1));
     }
     QStringList captions()
     {
-        return testkit::queryRows(other, QStringLiteral("SELECT KNAME1 FROM EXTERA4 ORDER BY REC"),
+        return testkit::queryRows(other, QStringLiteral("SELECT KNAME1 FROM %1 ORDER BY REC").arg(m_table),
                                   testkit::Nulls::Empty);
     }
+    QString m_table;
 };
 
 TEST_F(CaptionTest, RepeatedCaptionsOfSingleAccountLinesAreBlankedAndStored)
 {
+    // Line 1 (one account, captioned with its name) and line 3 (one account in use among
+    // several, captioned with its name) lose their captions; line 2 shows two accounts in
+    // use and keeps its caption.
+    const QStringList expected{QString(), QString::fromUtf8("現金"), QString()};
     seedCaptions();
     read(1, 0, "", "");
-    // Line 1 (one account, captioned with its name) and line 3 (one account in use among
-    // two, captioned with its name) lose their captions; line 2 shows two accounts in use
-    // and keeps its caption.
-    EXPECT_EQ(captions(), (QStringList{QString(), QString::fromUtf8("現金"), QString()}));
+    EXPECT_EQ(captions(), expected);
+    seedCaptions("EXTERA3", "EXT1_A3");
+    read(2, 0, "", "");
+    EXPECT_EQ(captions(), expected);
 }
 
 TEST_F(CaptionTest, ALineHeldByAnotherUserStopsTheReadingAndLeavesEveryCaption)
