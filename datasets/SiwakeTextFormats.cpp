@@ -430,7 +430,8 @@ void SiwakeImportEntry(const QStringList& AFields, const TSWKIMPREC& AMap, const
     // Tax code 0: the side's names and tax code from the branch's master rows.
     TSiwakeWrite* w = AContext.Writer;
     if (w && (ARec.LK.TAXCODE == 0 || ARec.RK.TAXCODE == 0) && w->SCODE() != ARec.SCODE) {
-        w->setTransStart(true);
+        // Within an import's open transaction the load must not commit the rows written.
+        w->setTransStart(!w->TransactionActive());
         w->ExecuteKamokuList(ARec.SCODE);
     }
     for (int side = 1; side <= 2; ++side) {
