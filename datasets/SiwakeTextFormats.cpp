@@ -506,7 +506,9 @@ void SiwakeImportEntry(const QStringList& AFields, const TSWKIMPREC& AMap, const
         if (!f(AMap.SYOUNIN_HIZUKE).isEmpty()) {
             ARec.SYOUNIN_OPCODE = toInt(f(AMap.SYOUNIN_OPCODE));
             ARec.SYOUNIN_OPNAME = ConvInText(f(AMap.SYOUNIN_OPNAME));
-            ARec.SYOUNIN_HIZUKE = toDateTimeOrNow(f(AMap.SYOUNIN_HIZUKE)).date();
+            // The entry keeps the day; the time of day travels beside it to the store.
+            AExtras.ApprovalTime = toDateTimeOrNow(f(AMap.SYOUNIN_HIZUKE));
+            ARec.SYOUNIN_HIZUKE = AExtras.ApprovalTime.date();
         }
         if (ARec.TEKTEXT.startsWith(QStringLiteral(u"一括税抜")) || ARec.TEKTEXT == QStringLiteral(u"消費税振替")) {
             ARec.LINKKUB = 9;

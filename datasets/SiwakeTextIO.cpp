@@ -344,7 +344,7 @@ bool TSiwakeTextIO::fnSiwakeInput(const QString& _Path, const QString& _Separato
                             FIBSQL_Siwake2.paramByName(QStringLiteral("SHONIN_NAME")).setString(FSWKREC.SYOUNIN_OPNAME);
                             fb::Param& approved = FIBSQL_Siwake2.paramByName(QStringLiteral("SHONIN_HIZUKE"));
                             if (FSWKREC.SYOUNIN_HIZUKE.isValid() && FSWKREC.SYOUNIN_HIZUKE > rtl::zeroDate())
-                                approved.setDate(FSWKREC.SYOUNIN_HIZUKE);
+                                approved.setDateTime(extras.ApprovalTime);
                             else
                                 approved.clear();
                             FIBSQL_Siwake2.paramByName(QStringLiteral("SWKREC")).setInteger(FSWKREC.SWKREC);
