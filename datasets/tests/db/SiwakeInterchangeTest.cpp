@@ -207,6 +207,8 @@ TEST_F(SiwakeInterchange, AnImportThatFailsHalfWayLeavesNothingAndCanBeRepeated)
     QStringList lines = {AccInf.SHOUGOU};
     for (int i = 1; i <= 1600; ++i)
         lines << row(i % 7, i, i == 1500 ? QStringLiteral("FAIL") : QStringLiteral(u"摘要"));
+    // A row of the other branch on the way loads that branch's masters: no commit there.
+    lines[700].replace(QStringLiteral("\t01\t"), QStringLiteral("\t02\t"));
     const QString p = writeFile(QStringLiteral("big.txt"), lines);
     const QByteArray original = testkit::readBytes(p);
     io.setLogTxtWrite(true);
@@ -226,12 +228,13 @@ TEST_F(SiwakeInterchange, AnImportThatFailsHalfWayLeavesNothingAndCanBeRepeated)
     lines[1500] = row(1500 % 7, 1500);
     testkit::writeBytes(p, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
     ASSERT_TRUE(io.fnSiwakeInput(p, QStringLiteral("\t")));
-    EXPECT_EQ(io.OKCount(), 1600);
+    EXPECT_EQ(io.OKCount(), 1599);
+    EXPECT_EQ(io.ErrCount(), 1); // the other branch's row
     tr.commit();
-    EXPECT_EQ(liveEntries(), QStringList({"1600"}));
+    EXPECT_EQ(liveEntries(), QStringList({"1599"}));
     EXPECT_EQ(testkit::queryRows(db, QStringLiteral("SELECT COUNT(DISTINCT KINGAKU), COUNT(DISTINCT DNUM) FROM "
                                                     "SIWAKE WHERE TAISHAKU = 1")),
-              QStringList({"1600|7"}));
+              QStringList({"1599|7"}));
     EXPECT_TRUE(testkit::readBytes(p).endsWith("\r\n.Lock\r\n"));
 }
 
@@ -284,6 +287,13 @@ TEST_F(SiwakeInterchange, BadRowsAreRefusedAndOnlyTheMarkerChangesTheFile)
     EXPECT_EQ(testkit::queryRows(db, QStringLiteral("SELECT SUM(KINGAKU) FROM SIWAKE WHERE TAISHAKU = 1")),
               QStringList({"2100"}));
     EXPECT_EQ(testkit::readBytes(p), bytes + ".Lock\r\n");
+
+    // A file whose every row is refused is marked as read all the same.
+    const QString refused = writeFile(QStringLiteral("refused.txt"), {AccInf.SHOUGOU, row(0, 0)});
+    ASSERT_TRUE(io.fnSiwakeInput(refused, QStringLiteral("\t")));
+    EXPECT_EQ(io.OKCount(), 0);
+    EXPECT_EQ(io.ErrCount(), 1);
+    EXPECT_TRUE(testkit::readBytes(refused).endsWith("\r\n.Lock\r\n"));
 }
 
 TEST_F(SiwakeInterchange, FilesWithoutTheCompanyOrHeldByAnotherProgramAreNotImported)
