@@ -4,6 +4,7 @@
 #include "datasets/SiwakeWrite.h"
 
 #include "common/AccInf.h"
+#include "common/ConstantTables.h"
 #include "common/ConsumptionTax.h"
 #include "common/FbErrorReport.h"
 #include "common/Periods.h"
@@ -12,7 +13,6 @@
 #include "common/RtlErrors.h"
 #include "common/StringHelpers.h"
 #include "common/SystemDef.h"
-#include "common/ConstantTables.h"
 #include "data/DataModule.h"
 #include "platform/MessageSink.h"
 #include "platform/firebird/Transaction.h"

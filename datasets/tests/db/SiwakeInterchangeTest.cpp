@@ -27,9 +27,35 @@ QByteArray golden(const QString& name) { return testkit::readBytes(goldenPath(na
 // One layout-0 row of branch 01: debit 500, credit 100, both tax codes 910.
 QString row(int dnum, qint64 amount, const QString& tekiyo = QStringLiteral(u"摘要"))
 {
-    return QStringList({QStringLiteral("2024/05/10"), "0", QString::number(dnum), "0", "01", "", "500", "", "", "910",
-                        "", "100", "", "", "910", QString::number(amount), "0", "0", "0", "0", "0",
-                        QStringLiteral("\"%1\"").arg(tekiyo), "\"\"", "0", "0", "\"\"", "\"\"", "\"0\"", "",
+    return QStringList({QStringLiteral("2024/05/10"),
+                        "0",
+                        QString::number(dnum),
+                        "0",
+                        "01",
+                        "",
+                        "500",
+                        "",
+                        "",
+                        "910",
+                        "",
+                        "100",
+                        "",
+                        "",
+                        "910",
+                        QString::number(amount),
+                        "0",
+                        "0",
+                        "0",
+                        "0",
+                        "0",
+                        QStringLiteral("\"%1\"").arg(tekiyo),
+                        "\"\"",
+                        "0",
+                        "0",
+                        "\"\"",
+                        "\"\"",
+                        "\"0\"",
+                        "",
                         QStringLiteral("2024/05/10")})
         .join(QLatin1Char('\t'));
 }
@@ -108,8 +134,8 @@ protected:
         tr.startTransaction();
         put("01", QDate(2024, 5, 10), 0, "200", "01", "", "100", 1000, 1, 0, 12, 1, QStringLiteral(u"売上 \"A\""),
             QStringLiteral(u"取引先"), QStringLiteral(u"メモです"));
-        put("01", QDate(2024, 5, 10), 0, "300", "", "10", "100", 2000, 1, 7, 12, 1, QStringLiteral(u"経費"),
-            QString(), QString());
+        put("01", QDate(2024, 5, 10), 0, "300", "", "10", "100", 2000, 1, 7, 12, 1, QStringLiteral(u"経費"), QString(),
+            QString());
         put("02", QDate(2024, 6, 1), 0, "900", "", "", "900", 500, 2, 0, 0, 0, QStringLiteral(u"支店"), QString(),
             QString());
         put("01", QDate(2025, 3, 31), 1, "500", "", "", "100", 9999999999LL, 0, 0, 0, 0, QStringLiteral(u"決算"),
@@ -138,8 +164,7 @@ protected:
                                "BNAME, TAXCODE, R_USERCODE, R_HCODE, R_BCODE, R_KNAME, R_TAXCODE, KINGAKU, ZEIGAKU, "
                                "TAXCALCU, OLDRATE, TEKTEXT, TORTEXT, COMMENT, LINKKUB, LINKREC%1 FROM SIWAKE_VIEW "
                                "WHERE TAISHAKU = 1 AND DELFLG = 0 ORDER BY HIZUKE, KINGAKU")
-                    .arg(withTimes ? QStringLiteral(", RTIME, SHONIN_OPCODE, SHONIN_NAME, SHONIN_HIZUKE")
-                                   : QString()));
+                    .arg(withTimes ? QStringLiteral(", RTIME, SHONIN_OPCODE, SHONIN_NAME, SHONIN_HIZUKE") : QString()));
     }
 
     QStringList liveEntries()
@@ -245,8 +270,8 @@ TEST_F(SiwakeInterchange, AFailedImportInsideTheCallersTransactionTakesItsOtherW
     exec(QStringLiteral("CREATE EXCEPTION E_TEST_MARKED 'marked row'"));
     exec(QStringLiteral("CREATE TRIGGER T_TEST_MARKED FOR SIWAKE BEFORE INSERT AS BEGIN "
                         "IF (NEW.TEKTEXT = 'FAIL') THEN EXCEPTION E_TEST_MARKED; END"));
-    const QString p =
-        writeFile(QStringLiteral("g.txt"), {AccInf.SHOUGOU, row(1, 100), row(2, 200), row(0, 300, QStringLiteral("FAIL"))});
+    const QString p = writeFile(QStringLiteral("g.txt"),
+                                {AccInf.SHOUGOU, row(1, 100), row(2, 200), row(0, 300, QStringLiteral("FAIL"))});
     tr.startTransaction();
     fb::Sql sums(&db, &tr);
     sums.setSql(QStringLiteral("UPDATE SISETUMST SET SNAME = 'summed' WHERE SCODE = '01'"));
@@ -280,9 +305,11 @@ TEST_F(SiwakeInterchange, BadRowsAreRefusedAndOnlyTheMarkerChangesTheFile)
     ASSERT_TRUE(io.fnSiwakeInput(p, QStringLiteral("\t")));
     EXPECT_EQ(io.OKCount(), 6);
     EXPECT_EQ(io.ErrCount(), 3);
-    EXPECT_EQ(io.LogList(), QStringList({QStringLiteral(u"(ファイル形式) 文字コードを読み取れない文字が含まれています。"),
-                                         QStringLiteral(u"(ファイル形式) セパレーター(タブ)で区切られた項目(ﾌｨｰﾙﾄﾞ)が多いです。"),
-                                         QStringLiteral(u"(ファイル形式) セパレーター(タブ)で区切られた項目(ﾌｨｰﾙﾄﾞ)が足りません。")}));
+    EXPECT_EQ(
+        io.LogList(),
+        QStringList({QStringLiteral(u"(ファイル形式) 文字コードを読み取れない文字が含まれています。"),
+                     QStringLiteral(u"(ファイル形式) セパレーター(タブ)で区切られた項目(ﾌｨｰﾙﾄﾞ)が多いです。"),
+                     QStringLiteral(u"(ファイル形式) セパレーター(タブ)で区切られた項目(ﾌｨｰﾙﾄﾞ)が足りません。")}));
     tr.commit();
     EXPECT_EQ(testkit::queryRows(db, QStringLiteral("SELECT SUM(KINGAKU) FROM SIWAKE WHERE TAISHAKU = 1")),
               QStringList({"2100"}));

@@ -443,13 +443,15 @@ TEST_F(SiwakeWriting, ALockConflictIsReportedAndTheWriteRepeated)
         EXPECT_EQ(writer.PutSiwake(r), 0);
         ASSERT_EQ(sink.messages().size(), 2u);
         EXPECT_EQ(sink.messages().at(1).buttons, std::vector<int>({platform::MbRetry, platform::MbCancel}));
-        EXPECT_EQ(sink.messages().at(1).text,
-                  QStringLiteral(u"他の処理が同じデータを更新中のため、仕訳を書き込めませんでした。\r再試行しますか？"));
+        EXPECT_EQ(
+            sink.messages().at(1).text,
+            QStringLiteral(u"他の処理が同じデータを更新中のため、仕訳を書き込めませんでした。\r再試行しますか？"));
         EXPECT_EQ(tr.inTransaction(), !handOver);
         if (!handOver)
             tr.commit();
-        EXPECT_EQ(testkit::queryRows(db, QStringLiteral("SELECT KINGAKU FROM SIWAKE WHERE TAISHAKU = 1 AND DELFLG = 0")),
-                  QStringList({handOver ? "2000" : "3000"}));
+        EXPECT_EQ(
+            testkit::queryRows(db, QStringLiteral("SELECT KINGAKU FROM SIWAKE WHERE TAISHAKU = 1 AND DELFLG = 0")),
+            QStringList({handOver ? "2000" : "3000"}));
     }
 }
 
