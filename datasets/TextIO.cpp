@@ -22,6 +22,7 @@ namespace {
 
 const QString kLockMarker = QStringLiteral(".Lock");
 const QChar kBom(0xFEFF);
+const QString kReadFailed = QStringLiteral(u"ファイルの参照に失敗しました。");
 
 // The lines of a text as a line list reads them: breaks at CR, LF or CR LF; a break at
 // the very end gives no empty last line.
@@ -187,7 +188,10 @@ bool TTextIO::IsLockFile(const QString& APath, const QString& ASeparator)
         CloseTextFile(F, QLatin1Char('R'));
         return found;
     } catch (const std::exception& e) {
-        pcShowErrorDetail(QStringLiteral(u"ファイルの参照に失敗しました。"), QString::fromUtf8(e.what()));
+        pcShowErrorDetail(kReadFailed, QString::fromUtf8(e.what()));
+        return false;
+    } catch (...) {
+        pcShowErrorDetail(kReadFailed, QString());
         return false;
     }
 }
@@ -209,7 +213,10 @@ bool TTextIO::IsShougouFile(const QString& APath, const QString& ASeparator)
         CloseTextFile(F, QLatin1Char('R'));
         return same;
     } catch (const std::exception& e) {
-        pcShowErrorDetail(QStringLiteral(u"ファイルの参照に失敗しました。"), QString::fromUtf8(e.what()));
+        pcShowErrorDetail(kReadFailed, QString::fromUtf8(e.what()));
+        return false;
+    } catch (...) {
+        pcShowErrorDetail(kReadFailed, QString());
         return false;
     }
 }
