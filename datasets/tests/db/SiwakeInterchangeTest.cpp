@@ -366,15 +366,6 @@ TEST_F(SiwakeInterchange, AFailedExportLeavesTheEarlierFile)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("journal.txt")}));
     EXPECT_FALSE(tr.inTransaction());
 
-    // A folder that cannot be written.
-    {
-        testkit::ReadOnlyFolder readOnly(folder);
-        if (readOnly.active()) {
-            EXPECT_THROW(io.fnSiwakeOutput(out, QString(), kJournal), platform::OsError);
-            EXPECT_EQ(testkit::readBytes(out), earlier);
-        }
-    }
-
     // A file another program holds: the in-use message, false, the file as it was.
     {
         HeldFile holder(out);
@@ -391,4 +382,21 @@ TEST_F(SiwakeInterchange, AFailedExportLeavesTheEarlierFile)
     EXPECT_TRUE(io.fnSiwakeOutput(out, QString(), kJournal));
     EXPECT_TRUE(testkit::readBytes(out).startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("journal.txt")}));
+}
+
+TEST_F(SiwakeInterchange, AnExportIntoAFolderThatCannotBeWrittenLeavesTheEarlierFile)
+{
+    seedJournal();
+    const QString folder = dir.file(QStringLiteral("out"));
+    QDir().mkpath(folder);
+    const QString out = folder + QStringLiteral("/journal.txt");
+    const QByteArray earlier = "earlier export\r\n";
+    testkit::writeBytes(out, earlier);
+    testkit::ReadOnlyFolder readOnly(folder);
+    if (!readOnly.active())
+        GTEST_SKIP() << "the folder cannot be made read-only here";
+    EXPECT_THROW(io.fnSiwakeOutput(out, QString(), kJournal), platform::OsError);
+    EXPECT_EQ(testkit::readBytes(out), earlier);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("journal.txt")}));
+    EXPECT_FALSE(tr.inTransaction());
 }
