@@ -430,7 +430,8 @@ void SiwakeImportEntry(const QStringList& AFields, const TSWKIMPREC& AMap, const
     // Tax code 0: the side's names and tax code from the branch's master rows.
     TSiwakeWrite* w = AContext.Writer;
     if (w && (ARec.LK.TAXCODE == 0 || ARec.RK.TAXCODE == 0) && w->SCODE() != ARec.SCODE) {
-        w->setTransStart(true);
+        // Within an import's open transaction the load must not commit the rows written.
+        w->setTransStart(!w->TransactionActive());
         w->ExecuteKamokuList(ARec.SCODE);
     }
     for (int side = 1; side <= 2; ++side) {
@@ -505,7 +506,9 @@ void SiwakeImportEntry(const QStringList& AFields, const TSWKIMPREC& AMap, const
         if (!f(AMap.SYOUNIN_HIZUKE).isEmpty()) {
             ARec.SYOUNIN_OPCODE = toInt(f(AMap.SYOUNIN_OPCODE));
             ARec.SYOUNIN_OPNAME = ConvInText(f(AMap.SYOUNIN_OPNAME));
-            ARec.SYOUNIN_HIZUKE = toDateTimeOrNow(f(AMap.SYOUNIN_HIZUKE)).date();
+            // The entry keeps the day; the time of day travels beside it to the store.
+            AExtras.ApprovalTime = toDateTimeOrNow(f(AMap.SYOUNIN_HIZUKE));
+            ARec.SYOUNIN_HIZUKE = AExtras.ApprovalTime.date();
         }
         if (ARec.TEKTEXT.startsWith(QStringLiteral(u"一括税抜")) || ARec.TEKTEXT == QStringLiteral(u"消費税振替")) {
             ARec.LINKKUB = 9;

@@ -92,6 +92,7 @@ struct TSiwakeImportExtras {
     int DenpyouKbn = 0;      // a parsed denpyou kind 12..14, else 0
     int DenpyouNo = 0;       // the file's denpyou number
     QDateTime EditTime;      // consolidation: the entry's time from column 29
+    QDateTime ApprovalTime;  // consolidation: the approval's date and time from column 40
 };
 
 // How an imported row becomes an entry.

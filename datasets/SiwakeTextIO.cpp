@@ -7,10 +7,14 @@
 #include "common/SystemDef.h"
 #include "data/SitenList.h"
 #include "datasets/SiwakeWrite.h"
+#include "platform/DriveTable.h"
+#include "platform/MessageSink.h"
+#include "platform/OsError.h"
 #include "platform/firebird/Transaction.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 
 #include <memory>
@@ -19,6 +23,10 @@
 namespace {
 
 const QString kLockMarker = QStringLiteral(".Lock");
+const QString kUndecodable = QStringLiteral(u"文字コードを読み取れない文字が含まれています。");
+const QString kInUse = QStringLiteral(u" は使用中です。");
+const QString kCloseOtherApp =
+    QStringLiteral(u"他のアプリケーションでファイルを開いている場合は、該当のアプリケーションを閉じてください。");
 
 QString trimControl(const QString& s)
 {
@@ -78,10 +86,14 @@ bool TSiwakeTextIO::fnSiwakeOutput(const QString& _Path, const QString& /*_Separ
     TTextIOFile F;
     bool opened = false;
     std::unique_ptr<TSitenList> siten;
-    auto closing = [&] {
+    // A complete export puts its file in place; one that fails leaves the earlier file.
+    auto closing = [&](bool AComplete) {
         if (opened) {
             opened = false;
-            CloseTextFile(F, QLatin1Char('W'));
+            if (AComplete)
+                CloseTextFile(F, QLatin1Char('W'));
+            else
+                AbandonTextFile(F);
         }
         siten.reset();
         if (guard)
@@ -130,11 +142,21 @@ bool TSiwakeTextIO::fnSiwakeOutput(const QString& _Path, const QString& /*_Separ
             if (FOKCount == 1 || FOKCount % 50 == 0)
                 showProgress(FOKCount, QStringLiteral(u"件をｴｸｽﾎﾟｰﾄ中です…"));
         }
-        closing();
+        closing(true);
         return true;
+    } catch (const platform::OsError& e) {
+        try {
+            closing(false);
+        } catch (...) {
+        }
+        if (e.code() != kFileInUse)
+            throw;
+        platform::showMessage(platform::MessageKind::Information,
+                              QFileInfo(_Path).fileName() + kInUse + QLatin1Char('\r') + kCloseOtherApp);
+        return false;
     } catch (...) {
         try {
-            closing();
+            closing(false);
         } catch (...) {
         }
         throw;
@@ -206,9 +228,11 @@ bool TSiwakeTextIO::fnSiwakeInput(const QString& _Path, const QString& _Separato
         TSiwakeWrite& w = *run.Writer;
         w.setWriteType(wtKousin);
         w.setIBTransaction(FIBTransaction);
-        w.setTransStart(true);
+        // The loads end only a transaction they start: one the caller has open (the
+        // consolidation run's) holds work that must stand or fall with the import.
+        w.setTransStart(!w.TransactionActive());
         w.ExecuteKamokuList(SystemDef.OPSCODE);
-        w.setTransStart(true);
+        w.setTransStart(!w.TransactionActive());
         w.ExecuteKobetuGenkaList();
         TSiwakeTestItem items;
         if (FGassanIO) {
@@ -235,7 +259,11 @@ bool TSiwakeTextIO::fnSiwakeInput(const QString& _Path, const QString& _Separato
             QStringList fields = SplitTextLine(line, FSeparator).split(QLatin1Char('\n'));
             fields.removeLast();
             bool ok = false;
-            if (fields.size() != FSWKIMPREC.ITEMCOUNT) {
+            if (run.File.Reader.HadInvalidBytes() && line.contains(QChar(QChar::ReplacementCharacter))) {
+                // Bytes the file's encoding does not know would be stored as replacement
+                // characters: the row is refused as the file's fault.
+                logRefusal(run, _Path, true, 1, kUndecodable, line, true);
+            } else if (fields.size() != FSWKIMPREC.ITEMCOUNT) {
                 const QString msg = fields.size() > FSWKIMPREC.ITEMCOUNT
                                         ? QStringLiteral(u"セパレーター(タブ)で区切られた項目(ﾌｨｰﾙﾄﾞ)が多いです。")
                                         : QStringLiteral(u"セパレーター(タブ)で区切られた項目(ﾌｨｰﾙﾄﾞ)が足りません。");
@@ -252,7 +280,9 @@ bool TSiwakeTextIO::fnSiwakeInput(const QString& _Path, const QString& _Separato
                 ctx.BumonKanri = run.Siten->GetBumonKanri(scode, 2);
                 const bool taken = FHokaSitenGet || scode == FSCODE;
                 if (w.SCODE() != fields.at(FSWKIMPREC.SCODE)) {
-                    w.setTransStart(true);
+                    // Inside the run's transaction once rows are written: a load must not
+                    // commit them.
+                    w.setTransStart(!w.TransactionActive());
                     w.ExecuteKamokuList(fields.at(FSWKIMPREC.SCODE));
                 }
                 TSiwakeImportExtras extras;
@@ -314,7 +344,7 @@ bool TSiwakeTextIO::fnSiwakeInput(const QString& _Path, const QString& _Separato
                             FIBSQL_Siwake2.paramByName(QStringLiteral("SHONIN_NAME")).setString(FSWKREC.SYOUNIN_OPNAME);
                             fb::Param& approved = FIBSQL_Siwake2.paramByName(QStringLiteral("SHONIN_HIZUKE"));
                             if (FSWKREC.SYOUNIN_HIZUKE.isValid() && FSWKREC.SYOUNIN_HIZUKE > rtl::zeroDate())
-                                approved.setDate(FSWKREC.SYOUNIN_HIZUKE);
+                                approved.setDateTime(extras.ApprovalTime);
                             else
                                 approved.clear();
                             FIBSQL_Siwake2.paramByName(QStringLiteral("SWKREC")).setInteger(FSWKREC.SWKREC);
@@ -330,29 +360,40 @@ bool TSiwakeTextIO::fnSiwakeInput(const QString& _Path, const QString& _Separato
                 ++FOKCount;
             else
                 ++FErrCount;
+            // No commit on the way: the file's entries land together at its end or not at
+            // all, so a failure half way cannot leave part of them to be doubled by the
+            // next import of the fixed file.
             const int count = FOKCount + FErrCount;
-            if (count % 1000 == 0 && FIBTransaction && FIBTransaction->inTransaction())
-                FIBTransaction->commitRetaining();
             if (count == 1 || count % 50 == 0)
                 showProgress(count, QStringLiteral(u"件をｲﾝﾎﾟｰﾄ中です…"));
         }
         const bool counted = FOKCount + FErrCount > 0;
-        if (counted && FIBTransaction && FIBTransaction->inTransaction())
-            FIBTransaction->commitRetaining();
         if (counted) {
             run.FileOpen = false;
             CloseTextFile(run.File, QLatin1Char('R'));
+            // The marker goes on before the commit and comes off again when the commit
+            // fails: entries and marker land together or not at all.
+            const QString local = platform::requireLocalPath(_Path);
+            const qint64 sizeBefore = QFileInfo(local).size();
             TTextIOFile append;
             OpenTextFile(append, _Path, QLatin1Char('A'));
             if (!FLocked)
                 WriteTextLine(append, kLockMarker);
             CloseTextFile(append, QLatin1Char('A'));
+            try {
+                if (FIBTransaction && FIBTransaction->inTransaction())
+                    FIBTransaction->commitRetaining();
+            } catch (...) {
+                if (!FLocked)
+                    QFile(local).resize(sizeBefore);
+                throw;
+            }
         }
         closing();
         return true;
     } catch (const fb::Error& e) {
         try {
-            if (FOKCount + FErrCount > 0 && FIBTransaction && FIBTransaction->inTransaction())
+            if (FIBTransaction && FIBTransaction->inTransaction())
                 FIBTransaction->rollbackRetaining();
             logRefusal(run, _Path, false, 0,
                        QStringLiteral(u"[IB例外] ") + QStringLiteral("Code=%1 %2").arg(qint64(e.gdsCode())).arg(e.text()),
@@ -363,7 +404,7 @@ bool TSiwakeTextIO::fnSiwakeInput(const QString& _Path, const QString& _Separato
         throw;
     } catch (const std::exception& e) {
         try {
-            if (FOKCount + FErrCount > 0 && FIBTransaction && FIBTransaction->inTransaction())
+            if (FIBTransaction && FIBTransaction->inTransaction())
                 FIBTransaction->rollbackRetaining();
             logRefusal(run, _Path, false, 0, QStringLiteral(u"[例外] ") + QString::fromUtf8(e.what()), line, false);
             closing();

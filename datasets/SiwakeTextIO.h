@@ -21,11 +21,16 @@ public:
 
     // Exports the rows of _SQL (run on the statement bound to IBTransaction) into _Path in
     // the layout FFileFormat. _Separator is not used: layout 0 always uses a tab, layouts 1
-    // and 2 always ",".
+    // and 2 always ",". The file is put in place only when complete; a failed export
+    // leaves the earlier file as it was. False, after the in-use message, when another
+    // program holds the file.
     bool fnSiwakeOutput(const QString& _Path, const QString& _Separator, const QStringList& _SQL);
     // Imports the layout-0 file _Path. _Separator serves the lock-marker and company-name
     // tests; rows are split with the Separator property. False when the file carries the
-    // lock marker (and WriteLock is on) or names another company.
+    // lock marker (and WriteLock is on) or names another company. The file's entries land
+    // together: they are committed with the marker at the end, and an error rolls the
+    // transaction back (also work of the caller's that was open in it) and leaves the file
+    // unmarked.
     bool fnSiwakeInput(const QString& _Path, const QString& _Separator);
 
     bool HokaSitenGet() const { return FHokaSitenGet; }

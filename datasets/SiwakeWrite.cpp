@@ -4,6 +4,7 @@
 #include "datasets/SiwakeWrite.h"
 
 #include "common/AccInf.h"
+#include "common/ConstantTables.h"
 #include "common/ConsumptionTax.h"
 #include "common/FbErrorReport.h"
 #include "common/Periods.h"
@@ -12,8 +13,8 @@
 #include "common/RtlErrors.h"
 #include "common/StringHelpers.h"
 #include "common/SystemDef.h"
-#include "common/ConstantTables.h"
 #include "data/DataModule.h"
+#include "platform/MessageSink.h"
 #include "platform/firebird/Transaction.h"
 
 namespace {
@@ -28,6 +29,22 @@ constexpr std::intptr_t kUpdateConflict = 335544451;
 bool isLockConflict(const fb::Error& e)
 {
     return e.hasGdsCode(kLockConflict) || (e.hasGdsCode(kDeadlock) && e.hasGdsCode(kUpdateConflict));
+}
+
+const QString kLockRetry = QStringLiteral(u"他の処理が同じデータを更新中のため、仕訳を書き込めませんでした。\r"
+                                          u"再試行しますか？");
+
+// Retry or cancel after a lock conflict; an unanswered question cancels.
+bool askRetryAfterLockConflict()
+{
+    platform::MessageRequest r;
+    r.kind = platform::MessageKind::Confirmation;
+    r.text = kLockRetry;
+    r.buttons = {platform::MbRetry, platform::MbCancel};
+    r.defaultButton = platform::MbCancel;
+    r.escapeResult = platform::MbCancel;
+    r.tag = QStringLiteral("TSiwakeWrite.PutSiwake");
+    return platform::messageSink().show(r) == platform::MbRetry;
 }
 
 const QString kParams = QStringLiteral(
@@ -126,6 +143,8 @@ void TSiwakeWrite::setIBTransaction(fb::Transaction* AValue)
     FIBSQL1.setTransaction(AValue);
     FIBSQL1.setDatabase(AValue ? AValue->defaultDatabase() : nullptr);
 }
+
+bool TSiwakeWrite::TransactionActive() const { return FIBTransaction && FIBTransaction->inTransaction(); }
 
 void TSiwakeWrite::takeHandOver()
 {
@@ -534,11 +553,18 @@ int TSiwakeWrite::PutSiwake(TSWKREC& ARec)
             return result;
         } catch (const fb::Error& e) {
             if (isLockConflict(e)) {
-                // The report waits for the operator; then the write is tried again.
+                // The report waits for the operator, who then tries again once the holder
+                // has let go, or gives up: a cancel fails the write like any other
+                // database error (retrying for ever could never end while the holder
+                // stays).
                 pcFbErrorReport(e, QStringLiteral("TSiwakeWrite.PutSiwake"), e.text(), true);
-                restartHandOver();
-                FIBSQL1.close();
-                continue;
+                if (askRetryAfterLockConflict()) {
+                    restartHandOver();
+                    FIBSQL1.close();
+                    continue;
+                }
+                endHandOver(fb::EndRule::RollBack);
+                throw;
             }
             pcFbErrorReport(e, QStringLiteral("TSiwakeWrite.PutSiwake"), e.text(), true);
             endHandOver(fb::EndRule::RollBack);

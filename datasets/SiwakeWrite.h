@@ -109,6 +109,9 @@ public:
     void setWriteType(TWriteType AValue) { FWriteType = AValue; }
     bool TransStart() const { return FTransStart; }
     void setTransStart(bool AValue) { FTransStart = AValue; }
+    // Whether the writer's transaction is active (a hand-over then ends only what it starts
+    // when asked for with this false).
+    bool TransactionActive() const;
     void setIBTransaction(fb::Transaction* AValue);
     const QString& SCODE() const { return FSCODE; }
     void setSCODE(const QString& AValue) { FSCODE = AValue; }

@@ -9,12 +9,20 @@
 #include "platform/firebird/Transaction.h"
 #include "ui/AnimeProgressDialog.h"
 
+#include <QFile>
 #include <QLabel>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
 const QString kLockMarker = QStringLiteral(".Lock");
 const QChar kBom(0xFEFF);
+const QString kReadFailed = QStringLiteral(u"ファイルの参照に失敗しました。");
 
 // The lines of a text as a line list reads them: breaks at CR, LF or CR LF; a break at
 // the very end gives no empty last line.
@@ -37,6 +45,27 @@ QStringList lineListPieces(const QString& text)
     if (start < n)
         pieces << text.mid(start);
     return pieces;
+}
+
+// Whether another program holds the file: an exclusive lock on it keeps us from sharing it,
+// as a file opened without sharing by another program is refused on other systems.
+bool heldByAnotherProgram(const QString& APath)
+{
+    const QByteArray name = QFile::encodeName(APath);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd); // closing drops the shared lock taken, if any
+    return held;
+}
+
+void refuseWhenHeld(const QString& APath, const QString& ALocal)
+{
+    if (heldByAnotherProgram(ALocal))
+        throw platform::OsError(
+            QStringLiteral("Cannot open file \"%1\". The file is in use by another program.").arg(APath), APath,
+            TTextIO::kFileInUse);
 }
 
 } // namespace
@@ -63,16 +92,26 @@ bool TTextIO::OpenTextFile(TTextIOFile& F, const QString& APath, QChar AMode)
     F.Writer.reset();
     F.Reader.Close();
     F.Mode = mode;
+    const QString local = platform::requireLocalPath(APath);
+    refuseWhenHeld(APath, local);
     if (mode == QLatin1Char('R')) {
         assignTextDetected(F.Reader, APath);
         F.Reader.Reset();
         return true;
     }
-    auto file = std::make_unique<QFile>(platform::requireLocalPath(APath));
-    const QIODevice::OpenMode how =
-        QIODevice::WriteOnly | (mode == QLatin1Char('A') ? QIODevice::Append : QIODevice::Truncate);
-    if (!file->open(how))
-        throw platform::OsError::openFailed(APath, file->errorString());
+    std::unique_ptr<QFileDevice> file;
+    if (mode == QLatin1Char('A')) {
+        file = std::make_unique<QFile>(local);
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Append))
+            throw platform::OsError::openFailed(APath, file->errorString());
+    } else {
+        // Written beside the target under a temporary name, renamed over it at the close.
+        auto save = std::make_unique<QSaveFile>(local);
+        save->setDirectWriteFallback(false);
+        if (!save->open(QIODevice::WriteOnly))
+            throw platform::OsError::openFailed(APath, save->errorString());
+        file = std::move(save);
+    }
     F.Writer = std::move(file);
     if (mode == QLatin1Char('W') && FWriteBom) {
         F.Writer->write("\xEF\xBB\xBF");
@@ -108,15 +147,26 @@ bool TTextIO::CloseTextFile(TTextIOFile& F, QChar AMode)
     const QChar mode = AMode.toUpper();
     const bool known = mode == QLatin1Char('R') || mode == QLatin1Char('A') || mode == QLatin1Char('W');
     if (F.Writer) {
-        const bool flushed = F.Writer->flush();
-        F.Writer->close();
+        bool done = F.Writer->flush();
+        if (auto* save = dynamic_cast<QSaveFile*>(F.Writer.get()))
+            done = save->commit() && done;
+        else
+            F.Writer->close();
         const QString reason = F.Writer->errorString();
         F.Writer.reset();
-        if (!flushed)
+        if (!done)
             throw platform::OsError(QStringLiteral("Cannot write file \"%1\". %2").arg(FFilePath, reason), FFilePath);
     }
     F.Reader.Close();
     return known;
+}
+
+void TTextIO::AbandonTextFile(TTextIOFile& F)
+{
+    if (auto* save = dynamic_cast<QSaveFile*>(F.Writer.get()))
+        save->cancelWriting();
+    F.Writer.reset(); // a temporary file not committed is removed with its writer
+    F.Reader.Close();
 }
 
 bool TTextIO::IsLockFile(const QString& APath, const QString& ASeparator)
@@ -138,7 +188,10 @@ bool TTextIO::IsLockFile(const QString& APath, const QString& ASeparator)
         CloseTextFile(F, QLatin1Char('R'));
         return found;
     } catch (const std::exception& e) {
-        pcShowErrorDetail(QStringLiteral(u"ファイルの参照に失敗しました。"), QString::fromUtf8(e.what()));
+        pcShowErrorDetail(kReadFailed, QString::fromUtf8(e.what()));
+        return false;
+    } catch (...) {
+        pcShowErrorDetail(kReadFailed, QString());
         return false;
     }
 }
@@ -160,7 +213,10 @@ bool TTextIO::IsShougouFile(const QString& APath, const QString& ASeparator)
         CloseTextFile(F, QLatin1Char('R'));
         return same;
     } catch (const std::exception& e) {
-        pcShowErrorDetail(QStringLiteral(u"ファイルの参照に失敗しました。"), QString::fromUtf8(e.what()));
+        pcShowErrorDetail(kReadFailed, QString::fromUtf8(e.what()));
+        return false;
+    } catch (...) {
+        pcShowErrorDetail(kReadFailed, QString());
         return false;
     }
 }

@@ -3,7 +3,7 @@
 #include "common/TextFile.h"
 #include "platform/firebird/Statement.h"
 
-#include <QFile>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
@@ -18,10 +18,12 @@ class Transaction;
 }
 
 // One text file of a run, as the runs pass it around: read through the detected encoding,
-// or written (appended) in UTF-8 with CR LF line ends.
+// or written (appended) in UTF-8 with CR LF line ends. A file written new ('W') is written
+// under a temporary name in its folder and put in place only when it is closed, so a run
+// that fails or is killed half way leaves the earlier file as it was.
 struct TTextIOFile {
     TextFile Reader;
-    std::unique_ptr<QFile> Writer;
+    std::unique_ptr<QFileDevice> Writer;
     QChar Mode;
     bool Eof() const { return Writer ? true : Reader.Eof(); }
 };
@@ -33,6 +35,10 @@ struct TTextIOFile {
 // on the user-interface thread.
 class TTextIO {
 public:
+    // The code of the platform::OsError an open raises when another program holds the
+    // file (an exclusive lock on it).
+    static constexpr int kFileInUse = 32;
+
     TTextIO();
     virtual ~TTextIO();
     TTextIO(const TTextIO&) = delete;
@@ -46,8 +52,11 @@ public:
     void ReadTextLine(TTextIOFile& F, QString& ALine);
     // The text followed by CR LF.
     void WriteTextLine(TTextIOFile& F, const QString& AText);
-    // Flushes ('A', 'W') and closes; false for a mode other than 'R', 'A', 'W'.
+    // Flushes ('A', 'W') and closes; a file written new is put in place now. False for a
+    // mode other than 'R', 'A', 'W'.
     bool CloseTextFile(TTextIOFile& F, QChar AMode);
+    // Closes without putting a file written new in place: the earlier file stays.
+    void AbandonTextFile(TTextIOFile& F);
 
     // Whether a non-blank line's first field is ".Lock" (the file was imported already).
     bool IsLockFile(const QString& APath, const QString& ASeparator);
