@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -877,6 +878,10 @@ int StartPreview(TTarvelloDEF* Def)
         SetPrinterOrientation(PrintDef.Orientation);
         E.VdbPrint->SetDevMode(*Def);
         SetPaperRatios();
+        // Maximised; also where no window manager acts on that state, the window takes the
+        // screen's work area.
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            form->setGeometry(screen->availableGeometry());
         form->setWindowState(form->windowState() | Qt::WindowMaximized);
         form->exec();
         const int result = form->FCloseBool;

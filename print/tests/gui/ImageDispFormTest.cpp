@@ -8,10 +8,13 @@
 #include "print/ImageDispForm.h"
 #include "print/PrintJob.h"
 
+#include <QElapsedTimer>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
@@ -298,6 +301,39 @@ TEST_F(ImageDispFormTest, RefusalsShowNothing)
     EXPECT_EQ(StartPreview(&def), 0);
     EXPECT_TRUE(messages.texts.isEmpty());
     EXPECT_EQ(TImageDispForm::Current(), nullptr);
+}
+
+// A look at the real window: with VELMAR_PREVIEW_SHOT naming a folder and a real display
+// (QT_QPA_PLATFORM=xcb under Xvfb), the screen is saved there at 100 % and at fit.
+TEST_F(ImageDispFormTest, ScreenShotsOfTheRealWindow)
+{
+    const QString folder = qEnvironmentVariable("VELMAR_PREVIEW_SHOT");
+    if (folder.isEmpty() || QGuiApplication::platformName() == QStringLiteral("offscreen"))
+        GTEST_SKIP() << "only for a look under a real display";
+    writeLines(form, {QStringLiteral("BOX;150;150;1950;2800;5;0;黒;1;1;"),
+                      QStringLiteral("TEXT;1050;200;残高一覧表;ＭＳ ゴシック;18;B;黒;1;CENTER;0;0;"),
+                      QStringLiteral("LINE;150;400;1950;400;3;0;黒;")});
+    writeDataFile(data, 3,
+                  {{0,
+                    {QStringLiteral("TEXT;200;450;株式会社ヴェルマー　第12期;;11;;黒;1;;0;0;"),
+                     QStringLiteral("TEXT;1900;450;1,234,567;;11;;黒;1;RIGHT;0;0;")}}});
+    def.FormFile = form;
+    def.FORMPRINT = true;
+    def.CurrentPage = true;
+    preview([&](TImageDispForm& f) {
+        const auto settle = [] {
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 800)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        };
+        f.SpeedButton3Click();
+        settle();
+        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QStringLiteral("/preview-100.png"));
+        f.ZoomJustButtonClick();
+        settle();
+        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QStringLiteral("/preview-fit.png"));
+    });
 }
 
 } // namespace
