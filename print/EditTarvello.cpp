@@ -240,6 +240,10 @@ void TEditTarvello::keyPressEvent(QKeyEvent* Event)
                 return;
             }
         }
+        if (typed.unicode() >= 0x20 && FMaxTyped > 0 && text().size() - selectedText().size() >= FMaxTyped) {
+            Event->accept();
+            return;
+        }
         if (FKANABOOL && typed.unicode() >= 0x20)
             FBuff += typed;
     }

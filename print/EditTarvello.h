@@ -48,6 +48,10 @@ public:
     void SetKana(const QString& Value);
     bool KanaSw() const { return FKANABOOL; }
     void SetKanaSw(bool Value) { FKANABOOL = Value; }
+    // At most this many characters can be typed (0: no limit); a text set by the program is
+    // kept whole.
+    int MaxTyped() const { return FMaxTyped; }
+    void SetMaxTyped(int Value) { FMaxTyped = Value; }
     TImeMode ImeMode() const { return FImeMode; }
     void SetImeMode(TImeMode Value);
 
@@ -74,4 +78,5 @@ private:
     bool FKANABOOL = false;
     QString FBuff;
     TImeMode FImeMode = TImeMode::imDontCare;
+    int FMaxTyped = 0;
 };

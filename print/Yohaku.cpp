@@ -79,7 +79,7 @@ Tfmyohaku::Tfmyohaku(QWidget* Owner) : QDialog(Owner)
     auto makeField = [this](QWidget* Parent, int Left, int Top) {
         auto* e = new TEditTarvello(Parent);
         e->setGeometry(Left, Top, 30, 20);
-        e->setMaxLength(3);
+        e->SetMaxTyped(3);
         e->setText(QStringLiteral("0"));
         e->SetAlignment(Qt::AlignRight);
         e->SetKeyEdit3D(TBorderStyle::bsNone);
