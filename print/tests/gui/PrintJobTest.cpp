@@ -7,6 +7,7 @@
 #include "PrintTestEnv.h"
 
 #include "print/NowPrintingDlg.h"
+#include "print/PrintError.h"
 #include "print/PrintJob.h"
 
 #include <QPushButton>
@@ -276,6 +277,20 @@ TEST_F(PrintJobTest, ABrokenPictureIsLoggedAndPrintingGoesOn)
     EXPECT_EQ(print(), -1);
     EXPECT_EQ(log.sheetTexts(), (QStringList{"D1", "D2"}));
     EXPECT_FALSE(logTexts().isEmpty());
+}
+
+TEST_F(PrintJobTest, AnErrorWhilePrintingAbortsTheDocumentIsLoggedAndAnswersZero)
+{
+    writeDataFile(data, 3);
+    log.onSheet = [](int n) {
+        if (n == 2)
+            throw EPrintError(QStringLiteral("PRINT.ページ"), QStringLiteral("用紙切れ"));
+    };
+    EXPECT_EQ(print(), 0);
+    ASSERT_EQ(log.docs.size(), 1);
+    EXPECT_TRUE(log.docs[0].aborted);
+    EXPECT_FALSE(log.completed);
+    EXPECT_EQ(logTexts(), QStringList{QStringLiteral("PRINT.メイン:用紙切れ")});
 }
 
 } // namespace
