@@ -8,6 +8,7 @@
 #include "print/ImageDispForm.h"
 #include "print/PrintJob.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QGuiApplication>
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -172,6 +174,42 @@ TEST_F(ImageDispFormTest, PagingAndThePageJumpBox)
         f.Bottom_PageClick();
         EXPECT_EQ(f.WherePage->text(), QStringLiteral("5/5"));
         EXPECT_EQ(PrintEngine.PrintPage, 5);
+    });
+}
+
+TEST_F(ImageDispFormTest, ALandscapePageTurnsTheSheet)
+{
+    writeDataFile(data, 2, {{1, {QStringLiteral("ORIENTATION;1;")}}});
+    preview([&](TImageDispForm& f) {
+        f.SpeedButton3Click();
+        EXPECT_EQ(f.PaperPanel->size(), QSize(794, 1123));
+        f.DispNext();
+        EXPECT_EQ(PrinterOrientation(), 1);
+        EXPECT_EQ(f.PaperPanel->size(), QSize(1123, 794));
+        f.DispPrev();
+        EXPECT_EQ(f.PaperPanel->size(), QSize(794, 1123));
+    });
+}
+
+TEST_F(ImageDispFormTest, DraggingTheSheetScrollsIt)
+{
+    writeDataFile(data, 1);
+    preview([&](TImageDispForm& f) {
+        PrintEngine.PreviewZoom = 20;
+        f.ZoomDisp();
+        QApplication::processEvents();
+        f.ImagePaintBoxMouseDown(100, 100, true);
+        EXPECT_EQ(f.ImagePaintBox->cursor().shape(), Qt::SizeAllCursor);
+        f.ImagePaintBoxMouseMove(50, 40, true);
+        EXPECT_EQ(f.ImagePaintScrollBox->horizontalScrollBar()->value(), 50);
+        EXPECT_EQ(f.ImagePaintScrollBox->verticalScrollBar()->value(), 60);
+        f.ImagePaintBoxMouseMove(400, 400, true);
+        EXPECT_EQ(f.ImagePaintScrollBox->horizontalScrollBar()->value(), 0);
+        f.ImagePaintBoxMouseMove(0, 0, false);
+        EXPECT_EQ(f.ImagePaintScrollBox->horizontalScrollBar()->value(), 0);
+        f.ImagePaintBoxMouseUp();
+        EXPECT_EQ(f.FPX, 0);
+        EXPECT_EQ(f.ImagePaintBox->cursor().shape(), Qt::ArrowCursor);
     });
 }
 
