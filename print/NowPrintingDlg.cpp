@@ -123,7 +123,10 @@ void TNowPrintingdlg::PrintStart()
         const int startPage = E.PrintPage;
         m_timer.stop();
         int copiesLeft = 1;
-        if (PrintDef.Collate == 1 || (PrintDef.Copies > 1 && E.PrintCollate)) {
+        device = NewPrintDevice();
+        // A printer that makes no copies of its own (the PDF printer) gets them one after
+        // the other, as collated copies, instead of losing them.
+        if (PrintDef.Collate == 1 || (PrintDef.Copies > 1 && (E.PrintCollate || !device->MakesCopies()))) {
             E.PrintCollate = true;
             copiesLeft = PrintDef.Copies;
             PrintDef.Collate = 0;
@@ -133,7 +136,6 @@ void TNowPrintingdlg::PrintStart()
             E.VdbPrint->SetDevMode(PrintDef);
         }
 
-        device = NewPrintDevice();
         const double xRatio = device->ResolutionX() / 254.0;
         const double yRatio = device->ResolutionY() / 254.0;
         device->SetTitle(PrintDef.DocTitlet.left(64));

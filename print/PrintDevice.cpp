@@ -94,6 +94,8 @@ int TQtPrintDevice::ResolutionY() { return platform::printerObject().resolution(
 
 QSizeF TQtPrintDevice::PrintableSizeMM() { return m->currentLayout().paintRect(QPageLayout::Millimeter).size(); }
 
+bool TQtPrintDevice::MakesCopies() { return !isPdfPrinter(); }
+
 bool TQtPrintDevice::BeginDoc()
 {
     if (!m->printer) {

@@ -21,6 +21,9 @@ public:
     virtual int ResolutionY() = 0;
     // The printable area of the printer's paper as it lies (orientation applied), millimetres.
     virtual QSizeF PrintableSizeMM() = 0;
+    // Whether the printer makes the copies of each page itself; where it does not, the page
+    // loop prints the copies one after the other.
+    virtual bool MakesCopies() = 0;
     // The title of the print documents that start after this.
     virtual void SetTitle(const QString& Title) = 0;
     // Starts a print document on the printer object's current settings (paper, orientation,
@@ -59,6 +62,7 @@ public:
     int ResolutionX() override;
     int ResolutionY() override;
     QSizeF PrintableSizeMM() override;
+    bool MakesCopies() override;
     void SetTitle(const QString& Title) override { m_title = Title; }
     bool BeginDoc() override;
     void NewPage() override;

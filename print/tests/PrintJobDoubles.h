@@ -38,6 +38,7 @@ struct DeviceLog {
     bool completed = false;
     int resolution = 300;
     QSizeF printable{200, 287};
+    bool makesCopies = true;
     // Called when a sheet is started, with the number of sheets started in the job so far.
     std::function<void(int)> onSheet;
     int sheetsStarted = 0;
@@ -61,6 +62,7 @@ public:
     int ResolutionX() override { return m_log.resolution; }
     int ResolutionY() override { return m_log.resolution; }
     QSizeF PrintableSizeMM() override { return m_log.printable; }
+    bool MakesCopies() override { return m_log.makesCopies; }
     void SetTitle(const QString& Title) override { m_title = Title; }
     bool BeginDoc() override
     {

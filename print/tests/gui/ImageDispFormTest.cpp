@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,7 @@ TEST_F(ImageDispFormTest, AnA4SheetAtOneHundredPercentIs794By1123Pixels)
         EXPECT_FALSE(f.ImageOpen->isEnabled());
         EXPECT_FALSE(f.ImageOpenCancel->isEnabled());
         EXPECT_EQ(f.ZoomInButton->toolTip(), QStringLiteral("拡大"));
+        EXPECT_EQ(QToolTip::font().family(), QStringLiteral("System"));
     });
 }
 

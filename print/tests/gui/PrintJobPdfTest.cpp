@@ -147,6 +147,15 @@ TEST_F(PrintJobPdfTest, CollatedCopiesGoIntoTheOneFile)
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages: +6\\n")))) << text.toStdString();
 }
 
+TEST_F(PrintJobPdfTest, CopiesWithoutCollationAreNotLostInThePdf)
+{
+    writePages(2);
+    def.Copies = 3;
+    EXPECT_EQ(StartPrintJob(&def), -1);
+    const QString text = info();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages: +6\\n")))) << text.toStdString();
+}
+
 TEST_F(PrintJobPdfTest, ACancelledJobLeavesTheEarlierFileAsItWas)
 {
     writeLines(out, {QStringLiteral("earlier")});

@@ -293,4 +293,15 @@ TEST_F(PrintJobTest, AnErrorWhilePrintingAbortsTheDocumentIsLoggedAndAnswersZero
     EXPECT_EQ(logTexts(), QStringList{QStringLiteral("PRINT.メイン:用紙切れ")});
 }
 
+TEST_F(PrintJobTest, PrinterTextLeftMeasuresOnThePrinter)
+{
+    EXPECT_EQ(PrinterTextLeft(1000, QStringLiteral("残高"), QString(), 10, QString(), QString()), 1000);
+    const int right = PrinterTextLeft(1000, QStringLiteral("残高"), QString(), 10, QString(), QStringLiteral("RIGHT"));
+    const int centre =
+        PrinterTextLeft(1000, QStringLiteral("残高"), QString(), 10, QString(), QStringLiteral("CENTER"));
+    // Two 10-point characters are about 7 mm wide.
+    EXPECT_NEAR(1000 - right, 70, 8);
+    EXPECT_NEAR(1000 - centre, 35, 5);
+}
+
 } // namespace
