@@ -63,6 +63,12 @@ Tfmyohaku::Tfmyohaku(QWidget* Owner) : QDialog(Owner)
     Memo1->setGeometry(88, 56, 89, 53);
     Memo1->setReadOnly(true);
     Memo1->setFocusPolicy(Qt::NoFocus);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QFont small = Memo1->font();
+    small.setPointSize(7);
+    Memo1->setFont(small);
     Memo1->setPlainText(QStringLiteral("　・ →\n ↓ (1/10)mm\n　　　‥‥‥‥　\n　　  ‥‥‥‥\n"));
 
     GroupBox3 = new QGroupBox(QStringLiteral("行間隔・文字間隔"), this);

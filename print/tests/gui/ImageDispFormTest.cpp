@@ -7,6 +7,7 @@
 
 #include "print/ImageDispForm.h"
 #include "print/PrintJob.h"
+#include "print/Yohaku.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,6 +16,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -373,6 +375,12 @@ TEST_F(ImageDispFormTest, ScreenShotsOfTheRealWindow)
         f.ZoomJustButtonClick();
         settle();
         QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QStringLiteral("/preview-fit.png"));
+        QTimer::singleShot(0, [&] {
+            settle();
+            QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QStringLiteral("/margins.png"));
+            f.FYOHAKU->Button1->click();
+        });
+        f.SB_MARGINClick();
     });
 }
 
