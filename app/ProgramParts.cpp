@@ -7,7 +7,7 @@
 #include "data/DataInfomation.h"
 #include "datasets/DataSentakuBox.h"
 #include "datasets/DataSentakuListCtl.h"
-#include "ledger/BalanceEngineInstall.h"
+#include "ledger/BalanceEngineSetup.h"
 
 #include <QtGlobal>
 
@@ -22,5 +22,5 @@ void installProgramParts()
     installDataListRows();
     installDataSelectionScreen();
     installDataTusinScreen();
-    installBalanceEngineHooks();
+    installBalanceEngine();
 }

@@ -1,6 +1,6 @@
 #include "app/WizardDataSetSteps.h"
 
-#include "app/CloudShareLink.h"
+#include "app/CloudShareSeams.h"
 #include "app/ExportSession.h"
 #include "app/IntermediateFile.h"
 #include "app/ScreenLauncher.h"

@@ -1,6 +1,6 @@
 #include "app/WizardForm.h"
 
-#include "app/CloudShareLink.h"
+#include "app/CloudShareSeams.h"
 #include "app/ExportTextSplitter.h"
 #include "app/IntermediateFile.h"
 #include "app/LogonBox.h"

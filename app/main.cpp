@@ -8,7 +8,7 @@
 #include "platform/MessageSink.h"
 #include "platform/NamedMutex.h"
 #include "platform/TerminationRequest.h"
-#include "ui/InputDlgInstall.h"
+#include "ui/InputDlgSetup.h"
 #include "ui/QtTexts.h"
 
 #include <QApplication>
@@ -63,7 +63,7 @@ int main(int argc, char** argv)
     // What only the program with windows installs.
     installMessage2Sink();
     installUiScriptFromEnvironment();
-    InitInputDlgBox();
+    installInputDlgBox();
 
     const struct {
         const char* name;

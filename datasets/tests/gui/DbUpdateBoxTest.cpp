@@ -11,8 +11,8 @@
 #include "data/DataModuleSeams.h"
 #include "datasets/DataSentakuListCtl.h"
 #include "datasets/DbUpdateBox.h"
-#include "ledger/BalanceEngineInstall.h"
-#include "data/BalanceEngineHooks.h"
+#include "ledger/BalanceEngineSetup.h"
+#include "data/BalanceEngineSeams.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
@@ -83,7 +83,7 @@ protected:
         resetDataModule();
         installDataInfomation();
         installDataListRows();
-        installBalanceEngineHooks();
+        installBalanceEngine();
         setTerminateApplicationHandler([] {});
         AppConType = bratSA;
         SystemDef.GROUPID = 1;
@@ -113,7 +113,7 @@ protected:
         delete DM;
         DM = nullptr;
         resetDataModuleSeams();
-        setBalanceEngineHooks(nullptr);
+        installBalanceEngineSeams(nullptr);
         setTerminateApplicationHandler(nullptr);
         resetProcessValues();
         resetSystemDef();

@@ -1,6 +1,6 @@
 // The seam through which the data module prepares the balance engine.
 
-#include "data/BalanceEngineHooks.h"
+#include "data/BalanceEngineSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -8,34 +8,34 @@
 
 namespace {
 
-class SpyEngine : public IBalanceEngineHooks {
+class SpyEngine : public IBalanceEngineSeams {
 public:
     QStringList calls;
     void pcSetLayoutTables(bool AMedical) override { calls << QStringLiteral("layout %1").arg(AMedical); }
     void SetSikinguriRecord(bool AMedical) override { calls << QStringLiteral("fund %1").arg(AMedical); }
 };
 
-TEST(BalanceEngineHooksTest, WithoutAnEngineTheCallFailsClearly)
+TEST(BalanceEngineSeamsTest, WithoutAnEngineTheCallFailsClearly)
 {
-    setBalanceEngineHooks(nullptr);
+    installBalanceEngineSeams(nullptr);
     try {
-        balanceEngineHooks().pcSetLayoutTables(true);
+        balanceEngineSeams().pcSetLayoutTables(true);
         FAIL() << "no error";
     } catch (const ENotAvailable& e) {
         EXPECT_EQ(e.text(), QStringLiteral(u"決算書のレイアウトと資金繰り区分の設定は、このバージョンではまだ利用できません。"));
     }
 }
 
-TEST(BalanceEngineHooksTest, CallsReachTheInstalledEngineUntilItIsRemoved)
+TEST(BalanceEngineSeamsTest, CallsReachTheInstalledEngineUntilItIsRemoved)
 {
     SpyEngine spy;
-    setBalanceEngineHooks(&spy);
-    balanceEngineHooks().pcSetLayoutTables(true);
-    balanceEngineHooks().SetSikinguriRecord(true);
-    balanceEngineHooks().pcSetLayoutTables(false);
+    installBalanceEngineSeams(&spy);
+    balanceEngineSeams().pcSetLayoutTables(true);
+    balanceEngineSeams().SetSikinguriRecord(true);
+    balanceEngineSeams().pcSetLayoutTables(false);
     EXPECT_EQ(spy.calls, (QStringList{QStringLiteral("layout 1"), QStringLiteral("fund 1"), QStringLiteral("layout 0")}));
-    setBalanceEngineHooks(nullptr);
-    EXPECT_THROW(balanceEngineHooks(), ENotAvailable);
+    installBalanceEngineSeams(nullptr);
+    EXPECT_THROW(balanceEngineSeams(), ENotAvailable);
 }
 
 } // namespace

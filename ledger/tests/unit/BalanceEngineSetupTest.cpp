@@ -1,8 +1,8 @@
 // The engine's set-up as the data module reaches it: installed at start-up, it switches
 // the layout and the fund table together with the medical flag.
 
-#include "data/BalanceEngineHooks.h"
-#include "ledger/BalanceEngineInstall.h"
+#include "data/BalanceEngineSeams.h"
+#include "ledger/BalanceEngineSetup.h"
 #include "ledger/FundCategoryTable.h"
 #include "ledger/LayoutTables.h"
 
@@ -10,17 +10,17 @@
 
 namespace {
 
-class BalanceEngineInstallTest : public ::testing::Test {
+class BalanceEngineSetupTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         resetLayoutTables();
         resetSikinguriRecord();
-        installBalanceEngineHooks();
+        installBalanceEngine();
     }
     void TearDown() override
     {
-        setBalanceEngineHooks(nullptr);
+        installBalanceEngineSeams(nullptr);
         resetLayoutTables();
         resetSikinguriRecord();
     }
@@ -40,17 +40,17 @@ void PrintTo(const KindCase& c, std::ostream* os)
     *os << (c.medical ? "medical" : "general");
 }
 
-class BalanceEngineKindTest : public BalanceEngineInstallTest, public ::testing::WithParamInterface<KindCase> {};
+class BalanceEngineKindTest : public BalanceEngineSetupTest, public ::testing::WithParamInterface<KindCase> {};
 
 TEST_P(BalanceEngineKindTest, DataModuleCallsSetUpTheLayoutAndTheFundTable)
 {
     const KindCase& c = GetParam();
     // The other kind first, so that every value below comes from this kind's call.
-    balanceEngineHooks().pcSetLayoutTables(!c.medical);
-    balanceEngineHooks().SetSikinguriRecord(!c.medical);
+    balanceEngineSeams().pcSetLayoutTables(!c.medical);
+    balanceEngineSeams().SetSikinguriRecord(!c.medical);
 
-    balanceEngineHooks().pcSetLayoutTables(c.medical);
-    balanceEngineHooks().SetSikinguriRecord(c.medical);
+    balanceEngineSeams().pcSetLayoutTables(c.medical);
+    balanceEngineSeams().SetSikinguriRecord(c.medical);
     EXPECT_EQ(SUMNUM_5900, c.sumNum5900);
     EXPECT_EQ(KEYGROUP_PLEND, QString::fromLatin1(c.plEnd));
     EXPECT_EQ(KGROUP_8400, QString::fromLatin1(c.kgroup8400));
@@ -63,9 +63,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BalanceEngineKindTest,
                          ::testing::Values(KindCase{true, 32, "9600", "9280", 38, u"医業未収金回収"},
                                            KindCase{false, 36, "8400", "8400", 39, u"売掛金回収"}));
 
-TEST_F(BalanceEngineInstallTest, LayoutAndFundTableAreIndependentCalls)
+TEST_F(BalanceEngineSetupTest, LayoutAndFundTableAreIndependentCalls)
 {
-    balanceEngineHooks().pcSetLayoutTables(true);
+    balanceEngineSeams().pcSetLayoutTables(true);
     EXPECT_EQ(MEDGROUP_9600, QStringLiteral("9600"));
     EXPECT_TRUE(SikinguriRecord.empty()); // the fund table waits for its own call
 }

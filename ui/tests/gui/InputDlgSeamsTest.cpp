@@ -7,7 +7,7 @@
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
 #include "testkit/ScriptedMessages.h"
-#include "ui/InputDlgInstall.h"
+#include "ui/InputDlgSetup.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -18,7 +18,7 @@
 
 namespace {
 
-class InputDlgLinkTest : public ::testing::Test {
+class InputDlgSeamsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -27,11 +27,11 @@ protected:
         resetAccInf();
         resetDataModule();
         AccInf.DataPassword = QStringLiteral("abc123");
-        InitInputDlgBox();
+        installInputDlgBox();
     }
     void TearDown() override
     {
-        DoneInputDlgBox();
+        uninstallInputDlgBox();
         delete DM;
         DM = nullptr;
         resetAccInf();
@@ -48,7 +48,7 @@ protected:
     testkit::ScriptedMessages messages;
 };
 
-TEST_F(InputDlgLinkTest, TheDataPasswordIsAskedThroughTheInputDialog)
+TEST_F(InputDlgSeamsTest, TheDataPasswordIsAskedThroughTheInputDialog)
 {
     QString firstCaption, secondCaption;
     QColor secondColour;
@@ -76,7 +76,7 @@ TEST_F(InputDlgLinkTest, TheDataPasswordIsAskedThroughTheInputDialog)
     EXPECT_TRUE(messages.messages().empty());
 }
 
-TEST_F(InputDlgLinkTest, AnEmptyPasswordIsRefusedAndCancelGivesUp)
+TEST_F(InputDlgSeamsTest, AnEmptyPasswordIsRefusedAndCancelGivesUp)
 {
     ModalScript script("TInputDlgBox", {[&](QWidget& w) {
                                             type(w, QString());

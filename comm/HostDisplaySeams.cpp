@@ -1,10 +1,10 @@
-#include "comm/HostDisplayHooks.h"
+#include "comm/HostDisplaySeams.h"
 
 THostRefreshHook HostRefreshHook;
 THostDataInfoHook HostDataInfoHook;
 THostMenuHook HostMenuDisplayHook;
 
-void resetHostDisplayHooks()
+void resetHostDisplaySeams()
 {
     HostRefreshHook = nullptr;
     HostDataInfoHook = nullptr;

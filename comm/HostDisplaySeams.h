@@ -20,4 +20,4 @@ extern THostDataInfoHook HostDataInfoHook;
 extern THostMenuHook HostMenuDisplayHook;
 
 // Tests: the three hooks cleared.
-void resetHostDisplayHooks();
+void resetHostDisplaySeams();

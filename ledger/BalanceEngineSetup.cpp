@@ -1,6 +1,6 @@
-#include "ledger/BalanceEngineInstall.h"
+#include "ledger/BalanceEngineSetup.h"
 
-#include "data/BalanceEngineHooks.h"
+#include "data/BalanceEngineSeams.h"
 #include "ledger/FundCategoryTable.h"
 #include "ledger/LayoutTables.h"
 
@@ -8,7 +8,7 @@ namespace {
 
 // The data module speaks of a medical flag; the engine's routines take the flag byte, in
 // which 1 means medical.
-class TBalanceEngineHooks final : public IBalanceEngineHooks {
+class TBalanceEngineSetup final : public IBalanceEngineSeams {
 public:
     void pcSetLayoutTables(bool AMedical) override { ::pcSetLayoutTables(AMedical ? 1 : 0); }
     void SetSikinguriRecord(bool AMedical) override { ::SetSikinguriRecord(AMedical ? 1 : 0); }
@@ -16,8 +16,8 @@ public:
 
 } // namespace
 
-void installBalanceEngineHooks()
+void installBalanceEngine()
 {
-    static TBalanceEngineHooks hooks;
-    setBalanceEngineHooks(&hooks);
+    static TBalanceEngineSetup hooks;
+    installBalanceEngineSeams(&hooks);
 }

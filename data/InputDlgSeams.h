@@ -38,7 +38,7 @@ using TInputDlgBoxFactory = std::function<std::unique_ptr<IInputDlgBox>()>;
 
 // Installs the factory of the common dialogs' input dialog; an empty one puts the plain
 // prompt back.
-void setInputDlgBoxFactory(TInputDlgBoxFactory AFactory);
+void installInputDlgSeams(TInputDlgBoxFactory AFactory);
 
 // A new input dialog: the installed one, or the plain prompt.
 std::unique_ptr<IInputDlgBox> newInputDlgBox();

@@ -26,6 +26,6 @@ public:
 using TCloudShareTsuusinFactory = std::function<std::unique_ptr<ICloudShareTsuusin>(QWidget* AOwner)>;
 
 // Installs the factory; an empty one removes it.
-void setCloudShareTsuusinFactory(TCloudShareTsuusinFactory AFactory);
+void installCloudShareSeams(TCloudShareTsuusinFactory AFactory);
 // A new form from the installed factory; nullptr when none is installed.
 std::unique_ptr<ICloudShareTsuusin> newCloudShareTsuusin(QWidget* AOwner);

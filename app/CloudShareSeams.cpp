@@ -1,4 +1,4 @@
-#include "app/CloudShareLink.h"
+#include "app/CloudShareSeams.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ TCloudShareTsuusinFactory& factory()
 
 } // namespace
 
-void setCloudShareTsuusinFactory(TCloudShareTsuusinFactory AFactory) { factory() = std::move(AFactory); }
+void installCloudShareSeams(TCloudShareTsuusinFactory AFactory) { factory() = std::move(AFactory); }
 
 std::unique_ptr<ICloudShareTsuusin> newCloudShareTsuusin(QWidget* AOwner)
 {

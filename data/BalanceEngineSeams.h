@@ -5,10 +5,10 @@
 // The balance engine sits a level above the data module, yet reading a data set's basic
 // information must prepare it: the engine's statement layout and its fund-category table
 // follow the data kind (medical corporation or not). The engine installs itself here at
-// program start (installBalanceEngineHooks of the ledger library); tests install a double.
-class IBalanceEngineHooks {
+// program start (installBalanceEngine of the ledger library); tests install a double.
+class IBalanceEngineSeams {
 public:
-    virtual ~IBalanceEngineHooks() = default;
+    virtual ~IBalanceEngineSeams() = default;
     // The statement layout for the data kind, with its line-code texts.
     virtual void pcSetLayoutTables(bool AMedical) = 0;
     // The fund-category table for the data kind.
@@ -16,6 +16,6 @@ public:
 };
 
 // Installs the engine (not owned); nullptr removes it.
-void setBalanceEngineHooks(IBalanceEngineHooks* AHooks);
+void installBalanceEngineSeams(IBalanceEngineSeams* AEngine);
 // The installed engine; ENotAvailable when there is none.
-IBalanceEngineHooks& balanceEngineHooks();
+IBalanceEngineSeams& balanceEngineSeams();

@@ -8,9 +8,9 @@ class Transaction;
 // The common library reaches the databases only through the data module, which sits a
 // level higher. The data module installs itself here when it is created and removes
 // itself when it is destroyed; tests of the common library install a double.
-class IDataModuleLinks {
+class IDatabaseSeams {
 public:
-    virtual ~IDataModuleLinks() = default;
+    virtual ~IDatabaseSeams() = default;
 
     // The system database and its default transaction.
     virtual fb::Database& defDatabase() = 0;         // IBDatabaseDEF
@@ -22,5 +22,5 @@ public:
 };
 
 // The installed data module, or nullptr while there is none.
-IDataModuleLinks* dataModuleLinks();
-void setDataModuleLinks(IDataModuleLinks* links);
+IDatabaseSeams* databaseSeams();
+void installDatabaseSeams(IDatabaseSeams* links);

@@ -1,4 +1,4 @@
-#include "data/InputDlgLink.h"
+#include "data/InputDlgSeams.h"
 
 #include <QInputDialog>
 #include <QLabel>
@@ -57,7 +57,7 @@ private:
 
 } // namespace
 
-void setInputDlgBoxFactory(TInputDlgBoxFactory AFactory) { installed() = std::move(AFactory); }
+void installInputDlgSeams(TInputDlgBoxFactory AFactory) { installed() = std::move(AFactory); }
 
 std::unique_ptr<IInputDlgBox> newInputDlgBox()
 {
