@@ -5,8 +5,8 @@
 #include "comm/DataTusinForm.h"
 #include "common/ProcessValues.h"
 #include "data/DataInfomation.h"
-#include "datasets/DataSentakuBox.h"
-#include "datasets/DataSentakuListCtl.h"
+#include "datasets/selection/DataSentakuBox.h"
+#include "datasets/lists/DataSentakuListCtl.h"
 #include "ledger/BalanceEngineSetup.h"
 
 #include <QtGlobal>

@@ -13,7 +13,7 @@
 #include "common/WindowHelpers.h"
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
-#include "datasets/DataSentakuListCtl.h"
+#include "datasets/lists/DataSentakuListCtl.h"
 #include "platform/MessageSink.h"
 #include "ui/AnimeProgressDialog.h"
 #include "ui/PlugInFormRegistry.h"

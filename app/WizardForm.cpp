@@ -13,7 +13,7 @@
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
 #include "data/DataModuleSeams.h"
-#include "datasets/DataSentakuListCtl.h"
+#include "datasets/lists/DataSentakuListCtl.h"
 #include "platform/CallerWindow.h"
 #include "platform/MessageSink.h"
 #include "ui/AnimeProgressDialog.h"

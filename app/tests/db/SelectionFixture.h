@@ -12,7 +12,7 @@
 #include "data/DataModule.h"
 #include "data/DataModuleSeams.h"
 #include "data/InputDlgSeams.h"
-#include "datasets/DataSentakuListCtl.h"
+#include "datasets/lists/DataSentakuListCtl.h"
 #include "ledger/BalanceEngineSetup.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Statement.h"

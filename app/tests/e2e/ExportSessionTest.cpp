@@ -12,7 +12,7 @@
 #include "data/BalanceEngineSeams.h"
 #include "data/DataInfomation.h"
 #include "data/DataModuleSeams.h"
-#include "datasets/DataSentakuListCtl.h"
+#include "datasets/lists/DataSentakuListCtl.h"
 #include "ledger/BalanceEngineSetup.h"
 #include "testkit/FbTest.h"
 #include "testkit/ScopedEnv.h"
