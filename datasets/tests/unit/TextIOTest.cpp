@@ -1,4 +1,4 @@
-#include "datasets/TextIO.h"
+#include "datasets/journal/TextIO.h"
 
 #include "common/AccInf.h"
 #include "platform/OsError.h"
