@@ -4,7 +4,7 @@
 
 #include "JournalFixture.h"
 
-#include "datasets/SiwakeTextIO.h"
+#include "datasets/journal/SiwakeTextIO.h"
 #include "platform/OsError.h"
 #include "testkit/ReadOnlyFolder.h"
 
