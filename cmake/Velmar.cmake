@@ -52,6 +52,24 @@ function(velmar_use_pch target kind)
   endif()
 endfunction()
 
+# Unity builds: a target's files are compiled eight to a unit, which saves most of what
+# each file costs beyond its own code (loading the precompiled header, the same inline
+# functions and templates compiled and described again). Files of one unit share one scope:
+# a file that has a file-local name (anonymous namespace, static) that another file of the
+# same target has too, that defines macros or that uses a namespace for the whole file is
+# kept out with velmar_unity_skip() in its folder, because there the names would clash or,
+# worse, overload each other without a word. -DVELMAR_UNITY=OFF compiles file by file.
+option(VELMAR_UNITY "Compile each target's files in batches (unity build)" ON)
+function(velmar_unity target)
+  if(VELMAR_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
+# velmar_unity_skip(<files...>): files of the calling folder compiled on their own.
+function(velmar_unity_skip)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # velmar_library(<name> [DEPENDS libs...] [PRIVATE_LINKS libs...] [SUBDIRS dirs...] [EXCLUDE files...])
 # DEPENDS: the libraries of the project below this one and what this library's headers
 # expose (linked PUBLIC); scripts/check-layers.sh reads it. PRIVATE_LINKS: the third-party
@@ -77,6 +95,7 @@ function(velmar_library name)
   target_link_libraries(${name} PRIVATE ${A_PRIVATE_LINKS})
   velmar_warnings(${name})
   velmar_use_pch(${name} LIBRARY)
+  velmar_unity(${name})
   velmar_tests(${name} ${A_PRIVATE_LINKS})
 endfunction()
 
@@ -93,6 +112,7 @@ function(velmar_tests lib)
       target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
       velmar_warnings(${exe})
       velmar_use_pch(${exe} PROGRAM)
+      velmar_unity(${exe})
       # One CTest entry per test program: starting a sanitized Qt program costs more
       # than most single tests, so the tests of a program run in one process. The
       # environment (locale, time zone, lock folder, server) is set by the test kit's
