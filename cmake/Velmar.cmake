@@ -58,7 +58,8 @@ endfunction()
 # a file that has a file-local name (anonymous namespace, static) that another file of the
 # same target has too, that defines macros or that uses a namespace for the whole file is
 # kept out with velmar_unity_skip() in its folder, because there the names would clash or,
-# worse, overload each other without a word. -DVELMAR_UNITY=OFF compiles file by file.
+# worse, overload each other without a word (scripts/unity-clashes.sh lists such names).
+# -DVELMAR_UNITY=OFF compiles file by file.
 option(VELMAR_UNITY "Compile each target's files in batches (unity build)" ON)
 function(velmar_unity target)
   if(VELMAR_UNITY)
