@@ -14,7 +14,7 @@
 // block of statements in one transaction.
 
 #include "common/AccInf.h"
-#include "common/DataModuleLinks.h"
+#include "common/DatabaseSeams.h"
 #include "db/DatabaseCreator.h"
 #include "ledger/BalanceRows.h"
 #include "ledger/DirectDriver.h"
@@ -43,7 +43,7 @@ constexpr int PERIODS = 16;
 
 // The data set's connection as the engine reaches it: one database, its ordinary and its
 // snapshot transaction.
-class BenchLinks : public IDataModuleLinks {
+class BenchLinks : public IDatabaseSeams {
 public:
     explicit BenchLinks(const QString& path) : m_tr(&m_db), m_ss(&m_db)
     {
@@ -234,7 +234,7 @@ int main(int argc, char** argv)
     const double buildSeconds = static_cast<double>(build.elapsed()) / 1000.0;
 
     BenchLinks links(path);
-    setDataModuleLinks(&links);
+    installDatabaseSeams(&links);
     resetAccInf();
     AccInf.DATATYPE = 1;
     AccInf.CODETYPE = 1;
@@ -310,7 +310,7 @@ int main(int argc, char** argv)
         q.close();
         ss.commit();
     }
-    setDataModuleLinks(nullptr);
+    installDatabaseSeams(nullptr);
 
     std::printf("data set: KAMOKU_MS %lld rows (%d accounts x %d sub-accounts x %d branches x %d departments x %d "
                 "periods), built in %.1f s\n",

@@ -1,6 +1,6 @@
 #include "ledger/DirectDriver.h"
 
-#include "common/DataModuleLinks.h"
+#include "common/DatabaseSeams.h"
 #include "common/QueryFactory.h"
 #include "ledger/DirectPass.h"
 #include "ledger/LedgerError.h"
@@ -66,7 +66,7 @@ int pcReadSisanhyoDirect(rtl::DynArray<TBALANCE>& Rows, rtl::DynArray<TQSORT>& S
             clearFigures(row.HOJOUTIWAKE[j]);
     }
 
-    IDataModuleLinks* dm = dataModuleLinks();
+    IDatabaseSeams* dm = databaseSeams();
     if (!dm)
         throw fb::Error(QStringLiteral("no data set is open"));
     fb::TransactionGuard guard(dm->datSnapshotTransaction());

@@ -1,7 +1,7 @@
 #include "ledger/DirectPass.h"
 
 #include "common/AccInf.h"
-#include "common/DataModuleLinks.h"
+#include "common/DatabaseSeams.h"
 #include "common/QueryFactory.h"
 #include "common/TextColumns.h"
 #include "ledger/DirectSteps.h"
@@ -253,7 +253,7 @@ IDirectPassSteps& directPassSteps()
 int fnReadSisanhyoDirectPass(rtl::DynArray<TBALANCE>& Rows, rtl::DynArray<TQSORT>& SortKeys,
                              TCalcSisanhyoSettingRec ASetting, std::uint8_t AMode)
 {
-    IDataModuleLinks* dm = dataModuleLinks();
+    IDatabaseSeams* dm = databaseSeams();
     if (!dm)
         throw fb::Error(QStringLiteral("no data set is open"));
     fb::Transaction& tr = dm->datSnapshotTransaction();

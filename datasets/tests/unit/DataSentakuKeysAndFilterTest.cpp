@@ -1,7 +1,7 @@
 // The rules of the data-selection dialog without widgets: the function-key captions and
 // button states for the focused row, and the filter of the list by search conditions.
-#include "datasets/DataListFilter.h"
-#include "datasets/DataSentakuFuncKeys.h"
+#include "datasets/lists/DataListFilter.h"
+#include "datasets/selection/DataSentakuFuncKeys.h"
 
 #include <gtest/gtest.h>
 
