@@ -4,7 +4,7 @@
 
 #include "common/AccInf.h"
 #include "common/ConsumptionTax.h"
-#include "common/DataModuleLinks.h"
+#include "common/DatabaseSeams.h"
 #include "common/FbErrorReport.h"
 #include "common/MessageLines.h"
 #include "common/QueryFactory.h"
@@ -436,7 +436,7 @@ void pcBalanceSheet_Calcu(rtl::DynArray<TBALANCE>& Rows, int SyuukeiKbn, int Kik
     // 12. The profit lines' names, in the data set's default transaction.
     {
         fb::Transaction& dat = [&]() -> fb::Transaction& {
-            IDataModuleLinks* dm = dataModuleLinks();
+            IDatabaseSeams* dm = databaseSeams();
             if (!dm)
                 throw fb::Error(QStringLiteral("no data set is open"));
             return dm->datTransaction();

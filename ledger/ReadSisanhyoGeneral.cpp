@@ -3,7 +3,7 @@
 #include "ledger/ReadSisanhyoGeneral.h"
 
 #include "common/AccInf.h"
-#include "common/DataModuleLinks.h"
+#include "common/DatabaseSeams.h"
 #include "common/FbErrorReport.h"
 #include "common/MessageLines.h"
 #include "common/QSort.h"
@@ -178,9 +178,9 @@ QStringList captionStatements(int layout)
     };
 }
 
-IDataModuleLinks& links()
+IDatabaseSeams& links()
 {
-    IDataModuleLinks* dm = dataModuleLinks();
+    IDatabaseSeams* dm = databaseSeams();
     if (!dm)
         throw fb::Error(QStringLiteral("no data set is open"));
     return *dm;
@@ -231,7 +231,7 @@ QString fnSisanhyoStatementGeneral(int LayoutKbn, int BalanceType, bool ABlankBc
 
 void pcBlankExternalCaptions(int LayoutKbn)
 {
-    IDataModuleLinks& dm = links();
+    IDatabaseSeams& dm = links();
     // A short writer of its own: the captions are stored before the reading's snapshot
     // starts, and a line another user holds stops the reading instead of waiting.
     fb::Transaction t(&dm.datDatabase());
