@@ -521,7 +521,7 @@ bool TDataSentakuBox::eventFilter(QObject* AObject, QEvent* AEvent)
         if (AEvent->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(AEvent);
             bool handled = false;
-            Guard([&] { cxGridView1KeyDown(k->key(), k->modifiers(), handled); });
+            Guard([&] { cxGridView1KeyDown(k->key(), k->modifiers(), k->text(), handled); });
             if (handled)
                 return true;
         }

@@ -180,8 +180,8 @@ public:
     // The details and search dialogs once they were opened (nullptr before).
     TDataSyosaiInfoBox* DataSyosaiInfoBox() const { return FDataSyosaiInfoBox; }
     TDataListKensakuBox* DataListKensakuBox() const { return FDataListKensakuBox.get(); }
-    // The incremental search's key handling and timer event.
-    void cxGridView1KeyDown(int AKey, Qt::KeyboardModifiers AShift, bool& AHandled);
+    // The incremental search's key handling (AText: the character typed) and timer event.
+    void cxGridView1KeyDown(int AKey, Qt::KeyboardModifiers AShift, const QString& AText, bool& AHandled);
     void IncSerchTimerTimer();
 
     // --- Base-form handlers ----------------------------------------------------------------
