@@ -279,6 +279,8 @@ void TDataSentakuBox::CreateControls()
             if (FunctionKeyActive(ButtonCaption(b), key))
                 Guard([this] { NotAvailable(QString()); });
         });
+    connect(btnKyoyuDataDown, &QAbstractButton::clicked, this, [this] { Guard([this] { btnKyoyuDataDownClick(); }); });
+    connect(btnKyoyuDataUp, &QAbstractButton::clicked, this, [this] { Guard([this] { btnKyoyuDataUpClick(); }); });
     connect(cboxKyoyuDataAuto, &QCheckBox::clicked, this, [this](bool AChecked) {
         SystemDef.KyoyuDataAutoCopy = AChecked ? 1 : 0;
         FuncKeySettei();
