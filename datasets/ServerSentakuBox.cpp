@@ -73,8 +73,10 @@ const TColumnDef kColumns[sscColumnCount] = {
     {u"ｸﾗｳﾄﾞ", "Integer", true, 50, Qt::AlignHCenter},
     {u"データ名  ", "String", true, 200, Qt::AlignLeft},
     {u"会計年度", "String", true, 75, Qt::AlignHCenter},
-    {u"会計期間", "String", true, 180, Qt::AlignHCenter},
-    {u"データフォルダ", "String", true, 210, Qt::AlignLeft},
+    // The period a little wider and the folder a little narrower than the form's design
+    // widths, so that the whole period shows in the screen font.
+    {u"会計期間", "String", true, 196, Qt::AlignHCenter},
+    {u"データフォルダ", "String", true, 194, Qt::AlignLeft},
     {u"バージョン", "String", true, 80, Qt::AlignHCenter},
     {u"共有", "Integer", true, 40, Qt::AlignHCenter},
     {u"鍵", "Integer", false, 40, Qt::AlignHCenter},
@@ -333,7 +335,13 @@ void TServerSentakuBox::SetupGrid()
     }
     if (DM) {
         v->Column(sscCloud)->SetRepositoryItem(&DM->cxEditRepository1.cxEditRepo_Image_CloudShare);
-        v->Column(sscKyoyu)->SetRepositoryItem(&DM->cxEditRepository1.cxEditRepo_Image_Kyouyu);
+        // The share picture marks a data set taken by an operator (1); the data list's own
+        // item shows it on a stored copy (0), so this list has the item the other way round.
+        TEditProperties kyoyu = DM->cxEditRepository1.cxEditRepo_Image_Kyouyu.Properties;
+        kyoyu.ImageItems = {{0, 0}, {1, 1}};
+        auto* taken = new TEditRepositoryItem(QStringLiteral("cxEditRepo_Image_KyouyuTaken"), kyoyu);
+        taken->setParent(this);
+        v->Column(sscKyoyu)->SetRepositoryItem(taken);
     }
     SetupBandedGridView(v);
     SetGridViewStyles(v, 1);
@@ -623,14 +631,12 @@ void TServerSentakuBox::FilterDataList() { FOutputDataList = fnServerDataListFil
 void TServerSentakuBox::SetRecordFromInfo(TDataListRec& AData, bool AEmpty)
 {
     if (AEmpty) {
-        const QString path = AData.DataPath;
         AData = TDataListRec();
         AData.Group = SystemDef.GROUPID;
         AData.DataListName = kAkiRyoiki;
         AData.Kikan = QStringLiteral(u"～");
         AData.NetDrive = 1;
         AData.Display_DataListName = kAkiRyoiki;
-        Q_UNUSED(path)
         return;
     }
     const TDataInfomationRec& I = FDataInfomationRec;

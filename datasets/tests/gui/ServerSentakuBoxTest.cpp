@@ -660,6 +660,9 @@ TEST_F(ServerSentakuBoxTest, DeleteWithConsent)
 {
     makeSet(QStringLiteral("sv0001"), QStringLiteral(u"大阪商事"), QStringLiteral("A001"));
     makeSet(QStringLiteral("sv0002"), QStringLiteral(u"東京商事"), QStringLiteral("T001"));
+    // The folder goes to the trash of a home of the test's own.
+    QDir().mkpath(dir.file(QStringLiteral("home")));
+    testkit::ScopedEnv dataHome("XDG_DATA_HOME", dir.file(QStringLiteral("home")));
     openShared(QStringLiteral("N"));
     StatusBoxes boxes;
     sfocus(srow(QStringLiteral("sv0002")));
@@ -670,6 +673,7 @@ TEST_F(ServerSentakuBoxTest, DeleteWithConsent)
     EXPECT_EQ(boxes.shown[0].lines.value(1), QStringLiteral(u"　東京商事"));
     EXPECT_EQ(boxes.shown[0].lines.value(7), QStringLiteral(u"　N:\\vostelzaimu2\\sv0002"));
     EXPECT_FALSE(QFileInfo::exists(onShare(QStringLiteral("sv0002"))));
+    EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("home/Trash/files/sv0002/vsacc2.fdb"))).isFile());
     EXPECT_EQ(scolumn(sscName), QStringList{QStringLiteral(u"大阪商事")});
 
     // A folder gone since the list was read: nothing else is deleted, the failure shows.
@@ -682,6 +686,22 @@ TEST_F(ServerSentakuBoxTest, DeleteWithConsent)
     EXPECT_TRUE(QFileInfo(onShare(QStringLiteral("sv0005"))).isDir());
     EXPECT_TRUE(messages.texts().contains(QStringLiteral(u"データの削除に失敗しました。\r削除処理を中止しました。")))
         << messages.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The share-state writer writes only a change, and only the two states it knows.
+TEST_F(ServerSentakuBoxTest, ShareStateIsWrittenOnlyWhenItChanges)
+{
+    const QString folder = makeSet(QStringLiteral("sv0001"), QStringLiteral(u"大阪商事"), QStringLiteral("A001"));
+    openShared(QStringLiteral("N"));
+    EXPECT_EQ(sbox->GetKyouyuStatus(folder), brksNone);
+    EXPECT_EQ(sbox->SetKyouyuStatus(folder, brksExec), 1);
+    EXPECT_EQ(marks(folder).KyoyuStatus, brksExec);
+    const QByteArray before = testkit::readBytes(onShare(QStringLiteral("sv0001/vsacc2.ini")));
+    EXPECT_EQ(sbox->SetKyouyuStatus(folder, brksExec), 0);
+    EXPECT_EQ(sbox->SetKyouyuStatus(folder, brksError), 0);
+    EXPECT_EQ(testkit::readBytes(onShare(QStringLiteral("sv0001/vsacc2.ini"))), before);
+    EXPECT_EQ(sbox->SetKyouyuStatus(folder, brksNone), 1);
+    EXPECT_EQ(sbox->GetKyouyuStatus(folder), brksNone);
 }
 
 // F8 goes through the list printer; until one is installed it says it is not available.
