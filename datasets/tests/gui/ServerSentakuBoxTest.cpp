@@ -704,6 +704,25 @@ TEST_F(ServerSentakuBoxTest, ShareStateIsWrittenOnlyWhenItChanges)
     EXPECT_EQ(sbox->GetKyouyuStatus(folder), brksNone);
 }
 
+// A cloud-shared copy source is received through the communication form first; a receive
+// that fails abandons the copy and marks nothing.
+TEST_F(ServerSentakuBoxTest, ACloudSharedSourceIsReceivedFirst)
+{
+    const QString source = makeSet(QStringLiteral("sv0001"), QStringLiteral(u"雲商事"), QStringLiteral("C001"));
+    makeSet(QStringLiteral("sv0002"), QStringLiteral(u"東京商事"), QStringLiteral("T001"));
+    TDataInfomation().WriteIniValue(source, QStringLiteral("DATAINFO"), QStringLiteral("CLOUD_SHARE"), 1, false);
+    addArea(1, QStringLiteral(u"雲商事"), source, QStringLiteral("NETDRIVE"), QStringLiteral("1"));
+    openShared(QStringLiteral("N"));
+    const int row = srow(QStringLiteral("sv0001"));
+    ASSERT_EQ(scell(row, sscCloud), QStringLiteral("1"));
+    sfocus(row);
+    sbox->F2Click();
+    EXPECT_EQ(fakeCloud->calls, QStringList{QStringLiteral("Jyusin2 ") + folderOf(1)});
+    EXPECT_FALSE(sbox->Copying());
+    EXPECT_EQ(marks(source).Status, brdsNone);
+    EXPECT_EQ(scaption(sskF2), QStringLiteral(u"F2:コピー"));
+}
+
 // F8 goes through the list printer; until one is installed it says it is not available.
 TEST_F(ServerSentakuBoxTest, PrintGoesThroughThePrinterSeam)
 {
@@ -792,6 +811,23 @@ TEST_F(ServerSentakuBoxTest, AnEmptyRowTakesASharedDataSetAndStoresItBack)
     db.connect();
     EXPECT_EQ(testkit::queryRows(db, QStringLiteral("SELECT BCODE FROM BUMONMST")), QStringList{QStringLiteral("L1")});
     db.disconnect();
+}
+
+// "共有取得" on a local row that holds a data set assigns nothing.
+TEST_F(ServerSentakuBoxTest, ANamedLocalRowIsNotAssigned)
+{
+    addDataSet(1, QStringLiteral(u"ローカル商事"), QStringLiteral("L001"), 1, 17);
+    open({QStringLiteral("SyoriType=1"), QStringLiteral("FormStyle=2")});
+    focusRow(0);
+    box->FuncKeySettei();
+    EXPECT_FALSE(box->btnKyoyuDataDown->isEnabled());
+    EXPECT_FALSE(box->btnKyoyuDataUp->isEnabled());
+    messages.clear();
+    OnShow<TServerSentakuBox> chooser([](TServerSentakuBox* d) { d->reject(); });
+    box->btnKyoyuDataDownClick();
+    EXPECT_EQ(chooser.shown, 0);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"選択したフォルダには既にデータが登録されています。")});
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT NETDRIVE FROM DATALIST WHERE REC = 1")), QStringList{QStringLiteral("0")});
 }
 
 // A silent store of a consolidated data set with a broken child stores nothing, says
