@@ -16,8 +16,9 @@ int fnZaimuPeriodMonth(int period)
 
 TZaimuDataLoad::TZaimuDataLoad(NoSetup) {}
 
-TZaimuDataLoad::TZaimuDataLoad(fb::Database& dataDatabase)
-    : FSCODE(QStringLiteral(" ")), FBCODE(QStringLiteral(" ")), FEndMNum(15), FLastMNum(15), FSelEndNum12(12)
+TZaimuDataLoad::TZaimuDataLoad(fb::Database& dataDatabase, IBalanceEngine* engine)
+    : FSCODE(QStringLiteral(" ")), FBCODE(QStringLiteral(" ")), FEndMNum(15), FLastMNum(15), FSelEndNum12(12),
+      m_engine(engine)
 {
     FIBTransaction1 = std::make_unique<fb::Transaction>();
     FIBTransaction1->params().clear();
@@ -37,9 +38,16 @@ TZaimuDataLoad::~TZaimuDataLoad()
     FIBTransaction1.reset();
 }
 
+IBalanceEngine& TZaimuDataLoad::engine() const
+{
+    if (!m_engine)
+        throw EBalanceEngineUnavailable();
+    return *m_engine;
+}
+
 void TZaimuDataLoad::startReading()
 {
-    FRecMax = balanceEngine().fnBalanceRecMax();
+    FRecMax = engine().fnBalanceRecMax();
     FBalanceRec.clear();
     FBalanceSortRec.clear();
     FBalanceRec.setLength(FRecMax);
@@ -51,7 +59,7 @@ void TZaimuDataLoad::startReading()
 void TZaimuDataLoad::ReadSisanhyo()
 {
     startReading();
-    IBalanceEngine& engine = balanceEngine();
+    IBalanceEngine& engine = this->engine();
     const bool shortYearEnd = FLastMNum != 15 && FEndMNum == FLastMNum;
     if (FTegataSosaiKbn != 0) {
         if (shortYearEnd)
@@ -82,7 +90,7 @@ void TZaimuDataLoad::ReadKessansyo()
         FStartMNum = 0;
         FEndMNum = 7;
     }
-    IBalanceEngine& engine = balanceEngine();
+    IBalanceEngine& engine = this->engine();
     engine.pcReadKessanSisanhyo(FBalanceRec, FBalanceSortRec, 1, FZeiKbn, FJigyoKbn, 0);
     engine.pcCalcPeriods(FBalanceRec, 0, FKikan, FStartMNum + 1, FEndMNum + 1, FJigyoKbn);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/BalanceEngine.h"
+#include "ledger/BalanceEngine.h"
 
 #include <QString>
 
@@ -19,8 +19,10 @@ class Sql;
 // Periods are 0-based indexes of the sixteen-period year.
 class TZaimuDataLoad {
 public:
-    // The loader on the data set's database (the data module's data connection).
-    explicit TZaimuDataLoad(fb::Database& dataDatabase);
+    // The loader on the data set's database (the data module's data connection), reading
+    // the balances through engine (not owned). Without an engine the two readings raise
+    // EBalanceEngineUnavailable: the engine is not available yet.
+    explicit TZaimuDataLoad(fb::Database& dataDatabase, IBalanceEngine* engine = nullptr);
     virtual ~TZaimuDataLoad();
     TZaimuDataLoad(const TZaimuDataLoad&) = delete;
     TZaimuDataLoad& operator=(const TZaimuDataLoad&) = delete;
@@ -83,7 +85,11 @@ protected:
     TBalanceRecArray FBalanceRec;
 
 private:
+    // The engine given, or EBalanceEngineUnavailable.
+    IBalanceEngine& engine() const;
     void startReading();
+
+    IBalanceEngine* m_engine = nullptr;
 };
 
 // The month (1 to 12) of a period 0 to 15; a closing period gives the month of its

@@ -1,5 +1,7 @@
 #pragma once
 
+// The export's exception and its codes and messages.
+
 #include <QString>
 
 #include <stdexcept>
@@ -10,6 +12,8 @@ public:
     // The codes the export raises.
     enum Code : int {
         NoAcquisitionDate = 4, // an asset without acquisition date (raised while reading, reported as 7)
+        LifeOutsideRates = 5,  // a useful life outside the rate tables (raised while reading, reported as 7)
+        AmountOverflow = 6,    // an amount of an asset too large to compute (raised while reading, reported as 7)
         ReadFailed = 7,        // the fixed-asset register could not be read
         NoAsset = 16,          // no asset in any of the depreciation schedules
     };
@@ -29,7 +33,9 @@ private:
     int m_code;
 };
 
-// The messages of the three codes.
+// The messages of the codes.
 inline const QString kMsgNoAsset = QStringLiteral("対象の減価償却資産が登録されていません。");
 inline const QString kMsgReadFailed = QStringLiteral("減価償却資産の取得に失敗しました。");
 inline const QString kMsgNoAcquisitionDate = QStringLiteral("取得年月が設定されていません。");
+inline const QString kMsgLifeOutsideRates = QStringLiteral("耐用年数（%1年）が償却率表の範囲（0～100年）にありません。");
+inline const QString kMsgAmountOverflow = QStringLiteral("金額が大きすぎるため計算できません。");

@@ -6,6 +6,7 @@
 #include "common/AccInf.h"
 #include "common/RtlDateTime.h"
 #include "common/RtlErrors.h"
+#include "platform/Currency.h"
 
 #include "platform/MessageSink.h"
 #include "platform/firebird/Database.h"
@@ -62,11 +63,68 @@ private:
 
 // The columns of the current row that a schedule uses; a column the register lacks is an
 // error, except the two declining-balance flags, which count as 0.
+
+// The asset as the operator knows it, read for every schedule so that its errors name it.
+void readIdentity(Row& q, TKsSisanRec& r)
+{
+    r.KANRI = q.fieldByName("KANRI").asInteger();
+    r.MEISYOU = q.fieldByName("MEISYOU").asString();
+}
+
 void readNames(Row& q, TKsSisanRec& r)
 {
     r.KNAME = q.fieldByName("KNAME").asString();
-    r.MEISYOU = q.fieldByName("MEISYOU").asString();
     r.SYUTODATE = q.fieldByName("SYUTODATE").asDate();
+}
+
+// "管理番号:12 資産名:机": which asset an error of the register is about.
+QString assetText(const TKsSisanRec& r)
+{
+    return QStringLiteral("管理番号:%1 資産名:%2").arg(r.KANRI).arg(r.MEISYOU);
+}
+
+// The row of one asset made by `make`; an error of the asset's own values becomes the
+// export error in the operator's words, naming the asset (the reading shows the message of
+// an export error, not its context).
+template <class F>
+QStringList assetRow(const TKsSisanRec& r, F make)
+{
+    const QString context = QStringLiteral("資産名:") + r.MEISYOU;
+    try {
+        return make();
+    } catch (const EDataExportError& e) {
+        throw EDataExportError(e.Message() + QStringLiteral("\r") + assetText(r), e.Context(), e.ErrorCode());
+    } catch (const rtl::RangeError&) {
+        // The one range of an asset's values: its useful life in the rate tables.
+        throw EDataExportError(kMsgLifeOutsideRates.arg(r.TAIYOUYY) + QStringLiteral("\r") + assetText(r), context,
+                               EDataExportError::LifeOutsideRates);
+    } catch (const std::overflow_error&) {
+        throw EDataExportError(kMsgAmountOverflow + QStringLiteral("\r") + assetText(r), context,
+                               EDataExportError::AmountOverflow);
+    }
+}
+
+// Hands an asset's row to the writer; a value the file cannot carry is said to be the
+// asset's.
+void toSink(const std::function<void(const QStringList&)>& sink, const QStringList& row, const TKsSisanRec& r)
+{
+    try {
+        sink(row);
+    } catch (const EXmlValueError& e) {
+        EXmlValueError named(e);
+        named.setSubject(assetText(r));
+        throw named;
+    }
+}
+
+// The running sum of the lump-sum assets' bases; an overflow names the asset whose base
+// did not fit.
+void addKisokin(Currency& sum, const TKsSisanRec& r)
+{
+    assetRow(r, [&] {
+        sum += r.KISOKIN;
+        return QStringList();
+    });
 }
 
 void readPeriod(Row& q, TKsSisanRec& r)
@@ -80,6 +138,7 @@ Currency amount(Row& q, const char* name) { return q.fieldByName(name).asCurrenc
 // Straight-line and declining-balance columns.
 void readDepreciation(Row& q, TKsSisanRec& r)
 {
+    readIdentity(q, r);
     readNames(q, r);
     readPeriod(q, r);
     r.TAIYOUYY = q.fieldByName("TAIYOUYY").asInteger();
@@ -162,7 +221,7 @@ int THojinZeiGenka19DataMake::readSchedule(int kind, const RowSink& sink, Curren
         return forEachRow(q, [&](Row& row) {
             TKsSisanRec r;
             readDepreciation(row, r);
-            sink(fnTeigakuhouRow(r, AccInf));
+            toSink(sink, assetRow(r, [&] { return fnTeigakuhouRow(r, AccInf); }), r);
         });
     case 2:
         q.setSql(sqlOf(2));
@@ -179,30 +238,32 @@ int THojinZeiGenka19DataMake::readSchedule(int kind, const RowSink& sink, Curren
             r.KAITEISYUTOKUKAGAKU = amount(row, "KAITEISYUTOKUKAGAKU");
             r.ISINPKAITEISYUTOKUKAGAKU = row.fieldByName("ISINPKAITEISYUTOKUKAGAKU").asInteger();
             r.KAITEISYUTOKUKAGAKU_INPUT = amount(row, "KAITEISYUTOKUKAGAKU_INPUT");
-            sink(fnTeirituhouRow(r, AccInf));
+            toSink(sink, assetRow(r, [&] { return fnTeirituhouRow(r, AccInf); }), r);
         });
     case 3:
         q.setSql(sqlOf(6));
         return forEachRow(q, [&](Row& row) {
             TKsSisanRec r;
+            readIdentity(row, r);
             readNames(row, r);
             readPeriod(row, r);
             r.SYUTOKIN = amount(row, "SYUTOKIN");
             r.ZANKAHOSYOUGAKU = amount(row, "ZANKAHOSYOUGAKU");
             r.TAIYOUYY = row.fieldByName("TAIYOUYY").asInteger();
             r.FUTUSYOUKIN = amount(row, "FUTUSYOUKIN");
-            sink(fnLeaseRow(r));
+            toSink(sink, assetRow(r, [&] { return fnLeaseRow(r); }), r);
         });
     case 4:
         q.setSql(sqlOf(3));
         return forEachRow(q, [&](Row& row) {
             TKsSisanRec r;
+            readIdentity(row, r);
             readNames(row, r);
             readPeriod(row, r);
             r.KISOKIN = amount(row, "KISOKIN");
             r.TAIYOUYY = row.fieldByName("TAIYOUYY").asInteger();
             r.SYOUKINKEI = amount(row, "SYOUKINKEI");
-            sink(fnKintouSyokyakuRow(r));
+            toSink(sink, assetRow(r, [&] { return fnKintouSyokyakuRow(r); }), r);
         });
     case 5:
         q.setSql(QStringLiteral("SELECT KS.*,K.KNAME FROM KS_SISAN KS\n"
@@ -214,19 +275,21 @@ int THojinZeiGenka19DataMake::readSchedule(int kind, const RowSink& sink, Curren
         q.paramByName(QStringLiteral("KIKAN2")).setDateTime(rtl::atMidnight(AccInf.KIMATU));
         return forEachRow(q, [&](Row& row) {
             TKsSisanRec r;
+            readIdentity(row, r);
             readNames(row, r);
             r.SYUTOKIN = amount(row, "SYUTOKIN");
-            sink(fnSyogakuSyokyakuRow(r));
+            toSink(sink, assetRow(r, [&] { return fnSyogakuSyokyakuRow(r); }), r);
         });
     case 6:
         q.setSql(sqlOf(4));
         return forEachRow(q, [&](Row& row) {
             TKsSisanRec r;
+            readIdentity(row, r);
             readPeriod(row, r);
             r.KISOKIN = amount(row, "KISOKIN");
             r.SYOUKINKEI = amount(row, "SYOUKINKEI");
-            sink(fnIkkatuSyokyakuRow(r));
-            *kisokinSum += r.KISOKIN;
+            toSink(sink, assetRow(r, [&] { return fnIkkatuSyokyakuRow(r); }), r);
+            addKisokin(*kisokinSum, r);
         });
     default: throw rtl::RangeError(QStringLiteral("schedule kind %1 outside 1..6").arg(kind));
     }
@@ -239,7 +302,7 @@ void THojinZeiGenka19DataMake::makeSchedule(int kind, QStringList& tags, std::ve
     Currency kisokinSum;
     const int rows = readSchedule(kind, [&](const QStringList& row) { values.push_back(row); }, &kisokinSum);
     if (rows > 0)
-        prErrCode = 1;
+        prErrCode = TScheduleResult::AssetsRead;
     if (kind == 6) {
         IkkatuTouki_TAG = kIkkatuToukiTags;
         IkkatuTouki_VALUE.clear();
@@ -267,33 +330,16 @@ void THojinZeiGenka19DataMake::readAll()
 
 bool THojinZeiGenka19DataMake::readInTransaction(const std::function<void()>& reading)
 {
-    const bool startedHere = !m_tr.inTransaction();
-    if (startedHere)
-        m_tr.startTransaction();
-    // The reading wrote nothing to the database: a transaction started here is committed,
+    // The reading writes nothing to the database: a transaction started here is committed,
     // also when the reading failed.
-    auto endTransaction = [&] {
-        if (!startedHere || !m_tr.inTransaction())
-            return;
-        try {
-            m_tr.commit();
-        } catch (const std::exception&) {
-            try {
-                m_tr.rollback();
-            } catch (const std::exception&) {
-            }
-        }
-    };
+    fb::TransactionGuard guard(m_tr, fb::EndRule::Commit);
     try {
         reading();
-        if (startedHere)
-            m_tr.commit();
+        guard.commit();
     } catch (const EXmlWriterError&) {
         // The output failed, not the reading: the caller reports it.
-        endTransaction();
         throw;
     } catch (const std::exception& e) {
-        endTransaction();
         QString text;
         if (const auto* db = dynamic_cast<const fb::Error*>(&e))
             text = QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽ ｴﾗｰ\r") + db->text();
@@ -307,24 +353,24 @@ bool THojinZeiGenka19DataMake::readInTransaction(const std::function<void()>& re
         request.buttons = {platform::MbOk};
         request.tag = QStringLiteral("THojinZeiGenka19DataMake.fnHojinGenkaXmlDataNodeSakusei");
         platform::messageSink().show(request);
-        prErrCode = 16;
+        prErrCode = TScheduleResult::ReadFailed;
         return false;
     }
     return true;
 }
 
-int THojinZeiGenka19DataMake::fnHojinGenkaXmlDataNodeSakusei(TXmlSaveDoc& XmlSaveDoc)
+TScheduleResult THojinZeiGenka19DataMake::fnHojinGenkaXmlDataNodeSakusei(TXmlSaveDoc& XmlSaveDoc)
 {
-    prErrCode = 3;
+    prErrCode = TScheduleResult::NoAsset;
     if (!readInTransaction([this] { readAll(); }))
         return prErrCode;
     writeDataNode(XmlSaveDoc);
     return prErrCode;
 }
 
-int THojinZeiGenka19DataMake::fnHojinGenkaXmlDataNodeWrite(TXmlStreamWriter& Writer)
+TScheduleResult THojinZeiGenka19DataMake::fnHojinGenkaXmlDataNodeWrite(TXmlStreamWriter& Writer)
 {
-    prErrCode = 3;
+    prErrCode = TScheduleResult::NoAsset;
     readInTransaction([&] { streamDataNode(Writer); });
     return prErrCode;
 }
@@ -359,7 +405,7 @@ void THojinZeiGenka19DataMake::streamDataNode(TXmlStreamWriter& w)
             &kisokinSum);
         if (rows == 0)
             continue;
-        prErrCode = 1;
+        prErrCode = TScheduleResult::AssetsRead;
         if (kind == 3) {
             w.startElement(GetRecordNodeName(3, 1));
             w.leaf(QStringLiteral("LEASE_BIKOU_UP"), QString());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AccDataLoader.h"
+#include "app/ExportOutcome.h"
 #include "app/FixedAssetSchedules.h"
 #include "app/XmlWriter.h"
 
@@ -32,8 +33,8 @@ public:
     THojinZeiGenka19DataMake(const THojinZeiGenka19DataMake&) = delete;
     THojinZeiGenka19DataMake& operator=(const THojinZeiGenka19DataMake&) = delete;
 
-    // The outcome of the reading: 3 no asset, 1 at least one asset, 16 the reading failed.
-    int prErrCode = 0;
+    // The outcome of the reading (typed: it is not one of the export's codes).
+    TScheduleResult prErrCode = TScheduleResult::NotRead;
 
     // Per schedule the leaf names and one row of texts per asset, in the same order.
     QStringList Teigakuhou_TAG;
@@ -57,17 +58,17 @@ public:
     // a variant the kind does not have is a range error.
     virtual QString GetRecordNodeName(int kind, int variant);
     // Reads the six schedules inside the data transaction (started and committed here only
-    // when it was not active) and writes DATA under the document element. Result 1 when
-    // assets were written, 3 when there was none (DATA written empty), 16 when the reading
-    // failed: the cause has then been shown to the operator and DATA is not written.
-    virtual int fnHojinGenkaXmlDataNodeSakusei(TXmlSaveDoc& XmlSaveDoc);
+    // when it was not active) and writes DATA under the document element. AssetsRead when
+    // assets were written, NoAsset when there was none (DATA written empty), ReadFailed when
+    // the reading failed: the cause has then been shown to the operator (an asset's error
+    // naming the asset) and DATA is not written.
+    virtual TScheduleResult fnHojinGenkaXmlDataNodeSakusei(TXmlSaveDoc& XmlSaveDoc);
     // The same reading written straight to the file as it goes: DATA with each schedule's
     // section and records, one asset at a time, in the order of the file; no row is kept
-    // and the _VALUE tables stay empty. Result 1 when assets were written, 3 when there
-    // was none (DATA written empty), 16 when the reading failed (the cause has been shown;
-    // the writer then holds a partial document, which the caller must not commit). An
-    // error of the writer itself (EXmlWriterError) passes to the caller.
-    virtual int fnHojinGenkaXmlDataNodeWrite(TXmlStreamWriter& Writer);
+    // and the _VALUE tables stay empty. The results of fnHojinGenkaXmlDataNodeSakusei;
+    // after ReadFailed the writer holds a partial document, which the caller must not
+    // commit. An error of the writer itself (EXmlWriterError) passes to the caller.
+    virtual TScheduleResult fnHojinGenkaXmlDataNodeWrite(TXmlStreamWriter& Writer);
 
 private:
     using RowSink = std::function<void(const QStringList&)>;
@@ -79,8 +80,8 @@ private:
     // the number of assets.
     int readSchedule(int kind, const RowSink& sink, Currency* kisokinSum);
     void makeSchedule(int kind, QStringList& tags, std::vector<QStringList>& values);
-    // Runs the reading inside the data transaction; false (prErrCode 16, the cause shown)
-    // when it failed.
+    // Runs the reading inside the data transaction; false (prErrCode ReadFailed, the cause
+    // shown) when it failed.
     bool readInTransaction(const std::function<void()>& reading);
     void streamDataNode(TXmlStreamWriter& Writer);
     void MakeTeigakuhouData();

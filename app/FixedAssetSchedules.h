@@ -14,6 +14,7 @@
 // One asset: the row of KS_SISAN with the account name KNAME of KAMOKUMST. A reader fills
 // the columns its schedule uses; NULL reads as zero, an empty text or no date.
 struct TKsSisanRec {
+    int KANRI = 0; // the management number
     QString KNAME;
     QString MEISYOU;
     QDate SYUTODATE; // invalid (or the zero date 1899-12-30): not set

@@ -1,6 +1,7 @@
 #include "app/IntermediateFile.h"
 
 #include "app/DataExportError.h"
+#include "app/ExportOutputPath.h"
 #include "app/FixedAssetReader.h"
 
 #include "common/AccInf.h"
@@ -19,14 +20,29 @@
 namespace {
 const QString kExportSection = QStringLiteral("GROUPTSUSAN_G");
 
-// The reader's result as the export's errors: 3 nothing to export, 16 the reading failed.
-void raiseForResult(int result)
+// The DOM path's reading as the export's errors, which SetDataNode raises: nothing to
+// export, or the reading failed.
+void raiseForResult(TScheduleResult result)
 {
     switch (result) {
-    case 3: throw EDataExportError(kMsgNoAsset, QString(), EDataExportError::NoAsset);
-    case 16: throw EDataExportError(kMsgReadFailed, QString(), EDataExportError::ReadFailed);
+    case TScheduleResult::NoAsset: throw EDataExportError(kMsgNoAsset, QString(), EDataExportError::NoAsset);
+    case TScheduleResult::ReadFailed: throw EDataExportError(kMsgReadFailed, QString(), EDataExportError::ReadFailed);
     default: break;
     }
+}
+
+// Shows an export error as the writing sequence does: its message and its context, as
+// information when there is nothing to export, otherwise as an error.
+void showExportError(const QString& message, const QString& context, int code, const std::function<void()>& stopAnimation)
+{
+    if (stopAnimation)
+        stopAnimation();
+    platform::MessageRequest request;
+    request.kind = code == EDataExportError::NoAsset ? platform::MessageKind::Information : platform::MessageKind::Error;
+    request.text = message + QStringLiteral("\r") + context + QStringLiteral("\r");
+    request.buttons = {platform::MbOk};
+    request.tag = QStringLiteral("TForm1.writeIntermediateFile");
+    platform::messageSink().show(request);
 }
 
 } // namespace
@@ -101,7 +117,9 @@ bool TComDataExport::SaveExportIni()
         return false;
     ini.writeString(kExportSection, QStringLiteral("DATA"), DataFilePathA);
     ini.writeString(kExportSection, QStringLiteral("KOMONSAKI"), KOMONSAKI);
-    if (IMPORTTYPE == 0)
+    // A name the file system or code page 932 cannot hold, or one with a line break, never
+    // reaches the file (a line break would add a line of its own): the stored name stays.
+    if (IMPORTTYPE == 0 && (ExpFilePath.isEmpty() || fnOutputNameRefusal(ExpFilePath).isEmpty()))
         ini.writeString(kExportSection, QStringLiteral("EXPORTFILE"), ExpFilePath);
     const auto encoding = ini.loadedFromFile() ? ini.encoding() : platform::IniFile::Encoding::Utf16Le;
     return fnDirExists(FComDocIni) && ini.save(ExportIniFile(), encoding);
@@ -221,45 +239,50 @@ void THojinZeiGenkaDataExport::SetDataNode(TXmlSaveDoc& XmlSaveDoc)
     raiseForResult(maker.fnHojinGenkaXmlDataNodeSakusei(XmlSaveDoc));
 }
 
-void TComDataExport::WriteDocument(TXmlSaveDoc& XmlSaveDoc, TXmlStreamWriter& Writer)
+TScheduleResult TComDataExport::WriteDocument(TXmlSaveDoc& XmlSaveDoc, TXmlStreamWriter& Writer)
 {
     SetDataNode(XmlSaveDoc);
     Writer.writeNode(XmlSaveDoc.rootNode());
+    return TScheduleResult::AssetsRead;
 }
 
-void THojinZeiGenkaDataExport::WriteDocument(TXmlSaveDoc& XmlSaveDoc, TXmlStreamWriter& Writer)
+TScheduleResult THojinZeiGenkaDataExport::WriteDocument(TXmlSaveDoc& XmlSaveDoc, TXmlStreamWriter& Writer)
 {
     if (!m_dataDatabase || !m_dataTransaction)
         throw std::logic_error("the export has no data set to read");
     Writer.startNode(XmlSaveDoc.rootNode());
     THojinZeiGenka19DataMake maker(*m_dataDatabase, *m_dataTransaction);
-    raiseForResult(maker.fnHojinGenkaXmlDataNodeWrite(Writer));
-    Writer.endElement();
+    const TScheduleResult result = maker.fnHojinGenkaXmlDataNodeWrite(Writer);
+    if (result != TScheduleResult::ReadFailed)
+        Writer.endElement();
+    return result;
 }
 
-int writeIntermediateFile(TComDataExport& DataExpInfo, const std::function<void()>& stopAnimation)
+TExportOutcome writeIntermediateFile(TComDataExport& DataExpInfo, const std::function<void()>& stopAnimation)
 {
-    int result = 4;
+    TScheduleResult result = TScheduleResult::ReadFailed;
     try {
         TXmlSaveDoc doc(QStringLiteral("1.0"), QStringLiteral("Shift_JIS"), QString());
         DataExpInfo.SetSystemNode(doc);
         DataExpInfo.SetBasicNode(doc);
         TXmlStreamWriter file(DataExpInfo.ExpFilePath, QStringLiteral("1.0"), QStringLiteral("Shift_JIS"), QString());
-        DataExpInfo.WriteDocument(doc, file);
-        file.commit();
-        result = 1;
+        result = DataExpInfo.WriteDocument(doc, file);
+        if (result == TScheduleResult::AssetsRead)
+            file.commit();
     } catch (const EDataExportError& e) {
-        if (stopAnimation)
-            stopAnimation();
-        platform::MessageRequest request;
-        request.kind = e.ErrorCode() == EDataExportError::NoAsset ? platform::MessageKind::Information
-                                                                  : platform::MessageKind::Error;
-        request.text = e.Message() + QStringLiteral("\r") + e.Context() + QStringLiteral("\r");
-        request.buttons = {platform::MbOk};
-        request.tag = QStringLiteral("TForm1.writeIntermediateFile");
-        platform::messageSink().show(request);
+        // An export whose DATA node raises its errors (SetDataNode).
+        showExportError(e.Message(), e.Context(), e.ErrorCode(), stopAnimation);
         if (e.ErrorCode() == EDataExportError::NoAsset)
-            result = 3;
+            return TExportOutcome::nothingToExport();
+        return TExportOutcome::failed(TExportFailure::Register, EDataExportError::ReadFailed);
     }
-    return result;
+    switch (result) {
+    case TScheduleResult::AssetsRead: return TExportOutcome::created();
+    case TScheduleResult::NoAsset:
+        showExportError(kMsgNoAsset, QString(), EDataExportError::NoAsset, stopAnimation);
+        return TExportOutcome::nothingToExport();
+    default:
+        showExportError(kMsgReadFailed, QString(), EDataExportError::ReadFailed, stopAnimation);
+        return TExportOutcome::failed(TExportFailure::Register, EDataExportError::ReadFailed);
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ExportOutcome.h"
 #include "app/XmlStreamWriter.h"
 #include "app/XmlWriter.h"
 
@@ -105,10 +106,11 @@ public:
     // export (16) or the register could not be read (7).
     virtual void SetDataNode(TXmlSaveDoc& XmlSaveDoc) = 0;
     // Writes the document that XmlSaveDoc has begun (REPORT with SYSTEM and BASIC) to
-    // Writer, with the DATA node. This one builds DATA in the document with SetDataNode and
-    // writes the whole tree; an export that can produce DATA record by record writes it
-    // straight to Writer instead. Raises what SetDataNode raises.
-    virtual void WriteDocument(TXmlSaveDoc& XmlSaveDoc, TXmlStreamWriter& Writer);
+    // Writer, with the DATA node, and says how the reading went. This one builds DATA in
+    // the document with SetDataNode and writes the whole tree (AssetsRead; it raises what
+    // SetDataNode raises); an export that can produce DATA record by record writes it
+    // straight to Writer instead and answers its reading's result.
+    virtual TScheduleResult WriteDocument(TXmlSaveDoc& XmlSaveDoc, TXmlStreamWriter& Writer);
 
 private:
     void setIdentity(int FUNCTIONID_);
@@ -134,7 +136,7 @@ public:
 
     void SetDataNode(TXmlSaveDoc& XmlSaveDoc) override;
     // Streams DATA from the register: memory stays the same whatever the number of assets.
-    void WriteDocument(TXmlSaveDoc& XmlSaveDoc, TXmlStreamWriter& Writer) override;
+    TScheduleResult WriteDocument(TXmlSaveDoc& XmlSaveDoc, TXmlStreamWriter& Writer) override;
 
 private:
     fb::Database* m_dataDatabase = nullptr;
@@ -143,10 +145,11 @@ private:
 
 // The writing sequence of the wizard's Finish: begins the document ("1.0", "Shift_JIS")
 // with SYSTEM and BASIC and writes it with DATA (WriteDocument) to ExpFilePath as it goes.
-// Result 1 when the file was created, 3 when there was nothing to export (information
-// shown), 4 when the export failed (error shown). Any other error (the file cannot be written) passes to the caller.
-// The file is written under a temporary name in its folder and renamed over ExpFilePath
-// only when everything succeeded; nothing is left and an earlier file stays untouched
-// otherwise. stopAnimation runs before an export error is shown (the wizard stops its
-// progress dialog's animation there).
-int writeIntermediateFile(TComDataExport& DataExpInfo, const std::function<void()>& stopAnimation = {});
+// Created when the file was written; NothingToExport when there was nothing to export
+// (information shown); Failed with the export's code when the register could not be read
+// (error shown). An error of the file itself (EXmlWriterError) or any other error passes to
+// the caller. The file is written under a temporary name in its folder and renamed over
+// ExpFilePath only when everything succeeded; nothing is left and an earlier file stays
+// untouched otherwise. stopAnimation runs before an export error is shown (the wizard stops
+// its progress dialog's animation there).
+TExportOutcome writeIntermediateFile(TComDataExport& DataExpInfo, const std::function<void()>& stopAnimation = {});

@@ -34,19 +34,6 @@ const QString kPressServerSettings = QStringLiteral("[サーバー設定]ボタ�
 
 void errorBox(const QString& text) { platform::showMessage(platform::MessageKind::Error, text); }
 
-// The system database's transaction, started here when it was not active.
-struct DefTransaction {
-    fb::Transaction& t = DM->IBTransactionDEF;
-    bool started = false;
-    DefTransaction()
-    {
-        if (!t.inTransaction()) {
-            t.startTransaction();
-            started = true;
-        }
-    }
-};
-
 } // namespace
 
 TLogonBox::TLogonBox(QWidget* AOwner) : QDialog(AOwner)
@@ -233,9 +220,9 @@ bool TLogonBox::ConnectSystemDatabase()
 
 void TLogonBox::ReadOperatorInfo(int ALoginCode)
 {
-    DefTransaction tr;
+    fb::TransactionGuard tr(DM->IBTransactionDEF);
     try {
-        fb::Query q(&DM->IBDatabaseDEF, &tr.t);
+        fb::Query q(&DM->IBDatabaseDEF, &DM->IBTransactionDEF);
         q.setSql(QStringLiteral("SELECT OPNAME,JIMUSHO,OKINIIRI FROM OPERATOR\nWHERE GROUPID=:GROUPID\nAND OPCODE=:OPCODE"));
         q.paramByName(QStringLiteral("GROUPID")).setInteger(SystemDef.GROUPID);
         q.paramByName(QStringLiteral("OPCODE")).setInteger(ALoginCode);
@@ -249,12 +236,10 @@ void TLogonBox::ReadOperatorInfo(int ALoginCode)
         q.close();
         SystemDef.OPNAME = name;
         SystemDef.OPAccount = jimusho == 1;
-        if (tr.started)
-            tr.t.commit();
+        tr.commit();
     } catch (const std::exception&) {
-        // The name stays as it was; the log-on goes on without it.
-        if (tr.started && tr.t.inTransaction())
-            tr.t.rollback();
+        // The name stays as it was; the log-on goes on without it. What was started here
+        // is rolled back.
     }
 }
 
@@ -262,9 +247,10 @@ void TLogonBox::ReadOperatorRights(int ALoginCode)
 {
     SystemDef.OPMyNumberAdm = false;
     SystemDef.OPSyouninsya = false;
-    DefTransaction tr;
+    // A look-up: what was started here is committed, also after a failure.
+    fb::TransactionGuard tr(DM->IBTransactionDEF, fb::EndRule::Commit);
     try {
-        fb::Query q(&DM->IBDatabaseDEF, &tr.t);
+        fb::Query q(&DM->IBDatabaseDEF, &DM->IBTransactionDEF);
         q.setSql(QStringLiteral("SELECT MYNUMBER_ADM,SHONIN FROM OPERATOR\nWHERE (GROUPID=:GROUPID) AND (OPCODE=:OPCODE)"));
         q.paramByName(QStringLiteral("GROUPID")).setInteger(SystemDef.GROUPID);
         q.paramByName(QStringLiteral("OPCODE")).setInteger(ALoginCode);
@@ -274,11 +260,8 @@ void TLogonBox::ReadOperatorRights(int ALoginCode)
             SystemDef.OPSyouninsya = q.fieldByName(QStringLiteral("SHONIN")).asInteger() == 1;
         }
         q.close();
-        if (tr.started)
-            tr.t.commit();
+        tr.commit();
     } catch (const std::exception&) {
-        if (tr.started && tr.t.inTransaction())
-            tr.t.commit();
     }
 }
 
@@ -306,7 +289,6 @@ void TLogonBox::OKBtnClick()
         return;
 
     const QString failed = QStringLiteral("ログイン処理に失敗しました。\r%1を終了します。").arg(SystemDef.AppName);
-    fb::Transaction& tr = DM->IBTransactionDEF;
     try {
         int loginCode = 0, jobLevel = 0;
         const int num = LogonUserTest(code, txtPassword->text(), loginCode, jobLevel);
@@ -324,14 +306,13 @@ void TLogonBox::OKBtnClick()
         FAppIniCreateBox->SetConStateIniFile(kind);
         accept();
     } catch (const fb::Error& e) {
-        if (tr.inTransaction())
-            tr.rollback();
+        // Whatever the log-on left open is rolled back.
+        fb::endQuietly(DM->IBTransactionDEF, fb::EndRule::RollBack);
         pcFbErrorReport(e, QStringLiteral("TLogonBox.OKBtnClick"), QString(), true);
         errorBox(failed);
         reject();
     } catch (const std::exception& e) {
-        if (tr.inTransaction())
-            tr.rollback();
+        fb::endQuietly(DM->IBTransactionDEF, fb::EndRule::RollBack);
         pcShowErrorDetail(failed, QString::fromStdString(e.what()));
         reject();
     }
@@ -339,11 +320,10 @@ void TLogonBox::OKBtnClick()
 
 int TLogonBox::LogonUserTest(int AOpCode, const QString& APassword, int& ALoginCode, int& AJobLevel)
 {
-    fb::Transaction& tr = DM->IBTransactionDEF;
-    if (!tr.inTransaction())
-        tr.startTransaction();
+    // The test commits the system transaction, also one that was already active.
+    fb::TransactionGuard tr(DM->IBTransactionDEF, fb::EndRule::RollBack, fb::Begin::Adopt);
     SystemDef.OPCODE = 0;
-    fb::Query q(&DM->IBDatabaseDEF, &tr);
+    fb::Query q(&DM->IBDatabaseDEF, &DM->IBTransactionDEF);
     q.setSql(QStringLiteral("SELECT NUM,LOGINCODE,JOBLEVEL FROM LOGONUSERTEST(:PCNAME,:GROUPID,:OPCODE,:APPVERSION,:PASWORD)"));
     q.paramByName(QStringLiteral("PCNAME")).setString(SystemDef.PCNAME);
     q.paramByName(QStringLiteral("GROUPID")).setInteger(SystemDef.GROUPID);

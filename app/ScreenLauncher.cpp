@@ -99,14 +99,12 @@ QVariant validateDataHook(const QString& AHostName, const QString& ADataPath, in
         platform::showMessage(platform::MessageKind::Error, kDamaged);
     try {
         if (DM) {
-            fb::Transaction& t = DM->IBTransactionDEF;
-            const bool started = !t.inTransaction();
-            if (started)
-                t.startTransaction();
-            try {
+            // A transaction started here is not left open for the next caller to mistake
+            // for its own: a failure rolls it back.
+            fb::runInTransaction(DM->IBTransactionDEF, fb::EndRule::RollBack, [&] {
                 int rec = 0, child = 0;
                 steps.LocalPathToDataListRecNo(ADataPath, rec, child);
-                fb::Sql sql(&DM->IBDatabaseDEF, &t);
+                fb::Sql sql(&DM->IBDatabaseDEF, &DM->IBTransactionDEF);
                 if (rec > 0 && child == 0) {
                     sql.setSql(QStringLiteral("UPDATE DATALIST SET DATA_STATUS=1\nWHERE REC=:REC"));
                     sql.paramByName(QStringLiteral("REC")).setInteger(rec);
@@ -117,15 +115,7 @@ QVariant validateDataHook(const QString& AHostName, const QString& ADataPath, in
                     sql.paramByName(QStringLiteral("ROWNO")).setInteger(child);
                     sql.execute();
                 }
-                if (started)
-                    t.commit();
-            } catch (...) {
-                // A transaction started here is not left open for the next caller to
-                // mistake for its own.
-                if (started && t.inTransaction())
-                    t.rollback();
-                throw;
-            }
+            });
         }
         steps.WriteIniFileDataStatus(AppConType, ADataPath, brdsHason);
     } catch (const EStepNotAvailable& e) {

@@ -1,6 +1,7 @@
 #include "app/WizardDataSetSteps.h"
 
-#include "app/CloudShareLink.h"
+#include "app/CloudShareSeams.h"
+#include "app/ExportSession.h"
 #include "app/IntermediateFile.h"
 #include "app/ScreenLauncher.h"
 #include "app/WizardForm.h"
@@ -12,7 +13,7 @@
 #include "common/WindowHelpers.h"
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
-#include "datasets/DataSentakuListCtl.h"
+#include "datasets/lists/DataSentakuListCtl.h"
 #include "platform/MessageSink.h"
 #include "ui/AnimeProgressDialog.h"
 #include "ui/PlugInFormRegistry.h"
@@ -228,20 +229,10 @@ bool TWizardDataSetSteps::connectAndRead(TForm1& AForm)
 
 QStringList TWizardDataSetSteps::failedCheck(TForm1& AForm)
 {
-    SystemDef.DataVersion = DM->fnGetDataBaseVer();
-    const QString permitted = AForm.DataExpInfo->VSZPERMITVER;
-    if (!TForm1::isVersionAtLeast(SystemDef.DataVersion, permitted))
-        return {QStringLiteral("このプログラムで処理できるデータバージョンに達していません。"),
-                QStringLiteral("データバージョン:") + permitted + QStringLiteral("以降のデータを選択して下さい。"),
-                kSelectAnother};
-    if (!DM->IsDataPassword(0))
-        return {QStringLiteral("このデータに設定されている「パスワード」と一致しませんでした。"), kSelectAnother};
-    if (!DM->fnGetExistsOpeDefSisetu())
-        return {QStringLiteral("このデータを扱う権限がありません。"), kSelectAnother};
-    if (!DM->IsAuthSitenZentai(SystemDef.OPCODE))
-        return {QStringLiteral("このデータを扱う権限が不足しています。（支店毎の処理権限をすべて有していない）"),
-                kSelectAnother};
-    return {};
+    QStringList refusal = TExportSession::dataSetRefusal(*AForm.DataExpInfo);
+    if (!refusal.isEmpty())
+        refusal << kSelectAnother;
+    return refusal;
 }
 
 bool TWizardDataSetSteps::confirm(TForm1& AForm, const QStringList& ALines)

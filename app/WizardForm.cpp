@@ -1,6 +1,6 @@
 #include "app/WizardForm.h"
 
-#include "app/CloudShareLink.h"
+#include "app/CloudShareSeams.h"
 #include "app/ExportTextSplitter.h"
 #include "app/IntermediateFile.h"
 #include "app/LogonBox.h"
@@ -13,7 +13,7 @@
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
 #include "data/DataModuleSeams.h"
-#include "datasets/DataSentakuListCtl.h"
+#include "datasets/lists/DataSentakuListCtl.h"
 #include "platform/CallerWindow.h"
 #include "platform/MessageSink.h"
 #include "ui/AnimeProgressDialog.h"
@@ -36,7 +36,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <array>
 #include <limits>
 
 namespace {
@@ -222,15 +221,6 @@ void TForm1::installHooks()
 
 void TForm1::stop(const QString& AText) { platform::showMessage(platform::MessageKind::Error, AText); }
 
-QString TForm1::appInfoExeName()
-{
-    const QString exe = QCoreApplication::applicationFilePath();
-    const QString dir = qEnvironmentVariable("VELMAR_APPINFO_DIR");
-    if (dir.isEmpty())
-        return exe;
-    return QDir(dir).filePath(QFileInfo(exe).fileName());
-}
-
 bool TForm1::FormCreate(const QStringList& AArguments)
 {
     // 1. The upward hooks.
@@ -273,7 +263,7 @@ bool TForm1::FormCreate(const QStringList& AArguments)
         removePage(QStringLiteral("page4"));
     }
     // 4. "AppInfo.ini".
-    const int appInfo = fnReadAppInfo(appInfoExeName(), AppInfo);
+    const int appInfo = fnReadAppInfo(startup::appInfoExeName(), AppInfo);
     if (appInfo != AppInfoRead) {
         stop(fnAppInfoErrorText(appInfo));
         return false;
@@ -282,7 +272,7 @@ bool TForm1::FormCreate(const QStringList& AArguments)
     if (AppInfo.OEM == QStringLiteral("HalvernData"))
         EditionKbn = 1;
     // 6.
-    setProductConstants();
+    startup::setProductConstants();
     // 7. The export object.
     DataExpInfo = std::make_unique<THojinZeiGenkaDataExport>(QCoreApplication::applicationFilePath(), ExpFilePath,
                                                             static_cast<int>(FunctionID));
@@ -291,7 +281,7 @@ bool TForm1::FormCreate(const QStringList& AArguments)
         return false;
     }
     // 8. The installed accounting product.
-    if (!isVersionAtLeast(DataExpInfo->PGVER, DataExpInfo->VSZPERMITVER)) {
+    if (!startup::isVersionAtLeast(DataExpInfo->PGVER, DataExpInfo->VSZPERMITVER)) {
         stop(QStringLiteral("このアプリケーションはインストールされている「") + AppInfo.AppTitle +
              QStringLiteral("」のバージョンに対応していません。") + QStringLiteral("\r") + QStringLiteral("バージョン:") +
              DataExpInfo->VSZPERMITVER + QStringLiteral("以降をインストールしてください。") + QStringLiteral("\r") +
@@ -315,31 +305,6 @@ bool TForm1::FormCreate(const QStringList& AArguments)
         Label4a->setText(QStringLiteral("連動先となる『%1』で使用する中間ファイルを指定します。").arg(target));
     Edit4a->setText(DataExpInfo->ExpFilePath);
     return true;
-}
-
-bool TForm1::isVersionAtLeast(const QString& AInstalled, const QString& ARequired)
-{
-    // Compared part by part: the text "%.2d%.2d%.2d" of the parts would let a part of 100
-    // or more spill into the part before it (16.100.0 would pass 17.0.0).
-    auto parts = [](const QString& text) {
-        ComDataExp::TMojiBunkatu splitter;
-        splitter.setDelimiter(QLatin1Char('.'));
-        splitter.Execute(text);
-        std::array<qint64, 3> v{0, 0, 0};
-        const int n = splitter.ItemCount();
-        if (n >= 1 && n <= 3)
-            for (int i = 0; i < n; ++i) {
-                bool ok = false;
-                const qint64 x = splitter.ItemGetter(i).toLongLong(&ok);
-                v[static_cast<std::size_t>(i)] = ok ? x : 0;
-            }
-        return v;
-    };
-    const auto installed = parts(AInstalled);
-    const auto required = parts(ARequired);
-    if (installed == std::array<qint64, 3>{0, 0, 0} || installed[0] < 0 || installed[1] < 0 || installed[2] < 0)
-        return false;
-    return installed >= required;
 }
 
 bool TForm1::InitForm()

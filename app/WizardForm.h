@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ExportOutcome.h"
+#include "app/StartupRules.h"
 #include "common/Message2.h"
 
 #include <QString>
@@ -47,26 +49,9 @@ public:
     // False when the run ends there (the application is terminated).
     bool FirstShowing();
 
-    // Whether installed >= required, versions "major.minor.release" (1 to 3 parts; any
-    // other count is 0.0.0). The installed version must be above 0.
-    static bool isVersionAtLeast(const QString& AInstalled, const QString& ARequired);
-
-    // The folder from which "AppInfo.ini" is read: the directory of the environment
-    // variable VELMAR_APPINFO_DIR when it is set (tests), else the executable's folder.
-    static QString appInfoExeName();
-
-    // Part of FormCreate, InitForm: the product constants from "AppInfo.ini", the settings
-    // record and the local connection file, its creation with defaults.
-    static void setProductConstants();
+    // Part of InitForm: the settings record and the local connection file, its creation
+    // with defaults (the window-free rules are in StartupRules.h).
     void initSystemDefinitions();
-    // The part of initSystemDefinitions that needs no window (the export tool uses it as
-    // well): user and computer names, the program's, the application's and the system
-    // database's folders, the connection's defaults and the local connection file's path
-    // (APPINI). Raises EInitFailure when the application-data folder cannot be found.
-    static void initSystemFolders();
-    // The LOCAL section of the local connection file into the settings record, stand-alone
-    // in group 10000 until the log-on chooses.
-    static void readLocalConnection();
     bool createLocalIniFile();
 
     // The close sequence (FormCloseQuery).
@@ -83,7 +68,10 @@ public:
     void btnCancelClick();
     bool takeSelectedDataInfo();
     void buildSummaryPage();
-    int writeIntermediateFile();
+    // The export of the Finish through the export session; its outcome decides the end state.
+    TExportOutcome writeIntermediateFile();
+    // The output path of a text typed on page4 (a bare name is put in the Documents folder).
+    QString outputPath(const QString& AText) const;
     // The page of the notebook named so, or nullptr (removed).
     QWidget* page(const QString& AName) const;
     QString currentPageName() const;
@@ -140,6 +128,8 @@ private:
     void callerHandshake();
     void installHooks();
 
+    // The path the 参照 dialog's own question allowed to be replaced.
+    QString FConfirmedPath;
     bool FShownOnce = false;
     bool FClosingByProgram = false;
     bool FHooksInstalled = false;
@@ -147,13 +137,3 @@ private:
 
 // ChoseiPixcel of a frame height: 2 x (height - 4) above 4, else 0.
 int fnChoseiPixcel(int AFlameHeight);
-
-// The initialisation failure that initSystemDefinitions raises; its text is FErrorMessage.
-class EInitFailure : public std::runtime_error {
-public:
-    explicit EInitFailure(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    const QString& text() const { return m_text; }
-
-private:
-    QString m_text;
-};

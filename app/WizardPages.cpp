@@ -2,6 +2,7 @@
 // summary and the finish (methods of TForm1).
 #include "app/WizardForm.h"
 
+#include "app/ExportSession.h"
 #include "app/IntermediateFile.h"
 #include "app/WizardSeams.h"
 #include "common/AccInf.h"
@@ -34,6 +35,8 @@ QString folderPart(const QString& path)
 }
 
 QString kanjiDate(const QDate& d) { return fnDateToStrKanji(QStringLiteral("yyyy年m月d日"), 3, d); }
+
+const QString kChooseAnother = QStringLiteral("別のﾌｧｲﾙを指定してから[次へ]をｸﾘｯｸしてください。");
 
 } // namespace
 
@@ -72,6 +75,25 @@ void TForm1::Wizard1NextClicking(QObject*, bool, bool& AllowChange)
             Button2->setText(QStringLiteral("次へ(&N) >"));
             return;
         }
+        // A name that cannot be held, a database or a file of the data set is refused
+        // before anything is read; an existing file is replaced only when the operator agrees.
+        const QString target = outputPath(path);
+        if (const QString why = TExportSession::outputRefusal(target); !why.isEmpty()) {
+            warning(why + QStringLiteral("\r") + target + QStringLiteral("\r") + kChooseAnother);
+            Button2->setText(QStringLiteral("次へ(&N) >"));
+            return;
+        }
+        if (QFileInfo::exists(target) && target != FConfirmedPath) {
+            const int answer = platform::showMessage(
+                platform::MessageKind::Confirmation,
+                QStringLiteral("指定された中間ﾌｧｲﾙは既に存在します。\r上書きしてもよろしいですか？\r") + target,
+                {platform::MbYes, platform::MbNo}, platform::MbNo);
+            if (answer != platform::MbYes) {
+                Button2->setText(QStringLiteral("次へ(&N) >"));
+                return;
+            }
+            FConfirmedPath = target;
+        }
         buildSummaryPage();
         AllowChange = true;
     }
@@ -103,9 +125,7 @@ void TForm1::buildSummaryPage()
     e.KikanTo = AccInf.EndMNum;
     e.LastNo = AccInf.EndMNum;
     if (PHandle == 0) {
-        QString path = Edit4a->text();
-        if (folderPart(path).isEmpty())
-            path = FMyDoc + QLatin1Char('/') + path;
+        const QString path = outputPath(Edit4a->text());
         e.ExpFilePath = path;
         lines << QString() << QStringLiteral("【中間ファイル】") << QStringLiteral(" %1").arg(path);
     }
@@ -150,15 +170,23 @@ void TForm1::BitBtn4aClick()
     dialog.setDirectory(!folder.isEmpty() && QDir(folder).exists() ? folder : FMyDoc);
     if (current.exists() && current.isFile())
         dialog.selectFile(current.fileName());
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         Edit4a->setText(dialog.selectedFiles().first());
+        // The dialog has asked before an existing file is chosen.
+        FConfirmedPath = outputPath(Edit4a->text());
+    }
 }
 
-int TForm1::writeIntermediateFile()
+QString TForm1::outputPath(const QString& AText) const
 {
-    if (auto* hojin = dynamic_cast<THojinZeiGenkaDataExport*>(DataExpInfo.get()); hojin && DM)
-        hojin->setDataConnection(&DM->IBDatabaseDAT, &DM->IBTransactionDAT);
-    return ::writeIntermediateFile(*DataExpInfo, [this] { xAnimeProgressDialog1->SetAnimeActive(false); });
+    // A name without folder goes to the Documents folder.
+    return folderPart(AText).isEmpty() ? FMyDoc + QLatin1Char('/') + AText : AText;
+}
+
+TExportOutcome TForm1::writeIntermediateFile()
+{
+    TExportSession session(*DataExpInfo);
+    return session.write([this] { xAnimeProgressDialog1->SetAnimeActive(false); });
 }
 
 void TForm1::Wizard1NextClick(QObject*, bool FinalState)
@@ -171,30 +199,37 @@ void TForm1::Wizard1NextClick(QObject*, bool FinalState)
     xAnimeProgressDialog1->SetCancelBtnShow(false);
     xAnimeProgressDialog1->Execute(this);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    int result = 4;
+    TExportOutcome outcome;
     QString unexpected;
+    // A failed write the export has reported with its reason.
+    bool writeReported = false;
     try {
-        result = writeIntermediateFile();
+        outcome = writeIntermediateFile();
+        writeReported = outcome.failure == TExportFailure::Write;
     } catch (const std::exception& e) {
-        result = 4;
+        outcome = TExportOutcome::failed(TExportFailure::Write);
         unexpected = QString::fromStdString(e.what());
     } catch (...) {
-        result = 4;
+        outcome = TExportOutcome::failed(TExportFailure::Write);
     }
     xAnimeProgressDialog1->Hide();
     QGuiApplication::restoreOverrideCursor();
-    if (result == 1) {
+    EndState = outcome.endState();
+    switch (outcome.end) {
+    case TExportEnd::Created:
         if (PHandle == 0)
             platform::showMessage(platform::MessageKind::Information, QStringLiteral("中間ファイルが作成されました。\r"));
-        EndState = 0;
         closeByProgram();
-    } else if (result == 3) {
-        EndState = 1;
-    } else {
-        // An error the export did not show itself (the file could not be written) comes
-        // with its details.
-        pcShowErrorDetail(QStringLiteral("中間ファイルの作成に失敗しました。\r"), unexpected);
-        EndState = 2;
+        break;
+    case TExportEnd::NothingToExport:
+        // The export has shown its information; the operator may choose another data set.
+        break;
+    case TExportEnd::Failed:
+        // Every failure but a write the export has reported (after the export's own error,
+        // or an unexpected one with its details) is reported here.
+        if (!writeReported)
+            pcShowErrorDetail(QStringLiteral("中間ファイルの作成に失敗しました。\r"), unexpected);
         closeByProgram();
+        break;
     }
 }

@@ -4,6 +4,8 @@
 
 #include <QSaveFile>
 
+#include <cerrno>
+
 #include <libxml/tree.h>
 
 #include <stdexcept>
@@ -313,15 +315,25 @@ void TXmlStreamWriter::flushIfFull()
 
 void TXmlStreamWriter::flush()
 {
+    // The system's error number is taken at once: it says why (a full disk, a read-only or
+    // missing folder) where the file's error text may not.
+    errno = 0;
     if (!m_file) {
         auto file = std::make_unique<QSaveFile>(m_fileName);
-        if (!file->open(QIODevice::WriteOnly))
-            throw EXmlWriterError(QStringLiteral("\"%1\" cannot be created: %2").arg(m_fileName, file->errorString()));
+        // Unbuffered: each chunk goes to the file at once and a short write (a full disk)
+        // is seen here. Through the file's own buffer a short write at the end went
+        // unnoticed and a cut-off file was renamed over the target as if complete.
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            const int err = errno;
+            throw EXmlWriterError(QStringLiteral("\"%1\" cannot be created: %2").arg(m_fileName, file->errorString()), err);
+        }
         m_file = std::move(file);
     }
     const auto size = static_cast<qint64>(m_buf.size());
-    if (m_file->write(m_buf.data(), size) != size)
-        throw EXmlWriterError(QStringLiteral("\"%1\" cannot be written: %2").arg(m_fileName, m_file->errorString()));
+    if (m_file->write(m_buf.data(), size) != size) {
+        const int err = errno;
+        throw EXmlWriterError(QStringLiteral("\"%1\" cannot be written: %2").arg(m_fileName, m_file->errorString()), err);
+    }
     m_buf.clear(); // keeps its room
 }
 
@@ -330,7 +342,10 @@ void TXmlStreamWriter::commit()
     if (!m_open.empty())
         throw std::logic_error("the document still has open elements");
     flush();
-    if (!m_file->commit())
-        throw EXmlWriterError(QStringLiteral("\"%1\" cannot be written: %2").arg(m_fileName, m_file->errorString()));
+    errno = 0;
+    if (!m_file->commit()) {
+        const int err = errno;
+        throw EXmlWriterError(QStringLiteral("\"%1\" cannot be written: %2").arg(m_fileName, m_file->errorString()), err);
+    }
     m_file.reset();
 }

@@ -132,8 +132,9 @@ std::vector<Piece> pieces(const QString& text, bool cp932, const char* what)
             len = 2;
         }
         if (!isXmlChar(c))
-            throw EXmlWriterError(QStringLiteral("the %1 \"%2\" holds the character %3, which an XML file cannot carry")
-                                      .arg(QLatin1String(what), text, codePointName(c)));
+            throw EXmlValueError(QStringLiteral("the %1 \"%2\" holds the character %3, which an XML file cannot carry")
+                                     .arg(QLatin1String(what), text, codePointName(c)),
+                                 codePointName(c));
         const QString ch = text.mid(i, len);
         if (wholeFits || c < 0x80 || cp932HoldsExactly(ch)) {
             run += ch;

@@ -53,7 +53,10 @@ void pcXmlInitShiftJis()
     });
 }
 
-EXmlWriterError::EXmlWriterError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+EXmlWriterError::EXmlWriterError(const QString& text, int systemError)
+    : std::runtime_error(text.toStdString()), m_text(text), m_systemError(systemError)
+{
+}
 
 TXmlSaveDoc::TXmlSaveDoc(const QString& Ver, const QString& Encoding, const QString& Standalone)
     : m_encoding(Encoding), m_cp932(Encoding.compare(QLatin1String("Shift_JIS"), Qt::CaseInsensitive) == 0)

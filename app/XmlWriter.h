@@ -32,11 +32,29 @@ void pcXmlInitShiftJis();
 // carry, a missing parent node, a file that cannot be written.
 class EXmlWriterError : public std::runtime_error {
 public:
-    explicit EXmlWriterError(const QString& text);
+    // systemError: the system's error number of a failed file operation (0: none known).
+    explicit EXmlWriterError(const QString& text, int systemError = 0);
     const QString& text() const { return m_text; }
+    int systemError() const { return m_systemError; }
 
 private:
     QString m_text;
+    int m_systemError = 0;
+};
+
+// A text that an XML file cannot carry: it holds a character XML does not allow (a control
+// character). character() names it ("U+0001"); subject() says whose value it is, when the
+// caller knows (an asset of the register).
+class EXmlValueError : public EXmlWriterError {
+public:
+    EXmlValueError(const QString& text, const QString& character) : EXmlWriterError(text), m_character(character) {}
+    const QString& character() const { return m_character; }
+    const QString& subject() const { return m_subject; }
+    void setSubject(const QString& subject) { m_subject = subject; }
+
+private:
+    QString m_character;
+    QString m_subject;
 };
 
 struct TXmlNodeAttr {

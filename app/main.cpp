@@ -1,20 +1,15 @@
+#include "app/ProgramParts.h"
 #include "app/UiScript.h"
 #include "app/WizardForm.h"
-#include "app/XmlWriter.h"
-#include "comm/DataTusinForm.h"
 #include "common/FbErrorReport.h"
 #include "common/Message2.h"
-#include "common/ProcessValues.h"
-#include "data/DataInfomation.h"
 #include "data/DataModule.h"
 #include "data/DataModuleSeams.h"
-#include "datasets/DataSentakuBox.h"
-#include "datasets/DataSentakuListCtl.h"
-#include "ledger/BalanceEngineInstall.h"
 #include "platform/MessageSink.h"
+#include "print/PrintEngine.h"
 #include "platform/NamedMutex.h"
 #include "platform/TerminationRequest.h"
-#include "ui/InputDlgInstall.h"
+#include "ui/InputDlgSetup.h"
 #include "ui/QtTexts.h"
 
 #include <QApplication>
@@ -63,22 +58,16 @@ private:
 int main(int argc, char** argv)
 {
     WizardApplication app(argc, argv);
-    pcInitSharedModule();
+    installProgramParts();
     if (QTranslator* texts = loadJapaneseQtTexts(&app))
         QCoreApplication::installTranslator(texts);
-    // A database server of a test run listens on a port of its own instead of 3051.
-    if (const int port = qEnvironmentVariableIntValue("VELMAR_FBSERVER_PORT"); port > 0)
-        FbPort = port;
-    pcXmlInitShiftJis();
+    // What only the program with windows installs.
     installMessage2Sink();
     installUiScriptFromEnvironment();
-    // The lower parts' upward calls that the program fills at start.
-    installDataInfomation();
-    installDataListRows();
-    installDataSelectionScreen();
-    installDataTusinScreen();
-    installBalanceEngineHooks();
-    InitInputDlgBox();
+    installInputDlgBox();
+    // The print library's definition and printer device; a failure is logged and leaves
+    // printing off, the wizard itself does not need it.
+    PrintEngineStart();
 
     const struct {
         const char* name;

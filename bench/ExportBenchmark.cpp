@@ -11,17 +11,14 @@
 // --keep): the schema once, then per size one data set filled by one prepared statement in
 // one transaction.
 
-#include "tools/export/HeadlessExport.h"
 #include "tools/export/StderrMessages.h"
 #include "tools/sampleset/AssetRegister.h"
 #include "tools/sampleset/DataRoot.h"
 
+#include "app/ExportSession.h"
 #include "app/FixedAssetSchedules.h"
+#include "app/ProgramParts.h"
 #include "app/XmlWriter.h"
-#include "common/ProcessValues.h"
-#include "data/DataInfomation.h"
-#include "datasets/DataSentakuListCtl.h"
-#include "ledger/BalanceEngineInstall.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
@@ -64,23 +61,20 @@ int measureExport(const QString& root, const QString& out)
 {
     exporttool::StreamMessageSink sink("velmar-bench-export");
     platform::setMessageSink(&sink);
-    pcInitSharedModule();
-    pcXmlInitShiftJis();
-    installDataInfomation();
-    installDataListRows();
-    installBalanceEngineHooks();
+    installProgramParts();
     QElapsedTimer t;
     t.start();
-    exporttool::ExportRequest request;
+    TExportRequest request;
     request.dataRoot = root;
     request.operatorCode = 10;
     request.password = QStringLiteral("bench");
     request.dataFolder = dataFolder(root);
     request.outFile = out;
-    const exporttool::ExportStatus status = exporttool::runExport(request);
+    request.replace = true; // each of the runs writes the same file
+    const TExportOutcome outcome = TExportSession::run(request);
     const qint64 ns = t.nsecsElapsed();
     platform::setMessageSink(nullptr);
-    return report(ns, status);
+    return report(ns, outcome.end == TExportEnd::Created ? 0 : 1);
 }
 
 const QStringList& tagsOf(int method)

@@ -136,8 +136,10 @@ int TfmDataTusin::ReadDataList()
         if (const auto* fe = dynamic_cast<const fb::Error*>(&e))
             pcFbErrorReport(*fe, QStringLiteral("TDataSentakuBox.GetDataListRecord"),
                             QStringLiteral(u"データリストの取得に失敗しました。"), true);
-        if (started && tr.inTransaction())
-            tr.commit();
+        // A transaction started here is committed (after success it stays active for the
+        // caller's later steps).
+        if (started)
+            fb::endQuietly(tr, fb::EndRule::Commit);
         throw;
     }
 }
@@ -153,9 +155,7 @@ void TfmDataTusin::UpdateDataListRow(unsigned AIndex)
     if (!DM || !IBQueryDEF1)
         throw std::runtime_error("the data module is not available");
     fb::Transaction& tr = DM->IBTransactionDEF;
-    const bool started = !tr.inTransaction();
-    if (started)
-        tr.startTransaction();
+    fb::TransactionGuard guard(tr);
     fb::Query& q = *IBQueryDEF1;
     try {
         q.close();
@@ -194,8 +194,7 @@ void TfmDataTusin::UpdateDataListRow(unsigned AIndex)
                 platform::showMessage(platform::MessageKind::Error, QStringLiteral(u"C_DATALISTが更新出来ません。(1)"),
                                       {platform::MbYes});
                 // Nothing was written; the transaction is not left open behind the stop.
-                if (started && tr.inTransaction())
-                    tr.commit();
+                guard.commit();
                 return;
             }
             q.setSql(QStringLiteral("SELECT * FROM Child_DATALIST\nWHERE (REC=:REC) and (PASNAME LIKE :PASNAME)"));
@@ -207,8 +206,7 @@ void TfmDataTusin::UpdateDataListRow(unsigned AIndex)
                 platform::showMessage(platform::MessageKind::Error, QStringLiteral(u"C_DATALISTが更新出来ません。(2)"),
                                       {platform::MbYes});
                 // Nothing was written; the transaction is not left open behind the stop.
-                if (started && tr.inTransaction())
-                    tr.commit();
+                guard.commit();
                 return;
             }
             const int rowNo = q.fieldByName(QStringLiteral("ROWNO")).asInteger();
@@ -222,15 +220,12 @@ void TfmDataTusin::UpdateDataListRow(unsigned AIndex)
         }
         q.execSQL();
         q.close();
-        if (started && tr.inTransaction())
-            tr.commit();
+        guard.commit();
     } catch (const std::exception& e) {
         q.close();
         if (const auto* fe = dynamic_cast<const fb::Error*>(&e))
             pcFbErrorReport(*fe, QStringLiteral("TDataSentakuBox.UpdateDataListRecord"),
                             QStringLiteral(u"データリストの更新に失敗しました。"), true);
-        if (started && tr.inTransaction())
-            tr.rollback();
         throw;
     }
 }

@@ -3,7 +3,7 @@
 
 #include "comm/CommNotAvailable.h"
 #include "comm/ExchangeSettings.h"
-#include "comm/HostDisplayHooks.h"
+#include "comm/HostDisplaySeams.h"
 #include "comm/TusinSettiPas.h"
 #include "common/AccInf.h"
 #include "common/ConstantTables.h"
@@ -399,8 +399,9 @@ void TfmDataTusin::FormCloseQuery(bool& CanClose)
             }
         }
     }
+    // The system transaction is committed, whoever started it.
     if (DM->IBTransactionDEF.inTransaction())
-        DM->IBTransactionDEF.commit();
+        fb::TransactionGuard(DM->IBTransactionDEF, fb::EndRule::RollBack, fb::Begin::Adopt).commit();
 }
 
 void TfmDataTusin::FormClose(QObject* Sender, TCloseAction& Action)

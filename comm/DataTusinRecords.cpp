@@ -77,11 +77,7 @@ void TfmDataTusin::CloseOwnConnection()
 // rollback itself changes nothing more), and the own connection is closed.
 void TfmDataTusin::RollbackAndCloseOwnConnection()
 {
-    try {
-        if (IBTransaction1.inTransaction())
-            IBTransaction1.rollback();
-    } catch (const std::exception&) {
-    }
+    fb::endQuietly(IBTransaction1, fb::EndRule::RollBack);
     CloseOwnConnection();
 }
 
@@ -116,6 +112,9 @@ bool TfmDataTusin::WriteConsolidationSettings()
     OpenOwnConnection();
     if (IBDatabaseDAT.connected()) {
         try {
+            // The own connection's transaction is committed, also after a failure, as its
+            // disconnect would commit it.
+            fb::TransactionGuard own(IBTransaction1, fb::EndRule::Commit, fb::Begin::Adopt);
             auto write = [this](const QString& ACode, const QString& AText) {
                 IBSQL3.close();
                 IBSQL3.setSql(QStringLiteral("UPDATE ACCREG SET ATEXT=:ATEXT\nWHERE (AGROUP=:AGROUP) AND (ACODE=:ACODE)"));
@@ -127,8 +126,7 @@ bool TfmDataTusin::WriteConsolidationSettings()
             };
             write(QStringLiteral(u"合算データ区分"), gassanKb);
             write(QStringLiteral(u"合算データ数"), gassanSu);
-            if (IBTransaction1.inTransaction())
-                IBTransaction1.commit();
+            own.commit();
         } catch (const std::exception&) {
             // The settings are written as well as they can be; the restore goes on.
         }
@@ -152,11 +150,7 @@ bool TfmDataTusin::HasApprovedEntries()
             reportError(e, QStringLiteral("SIWAKE_VIEW"), QStringLiteral(u"基本情報の取得に失敗しました。\r"));
             result = false;
         }
-        try {
-            if (IBTransaction1.inTransaction())
-                IBTransaction1.commit();
-        } catch (const std::exception&) {
-        }
+        fb::endQuietly(IBTransaction1, fb::EndRule::Commit);
     }
     CloseOwnConnection();
     return result;
@@ -168,6 +162,8 @@ bool TfmDataTusin::ReadDataVersionOrClearArea(bool ARead)
     if (!IBDatabaseDAT.connected())
         return false; // reported once by the connection
     try {
+        // The own connection's transaction: committed, or rolled back after a failure.
+        fb::TransactionGuard own(IBTransaction1, fb::EndRule::RollBack, fb::Begin::Adopt);
         const TDataVersion version = fnReadDataVersion(IBDatabaseDAT, IBTransaction1, TDataVersionRow::Rec1);
         if (ARead) {
             itDataVerMajor = version.Major;
@@ -181,8 +177,7 @@ bool TfmDataTusin::ReadDataVersionOrClearArea(bool ARead)
             IBSQL3.execSQL();
             IBSQL3.close();
         }
-        if (IBTransaction1.inTransaction())
-            IBTransaction1.commit();
+        own.commit();
         CloseOwnConnection();
         return true;
     } catch (const std::exception& e) {
@@ -198,6 +193,7 @@ bool TfmDataTusin::WriteCloudTime(const QDateTime& ATime)
     if (!IBDatabaseDAT.connected())
         return false;
     try {
+        fb::TransactionGuard own(IBTransaction1, fb::EndRule::RollBack, fb::Begin::Adopt);
         if (hasCloudColumns(fnReadDataVersion(IBDatabaseDAT, IBTransaction1, TDataVersionRow::Rec1))) {
             IBSQL3.setSql(QStringLiteral("UPDATE ACCDEF1 SET CLOUD_TIME=:CLOUD_TIME WHERE REC=:REC "));
             IBSQL3.paramByName(QStringLiteral("CLOUD_TIME")).setDateTime(ATime);
@@ -205,8 +201,7 @@ bool TfmDataTusin::WriteCloudTime(const QDateTime& ATime)
             IBSQL3.execSQL();
             IBSQL3.close();
         }
-        if (IBTransaction1.inTransaction())
-            IBTransaction1.commit();
+        own.commit();
         CloseOwnConnection();
         return true;
     } catch (const std::exception& e) {

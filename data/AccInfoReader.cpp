@@ -13,13 +13,11 @@
 #include "common/Scrambler.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
-#include "data/BalanceEngineHooks.h"
+#include "data/BalanceEngineSeams.h"
 #include "data/DataModule.h"
 #include "data/DataVersion.h"
 #include "data/MyNumberScramble.h"
 #include "data/SqlTextParts.h"
-
-#include <optional>
 
 int DataAccessKbn = 0;
 
@@ -65,17 +63,6 @@ QString myNumberSetting(const QString& AKey)
     return fnMyNumberUnscramble(fnTrimWide(kihon(AKey, kText, QString()).toString()));
 }
 
-void commitQuietly(fb::Transaction& t)
-{
-    try {
-        if (t.inTransaction())
-            t.commit();
-    } catch (const std::exception&) {
-        // The failure itself has been reported; a transaction that cannot end goes with
-        // its connection.
-    }
-}
-
 } // namespace
 
 // --- fnGetAccInfo -------------------------------------------------------------------
@@ -90,9 +77,9 @@ bool TDM::fnGetAccInfo()
         // The tax master is read again for this data set when it is first needed.
         pcClearTaxKbnList();
 
-        // 1. The master row.
-        if (!IBTransactionDAT.inTransaction())
-            IBTransactionDAT.startTransaction();
+        // 1. The master row. The reading commits the data transaction when it has read
+        // the version, and after a failure, also when the caller had started it.
+        fb::TransactionGuard guard(IBTransactionDAT, fb::EndRule::Commit, fb::Begin::Adopt);
         acc.setSql(QStringLiteral("SELECT * FROM ACCDEF1"));
         acc.open();
         if (acc.eof())
@@ -348,7 +335,7 @@ bool TDM::fnGetAccInfo()
         AccInf.DataVerMajor = version.Major;
         AccInf.DataVerMinor = version.Minor;
         AccInf.DataVerRev = version.Revision;
-        IBTransactionDAT.commit();
+        guard.commit();
 
         // 12. The data password: plain up to version 6, scrambled from version 7 on.
         AccInf.DataPassword = fnTrimWide(kihon(QStringLiteral(u"データパスワード"), kText, QString()).toString());
@@ -405,7 +392,6 @@ bool TDM::fnGetAccInfo()
         IBQACC1.close();
         pcShowErrorDetail(failed, QString::fromStdString(e.what()));
     }
-    commitQuietly(IBTransactionDAT);
     return false;
 }
 
@@ -454,7 +440,7 @@ TBrZaimuDataType TDM::GetZaimuDataType(int ADataType, int ACodeType)
 {
     const TBrZaimuDataType variant = ADataType == 3 && ACodeType == 1 ? brztDunholt : brztBasic;
     const bool medical = variant == brztDunholt;
-    IBalanceEngineHooks& engine = balanceEngineHooks();
+    IBalanceEngineSeams& engine = balanceEngineSeams();
     engine.pcSetLayoutTables(medical);
     engine.SetSikinguriRecord(medical);
     return variant;
@@ -486,9 +472,9 @@ QString TDM::fnGetAccTotalName(const QString& AKGroup, const QString& AField)
 {
     const QString failed = QStringLiteral(u"集計名称の取得に失敗しました。");
     QString result;
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(IBTransactionDAT);
+        // A look-up: what was started here is committed, also after a failure.
+        fb::TransactionGuard guard(IBTransactionDAT, fb::EndRule::Commit);
         checkSqlIdentifier(AField, QStringLiteral("column"));
         IBQACC1.close();
         IBQACC1.setSql(QStringLiteral("SELECT %1 FROM ACCTOTALNAME\nWHERE KGROUP=:KGROUP").arg(AField));
@@ -502,21 +488,15 @@ QString TDM::fnGetAccTotalName(const QString& AKGroup, const QString& AField)
         pcShowErrorDetail(failed, QString::fromStdString(e.what()));
     }
     IBQACC1.close();
-    if (guard)
-        try {
-            guard->commit();
-        } catch (const std::exception&) {
-        }
     return result;
 }
 
 bool TDM::fnPutAccTotalName(const QString& AKGroup, const QString& AField, const QString& AValue)
 {
     const QString failed = QStringLiteral(u"集計名称の更新に失敗しました。");
-    std::optional<fb::TransactionGuard> guard;
     bool ok = false;
     try {
-        guard.emplace(IBTransactionDAT);
+        fb::TransactionGuard guard(IBTransactionDAT);
         checkSqlIdentifier(AField, QStringLiteral("column"));
         IBQACC1.close();
         IBQACC1.setSql(QStringLiteral("UPDATE ACCTOTALNAME SET %1=:VALUE\nWHERE KGROUP=:KGROUP").arg(AField));
@@ -524,7 +504,7 @@ bool TDM::fnPutAccTotalName(const QString& AKGroup, const QString& AField, const
         IBQACC1.paramByName(QStringLiteral("KGROUP")).setString(AKGroup);
         IBQACC1.execSQL();
         IBQACC1.close();
-        guard->commit();
+        guard.commit();
         ok = true;
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, QStringLiteral("TDM.pcPutAccTotalName"), failed, true);
@@ -532,7 +512,6 @@ bool TDM::fnPutAccTotalName(const QString& AKGroup, const QString& AField, const
         pcShowErrorDetail(failed, QString::fromStdString(e.what()));
     }
     IBQACC1.close();
-    guard.reset(); // rolls back what was started here and is still open
     return ok;
 }
 
@@ -540,9 +519,8 @@ int TDM::fnGetJigyoukubun(const QString& pSCODE)
 {
     const QString failed = QStringLiteral(u"事業区分の取得に失敗しました。");
     int result = -1;
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(IBTransactionDAT);
+        fb::TransactionGuard guard(IBTransactionDAT, fb::EndRule::Commit);
         IBQACC1.close();
         // The code is a parameter, so that any text is only ever compared.
         IBQACC1.setSql(QStringLiteral("SELECT MB_JIGYOU FROM SISETUMST\nWHERE (SCODE=:SCODE)"));
@@ -558,11 +536,6 @@ int TDM::fnGetJigyoukubun(const QString& pSCODE)
         pcShowErrorDetail(failed, QString::fromStdString(e.what()));
     }
     IBQACC1.close();
-    if (guard)
-        try {
-            guard->commit();
-        } catch (const std::exception&) {
-        }
     return result;
 }
 
@@ -572,12 +545,10 @@ QString TDM::fnGetDataBaseVer()
     QString result = none;
     try {
         // This reading has a transaction of its own: one left open is ended first.
-        if (IBTransactionDAT.inTransaction())
-            IBTransactionDAT.commit();
-        IBTransactionDAT.startTransaction();
+        fb::TransactionGuard guard(IBTransactionDAT, fb::EndRule::RollBack, fb::Begin::Fresh);
         IBQACC1.close();
         result = fnReadDataVersion(IBDatabaseDAT, IBTransactionDAT, TDataVersionRow::Rec1).Text();
-        IBTransactionDAT.commit();
+        guard.commit();
         return result;
     } catch (const fb::Error& e) {
         IBQACC1.close();
@@ -587,11 +558,6 @@ QString TDM::fnGetDataBaseVer()
         IBQACC1.close();
         pcShowErrorDetail(QStringLiteral(u"データベースのバージョンの取得に失敗しました。"),
                           QString::fromStdString(e.what()));
-    }
-    try {
-        if (IBTransactionDAT.inTransaction())
-            IBTransactionDAT.rollback();
-    } catch (const std::exception&) {
     }
     return none;
 }

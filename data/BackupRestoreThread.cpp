@@ -1,3 +1,5 @@
+// The backup and restore worker: its steps on the user-interface thread, the work copy of a
+// backup without personal numbers, and the backup trailer.
 #include "data/BackupRestoreThread.h"
 
 #include "common/AppInfo.h"
@@ -10,20 +12,28 @@
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
 #include "data/MyNumberIO.h"
+#include "platform/DriveTable.h"
+#include "platform/OsError.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 
 #include <QHash>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,30 +58,75 @@ QString sqlLiteral(const QString& AText)
     return QString(AText).replace(QLatin1Char('\''), QStringLiteral("''"));
 }
 
-// Puts the personal numbers taken out for a backup back into the data set, however the
-// backup ended.
-class PasteBack {
+// The system's reason for the last failed call, as the platform words it.
+QString systemReason(int AErrno)
+{
+    return QString::fromLocal8Bit(std::strerror(AErrno));
+}
+
+// Makes sure that a file can be written under ALocal: creates it empty and removes it
+// again. Raises platform::OsError with the system's reason when the folder refuses.
+void probeWritable(const QString& ALocal)
+{
+    const int fd = ::open(QFile::encodeName(ALocal).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int e = errno;
+        throw platform::OsError(QStringLiteral("Cannot create file \"%1\". %2").arg(ALocal, systemReason(e)), ALocal, e);
+    }
+    ::close(fd);
+    ::unlink(QFile::encodeName(ALocal).constData());
+}
+
+// Writes the bytes of a file to the disk, so that the name it is about to take never
+// stands for less than the whole file. Raises platform::OsError.
+void syncFile(const QString& ALocal)
+{
+    const int fd = ::open(QFile::encodeName(ALocal).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        const int e = errno;
+        if (fd >= 0)
+            ::close(fd);
+        throw platform::OsError(QStringLiteral("Cannot write file \"%1\". %2").arg(ALocal, systemReason(e)), ALocal, e);
+    }
+    ::close(fd);
+}
+
+void syncFolderOf(const QString& ALocal)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(ALocal).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Puts the data module's data connection back on the database it had when the object was
+// made: the work copy of a backup is connected and disconnected through it.
+class KeepDataConnection {
 public:
-    PasteBack(TMyNumberIO& AIO, const QString& AHost, const QString& APath) : FIO(AIO), FHost(AHost), FPath(APath) {}
-    ~PasteBack() { Run(); }
-    PasteBack(const PasteBack&) = delete;
-    PasteBack& operator=(const PasteBack&) = delete;
-    void Run()
+    KeepDataConnection() : FWasConnected(DM->IBDatabaseDAT.connected()), FName(DM->IBDatabaseDAT.databaseName()) {}
+    ~KeepDataConnection()
     {
-        if (FDone)
+        fb::Database& db = DM->IBDatabaseDAT;
+        if (!FWasConnected || (db.connected() && db.databaseName() == FName))
             return;
-        FDone = true;
         try {
-            FIO.PasteMyNumber(FHost, FPath);
-        } catch (const std::exception& e) {
-            pcShowErrorDetail(QStringLiteral(u"マイナンバー情報の取得に失敗しました。"), QString::fromUtf8(e.what()));
+            if (db.connected())
+                db.disconnect();
+            db.setDatabaseName(FName);
+            db.connect();
+        } catch (const std::exception&) {
+            // The caller finds its data set closed and connects it again as it does after
+            // any restore.
         }
     }
+    KeepDataConnection(const KeepDataConnection&) = delete;
+    KeepDataConnection& operator=(const KeepDataConnection&) = delete;
 
 private:
-    TMyNumberIO& FIO;
-    QString FHost, FPath;
-    bool FDone = false;
+    bool FWasConnected;
+    QString FName;
 };
 
 } // namespace
@@ -264,28 +319,25 @@ QString TBackupRestoreThread::TransferKey() const
     return QStringLiteral("VSZ_%1").arg(SystemDef.OPCODE);
 }
 
-bool TBackupRestoreThread::BackupThroughFileTrans()
+bool TBackupRestoreThread::BackupThroughFileTrans(const QString& ADataBase, const QString& AFile)
 {
     TDM& dm = *DM;
     if (!dm.AccDirectoryExists(SystemDef.SERVER_TEMP, AppConType))
         dm.AccMakeDirectory(SystemDef.SERVER_TEMP, AppConType);
     const QString work = ServerWorkFile();
     const QString key = TransferKey();
-    if (!dm.BackupFDB(0, ServerName, DataBaseName, work, true))
+    if (!dm.BackupFDB(0, ServerName, ADataBase, work, true))
         return false;
     bool result = false;
-    fb::Transaction& tr = dm.IBTransFileMan;
-    const bool started = !tr.inTransaction();
     try {
-        if (started)
-            tr.startTransaction();
-        fb::Sql sql(&dm.IBFileMan, &tr);
+        fb::TransactionGuard guard(dm.IBTransFileMan);
+        fb::Sql sql(&dm.IBFileMan, &dm.IBTransFileMan);
         sql.setSql(QStringLiteral("DELETE FROM FILETRANS WHERE CONTENT_ID='") + key + QStringLiteral("'"));
         sql.execute();
         sql.setSql(QStringLiteral("INSERT INTO FILETRANS(CONTENT_ID,CONTENT) VALUES('") + key
                    + QStringLiteral("',SP_FILETOBLOB('") + sqlLiteral(work) + QStringLiteral("'))"));
         sql.execute();
-        tr.commitRetaining();
+        dm.IBTransFileMan.commitRetaining();
         sql.setSql(QStringLiteral("SELECT CONTENT_ID,CONTENT FROM FILETRANS WHERE CONTENT_ID='") + key
                    + QStringLiteral("'"));
         sql.execQuery();
@@ -293,29 +345,28 @@ bool TBackupRestoreThread::BackupThroughFileTrans()
             const QByteArray content = sql.fieldByName(QStringLiteral("CONTENT")).asBytes();
             result = !content.isEmpty();
             if (result) {
-                // Written under a work name and put in place when complete: a failure
-                // keeps the backup file that was there.
-                QSaveFile out(FileName);
-                if (!out.open(QIODevice::WriteOnly))
-                    throw std::runtime_error(out.errorString().toStdString());
+                // AFile is the work file of the backup, which takes the target's name only
+                // once it is complete.
+                QFile out(platform::requireLocalPath(AFile));
+                if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    throw platform::OsError::openFailed(AFile, out.errorString());
                 for (qsizetype pos = 0; pos < content.size(); pos += 1024)
-                    out.write(content.constData() + pos, std::min<qsizetype>(1024, content.size() - pos));
-                if (!out.commit())
-                    throw std::runtime_error(out.errorString().toStdString());
+                    if (out.write(content.constData() + pos, std::min<qsizetype>(1024, content.size() - pos)) < 0)
+                        throw platform::OsError(QStringLiteral("Cannot write file \"%1\". %2").arg(AFile, out.errorString()), AFile);
+                if (!out.flush())
+                    throw platform::OsError(QStringLiteral("Cannot write file \"%1\". %2").arg(AFile, out.errorString()), AFile);
             }
         }
         sql.close();
         sql.setSql(QStringLiteral("DELETE FROM FILETRANS WHERE CONTENT_ID='") + key + QStringLiteral("'"));
         sql.execute();
-        if (started)
-            tr.commit();
+        guard.commit();
+    } catch (const platform::OsError&) {
+        // The file of this machine could not be written: the backup's own error, with the
+        // system's reason.
+        dm.AccDeleteFile(work, AppConType, false);
+        throw;
     } catch (const std::exception& e) {
-        if (started && tr.inTransaction()) {
-            try {
-                tr.rollback();
-            } catch (const std::exception&) {
-            }
-        }
         QString detail = kBackupStopped + QStringLiteral("\r[詳細]\r");
         if (const auto* fe = dynamic_cast<const fb::Error*>(&e))
             detail += QStringLiteral(u"IBエラー: %1").arg(fe->gdsCode()) + QStringLiteral("\r") + fe->text();
@@ -338,15 +389,13 @@ bool TBackupRestoreThread::RestoreThroughFileTrans()
     const QString work = ServerWorkFile();
     const QString key = TransferKey();
     fb::Transaction& tr = dm.IBTransFileMan;
-    const bool started = !tr.inTransaction();
     try {
         QFile in(FileName);
         if (!in.open(QIODevice::ReadOnly))
             throw std::runtime_error(in.errorString().toStdString());
         const QByteArray content = in.readAll();
         in.close();
-        if (started)
-            tr.startTransaction();
+        fb::TransactionGuard guard(tr);
         fb::Sql sql(&dm.IBFileMan, &tr);
         sql.setSql(QStringLiteral("DELETE FROM FILETRANS WHERE CONTENT_ID='") + key + QStringLiteral("'"));
         sql.execute();
@@ -362,15 +411,8 @@ bool TBackupRestoreThread::RestoreThroughFileTrans()
         sql.close();
         sql.setSql(QStringLiteral("DELETE FROM FILETRANS WHERE CONTENT_ID='") + key + QStringLiteral("'"));
         sql.execute();
-        if (started)
-            tr.commit();
+        guard.commit();
     } catch (const std::exception&) {
-        if (started && tr.inTransaction()) {
-            try {
-                tr.rollback();
-            } catch (const std::exception&) {
-            }
-        }
         SetError(kRestoreProc, QStringLiteral("203"), kTransferFailed, kRestoreStopped);
         dm.AccDeleteFile(work, AppConType, false);
         return false;
@@ -380,13 +422,13 @@ bool TBackupRestoreThread::RestoreThroughFileTrans()
     return result;
 }
 
-bool TBackupRestoreThread::RunBackup()
+bool TBackupRestoreThread::RunBackup(const QString& ADataBase, const QString& AFile)
 {
     TDM& dm = *DM;
     if (ToolType == brttIBComp) {
         if (IsLocalServer())
-            return dm.BackupFDB(3, QString(), DataBaseName, FileName, false);
-        return dm.BackupFDB(0, ServerName, DataBaseName, FileName, true);
+            return dm.BackupFDB(3, QString(), ADataBase, AFile, false);
+        return dm.BackupFDB(0, ServerName, ADataBase, AFile, true);
     }
     struct Disconnect {
         ~Disconnect()
@@ -399,8 +441,8 @@ bool TBackupRestoreThread::RunBackup()
         }
     } disconnect;
     if (dm.fnAccFileManConnected(ServerName))
-        return BackupThroughFileTrans();
-    return dm.BackupFDB_GBak(0, ServerName, DataBaseName, FileName, true);
+        return BackupThroughFileTrans(ADataBase, AFile);
+    return dm.BackupFDB_GBak(0, ServerName, ADataBase, AFile, true);
 }
 
 bool TBackupRestoreThread::RunRestore()
@@ -426,6 +468,85 @@ bool TBackupRestoreThread::RunRestore()
     return dm.RestoreFDB_GBak(0, ServerName, DataBaseName, FileName, RestoreIndex);
 }
 
+TBrAppType TBackupRestoreThread::BackupFilePlace() const
+{
+    // The services of another host write the file where that host sees it; every other
+    // way writes it on this machine.
+    return ToolType == brttIBComp && !IsLocalServer() ? AppConType : bratSA;
+}
+
+bool TBackupRestoreThread::WorkCopyOnServer() const
+{
+    return AppConType == bratCS || AppConType == bratSBC;
+}
+
+QString TBackupRestoreThread::WorkCopyFolder() const
+{
+    if (WorkCopyOnServer())
+        return fnIncludeDelimiter(SystemDef.SERVER_TEMP) + QStringLiteral("backup-work.")
+               + QString::number(SystemDef.OPCODE);
+    QString temp = SystemDef.APPTEMP.isEmpty() ? SystemDef.TEMP : SystemDef.APPTEMP;
+    if (temp.isEmpty())
+        temp = QDir::tempPath();
+    return fnIncludeDelimiter(temp) + QStringLiteral("backup-work");
+}
+
+QString TBackupRestoreThread::BackupWorkFile(const QString& AFile)
+{
+    const qsizetype slash = std::max(AFile.lastIndexOf(QLatin1Char('/')), AFile.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype dot = AFile.lastIndexOf(QLatin1Char('.'));
+    QString work = (dot > slash ? AFile.left(dot) : AFile) + QStringLiteral(".fb_");
+    if (work.compare(AFile, Qt::CaseInsensitive) == 0) // the target itself has that extension
+        work = AFile + QStringLiteral(".fb_");
+    return work;
+}
+
+void TBackupRestoreThread::DropWorkCopy()
+{
+    TDM& dm = *DM;
+    const QString folder = WorkCopyFolder();
+    const TBrAppType place = WorkCopyOnServer() ? AppConType : bratSA;
+    try {
+        if (place == bratSA) {
+            if (QFileInfo::exists(folder))
+                QDir(folder).removeRecursively();
+        } else if (dm.AccDirectoryExists(folder, place)) {
+            dm.AccDeleteDirectory(folder, place, false);
+        }
+    } catch (const std::exception&) {
+        // What stays is removed by the next backup.
+    }
+}
+
+QString TBackupRestoreThread::MakeWorkCopy(int& AUseKbn)
+{
+    TDM& dm = *DM;
+    const bool server = WorkCopyOnServer();
+    const TBrAppType place = server ? AppConType : bratSA;
+    const QString host = server ? (ServerName.isEmpty() ? SystemDef.SERVERNAME : ServerName) : QString();
+    const QString folder = WorkCopyFolder();
+    const QString backup = fnIncludeDelimiter(folder) + PrdBackupFile;
+    const QString database = fnIncludeDelimiter(folder) + PrdDataFile;
+    if (place == bratSA ? !QDir().mkpath(folder) : !dm.AccMakeDirectory(folder, place))
+        throw platform::OsError(QStringLiteral("Cannot create folder \"%1\".").arg(folder), folder);
+    // Until the numbers are out, the copy holds them: a folder of this user's alone.
+    if (place == bratSA)
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const int protocol = server ? 0 : 3;
+    // The live data set is only read: backed up into the work folder and restored there.
+    if (!dm.BackupFDB(protocol, host, DataBaseName, backup, true))
+        return QString();
+    if (!dm.RestoreFDB(protocol, host, database, backup, true))
+        return QString();
+    dm.AccDeleteFile(backup, place, false);
+    TMyNumberIO io;
+    if (!io.GetMyNumberInfo(host, database, SenderName + QStringLiteral(u"＞データ保存"),
+                            QStringLiteral("MYNUMBER_CLEAR")))
+        return QString();
+    AUseKbn = io.MyNumberUseKbn();
+    return database;
+}
+
 void TBackupRestoreThread::BackupStep()
 {
     const DbKind kind = WhichDatabase();
@@ -433,36 +554,96 @@ void TBackupRestoreThread::BackupStep()
         SetError(kBackupProc, QStringLiteral("101"), kNotOurData, kBackupStopped);
         return;
     }
-    TMyNumberIO io;
-    std::unique_ptr<PasteBack> pasteBack;
-    if (kind == DbKind::DataSet) {
-        if (MyNumberLogAdd && FLogState == 6) {
+    TDM& dm = *DM;
+    const bool workCopy = kind == DbKind::DataSet && MyNumberClear;
+    const TBrAppType place = BackupFilePlace();
+    const QString work = BackupWorkFile(FileName);
+    auto removeWork = [&] {
+        try {
+            if (place == bratSA)
+                QFile::remove(platform::requireLocalPath(work));
+            else if (dm.AccFileExists(work, place))
+                dm.AccDeleteFile(work, place, false);
+        } catch (const std::exception&) {
+        }
+    };
+    // What a killed run left behind goes first: its work file, the work file that the
+    // local services write beside the database, and its work copy.
+    removeWork();
+    if (ToolType == brttIBComp && IsLocalServer() && AppConType == bratSA) {
+        const QString local = fnIncludeDelimiter(QFileInfo(DataBaseName).path())
+                              + QFileInfo(PrdBackupFile).completeBaseName() + QStringLiteral(".fb_");
+        QFile::remove(local);
+    }
+    if (workCopy)
+        DropWorkCopy();
+
+    KeepDataConnection keep;
+    int useKbn = Inf_UseMyNumberKbn;
+    bool placed = false;
+    try {
+        // A target that cannot be written is found before anything is read.
+        if (place == bratSA)
+            probeWritable(platform::requireLocalPath(work));
+        if (kind == DbKind::DataSet && MyNumberLogAdd && FLogState == 6) {
+            TMyNumberIO io;
             TMyNumberLogRec rec;
             io.InitLogRecord(rec, brlsHozon, SenderName);
             io.AddLog(rec, ServerName, DataBaseName);
         }
-        if (MyNumberClear) {
+        QString source = DataBaseName;
+        if (workCopy) {
             // A backup that was to leave the personal numbers out is not taken with them in
-            // it: when they cannot be taken out of the data set, there is no backup.
-            if (!io.GetMyNumberInfo(ServerName, DataBaseName, SenderName + QStringLiteral(u"＞データ保存"),
-                                    QStringLiteral("MYNUMBER_CLEAR"))) {
-                FResult = false;
-                SetError(kBackupProc, QStringLiteral("100"), kBackupFailed, kBackupStopped);
-                return;
-            }
-            Inf_UseMyNumberKbn = 0;
-            pasteBack = std::make_unique<PasteBack>(io, ServerName, DataBaseName);
+            // it: when the copy without them cannot be made, there is no backup.
+            source = MakeWorkCopy(useKbn);
+            if (!source.isEmpty())
+                Inf_UseMyNumberKbn = 0;
         }
+        FResult = !source.isEmpty() && RunBackup(source, work);
+        if (FResult) {
+            // The trailer goes into the work file, which takes the target's name only
+            // once it is whole.
+            if (AddZaimuInf)
+                AddZaimuInfToBackupFile(work);
+            if (place == bratSA) {
+                const QString local = platform::requireLocalPath(work);
+                syncFile(local);
+                const QString target = platform::requireLocalPath(FileName);
+                if (std::rename(QFile::encodeName(local).constData(), QFile::encodeName(target).constData()) != 0) {
+                    const int e = errno;
+                    // Another file system: the data module's copy beside the target and
+                    // its rename.
+                    if (e != EXDEV || !dm.replaceWithWorkFile(work, FileName, bratSA))
+                        throw platform::OsError(
+                            QStringLiteral("Cannot replace file \"%1\". %2").arg(FileName, systemReason(e)), FileName, e);
+                }
+                syncFolderOf(target);
+            } else if (!dm.replaceWithWorkFile(work, FileName, place)) {
+                throw platform::OsError(QStringLiteral("Cannot replace file \"%1\".").arg(FileName), FileName);
+            }
+            placed = true;
+        }
+    } catch (const platform::OsError& e) {
+        FResult = false;
+        // The system's reason as the details, in the way of the transfer's error 102.
+        SetError(kBackupProc, QStringLiteral("100"), kBackupFailed,
+                 kBackupStopped + QStringLiteral(u"\r[詳細]\r") + e.message());
+    } catch (...) {
+        // Raised further as the run's error; the work files go all the same.
+        if (!placed)
+            removeWork();
+        if (workCopy)
+            DropWorkCopy();
+        throw;
     }
-    FResult = RunBackup();
-    if (FResult && AddZaimuInf)
-        AddZaimuInfToBackupFile(FileName);
+    if (!placed)
+        removeWork();
+    if (workCopy) {
+        DropWorkCopy();
+        Inf_UseMyNumberKbn = useKbn;
+    }
     if (!FResult && !FErrInfomation.ErrResult)
         SetError(kBackupProc, QStringLiteral("100"), kBackupFailed, kBackupStopped);
-    if (pasteBack) {
-        pasteBack->Run();
-        Inf_UseMyNumberKbn = io.MyNumberUseKbn();
-    }
 }
 
 void TBackupRestoreThread::RestoreStep()
@@ -475,6 +656,14 @@ void TBackupRestoreThread::RestoreStep()
     if (DM->AccDatInConnection(kind == DbKind::System ? 0 : 1, ServerName, QFileInfo(DataBaseName).path(), false)) {
         SetError(kRestoreProc, QStringLiteral("202"), kInUse, kRestoreStopped);
         return;
+    }
+    // What a killed restore left under the database's work name goes; the restore
+    // writes it anew.
+    {
+        const QString leftover = QFileInfo(DataBaseName).path() + QLatin1Char('/')
+                                 + QFileInfo(DataBaseName).completeBaseName() + QStringLiteral(".fd_");
+        if (DM->AccFileExists(leftover, AppConType))
+            DM->AccDeleteFile(leftover, AppConType, false);
     }
     TMyNumberIO io;
     const bool logged = kind == DbKind::DataSet && FLogState == 7;
@@ -536,7 +725,35 @@ void TBackupRestoreThread::AddZaimuInfToBackupFile(const QString& ABackupFile)
     text += QStringLiteral("DATAVARSION=") + Inf_DataVersion + crlf;
     text += QStringLiteral("GASSAN=") + QString::number(Inf_GassanKbn) + crlf;
     text += QStringLiteral("USEMYNUMBER=") + QString::number(Inf_UseMyNumberKbn) + crlf;
-    pcAppendTextToFile(ABackupFile, text);
+    QByteArray bytes;
+    bytes.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        bytes.append(static_cast<char>(c.unicode() & 0xFF));
+        bytes.append(static_cast<char>(c.unicode() >> 8));
+    }
+    // Written here rather than through a buffered stream, so that a refusal (a full disk)
+    // comes with the system's own reason.
+    const QString local = platform::requireLocalPath(ABackupFile);
+    const int fd = ::open(QFile::encodeName(local).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        throw platform::OsError(QStringLiteral("Cannot open file \"%1\". %2").arg(ABackupFile, systemReason(e)),
+                                ABackupFile, e);
+    }
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int e = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            throw platform::OsError(QStringLiteral("Cannot write file \"%1\". %2").arg(ABackupFile, systemReason(e)),
+                                    ABackupFile, e);
+        }
+        done += n;
+    }
+    ::close(fd);
 }
 
 int TBackupRestoreThread::GetZaimuInfFromBackupFile(const QString& ABackupFile)
@@ -549,12 +766,25 @@ int TBackupRestoreThread::GetZaimuInfFromBackupFile(const QString& ABackupFile, 
     ZaimuInfClear();
     QString trailer;
     try {
-        if (!fnReadFileTrailer(ABackupFile, kMarker, trailer, AFileUpdateFlg))
+        // Read first without cutting: only a trailer that gives a company is cut off, a
+        // broken one leaves the file as it is.
+        if (!fnReadFileTrailer(ABackupFile, kMarker, trailer, false))
             return 0;
     } catch (const std::exception&) {
         return 0; // a file that cannot be read has no trailer to give
     }
     trailer.truncate(kTrailerMaxUnits);
+    // Text that is no UTF-16 (a surrogate without its partner: a torn or foreign block)
+    // gives no values at all.
+    for (qsizetype i = 0; i < trailer.size(); ++i) {
+        const QChar c = trailer.at(i);
+        if (c.isHighSurrogate() && i + 1 < trailer.size() && trailer.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            return 0;
+    }
     QHash<QString, QString> values;
     for (const QString& line : trailer.split(QStringLiteral("\r\n"))) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
@@ -570,5 +800,15 @@ int TBackupRestoreThread::GetZaimuInfFromBackupFile(const QString& ABackupFile, 
     Inf_DataVersion = values.value(QStringLiteral("DATAVARSION"));
     Inf_GassanKbn = number("GASSAN");
     Inf_UseMyNumberKbn = number("USEMYNUMBER");
-    return Inf_Shougou.isEmpty() ? 0 : 1;
+    if (Inf_Shougou.isEmpty())
+        return 0;
+    if (AFileUpdateFlg) {
+        try {
+            fnReadFileTrailer(ABackupFile, kMarker, trailer, true);
+        } catch (const std::exception&) {
+            // A file that cannot be cut stays whole as it was; the values are still the
+            // backup's, and the engine ignores what follows a backup when it restores.
+        }
+    }
+    return 1;
 }

@@ -34,7 +34,21 @@ enum TBrToolType { brttIBComp = 0, brttGBak = 1 };
 // ErrNo "100"-"102" or "200"-"203" with two message lines; types 2 and 3 set only
 // ErrResult. A step that raises ends the run with the type's generic error (100 or 200)
 // and the raised text after its second line, so a failure never reaches the caller
-// without a message.
+// without a message; so does a file of the backup that the system refuses to write (a
+// full disk, a target folder without write permission), with the system's reason.
+//
+// Files. A backup is written under its work name beside the target (the target's name
+// with the extension ".fb_"), the trailer is appended to that work file, and only the
+// complete file takes the target's name, in one step: whenever the run ends, or is
+// killed, the target is the earlier backup or the whole new one with its trailer. A
+// backup that leaves the personal numbers out is taken from a work copy of the data set:
+// the live data set is backed up into a work folder (APPTEMP/"backup-work" on this
+// machine; SERVER_TEMP/"backup-work.<operator code>" on the database server for a
+// client/server connection), restored there, the numbers and the management password
+// are taken out of that copy, and the copy is backed up to the target; the live data set
+// is only read. The work folder and the target's work file go at the end of every run,
+// and what a killed run left of them goes at the start of the next backup. A restore
+// writes the database under its work name (".fd_") and puts it in place when complete.
 class TBackupRestoreThread {
 public:
     // ACreateSuspended false starts the worker at once (with the properties as constructed).
@@ -82,6 +96,10 @@ public:
     int GetZaimuInfFromBackupFile(const QString& ABackupFile);
     int GetZaimuInfFromBackupFile(const QString& ABackupFile, bool AFileUpdateFlg);
 
+    // The work name under which the backup AFile is written: its extension replaced by
+    // ".fb_".
+    static QString BackupWorkFile(const QString& AFile);
+
 private:
     enum class DbKind { None, System, DataSet };
 
@@ -97,11 +115,22 @@ private:
     void BackupStep();
     void RestoreStep();
     void CopyStep();
-    bool RunBackup();
+    // Backs ADataBase up into AFile (the work file of the target) with the tool in use.
+    bool RunBackup(const QString& ADataBase, const QString& AFile);
     bool RunRestore();
     // The transfer through the file-transfer table of the connected file-transfer database.
-    bool BackupThroughFileTrans();
+    bool BackupThroughFileTrans(const QString& ADataBase, const QString& AFile);
     bool RestoreThroughFileTrans();
+    // The work copy of a backup without personal numbers: the data set copied into the
+    // work folder with the numbers taken out; its database file, or empty when it could
+    // not be made (the failure has been reported). AUseKbn receives the use flag read.
+    QString MakeWorkCopy(int& AUseKbn);
+    void DropWorkCopy();
+    bool WorkCopyOnServer() const;
+    QString WorkCopyFolder() const;
+    // Where the backup file and its work file are: this machine, or the database server
+    // for the services on another host.
+    TBrAppType BackupFilePlace() const;
     QString ServerWorkFile() const;
     QString TransferKey() const;
     bool IsLocalServer() const;

@@ -24,8 +24,6 @@
 
 #include <QFileInfo>
 
-#include <optional>
-
 namespace {
 
 using platform::IniFile;
@@ -164,18 +162,6 @@ void writeInfoSection(IniFile& ini, const TDataInfomationRec& r)
     i("CLOUD_SHARE", r.CloudShare);
 }
 
-// Commits what was started here, keeping the error that is already on its way.
-void commitQuietly(std::optional<fb::TransactionGuard>& guard)
-{
-    if (!guard)
-        return;
-    try {
-        guard->commit();
-    } catch (const std::exception&) {
-    }
-    guard.reset();
-}
-
 // The failure report of the update operations: a database error to the reporter, any
 // other in the error dialog with its text.
 void reportUpdateFailure(const std::exception& e, const QString& ATag, const QString& AText)
@@ -224,7 +210,6 @@ bool TDataInfomation::accFileExists(const QString& AFilePath, TBrAppType AAppTyp
     IAccFileTests* tests = installedAccFileTests();
     return tests ? tests->AccFileExists(AFilePath, AAppType) : requireDM().AccFileExists(AFilePath, AAppType);
 }
-
 
 QString fnDataIniFileName(const QString& ADataPath)
 {
@@ -310,9 +295,8 @@ bool TDataInfomation::readDataList(const QString& ADataPath, TDataInfomationRec&
     const QString table = sep.contains(QStringLiteral("\\DATA\\")) ? QStringLiteral("DATALIST")
                                                                     : QStringLiteral("DATALIST_EX");
     bool found = false;
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(dm.IBTransactionDEF);
+        fb::TransactionGuard guard(dm.IBTransactionDEF, fb::EndRule::Commit);
         fb::Sql sql(&dm.IBDatabaseDEF, &dm.IBTransactionDEF);
         sql.setSql(QStringLiteral("SELECT D.DATALOCK,O.OPCODE,O.OPNAME,\n"
                                   "D.ENTTEXT,D.DATACODE,D.DATATYPE,D.CODETYPE,D.SHOUGOU,D.NENDO,D.KISHU,D.KIMATU,"
@@ -356,13 +340,12 @@ bool TDataInfomation::readDataList(const QString& ADataPath, TDataInfomationRec&
             sql.next();
         }
         sql.close();
-        guard->commit();
+        guard.commit();
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, QStringLiteral("TDataInfomation.ReadIniFile"), kLockInfoFailed, true);
     } catch (const std::exception&) {
         // Anything else leaves the lock unknown; the data set itself is read below.
     }
-    commitQuietly(guard);
     return found;
 }
 
@@ -434,14 +417,13 @@ int TDataInfomation::GetDataInfoRec(TDataInfomationRec& ADataInfoRec)
     TDataInfomationRec& r = ADataInfoRec;
     TDM& dm = requireDM();
     bool connectedHere = false;
-    std::optional<fb::TransactionGuard> guard;
     try {
         if (!dm.IBDatabaseDAT.connected()) {
             if (!dm.fnAccDatConnected(QString(), QString(), false))
                 return 0;
             connectedHere = true;
         }
-        guard.emplace(dm.IBTransactionDAT);
+        fb::TransactionGuard guard(dm.IBTransactionDAT, fb::EndRule::Commit);
         fb::Sql sql(&dm.IBDatabaseDAT, &dm.IBTransactionDAT);
         auto f = [&](const char* name) -> fb::Field& { return sql.fieldByName(QLatin1String(name)); };
 
@@ -523,15 +505,13 @@ int TDataInfomation::GetDataInfoRec(TDataInfomationRec& ADataInfoRec)
             r.ReadOnly = sql.eof() ? 0 : f("READ_ONLY").asInteger();
             sql.close();
         }
-        guard->commit();
+        guard.commit();
         return 1;
     } catch (const fb::Error& e) {
-        commitQuietly(guard);
         if (e.gdsCode() == kDsqlError)
             throw;
         pcFbErrorReport(e, QStringLiteral("TDataInfomation.GetDataInfoRec"), kBasicInfoFailed, true);
     } catch (const std::exception&) {
-        commitQuietly(guard);
         pcShowErrorDetail(kBasicInfoFailed, QString());
     }
     if (connectedHere)
@@ -551,9 +531,8 @@ void TDataInfomation::UpdateDataListName(const QString& AHostName, const QString
     // file quietly): nothing is read or stored.
     if (!dm.fnAccDatConnected(AHostName, ADataPath, false))
         return;
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(dm.IBTransactionDAT);
+        fb::TransactionGuard guard(dm.IBTransactionDAT, fb::EndRule::Commit);
         fb::Sql sql(&dm.IBDatabaseDAT, &dm.IBTransactionDAT);
         if (store) {
             sql.setSql(QStringLiteral("UPDATE ACCDEF1 SET ENTTEXT=:ENTTEXT\n"
@@ -568,12 +547,10 @@ void TDataInfomation::UpdateDataListName(const QString& AHostName, const QString
                 AName = cutListName(sql.fieldByName(QStringLiteral("ENTTEXT")).asString());
         }
         sql.close();
-        guard->commit();
+        guard.commit();
     } catch (const std::exception& e) {
-        commitQuietly(guard);
         reportUpdateFailure(e, QStringLiteral("TDM.UpdateDataListName"), kListNameFailed);
     }
-    commitQuietly(guard);
     dm.fnAccDatDisConnected(ADataPath, false, false, false);
 }
 
@@ -586,9 +563,8 @@ void TDataInfomation::UpdateDataInfomation(const QString& AHostName, const QStri
     TDM& dm = requireDM();
     if (!dm.fnAccDatConnected(AHostName, ADataPath, false))
         return;
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(dm.IBTransactionDAT);
+        fb::TransactionGuard guard(dm.IBTransactionDAT, fb::EndRule::Commit);
         fb::Sql sql(&dm.IBDatabaseDAT, &dm.IBTransactionDAT);
         if (fnTrimWide(r.DataListName).isEmpty()) {
             sql.setSql(QStringLiteral("SELECT ENTTEXT FROM ACCDEF1\n"
@@ -613,12 +589,10 @@ void TDataInfomation::UpdateDataInfomation(const QString& AHostName, const QStri
             sql.paramByName(QStringLiteral("READ_ONLY")).setInteger(r.ReadOnly);
         sql.execute();
         sql.close();
-        guard->commit();
+        guard.commit();
     } catch (const std::exception& e) {
-        commitQuietly(guard);
         reportUpdateFailure(e, QStringLiteral("TDM.UpdateDataInfomation"), kDataInfoFailed);
     }
-    commitQuietly(guard);
     dm.fnAccDatDisConnected(ADataPath, false, false, false);
 }
 

@@ -7,8 +7,6 @@
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
 
-#include <optional>
-
 namespace {
 
 // A failure of a check: reported when the check started the data transaction, dropped
@@ -21,17 +19,6 @@ void reportCheckFailure(const std::exception& e, bool startedHere, const QString
         pcFbErrorReport(*fe, ATag, AText, true);
     else
         pcShowErrorDetail(AText, QString());
-}
-
-void commitQuietly(std::optional<fb::TransactionGuard>& guard)
-{
-    if (!guard)
-        return;
-    try {
-        guard->commit();
-    } catch (const std::exception&) {
-    }
-    guard.reset();
 }
 
 } // namespace
@@ -57,10 +44,9 @@ bool TDataInfomation::IsDataSiyouKengen(const QString& ADataPath)
     bool result = false;
     bool failed = false;
     bool startedHere = false;
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(dm.IBTransactionDAT);
-        startedHere = guard->startedHere();
+        fb::TransactionGuard guard(dm.IBTransactionDAT, fb::EndRule::Commit);
+        startedHere = guard.startedHere();
         result = dm.fnGetExistsOpeDefSisetu();
         if (result) {
             // The basic information tells the branch lists how the data set keeps its
@@ -72,7 +58,7 @@ bool TDataInfomation::IsDataSiyouKengen(const QString& ADataPath)
                 result = dm.IsAuthSitenZentai(SystemDef.OPCODE);
             }
         }
-        guard->commit();
+        guard.commit();
     } catch (const std::exception& e) {
         // Whatever had been reached before the failure, nothing is granted after one.
         failed = true;
@@ -80,7 +66,6 @@ bool TDataInfomation::IsDataSiyouKengen(const QString& ADataPath)
         reportCheckFailure(e, startedHere, QStringLiteral("TDataInfomation.IsDataSiyouKengen"),
                            QStringLiteral(u"データ使用権限の問い合わせに失敗しました。"));
     }
-    commitQuietly(guard);
     if (!result && !failed)
         showInformation(QStringLiteral(u"このデータを扱う権限がありません、他のデータを選択して下さい。"),
                         QStringLiteral(u"権限を付与するには管理者でログインし、「オペレータ登録」より"
@@ -101,23 +86,21 @@ bool TDataInfomation::IsDataPasswordAuth(int AHandle, const QString& ADataPath)
 
     bool result = false;
     bool startedHere = false;
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(dm.IBTransactionDAT);
-        startedHere = guard->startedHere();
+        fb::TransactionGuard guard(dm.IBTransactionDAT, fb::EndRule::Commit);
+        startedHere = guard.startedHere();
         if (dm.fnGetAccInfo()) {
             result = dm.IsDataPassword(AHandle);
             if (!result)
                 showInformation(QStringLiteral(u"このデータに設定されている「パスワード」と一致しませんでした。"),
                                 QStringLiteral(u"他のデータを選択して下さい。"));
         }
-        guard->commit();
+        guard.commit();
     } catch (const std::exception& e) {
         result = false;
         reportCheckFailure(e, startedHere, QStringLiteral("TDataInfomation.IsDataPasswordAuth"),
                            QStringLiteral(u"データのパスワード認証に失敗しました。"));
     }
-    commitQuietly(guard);
     dm.fnAccDatDisConnected(ADataPath, false, false, false);
     return result;
 }

@@ -13,8 +13,6 @@
 #include <QDir>
 #include <QTcpSocket>
 
-#include <optional>
-
 TDM* DM = nullptr;
 
 namespace {
@@ -100,7 +98,7 @@ TDM::TDM()
     QObject::connect(&TimerFormClose, &QTimer::timeout, &TimerFormClose, [this] { TimerFormCloseTimer(); });
     QObject::connect(&TimerSyoriKidou, &QTimer::timeout, &TimerSyoriKidou, [this] { TimerSyoriKidouTimer(); });
 
-    setDataModuleLinks(this);
+    installDatabaseSeams(this);
     // The module answers the system settings' two steps itself unless a part (or a
     // test) has installed its own.
     if (!installedSharedGridStyles())
@@ -111,8 +109,8 @@ TDM::TDM()
 
 TDM::~TDM()
 {
-    if (dataModuleLinks() == this)
-        setDataModuleLinks(nullptr);
+    if (databaseSeams() == this)
+        installDatabaseSeams(nullptr);
     if (installedSharedGridStyles() == this)
         setSharedGridStyles(nullptr);
     if (installedSystemDBVersionReader() == this)
@@ -410,19 +408,15 @@ bool TDM::AccDatDropDatabase(const QString& AHostName, const QString& AIBPathDat
 void TDM::SETEVENT(int EVENTNO, int OPCODE, const QString& TXT)
 {
     try {
-        if (!IBTransactionDEF.inTransaction())
-            IBTransactionDEF.startTransaction();
+        // The event is committed also when the transaction was already active, and a
+        // failure rolls it back.
+        fb::TransactionGuard guard(IBTransactionDEF, fb::EndRule::RollBack, fb::Begin::Adopt);
         IBStoredProcPUTEVENT.paramByName(QStringLiteral("EVENTNO")).setInteger(EVENTNO);
         IBStoredProcPUTEVENT.paramByName(QStringLiteral("OPCODE")).setInteger(OPCODE);
         IBStoredProcPUTEVENT.paramByName(QStringLiteral("TXT")).setString(TXT);
         IBStoredProcPUTEVENT.execProc();
-        IBTransactionDEF.commit();
+        guard.commit();
     } catch (const std::exception&) {
-        try {
-            if (IBTransactionDEF.inTransaction())
-                IBTransactionDEF.rollback();
-        } catch (const std::exception&) {
-        }
     }
 }
 

@@ -438,13 +438,13 @@ bool TDM::databaseInUse(const QString& ADatabaseName)
     tr.setDefaultDatabase(&db);
     tr.params() << QStringLiteral("read_committed") << QStringLiteral("rec_version") << QStringLiteral("nowait");
     fb::Sql sql(&db, &tr);
-    tr.startTransaction();
+    fb::TransactionGuard guard(tr);
     sql.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM MON$ATTACHMENTS "
                               "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"));
     sql.execQuery();
     const bool inUse = sql.fieldByName(QStringLiteral("N")).asInteger() > 0;
     sql.close();
-    tr.commit();
+    guard.commit();
     db.disconnect();
     return inUse;
 }

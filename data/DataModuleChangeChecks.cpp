@@ -69,15 +69,6 @@ void prepare(fb::Query& q, const TQuestion& question)
         q.paramByName(name).setString(value);
 }
 
-void commitQuietly(std::optional<fb::TransactionGuard>& guard)
-{
-    try {
-        if (guard)
-            guard->commit();
-    } catch (const std::exception&) {
-    }
-}
-
 // Runs a question in the data transaction (started when not active, committed when
 // started here) and handles its failures by one of three rules.
 enum class TFailure {
@@ -89,18 +80,17 @@ enum class TFailure {
 template <class T, class Body>
 T ask(TDM& dm, const QString& tag, TFailure rule, T fallback, Body&& body)
 {
-    std::optional<fb::TransactionGuard> guard;
+    // A transaction that was not active, even one that could not be started, is this
+    // call's own.
+    const bool startedHere = !dm.IBTransactionDAT.inTransaction();
     try {
-        guard.emplace(dm.IBTransactionDAT);
-        T answer = body();
-        dm.IBQACC1.close();
-        guard->commit();
-        return answer;
+        return fb::runInTransaction(dm.IBTransactionDAT, fb::EndRule::Commit, [&] {
+            T answer = body();
+            dm.IBQACC1.close();
+            return answer;
+        });
     } catch (const fb::Error& e) {
         dm.IBQACC1.close();
-        // A transaction that could not even be started was this call's own.
-        const bool startedHere = !guard || guard->startedHere();
-        commitQuietly(guard);
         if (rule == TFailure::Silent)
             return fallback;
         if (rule == TFailure::ReportAlways || startedHere)
@@ -108,7 +98,6 @@ T ask(TDM& dm, const QString& tag, TFailure rule, T fallback, Body&& body)
         throw;
     } catch (const std::exception&) {
         dm.IBQACC1.close();
-        commitQuietly(guard);
         if (rule == TFailure::Silent)
             return fallback;
         throw;
@@ -179,9 +168,8 @@ std::optional<Currency> kanendSum(TDM& dm, const QString& tag, const QString& se
                                   const QList<QPair<QString, QString>>& params)
 {
     const QString failed = QStringLiteral(u"過年度残高のチェックに失敗しました。");
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(dm.IBTransactionDAT);
+        fb::TransactionGuard guard(dm.IBTransactionDAT);
         fb::Query& q = dm.IBQACC1;
         q.close();
         q.setSql(QStringLiteral("SELECT ") + select + QStringLiteral(" FROM KAKOZAN\n") + where);
@@ -190,15 +178,13 @@ std::optional<Currency> kanendSum(TDM& dm, const QString& tag, const QString& se
         q.open();
         const Currency sum = q.eof() ? Currency() : q.field(0).asCurrency();
         q.close();
-        guard->commit();
+        guard.commit();
         return sum;
     } catch (const fb::Error& e) {
         dm.IBQACC1.close();
-        guard.reset();
         pcFbErrorReport(e, tag, failed, true);
     } catch (const std::exception& e) {
         dm.IBQACC1.close();
-        guard.reset();
         pcShowErrorDetail(failed, QString::fromStdString(e.what()));
     }
     return std::nullopt;

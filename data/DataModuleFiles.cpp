@@ -77,9 +77,8 @@ bool TDM::ServerFileOperation(const QString& AMode, const QString& AFilePath1, c
 
     const QString text = QStringLiteral(u"サーバーへのファイル操作(%1)に失敗しました。").arg(mode);
     bool result = false;
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(IBTransactionDEF);
+        fb::TransactionGuard guard(IBTransactionDEF);
         IBSQLDEF.close();
         if (fileMode) {
             IBSQLDEF.setSql(QStringLiteral("SELECT WBOOL FROM FILEOPERATION(:MODE,:FILEPATH1,:FILEPATH2)"));
@@ -95,15 +94,13 @@ bool TDM::ServerFileOperation(const QString& AMode, const QString& AFilePath1, c
         result = !IBSQLDEF.eof() && !IBSQLDEF.fieldByName(QStringLiteral("WBOOL")).isNull()
                  && IBSQLDEF.fieldByName(QStringLiteral("WBOOL")).asInteger() == 1;
         IBSQLDEF.close();
-        guard->commit();
+        guard.commit();
     } catch (const fb::Error& e) {
         IBSQLDEF.close();
-        guard.reset(); // rolls back what was started here
         pcFbErrorReport(e, QStringLiteral("TDM.ServerFileOperation"), text, true);
         result = false;
     } catch (const std::exception& e) {
         IBSQLDEF.close();
-        guard.reset();
         pcShowErrorDetail(text, QString::fromStdString(e.what()));
         result = false;
     }
@@ -123,9 +120,8 @@ QString TDM::ServerLongToShortFileName(const QString& AFilePath1)
 
     const QString text = QStringLiteral(u"サーバーからのファイル名の変換(LongToShort)に失敗しました。");
     QString result;
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(IBTransactionDEF);
+        fb::TransactionGuard guard(IBTransactionDEF);
         IBSQLDEF.close();
         IBSQLDEF.setSql(QStringLiteral("SELECT SHORTNAME FROM LONGTOSHORTFILENAME(:LONGNAME)"));
         IBSQLDEF.paramByName(QStringLiteral("LONGNAME")).setString(AFilePath1);
@@ -133,15 +129,13 @@ QString TDM::ServerLongToShortFileName(const QString& AFilePath1)
         if (!IBSQLDEF.eof())
             result = IBSQLDEF.fieldByName(QStringLiteral("SHORTNAME")).asString();
         IBSQLDEF.close();
-        guard->commit();
+        guard.commit();
     } catch (const fb::Error& e) {
         IBSQLDEF.close();
-        guard.reset();
         pcFbErrorReport(e, QStringLiteral("TDM.ServerLongToShortFileName"), text, true);
         result.clear();
     } catch (const std::exception& e) {
         IBSQLDEF.close();
-        guard.reset();
         pcShowErrorDetail(text, QString::fromStdString(e.what()));
         result.clear();
     }

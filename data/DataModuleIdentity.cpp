@@ -8,8 +8,6 @@
 #include "common/TextColumns.h"
 #include "data/MojiBunkatu.h"
 
-#include <optional>
-
 void TDM::LocalPathToDataDirName(const QString& ALocalPath, QString& ADirName, QString& AChildDirName)
 {
     ADirName.clear();
@@ -45,9 +43,9 @@ void TDM::LocalPathToDataListRecNo(const QString& ALocalPath, int& ARec, int& AC
     }
     if (AppConType != bratCS && AppConType != bratSBC)
         return;
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(IBTransactionDEF);
+        // A look-up commits what it started, also after a failure.
+        fb::TransactionGuard guard(IBTransactionDEF, fb::EndRule::Commit);
         IBSQLDEF.close();
         IBSQLDEF.setSql(QStringLiteral("SELECT REC FROM DATALIST\n"
                                        "WHERE (GROUPID=:GROUPID) AND (UPPER(PASNAME)=:PASNAME)"));
@@ -61,11 +59,5 @@ void TDM::LocalPathToDataListRecNo(const QString& ALocalPath, int& ARec, int& AC
         IBSQLDEF.close();
     } catch (const std::exception&) {
         IBSQLDEF.close();
-    }
-    // A look-up commits what it started, also after a failure.
-    try {
-        if (guard)
-            guard->commit();
-    } catch (const std::exception&) {
     }
 }

@@ -6,11 +6,8 @@
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
-#include "data/SqlTextParts.h"
 
 #include <QRegularExpression>
-
-#include <optional>
 
 namespace {
 
@@ -19,20 +16,14 @@ namespace {
 template <class T, class F>
 T askQuietly(TDM& ADM, T AOnError, F&& ABody)
 {
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(ADM.IBTransactionDAT);
+        fb::TransactionGuard guard(ADM.IBTransactionDAT, fb::EndRule::Commit);
         T result = ABody(ADM.IBQACC1);
         ADM.IBQACC1.close();
-        guard->commit();
+        guard.commit();
         return result;
     } catch (const std::exception&) {
         ADM.IBQACC1.close();
-        try {
-            if (guard)
-                guard->commit();
-        } catch (const std::exception&) {
-        }
     }
     return AOnError;
 }
@@ -135,23 +126,22 @@ bool TDM::UpdateSiwakeNippouLinkKey(const QString& AOLDBCODE, const QString& ANE
     const QString newKey = newCode + QLatin1Char(';');
     // Every occurrence of the code as a whole: "01;" inside "101;" is another code.
     const QRegularExpression occurrence(QStringLiteral("(?<![0-9A-Za-z])") + QRegularExpression::escape(oldKey));
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(IBTransactionDAT);
+        fb::TransactionGuard guard(IBTransactionDAT);
         IBQACC1.close();
         IBQACC1.setSql(QStringLiteral("UPDATE SIWAKE2 SET LINKKEY=:LINKKEY\n"
                                       "WHERE (SWKREC=:SWKREC)"));
         IBQACC1.prepare();
         IBQACC2.close();
-        // The code is written into the pattern with its quotes doubled; the pattern's own
-        // wildcards in a code are kept apart by the test of each key's start below.
+        // "old code;" as a bound prefix: "%", "_" or a quote in a code is only itself.
         IBQACC2.setSql(QStringLiteral("SELECT SWKREC,LINKKEY FROM SIWAKE_VIEW\n"
-                                      "WHERE (TAISHAKU=1) AND (LINKKUB=7) AND (LINKKEY LIKE '%1;%')\n"
-                                      "ORDER BY SWKREC")
-                           .arg(sqlLiteralText(oldCode)));
+                                      "WHERE (TAISHAKU=1) AND (LINKKUB=7) AND (LINKKEY STARTING WITH :LINKKEY)\n"
+                                      "ORDER BY SWKREC"));
+        IBQACC2.paramByName(QStringLiteral("LINKKEY")).setString(oldKey);
         IBQACC2.open();
         for (; !IBQACC2.eof(); IBQACC2.next()) {
             QString key = IBQACC2.fieldByName(QStringLiteral("LINKKEY")).asString();
+            // The column's collation may compare more loosely than the code is spelt.
             if (!key.startsWith(oldKey))
                 continue;
             key.replace(occurrence, QString(newKey).replace(QLatin1Char('\\'), QStringLiteral("\\\\")));
@@ -161,16 +151,11 @@ bool TDM::UpdateSiwakeNippouLinkKey(const QString& AOLDBCODE, const QString& ANE
         }
         IBQACC1.close();
         IBQACC2.close();
-        guard->commit();
+        guard.commit();
         return true;
     } catch (const std::exception&) {
         IBQACC1.close();
         IBQACC2.close();
-        try {
-            if (guard)
-                guard->rollback();
-        } catch (const std::exception&) {
-        }
     }
     return false;
 }

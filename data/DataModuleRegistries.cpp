@@ -40,9 +40,8 @@ void setText(fb::Param& p, const std::optional<QString>& text)
 QVariant TDM::funcGetSysReg(const QString& _Field, const QString& _TYPE, const QString& _Val, int AOPCODE)
 {
     QVariant result;
-    std::optional<fb::TransactionGuard> guard;
     reported(QStringLiteral("TDM.funcGetSysReg"), QStringLiteral(u"システム共通変数の取得に失敗しました。"), [&] {
-        guard.emplace(IBTransactionDEF);
+        fb::TransactionGuard guard(IBTransactionDEF);
         QueryDef.close();
         QueryDef.setSql(QStringLiteral("SELECT STEXT FROM SYSREG WHERE OPCODE=:OPCODE AND SCODE=:SCODE "));
         QueryDef.paramByName(QStringLiteral("OPCODE")).setInteger(AOPCODE);
@@ -66,10 +65,9 @@ QVariant TDM::funcGetSysReg(const QString& _Field, const QString& _TYPE, const Q
             text = QStringLiteral(" ");
         result = fnTypedSettingValue(TTypedStore::SysReg, _TYPE, text);
         QueryDef.close();
-        guard->commit();
+        guard.commit();
     });
     QueryDef.close();
-    guard.reset(); // rolls back what was started here and is still open
     return result;
 }
 
@@ -80,9 +78,8 @@ QVariant TDM::funcGetSysReg(const QString& _Field, const QString& _TYPE, const Q
 
 void TDM::funcPutSysReg(const QString& _Field, const QString& _Type, const QVariant& _Val, int AOPCODE)
 {
-    std::optional<fb::TransactionGuard> guard;
     reported(QStringLiteral("TDM.funcPutSysReg"), QStringLiteral(u"システム共通変数の保存に失敗しました。"), [&] {
-        guard.emplace(IBTransactionDEF);
+        fb::TransactionGuard guard(IBTransactionDEF);
         QueryDef.close();
         QueryDef.setSql(
             QStringLiteral("SELECT COUNT(OPCODE) AS RECCNT FROM SYSREG WHERE OPCODE=:OPCODE AND SCODE=:SCODE"));
@@ -102,10 +99,9 @@ void TDM::funcPutSysReg(const QString& _Field, const QString& _Type, const QVari
         QueryDef.paramByName(QStringLiteral("SCODE")).setString(_Field);
         setText(QueryDef.paramByName(QStringLiteral("STEXT")), fnTypedSettingText(TTypedStore::SysReg, _Type, _Val));
         QueryDef.execSQL();
-        guard->commit();
+        guard.commit();
     });
     QueryDef.close();
-    guard.reset();
 }
 
 void TDM::funcPutSysReg(const QString& _Field, const QString& _Type, const QVariant& _Val)
@@ -117,9 +113,8 @@ QVariant TDM::fnGetSisetuItem(const QString& _SCODE, const QString& _GROUP, cons
                               const QString& _Type, const QVariant& _Val)
 {
     QVariant result;
-    std::optional<fb::TransactionGuard> guard;
     reported(QStringLiteral("TDM.fnGetSisetuItem"), QStringLiteral(u"施設別保存項目の参照に失敗しました。"), [&] {
-        guard.emplace(IBTransactionDAT);
+        fb::TransactionGuard guard(IBTransactionDAT);
         IBQACC1.close();
         IBQACC1.setSql(QStringLiteral("SELECT RTEXT FROM SISETREG\n"
                                       "WHERE SCODE=:SCODE AND RGROUP=:RGROUP AND RCODE=:RCODE"));
@@ -143,20 +138,18 @@ QVariant TDM::fnGetSisetuItem(const QString& _SCODE, const QString& _GROUP, cons
             IBQACC1.execSQL();
         }
         IBQACC1.close();
-        guard->commit();
+        guard.commit();
         result = fnTypedSettingValue(TTypedStore::SisetReg, _Type, text);
     });
     IBQACC1.close();
-    guard.reset();
     return result;
 }
 
 void TDM::pcPutSisetuItem(const QString& _SCODE, const QString& _GROUP, const QString& _Field, const QString& _Type,
                           const QVariant& _Val)
 {
-    std::optional<fb::TransactionGuard> guard;
     reported(QStringLiteral("TDM.pcPutSisetuItem"), QStringLiteral(u"施設別保存項目の登録に失敗しました。"), [&] {
-        guard.emplace(IBTransactionDAT);
+        fb::TransactionGuard guard(IBTransactionDAT);
         IBQACC1.close();
         IBQACC1.setSql(QStringLiteral("UPDATE SISETREG SET RTEXT=:RTEXT \n"
                                       "WHERE SCODE=:SCODE AND RGROUP=:RGROUP AND RCODE=:RCODE"));
@@ -166,8 +159,7 @@ void TDM::pcPutSisetuItem(const QString& _SCODE, const QString& _GROUP, const QS
         setText(IBQACC1.paramByName(QStringLiteral("RTEXT")), fnTypedSettingText(TTypedStore::SisetReg, _Type, _Val));
         IBQACC1.execSQL();
         IBQACC1.close();
-        guard->commit();
+        guard.commit();
     });
     IBQACC1.close();
-    guard.reset();
 }

@@ -7,37 +7,18 @@
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
 #include "data/DataVersion.h"
-#include "data/InputDlgLink.h"
+#include "data/InputDlgSeams.h"
 
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QPalette>
 
-#include <optional>
-
-namespace {
-
-// Commits what was started here: the read-only look-ups of the module commit rather than
-// roll back, also after a failure.
-void commitQuietly(std::optional<fb::TransactionGuard>& guard)
-{
-    if (!guard)
-        return;
-    try {
-        guard->commit();
-    } catch (const std::exception&) {
-    }
-    guard.reset();
-}
-
-} // namespace
-
 void TDM::SetGengoRecord()
 {
     GengoTable.setLength(0);
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(IBTransactionDEF);
+        // A look-up: what was started here is committed, also after a failure.
+        fb::TransactionGuard guard(IBTransactionDEF, fb::EndRule::Commit);
         IBSQLDEF.close();
         IBSQLDEF.setSql(QStringLiteral("SELECT COUNT(*) AS RECCNT FROM GENGO"));
         IBSQLDEF.execQuery();
@@ -61,10 +42,8 @@ void TDM::SetGengoRecord()
         // Rows that went away between the count and the reading leave no empty eras.
         GengoTable.setLength(i);
         IBSQLDEF.close();
-        commitQuietly(guard);
     } catch (const std::exception&) {
         IBSQLDEF.close();
-        commitQuietly(guard);
         // A table read in part is no era table: the built-in eras take its place.
         GengoTable.setLength(0);
     }
@@ -76,19 +55,16 @@ void TDM::SetGengoRecord()
 
 void TDM::SetSystemDBVersion()
 {
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(IBTransactionDEF);
+        fb::TransactionGuard guard(IBTransactionDEF, fb::EndRule::Commit);
         IBSQLDEF.close();
         if (const TDataVersion v = fnReadSystemDbVersion(IBDatabaseDEF, IBTransactionDEF); v.Found) {
             SystemDef.SystemDBVerMajor = v.Major;
             SystemDef.SystemDBVerMinor = v.Minor;
             SystemDef.SystemDBVerRev = v.Revision;
         }
-        commitQuietly(guard);
     } catch (const std::exception&) {
         IBSQLDEF.close();
-        commitQuietly(guard);
     }
 }
 

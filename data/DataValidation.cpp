@@ -8,8 +8,6 @@
 #include "data/DataModule.h"
 #include "data/DataModuleSeams.h"
 
-#include <optional>
-
 namespace {
 
 const QString kDamaged = QStringLiteral(
@@ -18,9 +16,8 @@ const QString kDamaged = QStringLiteral(
 // DATA_STATUS 1 in the data set's data-list row.
 void markDataList(TDM& dm, const QString& ADataDir)
 {
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(dm.IBTransactionDEF);
+        fb::TransactionGuard guard(dm.IBTransactionDEF);
         int rec = 0, child = 0;
         dm.LocalPathToDataListRecNo(ADataDir, rec, child);
         dm.IBSQLDEF.close();
@@ -34,7 +31,7 @@ void markDataList(TDM& dm, const QString& ADataDir)
         }
         dm.IBSQLDEF.execute();
         dm.IBSQLDEF.close();
-        guard->commit();
+        guard.commit();
     } catch (const std::exception&) {
         dm.IBSQLDEF.close();
     }

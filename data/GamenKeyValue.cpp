@@ -23,21 +23,11 @@ void inTransaction(fb::Sql& sql, const QString& tag, const QString& text, F&& bo
     // Started here when not active; a failure to start counts as this operation's own.
     const bool started = !tr->inTransaction();
     try {
-        if (started)
-            tr->startTransaction();
-        body();
-        if (started)
-            tr->commit();
+        fb::runInTransaction(*tr, fb::EndRule::Commit, body);
     } catch (const std::exception& e) {
         sql.close();
-        if (started) {
+        if (started)
             pcReportFailure(e, tag, text);
-            try {
-                if (tr->inTransaction())
-                    tr->commit();
-            } catch (const std::exception&) {
-            }
-        }
     }
 }
 

@@ -10,36 +10,12 @@
 #include "data/SqlTextParts.h"
 #include "platform/firebird/Error.h"
 
-namespace {
-
-// An active data transaction is committed and a new one started.
-void freshTransaction(fb::Transaction& ATransaction)
-{
-    if (ATransaction.inTransaction())
-        ATransaction.commit();
-    ATransaction.startTransaction();
-}
-
-void endQuietly(fb::Transaction& ATransaction, bool ACommit)
-{
-    try {
-        if (ATransaction.inTransaction()) {
-            if (ACommit)
-                ATransaction.commit();
-            else
-                ATransaction.rollback();
-        }
-    } catch (const std::exception&) {
-    }
-}
-
-} // namespace
-
 int TDM::fnGetSiwakeCount(int Mode, const QString& Scode, const QString& KCODE, const QString& HCODE)
 {
     int result = -1;
     try {
-        freshTransaction(IBTransactionDAT);
+        // An active data transaction is committed and one of this count's own started.
+        fb::TransactionGuard guard(IBTransactionDAT, fb::EndRule::RollBack, fb::Begin::Fresh);
         const bool branch = !Scode.trimmed().isEmpty();
         QString sql;
         switch (Mode) {
@@ -77,11 +53,10 @@ int TDM::fnGetSiwakeCount(int Mode, const QString& Scode, const QString& KCODE, 
         // The maximum of no rows is null, read as 0.
         result = IBQACC1.eof() ? 0 : IBQACC1.field(0).asInteger();
         IBQACC1.close();
-        IBTransactionDAT.commit();
+        guard.commit();
     } catch (const std::exception& e) {
         IBQACC1.close();
         pcReportFailure(e, QStringLiteral("TDM.GetSiwakeCount"), QStringLiteral(u"仕訳の現在件数の取得に失敗しました。"));
-        endQuietly(IBTransactionDAT, false);
         result = -1;
     }
     return result;
@@ -91,7 +66,7 @@ void TDM::pcSiwakeDEL(int Mode, const QString& Scode, const QString& KCODE, cons
 {
     const QString kText = QStringLiteral(u"仕訳の削除に失敗しました。");
     try {
-        freshTransaction(IBTransactionDAT);
+        fb::TransactionGuard guard(IBTransactionDAT, fb::EndRule::RollBack, fb::Begin::Fresh);
         IBQACC1.close();
         bool run = true;
         if (KCODE.isEmpty()) {
@@ -117,7 +92,7 @@ void TDM::pcSiwakeDEL(int Mode, const QString& Scode, const QString& KCODE, cons
         if (run)
             IBQACC1.execSQL();
         IBQACC1.close();
-        IBTransactionDAT.commit();
+        guard.commit();
     } catch (const std::exception& e) {
         IBQACC1.close();
         // A database error goes to the log without a text of its own; the dialog follows.
@@ -127,31 +102,27 @@ void TDM::pcSiwakeDEL(int Mode, const QString& Scode, const QString& KCODE, cons
         } else {
             pcReportFailure(e, QStringLiteral("TDM.pcSiwakeDEL"), kText);
         }
-        endQuietly(IBTransactionDAT, false);
     }
 }
 
 int TDM::fnGetKamokuCount()
 {
-    const bool activeAtEntry = IBTransactionDAT.inTransaction();
     int result = -1;
     try {
-        freshTransaction(IBTransactionDAT);
+        // A caller who had a transaction open finds one open again; otherwise the count's
+        // own transaction is committed, also after a failure.
+        fb::TransactionGuard guard(IBTransactionDAT, fb::EndRule::Commit, fb::Begin::Renew);
         IBQACC1.close();
         IBQACC1.setSql(QStringLiteral("SELECT COUNT(*) FROM KAMOKU_SZ WHERE SCODE= '%1' ")
                            .arg(sqlLiteralText(SystemDef.OPSCODE)));
         IBQACC1.open();
         result = IBQACC1.field(0).asInteger();
         IBQACC1.close();
-        // A caller who had a transaction open finds one open again.
-        if (!activeAtEntry)
-            IBTransactionDAT.commit();
+        guard.commit();
     } catch (const std::exception& e) {
         IBQACC1.close();
         pcReportFailure(e, QStringLiteral("TDM.fnGetKamokuCount"),
                         QStringLiteral(u"処理施設の使用科目設定状態の取得に失敗しました。"));
-        if (!activeAtEntry)
-            endQuietly(IBTransactionDAT, true);
         result = -1;
     }
     return result;
@@ -183,7 +154,6 @@ void TDM::GetZandakaCash(int AValue)
         return;
     }
     fb::Transaction& tr = *IBQACC1.transaction();
-    const bool started = !tr.inTransaction();
     // Reading the tables once loads them into the database's cache; the counts are not used.
     auto touch = [this](const QString& ATable) {
         IBQACC1.close();
@@ -192,8 +162,7 @@ void TDM::GetZandakaCash(int AValue)
         IBQACC1.close();
     };
     try {
-        if (started)
-            tr.startTransaction();
+        fb::TransactionGuard guard(tr, fb::EndRule::Commit);
         if (!AccInf.CashOn_ToukiZan) {
             touch(QStringLiteral("KAMOKU_MS"));
             touch(QStringLiteral("KAMOKU_SZ"));
@@ -206,6 +175,4 @@ void TDM::GetZandakaCash(int AValue)
     } catch (const std::exception&) {
         IBQACC1.close();
     }
-    if (started)
-        endQuietly(tr, true);
 }

@@ -59,8 +59,7 @@ void TLoginUserListOnDef::Execute(int AGroupID, int AOpCode, bool AMySelf)
     // Started here when not active; a failure to start counts as this operation's own.
     const bool started = !tr->inTransaction();
     try {
-        if (started)
-            tr->startTransaction();
+        fb::TransactionGuard guard(*tr, fb::EndRule::Commit);
         QStringList sql{QStringLiteral("SELECT L.OPERATORCODE,L.PCNAME,O.OPNAME FROM LOGONUSERLIST L"),
                         QStringLiteral("INNER JOIN OPERATOR O ON(L.GROUPID=O.GROUPID AND L.OPERATORCODE=O.OPCODE)"),
                         QStringLiteral("WHERE L.GROUPID=:GROUPID")};
@@ -84,18 +83,12 @@ void TLoginUserListOnDef::Execute(int AGroupID, int AOpCode, bool AMySelf)
         }
         FIBSQL1.close();
         FItemCount = static_cast<int>(FItemString.size());
-        if (started)
-            tr->commit();
+        guard.commit();
     } catch (const std::exception& e) {
         FIBSQL1.close();
         if (started) {
             pcReportFailure(e, QStringLiteral("TLoginUserListOnDef.Execute"),
                             QStringLiteral(u"ログインユーザーリストの取得に失敗しました。"));
-            try {
-                if (tr->inTransaction())
-                    tr->commit();
-            } catch (const std::exception&) {
-            }
         }
         throw;
     }

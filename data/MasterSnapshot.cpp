@@ -6,30 +6,10 @@
 #include "data/DataModule.h"
 #include "data/SqlTextParts.h"
 
-#include <optional>
-
-namespace {
-
-void endQuietly(std::optional<fb::TransactionGuard>& guard, bool commit)
-{
-    try {
-        if (guard) {
-            if (commit)
-                guard->commit();
-            else
-                guard->rollback();
-        }
-    } catch (const std::exception&) {
-    }
-}
-
-} // namespace
-
 int TDM::GetNowMasterInfo(TSavedMasterInfoRec& ASavedMasterInfoRec)
 {
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(IBTransactionDAT);
+        fb::TransactionGuard guard(IBTransactionDAT, fb::EndRule::Commit);
         ASavedMasterInfoRec.NowSiwakeCnt = GetSiwakeCount(QString(), ASavedMasterInfoRec.NowYukouSiwakeCnt,
                                                           ASavedMasterInfoRec.NowUpDelSiwakeCnt);
 
@@ -51,16 +31,14 @@ int TDM::GetNowMasterInfo(TSavedMasterInfoRec& ASavedMasterInfoRec)
         ASavedMasterInfoRec.FinalHojoDate = IBQACC1.fieldByName(QStringLiteral("HTIME")).asDateTime();
 
         IBQACC1.close();
-        guard->commit();
+        guard.commit();
         return 0;
     } catch (const fb::Error& e) {
         IBQACC1.close();
         pcFbErrorReport(e, QStringLiteral("TDM.GetNowMasterInfo"), QString(), true);
-        endQuietly(guard, true);
         throw;
     } catch (...) {
         IBQACC1.close();
-        endQuietly(guard, true);
         throw;
     }
 }
@@ -80,9 +58,8 @@ int TDM::MasterInfoHikaku(const TSavedMasterInfoRec& AMasterInfoRecA, const TSav
 
 void TDM::SetSystemCode(const QString& AName, QString& AKCODE, QString& AUSERCODE)
 {
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(IBTransactionDAT);
+        fb::TransactionGuard guard(IBTransactionDAT, fb::EndRule::RollBack);
         IBQACC1.close();
         IBQACC1.setSql(QStringLiteral("SELECT A.KCODE,K.USERCODE FROM ACCDEF2 A\n"
                                       "INNER JOIN KAMOKUMST K ON (A.KCODE=K.KCODE)\n"
@@ -97,15 +74,13 @@ void TDM::SetSystemCode(const QString& AName, QString& AKCODE, QString& AUSERCOD
             AUSERCODE.clear();
         }
         IBQACC1.close();
-        guard->commit();
+        guard.commit();
     } catch (const fb::Error& e) {
         IBQACC1.close();
         pcFbErrorReport(e, QStringLiteral("TDM.SetSystemCode"), QString(), true);
-        endQuietly(guard, false);
         throw;
     } catch (...) {
         IBQACC1.close();
-        endQuietly(guard, false);
         throw;
     }
 }
@@ -117,9 +92,8 @@ QString mapAccountCode(TDM& dm, const QString& code, const QString& sql, const Q
 {
     if (rtl::trim(code).isEmpty())
         return {};
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(dm.IBTransactionDAT);
+        fb::TransactionGuard guard(dm.IBTransactionDAT, fb::EndRule::Commit);
         fb::Query& q = dm.IBQACC1;
         q.close();
         if (q.sql() != sql)
@@ -130,11 +104,10 @@ QString mapAccountCode(TDM& dm, const QString& code, const QString& sql, const Q
         q.open();
         const QString answer = q.eof() ? QString() : q.fieldByName(field).asString();
         q.close();
-        guard->commit();
+        guard.commit();
         return answer;
     } catch (...) {
         dm.IBQACC1.close();
-        endQuietly(guard, true);
         throw;
     }
 }
@@ -161,9 +134,8 @@ QString TDM::GetOperatorList(QStringList& AOperatorList, int AGroup, const QStri
         AOperatorList << QString();
         lines << ATopItem;
     }
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(IBTransactionDEF);
+        fb::TransactionGuard guard(IBTransactionDEF, fb::EndRule::Commit);
         IBSQLDEF.close();
         IBSQLDEF.setSql(QStringLiteral("SELECT OPCODE,OPNAME FROM OPERATOR\nWHERE GROUPID=:GROUPID AND OPCODE>=10"));
         IBSQLDEF.paramByName(QStringLiteral("GROUPID")).setInteger(AGroup);
@@ -174,10 +146,9 @@ QString TDM::GetOperatorList(QStringList& AOperatorList, int AGroup, const QStri
             lines << code.leftJustified(2, QLatin1Char(' ')) + QLatin1Char(':') +
                          IBSQLDEF.fieldByName(QStringLiteral("OPNAME")).asString();
         }
-        guard->commit();
+        guard.commit();
         IBSQLDEF.close();
     } catch (...) {
-        endQuietly(guard, true);
         IBSQLDEF.close();
         throw;
     }
@@ -189,22 +160,19 @@ QString TDM::GetOperatorList(QStringList& AOperatorList, int AGroup, const QStri
 
 void TDM::SetGeneratorValue(const QString& AGenName, int AValue)
 {
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(IBTransactionDAT);
+        fb::TransactionGuard guard(IBTransactionDAT, fb::EndRule::RollBack);
         checkSqlIdentifier(AGenName, QStringLiteral("generator"));
         IBQACC1.close();
         IBQACC1.setSql(QStringLiteral("SET GENERATOR %1 TO %2").arg(AGenName).arg(AValue));
         IBQACC1.execSQL();
-        guard->commit();
+        guard.commit();
         IBQACC1.close();
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, QStringLiteral("TDM.SetGeneratorValue"), QString(), true);
-        endQuietly(guard, false);
         IBQACC1.close();
         throw;
     } catch (...) {
-        endQuietly(guard, false);
         IBQACC1.close();
         throw;
     }
@@ -212,24 +180,21 @@ void TDM::SetGeneratorValue(const QString& AGenName, int AValue)
 
 int TDM::GetGeneratorValue(const QString& AGenName)
 {
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(IBTransactionDAT);
+        fb::TransactionGuard guard(IBTransactionDAT, fb::EndRule::Commit);
         checkSqlIdentifier(AGenName, QStringLiteral("generator"));
         IBQACC1.close();
         IBQACC1.setSql(QStringLiteral("SELECT GEN_ID(%1, 0) AS GENID FROM RDB$DATABASE").arg(AGenName));
         IBQACC1.open();
         const int value = IBQACC1.fieldByName(QStringLiteral("GENID")).asInteger();
-        guard->commit();
+        guard.commit();
         IBQACC1.close();
         return value;
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, QStringLiteral("TDM.GetGeneratorValue"), QString(), true);
-        endQuietly(guard, true);
         IBQACC1.close();
         throw;
     } catch (...) {
-        endQuietly(guard, true);
         IBQACC1.close();
         throw;
     }

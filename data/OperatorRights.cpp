@@ -18,15 +18,6 @@ constexpr int kDefaultSitenColor = 0xFFAF80;
 
 const QString kDefSisetuFailed = QStringLiteral(u"通常使用するデータ（本・支店）の取得に失敗しました。");
 
-// Commits what the guard started, keeping the error that is already on its way.
-void commitQuietly(fb::TransactionGuard& guard)
-{
-    try {
-        guard.commit();
-    } catch (const std::exception&) {
-    }
-}
-
 } // namespace
 
 bool TDM::IsDataAccessSeigenNasi()
@@ -39,7 +30,7 @@ bool TDM::IsUseMenu(const QString& AMenuID, const QString& AOption)
     const bool callerActive = IBTransactionDEF.inTransaction();
     bool result = false;
     try {
-        fb::TransactionGuard guard(IBTransactionDEF);
+        fb::TransactionGuard guard(IBTransactionDEF, fb::EndRule::Commit);
         try {
             // The medical variant's levels are numbered from 1000.
             std::uint16_t level = 0;
@@ -78,7 +69,6 @@ bool TDM::IsUseMenu(const QString& AMenuID, const QString& AOption)
             if (!callerActive)
                 pcReportFailure(e, QStringLiteral("TDM.SetJobControl"),
                                 QStringLiteral(u"メニュー制御情報の取得に失敗しました。"));
-            commitQuietly(guard);
         }
     } catch (const std::exception& e) {
         // The transaction could not be started.
@@ -99,7 +89,7 @@ bool TDM::fnJobRestrict()
     const qint64 rows = QueryDef.field(0).asInt64();
     QueryDef.close();
     // Committed also when the caller had started the transaction.
-    IBTransactionDEF.commit();
+    fb::TransactionGuard(IBTransactionDEF, fb::EndRule::RollBack, fb::Begin::Adopt).commit();
     guard.commit();
     return rows < 2;
 }
@@ -143,7 +133,7 @@ QString TDM::GetOpeDefSisetu()
         return any;
     };
     try {
-        fb::TransactionGuard guard(IBTransactionDAT);
+        fb::TransactionGuard guard(IBTransactionDAT, fb::EndRule::Commit);
         try {
             IBQACC1.close();
             if (IsDataAccessSeigenNasi()) {
@@ -182,7 +172,6 @@ QString TDM::GetOpeDefSisetu()
         } catch (const std::exception& e) {
             IBQACC1.close();
             pcReportFailure(e, QStringLiteral("TDM.GetOpeDefSisetu"), kDefSisetuFailed);
-            commitQuietly(guard);
         }
     } catch (const std::exception& e) {
         pcReportFailure(e, QStringLiteral("TDM.GetOpeDefSisetu"), kDefSisetuFailed);
@@ -244,7 +233,7 @@ QString TDM::fnGetSisetumei(const QString& pSCODE)
 {
     QString result;
     try {
-        fb::TransactionGuard guard(IBTransactionDAT);
+        fb::TransactionGuard guard(IBTransactionDAT, fb::EndRule::Commit);
         try {
             // The code is a parameter, never part of the statement's text.
             QString code = pSCODE;
@@ -270,7 +259,6 @@ QString TDM::fnGetSisetumei(const QString& pSCODE)
         } catch (const std::exception& e) {
             IBQACC2.close();
             pcReportFailure(e, QStringLiteral("TDM.fnGetSisetumei"), QStringLiteral(u"本・支店名の取得に失敗しました。"));
-            commitQuietly(guard);
         }
     } catch (const std::exception& e) {
         pcReportFailure(e, QStringLiteral("TDM.fnGetSisetumei"), QStringLiteral(u"本・支店名の取得に失敗しました。"));

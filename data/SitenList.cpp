@@ -10,6 +10,7 @@
 #include "platform/firebird/Transaction.h"
 
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -101,12 +102,14 @@ void TSitenList::read(int AOPCODE, bool AMedical)
     // Started here when not active; a failure to start counts as this reading's own.
     const bool started = tr && !tr->inTransaction();
     try {
-        if (started)
-            tr->startTransaction();
+        // What was started here is committed, also after a failure.
+        std::optional<fb::TransactionGuard> guard;
+        if (tr)
+            guard.emplace(*tr, fb::EndRule::Commit);
         readSections(AMedical);
         FItemCount = static_cast<int>(FItemString.size());
-        if (started)
-            tr->commit();
+        if (guard)
+            guard->commit();
     } catch (const std::exception& e) {
         FIBSQL1.close();
         if (AMedical) {
@@ -125,12 +128,10 @@ void TSitenList::read(int AOPCODE, bool AMedical)
             }
             pcReportFailure(e, kTag, kListFailed);
         }
-        // Committed (the basic reading: also a caller's transaction), then raised again.
-        try {
-            if (tr && tr->inTransaction() && (started || !AMedical))
-                tr->commit();
-        } catch (const std::exception&) {
-        }
+        // The basic reading commits a caller's transaction as well; then the error is
+        // raised again.
+        if (tr && !AMedical)
+            fb::endQuietly(*tr, fb::EndRule::Commit);
         throw;
     }
 }

@@ -12,22 +12,7 @@
 #include "common/TextColumns.h"
 #include "data/DataModule.h"
 
-#include <optional>
-
 namespace {
-
-void endQuietly(std::optional<fb::TransactionGuard>& guard, bool commit)
-{
-    try {
-        if (guard) {
-            if (commit)
-                guard->commit();
-            else
-                guard->rollback();
-        }
-    } catch (const std::exception&) {
-    }
-}
 
 // Character n (1-based) of a text, a surrogate pair counting as one; empty past the end.
 QString nthCharacter(const QString& text, int n)
@@ -73,9 +58,8 @@ bool TDM::IsOpCode(int AOPCODE, int APassword)
     SystemDef.OPAccount = false;
     SystemDef.OPNAME.clear();
     bool matched = false;
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(IBTransactionDEF);
+        fb::TransactionGuard guard(IBTransactionDEF, fb::EndRule::Commit);
         IBSQLDEF.close();
         IBSQLDEF.setSql(QStringLiteral("SELECT OPCODE,JOBLEVEL,PASWORD,JIMUSHO,OPNAME FROM OPERATOR\n"
                                        "WHERE (GROUPID=:GROUPID) AND (OPCODE=:OPCODE)"));
@@ -90,11 +74,10 @@ bool TDM::IsOpCode(int AOPCODE, int APassword)
             SystemDef.OPNAME = IBSQLDEF.fieldByName(QStringLiteral("OPNAME")).asString();
         }
         IBSQLDEF.close();
-        guard->commit();
+        guard.commit();
     } catch (const std::exception&) {
         // The check answers what it found; a password that is no number matches nothing.
         IBSQLDEF.close();
-        endQuietly(guard, true);
     }
     return matched;
 }
@@ -106,19 +89,17 @@ QDateTime TDM::GetDBServerNow()
     QDateTime now = QDateTime::currentDateTime();
     if (AppConType != bratCS)
         return now;
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(IBTransactionDAT);
+        fb::TransactionGuard guard(IBTransactionDAT, fb::EndRule::Commit);
         IBQACC1.close();
         IBQACC1.setSql(QStringLiteral("SELECT CAST('NOW' AS TIMESTAMP) SYSDATE FROM ACCDEF1\nWHERE REC=1"));
         IBQACC1.open();
         if (!IBQACC1.eof())
             now = IBQACC1.fieldByName(QStringLiteral("SYSDATE")).asDateTime();
         IBQACC1.close();
-        guard->commit();
+        guard.commit();
     } catch (const std::exception&) {
         IBQACC1.close();
-        endQuietly(guard, true);
     }
     return now;
 }
@@ -214,9 +195,8 @@ QString TDM::GetShouhyouTitle(int AOutKbn)
 QString TDM::ZenkaiKeyValue(int AOPCODE, const QString& AKey)
 {
     QString value;
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(IBTransactionDEF);
+        fb::TransactionGuard guard(IBTransactionDEF, fb::EndRule::RollBack);
         IBSQLDEF.close();
         IBSQLDEF.setSql(QStringLiteral("SELECT SSTR FROM STYLECOLOR\nWHERE OPCODE=:OPCODE AND STYLENAME=:STYLENAME"));
         IBSQLDEF.paramByName(QStringLiteral("OPCODE")).setInteger(AOPCODE);
@@ -224,19 +204,17 @@ QString TDM::ZenkaiKeyValue(int AOPCODE, const QString& AKey)
         for (IBSQLDEF.execQuery(); !IBSQLDEF.eof(); IBSQLDEF.next())
             value = IBSQLDEF.fieldByName(QStringLiteral("SSTR")).asString();
         IBSQLDEF.close();
-        guard->commit();
+        guard.commit();
     } catch (const std::exception&) {
         IBSQLDEF.close();
-        endQuietly(guard, false);
     }
     return value;
 }
 
 void TDM::KeyValueHozon(int AOPCODE, const QString& AKey, const QString& AValue)
 {
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(IBTransactionDEF);
+        fb::TransactionGuard guard(IBTransactionDEF, fb::EndRule::RollBack);
         IBSQLDEF.close();
         IBSQLDEF.setSql(
             QStringLiteral("SELECT COUNT(OPCODE) AS RECCNT FROM STYLECOLOR\nWHERE OPCODE=:OPCODE AND STYLENAME=:STYLENAME"));
@@ -263,9 +241,8 @@ void TDM::KeyValueHozon(int AOPCODE, const QString& AKey, const QString& AValue)
         IBSQLDEF.paramByName(QStringLiteral("SSTR")).setString(AValue);
         IBSQLDEF.execute();
         IBSQLDEF.close();
-        guard->commit();
+        guard.commit();
     } catch (const std::exception&) {
         IBSQLDEF.close();
-        endQuietly(guard, false);
     }
 }

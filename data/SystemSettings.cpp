@@ -160,7 +160,9 @@ QString num(int v) { return QString::number(v); }
 bool TDM::fnGetSYSDEF()
 {
     try {
-        fb::TransactionGuard guard(IBTransactionDEF);
+        // Committed also when the caller had started the transaction; rolled back, also
+        // then, after a failure.
+        fb::TransactionGuard guard(IBTransactionDEF, fb::EndRule::RollBack, fb::Begin::Adopt);
         const QString select = QStringLiteral("SELECT * FROM SYSDEF WHERE OPCODE=:OPCODE");
         IBQSysDefGet.close();
         IBQSysDefGet.setSql(select);
@@ -465,20 +467,12 @@ bool TDM::fnGetSYSDEF()
             IBQSysDefPut.close();
         }
 
-        // Committed also when the caller had started the transaction.
-        if (IBTransactionDEF.inTransaction())
-            IBTransactionDEF.commit();
         guard.commit();
         return true;
     } catch (const std::exception& e) {
         IBQSysDefGet.close();
         IBQSysDefPut.close();
         pcReportFailure(e, QStringLiteral("TDM.fnGetSysDef"), kGetFailed);
-        try {
-            if (IBTransactionDEF.inTransaction())
-                IBTransactionDEF.rollback();
-        } catch (const std::exception&) {
-        }
     }
     return false;
 }
@@ -504,10 +498,11 @@ bool TDM::fnPutSysdef()
     putFlag(d.Reserve4, d.NengoSwitch, 10);
     putFlag(d.Reserve4, d.BunsekiNendoOrder, 11);
 
-    bool rowWritten = false;
     try {
         {
-            fb::TransactionGuard guard(IBTransactionDEF);
+            // Committed also when the caller had started the transaction; rolled back, also
+            // then, after a failure.
+            fb::TransactionGuard guard(IBTransactionDEF, fb::EndRule::RollBack, fb::Begin::Adopt);
             IBQSysDefPut.close();
             // Shouhyou has no settings field: the write stores null in it.
             IBQSysDefPut.setSql(QStringLiteral(
@@ -604,11 +599,8 @@ bool TDM::fnPutSysdef()
             pi("OPCODE", d.OPCODE);
             IBQSysDefPut.execSQL();
             IBQSysDefPut.close();
-            // Committed also when the caller had started the transaction.
-            IBTransactionDEF.commit();
             guard.commit();
         }
-        rowWritten = true;
 
         if (isEdition1()) {
             putInt(*this, key::NextItem, d.NextItemKeyPlus);
@@ -660,13 +652,6 @@ bool TDM::fnPutSysdef()
         IBQSysDefPut.close();
         pcReportFailure(e, QStringLiteral("TDM.fnPutSysDef"), kPutFailed);
         // The SYSDEF row stays committed when a registry write fails after it.
-        if (!rowWritten) {
-            try {
-                if (IBTransactionDEF.inTransaction())
-                    IBTransactionDEF.rollback();
-            } catch (const std::exception&) {
-            }
-        }
     }
     return false;
 }
@@ -697,7 +682,9 @@ QString TDM::fnGetMessage()
 {
     QString result;
     try {
-        fb::TransactionGuard guard(IBTransactionDEF);
+        // Committed also when the caller had started the transaction; rolled back, also
+        // then, after a failure.
+        fb::TransactionGuard guard(IBTransactionDEF, fb::EndRule::RollBack, fb::Begin::Adopt);
         IBQSysDefGet.close();
         IBQSysDefGet.setSql(QStringLiteral("SELECT SSTR from SYSDEF WHERE OPCODE=%1 ").arg(SystemDef.OPCODE));
         IBQSysDefGet.open();
@@ -706,18 +693,11 @@ QString TDM::fnGetMessage()
             result = SystemDef.SSTR;
         }
         IBQSysDefGet.close();
-        // Committed also when the caller had started the transaction.
-        IBTransactionDEF.commit();
         guard.commit();
         return result;
     } catch (const std::exception& e) {
         IBQSysDefGet.close();
         pcReportFailure(e, QStringLiteral("TDM.fnGetMessage"), kMessageFailed);
-        try {
-            if (IBTransactionDEF.inTransaction())
-                IBTransactionDEF.rollback();
-        } catch (const std::exception&) {
-        }
     }
     return QString();
 }

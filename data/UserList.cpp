@@ -131,23 +131,16 @@ void TUserList::Execute()
     // Started here when not active; a failure to start counts as this operation's own.
     const bool started = !tr->inTransaction();
     try {
-        if (started)
-            tr->startTransaction();
+        fb::TransactionGuard guard(*tr, fb::EndRule::Commit);
         fill();
         FItemCount = static_cast<int>(FItemString.size());
-        if (started)
-            tr->commit();
+        guard.commit();
     } catch (const std::exception& e) {
         FIBSQL1.close();
         // The rows read so far stay in the list.
         FItemCount = static_cast<int>(FItemString.size());
         if (started) {
             pcReportFailure(e, QStringLiteral("TUserList.Execute"), QStringLiteral(u"ユーザーリストの取得に失敗しました。"));
-            try {
-                if (tr->inTransaction())
-                    tr->commit();
-            } catch (const std::exception&) {
-            }
         }
     }
 }
@@ -197,25 +190,18 @@ bool TUserList::write(const QString& ATag, const QString& AText, F&& ABody)
     const bool started = !tr->inTransaction();
     bool reloaded = false;
     try {
-        if (started)
-            tr->startTransaction();
+        fb::TransactionGuard guard(*tr);
         ABody();
         Execute();
         reloaded = true;
         // With the list's own transaction this commits both databases in two phases.
-        if (started)
-            tr->commit();
+        guard.commit();
         return true;
     } catch (const std::exception& e) {
         FIBSQL1.close();
         FIBSQL1Dat.close();
         if (started) {
             pcReportFailure(e, ATag, AText);
-            try {
-                if (tr->inTransaction())
-                    tr->rollback();
-            } catch (const std::exception&) {
-            }
             // The list was read again inside the transaction that is now undone.
             if (reloaded)
                 Execute();
@@ -322,8 +308,7 @@ void TUserList::GetSiyouSiten(int AOpCode)
     // Started here when not active; a failure to start counts as this operation's own.
     const bool started = !tr->inTransaction();
     try {
-        if (started)
-            tr->startTransaction();
+        fb::TransactionGuard guard(*tr, fb::EndRule::Commit);
         const int number = fnOperatorNumber(FGroupID, AOpCode);
         row.UseSiten.clear();
         row.DefSiten.clear();
@@ -353,18 +338,12 @@ void TUserList::GetSiyouSiten(int AOpCode)
             FIBSQL1Dat.next();
         }
         FIBSQL1Dat.close();
-        if (started)
-            tr->commit();
+        guard.commit();
     } catch (const std::exception& e) {
         FIBSQL1Dat.close();
         if (started) {
             pcReportFailure(e, QStringLiteral("TUserList.GetSiyouSiten"),
                             QStringLiteral(u"使用支店情報の取得に失敗しました。"));
-            try {
-                if (tr->inTransaction())
-                    tr->commit();
-            } catch (const std::exception&) {
-            }
         }
         throw;
     }

@@ -4,6 +4,7 @@
 // Tarvello_ImageOut shares with the print job, the page loop and the preview), and its
 // start-up: an explicit call once the Qt application exists.
 
+#include "print/FormFields.h"
 #include "print/PrintFonts.h"
 #include "print/VdbPrint.h"
 
@@ -30,6 +31,26 @@ struct TPrintEngineState {
     QString FormFileName;      // the form and data file of the document in hand
     QString DataFileName;
     bool PrintEngineReady = false;
+
+    // What the print job, its page loop and the preview share.
+    bool PrintCancel = false;    // the operator confirmed the cancel question
+    bool PrintCollate = false;   // the loop prints the copies one after the other
+    bool PrintRangeMode = false; // the job prints a page range
+    int PagesLeft = 0;           // pages the loop may still print in this pass
+    int UnprintableX = 0;        // the printer's unprintable left and top edges, tenths of a mm
+    int UnprintableY = 0;
+    int PreviewZoom = 10;     // the preview's zoom step 5..20 (tenfold = percent)
+    bool PreviewBusy = false; // a preview paint, save or open is running
+
+    // What the interpreter shares with the print job and the preview.
+    int OffsetX = 0;           // effective left and top margins, tenths of a millimetre
+    int OffsetY = 0;
+    int EvenLeftOffset = 0;    // extra left offset of even pages
+    QString PendingMessage;    // the text of the last MESSAGE line while printing
+    bool CondensedFlag = false; // the last font option asked for condensed text
+    int FormPageMax = 0;       // page ends read from the form's variable-field definitions
+    TDataFieldBanks DataFields;
+    int SubFormDepth = 0;      // sub-forms being drawn inside each other
 
     // Back to the state before the start-up (no printer-device object, not ready).
     void reset();

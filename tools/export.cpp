@@ -1,29 +1,40 @@
 // velmar-export: the wizard's export without its screens, on the embedded engine.
 //
 //   velmar-export --data-root ROOT --operator CODE --password PASSWORD --data FOLDER --out FILE
-//                 [--data-password PASSWORD] [--appinfo-dir DIR]
+//                 [--data-password PASSWORD] [--appinfo-dir DIR] [--function N] [--replace]
 //
 // Logs the operator on, connects the data set in FOLDER with the checks of the wizard's
-// data selection and writes the intermediate file FILE (see tools/export/HeadlessExport.h).
+// data selection and writes the intermediate file FILE through the export session
+// (app/ExportSession.h). N is the function number as a calling application passes it
+// (default 0, as when the wizard is started by hand): FUNCTIONID in the file, and the
+// output path written back to the export settings only for 0. FILE is refused when it names
+// a database or a file of a data set, and an existing FILE is replaced only with --replace.
 // The password may come from VELMAR_OPERATOR_PASSWORD instead, so that it need not appear
-// on a command line that other users can read. Messages go to standard error.
+// on a command line that other users can read. Messages go to standard error in the
+// program's own texts. Nothing is written outside ROOT and FILE.
 // Exit status: 0 the file was written; 16 no asset to export and 7 the register could not
 // be read (the export's own codes); 1 any other failure; 2 wrong arguments.
 
-#include "tools/export/HeadlessExport.h"
 #include "tools/export/StderrMessages.h"
 
-#include "app/XmlWriter.h"
-#include "common/ProcessValues.h"
-#include "data/DataInfomation.h"
-#include "datasets/DataSentakuListCtl.h"
-#include "ledger/BalanceEngineInstall.h"
+#include "app/ExportSession.h"
+#include "app/ProgramParts.h"
+#include "ui/QtTexts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTranslator>
 
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,73 +44,133 @@ int usage(const QString& text)
     return 2;
 }
 
+// The exit status of an outcome.
+int exitStatus(const TExportOutcome& outcome)
+{
+    switch (outcome.end) {
+    case TExportEnd::Created: return 0;
+    case TExportEnd::NothingToExport: return EDataExportError::NoAsset;
+    case TExportEnd::Failed: break;
+    }
+    return outcome.failure == TExportFailure::Register ? EDataExportError::ReadFailed : 1;
+}
+
+// A runtime folder of the tool's own when the session has none it can use, so that the
+// libraries do not warn about it on standard error; removed when the tool ends.
+class RuntimeFolder {
+public:
+    RuntimeFolder()
+    {
+        if (usable(qEnvironmentVariable("XDG_RUNTIME_DIR")))
+            return;
+        std::string pattern = QDir::tempPath().toStdString() + "/velmar-export-XXXXXX";
+        if (::mkdtemp(pattern.data())) {
+            m_folder = QString::fromStdString(pattern);
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_folder));
+        }
+    }
+    ~RuntimeFolder()
+    {
+        if (!m_folder.isEmpty())
+            QDir(m_folder).removeRecursively();
+    }
+    RuntimeFolder(const RuntimeFolder&) = delete;
+    RuntimeFolder& operator=(const RuntimeFolder&) = delete;
+
+private:
+    // A runtime folder the libraries take without a word: a folder of this user that only
+    // this user may enter.
+    static bool usable(const QString& folder)
+    {
+        struct stat st {};
+        return !folder.isEmpty() && ::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+               st.st_uid == ::geteuid() && (st.st_mode & 0777) == 0700;
+    }
+
+    QString m_folder;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    RuntimeFolder runtime;
     // No window is ever shown; the data module's resources still want a GUI application.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (QTranslator* texts = loadJapaneseQtTexts(&app))
+        QCoreApplication::installTranslator(texts);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Writes the intermediate file of a data set without the wizard's screens."));
-    parser.addHelpOption();
-    const QCommandLineOption rootOption(QStringLiteral("data-root"), QStringLiteral("The data root (VELMAR_DATA_ROOT)."),
+    parser.setApplicationDescription(QStringLiteral("会計データの中間ファイルを、ウィザードの画面を使わずに作成します。"));
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("この説明を表示します。"));
+    parser.addOption(helpOption);
+    const QCommandLineOption rootOption(QStringLiteral("data-root"), QStringLiteral("データルート（VELMAR_DATA_ROOT）。"),
                                         QStringLiteral("dir"));
-    const QCommandLineOption appInfoOption(QStringLiteral("appinfo-dir"),
-                                           QStringLiteral("Folder of AppInfo.ini (default: $VELMAR_APPINFO_DIR, else ROOT/bin)."),
-                                           QStringLiteral("dir"));
-    const QCommandLineOption operatorOption(QStringLiteral("operator"), QStringLiteral("The operator's code."),
+    const QCommandLineOption appInfoOption(
+        QStringLiteral("appinfo-dir"),
+        QStringLiteral("AppInfo.ini のフォルダ（省略時: $VELMAR_APPINFO_DIR、なければ ROOT/bin）。"),
+        QStringLiteral("dir"));
+    const QCommandLineOption operatorOption(QStringLiteral("operator"), QStringLiteral("オペレータのコード。"),
                                             QStringLiteral("code"));
-    const QCommandLineOption passwordOption(QStringLiteral("password"),
-                                            QStringLiteral("The operator's password (default: $VELMAR_OPERATOR_PASSWORD)."),
-                                            QStringLiteral("password"));
-    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("The data set's folder."),
+    const QCommandLineOption passwordOption(
+        QStringLiteral("password"), QStringLiteral("オペレータのパスワード（省略時: $VELMAR_OPERATOR_PASSWORD）。"),
+        QStringLiteral("password"));
+    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("会計データのフォルダ。"),
                                         QStringLiteral("dir"));
-    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("The intermediate file to write."),
+    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("作成する中間ファイル。"),
                                        QStringLiteral("file"));
     const QCommandLineOption dataPasswordOption(QStringLiteral("data-password"),
-                                                QStringLiteral("The data set's password, when it has one."),
+                                                QStringLiteral("会計データのパスワード（設定されている場合）。"),
                                                 QStringLiteral("password"));
-    parser.addOptions({rootOption, appInfoOption, operatorOption, passwordOption, dataOption, outOption, dataPasswordOption});
+    const QCommandLineOption functionOption(
+        QStringLiteral("function"), QStringLiteral("呼び出し元が渡す機能番号（省略時: 0、手動で起動したとき）。"),
+        QStringLiteral("number"), QStringLiteral("0"));
+    const QCommandLineOption replaceOption(QStringLiteral("replace"),
+                                           QStringLiteral("既にある中間ファイルを置き換えます。"));
+    parser.addOptions({rootOption, appInfoOption, operatorOption, passwordOption, dataOption, outOption,
+                       dataPasswordOption, functionOption, replaceOption});
     if (!parser.parse(app.arguments()))
         return usage(parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
+    if (parser.isSet(helpOption)) {
         std::fputs(qUtf8Printable(parser.helpText()), stdout);
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())
-        return usage(QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().front()));
+        return usage(QStringLiteral("不明な引数です: %1").arg(parser.positionalArguments().front()));
     for (const QCommandLineOption* o : {&rootOption, &operatorOption, &dataOption, &outOption})
         if (!parser.isSet(*o))
-            return usage(QStringLiteral("--%1 is missing").arg(o->names().front()));
+            return usage(QStringLiteral("--%1 が指定されていません。").arg(o->names().front()));
 
-    exporttool::ExportRequest request;
+    TExportRequest request;
     request.dataRoot = parser.value(rootOption);
     request.appInfoDir = parser.value(appInfoOption);
     bool numeric = false;
     request.operatorCode = parser.value(operatorOption).toInt(&numeric);
     if (!numeric)
-        return usage(QStringLiteral("--operator must be a number"));
+        return usage(QStringLiteral("--operator には数値を指定して下さい。"));
+    // The function number as the wizard takes it from its caller: a non-negative 32-bit number.
+    const qint64 function = parser.value(functionOption).trimmed().toLongLong(&numeric);
+    if (!numeric || function < 0 || function > std::numeric_limits<qint32>::max())
+        return usage(QStringLiteral("--function には 0 以上の数値を指定して下さい。"));
+    request.functionId = static_cast<int>(function);
     request.password = parser.isSet(passwordOption) ? parser.value(passwordOption)
                                                     : qEnvironmentVariable("VELMAR_OPERATOR_PASSWORD");
     request.dataFolder = parser.value(dataOption);
     request.outFile = parser.value(outOption);
     if (parser.isSet(dataPasswordOption))
         request.dataPassword = parser.value(dataPasswordOption);
+    request.replace = parser.isSet(replaceOption);
 
     exporttool::StreamMessageSink sink("velmar-export");
     platform::setMessageSink(&sink);
-    pcInitSharedModule();
-    pcXmlInitShiftJis();
-    installDataInfomation();
-    installDataListRows();
-    installBalanceEngineHooks();
+    installProgramParts();
 
-    const exporttool::ExportStatus status = exporttool::runExport(request);
-    if (status == exporttool::Written)
+    const TExportOutcome outcome = TExportSession::run(request);
+    const int status = exitStatus(outcome);
+    if (status == 0)
         std::printf("%s\n", qUtf8Printable(QFileInfo(request.outFile).absoluteFilePath()));
     else
-        std::fprintf(stderr, "velmar-export: no file written (code %d)\n", int(status));
+        std::fprintf(stderr, "velmar-export: no file written (code %d)\n", status);
     platform::setMessageSink(nullptr);
     return status;
 }

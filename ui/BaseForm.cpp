@@ -746,10 +746,9 @@ void TBSDI::PutProcRirekiInfo(int AMode)
     BindDatTransaction();
     if (!DM)
         throw ENotAvailable(QStringLiteral(u"データモジュールがありません。"));
-    std::optional<fb::TransactionGuard> guard;
     fb::Sql sql(&DM->IBDatabaseDAT, &IBTransactionDAT);
     try {
-        guard.emplace(IBTransactionDAT);
+        fb::TransactionGuard guard(IBTransactionDAT);
         sql.setSql(QStringLiteral("EXECUTE PROCEDURE OPINF_DELETE(:OPCODE,:JOBNAME,:STATE)"));
         sql.paramByName(QStringLiteral("OPCODE")).setInteger(SystemDef.OPCODE);
         sql.paramByName(QStringLiteral("JOBNAME")).setString(windowTitle());
@@ -766,7 +765,7 @@ void TBSDI::PutProcRirekiInfo(int AMode)
             sql.execute();
         }
         sql.close();
-        guard->commit();
+        guard.commit();
     } catch (const fb::Error& e) {
         sql.close();
         pcFbErrorReport(e, QStringLiteral("TBSDI.PutProcRirekiInfo"), QString(), true);

@@ -126,17 +126,10 @@ QVariant TBSDI::fnGetSisetuItem(const QString& _SCODE, const QString& _GROUP, co
 {
     BindDatTransaction();
     fb::Query q(DM ? &DM->IBDatabaseDAT : nullptr, &IBTransactionDAT);
-    const bool started = !IBTransactionDAT.inTransaction();
-    // The read ends the transaction it started with a commit, also after an error.
-    const auto commitStarted = [&] {
-        q.close();
-        if (started && IBTransactionDAT.inTransaction())
-            IBTransactionDAT.commit();
-    };
     QString text;
     try {
-        if (started)
-            IBTransactionDAT.startTransaction();
+        // The read ends the transaction it started with a commit, also after an error.
+        fb::TransactionGuard guard(IBTransactionDAT, fb::EndRule::Commit);
         q.setSql(QStringLiteral("SELECT RTEXT FROM SISETREG\n"
                                 "WHERE SCODE=:SCODE AND RGROUP=:RGROUP AND RCODE=:RCODE"));
         q.paramByName(QStringLiteral("SCODE")).setString(_SCODE);
@@ -158,19 +151,14 @@ QVariant TBSDI::fnGetSisetuItem(const QString& _SCODE, const QString& _GROUP, co
             q.paramByName(QStringLiteral("RTEXT")).setString(text);
             q.execSQL();
         }
-        commitStarted();
+        q.close();
+        guard.commit();
     } catch (const fb::Error& e) {
+        q.close();
         pcFbErrorReport(e, QStringLiteral("TBSDI.fnGetSisetuItem"), QString(), true);
-        try {
-            commitStarted();
-        } catch (const fb::Error&) {
-        }
         return {};
     } catch (...) {
-        try {
-            commitStarted();
-        } catch (const fb::Error&) {
-        }
+        q.close();
         throw;
     }
     return ReadTypedSetting(_Type, text);
@@ -182,9 +170,8 @@ void TBSDI::pcPutSisetuItem(const QString& _SCODE, const QString& _GROUP, const 
     const QString text = storedText(_Type, _Val);
     BindDatTransaction();
     fb::Query q(DM ? &DM->IBDatabaseDAT : nullptr, &IBTransactionDAT);
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(IBTransactionDAT);
+        fb::TransactionGuard guard(IBTransactionDAT);
         q.setSql(QStringLiteral("UPDATE SISETREG SET RTEXT=:RTEXT \n"
                                 "WHERE SCODE=:SCODE AND RGROUP=:RGROUP AND RCODE=:RCODE"));
         q.paramByName(QStringLiteral("RTEXT")).setString(text);
@@ -193,7 +180,7 @@ void TBSDI::pcPutSisetuItem(const QString& _SCODE, const QString& _GROUP, const 
         q.paramByName(QStringLiteral("RCODE")).setString(_Field);
         q.execSQL();
         q.close();
-        guard->commit();
+        guard.commit();
     } catch (const fb::Error& e) {
         q.close();
         pcFbErrorReport(e, QStringLiteral("TBSDI.pcPutSisetuItem"), QString(), true);
@@ -219,20 +206,19 @@ QString TBSDI::fnGetSysKNAME(const QString& Par)
     BindDatTransaction();
     fb::Query q(DM ? &DM->IBDatabaseDAT : nullptr, &IBTransactionDAT);
     try {
+        // The look-up ends the form's transaction in any case: committed, or rolled back
+        // after a failure.
+        fb::TransactionGuard guard(IBTransactionDAT, fb::EndRule::RollBack, fb::Begin::Adopt);
         q.setSql(QStringLiteral("SELECT KNAME FROM ACCDEF2 WHERE KCODE=:ST"));
         q.paramByName(QStringLiteral("ST")).setString(Par);
         q.open();
         const QString name = q.eof() ? QString() : q.fieldByName(QStringLiteral("KNAME")).asString();
         q.close();
-        // The look-up ends the form's transaction in any case.
-        if (IBTransactionDAT.inTransaction())
-            IBTransactionDAT.commit();
+        guard.commit();
         return name;
     } catch (const fb::Error& e) {
         q.close();
         pcFbErrorReport(e, QStringLiteral("fnGetSysKname"), QString(), true);
-        if (IBTransactionDAT.inTransaction())
-            IBTransactionDAT.rollback();
         throw;
     }
 }

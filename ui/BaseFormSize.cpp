@@ -29,8 +29,6 @@
 #include <QTableView>
 #include <QTreeView>
 
-#include <optional>
-
 namespace {
 
 // Controls that hold other controls placed by the screen: their children are components
@@ -422,12 +420,11 @@ std::unique_ptr<fb::Query> formSizeQuery()
 template <class F>
 void onSystemDatabase(fb::Query& q, const QString& ATag, F&& ABody)
 {
-    std::optional<fb::TransactionGuard> guard;
     try {
-        guard.emplace(DM->IBTransactionDEF);
+        fb::TransactionGuard guard(DM->IBTransactionDEF);
         ABody();
         q.close();
-        guard->commit();
+        guard.commit();
     } catch (const fb::Error& e) {
         q.close();
         pcFbErrorReport(e, ATag, QString(), true);

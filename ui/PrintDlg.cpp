@@ -6,7 +6,7 @@
 #include "common/RtlStrings.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
-#include "common/DataModuleLinks.h"
+#include "common/DatabaseSeams.h"
 #include "platform/MessageSink.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Transaction.h"
@@ -71,32 +71,14 @@ template <class F>
 void inDefTransaction(fb::Transaction& ATransaction, fb::Sql& ASql, const QString& ATag, const QString& AText,
                       bool ACommitOnError, bool AWithDetail, F&& ABody)
 {
-    const bool started = !ATransaction.inTransaction();
-    const auto end = [&](bool ACommit) {
-        if (!started || !ATransaction.inTransaction())
-            return;
-        try {
-            if (ACommit)
-                ATransaction.commit();
-            else
-                ATransaction.rollback();
-        } catch (const std::exception&) {
-        }
-    };
     try {
-        if (started)
-            ATransaction.startTransaction();
-        ABody();
-        if (started)
-            ATransaction.commit();
+        fb::runInTransaction(ATransaction, ACommitOnError ? fb::EndRule::Commit : fb::EndRule::RollBack, ABody);
     } catch (const fb::Error& e) {
         ASql.close();
         pcFbErrorReport(e, ATag, AText, true);
-        end(ACommitOnError);
     } catch (const std::exception& e) {
         ASql.close();
         pcShowErrorDetail(AText, AWithDetail ? QString::fromUtf8(e.what()) : QString());
-        end(ACommitOnError);
     }
 }
 
@@ -184,7 +166,7 @@ TPrintDlgBox::TPrintDlgBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog)
         // The data module's system database and its transaction (IBDatabaseDEF,
         // IBTransactionDEF), reached through its links: this unit cannot see the data
         // module's own header beside the key-style edits.
-        if (IDataModuleLinks* links = dataModuleLinks()) {
+        if (IDatabaseSeams* links = databaseSeams()) {
             IBSQL1.setDatabase(&links->defDatabase());
             IBSQL1.setTransaction(&links->defTransaction());
         }

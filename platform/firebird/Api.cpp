@@ -23,6 +23,11 @@ Firebird::IUtil* util()
 
 QByteArray toUtf8(const QString& s) { return s.toUtf8(); }
 
+QByteArray xpbBytes(Firebird::ThrowStatusWrapper& st, Firebird::IXpbBuilder* b)
+{
+    return QByteArray(reinterpret_cast<const char*>(b->getBuffer(&st)), static_cast<int>(b->getBufferLength(&st)));
+}
+
 Error toError(Firebird::IStatus* status)
 {
     std::vector<std::intptr_t> codes;

@@ -23,6 +23,9 @@ Error toError(const Firebird::FbException& e);
 
 QByteArray toUtf8(const QString& s);
 
+// The parameter block that a builder has collected.
+QByteArray xpbBytes(Firebird::ThrowStatusWrapper& st, Firebird::IXpbBuilder* b);
+
 class Status {
 public:
     Status() : m_status(master()->getStatus()), m_wrapper(m_status) {}

@@ -14,16 +14,66 @@ namespace fb {
 
 Database::Database() = default;
 
-Database::~Database()
+Database::~Database() { clear(); }
+
+void Database::clear() noexcept
 {
     try {
         disconnect();
     } catch (...) {
     }
+    m_attachment.reset();
     for (auto* s : std::set<Statement*>(m_statements))
         s->forgetDatabase(this);
     for (auto* t : std::set<Transaction*>(m_transactions))
         t->forgetDatabase(this);
+    m_statements.clear();
+    m_transactions.clear();
+    m_defaultTransaction = nullptr;
+}
+
+void Database::takeFrom(Database& o) noexcept
+{
+    m_name = std::move(o.m_name);
+    o.m_name.clear();
+    m_params = std::move(o.m_params);
+    o.m_params.clear();
+    m_dialect = o.m_dialect;
+    m_attachment = std::move(o.m_attachment);
+    m_defaultTransaction = std::exchange(o.m_defaultTransaction, nullptr);
+    m_transactions = std::move(o.m_transactions);
+    o.m_transactions.clear();
+    m_statements = std::move(o.m_statements);
+    o.m_statements.clear();
+    for (auto* t : m_transactions)
+        t->databaseMoved(&o, this);
+    for (auto* s : m_statements)
+        s->databaseMoved(&o, this);
+}
+
+Database::Database(Database&& o) noexcept { takeFrom(o); }
+
+Database& Database::operator=(Database&& o) noexcept
+{
+    if (this != &o) {
+        clear();
+        takeFrom(o);
+    }
+    return *this;
+}
+
+void Database::transactionMoved(Transaction* from, Transaction* to)
+{
+    if (m_transactions.erase(from))
+        m_transactions.insert(to);
+    if (m_defaultTransaction == from)
+        m_defaultTransaction = to;
+}
+
+void Database::statementMoved(Statement* from, Statement* to)
+{
+    if (m_statements.erase(from))
+        m_statements.insert(to);
 }
 
 void Database::setDatabaseName(const QString& name)
@@ -45,17 +95,13 @@ IAttachment* Database::requireAttachment() const
 {
     if (!m_attachment)
         throw Error(QStringLiteral("database %1 is not connected").arg(m_name));
-    return m_attachment;
+    return m_attachment.get();
 }
 
 QByteArray Database::buildDpb(bool create, int pageSize, const QString& charset) const
 {
     return detail::call([&](ThrowStatusWrapper& st) {
-        IXpbBuilder* dpb = detail::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-        struct Releaser {
-            IXpbBuilder* b;
-            ~Releaser() { b->dispose(); }
-        } releaser{dpb};
+        detail::Disposed<IXpbBuilder> dpb(detail::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
         for (const QString& line : m_params) {
             const int eq = line.indexOf(QLatin1Char('='));
             const QString key = (eq < 0 ? line : line.left(eq)).trimmed().toLower();
@@ -86,8 +132,7 @@ QByteArray Database::buildDpb(bool create, int pageSize, const QString& charset)
             dpb->insertInt(&st, isc_dpb_page_size, pageSize);
             dpb->insertString(&st, isc_dpb_set_db_charset, charset.toUtf8().constData());
         }
-        return QByteArray(reinterpret_cast<const char*>(dpb->getBuffer(&st)),
-                          static_cast<int>(dpb->getBufferLength(&st)));
+        return detail::xpbBytes(st, dpb.get());
     });
 }
 
@@ -99,11 +144,11 @@ void Database::connect()
         throw Error(QStringLiteral("no database name is set"));
     const QByteArray dpb = buildDpb(false, 0, {});
     const QByteArray name = m_name.toUtf8();
-    m_attachment = detail::call([&](ThrowStatusWrapper& st) {
+    m_attachment.reset(detail::call([&](ThrowStatusWrapper& st) {
         return detail::master()->getDispatcher()->attachDatabase(
             &st, name.constData(), static_cast<unsigned>(dpb.size()),
             reinterpret_cast<const unsigned char*>(dpb.constData()));
-    });
+    }));
 }
 
 void Database::createDatabase(int pageSize, const QString& defaultCharset)
@@ -114,11 +159,11 @@ void Database::createDatabase(int pageSize, const QString& defaultCharset)
         throw Error(QStringLiteral("no database name is set"));
     const QByteArray dpb = buildDpb(true, pageSize, defaultCharset);
     const QByteArray name = m_name.toUtf8();
-    m_attachment = detail::call([&](ThrowStatusWrapper& st) {
+    m_attachment.reset(detail::call([&](ThrowStatusWrapper& st) {
         return detail::master()->getDispatcher()->createDatabase(
             &st, name.constData(), static_cast<unsigned>(dpb.size()),
             reinterpret_cast<const unsigned char*>(dpb.constData()));
-    });
+    }));
 }
 
 void Database::releaseDependents(bool lost)
@@ -134,8 +179,7 @@ void Database::markLost()
     if (!m_attachment)
         return;
     releaseDependents(true);
-    m_attachment->release();
-    m_attachment = nullptr;
+    m_attachment.reset();
 }
 
 void Database::disconnect()
@@ -143,15 +187,14 @@ void Database::disconnect()
     if (!m_attachment)
         return;
     releaseDependents(false);
-    IAttachment* att = m_attachment;
-    m_attachment = nullptr;
+    detail::Released<IAttachment> att = std::move(m_attachment);
     detail::Status st;
     try {
         att->detach(&st);
+        att.take(); // ended by the engine
     } catch (const FbException& e) {
         // A connection that is already gone is simply released.
         const Error err = detail::toError(e);
-        att->release();
         if (!err.isConnectionLost())
             throw err;
     }
@@ -159,16 +202,17 @@ void Database::disconnect()
 
 void Database::dropDatabase()
 {
-    IAttachment* att = requireAttachment();
+    requireAttachment();
     releaseDependents(false);
-    m_attachment = nullptr;
+    detail::Released<IAttachment> att = std::move(m_attachment);
     detail::Status st;
     try {
         att->dropDatabase(&st);
+        att.take(); // ended by the engine
     } catch (const FbException& e) {
         const Error err = detail::toError(e);
         // The attachment stays usable when the drop is refused (another user, say).
-        m_attachment = att;
+        m_attachment = std::move(att);
         throw err;
     }
 }
@@ -179,17 +223,18 @@ void Database::executeImmediate(const QString& sql)
     const QByteArray text = sql.toUtf8();
     try {
         detail::call([&](ThrowStatusWrapper& st) {
-            ITransaction* tra = att->startTransaction(&st, 0, nullptr);
+            detail::Released<ITransaction> tra(att->startTransaction(&st, 0, nullptr));
             try {
-                att->execute(&st, tra, 0, text.constData(), static_cast<unsigned>(m_dialect), nullptr, nullptr,
+                att->execute(&st, tra.get(), 0, text.constData(), static_cast<unsigned>(m_dialect), nullptr, nullptr,
                              nullptr, nullptr);
                 tra->commit(&st);
+                tra.take(); // ended by the engine
             } catch (...) {
                 detail::Status st2;
                 try {
                     tra->rollback(&st2);
+                    tra.take();
                 } catch (...) {
-                    tra->release();
                 }
                 throw;
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/firebird/Error.h"
+#include "platform/firebird/Handle.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,14 +21,17 @@ class Statement;
 // embedded engine in this process, or "host/port:path" (or "host:path"), opened through
 // a Firebird server. Parameters are lines such as "user_name=SYSDBA", "password=…",
 // "lc_ctype=UTF8", "sql_role_name=…", "force_write=0|1" (synchronous writes of the
-// database file, a setting stored in the database; changing it takes its owner or SYSDBA). The object owns its attachment; transactions and
-// statements that use it are told when it goes away.
+// database file, a setting stored in the database; changing it takes its owner or SYSDBA).
+// The object owns its attachment; transactions and statements that use it are told when
+// it goes away, and follow it when it moves (the object moved from is left unconnected).
 class Database {
 public:
     Database();
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
+    Database(Database&& o) noexcept;
+    Database& operator=(Database&& o) noexcept;
 
     const QString& databaseName() const { return m_name; }
     void setDatabaseName(const QString& name);
@@ -44,7 +48,7 @@ public:
     // every statement and detaches. A connection that is already lost is released
     // without an error.
     void disconnect();
-    bool connected() const { return m_attachment != nullptr; }
+    bool connected() const { return static_cast<bool>(m_attachment); }
 
     // Creates the database file named by databaseName() and stays connected to it.
     void createDatabase(int pageSize = 8192, const QString& defaultCharset = QStringLiteral("UTF8"));
@@ -60,7 +64,7 @@ public:
     bool isRemote() const { return isRemoteName(m_name); }
 
     // The engine's attachment, for the other classes of this layer.
-    Firebird::IAttachment* attachment() const { return m_attachment; }
+    Firebird::IAttachment* attachment() const { return m_attachment.get(); }
     Firebird::IAttachment* requireAttachment() const;
 
     // Registration of the objects that use this connection.
@@ -68,6 +72,9 @@ public:
     void detachTransaction(Transaction* t) { m_transactions.erase(t); }
     void attachStatement(Statement* s) { m_statements.insert(s); }
     void detachStatement(Statement* s) { m_statements.erase(s); }
+    // Called by a transaction or statement object that moves.
+    void transactionMoved(Transaction* from, Transaction* to);
+    void statementMoved(Statement* from, Statement* to);
 
     // Called by a transaction or statement that found the connection lost.
     void markLost();
@@ -75,11 +82,14 @@ public:
 private:
     QByteArray buildDpb(bool create, int pageSize, const QString& charset) const;
     void releaseDependents(bool lost);
+    // Disconnects and leaves every partner; what the destructor does.
+    void clear() noexcept;
+    void takeFrom(Database& o) noexcept;
 
     QString m_name;
     QStringList m_params;
     int m_dialect = 3;
-    Firebird::IAttachment* m_attachment = nullptr;
+    detail::Released<Firebird::IAttachment> m_attachment;
     Transaction* m_defaultTransaction = nullptr;
     std::set<Transaction*> m_transactions;
     std::set<Statement*> m_statements;

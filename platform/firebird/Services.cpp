@@ -13,25 +13,16 @@ namespace fb {
 
 namespace {
 
-class Xpb {
-public:
-    Xpb(ThrowStatusWrapper& st, unsigned kind) : m_st(st), m_b(detail::util()->getXpbBuilder(&st, kind, nullptr, 0)) {}
-    ~Xpb() { m_b->dispose(); }
-    IXpbBuilder* operator->() { return m_b; }
-    QByteArray bytes()
-    {
-        return QByteArray(reinterpret_cast<const char*>(m_b->getBuffer(&m_st)),
-                          static_cast<int>(m_b->getBufferLength(&m_st)));
-    }
-
-private:
-    ThrowStatusWrapper& m_st;
-    IXpbBuilder* m_b;
-};
+detail::Disposed<IXpbBuilder> builder(ThrowStatusWrapper& st, unsigned kind)
+{
+    return detail::Disposed<IXpbBuilder>(detail::util()->getXpbBuilder(&st, kind, nullptr, 0));
+}
 
 int readLen(const unsigned char* p) { return p[0] | (p[1] << 8); }
 
 } // namespace
+
+ServiceManager::ServiceManager() = default;
 
 ServiceManager::~ServiceManager() { detach(); }
 
@@ -44,19 +35,19 @@ void ServiceManager::attach(const QString& serverName, const QString& user, cons
     const QString target = serverName.trimmed().isEmpty() ? QStringLiteral("service_mgr")
                                                            : serverName.trimmed() + QStringLiteral(":service_mgr");
     m_remote = !serverName.trimmed().isEmpty();
-    m_svc = detail::call([&](ThrowStatusWrapper& st) {
-        Xpb spb(st, IXpbBuilder::SPB_ATTACH);
+    m_svc.reset(detail::call([&](ThrowStatusWrapper& st) {
+        auto spb = builder(st, IXpbBuilder::SPB_ATTACH);
         spb->insertString(&st, isc_spb_user_name, user.toUtf8().constData());
         if (!password.isEmpty())
             spb->insertString(&st, isc_spb_password, password.toUtf8().constData());
         spb->insertTag(&st, isc_spb_utf8_filename);
         const QByteArray cfg = m_remote ? QByteArray("Providers=Remote") : QByteArray("Providers=Engine12");
         spb->insertString(&st, isc_spb_config, cfg.constData());
-        const QByteArray b = spb.bytes();
+        const QByteArray b = detail::xpbBytes(st, spb.get());
         return detail::master()->getDispatcher()->attachServiceManager(
             &st, target.toUtf8().constData(), static_cast<unsigned>(b.size()),
             reinterpret_cast<const unsigned char*>(b.constData()));
-    });
+    }));
 }
 
 void ServiceManager::detach()
@@ -66,17 +57,17 @@ void ServiceManager::detach()
     detail::Status st;
     try {
         m_svc->detach(&st);
+        m_svc.take(); // ended by the engine
     } catch (...) {
-        m_svc->release();
     }
-    m_svc = nullptr;
+    m_svc.reset();
 }
 
 IService* ServiceManager::require() const
 {
     if (!m_svc)
         throw Error(QStringLiteral("the service manager is not attached"));
-    return m_svc;
+    return m_svc.get();
 }
 
 QStringList ServiceManager::run(const QByteArray& spb, const LineSink& sink)
@@ -139,7 +130,7 @@ QStringList ServiceManager::backup(const QString& dbName, const QString& backupF
                                    int blockingFactor, const LineSink& sink)
 {
     QByteArray spb = detail::call([&](ThrowStatusWrapper& st) {
-        Xpb b(st, IXpbBuilder::SPB_START);
+        auto b = builder(st, IXpbBuilder::SPB_START);
         b->insertTag(&st, isc_action_svc_backup);
         b->insertString(&st, isc_spb_dbname, dbName.toUtf8().constData());
         b->insertString(&st, isc_spb_bkp_file, backupFile.toUtf8().constData());
@@ -148,7 +139,7 @@ QStringList ServiceManager::backup(const QString& dbName, const QString& backupF
         if (options)
             b->insertInt(&st, isc_spb_options, static_cast<int>(options));
         b->insertTag(&st, isc_spb_verbose);
-        return b.bytes();
+        return detail::xpbBytes(st, b.get());
     });
     return run(spb, sink);
 }
@@ -159,7 +150,7 @@ QStringList ServiceManager::restore(const QString& backupFile, const QString& db
     if (!(options & (Replace | CreateNewDB)))
         options |= CreateNewDB;
     QByteArray spb = detail::call([&](ThrowStatusWrapper& st) {
-        Xpb b(st, IXpbBuilder::SPB_START);
+        auto b = builder(st, IXpbBuilder::SPB_START);
         b->insertTag(&st, isc_action_svc_restore);
         b->insertString(&st, isc_spb_bkp_file, backupFile.toUtf8().constData());
         b->insertString(&st, isc_spb_dbname, dbName.toUtf8().constData());
@@ -169,7 +160,7 @@ QStringList ServiceManager::restore(const QString& backupFile, const QString& db
             b->insertInt(&st, isc_spb_res_buffers, pageBuffers);
         b->insertInt(&st, isc_spb_options, static_cast<int>(options));
         b->insertTag(&st, isc_spb_verbose);
-        return b.bytes();
+        return detail::xpbBytes(st, b.get());
     });
     // The access mode takes a one-byte argument, which the builder has no call for.
     spb.append(static_cast<char>(isc_spb_res_access_mode));
@@ -180,11 +171,11 @@ QStringList ServiceManager::restore(const QString& backupFile, const QString& db
 QStringList ServiceManager::validate(const QString& dbName, unsigned options)
 {
     QByteArray spb = detail::call([&](ThrowStatusWrapper& st) {
-        Xpb b(st, IXpbBuilder::SPB_START);
+        auto b = builder(st, IXpbBuilder::SPB_START);
         b->insertTag(&st, isc_action_svc_repair);
         b->insertString(&st, isc_spb_dbname, dbName.toUtf8().constData());
         b->insertInt(&st, isc_spb_options, static_cast<int>(options));
-        return b.bytes();
+        return detail::xpbBytes(st, b.get());
     });
     return run(spb, {});
 }
@@ -192,10 +183,10 @@ QStringList ServiceManager::validate(const QString& dbName, unsigned options)
 QStringList ServiceManager::validateOnline(const QString& dbName)
 {
     QByteArray spb = detail::call([&](ThrowStatusWrapper& st) {
-        Xpb b(st, IXpbBuilder::SPB_START);
+        auto b = builder(st, IXpbBuilder::SPB_START);
         b->insertTag(&st, isc_action_svc_validate);
         b->insertString(&st, isc_spb_dbname, dbName.toUtf8().constData());
-        return b.bytes();
+        return detail::xpbBytes(st, b.get());
     });
     return run(spb, {});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/firebird/Error.h"
+#include "platform/firebird/Handle.h"
 
 #include <QString>
 #include <QStringList>
@@ -50,14 +51,14 @@ public:
     // Receives each line of a service's output as it comes.
     using LineSink = std::function<void(const QString&)>;
 
-    ServiceManager() = default;
+    ServiceManager();
     ~ServiceManager();
     ServiceManager(const ServiceManager&) = delete;
     ServiceManager& operator=(const ServiceManager&) = delete;
 
     void attach(const QString& serverName, const QString& user, const QString& password);
     void detach();
-    bool attached() const { return m_svc != nullptr; }
+    bool attached() const { return static_cast<bool>(m_svc); }
 
     QStringList backup(const QString& dbName, const QString& backupFile, unsigned options = 0,
                        int blockingFactor = 0, const LineSink& sink = {});
@@ -82,7 +83,7 @@ private:
     // One text item of the server's information.
     QString queryText(unsigned char item);
 
-    Firebird::IService* m_svc = nullptr;
+    detail::Released<Firebird::IService> m_svc;
     bool m_remote = false;
     // What attach() was given, to attach again after a failed service.
     QString m_serverName, m_user, m_password;

@@ -2,6 +2,7 @@
 
 #include "platform/firebird/Api.h"
 #include "platform/firebird/Database.h"
+#include "platform/firebird/IscValues.h"
 #include "platform/firebird/SqlParams.h"
 #include "platform/firebird/Transaction.h"
 
@@ -15,76 +16,7 @@ using namespace Firebird;
 
 namespace fb {
 
-namespace {
-
-constexpr int kJulianOfIscDateZero = 2400001; // 1858-11-17
-constexpr unsigned kCharsetOctets = 1;
-constexpr unsigned kCharsetUtf8 = 4;
-
-template <typename T>
-T load(const unsigned char* p)
-{
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-template <typename T>
-void store(unsigned char* p, T v)
-{
-    std::memcpy(p, &v, sizeof v);
-}
-
-qint64 pow10(int n)
-{
-    qint64 r = 1;
-    for (int i = 0; i < n; ++i)
-        r *= 10;
-    return r;
-}
-
-QString scaledToString(qint64 v, int scale)
-{
-    if (scale >= 0)
-        return QString::number(v);
-    const int decimals = -scale;
-    const bool neg = v < 0;
-    const unsigned long long mag = neg ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-    const unsigned long long d = static_cast<unsigned long long>(pow10(decimals));
-    QString frac = QString::number(mag % d).rightJustified(decimals, QLatin1Char('0'));
-    while (frac.endsWith(QLatin1Char('0')))
-        frac.chop(1);
-    QString s = QString::number(mag / d);
-    if (!frac.isEmpty())
-        s += QLatin1Char('.') + frac;
-    return neg ? QLatin1Char('-') + s : s;
-}
-
-QDate iscToDate(ISC_DATE d) { return QDate::fromJulianDay(static_cast<qint64>(d) + kJulianOfIscDateZero); }
-QTime iscToTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(static_cast<int>(t / 10)); }
-ISC_DATE dateToIsc(const QDate& d) { return static_cast<ISC_DATE>(d.toJulianDay() - kJulianOfIscDateZero); }
-ISC_TIME timeToIsc(const QTime& t) { return static_cast<ISC_TIME>(t.msecsSinceStartOfDay()) * 10; }
-
-QDate parseDate(const QString& s)
-{
-    const QString t = s.trimmed();
-    for (const char* f : {"yyyy/MM/dd", "yyyy-MM-dd", "yyyy.MM.dd", "yyyy/M/d"}) {
-        const QDate d = QDate::fromString(t, QLatin1String(f));
-        if (d.isValid())
-            return d;
-    }
-    const QDateTime dt = QDateTime::fromString(t, Qt::ISODate);
-    return dt.isValid() ? dt.date() : QDate();
-}
-
-QString dateTimeText(const QDateTime& dt)
-{
-    if (dt.time() == QTime(0, 0))
-        return dt.date().toString(QStringLiteral("yyyy/MM/dd"));
-    return dt.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
-}
-
-} // namespace
+using namespace detail::isc;
 
 // ---------------------------------------------------------------- Param
 
@@ -147,300 +79,6 @@ void Param::setVariant(const QVariant& v)
     }
 }
 
-// ---------------------------------------------------------------- Field
-
-bool Field::isBlob() const { return m_type == SQL_BLOB; }
-
-const unsigned char* Field::data() const
-{
-    if (!m_owner->m_row)
-        throw Error(QStringLiteral("field %1: there is no current row").arg(m_name));
-    return m_owner->m_row + m_offset;
-}
-
-bool Field::isNull() const
-{
-    if (!m_owner->m_row)
-        return true;
-    return load<short>(m_owner->m_row + m_nullOffset) != 0;
-}
-
-void Field::convertError(const char* to) const
-{
-    throw Error(QStringLiteral("field %1: the value cannot be read as %2").arg(m_name, QLatin1String(to)));
-}
-
-qint64 Field::rawInteger() const
-{
-    const unsigned char* p = data();
-    switch (m_type) {
-    case SQL_SHORT: return load<short>(p);
-    case SQL_LONG: return load<ISC_LONG>(p);
-    case SQL_INT64: return load<ISC_INT64>(p);
-    default: convertError("an integer");
-    }
-}
-
-QString Field::asString() const
-{
-    if (isNull())
-        return {};
-    const unsigned char* p = data();
-    switch (m_type) {
-    case SQL_TEXT: {
-        if (m_charset == static_cast<int>(kCharsetOctets))
-            return QString::fromLatin1(reinterpret_cast<const char*>(p), m_length);
-        QString s = QString::fromUtf8(reinterpret_cast<const char*>(p), m_length);
-        qsizetype end = s.size();
-        while (end > 0 && s[end - 1] == QLatin1Char(' '))
-            --end;
-        s.truncate(end);
-        return s;
-    }
-    case SQL_VARYING: {
-        const auto len = load<unsigned short>(p);
-        if (m_charset == static_cast<int>(kCharsetOctets))
-            return QString::fromLatin1(reinterpret_cast<const char*>(p + 2), len);
-        return QString::fromUtf8(reinterpret_cast<const char*>(p + 2), len);
-    }
-    case SQL_SHORT:
-    case SQL_LONG:
-    case SQL_INT64: return scaledToString(rawInteger(), m_scale);
-    case SQL_FLOAT: return QString::number(static_cast<double>(load<float>(p)), 'g', 7);
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT: return QString::number(load<double>(p), 'g', 15);
-    case SQL_TYPE_DATE: return asDate().toString(QStringLiteral("yyyy/MM/dd"));
-    case SQL_TYPE_TIME: return asTime().toString(QStringLiteral("hh:mm:ss"));
-    case SQL_TIMESTAMP: return dateTimeText(asDateTime());
-    case SQL_BOOLEAN: return *p ? QStringLiteral("True") : QStringLiteral("False");
-    case SQL_BLOB: {
-        const QByteArray b = asBytes();
-        return m_subType == 1 ? QString::fromUtf8(b) : QString::fromLatin1(b);
-    }
-    default: convertError("text");
-    }
-}
-
-qint64 Field::asInt64() const
-{
-    if (isNull())
-        return 0;
-    switch (m_type) {
-    case SQL_SHORT:
-    case SQL_LONG:
-    case SQL_INT64: {
-        const qint64 v = rawInteger();
-        if (m_scale >= 0)
-            return v;
-        const qint64 d = pow10(-m_scale);
-        qint64 q = v / d;
-        const qint64 r = v % d;
-        if ((r < 0 ? -r : r) * 2 >= d)
-            q += v < 0 ? -1 : 1;
-        return q;
-    }
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT: {
-        const double d = std::round(asDouble());
-        if (!(d > -9.2233720368547758e18 && d < 9.2233720368547758e18))
-            convertError("an integer");
-        return static_cast<qint64>(d);
-    }
-    case SQL_BOOLEAN: return *data() ? 1 : 0;
-    case SQL_TEXT:
-    case SQL_VARYING:
-    case SQL_BLOB: {
-        bool ok = false;
-        const qint64 v = asString().trimmed().toLongLong(&ok);
-        if (!ok)
-            convertError("an integer");
-        return v;
-    }
-    default: convertError("an integer");
-    }
-}
-
-int Field::asInteger() const
-{
-    const qint64 v = asInt64();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        throw Error(QStringLiteral("field %1: the value %2 does not fit an integer").arg(m_name).arg(v));
-    return static_cast<int>(v);
-}
-
-Currency Field::asCurrency() const
-{
-    if (isNull())
-        return {};
-    try {
-        switch (m_type) {
-        case SQL_SHORT:
-        case SQL_LONG:
-        case SQL_INT64: return Currency::fromScaled(rawInteger(), m_scale < 0 ? -m_scale : 0);
-        case SQL_FLOAT:
-        case SQL_DOUBLE:
-        case SQL_D_FLOAT: return Currency::fromDouble(asDouble());
-        case SQL_TEXT:
-        case SQL_VARYING:
-        case SQL_BLOB: {
-            bool ok = false;
-            const double d = asString().trimmed().toDouble(&ok);
-            if (!ok)
-                convertError("an amount");
-            return Currency::fromDouble(d);
-        }
-        default: convertError("an amount");
-        }
-    } catch (const CurrencyOverflow&) {
-        throw Error(QStringLiteral("field %1: the value is too large for an amount").arg(m_name));
-    }
-}
-
-double Field::asDouble() const
-{
-    if (isNull())
-        return 0.0;
-    const unsigned char* p = data();
-    switch (m_type) {
-    case SQL_SHORT:
-    case SQL_LONG:
-    case SQL_INT64: return static_cast<double>(rawInteger()) / static_cast<double>(pow10(m_scale < 0 ? -m_scale : 0));
-    case SQL_FLOAT: return load<float>(p);
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT: return load<double>(p);
-    case SQL_TEXT:
-    case SQL_VARYING:
-    case SQL_BLOB: {
-        bool ok = false;
-        const double d = asString().trimmed().toDouble(&ok);
-        if (!ok)
-            convertError("a number");
-        return d;
-    }
-    default: convertError("a number");
-    }
-}
-
-QDate Field::asDate() const
-{
-    if (isNull())
-        return {};
-    const unsigned char* p = data();
-    switch (m_type) {
-    case SQL_TYPE_DATE: return iscToDate(load<ISC_DATE>(p));
-    case SQL_TIMESTAMP: return iscToDate(load<ISC_TIMESTAMP>(p).timestamp_date);
-    case SQL_TEXT:
-    case SQL_VARYING: {
-        const QDate d = parseDate(asString());
-        if (!d.isValid())
-            convertError("a date");
-        return d;
-    }
-    default: convertError("a date");
-    }
-}
-
-QTime Field::asTime() const
-{
-    if (isNull())
-        return {};
-    const unsigned char* p = data();
-    switch (m_type) {
-    case SQL_TYPE_TIME: return iscToTime(load<ISC_TIME>(p));
-    case SQL_TIMESTAMP: return iscToTime(load<ISC_TIMESTAMP>(p).timestamp_time);
-    case SQL_TYPE_DATE: return QTime(0, 0);
-    default: convertError("a time");
-    }
-}
-
-QDateTime Field::asDateTime() const
-{
-    if (isNull())
-        return {};
-    const unsigned char* p = data();
-    switch (m_type) {
-    case SQL_TIMESTAMP: {
-        const auto ts = load<ISC_TIMESTAMP>(p);
-        return QDateTime(iscToDate(ts.timestamp_date), iscToTime(ts.timestamp_time));
-    }
-    case SQL_TYPE_DATE: return QDateTime(asDate(), QTime(0, 0));
-    case SQL_TEXT:
-    case SQL_VARYING: {
-        const QString s = asString().trimmed();
-        for (const char* f : {"yyyy/MM/dd hh:mm:ss", "yyyy-MM-dd hh:mm:ss", "yyyy/MM/dd hh:mm:ss.zzz",
-                              "yyyy-MM-dd hh:mm:ss.zzz", "yyyy/MM/dd", "yyyy-MM-dd"}) {
-            const QDateTime dt = QDateTime::fromString(s, QLatin1String(f));
-            if (dt.isValid())
-                return dt;
-        }
-        convertError("a date and time");
-    }
-    default: convertError("a date and time");
-    }
-}
-
-bool Field::asBoolean() const
-{
-    if (isNull())
-        return false;
-    switch (m_type) {
-    case SQL_BOOLEAN: return *data() != 0;
-    case SQL_TEXT:
-    case SQL_VARYING: {
-        const QString s = asString().trimmed().toLower();
-        if (s == QLatin1String("true") || s == QLatin1String("t") || s == QLatin1String("1"))
-            return true;
-        if (s == QLatin1String("false") || s == QLatin1String("f") || s == QLatin1String("0") || s.isEmpty())
-            return false;
-        convertError("a Boolean");
-    }
-    default: return asInt64() != 0;
-    }
-}
-
-QByteArray Field::asBytes() const
-{
-    if (isNull())
-        return {};
-    const unsigned char* p = data();
-    switch (m_type) {
-    case SQL_BLOB: return m_owner->readBlob(p);
-    case SQL_TEXT: return QByteArray(reinterpret_cast<const char*>(p), m_length);
-    case SQL_VARYING: return QByteArray(reinterpret_cast<const char*>(p + 2), load<unsigned short>(p));
-    default: return asString().toUtf8();
-    }
-}
-
-QVariant Field::asVariant() const
-{
-    if (isNull())
-        return {};
-    switch (m_type) {
-    case SQL_SHORT:
-    case SQL_LONG:
-        if (m_scale < 0)
-            return asDouble();
-        return static_cast<int>(rawInteger());
-    case SQL_INT64:
-        if (m_scale < 0)
-            return asDouble();
-        return rawInteger();
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT: return asDouble();
-    case SQL_TYPE_DATE: return asDate();
-    case SQL_TYPE_TIME: return asTime();
-    case SQL_TIMESTAMP: return asDateTime();
-    case SQL_BOOLEAN: return asBoolean();
-    case SQL_BLOB:
-        if (m_subType == 1)
-            return asString();
-        return asBytes();
-    default: return asString();
-    }
-}
-
 // ---------------------------------------------------------------- Statement
 
 Statement::Statement(Database* db, Transaction* tr)
@@ -449,13 +87,74 @@ Statement::Statement(Database* db, Transaction* tr)
     setTransaction(tr);
 }
 
-Statement::~Statement()
+Statement::~Statement() { clear(); }
+
+void Statement::clear() noexcept
 {
     releaseHandles();
     if (m_db)
         m_db->detachStatement(this);
     if (m_tr)
         m_tr->detachStatement(this);
+    m_db = nullptr;
+    m_tr = nullptr;
+}
+
+void Statement::takeFrom(Statement& o) noexcept
+{
+    m_db = std::exchange(o.m_db, nullptr);
+    m_tr = std::exchange(o.m_tr, nullptr);
+    m_sql = std::move(o.m_sql);
+    o.m_sql.clear();
+    m_paramCheck = o.m_paramCheck;
+    m_params = std::move(o.m_params);
+    o.m_params.clear();
+    m_positions = std::move(o.m_positions);
+    o.m_positions.clear();
+    m_fields = std::move(o.m_fields);
+    o.m_fields.clear();
+    for (Field& f : m_fields)
+        f.m_owner = this;
+    m_stmt = std::move(o.m_stmt);
+    m_cursor = std::move(o.m_cursor);
+    m_inMeta = std::move(o.m_inMeta);
+    m_outMeta = std::move(o.m_outMeta);
+    m_outBuf = std::move(o.m_outBuf);
+    m_outLength = std::exchange(o.m_outLength, 0);
+    m_row = std::exchange(o.m_row, nullptr);
+    m_type = std::exchange(o.m_type, 0);
+    m_active = std::exchange(o.m_active, false);
+    m_rowsAffected = std::exchange(o.m_rowsAffected, 0);
+    m_cursorTr = std::exchange(o.m_cursorTr, nullptr);
+    if (m_db)
+        m_db->statementMoved(&o, this);
+    if (m_tr)
+        m_tr->statementMoved(&o, this);
+}
+
+Statement::Statement(Statement&& o) noexcept { takeFrom(o); }
+
+Statement& Statement::operator=(Statement&& o) noexcept
+{
+    if (this != &o) {
+        clear();
+        takeFrom(o);
+    }
+    return *this;
+}
+
+void Statement::databaseMoved(Database* from, Database* to)
+{
+    if (m_db == from)
+        m_db = to;
+}
+
+void Statement::transactionMoved(Transaction* from, Transaction* to)
+{
+    if (m_tr == from)
+        m_tr = to;
+    if (m_cursorTr == from)
+        m_cursorTr = to;
 }
 
 void Statement::setDatabase(Database* db)
@@ -626,11 +325,11 @@ void Statement::prepare()
     const QByteArray text = (m_paramCheck ? parseNamedParams(m_sql).sql : m_sql).toUtf8();
     try {
         detail::call([&](ThrowStatusWrapper& st) {
-            m_stmt = att->prepare(&st, tra, 0, text.constData(), static_cast<unsigned>(m_db->sqlDialect()),
-                                  IStatement::PREPARE_PREFETCH_METADATA);
+            m_stmt.reset(att->prepare(&st, tra, 0, text.constData(), static_cast<unsigned>(m_db->sqlDialect()),
+                                      IStatement::PREPARE_PREFETCH_METADATA));
             m_type = m_stmt->getType(&st);
-            m_inMeta = m_stmt->getInputMetadata(&st);
-            m_outMeta = m_stmt->getOutputMetadata(&st);
+            m_inMeta.reset(m_stmt->getInputMetadata(&st));
+            m_outMeta.reset(m_stmt->getOutputMetadata(&st));
             const unsigned inCount = m_inMeta->getCount(&st);
             if (inCount != m_positions.size())
                 throw Error(QStringLiteral("the statement has %1 parameters but %2 named ones")
@@ -653,10 +352,10 @@ void Statement::releaseCursorHandle()
         detail::Status st;
         try {
             m_cursor->close(&st);
+            m_cursor.take(); // ended by the engine
         } catch (...) {
-            m_cursor->release();
         }
-        m_cursor = nullptr;
+        m_cursor.reset();
     }
 }
 
@@ -672,22 +371,10 @@ void Statement::close() { closeCursor(); }
 
 void Statement::releaseHandles()
 {
-    if (m_cursor) {
-        m_cursor->release();
-        m_cursor = nullptr;
-    }
-    if (m_inMeta) {
-        m_inMeta->release();
-        m_inMeta = nullptr;
-    }
-    if (m_outMeta) {
-        m_outMeta->release();
-        m_outMeta = nullptr;
-    }
-    if (m_stmt) {
-        m_stmt->release();
-        m_stmt = nullptr;
-    }
+    m_cursor.reset();
+    m_inMeta.reset();
+    m_outMeta.reset();
+    m_stmt.reset();
     m_fields.clear();
     m_outBuf.reset();
     m_outLength = 0;
@@ -741,11 +428,7 @@ bool Statement::run()
         return detail::call([&](ThrowStatusWrapper& st) -> bool {
             // The input message takes each value in its own type; the engine converts it
             // to the parameter's type and reports a value that does not fit.
-            IMetadataBuilder* b = m_inMeta->getBuilder(&st);
-            struct BuilderRelease {
-                IMetadataBuilder* b;
-                ~BuilderRelease() { b->release(); }
-            } br{b};
+            detail::Released<IMetadataBuilder> b(m_inMeta->getBuilder(&st));
             const unsigned count = static_cast<unsigned>(m_positions.size());
             std::vector<QByteArray> texts(count);
             for (unsigned i = 0; i < count; ++i) {
@@ -795,11 +478,7 @@ bool Statement::run()
                     }
                 }
             }
-            IMessageMetadata* meta = b->getMetadata(&st);
-            struct MetaRelease {
-                IMessageMetadata* m;
-                ~MetaRelease() { m->release(); }
-            } mr{meta};
+            detail::Released<IMessageMetadata> meta(b->getMetadata(&st));
             const unsigned len = meta->getMessageLength(&st);
             std::unique_ptr<unsigned char[]> in = std::make_unique<unsigned char[]>(len ? len : 1);
             std::memset(in.get(), 0, len ? len : 1);
@@ -829,19 +508,22 @@ bool Statement::run()
                         throw Error(QStringLiteral("parameter %1: this value cannot be stored in a BLOB")
                                         .arg(m_positions[i]->name()));
                     ISC_QUAD id{};
-                    IBlob* blob = att->createBlob(&st, tra, &id, 0, nullptr);
+                    detail::Released<IBlob> blob(att->createBlob(&st, tra, &id, 0, nullptr));
                     try {
                         for (qsizetype off = 0; off < data.size(); off += 32768) {
                             const auto n = static_cast<unsigned>(std::min<qsizetype>(32768, data.size() - off));
                             blob->putSegment(&st, n, data.constData() + off);
                         }
                         blob->close(&st);
+                        blob.take(); // ended by the engine
                     } catch (...) {
+                        // The half-written BLOB is cancelled; when even that fails the
+                        // owner releases it.
                         detail::Status st2;
                         try {
                             blob->cancel(&st2);
+                            blob.take();
                         } catch (...) {
-                            blob->release();
                         }
                         throw;
                     }
@@ -876,13 +558,13 @@ bool Statement::run()
             }
             const bool isSelect = m_type == isc_info_sql_stmt_select || m_type == isc_info_sql_stmt_select_for_upd;
             if (isSelect) {
-                m_cursor = m_stmt->openCursor(&st, tra, meta, in.get(), m_outMeta, 0);
+                m_cursor.reset(m_stmt->openCursor(&st, tra, meta.get(), in.get(), m_outMeta.get(), 0));
                 m_cursorTr = m_tr;
                 m_active = true;
                 return true;
             }
             const bool hasOutput = !m_fields.empty();
-            m_stmt->execute(&st, tra, meta, in.get(), hasOutput ? m_outMeta : nullptr,
+            m_stmt->execute(&st, tra, meta.get(), in.get(), hasOutput ? m_outMeta.get() : nullptr,
                             hasOutput ? m_outBuf.get() : nullptr);
             m_rowsAffected = static_cast<qint64>(m_stmt->getAffectedRecords(&st));
             m_row = hasOutput ? m_outBuf.get() : nullptr;
@@ -917,23 +599,19 @@ QByteArray Statement::readBlob(const unsigned char* quad) const
     IAttachment* att = m_db->attachment();
     ITransaction* tra = m_tr->handle();
     return detail::call([&](ThrowStatusWrapper& st) {
-        IBlob* blob = att->openBlob(&st, tra, &id, 0, nullptr);
+        detail::Released<IBlob> blob(att->openBlob(&st, tra, &id, 0, nullptr));
         QByteArray out;
         char buf[32768];
-        try {
-            for (;;) {
-                unsigned got = 0;
-                const int r = blob->getSegment(&st, sizeof buf, buf, &got);
-                if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
-                    out.append(buf, static_cast<qsizetype>(got));
-                else
-                    break;
-            }
-            blob->close(&st);
-        } catch (...) {
-            blob->release();
-            throw;
+        for (;;) {
+            unsigned got = 0;
+            const int r = blob->getSegment(&st, sizeof buf, buf, &got);
+            if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
+                out.append(buf, static_cast<qsizetype>(got));
+            else
+                break;
         }
+        blob->close(&st);
+        blob.take(); // ended by the engine
         return out;
     });
 }

@@ -2,6 +2,8 @@
 
 #include "platform/Currency.h"
 #include "platform/firebird/Error.h"
+#include "platform/firebird/Field.h"
+#include "platform/firebird/Handle.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -56,50 +58,18 @@ private:
     Value m_value;
 };
 
-// One column of the current row. Conversions follow the column's SQL type; a value that
-// cannot be converted raises fb::Error naming the column.
-class Field {
-public:
-    const QString& name() const { return m_name; }
-    int sqlType() const { return m_type; }
-    int scale() const { return m_scale; }
-    int subType() const { return m_subType; }
-    int byteLength() const { return m_length; }
-    bool isBlob() const;
-
-    bool isNull() const;
-    QString asString() const;
-    int asInteger() const;     // checked: a value outside 32 bits raises an error
-    qint64 asInt64() const;
-    Currency asCurrency() const;
-    double asDouble() const;
-    QDate asDate() const;
-    QTime asTime() const;
-    QDateTime asDateTime() const;
-    bool asBoolean() const;
-    QByteArray asBytes() const; // BLOB contents or the raw text bytes
-    QVariant asVariant() const;
-
-private:
-    friend class Statement;
-    const unsigned char* data() const;
-    [[noreturn]] void convertError(const char* to) const;
-    qint64 rawInteger() const; // integer columns without their scale
-
-    const Statement* m_owner = nullptr;
-    QString m_name;
-    int m_type = 0, m_subType = 0, m_scale = 0, m_length = 0, m_charset = 0;
-    unsigned m_offset = 0, m_nullOffset = 0;
-};
-
 // A prepared statement with named parameters and typed fields: the common part of the
-// forward-only Sql and the buffered Query.
+// forward-only Sql and the buffered Query. A statement moves with its prepared handles,
+// its open cursor and its rows; the object moved from is left without database,
+// transaction or SQL text.
 class Statement {
 public:
     Statement(Database* db = nullptr, Transaction* tr = nullptr);
     virtual ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
+    Statement(Statement&& o) noexcept;
+    Statement& operator=(Statement&& o) noexcept;
 
     Database* database() const { return m_db; }
     void setDatabase(Database* db);
@@ -113,7 +83,7 @@ public:
     void setParamCheck(bool on);
 
     void prepare();
-    bool prepared() const { return m_stmt != nullptr; }
+    bool prepared() const { return static_cast<bool>(m_stmt); }
     void unprepare();
 
     int paramCount();
@@ -136,6 +106,8 @@ public:
     void forgetDatabase(Database* db);
     void transactionEnding(Transaction* tr);
     void transactionGone(Transaction* tr);
+    void databaseMoved(Database* from, Database* to);
+    void transactionMoved(Transaction* from, Transaction* to);
 
 protected:
     // Runs the statement: a select opens a cursor (returns true), anything else runs at
@@ -155,6 +127,9 @@ protected:
 private:
     friend class Field;
     void releaseHandles();
+    // Leaves the database and the transaction; what the destructor does.
+    void clear() noexcept;
+    void takeFrom(Statement& o) noexcept;
     void handleError(const Error& e);
     QByteArray readBlob(const unsigned char* quad) const;
     void buildFields();
@@ -166,10 +141,10 @@ private:
     std::vector<std::unique_ptr<Param>> m_params;      // distinct names
     std::vector<Param*> m_positions;                   // one per placeholder
     std::vector<Field> m_fields;
-    Firebird::IStatement* m_stmt = nullptr;
-    Firebird::IResultSet* m_cursor = nullptr;
-    Firebird::IMessageMetadata* m_inMeta = nullptr;
-    Firebird::IMessageMetadata* m_outMeta = nullptr;
+    detail::Released<Firebird::IStatement> m_stmt;
+    detail::Released<Firebird::IResultSet> m_cursor;
+    detail::Released<Firebird::IMessageMetadata> m_inMeta;
+    detail::Released<Firebird::IMessageMetadata> m_outMeta;
     std::unique_ptr<unsigned char[]> m_outBuf;
     std::size_t m_outLength = 0;
     const unsigned char* m_row = nullptr;

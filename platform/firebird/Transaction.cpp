@@ -17,11 +17,7 @@ namespace {
 QByteArray buildTpb(const QStringList& words)
 {
     return detail::call([&](ThrowStatusWrapper& st) {
-        IXpbBuilder* tpb = detail::util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
-        struct Releaser {
-            IXpbBuilder* b;
-            ~Releaser() { b->dispose(); }
-        } releaser{tpb};
+        detail::Disposed<IXpbBuilder> tpb(detail::util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0));
         for (const QString& raw : words) {
             const QString w = raw.trimmed().toLower();
             if (w.isEmpty())
@@ -47,8 +43,7 @@ QByteArray buildTpb(const QStringList& words)
             else
                 throw Error(QStringLiteral("unknown transaction parameter \"%1\"").arg(raw));
         }
-        return QByteArray(reinterpret_cast<const char*>(tpb->getBuffer(&st)),
-                          static_cast<int>(tpb->getBufferLength(&st)));
+        return detail::xpbBytes(st, tpb.get());
     });
 }
 
@@ -60,22 +55,53 @@ Transaction::Transaction(Database* db)
         setDefaultDatabase(db);
 }
 
-Transaction::~Transaction()
+Transaction::~Transaction() { clear(); }
+
+void Transaction::clear() noexcept
 {
     if (m_handle) {
         closeCursors();
         detail::Status st;
         try {
             m_handle->rollback(&st);
+            m_handle.take(); // ended by the engine
         } catch (...) {
-            m_handle->release();
         }
-        m_handle = nullptr;
+        m_handle.reset();
     }
     for (auto* s : std::set<Statement*>(m_statements))
         s->transactionGone(this);
+    m_statements.clear();
     for (auto* db : m_databases)
         db->detachTransaction(this);
+    m_databases.clear();
+}
+
+void Transaction::takeFrom(Transaction& o) noexcept
+{
+    m_databases = std::move(o.m_databases);
+    o.m_databases.clear();
+    m_params = std::move(o.m_params);
+    o.m_params.clear();
+    m_defaultAction = o.m_defaultAction;
+    m_handle = std::move(o.m_handle);
+    m_statements = std::move(o.m_statements);
+    o.m_statements.clear();
+    for (auto* db : m_databases)
+        db->transactionMoved(&o, this);
+    for (auto* s : m_statements)
+        s->transactionMoved(&o, this);
+}
+
+Transaction::Transaction(Transaction&& o) noexcept { takeFrom(o); }
+
+Transaction& Transaction::operator=(Transaction&& o) noexcept
+{
+    if (this != &o) {
+        clear();
+        takeFrom(o);
+    }
+    return *this;
 }
 
 void Transaction::setDefaultDatabase(Database* db)
@@ -109,17 +135,14 @@ ITransaction* Transaction::requireHandle() const
 {
     if (!m_handle)
         throw Error(QStringLiteral("the transaction is not active"));
-    return m_handle;
+    return m_handle.get();
 }
 
 void Transaction::checkLost(const Error& e)
 {
     if (!e.isConnectionLost())
         return;
-    if (m_handle) {
-        m_handle->release();
-        m_handle = nullptr;
-    }
+    m_handle.reset();
     for (auto* db : std::vector<Database*>(m_databases))
         db->markLost();
 }
@@ -132,22 +155,19 @@ void Transaction::startTransaction()
         throw Error(QStringLiteral("the transaction has no database"));
     const QByteArray tpb = buildTpb(m_params);
     try {
-        m_handle = detail::call([&](ThrowStatusWrapper& st) -> ITransaction* {
+        m_handle.reset(detail::call([&](ThrowStatusWrapper& st) -> ITransaction* {
             if (m_databases.size() == 1) {
                 return m_databases.front()->requireAttachment()->startTransaction(
                     &st, static_cast<unsigned>(tpb.size()), reinterpret_cast<const unsigned char*>(tpb.constData()));
             }
-            IDtcStart* start = detail::master()->getDtc()->startBuilder(&st);
-            try {
-                for (auto* db : m_databases)
-                    start->addWithTpb(&st, db->requireAttachment(), static_cast<unsigned>(tpb.size()),
-                                      reinterpret_cast<const unsigned char*>(tpb.constData()));
-            } catch (...) {
-                start->dispose();
-                throw;
-            }
-            return start->start(&st); // consumes the builder
-        });
+            detail::Disposed<IDtcStart> start(detail::master()->getDtc()->startBuilder(&st));
+            for (auto* db : m_databases)
+                start->addWithTpb(&st, db->requireAttachment(), static_cast<unsigned>(tpb.size()),
+                                  reinterpret_cast<const unsigned char*>(tpb.constData()));
+            ITransaction* started = start->start(&st);
+            start.take(); // the engine consumed the builder
+            return started;
+        }));
     } catch (const Error& e) {
         checkLost(e);
         throw;
@@ -171,7 +191,7 @@ void Transaction::end(Action a)
             else
                 h->rollback(&st);
         });
-        m_handle = nullptr;
+        m_handle.take(); // ended by the engine
     } catch (const Error& e) {
         checkLost(e);
         throw;
@@ -208,20 +228,21 @@ void Transaction::databaseClosing(Database* db, bool lost)
     if (m_handle) {
         if (lost) {
             closeCursors();
-            m_handle->release();
-            m_handle = nullptr;
+            m_handle.reset();
         } else {
             try {
                 end(m_defaultAction);
             } catch (...) {
-                if (m_handle) {
-                    m_handle->release();
-                    m_handle = nullptr;
-                }
+                m_handle.reset();
             }
         }
     }
     (void)db;
+}
+
+void Transaction::databaseMoved(Database* from, Database* to)
+{
+    std::replace(m_databases.begin(), m_databases.end(), from, to);
 }
 
 void Transaction::forgetDatabase(Database* db)
@@ -230,21 +251,48 @@ void Transaction::forgetDatabase(Database* db)
     m_databases.erase(std::remove(m_databases.begin(), m_databases.end(), db), m_databases.end());
 }
 
-TransactionGuard::TransactionGuard(Transaction& t) : m_t(t)
+TransactionGuard::TransactionGuard(Transaction& t, EndRule rule, Begin begin) : m_t(t), m_rule(rule)
 {
-    if (!m_t.inTransaction()) {
-        m_t.startTransaction();
+    const bool active = m_t.inTransaction();
+    if (active && begin == Begin::IfInactive)
+        return;
+    if (active && begin == Begin::Adopt) {
         m_started = true;
+        return;
     }
+    if (active) {
+        try {
+            m_t.commit();
+        } catch (...) {
+            if (begin == Begin::Fresh) {
+                m_started = true;
+                endQuietly();
+            }
+            throw;
+        }
+    }
+    m_t.startTransaction();
+    m_started = !(active && begin == Begin::Renew);
 }
 
-TransactionGuard::~TransactionGuard()
+TransactionGuard::~TransactionGuard() { endQuietly(); }
+
+void TransactionGuard::endQuietly() noexcept
 {
-    if (m_started && m_t.inTransaction()) {
+    if (!m_started || !m_t.inTransaction())
+        return;
+    m_started = false;
+    if (m_rule == EndRule::Commit) {
         try {
-            m_t.rollback();
+            m_t.commit();
+            return;
         } catch (...) {
+            // Rolled back below, so that the transaction does not stay open.
         }
+    }
+    try {
+        m_t.rollback();
+    } catch (...) {
     }
 }
 
@@ -253,6 +301,21 @@ void TransactionGuard::commit()
     if (m_started && m_t.inTransaction())
         m_t.commit();
     m_started = false;
+}
+
+void endQuietly(Transaction& t, EndRule rule) noexcept
+{
+    if (!t.inTransaction())
+        return;
+    TransactionGuard adopted(t, rule, Begin::Adopt); // takes the active one; starts nothing
+}
+
+void TransactionGuard::commitOrRetain()
+{
+    if (m_started)
+        commit();
+    else if (m_t.inTransaction())
+        m_t.commitRetaining();
 }
 
 void TransactionGuard::rollback()

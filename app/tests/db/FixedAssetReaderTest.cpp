@@ -71,11 +71,11 @@ protected:
 
     // Runs the DATA node builder on a document with the root REPORT; returns its result and
     // the outline of what it wrote under the root.
-    int build(THojinZeiGenka19DataMake& maker, QString* tree)
+    TScheduleResult build(THojinZeiGenka19DataMake& maker, QString* tree)
     {
         TXmlSaveDoc doc(QStringLiteral("1.0"), QStringLiteral("Shift_JIS"), QString());
         doc.fnXmlNewRootNode(QStringLiteral("REPORT"), QString());
-        const int result = maker.fnHojinGenkaXmlDataNodeSakusei(doc);
+        const TScheduleResult result = maker.fnHojinGenkaXmlDataNodeSakusei(doc);
         const QString path = d.dir.file(QStringLiteral("node.xml"));
         doc.pcXmlSaveToFile(path);
         const QByteArray bytes = testkit::readBytes(path);
@@ -104,7 +104,7 @@ TEST_F(FixedAssetReaderTest, OneSectionPerKindWithAssetsInTheReadersOrder)
     d.addAsset(lease);
     THojinZeiGenka19DataMake maker(d.db, d.tr);
     QString tree;
-    EXPECT_EQ(build(maker, &tree), 1);
+    EXPECT_EQ(build(maker, &tree), TScheduleResult::AssetsRead);
     EXPECT_EQ(tree, QStringLiteral("DATA(HJK160119(TEIGAKU_MEISAI_19[line=1]:61,TEIGAKU_MEISAI_19[line=2]:61),"
                                    "HJK160419(LEASE_MEISAI[line=1]:60,LEASE_OTHER:2))"));
     ASSERT_EQ(maker.Teigakuhou_VALUE.size(), 2u);
@@ -127,7 +127,7 @@ TEST_F(FixedAssetReaderTest, EveryKindHasItsSectionAndRecordElements)
     }
     THojinZeiGenka19DataMake maker(d.db, d.tr);
     QString tree;
-    EXPECT_EQ(build(maker, &tree), 1);
+    EXPECT_EQ(build(maker, &tree), TScheduleResult::AssetsRead);
     EXPECT_EQ(tree, QStringLiteral("DATA(HJK160119(TEIGAKU_MEISAI_19[line=1]:61),"
                                    "HJK160219(TEIRITU_MEISAI_19[line=1]:69),"
                                    "HJK160419(LEASE_MEISAI[line=1]:60,LEASE_OTHER:2),"
@@ -153,7 +153,7 @@ TEST(FixedAssetRegisterTest, EveryBranchReadFromTheRegisterGivesTheRowWorkedOutB
         THojinZeiGenka19DataMake maker(d.db, d.tr);
         TXmlSaveDoc doc(QStringLiteral("1.0"), QStringLiteral("Shift_JIS"), QString());
         doc.fnXmlNewRootNode(QStringLiteral("REPORT"), QString());
-        ASSERT_EQ(maker.fnHojinGenkaXmlDataNodeSakusei(doc), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(maker.fnHojinGenkaXmlDataNodeSakusei(doc), TScheduleResult::AssetsRead) << messages.texts().join(QLatin1Char('|')).toStdString();
         const std::vector<QStringList>* rows[] = {nullptr,
                                                   &maker.Teigakuhou_VALUE,
                                                   &maker.Teirituhou_VALUE,
@@ -175,7 +175,7 @@ TEST_F(FixedAssetReaderTest, NoAssetGivesThreeAndAnEmptyDataNode)
 {
     THojinZeiGenka19DataMake maker(d.db, d.tr);
     QString tree;
-    EXPECT_EQ(build(maker, &tree), 3);
+    EXPECT_EQ(build(maker, &tree), TScheduleResult::NoAsset);
     EXPECT_EQ(tree, QStringLiteral("DATA"));
     EXPECT_TRUE(maker.Teigakuhou_VALUE.empty());
     EXPECT_TRUE(maker.IkkatuTouki_VALUE.isEmpty());
@@ -197,7 +197,7 @@ TEST_F(FixedAssetReaderTest, SmallAmountScheduleReadsOnlyTheFiscalYear)
     }
     THojinZeiGenka19DataMake maker(d.db, d.tr);
     QString tree;
-    EXPECT_EQ(build(maker, &tree), 1);
+    EXPECT_EQ(build(maker, &tree), TScheduleResult::AssetsRead);
     ASSERT_EQ(maker.SyogakuSyokyaku_VALUE.size(), 2u);
     EXPECT_EQ(maker.SyogakuSyokyaku_VALUE[0][6], QStringLiteral("2024-04-01"));
     EXPECT_EQ(maker.SyogakuSyokyaku_VALUE[1][6], QStringLiteral("2025-03-31"));
@@ -215,7 +215,7 @@ TEST_F(FixedAssetReaderTest, RegisterWithoutTheDecliningBalanceFlagsCountsThemAs
     d.db.executeImmediate(QStringLiteral("ALTER TABLE KS_SISAN DROP TEIRITU250, DROP TEIRITU200"));
     THojinZeiGenka19DataMake maker(d.db, d.tr);
     QString tree;
-    EXPECT_EQ(build(maker, &tree), 1);
+    EXPECT_EQ(build(maker, &tree), TScheduleResult::AssetsRead);
     ASSERT_EQ(maker.Teirituhou_VALUE.size(), 1u);
     EXPECT_EQ(maker.Teirituhou_VALUE[0][8], QStringLiteral("0"));
     EXPECT_EQ(maker.Teirituhou_VALUE[0][40], QStringLiteral("0.06552")) << "without the flag: the 200 % table";
@@ -231,7 +231,7 @@ TEST_F(FixedAssetReaderTest, FlagOfTheRegisterIsWrittenAndChoosesTheTable)
     d.addAsset(a);
     THojinZeiGenka19DataMake maker(d.db, d.tr);
     QString tree;
-    EXPECT_EQ(build(maker, &tree), 1);
+    EXPECT_EQ(build(maker, &tree), TScheduleResult::AssetsRead);
     EXPECT_EQ(maker.Teirituhou_VALUE[0][8], QStringLiteral("1"));
     EXPECT_EQ(maker.Teirituhou_VALUE[0][40], QStringLiteral("0.04448"));
 }
@@ -244,11 +244,12 @@ TEST_F(FixedAssetReaderTest, AssetWithoutAcquisitionDateStopsTheReading)
     d.addAsset(broken);
     THojinZeiGenka19DataMake maker(d.db, d.tr);
     QString tree;
-    EXPECT_EQ(build(maker, &tree), 16);
+    EXPECT_EQ(build(maker, &tree), TScheduleResult::ReadFailed);
     EXPECT_EQ(tree, QString()) << "DATA is not written";
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].kind, platform::MessageKind::Error);
-    EXPECT_EQ(messages.texts()[0], QStringLiteral("例外エラー\r取得年月が設定されていません。\r\r"));
+    // The message says which asset: its management number and name.
+    EXPECT_EQ(messages.texts()[0], QStringLiteral("例外エラー\r取得年月が設定されていません。\r管理番号:2 資産名:日付なし\r\r"));
     EXPECT_FALSE(d.tr.inTransaction()) << "the transaction started here is ended";
 }
 
@@ -260,7 +261,7 @@ TEST_F(FixedAssetReaderTest, MissingColumnIsADatabaseError)
     d.db.executeImmediate(QStringLiteral("ALTER TABLE KS_SISAN DROP ZANKAHOSYOUGAKU"));
     THojinZeiGenka19DataMake maker(d.db, d.tr);
     QString tree;
-    EXPECT_EQ(build(maker, &tree), 16);
+    EXPECT_EQ(build(maker, &tree), TScheduleResult::ReadFailed);
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽ ｴﾗｰ\r")));
     EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("ZANKAHOSYOUGAKU")));
@@ -274,7 +275,7 @@ TEST_F(FixedAssetReaderTest, UsefulLifeOutsideTheRateTableIsReportedNotWritten)
     d.addAsset(a);
     THojinZeiGenka19DataMake maker(d.db, d.tr);
     QString tree;
-    EXPECT_EQ(build(maker, &tree), 16);
+    EXPECT_EQ(build(maker, &tree), TScheduleResult::ReadFailed);
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("例外エラー\r")));
     EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("120")));
@@ -287,13 +288,13 @@ TEST_F(FixedAssetReaderTest, TransactionIsStartedAndEndedOnlyWhenItWasNotActive)
         THojinZeiGenka19DataMake maker(d.db, d.tr);
         QString tree;
         ASSERT_FALSE(d.tr.inTransaction());
-        EXPECT_EQ(build(maker, &tree), 1);
+        EXPECT_EQ(build(maker, &tree), TScheduleResult::AssetsRead);
         EXPECT_FALSE(d.tr.inTransaction());
     }
     d.tr.startTransaction();
     THojinZeiGenka19DataMake maker(d.db, d.tr);
     QString tree;
-    EXPECT_EQ(build(maker, &tree), 1);
+    EXPECT_EQ(build(maker, &tree), TScheduleResult::AssetsRead);
     EXPECT_TRUE(d.tr.inTransaction()) << "the caller's transaction is neither started nor committed here";
     d.tr.commit();
 }

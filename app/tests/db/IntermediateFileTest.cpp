@@ -105,7 +105,7 @@ TEST_F(IntermediateFileTest, WritesTheGoldenFile)
 {
     fillRegister();
     testkit::writeBytes(exporter.ExpFilePath, "an earlier export");
-    EXPECT_EQ(writeIntermediateFile(exporter), 1);
+    EXPECT_EQ(writeIntermediateFile(exporter).end, TExportEnd::Created);
     EXPECT_TRUE(messages.messages().empty()) << messages.texts().join(QLatin1Char('|')).toStdString();
     const QByteArray bytes = testkit::readBytes(exporter.ExpFilePath);
     const QByteArray expected = golden();
@@ -126,7 +126,7 @@ TEST_F(IntermediateFileTest, WritesTheGoldenFile)
 TEST_F(IntermediateFileTest, EmptyRegisterWritesNoFile)
 {
     testkit::writeBytes(exporter.ExpFilePath, "an earlier export");
-    EXPECT_EQ(writeIntermediateFile(exporter), 3);
+    EXPECT_EQ(writeIntermediateFile(exporter).end, TExportEnd::NothingToExport);
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].kind, platform::MessageKind::Information);
     EXPECT_EQ(messages.texts()[0], QStringLiteral("対象の減価償却資産が登録されていません。\r\r"));
@@ -138,10 +138,11 @@ TEST_F(IntermediateFileTest, BrokenAssetIsReportedTwiceAndWritesNoFile)
     fillRegister();
     d.addAsset(make(10, "K110", 6, QStringLiteral("日付のない資産"), QDate()));
     testkit::writeBytes(exporter.ExpFilePath, "an earlier export");
-    EXPECT_EQ(writeIntermediateFile(exporter), 4);
+    EXPECT_EQ(writeIntermediateFile(exporter).end, TExportEnd::Failed);
     ASSERT_EQ(messages.messages().size(), 2u);
     EXPECT_EQ(messages.messages()[0].kind, platform::MessageKind::Error);
-    EXPECT_EQ(messages.texts()[0], QStringLiteral("例外エラー\r取得年月が設定されていません。\r\r"));
+    EXPECT_EQ(messages.texts()[0],
+              QStringLiteral("例外エラー\r取得年月が設定されていません。\r管理番号:10 資産名:日付のない資産\r\r"));
     EXPECT_EQ(messages.messages()[1].kind, platform::MessageKind::Error);
     EXPECT_EQ(messages.texts()[1], QStringLiteral("減価償却資産の取得に失敗しました。\r\r"));
     EXPECT_EQ(testkit::readBytes(exporter.ExpFilePath), QByteArray("an earlier export"));
@@ -189,7 +190,7 @@ protected:
 TEST_F(StreamedIntermediateFileTest, StreamedFileHasTheBytesOfTheWholeDocument)
 {
     fillLargeRegister();
-    ASSERT_EQ(writeIntermediateFile(exporter), 1);
+    ASSERT_EQ(writeIntermediateFile(exporter).end, TExportEnd::Created);
     const QByteArray streamed = testkit::readBytes(exporter.ExpFilePath);
     ASSERT_GT(streamed.size(), 3 * 256 * 1024) << "the file is written in several chunks";
 
@@ -212,9 +213,10 @@ TEST_F(StreamedIntermediateFileTest, BrokenAssetAfterTheFirstChunksLeavesNoFileA
     broken.kcode = sampleset::sampleAccounts().front().first;
     d.addAsset(broken);
     testkit::writeBytes(exporter.ExpFilePath, "an earlier export");
-    EXPECT_EQ(writeIntermediateFile(exporter), 4);
+    EXPECT_EQ(writeIntermediateFile(exporter).end, TExportEnd::Failed);
     ASSERT_EQ(messages.messages().size(), 2u);
-    EXPECT_EQ(messages.texts()[0], QStringLiteral("例外エラー\r取得年月が設定されていません。\r\r"));
+    EXPECT_EQ(messages.texts()[0],
+              QStringLiteral("例外エラー\r取得年月が設定されていません。\r管理番号:900001 資産名:日付のない資産\r\r"));
     EXPECT_EQ(messages.texts()[1], QStringLiteral("減価償却資産の取得に失敗しました。\r\r"));
     EXPECT_EQ(testkit::readBytes(exporter.ExpFilePath), QByteArray("an earlier export"));
     EXPECT_EQ(filesInOut(), QStringList{QStringLiteral("intermediate.xml")}) << "no temporary file is left";

@@ -5,6 +5,7 @@
 
 #include "common/DateTexts.h"
 #include "testkit/FakeCaller.h"
+#include "testkit/FbTest.h"
 #include "tools/sampleset/DataRoot.h"
 
 #include <QFileInfo>
@@ -140,12 +141,23 @@ TEST_F(WizardWalkTest, BrokenAssetReportsTheErrorWritesNothingAndTheCallerGetsEn
         c.execute({QStringLiteral("UPDATE KS_SISAN SET SYUTODATE = NULL WHERE REC = "
                                   "(SELECT MIN(REC) FROM KS_SISAN WHERE GSHOUHOU = 6)")});
     }
+    // The asset as the message names it: its management number and name.
+    QString asset;
+    {
+        sampleset::Connection c(w.root().dataDatabase(SampleSet::kRegisterArea));
+        const QStringList row = testkit::queryRows(
+            c.db(), QStringLiteral("SELECT KANRI, MEISYOU FROM KS_SISAN WHERE SYUTODATE IS NULL"));
+        ASSERT_EQ(row.size(), 1);
+        const QStringList fields = row.first().split(QLatin1Char('|'));
+        asset = QStringLiteral("管理番号:%1 資産名:%2").arg(fields.value(0), fields.value(1));
+    }
     testkit::FakeCaller caller(4413);
     const QString out = w.documents() + QStringLiteral("/broken.xml");
     ASSERT_NO_FATAL_FAILURE(walkToSummary({QStringLiteral("4413,1025,7,") + out}, sampleset::sampleCorporation().listName));
 
     w.next(); // 完了
-    EXPECT_EQ(w.messages.texts(), (QStringList{QStringLiteral("例外エラー\r取得年月が設定されていません。\r\r"),
+    EXPECT_EQ(w.messages.texts(), (QStringList{QStringLiteral("例外エラー\r取得年月が設定されていません。\r") + asset +
+                                                   QStringLiteral("\r\r"),
                                                QStringLiteral("減価償却資産の取得に失敗しました。\r\r"),
                                                QStringLiteral("中間ファイルの作成に失敗しました。\r")}));
     for (const platform::MessageRequest& m : w.messages.messages())

@@ -11,11 +11,15 @@
 
 namespace {
 
+class RecordingEngine;
+// The engine the loaders of a test are given: the one the test made, while it lives.
+RecordingEngine* g_engine = nullptr;
+
 // Records each call with its arguments and the number of rows it was handed.
 class RecordingEngine : public IBalanceEngine {
 public:
-    RecordingEngine() { setBalanceEngine(this); }
-    ~RecordingEngine() override { setBalanceEngine(nullptr); }
+    RecordingEngine() { g_engine = this; }
+    ~RecordingEngine() override { g_engine = nullptr; }
 
     int fnBalanceRecMax() override { return 500; }
     void pcCalcPeriods(TBalanceRecArray& rows, int syuukei, int kikan, int first, int last, int jigyo) override
@@ -49,7 +53,7 @@ public:
 // The loader with the protected fields a descendant sets, each given its own value.
 class Loader : public TZaimuDataLoad {
 public:
-    explicit Loader(fb::Database& db) : TZaimuDataLoad(db) {}
+    explicit Loader(fb::Database& db) : TZaimuDataLoad(db, g_engine) {}
     void setKinds()
     {
         FSCODE = QStringLiteral("S1");

@@ -39,7 +39,7 @@ TEST_F(IntermediateFileUnitTest, StartedByHandTheFunctionNumberIsOneAndEmptyValu
     e.JIGYONENDOTO = QDate(2024, 3, 31);
     e.KOMONSAKI = QStringLiteral("A<B>");
     EXPECT_EQ(e.IMPORTTYPE, 0);
-    EXPECT_EQ(writeIntermediateFile(e), 1);
+    EXPECT_EQ(writeIntermediateFile(e).end, TExportEnd::Created);
     EXPECT_EQ(testkit::readBytes(e.ExpFilePath),
               "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<REPORT><SYSTEM><GYOUMUPREFIX>RC25</GYOUMUPREFIX>"
               "<VERSION>1</VERSION><FUNCTIONID>1</FUNCTIONID><CONNECTEDPROGRAMVER>17.0.0</CONNECTEDPROGRAMVER>"
@@ -54,15 +54,15 @@ TEST_F(IntermediateFileUnitTest, ExportErrorsBecomeResultsAndMessages)
     struct Case {
         int code;
         QString message, context;
-        int result;
+        TExportEnd result;
         platform::MessageKind kind;
         QString shown;
     } cases[] = {
-        {16, QStringLiteral("対象の減価償却資産が登録されていません。"), QString(), 3,
+        {16, QStringLiteral("対象の減価償却資産が登録されていません。"), QString(), TExportEnd::NothingToExport,
          platform::MessageKind::Information, QStringLiteral("対象の減価償却資産が登録されていません。\r\r")},
-        {7, QStringLiteral("減価償却資産の取得に失敗しました。"), QString(), 4, platform::MessageKind::Error,
+        {7, QStringLiteral("減価償却資産の取得に失敗しました。"), QString(), TExportEnd::Failed, platform::MessageKind::Error,
          QStringLiteral("減価償却資産の取得に失敗しました。\r\r")},
-        {4, QStringLiteral("取得年月が設定されていません。"), QStringLiteral("資産名:机"), 4,
+        {4, QStringLiteral("取得年月が設定されていません。"), QStringLiteral("資産名:机"), TExportEnd::Failed,
          platform::MessageKind::Error, QStringLiteral("取得年月が設定されていません。\r資産名:机\r")},
     };
     for (const Case& c : cases) {
@@ -71,7 +71,7 @@ TEST_F(IntermediateFileUnitTest, ExportErrorsBecomeResultsAndMessages)
         ScriptedExport e(dir.file(QStringLiteral("b.xml")), 5);
         e.data = [&](TXmlSaveDoc&) { throw EDataExportError(c.message, c.context, c.code); };
         std::size_t shownWhenStopped = 99;
-        EXPECT_EQ(writeIntermediateFile(e, [&] { shownWhenStopped = messages.messages().size(); }), c.result);
+        EXPECT_EQ(writeIntermediateFile(e, [&] { shownWhenStopped = messages.messages().size(); }).end, c.result);
         EXPECT_EQ(shownWhenStopped, 0u) << "the animation stops before the message shows";
         ASSERT_EQ(messages.messages().size(), 1u);
         EXPECT_EQ(messages.messages()[0].kind, c.kind);

@@ -1,4 +1,5 @@
 #include "app/ExportTextSplitter.h"
+#include "app/StartupRules.h"
 #include "app/WizardForm.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ TEST(VersionGate, InstalledAgainstRequired)
         {"16.100.0", "17.0.0", false}, // a part of 100 or more does not spill into the major
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TForm1::isVersionAtLeast(QString::fromUtf8(c.installed), QString::fromUtf8(c.required)), c.atLeast)
+        EXPECT_EQ(startup::isVersionAtLeast(QString::fromUtf8(c.installed), QString::fromUtf8(c.required)), c.atLeast)
             << c.installed << " vs " << c.required;
 }
 

@@ -4,8 +4,13 @@
 
 #include "common/WindowHelpers.h"
 #include "data/BackupRestoreThread.h"
+#include "testkit/SmallDisk.h"
+#include "testkit/ReadOnlyFolder.h"
 
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -22,6 +27,31 @@ protected:
         dsfiles::addRows(file01());
         backup = dir.file(QStringLiteral("backup/vsacc2.fbk"));
         QDir().mkpath(QFileInfo(backup).path());
+        SystemDef.APPTEMP = dir.file(QStringLiteral("apptemp"));
+        QDir().mkpath(SystemDef.APPTEMP);
+    }
+
+    // Everything a data set holds that a backup must leave as it was.
+    static QStringList liveRows(const QString& file)
+    {
+        return dsfiles::rows(file, QStringLiteral("SELECT AGROUP, ACODE, ATYPE, ATEXT FROM ACCREG ORDER BY AGROUP, ACODE"))
+               + dsfiles::rows(file, QStringLiteral("SELECT FHIZUKE, FSTATE, FPROCNAME FROM MYNUMBER_LOG ORDER BY 1"))
+               + dsfiles::departments(file)
+               + dsfiles::rows(file, QStringLiteral("SELECT OPCODE, JOBNAME FROM OPINF ORDER BY 1"));
+    }
+    QString workFolder() const { return SystemDef.APPTEMP + QStringLiteral("/backup-work"); }
+    QString backupWork() const { return dir.file(QStringLiteral("backup/vsacc2.fb_")); }
+    // A non-administrator's backup of data set 01, which leaves the numbers out.
+    std::unique_ptr<TBackupRestoreThread> backupWithoutNumbers()
+    {
+        SystemDef.OPMyNumberAdm = false;
+        auto w = worker(0, file01());
+        w->MyNumberKakunin = true;
+        w->MyNumberLogAdd = true;
+        w->AddZaimuInf = true;
+        w->Inf_Shougou = QStringLiteral(u"株式会社テスト");
+        w->Inf_UseMyNumberKbn = 1;
+        return w;
     }
 
     // The caller's pattern: start, then wait 300 ms at a time processing messages.
@@ -206,7 +236,7 @@ TEST_F(BackupRestoreThreadTest, NonAdministratorsBackupLeavesTheNumbersOutAndPut
               QStringList{QStringLiteral(u"3|データ選択＞データ保存|マイナンバー情報が削除されました。")});
 }
 
-TEST_F(BackupRestoreThreadTest, FailedBackupStillPutsTheNumbersBack)
+TEST_F(BackupRestoreThreadTest, FailedBackupLeavesTheNumbersInTheDataSet)
 {
     manage(file01(), kPassword, kNumber);
     const QStringList before = settings(file01());
@@ -215,9 +245,170 @@ TEST_F(BackupRestoreThreadTest, FailedBackupStillPutsTheNumbersBack)
     w->MyNumberClear = true;
     w->Inf_UseMyNumberKbn = 1;
     run(*w);
-    expectError(*w, QStringLiteral("100"), QStringLiteral(u"データベースの保存に失敗しました。"), kBackupStopped);
+    // The target's folder refuses the file: the system says why.
+    EXPECT_FALSE(w->Result());
+    EXPECT_EQ(w->ErrInfomation().ErrNo, QStringLiteral("100"));
+    EXPECT_EQ(w->ErrInfomation().ErrMessage1, QStringLiteral(u"データベースの保存に失敗しました。"));
+    EXPECT_TRUE(w->ErrInfomation().ErrMessage2.startsWith(kBackupStopped + QStringLiteral("\r")));
+    EXPECT_TRUE(w->ErrInfomation().ErrMessage2.contains(QString::fromLocal8Bit(std::strerror(ENOENT))))
+        << w->ErrInfomation().ErrMessage2.toStdString();
     EXPECT_EQ(settings(file01()), before);
     EXPECT_TRUE(logLines(file01()).isEmpty());
+    EXPECT_EQ(w->Inf_UseMyNumberKbn, 1);
+}
+
+// The backup without personal numbers is taken from a work copy: the live data set keeps
+// every row, the backup holds no numbers but the line of their removal, and no work file
+// stays behind, neither this run's nor a killed run's.
+TEST_F(BackupRestoreThreadTest, BackupWithoutNumbersComesFromAWorkCopy)
+{
+    manage(file01(), kPassword, kNumber);
+    const QStringList before = liveRows(file01());
+    // What a killed run left: a half work file beside the target, a half work copy.
+    testkit::writeBytes(backup, "earlier backup");
+    testkit::writeBytes(backupWork(), "half a backup");
+    QDir().mkpath(workFolder());
+    testkit::writeBytes(workFolder() + QStringLiteral("/vsacc2.fdb"), "half a copy");
+
+    auto w = backupWithoutNumbers();
+    run(*w);
+    ASSERT_TRUE(w->Result()) << w->ErrInfomation().ErrMessage2.toStdString();
+    EXPECT_EQ(liveRows(file01()), before);
+    EXPECT_FALSE(QFileInfo::exists(backupWork()));
+    EXPECT_FALSE(QFileInfo::exists(workFolder()));
+    EXPECT_FALSE(QFileInfo::exists(data01 + QStringLiteral("/vsacc2.fb_")));
+
+    auto r = worker(1, file02());
+    ASSERT_EQ(r->GetZaimuInfFromBackupFile(backup, true), 1);
+    EXPECT_EQ(r->Inf_UseMyNumberKbn, 0);
+    run(*r);
+    ASSERT_TRUE(r->Result());
+    EXPECT_EQ(settings(file02()), QStringList{QStringLiteral(u"＃USE|整数|0")});
+    EXPECT_EQ(logLines(file02()),
+              QStringList{QStringLiteral(u"3|データ選択＞データ保存|マイナンバー情報が削除されました。")});
+    EXPECT_EQ(dsfiles::departments(file02()), dsfiles::departments(file01()));
+}
+
+// The caller's open data set stays open: the work copy is connected through the data
+// module's data connection, which goes back to the caller's data set afterwards.
+TEST_F(BackupRestoreThreadTest, WorkCopyKeepsTheCallersDataSetOpen)
+{
+    manage(file01(), kPassword, kNumber);
+    ASSERT_TRUE(DM->fnAccDatConnected(QString(), data01, false));
+    const QString name = DM->IBDatabaseDAT.databaseName();
+    auto w = backupWithoutNumbers();
+    run(*w);
+    ASSERT_TRUE(w->Result()) << w->ErrInfomation().ErrMessage2.toStdString();
+    EXPECT_TRUE(DM->IBDatabaseDAT.connected());
+    EXPECT_EQ(DM->IBDatabaseDAT.databaseName(), name);
+    TMyNumberIO io; // reads through the open connection
+    io.GetMyNumberInfo(QString(), file01(), QString(), QString());
+    EXPECT_EQ(io.MyNumber(), kNumber);
+    DM->fnAccDatDisConnected(data01, false, false, false);
+}
+
+// A target folder that cannot be written: the system's reason, the earlier backup, no
+// work files.
+TEST_F(BackupRestoreThreadTest, UnwritableTargetKeepsTheEarlierBackup)
+{
+    manage(file01(), kPassword, kNumber);
+    const QStringList before = liveRows(file01());
+    testkit::writeBytes(backup, "earlier backup");
+    testkit::ReadOnlyFolder readOnly(QFileInfo(backup).path());
+    if (!readOnly.active())
+        GTEST_SKIP() << "the folder cannot be made read-only here";
+    auto w = backupWithoutNumbers();
+    run(*w);
+    EXPECT_FALSE(w->Result());
+    EXPECT_EQ(w->ErrInfomation().ErrNo, QStringLiteral("100"));
+    EXPECT_EQ(w->ErrInfomation().ErrMessage1, QStringLiteral(u"データベースの保存に失敗しました。"));
+    EXPECT_TRUE(w->ErrInfomation().ErrMessage2.startsWith(kBackupStopped + QStringLiteral("\r")));
+    EXPECT_TRUE(w->ErrInfomation().ErrMessage2.contains(QString::fromLocal8Bit(std::strerror(EACCES)))
+                || w->ErrInfomation().ErrMessage2.contains(QString::fromLocal8Bit(std::strerror(EPERM))))
+        << w->ErrInfomation().ErrMessage2.toStdString();
+    EXPECT_EQ(testkit::readBytes(backup), QByteArray("earlier backup"));
+    EXPECT_FALSE(QFileInfo::exists(backupWork()));
+    EXPECT_FALSE(QFileInfo::exists(workFolder()));
+    EXPECT_EQ(liveRows(file01()), before);
+}
+
+// The disk of the target is full: when the backup itself does not fit, and when the
+// backup fits but its trailer does not. The trailer goes into the work file, so in both
+// cases the target is still the earlier backup, the system says why, and the work files go.
+TEST_F(BackupRestoreThreadTest, FullDiskKeepsTheEarlierBackup)
+{
+    manage(file01(), kPassword, kNumber);
+    const QStringList before = liveRows(file01());
+    for (const bool withoutNumbers : {false, true}) {
+        // The size of the backup alone, written to a roomy folder.
+        auto probe = withoutNumbers ? backupWithoutNumbers() : worker(0, file01());
+        probe->AddZaimuInf = false;
+        run(*probe);
+        ASSERT_TRUE(probe->Result());
+        const qint64 size = QFileInfo(backup).size();
+        const qint64 pages = (size + testkit::SmallDisk::kPage - 1) / testkit::SmallDisk::kPage;
+        const qint64 slack = pages * testkit::SmallDisk::kPage - size;
+
+        struct Case {
+            const char* name;
+            qint64 freePages; // beside the page of the earlier backup
+        };
+        const Case cases[] = {{"the backup does not fit", pages / 2}, {"the trailer does not fit", pages}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (withoutNumbers ? ", from the work copy" : ", from the data set"));
+            const QString folder = dir.file(QStringLiteral("small"));
+            testkit::SmallDisk disk(folder, (c.freePages + 1) * testkit::SmallDisk::kPage);
+            if (!disk.active())
+                GTEST_SKIP() << "no right to mount a small disk here";
+            const QString target = folder + QStringLiteral("/vsacc2.fbk");
+            testkit::writeBytes(target, "earlier backup");
+            auto w = withoutNumbers ? backupWithoutNumbers() : worker(0, file01());
+            w->FileName = target;
+            w->AddZaimuInf = true;
+            // A company name long enough that the trailer needs a page of its own.
+            w->Inf_Shougou = QString(int(slack / 2) + 16, QChar(u'株'));
+            run(*w);
+            EXPECT_FALSE(w->Result());
+            EXPECT_EQ(w->ErrInfomation().ErrNo, QStringLiteral("100"));
+            EXPECT_EQ(w->ErrInfomation().ErrMessage1, QStringLiteral(u"データベースの保存に失敗しました。"));
+            EXPECT_EQ(testkit::readBytes(target), QByteArray("earlier backup"));
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("vsacc2.fbk")});
+            EXPECT_FALSE(QFileInfo::exists(workFolder()));
+            if (c.freePages == pages) // the worker's own write: the system's words
+                EXPECT_TRUE(w->ErrInfomation().ErrMessage2.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+                    << w->ErrInfomation().ErrMessage2.toStdString();
+        }
+    }
+    EXPECT_EQ(liveRows(file01()), before);
+}
+
+TEST_F(BackupRestoreThreadTest, BackupRemovesWhatAKilledBackupLeft)
+{
+    // A backup with the numbers, straight from the data set: the services' work file beside
+    // the database and the one beside the target were left half written.
+    testkit::writeBytes(data01 + QStringLiteral("/vsacc2.fb_"), "half a backup");
+    testkit::writeBytes(backupWork(), "half a backup");
+    auto w = worker(0, file01());
+    w->AddZaimuInf = true;
+    w->Inf_Shougou = QStringLiteral(u"株式会社テスト");
+    run(*w);
+    ASSERT_TRUE(w->Result());
+    EXPECT_FALSE(QFileInfo::exists(data01 + QStringLiteral("/vsacc2.fb_")));
+    EXPECT_FALSE(QFileInfo::exists(backupWork()));
+    TBackupRestoreThread reader;
+    EXPECT_EQ(reader.GetZaimuInfFromBackupFile(backup), 1);
+}
+
+TEST_F(BackupRestoreThreadTest, RestoreRemovesWhatAKilledRestoreLeft)
+{
+    backupWithTrailer(0);
+    testdb::createDataSet(file02());
+    testkit::writeBytes(data02 + QStringLiteral("/vsacc2.fd_"), "half a database");
+    auto r = worker(1, file02());
+    run(*r);
+    ASSERT_TRUE(r->Result());
+    EXPECT_FALSE(QFileInfo::exists(data02 + QStringLiteral("/vsacc2.fd_")));
+    EXPECT_EQ(dsfiles::departments(file02()), dsfiles::departments(file01()));
 }
 
 // The numbers cannot be taken out of the data set (the database refuses to delete them):

@@ -11,6 +11,7 @@
 #include "common/WindowHelpers.h"
 #include "data/BackupRestoreThread.h"
 #include "data/DataModule.h"
+#include "data/MyNumberScramble.h"
 #include "testkit/FbTest.h"
 #include "testkit/ScriptedMessages.h"
 #include "testkit/TempDir.h"
@@ -182,6 +183,75 @@ TEST_F(BackupRestoreThreadServerTest, RestoreOverADatabaseHeldOnTheServerIsRefus
               QStringLiteral(u"このデータは他のオペレータが使用中のため復元処理を行うことが出来ません。"));
     held.disconnect();
     EXPECT_TRUE(departments(file02()).isEmpty());
+}
+
+// A non-administrator's backup of a data set that holds personal numbers, on the server:
+// the work copy is made in the server's work folder through the services, the live data
+// set keeps every row, and the backup restored elsewhere has no numbers but the line of
+// their removal; no work file stays on the server or beside the backup.
+TEST_F(BackupRestoreThreadServerTest, BackupWithoutNumbersComesFromAWorkCopyOnTheServer)
+{
+    const QString live = testkit::serverPath(file01());
+    dsfiles::execute(
+        live,
+        {QStringLiteral(u"DELETE FROM ACCREG WHERE AGROUP='基本設定' AND ACODE IN ('＃USE','＃KEY','＃VALUE')"),
+         QStringLiteral(u"INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('基本設定','＃USE','整数','1')"),
+         QStringLiteral(u"INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('基本設定','＃KEY','文字','%1')")
+             .arg(fnMyNumberScramble(QStringLiteral("pw12"))),
+         QStringLiteral(u"INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('基本設定','＃VALUE','文字','%1')")
+             .arg(fnMyNumberScramble(QStringLiteral("123456789018")))},
+        testkit::serverPassword());
+    auto liveRows = [&] {
+        return dsfiles::rows(live, QStringLiteral("SELECT AGROUP, ACODE, ATYPE, ATEXT FROM ACCREG ORDER BY 1, 2"),
+                             testkit::serverPassword())
+               + dsfiles::rows(live, QStringLiteral("SELECT FHIZUKE, FSTATE FROM MYNUMBER_LOG ORDER BY 1"),
+                               testkit::serverPassword())
+               + departments(file01());
+    };
+    const QStringList before = liveRows();
+    SystemDef.OPMyNumberAdm = false;
+    SystemDef.OPCODE2 = 12;
+    const QString workFolder = SystemDef.SERVER_TEMP + QStringLiteral("/backup-work.10012");
+    for (const bool withFileMan : {true, false}) {
+        SCOPED_TRACE(withFileMan ? "through FILETRANS" : "command-line tool");
+        QFile::remove(fileMan());
+        if (withFileMan)
+            testdb::createFileMan(fileMan());
+        testkit::writeBytes(backup, "earlier backup");
+        messages.clear();
+        auto b = worker(0, file01());
+        b->SenderName = QStringLiteral(u"データ選択");
+        b->MyNumberKakunin = true;
+        b->MyNumberLogAdd = true;
+        b->AddZaimuInf = true;
+        b->Inf_Shougou = QStringLiteral(u"株式会社サーバー");
+        b->Inf_UseMyNumberKbn = 1;
+        run(*b);
+        ASSERT_TRUE(b->Result()) << b->ErrInfomation().ErrMessage2.toStdString();
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"保存データにマイナンバー情報は含まれません。")});
+        EXPECT_EQ(liveRows(), before);
+        EXPECT_FALSE(QFileInfo::exists(workFolder));
+        EXPECT_TRUE(QDir(SystemDef.SERVER_TEMP).entryList(QDir::Files).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(local.file(QStringLiteral("backup/vsacc2.fb_"))));
+        EXPECT_FALSE(QFileInfo::exists(data01 + QStringLiteral("/vsacc2.fb_")));
+
+        QFile::remove(file02());
+        auto r = worker(1, file02());
+        ASSERT_EQ(r->GetZaimuInfFromBackupFile(backup, true), 1);
+        EXPECT_EQ(r->Inf_UseMyNumberKbn, 0);
+        run(*r);
+        ASSERT_TRUE(r->Result()) << r->ErrInfomation().ErrMessage2.toStdString();
+        const QString restored = testkit::serverPath(file02());
+        EXPECT_EQ(dsfiles::rows(restored,
+                                QStringLiteral(u"SELECT ACODE, ATEXT FROM ACCREG WHERE AGROUP='基本設定' "
+                                               u"AND ACODE IN ('＃USE','＃KEY','＃VALUE') ORDER BY ACODE"),
+                                testkit::serverPassword()),
+                  QStringList{QStringLiteral(u"＃USE|0")});
+        EXPECT_EQ(dsfiles::rows(restored, QStringLiteral("SELECT FSTATE, FPROCNAME FROM MYNUMBER_LOG"),
+                                testkit::serverPassword()),
+                  QStringList{QStringLiteral(u"3|データ選択＞データ保存")});
+        EXPECT_EQ(departments(file02()), departments(file01()));
+    }
 }
 
 } // namespace

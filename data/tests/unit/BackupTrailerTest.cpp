@@ -118,4 +118,68 @@ TEST(BackupTrailerTest, ConstructedEmptyAndCleared)
     EXPECT_EQ(w.Inf_SiwakeCnt + w.Inf_TotalSiwakeCnt + w.Inf_GassanKbn + w.Inf_UseMyNumberKbn, 0);
 }
 
+// Files whose end is no trailer of ours: nothing is read, every value is cleared, and the
+// file keeps every byte, also when the caller asks for the trailer to be cut off.
+TEST(BackupTrailerTest, BrokenTrailersGiveNothingAndLeaveTheFile)
+{
+    auto utf16 = [](const QString& text) {
+        QByteArray b;
+        for (const QChar c : text) {
+            b.append(char(c.unicode() & 0xff));
+            b.append(char(c.unicode() >> 8));
+        }
+        return b;
+    };
+    const QString good = QStringLiteral(u"## BelloraZone\r\nSHOUGOU=株式会社テスト\r\nKISHU=2025/04/01\r\n"
+                                        u"SIWAKE=5\r\nUSEMYNUMBER=1\r\n");
+    QString lone = good;
+    lone.replace(QStringLiteral(u"テスト"), QString(QChar(0xD800)) + QStringLiteral("x")); // a lone surrogate
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray()},
+        {"shorter than the marker", QByteArray("GBK")},
+        {"marker without lines", body(5000) + utf16(QStringLiteral("## BelloraZone"))},
+        {"marker and an empty line", body(300) + utf16(QStringLiteral("## BelloraZone\r\n"))},
+        {"odd length: the trailer lost its last byte", body(100000) + utf16(good).chopped(1)},
+        {"short odd length", body(300) + utf16(good).chopped(1)},
+        {"does not decode", body(5000) + utf16(lone)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::TempDir dir;
+        const QString file = dir.file(QStringLiteral("vsacc2.fbk"));
+        testkit::writeBytes(file, c.bytes);
+        for (const bool cut : {false, true}) {
+            TBackupRestoreThread r;
+            fill(r);
+            EXPECT_EQ(r.GetZaimuInfFromBackupFile(file, cut), 0);
+            EXPECT_TRUE(r.Inf_Shougou.isEmpty() && r.Inf_Kishu.isEmpty() && r.Inf_Kimatu.isEmpty()
+                        && r.Inf_DataVersion.isEmpty());
+            EXPECT_EQ(r.Inf_SiwakeCnt + r.Inf_TotalSiwakeCnt + r.Inf_GassanKbn + r.Inf_UseMyNumberKbn, 0);
+            EXPECT_EQ(testkit::readBytes(file), c.bytes);
+            EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("vsacc2.wk_"))));
+        }
+    }
+
+    // Lines without a company are read as they stand, answer 0 and are not cut either.
+    testkit::TempDir dir;
+    const QString file = dir.file(QStringLiteral("vsacc2.fbk"));
+    const QByteArray bytes = body(5000) + utf16(QStringLiteral("## BelloraZone\r\nSIWAKE=5\r\nUSEMYNUMBER=1\r\n"));
+    testkit::writeBytes(file, bytes);
+    TBackupRestoreThread r;
+    EXPECT_EQ(r.GetZaimuInfFromBackupFile(file, true), 0);
+    EXPECT_EQ(r.Inf_SiwakeCnt, 5);
+    EXPECT_EQ(testkit::readBytes(file), bytes);
+}
+
+TEST(BackupTrailerTest, WorkNameOfABackup)
+{
+    EXPECT_EQ(TBackupRestoreThread::BackupWorkFile(QStringLiteral("/b/vsacc2.fbk")), QStringLiteral("/b/vsacc2.fb_"));
+    EXPECT_EQ(TBackupRestoreThread::BackupWorkFile(QStringLiteral("/b.d/backup")), QStringLiteral("/b.d/backup.fb_"));
+    EXPECT_EQ(TBackupRestoreThread::BackupWorkFile(QStringLiteral("/b/x.fb_")), QStringLiteral("/b/x.fb_.fb_"));
+}
+
 } // namespace

@@ -9,10 +9,10 @@
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
 #include "data/DataModuleSeams.h"
-#include "datasets/DataSentakuListCtl.h"
-#include "datasets/DbUpdateBox.h"
-#include "ledger/BalanceEngineInstall.h"
-#include "data/BalanceEngineHooks.h"
+#include "datasets/lists/DataSentakuListCtl.h"
+#include "datasets/migration/DbUpdateBox.h"
+#include "ledger/BalanceEngineSetup.h"
+#include "data/BalanceEngineSeams.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -83,7 +85,7 @@ protected:
         resetDataModule();
         installDataInfomation();
         installDataListRows();
-        installBalanceEngineHooks();
+        installBalanceEngine();
         setTerminateApplicationHandler([] {});
         AppConType = bratSA;
         SystemDef.GROUPID = 1;
@@ -113,7 +115,7 @@ protected:
         delete DM;
         DM = nullptr;
         resetDataModuleSeams();
-        setBalanceEngineHooks(nullptr);
+        installBalanceEngineSeams(nullptr);
         setTerminateApplicationHandler(nullptr);
         resetProcessValues();
         resetSystemDef();
@@ -432,7 +434,11 @@ TEST_F(DbUpdateBoxTest, FailedBackupRunsNoStep)
     EXPECT_EQ(versionRows(), before);
     ASSERT_FALSE(messages.messages().empty());
     const platform::MessageRequest& last = messages.messages().back();
-    EXPECT_EQ(last.text, kDatFailed + QStringLiteral(u"\r[エラー内容]\rデータベースの保存に失敗しました。\rデータベースの保存処理を中止しました。"));
+    // The worker's error, with the system's reason why the backup could not be written.
+    EXPECT_TRUE(last.text.startsWith(kDatFailed + QStringLiteral(u"\r[エラー内容]\rデータベースの保存に失敗しました。\r"
+                                                                 u"データベースの保存処理を中止しました。\r[詳細]\r")))
+        << last.text.toStdString();
+    EXPECT_TRUE(last.text.contains(QString::fromLocal8Bit(std::strerror(ENOENT)))) << last.text.toStdString();
     EXPECT_EQ(box->BackupRestoreErrInfo().ErrNo, QStringLiteral("100"));
 }
 

@@ -2,7 +2,7 @@
 // over real embedded data sets.
 #include "SelectionDialogFixture.h"
 
-#include "datasets/DataSyosaiInfoBox.h"
+#include "datasets/selection/DataSyosaiInfoBox.h"
 #include "ui/KeyComboBox.h"
 #include "ui/KeyEdit.h"
 #include "ui/KeyStyleControls.h"
@@ -92,8 +92,8 @@ TEST_F(DetailsAndSearchTest, RenamingStoresTheNewValues)
     EXPECT_EQ(cell(1, dscName), QStringLiteral(u"医療法人さくら会"));
 }
 
-// A data set left "in use" by another operator: the details offer the status clearing;
-// the rename is dropped without a message because the status does not allow it.
+// A data set left "in use" by another operator: the details offer the status clearing
+// (and nothing else, so there is nothing to write and nothing to tell).
 TEST_F(DetailsAndSearchTest, ClearingAStuckStatus)
 {
     SystemDef.OPLevel = 9;
@@ -118,6 +118,41 @@ TEST_F(DetailsAndSearchTest, ClearingAStuckStatus)
     EXPECT_EQ(after.Status, brdsNone);
     EXPECT_EQ(cell(0, dscLock), QStringLiteral("0"));
     EXPECT_EQ(cell(0, dscName), QStringLiteral(u"株式会社青葉商事"));
+}
+
+// The data set is taken by another operator while its details are open: what was changed
+// is not written, and the status box says why (the row keeps its values).
+TEST_F(DetailsAndSearchTest, ChangesRefusedByTheStatusAreShownNotDropped)
+{
+    const QString folder = addDataSet(1, QStringLiteral(u"株式会社青葉商事"), QStringLiteral("A001"), 1, 17);
+    open({QStringLiteral("SyoriType=1")});
+    focusRow(0);
+    StatusBoxes boxes;
+    whenModal<TDataSyosaiInfoBox>([folder](TDataSyosaiInfoBox& d) {
+        EXPECT_TRUE(d.FormEnabled);
+        TDataInfomationRec rec;
+        rec.Status = brdsExec;
+        rec.OpCode = 10009;
+        rec.OpName = QStringLiteral(u"他人");
+        TDataInfomation().WriteIniFile(folder, QStringLiteral("DATASTS"), rec);
+        d.txtListName->setText(QStringLiteral(u"青葉（本社）"));
+        d.btnOK->click();
+    });
+    box->btnDataInfo->click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral(u"選択データの状態"));
+    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral(u"このデータは使用中のため処理が行えません。"));
+    EXPECT_EQ(cell(0, dscName), QStringLiteral(u"株式会社青葉商事"));
+    EXPECT_EQ(box->DataList().at(0).Data.DataListName, QStringLiteral(u"株式会社青葉商事"));
+    EXPECT_NE(iniValue(folder, "DATAINFO", "DATALISTNAME"), QStringLiteral(u"青葉（本社）"));
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT ENTTEXT FROM DATALIST WHERE REC = 1")),
+              QStringList{QStringLiteral(u"株式会社青葉商事")});
+
+    // Nothing changed: nothing to tell.
+    boxes.shown.clear();
+    whenModal<TDataSyosaiInfoBox>([](TDataSyosaiInfoBox& d) { d.btnOK->click(); });
+    box->btnDataInfo->click();
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(DetailsAndSearchTest, ADataSetThatFailsValidationIsMarkedDamagedFirst)

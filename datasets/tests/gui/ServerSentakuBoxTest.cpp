@@ -5,8 +5,8 @@
 #include "SelectionDialogFixture.h"
 
 #include "common/ConstantTables.h"
-#include "datasets/CalloutPopupModal.h"
-#include "datasets/ServerSentakuBox.h"
+#include "datasets/selection/CalloutPopupModal.h"
+#include "datasets/selection/ServerSentakuBox.h"
 #include "platform/DriveTable.h"
 #include "platform/OsError.h"
 #include "ui/InputDlg.h"

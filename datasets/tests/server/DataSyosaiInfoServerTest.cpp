@@ -5,10 +5,11 @@
 
 #include "data/DataInfomation.h"
 #include "data/DataModuleSeams.h"
-#include "datasets/DataSyosaiInfoBox.h"
+#include "datasets/selection/DataSyosaiInfoBox.h"
 #include "testkit/FbTest.h"
 
 #include <QDir>
+#include <QSet>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -106,6 +107,58 @@ TEST_F(DataSyosaiInfoServerTest, TheRowIsLockedDuringTheRebuildAndReleasedAfterw
     EXPECT_EQ(testkit::queryRows(dataName(), QStringLiteral("SELECT SHOUGOU FROM ACCDEF1"), testkit::serverPassword()),
               QStringList{QStringLiteral("Aoba")});
     EXPECT_EQ(QDir(data01).entryList(QDir::Files), QStringList{QStringLiteral("vsacc2.fdb")});
+}
+
+// Areas of the same number: another group's in the same list, and this group's in other
+// places. The rebuild locks and frees only the row of its group in the list table of its
+// place (DATALIST for place 0, DATALIST_EX with the place number otherwise).
+TEST_F(DataSyosaiInfoServerTest, TheRebuildLocksOnlyTheRowOfItsGroupAndPlace)
+{
+    DM->IBDatabaseDEF.executeImmediate(
+        QStringLiteral("INSERT INTO DATALIST (REC, GROUPID, ENTTEXT, PASNAME, DATALOCK) VALUES (1, 3, 'Other', '/x', 7)"));
+    for (const char* values : {"(3, 1, 2, 0)", "(3, 1, 3, 7)", "(4, 1, 2, 0)"})
+        DM->IBDatabaseDEF.executeImmediate(
+            QStringLiteral("INSERT INTO DATALIST_EX (DATAPLACEREC, REC, GROUPID, DATALOCK) VALUES %1").arg(QLatin1String(values)));
+    const QString all = QStringLiteral("SELECT 'P0', GROUPID, DATALOCK FROM DATALIST WHERE REC = 1 UNION ALL "
+                                       "SELECT 'P' || DATAPLACEREC, GROUPID, DATALOCK FROM DATALIST_EX WHERE REC = 1 "
+                                       "ORDER BY 1, 2");
+    const QStringList before = testkit::queryRows(DM->IBDatabaseDEF, all);
+    ASSERT_EQ(before, (QStringList{QStringLiteral("P0|2|0"), QStringLiteral("P0|3|7"), QStringLiteral("P3|2|0"),
+                                   QStringLiteral("P3|3|7"), QStringLiteral("P4|2|0")}));
+    struct Case {
+        int place;
+        QStringList locked;
+    };
+    const Case cases[] = {
+        {0, {QStringLiteral("P0|2|15"), QStringLiteral("P0|3|7"), QStringLiteral("P3|2|0"), QStringLiteral("P3|3|7"),
+             QStringLiteral("P4|2|0")}},
+        {3, {QStringLiteral("P0|2|0"), QStringLiteral("P0|3|7"), QStringLiteral("P3|2|15"), QStringLiteral("P3|3|7"),
+             QStringLiteral("P4|2|0")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        row.Group = 2;
+        prepare();
+        box->DataPlaceRec = c.place;
+        fb::Database watcher;
+        watcher.setDatabaseName(TDM::fnServerDatabaseName(QStringLiteral("127.0.0.1"), SystemDef.IBPATHDEF,
+                                                          QStringLiteral("vsaccdef2.fdb")));
+        watcher.params() = testkit::sysdbaParams(testkit::serverPassword());
+        watcher.connect();
+        QSet<QString> seen;
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout,
+                         [&] { seen.insert(testkit::queryRows(watcher, all).join(QLatin1Char(','))); });
+        watch.start();
+        messages.answer(platform::MbOk);
+        EXPECT_TRUE(box->Saikotiku()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+        watch.stop();
+        watcher.disconnect();
+        seen.remove(before.join(QLatin1Char(',')));
+        EXPECT_EQ(seen.values(), QStringList{c.locked.join(QLatin1Char(','))});
+        EXPECT_EQ(testkit::queryRows(DM->IBDatabaseDEF, all), before);
+    }
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The rules of the data-selection dialog without widgets: the function-key captions and
 // button states for the focused row, and the filter of the list by search conditions.
-#include "datasets/IncSearchKey.h"
-#include "datasets/DataListFilter.h"
-#include "datasets/DataSentakuFuncKeys.h"
+#include "datasets/lists/DataListFilter.h"
+#include "datasets/selection/DataSentakuFuncKeys.h"
+#include "datasets/selection/IncSearchKey.h"
 
 #include <gtest/gtest.h>
 

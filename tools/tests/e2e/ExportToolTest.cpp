@@ -11,6 +11,8 @@
 #include "platform/firebird/Transaction.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -18,6 +20,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <optional>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 // The export tool (build/<preset>/tools/velmar-export) run as a program on data roots built
 // with the sample set's code.
@@ -35,11 +42,19 @@ struct ToolRun {
     int exitCode = -1;
     QString out;
     QStringList errors; // the lines of standard error that the tool wrote
+    QString standardError; // all of it
 };
 
-ToolRun runTool(const QStringList& args)
+// The tool run with `args`; `environment` and `workingFolder`, when given, replace the
+// test's own.
+ToolRun runTool(const QStringList& args, const std::optional<QProcessEnvironment>& environment = std::nullopt,
+                const QString& workingFolder = QString())
 {
     QProcess p;
+    if (environment)
+        p.setProcessEnvironment(*environment);
+    if (!workingFolder.isEmpty())
+        p.setWorkingDirectory(workingFolder);
     p.start(qEnvironmentVariable("VELMAR_BINARY_DIR") + QStringLiteral("/tools/velmar-export"), args);
     ToolRun r;
     if (!p.waitForFinished(120000)) {
@@ -50,10 +65,23 @@ ToolRun runTool(const QStringList& args)
     }
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    for (const QString& line : QString::fromUtf8(p.readAllStandardError()).split(QLatin1Char('\n')))
+    r.standardError = QString::fromUtf8(p.readAllStandardError());
+    for (const QString& line : r.standardError.split(QLatin1Char('\n')))
         if (line.startsWith(QStringLiteral("velmar-export: ")))
             r.errors << line.mid(15);
     return r;
+}
+
+// The bytes of every file under `folder`, by path.
+std::map<QString, QByteArray> filesUnder(const QString& folder)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        files[f] = testkit::readBytes(f);
+    }
+    return files;
 }
 
 // A data root with the operators 10 (an office operator, password "pw10") and 25 (no
@@ -241,6 +269,247 @@ TEST_F(ExportToolTest, RightDataPasswordIsAccepted)
     const ToolRun r = runTool(args() << QStringLiteral("--data-password") << QStringLiteral("abc123"));
     EXPECT_EQ(r.exitCode, 0) << r.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(QFileInfo::exists(out()));
+}
+
+// Every path by which a new user might name a database as the output: each is refused
+// before anything is read, with the reason, no file is written and every database and
+// every other file of the data root stays byte for byte as it was.
+TEST_F(ExportToolTest, OutputThatNamesADatabaseIsRefusedAndNothingIsTouched)
+{
+    createDataSet(goldenRegister());
+    root.createDataSet(fromTemplates(), 2, header); // another data set of the data root
+    const QString data = root.dataFolder(1);
+    const QString link = dir.file(QStringLiteral("out/link.xml"));
+    QDir().mkpath(dir.file(QStringLiteral("out")));
+    ASSERT_TRUE(QFile::link(root.dataDatabase(1), link));
+    const QString copy = dir.file(QStringLiteral("out/copy-of-the-data.xml"));
+    ASSERT_TRUE(QFile::copy(root.systemDatabase(), copy));
+    const QString database = QStringLiteral("データベースのファイルは中間ファイルに指定できません。");
+    const QString dataSetFile = QStringLiteral("会計データのファイルは中間ファイルに指定できません。");
+    const struct {
+        const char* name;
+        QString out;
+        QString workingFolder;
+        QString message;
+    } cases[] = {
+        {"the data set's database", root.dataDatabase(1), QString(), database},
+        {"the same in upper case", data + QStringLiteral("/VSACC2.FDB"), QString(), database},
+        {"the same by a relative path", QStringLiteral("../0001/./vsacc2.fdb"), data, database},
+        {"the same through a symbolic link", link, QString(), database},
+        {"the system database", root.systemDatabase(), QString(), database},
+        {"the system database in mixed case", root.systemFolder() + QStringLiteral("/VsAccDef2.fdb"), QString(),
+         database},
+        {"another data set's database", root.dataDatabase(2), QString(), database},
+        {"a copy of a database under another name", copy, QString(), database},
+        {"the data set's ini file, not made yet", data + QStringLiteral("/vsacc2.ini"), QString(), dataSetFile},
+        {"the data set's ini file in upper case", data + QStringLiteral("/VSACC2.INI"), QString(), dataSetFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = filesUnder(root.root());
+        const auto outBefore = filesUnder(dir.file(QStringLiteral("out")));
+        QStringList a = args();
+        a.last() = c.out;
+        const ToolRun r = runTool(a << QStringLiteral("--replace"), std::nullopt, c.workingFolder);
+        EXPECT_EQ(r.exitCode, 1) << r.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(r.errors.contains(QStringLiteral("error: ") + c.message)) << r.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(r.errors.contains(QStringLiteral("no file written (code 1)")));
+        const auto after = filesUnder(root.root());
+        for (const auto& [path, bytes] : before)
+            EXPECT_TRUE(after.count(path) && after.at(path) == bytes) << path.toStdString() << " changed";
+        for (const auto& [path, bytes] : after)
+            EXPECT_TRUE(before.count(path) || path == root.velmarIni()) << path.toStdString() << " was made";
+        EXPECT_TRUE(outBefore == filesUnder(dir.file(QStringLiteral("out"))));
+        EXPECT_EQ(logonRows(), 0);
+    }
+}
+
+TEST_F(ExportToolTest, ExistingFileIsReplacedOnlyWithTheReplaceOption)
+{
+    createDataSet(goldenRegister());
+    QDir().mkpath(QFileInfo(out()).absolutePath());
+    testkit::writeBytes(out(), "the first client's file");
+    const ToolRun refused = runTool(args());
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.errors.contains(QStringLiteral("error: 指定された中間ファイルは既に存在します。")))
+        << refused.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(testkit::readBytes(out()), QByteArray("the first client's file"));
+
+    const ToolRun replaced = runTool(args() << QStringLiteral("--replace"));
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(testkit::readBytes(out()), sourceFile("tools/tests/e2e/golden/export.xml"));
+}
+
+TEST_F(ExportToolTest, NamesThatCannotBeHeldAreRefusedAndNeverStored)
+{
+    createDataSet(goldenRegister());
+    QDir().mkpath(dir.file(QStringLiteral("out")));
+    auto settings = [this] {
+        return QFileInfo::exists(root.velmarIni()) ? testkit::readBytes(root.velmarIni()) : QByteArray();
+    };
+    ASSERT_EQ(runTool(args()).exitCode, 0); // the settings file as a first run leaves it
+    QFile::remove(out());
+    const QByteArray settingsBefore = settings();
+    ASSERT_TRUE(settingsBefore.size() > 0);
+    const struct {
+        const char* name;
+        QString out;
+        QString message;
+    } cases[] = {
+        {"a line break", dir.file(QStringLiteral("out/first\nsecond.xml")),
+         QStringLiteral("中間ファイル名に改行などの制御文字は使用できません。")},
+        {"a character outside code page 932", dir.file(QStringLiteral("out/\U0001F600.xml")),
+         QStringLiteral("中間ファイル名にシフトJISで表せない文字（\U0001F600）が含まれています。")},
+        {"a name longer than the file system holds", dir.file(QStringLiteral("out/") + QString(300, QLatin1Char('a'))),
+         QStringLiteral("中間ファイル名が長すぎます。")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList a = args();
+        a.last() = c.out;
+        const ToolRun r = runTool(a);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.errors.contains(QStringLiteral("error: ") + c.message)) << r.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(QDir(dir.file(QStringLiteral("out"))).isEmpty());
+        EXPECT_EQ(settings(), settingsBefore) << "the name is not stored";
+    }
+}
+
+TEST_F(ExportToolTest, FailedWritesSayWhyInJapanese)
+{
+    createDataSet(goldenRegister());
+    // A missing folder.
+    QStringList a = args();
+    a.last() = dir.file(QStringLiteral("no/such/folder/out.xml"));
+    ToolRun r = runTool(a);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("error: 出力先のフォルダが存在しません。")))
+        << r.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(r.standardError.contains(QStringLiteral("Unknown error")));
+
+    // A read-only folder (the superuser writes into any folder: then only the missing one).
+    const QString readOnly = dir.file(QStringLiteral("readonly"));
+    QDir().mkpath(readOnly);
+    QFile(readOnly).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (::access(QFile::encodeName(readOnly).constData(), W_OK) != 0) {
+        a.last() = readOnly + QStringLiteral("/out.xml");
+        r = runTool(a);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.errors.contains(QStringLiteral("error: 出力先のフォルダは読み取り専用か、書き込む権限がありません。")))
+            << r.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(QDir(readOnly).isEmpty());
+    }
+    QFile(readOnly).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    // A full disk: a file system too small for the file.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a small file system can be mounted only by the superuser";
+    const QString small = dir.file(QStringLiteral("small"));
+    QDir().mkpath(small);
+    if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=8k") != 0)
+        GTEST_SKIP() << "no tmpfs could be mounted here";
+    testkit::writeBytes(small + QStringLiteral("/earlier.xml"), "an earlier file");
+    a.last() = small + QStringLiteral("/earlier.xml");
+    r = runTool(a << QStringLiteral("--replace"));
+    const QByteArray earlier = testkit::readBytes(small + QStringLiteral("/earlier.xml"));
+    const QStringList left = QDir(small).entryList(QDir::Files);
+    ::umount(QFile::encodeName(small).constData());
+    EXPECT_EQ(r.exitCode, 1) << r.standardError.toStdString();
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("error: ディスクの空き容量が不足しています。")))
+        << r.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(earlier, QByteArray("an earlier file"));
+    EXPECT_EQ(left, QStringList{QStringLiteral("earlier.xml")}) << "no temporary file is left";
+
+    // A read-only drive: the same file system mounted read-only.
+    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", MS_RDONLY, "size=64k"), 0);
+    a = args();
+    a.last() = small + QStringLiteral("/out.xml");
+    r = runTool(a);
+    const QStringList leftReadOnly = QDir(small).entryList(QDir::Files);
+    ::umount(QFile::encodeName(small).constData());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("error: 出力先のドライブは読み取り専用のため書き込めません。")))
+        << r.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(leftReadOnly.isEmpty());
+}
+
+TEST_F(ExportToolTest, UsefulLifeOutsideTheRateTablesNamesTheAssetInJapanese)
+{
+    std::vector<AssetRow> assets = goldenRegister();
+    AssetRow tooLong = make(71, "K130", 2, QStringLiteral("長寿命の機械"), QDate(2015, 5, 10));
+    tooLong.life = 101;
+    AssetRow negative = make(72, "K130", 2, QStringLiteral("年数誤りの機械"), QDate(2015, 5, 10));
+    negative.life = -1;
+    for (const AssetRow& broken : {tooLong, negative}) {
+        SCOPED_TRACE(broken.life);
+        QDir(root.dataFolder(1)).removeRecursively();
+        QFile::remove(out());
+        std::vector<AssetRow> withBroken = assets;
+        withBroken.push_back(broken);
+        createDataSet(withBroken);
+        QDir().mkpath(dir.file(QStringLiteral("out")));
+        const ToolRun r = runTool(args());
+        EXPECT_EQ(r.exitCode, 7);
+        EXPECT_TRUE(r.errors.contains(QStringLiteral("error: 耐用年数（%1年）が償却率表の範囲（0～100年）にありません。").arg(broken.life)))
+            << r.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(r.errors.contains(QStringLiteral("error: 管理番号:%1 資産名:%2").arg(broken.kanri).arg(broken.name)))
+            << r.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(r.standardError.contains(QStringLiteral("outside"))) << "no English reaches the operator";
+        EXPECT_FALSE(QFileInfo::exists(out()));
+    }
+}
+
+TEST_F(ExportToolTest, ValueTheFileCannotCarryNamesTheAssetInJapanese)
+{
+    std::vector<AssetRow> assets = goldenRegister();
+    assets.push_back(make(73, "K110", 1, QStringLiteral("制御\x01文字"), QDate(2020, 6, 15)));
+    createDataSet(assets);
+    QDir().mkpath(dir.file(QStringLiteral("out")));
+    const ToolRun r = runTool(args());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("error: 中間ファイルに書けない文字（U+0001）が含まれています。")))
+        << r.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("error: 管理番号:73 資産名:制御\x01文字")))
+        << r.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(r.standardError.contains(QStringLiteral("cannot carry"))) << "no English reaches the operator";
+    EXPECT_TRUE(QDir(dir.file(QStringLiteral("out"))).isEmpty());
+}
+
+// The function number as a caller passes it: FUNCTIONID follows it and, as for the wizard,
+// only a run by hand (0) stores the output path in the export settings. Nothing is made
+// outside the data root and the output path, and no library warns on standard error.
+TEST_F(ExportToolTest, FunctionNumberFollowsTheCallerAndNothingIsMadeOutside)
+{
+    createDataSet(goldenRegister());
+    QDir().mkpath(dir.file(QStringLiteral("out")));
+    const QString home = dir.file(QStringLiteral("home"));
+    QDir().mkpath(home);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    env.remove(QStringLiteral("VELMAR_DATA_ROOT"));
+    env.remove(QStringLiteral("VELMAR_APPINFO_DIR"));
+
+    const ToolRun r = runTool(args() << QStringLiteral("--function") << QStringLiteral("5"), env);
+    ASSERT_EQ(r.exitCode, 0) << r.standardError.toStdString();
+    EXPECT_TRUE(testkit::readBytes(out()).contains("<FUNCTIONID>5</FUNCTIONID>"));
+    const platform::IniFile settings(root.velmarIni());
+    EXPECT_EQ(settings.readString(QStringLiteral("GROUPTSUSAN_G"), QStringLiteral("EXPORTFILE")), QString());
+    EXPECT_TRUE(QDir(home).isEmpty()) << "no Documents folder or other file in the home folder";
+    for (const char* stray : {"QStandardPaths", "XDG_RUNTIME_DIR", "This plugin", "qt."})
+        EXPECT_FALSE(r.standardError.contains(QLatin1String(stray))) << r.standardError.toStdString();
+
+    QFile::remove(out());
+    const ToolRun byHand = runTool(args() << QStringLiteral("--function") << QStringLiteral("0"), env);
+    ASSERT_EQ(byHand.exitCode, 0) << byHand.standardError.toStdString();
+    EXPECT_TRUE(testkit::readBytes(out()).contains("<FUNCTIONID>1</FUNCTIONID>"));
+    EXPECT_EQ(platform::IniFile(root.velmarIni()).readString(QStringLiteral("GROUPTSUSAN_G"), QStringLiteral("EXPORTFILE")),
+              out());
+
+    const ToolRun wrong = runTool(args() << QStringLiteral("--function") << QStringLiteral("-3"), env);
+    EXPECT_EQ(wrong.exitCode, 2);
 }
 
 // The sample set itself: the register's fifty assets in their six schedules, and the empty

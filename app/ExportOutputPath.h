@@ -1,0 +1,37 @@
+#pragma once
+
+// The export's output path: what it may never name (a database, a file of the data set),
+// what a name must be able to hold, and the reason a write failed, each in the operator's
+// words. Nothing here writes.
+
+#include <QString>
+#include <QStringList>
+
+// The databases and data-set files around an export, which its output path must never name.
+struct TExportDatabases {
+    QStringList databases;    // database files: the system database, the data set's own, the data root's
+    QStringList dataFolders;  // folders whose files all belong to a data set (the connected one)
+};
+
+// The databases of the running program: the system database and the data set of the data
+// module (or of the settings record), every database file (".fdb", ".gdb", any case) under
+// the data root, and ADataFolder (a data set's folder) when it is given.
+TExportDatabases fnExportDatabases(const QString& ADataFolder = QString());
+
+// Whether the file starts with the header page of a Firebird database.
+bool fnIsFirebirdDatabaseFile(const QString& APath);
+
+// Why APath cannot be taken as a file name: a control character (a line break among them),
+// a character that code page 932 cannot hold, a name or path longer than the file system
+// allows, no file name. Empty when the name can be taken.
+QString fnOutputNameRefusal(const QString& APath);
+
+// Why APath must not be written: it names a database (by its header, or as one of
+// ADatabases by any name, case, symbolic or hard link, or relative path) or a file of a
+// data set's folder (one that is there, or the name of one the data set makes, in any
+// case). Empty when it names none. A relative path is taken from the working folder.
+QString fnOutputDatabaseRefusal(const QString& APath, const TExportDatabases& ADatabases);
+
+// The reason, in the operator's words, that writing APath failed with the system error
+// AErrno (0 when unknown: the folder is then looked at).
+QString fnWriteFailureReason(const QString& APath, int AErrno);

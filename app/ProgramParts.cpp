@@ -1,0 +1,26 @@
+// The start-up installation shared by the programs.
+#include "app/ProgramParts.h"
+
+#include "app/XmlWriter.h"
+#include "comm/DataTusinForm.h"
+#include "common/ProcessValues.h"
+#include "data/DataInfomation.h"
+#include "datasets/selection/DataSentakuBox.h"
+#include "datasets/lists/DataSentakuListCtl.h"
+#include "ledger/BalanceEngineSetup.h"
+
+#include <QtGlobal>
+
+void installProgramParts()
+{
+    pcInitSharedModule();
+    // A database server of a test run listens on a port of its own instead of 3051.
+    if (const int port = qEnvironmentVariableIntValue("VELMAR_FBSERVER_PORT"); port > 0)
+        FbPort = port;
+    pcXmlInitShiftJis();
+    installDataInfomation();
+    installDataListRows();
+    installDataSelectionScreen();
+    installDataTusinScreen();
+    installBalanceEngine();
+}

@@ -1,0 +1,146 @@
+// The output path's checks on their own: the database header, the names a path may not
+// hold, the databases it may not name, and the reasons of a failed write.
+#include "app/ExportOutputPath.h"
+
+#include "common/ConstantTables.h"
+
+#include "testkit/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include <unistd.h>
+
+namespace {
+
+// The first bytes of a Firebird header page: type 1, page size, on-disk structure version.
+QByteArray headerPage(unsigned pageSize, unsigned ods, char type = 1)
+{
+    QByteArray page(pageSize > 0 ? 1024 : 20, '\0');
+    page[0] = type;
+    page[16] = char(pageSize & 0xFF);
+    page[17] = char(pageSize >> 8);
+    page[18] = char(ods & 0xFF);
+    page[19] = char(ods >> 8);
+    return page;
+}
+
+TEST(ExportOutputPath, FirebirdHeaderIsRecognisedWhateverTheName)
+{
+    testkit::TempDir dir;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool database;
+    } cases[] = {
+        {"version 12, 16 KB pages", headerPage(16384, 0x800C), true},
+        {"version 13, 8 KB pages", headerPage(8192, 0x800D), true},
+        {"no Firebird flag", headerPage(16384, 0x000C), false},
+        {"page size not a power of two", headerPage(12000, 0x800C), false},
+        {"another page type", headerPage(16384, 0x800C, 2), false},
+        {"an XML file", QByteArray("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<REPORT/>\n"), false},
+        {"an empty file", QByteArray(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.file(QStringLiteral("any-name.xml"));
+        testkit::writeBytes(path, c.bytes);
+        EXPECT_EQ(fnIsFirebirdDatabaseFile(path), c.database);
+    }
+    EXPECT_FALSE(fnIsFirebirdDatabaseFile(dir.file(QStringLiteral("missing.fdb"))));
+}
+
+TEST(ExportOutputPath, NamesThatCannotBeHeld)
+{
+    const struct {
+        QString path;
+        QString refusal;
+    } cases[] = {
+        {QStringLiteral("/tmp/out.xml"), QString()},
+        {QStringLiteral("出力/中間ファイル①.xml"), QString()},
+        {QStringLiteral("/tmp/a\nb.xml"), QStringLiteral("中間ファイル名に改行などの制御文字は使用できません。")},
+        {QStringLiteral("/tmp/a\rb.xml"), QStringLiteral("中間ファイル名に改行などの制御文字は使用できません。")},
+        {QStringLiteral("/tmp/a\tb.xml"), QStringLiteral("中間ファイル名に改行などの制御文字は使用できません。")},
+        {QStringLiteral("/tmp/\U0001F600\U0001F600.xml"),
+         QStringLiteral("中間ファイル名にシフトJISで表せない文字（\U0001F600）が含まれています。")},
+        {QStringLiteral("/tmp/caf\u00E9.xml"), QStringLiteral("中間ファイル名にシフトJISで表せない文字（\u00E9）が含まれています。")},
+        {QStringLiteral("/tmp/") + QString(256, QLatin1Char('a')), QStringLiteral("中間ファイル名が長すぎます。")},
+        {QStringLiteral("/tmp/") + QString(86, QChar(0x3042)), QStringLiteral("中間ファイル名が長すぎます。")}, // 258 bytes
+        {QStringLiteral("/tmp/"), QStringLiteral("中間ファイル名が正しくありません。")},
+        {QStringLiteral(".."), QStringLiteral("中間ファイル名が正しくありません。")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(fnOutputNameRefusal(c.path), c.refusal);
+    }
+}
+
+TEST(ExportOutputPath, DatabasesByAnyNameAndTheDataSetsFolder)
+{
+    testkit::TempDir dir;
+    QDir().mkpath(dir.file(QStringLiteral("data/0001")));
+    QDir().mkpath(dir.file(QStringLiteral("out")));
+    const QString system = dir.file(QStringLiteral("data/vsaccdef2.fdb"));
+    testkit::writeBytes(system, "a system database that lost its header");
+    const QString other = dir.file(QStringLiteral("out/hard-link.xml"));
+    ASSERT_TRUE(QFile::link(system, dir.file(QStringLiteral("out/symbolic.xml"))));
+    ASSERT_EQ(::link(QFile::encodeName(system).constData(), QFile::encodeName(other).constData()), 0);
+    TExportDatabases known;
+    known.databases << system;
+    known.dataFolders << dir.file(QStringLiteral("data/0001"));
+    testkit::writeBytes(dir.file(QStringLiteral("data/0001/notes.txt")), "the data set's own notes");
+    const QString database = QStringLiteral("データベースのファイルは中間ファイルに指定できません。");
+    const QString dataSet = QStringLiteral("会計データのファイルは中間ファイルに指定できません。");
+    const struct {
+        QString path;
+        QString refusal;
+    } cases[] = {
+        {system, database},
+        {dir.file(QStringLiteral("data/VSACCDEF2.FDB")), database},
+        {dir.file(QStringLiteral("data/../data/./vsaccdef2.fdb")), database},
+        {dir.file(QStringLiteral("out/symbolic.xml")), database},
+        {other, database},
+        {dir.file(QStringLiteral("data/0001/vsacc2.ini")), dataSet},    // made when it is first connected
+        {dir.file(QStringLiteral("data/0001/Vsacc2.FDB")), dataSet},
+        {dir.file(QStringLiteral("data/0001/notes.txt")), dataSet},     // there already
+        {dir.file(QStringLiteral("data/0001/NOTES.TXT")), dataSet},
+        {dir.file(QStringLiteral("data/0001/export.xml")), QString()},  // a new name of the operator's
+        {dir.file(QStringLiteral("data/out.xml")), QString()},
+        {dir.file(QStringLiteral("out/out.xml")), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(fnOutputDatabaseRefusal(c.path, known), c.refusal);
+    }
+}
+
+TEST(ExportOutputPath, EachFailedWriteHasItsOwnReason)
+{
+    testkit::TempDir dir;
+    const QString path = dir.file(QStringLiteral("out.xml"));
+    const struct {
+        int err;
+        QString reason;
+    } cases[] = {
+        {ENOSPC, QStringLiteral("ディスクの空き容量が不足しています。")},
+        {EDQUOT, QStringLiteral("ディスクの空き容量が不足しています。")},
+        {EROFS, QStringLiteral("出力先のドライブは読み取り専用のため書き込めません。")},
+        {EACCES, QStringLiteral("出力先のフォルダは読み取り専用か、書き込む権限がありません。")},
+        {ENOENT, QStringLiteral("出力先のフォルダが存在しません。")},
+        {ENAMETOOLONG, QStringLiteral("中間ファイル名が長すぎます。")},
+        {EIO, QStringLiteral("ファイルを書き込めませんでした。（エラー番号 %1）").arg(EIO)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        EXPECT_EQ(fnWriteFailureReason(path, c.err), c.reason);
+    }
+    // No error number: the folder is looked at.
+    EXPECT_EQ(fnWriteFailureReason(dir.file(QStringLiteral("gone/out.xml")), 0),
+              QStringLiteral("出力先のフォルダが存在しません。"));
+}
+
+} // namespace

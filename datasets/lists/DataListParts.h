@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/firebird/Transaction.h"
+
+#include <QString>
+
+#include <exception>
+
+// Small pieces shared by the data-list controller's operations: paths in the system's
+// stored form, the operations' transaction and the failure reports.
+namespace dlparts {
+
+// --- Paths -----------------------------------------------------------------------------------
+
+// The folder joined with a name by the delimiter of the folder's own form ("/" for a path
+// of this machine, "\" for a drive-letter or universal one).
+QString joinPath(const QString& AFolder, const QString& AName);
+// The last folder name of a path ("X:\S\sv0003\002\" -> "002").
+QString lastFolderName(const QString& APath);
+// The path without its last component and without a trailing delimiter.
+QString parentFolder(const QString& APath);
+// The lists' stored form of a path: "/" becomes "\", except in a path of this machine
+// ("/srv/..."), where "/" is the delimiter itself.
+QString storedForm(const QString& APath);
+// The drive letter of a shared path: its first character.
+QString driveLetter(const QString& APath);
+
+// Whether the folder exists on this machine (through the drive table).
+bool folderExists(const QString& APath);
+// Whether the folder holds a data set: the data file exists in it.
+bool holdsDataSet(const QString& APath);
+// Whether the path lies on a network drive (its universal name differs from it).
+bool onNetworkDrive(const QString& APath);
+
+// --- Failures ---------------------------------------------------------------------------------
+
+// The text of an error for the operator (its own message for the system's errors).
+QString errorText(const std::exception& E);
+// A database error to the database-error reporter with ATag and AText; any other error to
+// the error dialog with AText and the error's text as its detail.
+void report(const std::exception& E, const QString& ATag, const QString& AText);
+
+// --- Transactions ------------------------------------------------------------------------------
+
+// One operation of the controller in the system database's transaction, started only when
+// it is not active. The work gets the guard (the main-list writers end with
+// commitOrRetain()); what was started here is committed when the work returns. A failure
+// ends what was started here by the rule and is raised again when it is not trapped;
+// trapped, it is reported under ATag with AText and the answer is false.
+template <class Work>
+bool runInDefTransaction(fb::Transaction& ATransaction, fb::EndRule ARule, bool AErrorTrap, const QString& ATag,
+                         const QString& AText, Work&& AWork)
+{
+    try {
+        fb::TransactionGuard guard(ATransaction, ARule);
+        AWork(guard);
+        guard.commit();
+        return true;
+    } catch (const std::exception& e) {
+        if (!AErrorTrap)
+            throw;
+        report(e, ATag, AText);
+        return false;
+    }
+}
+
+} // namespace dlparts

@@ -1,0 +1,46 @@
+#pragma once
+
+// The balance and trial-balance engine as its callers see it: the row count and the four
+// readings into the caller's balance rows and sort keys.
+
+#include "common/RowRecords.h"
+
+#include <QString>
+
+#include <stdexcept>
+
+using TBalanceRecArray = rtl::DynArray<TBALANCE>;
+using TQSortArray = rtl::DynArray<TQSORT>;
+
+// What the export's loader base asks of the engine. The readings use the data module's own
+// connections. The engine of this library implements it; a caller that was given no engine
+// raises EBalanceEngineUnavailable where it would call it, and tests hand in doubles.
+class IBalanceEngine {
+public:
+    virtual ~IBalanceEngine() = default;
+
+    // The number of rows the engine works with (700 for the medical variant, 500 otherwise).
+    virtual int fnBalanceRecMax() = 0;
+    // The statement periods over the rows for the periods first to last (1 to 16).
+    virtual void pcCalcPeriods(TBalanceRecArray& rows, int syuukeiKbn, int kikanKbn, int firstPeriod,
+                               int lastPeriod, int jigyoKbn) = 0;
+    // The trial balance of the financial statements.
+    virtual void pcReadKessanSisanhyo(TBalanceRecArray& rows, TQSortArray& keys, int arg1, int zeiKbn, int jigyoKbn,
+                                      int arg0) = 0;
+    // A trial balance.
+    virtual void pcReadSisanhyo(TBalanceRecArray& rows, TQSortArray& keys, const QString& code1, const QString& code2,
+                                int zeiKbn, int balanceType, int paperKbn, int arg2, int haifu, int jigyoKbn,
+                                int arg0) = 0;
+    // Balances and budgets.
+    virtual void pcReadZandaka(TBalanceRecArray& rows, TQSortArray& keys, const QString& code1, const QString& code2,
+                               int zeiKbn, int balanceType, int paperKbn, int haifu, int jigyoKbn, int arg1, int arg2,
+                               int arg0) = 0;
+};
+
+// Raised where the engine would be called and none was given: the engine's readings are not
+// available in this build yet. text() is the operator's message.
+class EBalanceEngineUnavailable : public std::runtime_error {
+public:
+    EBalanceEngineUnavailable() : std::runtime_error("the balance engine is not available yet") {}
+    QString text() const { return QStringLiteral("残高・試算表の集計はまだ使用できません。\rこのバージョンには含まれていません。"); }
+};
