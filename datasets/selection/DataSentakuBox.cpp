@@ -290,6 +290,8 @@ void TDataSentakuBox::CreateControls()
             if (FunctionKeyActive(ButtonCaption(b), key))
                 Guard([this] { NotAvailable(QString()); });
         });
+    connect(btnKyoyuDataDown, &QAbstractButton::clicked, this, [this] { Guard([this] { btnKyoyuDataDownClick(); }); });
+    connect(btnKyoyuDataUp, &QAbstractButton::clicked, this, [this] { Guard([this] { btnKyoyuDataUpClick(); }); });
     connect(cboxKyoyuDataAuto, &QCheckBox::clicked, this, [this](bool AChecked) {
         SystemDef.KyoyuDataAutoCopy = AChecked ? 1 : 0;
         FuncKeySettei();
@@ -536,7 +538,7 @@ bool TDataSentakuBox::eventFilter(QObject* AObject, QEvent* AEvent)
         if (AEvent->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(AEvent);
             bool handled = false;
-            Guard([&] { cxGridView1KeyDown(k->key(), k->modifiers(), handled); });
+            Guard([&] { cxGridView1KeyDown(k->key(), k->modifiers(), k->text(), handled); });
             if (handled)
                 return true;
         }

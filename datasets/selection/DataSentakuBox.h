@@ -75,16 +75,20 @@ enum TDataSentakuColumn : int {
 //
 // "情報" opens the data-details dialog of the focused row and stores what the operator
 // changed there; "検索" and "検索解除" set and clear the search conditions of the list.
+// "共有取得" and "共有保管" take a data set of the shared drive into its local working
+// folder and store it back; "共有取得" on an empty local row first assigns the row to a
+// shared data set chosen in the shared-drive selection dialog.
 // On a server the combo "データの場所:" chooses the data place whose list is shown (the
 // list is loaded when the combo is left) and "設定" opens the data-place dialog.
-// The operations behind F2 to F8 and behind the shared-copy, cloud and migration
-// controls belong to their own screens and are not part of this build: their keys keep
-// the bare key caption and their buttons stay disabled.
+// The operations behind F2 to F8 and behind the cloud and migration controls belong to
+// their own screens and are not part of this build: their keys keep the bare key
+// caption and their buttons stay disabled.
 //
 // User-interface thread only.
 class TDbUpdateBox;
 class TDataPlaceBox;
 class TDataSyosaiInfoBox;
+class TServerSentakuBox;
 
 class TDataSentakuBox : public TBSDI, public IProcShow {
     Q_OBJECT
@@ -180,6 +184,18 @@ public:
     // clears the conditions in force.
     void btnSearchClick(QObject* ASender);
     void FuncKeySettei();
+    // "共有取得" and "共有保管".
+    void btnKyoyuDataDownClick();
+    void btnKyoyuDataUpClick();
+    // Takes the shared data set of the focused row (with its children) into its local
+    // working folder / stores the focused row's taken data set back on the shared drive;
+    // ASilent 1 asks nothing and shows nothing of its own. The controller's result (1 done,
+    // 0 or less not done), or 0 when nothing was tried. A damaged working copy, or a
+    // consolidated data set with a damaged member, is marked damaged and not stored.
+    int KyoyuDataGet(int ASilent);
+    int KyoyuDataPut(int ASilent);
+    // The shared-drive selection dialog (created on first use, owned by the dialog).
+    TServerSentakuBox& ServerSentakuBox();
     // The data place (server kinds): a change of the combo's selection disables the list
     // and the search until the combo is left; leaving it loads the chosen place's list;
     // "設定" edits the places and falls back to place 0 when the chosen one was released.
@@ -192,8 +208,8 @@ public:
     // The details and search dialogs once they were opened (nullptr before).
     TDataSyosaiInfoBox* DataSyosaiInfoBox() const { return FDataSyosaiInfoBox; }
     TDataListKensakuBox* DataListKensakuBox() const { return FDataListKensakuBox.get(); }
-    // The incremental search's key handling and timer event.
-    void cxGridView1KeyDown(int AKey, Qt::KeyboardModifiers AShift, bool& AHandled);
+    // The incremental search's key handling (AText: the character typed) and timer event.
+    void cxGridView1KeyDown(int AKey, Qt::KeyboardModifiers AShift, const QString& AText, bool& AHandled);
     void IncSerchTimerTimer();
 
     // --- Base-form handlers ----------------------------------------------------------------
@@ -334,6 +350,9 @@ private:
     bool rowNeedsDataUpdate(const QString& AVersionText);
     TDbUpdateBox* FDbUpdateBox = nullptr; // created on first use, owned by the dialog
     TDataSyosaiInfoBox* FDataSyosaiInfoBox = nullptr; // created on first use, owned by the dialog
+    TServerSentakuBox* FServerSentakuBox = nullptr;   // created on first use, owned by the dialog
+    // The share cell (column 19) of a parent row and its child rows.
+    void SetKyoyuColumn(int AParentRow, int AValue);
     // Writes the details dialog's list name, update lock and read-only flag into the data
     // set of folder APath: 1 written, 0 refused (its status does not allow it).
     int WriteDataInfo(const QString& APath);

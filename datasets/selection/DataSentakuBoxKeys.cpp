@@ -63,12 +63,14 @@ void TDataSentakuBox::FuncKeySettei()
     FFuncMode = out.FuncMode;
     if (FFuncMode == 2)
         cxGridView1->setToolTip(kPasteGridHint);
-    // The operations behind F2 to F8 and behind the shared-copy, cloud and migration
-    // buttons are not part of this build: their keys keep the bare key name and the
-    // buttons stay disabled.
+    // The operations behind F2 to F8 and behind the cloud and migration buttons are not
+    // part of this build: their keys keep the bare key name and the buttons stay
+    // disabled. The two shared-copy buttons follow the rules.
     for (TDataSentakuKey k : {dskF2, dskF3, dskF4, dskF5, dskF6, dskF7, dskF8})
         out.Captions[k] = fnBareKeyCaption(k);
-    out.KyoyuDownEnabled = out.KyoyuUpEnabled = out.CloudShareEnabled = out.DataConvertEnabled = false;
+    out.CloudShareEnabled = out.DataConvertEnabled = false;
+    if (AppConType != bratSA)
+        out.KyoyuDownEnabled = out.KyoyuUpEnabled = false;
     // A data place without entries: nothing to print or to choose.
     if (FDataPlaceEmpty) {
         out.Captions[dskF8] = fnBareKeyCaption(dskF8);

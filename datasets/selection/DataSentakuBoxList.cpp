@@ -14,6 +14,7 @@
 #include "datasets/selection/CalloutPopupModal.h"
 #include "datasets/lists/DataListFilter.h"
 #include "datasets/lists/DataListParts.h"
+#include "datasets/selection/IncSearchKey.h"
 #include "ui/GridProcedures.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
@@ -60,48 +61,6 @@ const TColumnDef kColumns[dscColumnCount] = {
 bool isSortable(int AColumn)
 {
     return AColumn == dscNo || AColumn == dscCode || (AColumn >= dscName && AColumn <= dscVersion);
-}
-
-// The character a key adds to the search: the digits of the numeric pad as digits, any
-// other key as the character whose code is the key's number on the keyboard.
-bool searchCharOfKey(int AKey, Qt::KeyboardModifiers AShift, QChar& AChar)
-{
-    const bool pad = AShift.testFlag(Qt::KeypadModifier);
-    if (pad) {
-        if (AKey >= Qt::Key_0 && AKey <= Qt::Key_9) {
-            AChar = QChar(AKey);
-            return true;
-        }
-        // The other keys of the pad (multiply 106 to divide 111).
-        switch (AKey) {
-        case Qt::Key_Asterisk: AChar = QChar(106); return true;
-        case Qt::Key_Plus: AChar = QChar(107); return true;
-        case Qt::Key_Enter: return false;
-        case Qt::Key_Minus: AChar = QChar(109); return true;
-        case Qt::Key_Period: AChar = QChar(110); return true;
-        case Qt::Key_Slash: AChar = QChar(111); return true;
-        default: return false;
-        }
-    }
-    if ((AKey >= Qt::Key_0 && AKey <= Qt::Key_9) || (AKey >= Qt::Key_A && AKey <= Qt::Key_Z)) {
-        AChar = QChar(AKey);
-        return true;
-    }
-    // The punctuation keys (their numbers 186 to 226 on the keyboard).
-    static const struct {
-        int key;
-        int code;
-    } oem[] = {{Qt::Key_Semicolon, 186}, {Qt::Key_Equal, 187},       {Qt::Key_Comma, 188},
-               {Qt::Key_Minus, 189},     {Qt::Key_Period, 190},      {Qt::Key_Slash, 191},
-               {Qt::Key_QuoteLeft, 192}, {Qt::Key_BracketLeft, 219}, {Qt::Key_Backslash, 220},
-               {Qt::Key_BracketRight, 221}, {Qt::Key_Apostrophe, 222}, {Qt::Key_Colon, 186},
-               {Qt::Key_At, 192}};
-    for (const auto& o : oem)
-        if (o.key == AKey) {
-            AChar = QChar(o.code);
-            return true;
-        }
-    return false;
 }
 
 } // namespace
@@ -505,7 +464,7 @@ void TDataSentakuBox::ColumnHeaderClick(int AColumn)
 
 // --- Keys of the list and the incremental search ---------------------------------------------------------
 
-void TDataSentakuBox::cxGridView1KeyDown(int AKey, Qt::KeyboardModifiers AShift, bool& AHandled)
+void TDataSentakuBox::cxGridView1KeyDown(int AKey, Qt::KeyboardModifiers AShift, const QString& AText, bool& AHandled)
 {
     if (cxGridView1->DataController()->RecordCount() == 0)
         return;
@@ -519,7 +478,7 @@ void TDataSentakuBox::cxGridView1KeyDown(int AKey, Qt::KeyboardModifiers AShift,
     }
     // 2.
     QChar c;
-    if (!searchCharOfKey(AKey, AShift, c))
+    if (!searchCharOfKey(AKey, AShift, AText, c))
         return;
     AHandled = true;
     FKensakuKey += c;
