@@ -1,6 +1,6 @@
 #include "GassanFixture.h"
 
-#include "datasets/ConvertDataSet.h"
+#include "datasets/migration/ConvertDataSet.h"
 
 #include <QFileInfo>
 

@@ -3,8 +3,8 @@
 #include "DataListFixture.h"
 
 #include "common/AccInf.h"
-#include "data/BalanceEngineHooks.h"
-#include "datasets/GassanDataCtl.h"
+#include "data/BalanceEngineSeams.h"
+#include "datasets/consolidation/GassanDataCtl.h"
 #include "testkit/FbTest.h"
 
 #include <QFile>
@@ -23,7 +23,7 @@
 class GassanFixture : public DataListFixture {
 protected:
     // The balance engine's table set-up, which reading a data set's basic information calls.
-    struct NoEngine : IBalanceEngineHooks {
+    struct NoEngine : IBalanceEngineSeams {
         void pcSetLayoutTables(bool) override {}
         void SetSikinguriRecord(bool) override {}
     };
@@ -34,7 +34,7 @@ protected:
     {
         DataListFixture::SetUp();
         resetAccInf();
-        setBalanceEngineHooks(&engine);
+        installBalanceEngineSeams(&engine);
         root = dir.file(QStringLiteral("root/DATA"));
         parent = root + QStringLiteral("/0003");
         QDir().mkpath(parent);
@@ -46,7 +46,7 @@ protected:
         if (DM && DM->IBDatabaseDAT.connected())
             DM->IBDatabaseDAT.disconnect();
         resetAccInf();
-        setBalanceEngineHooks(nullptr);
+        installBalanceEngineSeams(nullptr);
         DataListFixture::TearDown();
     }
 

@@ -2,13 +2,13 @@
 // budgets added by user code into the receiving branch, its individual-cost codes and
 // opening balances, and its journals carried over through the journal text interchange.
 
-#include "datasets/GassanDataCtl.h"
+#include "datasets/consolidation/GassanDataCtl.h"
 
 #include "common/AccInf.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
-#include "datasets/DataListParts.h"
-#include "datasets/SiwakeTextIO.h"
+#include "datasets/lists/DataListParts.h"
+#include "datasets/journal/SiwakeTextIO.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // consolidated data set (departments, assignments, account use, sub-accounts, balance rows)
 // is copied from the child.
 
-#include "datasets/GassanDataCtl.h"
+#include "datasets/consolidation/GassanDataCtl.h"
 
 #include "common/AccInf.h"
 #include "common/SystemDef.h"

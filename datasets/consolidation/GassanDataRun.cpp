@@ -2,15 +2,15 @@
 // consolidated data set, and the checks of the child's data version, basic settings and
 // branches' business kinds.
 
-#include "datasets/GassanDataCtl.h"
+#include "datasets/consolidation/GassanDataCtl.h"
 
 #include "common/AccInf.h"
 #include "common/ConstantTables.h"
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
-#include "datasets/ConvertDataSet.h"
-#include "datasets/DataListParts.h"
+#include "datasets/migration/ConvertDataSet.h"
+#include "datasets/lists/DataListParts.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // one (folder, copy of the parent's data file, clearing, data-list row), deleting one or all,
 // re-creating the set, the children's data-list rows and the kind and count in the store.
 
-#include "datasets/GassanDataCtl.h"
+#include "datasets/consolidation/GassanDataCtl.h"
 
 #include "common/AccInf.h"
 #include "common/AccReg.h"
@@ -12,9 +12,9 @@
 #include "common/SystemDef.h"
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
-#include "datasets/ConvertDataSet.h"
-#include "datasets/DataListParts.h"
-#include "datasets/DataSentakuListCtl.h"
+#include "datasets/migration/ConvertDataSet.h"
+#include "datasets/lists/DataListParts.h"
+#include "datasets/lists/DataSentakuListCtl.h"
 #include "ui/AnimeProgressDialog.h"
 
 #include <QCoreApplication>
