@@ -62,15 +62,6 @@ QString baseNameOf(const QString& Path)
     return Path.mid(cut + 1);
 }
 
-// The temporary folder: TEMP when it names a folder, else the system's.
-QString tempFolder()
-{
-    const QString env = qEnvironmentVariable("TEMP");
-    if (!env.isEmpty() && QFileInfo(env).isDir())
-        return env;
-    return QDir::tempPath();
-}
-
 QStringList installedFonts()
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -91,6 +82,14 @@ int alignmentNumber(TAlignment A) { return A == taLeftJustify ? 0 : A == taCente
 void installTarvelloHandOver(TTarvelloHandOver* HandOver) { gHandOver = HandOver; }
 
 void setTarvelloToday(std::function<QDate()> Today) { gToday = std::move(Today); }
+
+QString TarvelloTempFolder()
+{
+    const QString env = qEnvironmentVariable("TEMP");
+    if (!env.isEmpty() && QFileInfo(env).isDir())
+        return env;
+    return QDir::tempPath();
+}
 
 TTarvello::TTarvello(QObject* AOwner) : QObject(AOwner)
 {
@@ -220,7 +219,7 @@ QString TTarvello::dataFolder() const { return folderOf(DataFile); }
 
 QString TTarvello::GetTempFile(const QString& TMPPATH)
 {
-    const QString folder = TMPPATH.isEmpty() ? tempFolder() : TMPPATH;
+    const QString folder = TMPPATH.isEmpty() ? TarvelloTempFolder() : TMPPATH;
     const QString local = localOf(folder);
     if (local.isEmpty() || !QFileInfo(local).isDir())
         throw platform::OsError(

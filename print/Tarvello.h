@@ -40,6 +40,8 @@ void installTarvelloHandOver(TTarvelloHandOver* HandOver);
 // The date the header records ("*DATE="): the system clock unless a test fixes it; an empty
 // function restores the clock.
 void setTarvelloToday(std::function<QDate()> Today);
+// The temporary folder of print data files: TEMP when it names a folder, else the system's.
+QString TarvelloTempFolder();
 
 class TTarvello : public QObject {
 public:
