@@ -246,7 +246,11 @@ TEST_F(TarvelloTest, FailuresRaiseTheInputOutputErrorAndLeaveNothingBehind)
     EXPECT_THROW(t.BeginDoc(false), platform::OsError);
     EXPECT_FALSE(t.IsOpen());
     EXPECT_THROW(t.GetTempFile(home.file(QStringLiteral("missing"))), platform::OsError);
-    // A read-only folder.
+}
+
+TEST_F(TarvelloTest, AReadOnlyFolderRaisesAndKeepsNoTemporaryFile)
+{
+    TTarvello t;
     const QString locked = home.file(QStringLiteral("locked"));
     QDir().mkpath(locked);
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
