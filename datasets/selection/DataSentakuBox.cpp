@@ -281,13 +281,21 @@ void TDataSentakuBox::CreateControls()
             [this] { Guard([this] { btnSearchClick(btnSearchCancel); }); });
     connect(cmbDataMan, &QComboBox::currentIndexChanged, this, [this] { Guard([this] { cmbDataManChange(); }); });
     connect(btnDataMan, &QAbstractButton::clicked, this, [this] { Guard([this] { btnDataManClick(); }); });
-    // The operations behind F2 to F8 are not part of this build: their captions stay the
-    // bare key names, so a click does nothing; should one be switched on, it says so.
+    // Of the operations behind F2 to F8, list printing and adding a distributed child are
+    // part of this build; the others keep the bare key names, so a click does nothing;
+    // should one be switched on, it says so.
     const std::pair<TxPlButton*, int> keys[] = {{F2, Qt::Key_F2}, {F3, Qt::Key_F3}, {F4, Qt::Key_F4}, {F5, Qt::Key_F5},
                                                 {F6, Qt::Key_F6}, {F7, Qt::Key_F7}, {F8, Qt::Key_F8}};
     for (const auto& [b, key] : keys)
         connect(b, &QAbstractButton::clicked, this, [this, b = b, key = key] {
-            if (FunctionKeyActive(ButtonCaption(b), key))
+            const QString caption = ButtonCaption(b);
+            if (!FunctionKeyActive(caption, key))
+                return;
+            if (b == F8 && caption == QStringLiteral(u"F8:印刷"))
+                Guard([this] { DataListPrint(); });
+            else if (b == F3 && caption == QStringLiteral(u"F3:分散追加"))
+                Guard([this] { AddBunsanData(); });
+            else
                 Guard([this] { NotAvailable(QString()); });
         });
     connect(btnKyoyuDataDown, &QAbstractButton::clicked, this, [this] { Guard([this] { btnKyoyuDataDownClick(); }); });

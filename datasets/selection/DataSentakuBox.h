@@ -178,6 +178,10 @@ public:
     void F1Click();
     void F12Click();
     void btnListUpdateClick();
+    // F8: the shown list printed or previewed through the data list's print dialog.
+    void DataListPrint();
+    // F3 on a consolidated row in stand-alone use: a distributed child data set added.
+    void AddBunsanData();
     // The details of the focused row (button "情報").
     void btnDataInfoClick();
     // "検索" (ASender btnSearch) opens the search conditions; "検索解除" (btnSearchCancel)
