@@ -75,7 +75,7 @@ void removeQuietly(const QString& Path)
         QFile::remove(Path);
 }
 
-int alignmentNumber(TAlignment A) { return A == taLeftJustify ? 0 : A == taCenter ? 1 : 2; }
+int alignmentNumber(TAlignment A) { return A == TAlignment::taLeftJustify ? 0 : A == TAlignment::taCenter ? 1 : 2; }
 
 } // namespace
 

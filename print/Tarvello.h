@@ -17,12 +17,12 @@
 
 #include <cstdint>
 #include <functional>
+#include "common/Alignment.h"
+
 #include <memory>
 
 class IChartPanel;
 
-// Alignment of the page number at its x, as the platform numbers it.
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 // The margin a MARGIN line moves.
 enum TPrnMargin { pmLeft, pmTop };
 
@@ -82,7 +82,7 @@ public:
     int PageBangoLeft = 0, PageBangoTop = 0;
     QString PageBangoFontName = QStringLiteral(u"ＭＳ 明朝");
     int PageBangoFontSize = 10;
-    TAlignment PageBangoAlignment = taRightJustify;
+    TAlignment PageBangoAlignment = TAlignment::taRightJustify;
     bool PrevPaperButton = false, NextPaperButton = false;
     QString PdfFileName; // printing only; emptied after each hand-over
 

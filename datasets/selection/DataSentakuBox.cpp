@@ -1,5 +1,8 @@
 // The data-selection dialog: its creation, options, showing, keys, selection and closing.
 #include "datasets/selection/DataSentakuBox.h"
+
+#include "datasets/consolidation/BunsanDataController.h"
+#include "datasets/selection/ServerListPrint.h"
 #include "datasets/selection/DataPlaceBox.h"
 #include "datasets/migration/DbUpdateBox.h"
 #include "ui/GridProcedures.h"
@@ -936,7 +939,14 @@ void TDataSentakuBox::FormClose(QObject* Sender, TCloseAction& Action)
 
 // --- Registration -----------------------------------------------------------------------------
 
-void installDataSelectionScreen() { RegisterPlugInForm<TDataSentakuBox>(QStringLiteral("BrDataSenkaku")); }
+void installDataSelectionScreen()
+{
+    RegisterPlugInForm<TDataSentakuBox>(QStringLiteral("BrDataSenkaku"));
+    // The operations its dialogs reach: the shared list's printing and the consolidation
+    // controller behind "分散追加".
+    installServerListPrint();
+    installBunsanDataController();
+}
 
 bool TDataSentakuBox::rowNeedsDataUpdate(const QString& AVersionText)
 {

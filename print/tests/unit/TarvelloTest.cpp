@@ -136,7 +136,7 @@ TEST_F(TarvelloTest, InitialValuesAndTheDefaultPrinter)
     EXPECT_TRUE(t.PrnDlg);
     EXPECT_TRUE(t.PrintFom);
     EXPECT_EQ(t.PageBangoFormat(), QStringLiteral("(%d/%d)"));
-    EXPECT_EQ(t.PageBangoAlignment, taRightJustify);
+    EXPECT_EQ(t.PageBangoAlignment, TAlignment::taRightJustify);
     EXPECT_EQ(t.PrinterNum, 0); // the fake's default printer
     // No installed OCR face in the test: the Gothic face stands in.
     EXPECT_EQ(t.OcrFontName(), QStringLiteral(u"ＭＳ ゴシック"));
@@ -167,7 +167,7 @@ TEST_F(TarvelloTest, PageNumberFormatsAreTriedWithTheSafeFormatter)
     };
     for (const Case& c : cases) {
         TTarvello t;
-        t.SetPageBango(1000, 2900, c.format, QStringLiteral(u"ＭＳ 明朝"), 9, taCenter);
+        t.SetPageBango(1000, 2900, c.format, QStringLiteral(u"ＭＳ 明朝"), 9, TAlignment::taCenter);
         EXPECT_EQ(t.PageBango, c.stays) << c.format.toStdString();
         EXPECT_EQ(t.PageBangoFormat(), c.stays ? c.format : QStringLiteral("(%d/%d)")) << c.format.toStdString();
         EXPECT_EQ(t.PageBangoParamCount(), c.params) << c.format.toStdString();
@@ -280,7 +280,7 @@ TEST_F(TarvelloTest, PreviewFillsPrintDefDeletesTheFilesAndResetsTheOneDocumentP
     t.EvenLeftMargin = 30;
     t.LeftMargin = 10;
     t.PdfFileName = home.file(QStringLiteral("out.pdf"));
-    t.SetPageBango(100, 200, QStringLiteral("%d"), QStringLiteral(u"ＭＳ 明朝"), 9, taLeftJustify);
+    t.SetPageBango(100, 200, QStringLiteral("%d"), QStringLiteral(u"ＭＳ 明朝"), 9, TAlignment::taLeftJustify);
     t.BeginDoc(true);
     const QString written = t.DataFile;
     t.EndDoc();
