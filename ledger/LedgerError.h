@@ -18,9 +18,16 @@ public:
     // The message shown to the operator: a Japanese lead line and the context.
     QString text() const;
 
+    // A reading that has already shown its failure to the operator (the database-error
+    // dialog) still raises, so that no caller takes its half-filled rows for a result;
+    // the error is marked as shown and its callers do not show it again.
+    bool shown() const { return m_shown; }
+    void setShown(bool AShown) { m_shown = AShown; }
+
 private:
     QString m_context;
     QString m_detail;
+    bool m_shown = false;
 };
 
 // Raises ELedgerError unless AFirst <= AValue <= ALast; AWhat names the value ("period").
