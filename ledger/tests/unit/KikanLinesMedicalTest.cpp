@@ -164,7 +164,7 @@ TEST_F(KikanLinesMedicalTest, RatiosOutsideTheLimitBecomeZeroAndAZeroBaseKeepsTh
     EXPECT_EQ(rows[62].KOUSEI[p], Currency());
     EXPECT_EQ(rows[63].KOUSEI[p], money(-999.0));
     EXPECT_EQ(rows[64].KOUSEI[p], Currency());
-    EXPECT_EQ(rows[66].KOUSEI[p], money(12.3)) << "row 24 is 0: the second section keeps its ratios";
+    EXPECT_EQ(rows[66].KOUSEI[p], money(12.3)) << "row 32 is 0: its section keeps its ratios";
 }
 
 TEST(KouseiLimitTest, KeepsMinus999To9999AndZeroesTheRest)
