@@ -154,7 +154,7 @@ TEST_F(KikanLinesMedicalTest, RatiosOutsideTheLimitBecomeZeroAndAZeroBaseKeepsTh
     account("1070", 1, -999);   // 63: -999.0 %
     account("1080", 1, -999.1); // 64: -999.1 %
     account("1090", 1, -17900); // 65: brings the section to 100
-    account("2500", 3, 50);     // 66: second section, total 0
+    account("4500", 3, 50);     // 66: profit and loss, row 32 is 0
     rows[66].KOUSEI[p] = money(12.3);
 
     pcCalcKikanLinesMedical(rows, p, 0);
