@@ -2,6 +2,19 @@
    with their general signatures, over the shared trial-balance work (engine-shared). */
 
 SET TERM ^ ;
+
+/* A data set that had the medical set loses the procedures only that set has, so that
+   switching a data set's set leaves no procedure of the other kind behind. */
+EXECUTE BLOCK AS
+    DECLARE VARIABLE P VARCHAR(63);
+BEGIN
+    FOR SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES
+        WHERE RDB$PROCEDURE_NAME IN ('SP_SISANHYO_SISETU', 'SP_SISANHYO_GROUP', 'SP_SISANHYO_JIGYOBETUBUMON_A4', 'SP_SISANHYO_JIGYOBETUBUMON_A3', 'SP_SISANHYO_BUMONGOKEI_KS', 'SP_SISETUHIKAKU_SISANHYO')
+        INTO :P
+    DO
+        EXECUTE STATEMENT 'DROP PROCEDURE ' || P;
+END^
+
 /* Standard layout: the whole company, one branch (SCODE) or one branch group (SITENGROUP). */
 CREATE OR ALTER PROCEDURE SP_SISANHYO (
     TAX INTEGER, SCODE VARCHAR(10), SITENGROUP VARCHAR(10))

@@ -9,6 +9,19 @@
 
 SET TERM ^ ;
 
+/* A data set that had the general set loses the procedures only that set has, so that
+   switching a data set's set leaves no procedure of the other kind behind. */
+EXECUTE BLOCK AS
+    DECLARE VARIABLE P VARCHAR(63);
+BEGIN
+    FOR SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES
+        WHERE RDB$PROCEDURE_NAME IN ('SP_SISANHYO_KESSAN', 'SP_SISANHYO_BUMONGOKEI_A4', 'SP_SISANHYO_BUMONGOKEI_A3')
+        INTO :P
+    DO
+        EXECUTE STATEMENT 'DROP PROCEDURE ' || P;
+END^
+
+
 /* The facility filter of a business division: "#" and the division for 1, 2, 4 and 8,
    none for any other value (the whole corporation). */
 CREATE OR ALTER FUNCTION F_SISANHYO_DIVISION (JIGYOU INTEGER)
