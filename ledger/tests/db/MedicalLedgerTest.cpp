@@ -8,7 +8,8 @@
 // Medical corporation (a foundation), code kind 1, KAISINO 4, departments kept (BUMON 2). Facilities F1
 // (division 1, keeps departments), F2 (division 2, keeps departments), F4 (division 4), F3
 // (two bits: division 3, no division); facility group FG = F1, F4. Departments 00, 10, 20;
-// allocation ratios of the own-part rows: 10 33.33 %, 20 66.67 %.
+// department group G1 = 10, 20, both departments of F1; allocation ratios of the own-part
+// rows: 10 33.33 %, 20 66.67 %.
 //
 //   account  groups M1/R1/M3     class  lines A4/A3/KS  balances (facility/department: opening)
 //   K111     1110 / 1210 / 1100  B 1    1 / 1 / 1       F1/10 1000, F1/00 300, F2/20 500, F4/00 70, F3/00 9
@@ -26,6 +27,7 @@
 
 #include "ledger/DirectPass.h"
 #include "ledger/KamokuRowsMedical.h"
+#include "ledger/LedgerError.h"
 #include "ledger/SisanhyoMedical.h"
 
 namespace {
@@ -51,6 +53,11 @@ protected:
             "INSERT INTO BUMONMST (BCODE) VALUES ('00')",
             "INSERT INTO BUMONMST (BCODE) VALUES ('10')",
             "INSERT INTO BUMONMST (BCODE) VALUES ('20')",
+            "INSERT INTO GROUPMST (GCODE) VALUES ('G1')",
+            "INSERT INTO GROUPLIST (GCODE, BCODE) VALUES ('G1', '10')",
+            "INSERT INTO GROUPLIST (GCODE, BCODE) VALUES ('G1', '20')",
+            "INSERT INTO SISETUBUM (SCODE, BCODE) VALUES ('F1', '10')",
+            "INSERT INTO SISETUBUM (SCODE, BCODE) VALUES ('F1', '20')",
             "INSERT INTO EXTERA4 (REC, KGROUP, SUBREC, KNAME1) VALUES (1, '1110', 1, '')",
             "INSERT INTO EXTERA4 (REC, KGROUP, SUBREC, KNAME1) VALUES (2, '1130', 1, '')",
             "INSERT INTO EXTERA4 (REC, KGROUP, SUBREC, KNAME1) VALUES (3, '3110', 1, '')",
@@ -299,6 +306,51 @@ TEST_F(MedicalLedgerTest, TheFiguresOfTheWholeCorporationAreThoseWorkedByHand)
     EXPECT_EQ(rows[61].KAISIZAN, u(500));
     EXPECT_EQ(rows[62].HOJOUTIWAKE[0].KARSUM[2], u(396)); // 400 - 4 of lump-sum tax
     EXPECT_EQ(rows[63].KAMOKU.KCODE, QStringLiteral("K410"));
+}
+
+TEST_F(MedicalLedgerTest, TheReadingAddsTheDepartmentsOfAGroupWithinAFacilityAsTheDirectPassDoes)
+{
+    for (int tax : {0, 1}) {
+        SCOPED_TRACE(tax);
+        clearRows();
+        freshSnapshot();
+        pcReadSisanhyoMedical(rows, keys, QStringLiteral("F1"), QStringLiteral("G1"), tax, 4, 0, 2, 0, 0);
+        rtl::DynArray<TBALANCE> readRows = rows;
+        clearRows();
+        freshSnapshot();
+        TCalcSisanhyoSettingRec s;
+        s.ZeiKbn = tax;
+        s.SCODE = QStringLiteral("F1");
+        s.SGROUP = 1;
+        s.BCODE = QStringLiteral("G1");
+        s.BGROUP = 0;
+        const int last = fnReadSisanhyoDirectPass(rows, keys, s, 1);
+        ASSERT_EQ(last, 65);
+        for (int i = 61; i <= last; ++i) {
+            const QStringList d = rowDifferences(readRows[i], rows[i]);
+            EXPECT_TRUE(d.isEmpty()) << "row " << i << " (reading / direct):\n  " << d.join("\n  ").toStdString();
+        }
+    }
+    EXPECT_EQ(rows[61].KAISIZAN, u(1000)); // F1/10; F1/00 is not in the group
+}
+
+TEST_F(MedicalLedgerTest, BalanceType6ReadsTheDepartmentGroupDirectlyAndHidesTheDepartmentLines)
+{
+    exec(QStringLiteral("INSERT INTO ACCTOTALNAME (ARRAYNUM, KGROUP, PLUSNAME, KESKUBUN, DH_JIGYOU) VALUES "
+                        "(47, '7100', 'x', 0, 16)"));
+    clearRows();
+    freshSnapshot();
+    pcReadSisanhyoMedical(rows, keys, QString(), QStringLiteral("G1"), 0, 6, 0, 2, 0, 0);
+    // K111 of departments 10 and 20 of every facility: 1000 + 500.
+    int k111 = -1;
+    for (int i = 61; i <= 65; ++i)
+        if (rows[i].KAMOKU.KCODE == QStringLiteral("K111"))
+            k111 = i;
+    ASSERT_GE(k111, 61);
+    EXPECT_EQ(rows[k111].KAISIZAN, u(1500));
+    EXPECT_EQ(rows[47].KAMOKU.GROUPM1, QString()) << "rows 46 to 53 hidden";
+    EXPECT_EQ(keys[1].Key.left(4), QStringLiteral("1110")) << "sorted from entry 1";
+    EXPECT_FALSE(DM->IBTransactionDATSS.inTransaction());
 }
 
 } // namespace
