@@ -3,85 +3,11 @@
 
 #include "common/AccReg.h"
 #include "common/TextColumns.h"
+#include "ledger/AccountRowFigures.h"
 #include "ledger/LedgerError.h"
 #include "platform/firebird/Statement.h"
 
 #include <algorithm>
-
-namespace {
-
-QString twoDigits(const QString& prefix, int n)
-{
-    // "%2.2d": at least two digits; a three-digit number keeps its three.
-    return prefix + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
-Currency money(fb::Query& q, const QString& column) { return q.fieldByName(column).asCurrency(); }
-
-bool debitNatured(int dac) { return dac == 1 || dac == 4; }
-
-template <class Line>
-void recomputeBalances(Line& l, Currency opening, int dac)
-{
-    l.EZANDAKA[0] = opening;
-    l.TZANDAKA[0] = opening;
-    for (int k = 1; k <= 16; ++k) {
-        l.EZANDAKA[k] = debitNatured(dac) ? l.KARSUM[k] - l.KASSUM[k] : l.KASSUM[k] - l.KARSUM[k];
-        l.TZANDAKA[k] = l.TZANDAKA[k - 1] + l.EZANDAKA[k];
-    }
-}
-
-template <class Line>
-void addPeriodSums(Line& l, fb::Query& q)
-{
-    for (int k = 1; k <= 16; ++k)
-        l.KARSUM[k] += money(q, twoDigits(QStringLiteral("KAR"), k));
-    for (int k = 1; k <= 16; ++k)
-        l.KASSUM[k] += money(q, twoDigits(QStringLiteral("KAS"), k));
-}
-
-// The breakdown of an account in the standard layout: the sub-account records that follow
-// its record. The first result set for the row sizes it (one line more when the account's
-// own part comes first with a blank code); later ones add into the lines in the same
-// order. When the account's records end early, the first result set keeps only the lines
-// it filled.
-void readBreakdown(fb::Query& q, TBALANCE& row, int count)
-{
-    const bool first = row.HOJONUM == 0;
-    if (first) {
-        if (!q.eof() && fnTrimWide(q.fieldByName(QStringLiteral("HCODE")).asString()).isEmpty())
-            ++count;
-        row.HOJONUM = count;
-        row.HOJOUTIWAKE.setLength(count);
-        for (THOJOUTIWAKE& l : row.HOJOUTIWAKE) {
-            l.KAISIZAN = Currency();
-            l.KAISIZAN_A[0] = Currency();
-            for (int k = -32; k <= 16; ++k)
-                l.KARSUM[k] = l.KASSUM[k] = l.EZANDAKA[k] = l.TZANDAKA[k] = Currency();
-        }
-    }
-    const int lines = row.HOJONUM;
-    for (int j = 0; j < lines; ++j) {
-        if (q.eof() || q.fieldByName(QStringLiteral("KCODE")).asString() != row.KAMOKU.KCODE) {
-            if (first) {
-                row.HOJONUM = j;
-                row.HOJOUTIWAKE.setLength(j);
-            }
-            return;
-        }
-        THOJOUTIWAKE& l = row.HOJOUTIWAKE[j];
-        l.HCODE = q.fieldByName(QStringLiteral("HCODE")).asString();
-        l.HNAME = q.fieldByName(QStringLiteral("HNAME")).asString();
-        l.KAISIZAN += money(q, QStringLiteral("KAISIZAN"));
-        l.TOUKI_KISHU = l.KAISIZAN;
-        l.KAISIZAN_A[0] = l.KAISIZAN;
-        addPeriodSums(l, q);
-        recomputeBalances(l, l.KAISIZAN, row.KAMOKU.DAC);
-        q.next();
-    }
-}
-
-} // namespace
 
 int fnSetKamokuRowsMedical(TMedicalReading& R)
 {
@@ -139,22 +65,22 @@ int fnSetKamokuRowsMedical(TMedicalReading& R)
             row.WSUBREC = q.fieldByName(QStringLiteral("SUBREC")).asInteger();
         }
 
-        row.KAISIZAN += money(q, QStringLiteral("KAISIZAN"));
+        row.KAISIZAN += q.fieldByName(QStringLiteral("KAISIZAN")).asCurrency();
         row.TOUKI_KISHU = row.KAISIZAN;
         row.KAISIZAN_A[0] = row.KAISIZAN;
-        addPeriodSums(row, q);
-        recomputeBalances(row, row.KAISIZAN, k.DAC);
+        pcAddPeriodSums(row, q);
+        pcRecomputeBalances(row, row.KAISIZAN, k.DAC);
 
         TQSORT& key = R.SortKeys[r];
         key.Rec = r;
         if (R.LayoutKbn == 0)
             key.Key = k.GROUPM1 + fnPadRightWidth(k.USERCODE, 4, false);
         else if (R.LayoutKbn >= 1 && R.LayoutKbn <= 4)
-            key.Key = twoDigits(k.GROUPM2, row.WSUBREC);
+            key.Key = fnTwoDigitsAfter(k.GROUPM2, row.WSUBREC);
 
         q.next();
         if (R.LayoutKbn == 0 && count > 0)
-            readBreakdown(q, row, count);
+            pcReadSubAccountBreakdown(q, row, count);
     }
     q.close();
     return r;
