@@ -1,17 +1,19 @@
-// velmar-bench-ledger: times the general trial balance of the whole company in the standard
-// layout on a generated data set whose monthly sums (KAMOKU_MS) hold 1,000,000 rows, the sums
-// of 1,000,000 journal lines: through the procedure SP_SISANHYO mapped onto the rows as the
-// general reading maps it, through the direct computation from the tables (a department
+// velmar-bench-ledger: times the trial balance of the whole company in the standard layout on
+// generated data sets, a general one and a medical one of the same size, whose monthly sums
+// (KAMOKU_MS) hold 1,000,000 rows, the sums of 1,000,000 journal lines: through the procedure
+// SP_SISANHYO (general "( :TAX, '' ,'' )", medical "( '' ,:TAX,0 )") mapped onto the rows as
+// the variant's reading maps it, through the direct computation from the tables (a department
 // group of every department), and, as the baseline, one plain aggregate of the same rows
 // (sums by account, sub-account and period) read through the same Firebird layer. It prints
 // the data set's shape, the best of three runs of each path and their ratios to the
 // baseline; each path should stay within 1.5 times the baseline (run the release build).
 //
-//   velmar-bench-ledger [--work DIR] [--keep] [--accounts N]
+//   velmar-bench-ledger [--work DIR] [--keep] [--accounts N] [--variant general|medical|both]
 //
-// The data set is built in DIR (default: a temporary folder, removed afterwards unless
-// --keep) from the schema of db/ with the general engine's procedures, filled by one
-// block of statements in one transaction.
+// Each data set is built in DIR (default: a temporary folder, removed afterwards unless
+// --keep) from the schema of db/ with its variant's engine procedures, filled by one block
+// of statements in one transaction. The medical data set's facilities belong to the four
+// business divisions in turn.
 
 #include "common/AccInf.h"
 #include "common/DatabaseSeams.h"
@@ -20,6 +22,7 @@
 #include "ledger/DirectDriver.h"
 #include "ledger/GeneralReading.h"
 #include "ledger/KamokuRowsGeneral.h"
+#include "ledger/KamokuRowsMedical.h"
 #include "ledger/LayoutTables.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Statement.h"
@@ -70,7 +73,7 @@ private:
 // sub-accounts, a balance row per branch, account, sub-account and department, and its
 // sixteen monthly sums, each the sum of one journal line. The triggers that would add the
 // empty period and past-balance rows are switched off while the rows are written.
-void fill(fb::Database& db, int accounts)
+void fill(fb::Database& db, int accounts, bool medical)
 {
     for (const char* t : {"KAMOKUSZ_AFTER_INSET", "KAMOKUSZ_AFTER_INSET505"})
         db.executeImmediate(QStringLiteral("ALTER TRIGGER %1 INACTIVE").arg(QLatin1String(t)));
@@ -87,11 +90,12 @@ DECLARE VARIABLE HC VARCHAR(10);
 DECLARE VARIABLE SC VARCHAR(10);
 DECLARE VARIABLE BC VARCHAR(10);
 BEGIN
-    INSERT INTO ACCDEF1 (REC, DATATYPE, CODETYPE, KAISINO, BUMON) VALUES (1, 1, 1, 1, 2);
+    INSERT INTO ACCDEF1 (REC, DATATYPE, CODETYPE, KAISINO, BUMON) VALUES (1, %6, 1, 1, 2);
     INSERT INTO GROUPMST (GCODE) VALUES ('GALL');
     S = 1;
     WHILE (S <= %1) DO BEGIN
-        INSERT INTO SISETUMST (SCODE, BUMEX) VALUES ('S' || LPAD(:S, 2, '0'), 1);
+        INSERT INTO SISETUMST (SCODE, BUMEX, DH_JIGYOU) VALUES ('S' || LPAD(:S, 2, '0'), 1,
+            IIF(%6 = 3, BIN_SHL(1, MOD(:S - 1, 4)), 0));
         S = S + 1;
     END
     B = 1;
@@ -103,8 +107,10 @@ BEGIN
     K = 1;
     WHILE (K <= %3) DO BEGIN
         KC = 'K' || LPAD(:K, 4, '0');
-        INSERT INTO KAMOKUMST (KCODE, USERCODE, GROUPM1, GROUPM2, KNAME, BPFLG, DAC, BLDAC, USE)
-        VALUES (:KC, LPAD(:K, 4, '0'), 1000 + 20 * (:K / 10), 1000 + 20 * (:K / 10), 'Account ' || :K,
+        INSERT INTO KAMOKUMST (KCODE, USERCODE, GROUPM1, GROUPM2, GROUPR1, GROUPR2, GROUPM3, KNAME, BPFLG, DAC,
+                               BLDAC, USE)
+        VALUES (:KC, LPAD(:K, 4, '0'), 1000 + 20 * (:K / 10), 1000 + 20 * (:K / 10), 1000 + 20 * (:K / 10),
+                1000 + 20 * (:K / 10), 1000 + 20 * (:K / 10), 'Account ' || :K,
                 IIF(:K * 2 > %3, 'P', 'B'), MOD(:K, 2) + 1, 1, 1);
         H = 0;
         WHILE (H < %4) DO BEGIN
@@ -141,7 +147,8 @@ END)")
                               .arg(DEPARTMENTS)
                               .arg(accounts)
                               .arg(SUBACCOUNTS)
-                              .arg(PERIODS);
+                              .arg(PERIODS)
+                              .arg(medical ? 3 : 1);
     fb::Transaction tr(&db);
     tr.startTransaction();
     fb::Sql q(&db, &tr);
@@ -186,49 +193,26 @@ qint64 bestOfThree(const std::function<void()>& run)
     return best;
 }
 
-double ms(qint64 ns)
-{
-    return static_cast<double>(ns) / 1e6;
-}
+double ms(qint64 ns) { return static_cast<double>(ns) / 1e6; }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Builds the data set of the variant in WORK and prints its timings.
+void runVariant(const QString& work, int accounts, bool medical)
 {
-    QCoreApplication app(argc, argv);
-    QString work;
-    bool keep = false;
-    int accounts = 250;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QStringLiteral("--work") && i + 1 < args.size())
-            work = args[++i];
-        else if (args[i] == QStringLiteral("--keep"))
-            keep = true;
-        else if (args[i] == QStringLiteral("--accounts") && i + 1 < args.size())
-            accounts = std::clamp(args[++i].toInt(), 1, 449);
-        else {
-            std::fprintf(stderr, "usage: velmar-bench-ledger [--work DIR] [--keep] [--accounts N]\n");
-            return 2;
-        }
-    }
-    QTemporaryDir temp;
-    if (work.isEmpty())
-        work = temp.path();
-    temp.setAutoRemove(!keep);
-    QDir().mkpath(work);
-    const QString path = work + QStringLiteral("/ledger-bench.fdb");
+    const QString path =
+        work + (medical ? QStringLiteral("/ledger-bench-medical.fdb") : QStringLiteral("/ledger-bench.fdb"));
     QFile::remove(path);
 
     QElapsedTimer build;
     build.start();
-    dbschema::DatabaseCreator::create(dbschema::DatabaseKind::DataSet, path);
+    dbschema::CreateOptions options;
+    options.variant = medical ? dbschema::DataSetVariant::Medical : dbschema::DataSetVariant::General;
+    dbschema::DatabaseCreator::create(dbschema::DatabaseKind::DataSet, path, options);
     {
         fb::Database db;
         db.setDatabaseName(path);
         db.params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("lc_ctype=UTF8");
         db.connect();
-        fill(db, accounts);
+        fill(db, accounts, medical);
         db.disconnect();
     }
     const double buildSeconds = static_cast<double>(build.elapsed()) / 1000.0;
@@ -236,13 +220,14 @@ int main(int argc, char** argv)
     BenchLinks links(path);
     installDatabaseSeams(&links);
     resetAccInf();
-    AccInf.DATATYPE = 1;
+    AccInf.DATATYPE = medical ? 3 : 1;
     AccInf.CODETYPE = 1;
     AccInf.KAISINO = 1;
     AccInf.BUMON_KANRI = 2;
-    AccInf.ZaimuDataType = brztBasic;
+    AccInf.ZaimuDataType = medical ? brztDunholt : brztBasic;
     resetLayoutTables();
-    pcSetLayoutTables(0);
+    pcSetLayoutTables(medical ? 1 : 0);
+    const int first = medical ? MEDICAL_FIRST_ACCOUNT_ROW : int(KAMOKU_STARTNUM);
 
     rtl::DynArray<TBALANCE> rows;
     rtl::DynArray<TQSORT> keys;
@@ -279,14 +264,21 @@ int main(int argc, char** argv)
         fresh();
         ss.startTransaction();
         fb::Query q(&links.datDatabase(), &ss);
-        q.setSql(QStringLiteral("SELECT * From SP_SISANHYO( :TAX, '' ,'' ) "));
-        q.paramByName(QStringLiteral("TAX")).setInteger(0);
-        TGeneralReading r{rows, keys, q, 0, 0, 2};
-        procLast = fnSetKamokuRowsGeneral(r, false, false);
+        if (medical) {
+            q.setSql(QStringLiteral("SELECT * From SP_SISANHYO( '' ,:TAX,0 ) "));
+            q.paramByName(QStringLiteral("TAX")).setInteger(0);
+            TMedicalReading r{rows, keys, q, 0, 0};
+            procLast = fnSetKamokuRowsMedical(r);
+        } else {
+            q.setSql(QStringLiteral("SELECT * From SP_SISANHYO( :TAX, '' ,'' ) "));
+            q.paramByName(QStringLiteral("TAX")).setInteger(0);
+            TGeneralReading r{rows, keys, q, 0, 0, 2};
+            procLast = fnSetKamokuRowsGeneral(r, false, false);
+        }
         q.close();
         ss.commit();
         procTotal = Currency();
-        for (int i = KAMOKU_STARTNUM; i <= procLast; ++i)
+        for (int i = first; i <= procLast; ++i)
             for (int m = 1; m <= 16; ++m)
                 procTotal += rows[i].KARSUM[m];
     });
@@ -297,7 +289,7 @@ int main(int argc, char** argv)
         s.BalanceType = 6;
         directLast = pcReadSisanhyoDirect(rows, keys, s);
         directTotal = Currency();
-        for (int i = KAMOKU_STARTNUM; i <= directLast; ++i)
+        for (int i = first; i <= directLast; ++i)
             for (int m = 1; m <= 16; ++m)
                 directTotal += rows[i].KARSUM[m];
     });
@@ -312,15 +304,54 @@ int main(int argc, char** argv)
     }
     installDatabaseSeams(nullptr);
 
-    std::printf("data set: KAMOKU_MS %lld rows (%d accounts x %d sub-accounts x %d branches x %d departments x %d "
+    std::printf("%s data set: KAMOKU_MS %lld rows (%d accounts x %d sub-accounts x %d branches x %d departments x %d "
                 "periods), built in %.1f s\n",
-                static_cast<long long>(msRows), accounts, SUBACCOUNTS, BRANCHES, DEPARTMENTS, PERIODS, buildSeconds);
-    std::printf("trial balance rows: procedure %d, direct %d; aggregate groups %d\n", procLast - KAMOKU_STARTNUM + 1,
-                directLast - KAMOKU_STARTNUM + 1, aggregateRows);
+                medical ? "medical" : "general", static_cast<long long>(msRows), accounts, SUBACCOUNTS, BRANCHES,
+                DEPARTMENTS, PERIODS, buildSeconds);
+    std::printf("trial balance rows: procedure %d, direct %d; aggregate groups %d\n", procLast - first + 1,
+                directLast - first + 1, aggregateRows);
     std::printf("debit total: procedure %.4f, direct %.4f, aggregate %.4f\n", procTotal.toDouble(),
                 directTotal.toDouble(), aggregateTotal.toDouble());
-    std::printf("best of three: aggregate %.1f ms, SP_SISANHYO %.1f ms (%.2fx), direct %.1f ms (%.2fx)\n", ms(aggregate),
-                ms(procedure), static_cast<double>(procedure) / static_cast<double>(aggregate), ms(direct),
-                static_cast<double>(direct) / static_cast<double>(aggregate));
+    std::printf("best of three: aggregate %.1f ms, SP_SISANHYO %.1f ms (%.2fx), direct %.1f ms (%.2fx)\n",
+                ms(aggregate), ms(procedure), static_cast<double>(procedure) / static_cast<double>(aggregate),
+                ms(direct), static_cast<double>(direct) / static_cast<double>(aggregate));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QString work;
+    bool keep = false;
+    int accounts = 250;
+    QString variant = QStringLiteral("both");
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QStringLiteral("--work") && i + 1 < args.size())
+            work = args[++i];
+        else if (args[i] == QStringLiteral("--keep"))
+            keep = true;
+        else if (args[i] == QStringLiteral("--accounts") && i + 1 < args.size())
+            accounts = std::clamp(args[++i].toInt(), 1, 449);
+        else if (args[i] == QStringLiteral("--variant") && i + 1 < args.size() &&
+                 QStringList{QStringLiteral("general"), QStringLiteral("medical"), QStringLiteral("both")}.contains(
+                     args[i + 1]))
+            variant = args[++i];
+        else {
+            std::fprintf(stderr, "usage: velmar-bench-ledger [--work DIR] [--keep] [--accounts N] "
+                                 "[--variant general|medical|both]\n");
+            return 2;
+        }
+    }
+    QTemporaryDir temp;
+    if (work.isEmpty())
+        work = temp.path();
+    temp.setAutoRemove(!keep);
+    QDir().mkpath(work);
+    if (variant != QStringLiteral("medical"))
+        runVariant(work, accounts, false);
+    if (variant != QStringLiteral("general"))
+        runVariant(work, accounts, true);
     return 0;
 }

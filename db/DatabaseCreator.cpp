@@ -94,7 +94,9 @@ std::optional<DataSetVariant> variantFromName(const QString& name)
 
 QStringList DatabaseCreator::engineScripts(EngineVariant engine)
 {
-    return scriptsIn(QStringLiteral(":/db/dataset/") + engineVariantName(engine));
+    // The trial-balance work both sets share, then the set's own procedures.
+    return scriptsIn(QStringLiteral(":/db/dataset/engine-shared")) +
+           scriptsIn(QStringLiteral(":/db/dataset/") + engineVariantName(engine));
 }
 
 QStringList DatabaseCreator::scripts(DatabaseKind kind, DataSetVariant variant, std::optional<EngineVariant> engine)

@@ -28,7 +28,8 @@ DataSetVariant variantForDataKind(int dataKind);
 // The balance engine's procedures (the trial balances the engine reads) come in one set per
 // engine variant: the medical set for a medical corporation that keeps the medical code kind
 // (data kind 3 with code kind 1), the general set for every other data set. The set's
-// scripts lie in "dataset/engine-general" and "dataset/engine-medical".
+// scripts lie in "dataset/engine-general" and "dataset/engine-medical", after the work both
+// share in "dataset/engine-shared".
 enum class EngineVariant { General, Medical };
 
 EngineVariant engineVariantFor(int dataKind, int codeKind);

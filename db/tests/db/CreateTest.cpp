@@ -142,8 +142,10 @@ TEST(CreateDatabase, ScriptsRunInNameOrderPerKindAndVariant)
     EXPECT_EQ(dbschema::variantForDataKind(2), DataSetVariant::General);
 }
 
-// A data set created without the general procedures (a medical-corporation data set of
-// another code kind, say) gets them installed in place, and installing again replaces them.
+// A data set created with the medical procedures (a medical-corporation data set that takes
+// another code kind, say) gets the general ones installed in place, without the procedures
+// only the medical set has; installing again replaces them, and the medical set comes back
+// the same way.
 TEST(CreateDatabase, AnEngineProcedureSetIsInstalledOnAnExistingDataSet)
 {
     testkit::TempDir dir;
@@ -163,11 +165,13 @@ TEST(CreateDatabase, AnEngineProcedureSetIsInstalledOnAnExistingDataSet)
         tr.commit();
         return n;
     };
-    EXPECT_EQ(procedures(), 0);
+    EXPECT_EQ(procedures(), 12); // and SP_SISETUHIKAKU_SISANHYO
     DatabaseCreator::installEngineProcedures(db, dbschema::EngineVariant::General);
     EXPECT_EQ(procedures(), 10);
     DatabaseCreator::installEngineProcedures(db, dbschema::EngineVariant::General);
     EXPECT_EQ(procedures(), 10);
+    DatabaseCreator::installEngineProcedures(db, dbschema::EngineVariant::Medical);
+    EXPECT_EQ(procedures(), 12);
     db.disconnect();
 }
 
