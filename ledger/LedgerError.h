@@ -21,12 +21,6 @@ public:
     QString text() const;
     bool alreadyShown() const { return m_shown; }
 
-    // A reading that has already shown its failure to the operator (the database-error
-    // dialog) still raises, so that no caller takes its half-filled rows for a result;
-    // the error is marked as shown and its callers do not show it again.
-    bool shown() const { return m_shown; }
-    void setShown(bool AShown) { m_shown = AShown; }
-
 private:
     QString m_context;
     QString m_detail;

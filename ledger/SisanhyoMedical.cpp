@@ -1,7 +1,7 @@
 // The trial-balance reading of the medical variant.
 #include "ledger/SisanhyoMedical.h"
 
-#include "common/DataModuleLinks.h"
+#include "common/DatabaseSeams.h"
 #include "common/FbErrorReport.h"
 #include "common/MessageLines.h"
 #include "common/QSort.h"
@@ -204,7 +204,7 @@ void pcReadSisanhyoMedical(rtl::DynArray<TBALANCE>& ARows, rtl::DynArray<TQSORT>
     Arguments a{SCODE, BCODE, ZeiKbn, BalanceType, LayoutKbn, YousikiKbn, BumonHaifu, JigyoKbn};
 
     std::unique_ptr<fb::Query> q = fnNewQuery(QStringLiteral("ACCDAT"), true);
-    IDataModuleLinks* dm = dataModuleLinks();
+    IDatabaseSeams* dm = databaseSeams();
     if (!q || !dm)
         throw fb::Error(QStringLiteral("no data set is open"));
     pcInitBalanceRecs(ARows, AKeys);
@@ -224,8 +224,7 @@ void pcReadSisanhyoMedical(rtl::DynArray<TBALANCE>& ARows, rtl::DynArray<TQSORT>
             pcShowMessageLines(kReadContext + QLatin1Char(',') + e.text(), platform::MessageKind::Error);
         ELedgerError shown(
             QStringLiteral("medical trial-balance reading, layout %1, balance type %2").arg(LayoutKbn).arg(BalanceType),
-            e.text());
-        shown.setShown(true);
+            e.text(), true);
         throw shown;
     }
 }

@@ -220,7 +220,7 @@ TEST_F(SisanhyoMedicalTest, AFailingProcedureIsShownRolledBackAndRaisedAsShown)
         readWith("F1", "", 2, 0, 0);
         FAIL() << "the failure was taken for a trial balance";
     } catch (const ELedgerError& e) {
-        EXPECT_TRUE(e.shown());
+        EXPECT_TRUE(e.alreadyShown());
     }
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_TRUE(messages.texts().join('\n').contains(QStringLiteral(u"試算表読込")))
@@ -235,7 +235,7 @@ TEST_F(SisanhyoMedicalTest, ATaxKindOtherThan0Or1IsRefusedBeforeAnythingIsRead)
             readWith("F1", "", 2, 0, 0, tax);
             FAIL() << tax;
         } catch (const ELedgerError& e) {
-            EXPECT_FALSE(e.shown());
+            EXPECT_FALSE(e.alreadyShown());
         }
     }
     EXPECT_TRUE(calls().isEmpty());
