@@ -2,7 +2,7 @@
 #include "datasets/selection/DataSentakuBox.h"
 
 #include "datasets/consolidation/BunsanDataController.h"
-#include "datasets/selection/ServerListPrint.h"
+#include "datasets/selection/DataListPrinting.h"
 #include "datasets/selection/DataPlaceBox.h"
 #include "datasets/migration/DbUpdateBox.h"
 #include "ui/GridProcedures.h"

@@ -9,6 +9,7 @@
 #include "datasets/lists/DataListParts.h"
 #include "datasets/lists/PrDataList.h"
 #include "datasets/selection/BunsanDataSeams.h"
+#include "datasets/selection/DataListPrinting.h"
 #include "datasets/selection/DataSentakuPrintDlg.h"
 #include "ui/AnimeProgressDialog.h"
 #include "ui/GridRecords.h"
@@ -29,36 +30,9 @@ void TDataSentakuBox::DataListPrint()
         ShowInformation(QStringLiteral(u"データリストが絞り込みにより表示されていません。"));
         return;
     }
-    // 2.
-    TDefaultPrintRec rec;
-    TPrintDlgBox::InitDefRecord(rec);
-    rec.PrintName = QStringLiteral("DataSentakuList");
-    TDataSentakuPrintDlg dlg(this);
-    dlg.ProcType = 0;
-    dlg.UserColorUse = false;
-    dlg.DefaultPrintRec = &rec;
-    dlg.WindowTitle = QStringLiteral(u"データリストの印刷");
-    dlg.MainCaption = QStringLiteral(u"データリストを印刷します。");
-    dlg.MainCaptionColor = palette().color(QPalette::WindowText);
-    const QString hint = QStringLiteral(
-        u"［OK］を押すとﾃﾞｰﾀ選択ﾘｽﾄの印刷を実行します。印刷ｲﾒｰｼﾞを確認する場合は［ﾌﾟﾚﾋﾞｭｰ］を押します。");
-    dlg.lblMain->setToolTip(hint + QLatin1Char('|') + hint);
-    dlg.PreviewButton = true;
-    dlg.CopyButton = false;
-    dlg.SetPrepare(true);
-    if (dlg.exec() != 1)
-        return;
-    // 3.
-    const TBrPrintModalResult result = dlg.PrintResult();
-    if (result != brprPrint && result != brprPreview)
-        return;
-    TPrDataList report;
-    report.DefaultPrintRec = rec;
-    report.PrintType = 0;
-    report.AllSentakuListRec = FDataList;
-    report.SentakuListRec = FOutputDataList;
-    report.YousiHoukou = dlg.YousiHoukou;
-    report.PrintOut(result == brprPrint ? 1 : 0, 1, 1);
+    // 2. and 3.
+    fnPrintDataListReport(this, 0, QStringLiteral(u"データリストの印刷"), QStringLiteral(u"データリストを印刷します。"),
+                          FDataList, FOutputDataList);
 }
 
 void TDataSentakuBox::AddBunsanData()
