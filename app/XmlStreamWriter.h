@@ -90,8 +90,5 @@ private:
     bool m_startTagOpen = false;
     bool m_rootWritten = false;
     QHash<QString, Name> m_names;
-    QHash<QString, QByteArray> m_attrNames;
-    // Encoded texts of values that need more than the plain-ASCII path; records repeat
-    // many of them (era names, account names).
-    QHash<QString, QByteArray> m_values;
+    QHash<QString, QByteArray> m_attrNames; // as given: converted, checked, encoded; empty when none
 };
