@@ -156,13 +156,23 @@ Currency fnExportMulRate(Currency amount, double rate)
     return Currency::fromRaw(narrow(divRoundEven(product, pow10(-d.exponent))));
 }
 
+QString fnExportDecimal(std::int64_t value)
+{
+    char buf[24];
+    char* end = buf + sizeof buf;
+    char* p = digitsBefore(end, value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value));
+    if (value < 0)
+        *--p = '-';
+    return QString::fromLatin1(p, end - p);
+}
+
 QString fnExportAmount(Currency value)
 {
     const std::int64_t units = roundedUnits(value);
-    return units == 0 ? QString() : QString::number(units);
+    return units == 0 ? QString() : fnExportDecimal(units);
 }
 
-QString fnExportAmountZero(Currency value) { return QString::number(roundedUnits(value)); }
+QString fnExportAmountZero(Currency value) { return fnExportDecimal(roundedUnits(value)); }
 
 QString fnExportRate(double rate)
 {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 Currency yen(double v) { return Currency::fromDouble(v); }
@@ -25,6 +27,14 @@ TEST(ExportFormatsTest, AmountFormats)
         EXPECT_EQ(fnExportAmount(yen(c.value)), QString::fromLatin1(c.hash));
         EXPECT_EQ(fnExportAmountZero(yen(c.value)), QString::fromLatin1(c.zero));
     }
+}
+
+TEST(ExportFormatsTest, DecimalIsQStringNumbersText)
+{
+    for (const std::int64_t v : {std::int64_t{0}, std::int64_t{7}, std::int64_t{-7}, std::int64_t{60}, std::int64_t{-1000},
+                                 std::int64_t{2147483647}, std::int64_t{-2147483648LL}, std::numeric_limits<std::int64_t>::max(),
+                                 std::numeric_limits<std::int64_t>::min()})
+        EXPECT_EQ(fnExportDecimal(v), QString::number(v));
 }
 
 TEST(ExportFormatsTest, RateFormats)
