@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <cstring>
 
 #include <libxml/tree.h>
 
@@ -186,12 +187,17 @@ void TXmlStreamWriter::leaf(const Name& NodeName, const QString& Value)
         put(NodeName.empty);
         return;
     }
-    put(NodeName.open);
-    appendValue(Value);
-    put(NodeName.close);
+    // The tags and the value in one piece of room, cut to what was written.
+    const std::size_t start = m_buf.size();
+    const auto openSize = static_cast<std::size_t>(NodeName.open.size());
+    const auto closeSize = static_cast<std::size_t>(NodeName.close.size());
+    m_buf.resize(start + openSize + xmltext::convertedCharDataRoom(Value) + closeSize);
+    char* o = m_buf.data() + start;
+    std::memcpy(o, NodeName.open.constData(), openSize);
+    o = xmltext::writeConvertedCharData(o + openSize, Value);
+    std::memcpy(o, NodeName.close.constData(), closeSize);
+    m_buf.resize(static_cast<std::size_t>(o + closeSize - m_buf.data()));
 }
-
-void TXmlStreamWriter::appendValue(const QString& value) { xmltext::appendConvertedCharData(m_buf, value); }
 
 void TXmlStreamWriter::appendStartTag(TXmlNode node)
 {

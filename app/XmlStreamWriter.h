@@ -74,7 +74,6 @@ public:
 private:
     void closeStartTag();
     void beginChild();
-    void appendValue(const QString& value);
     void appendStartTag(TXmlNode node);
     void appendNode(TXmlNode node);
     static void appendStartTagTo(QByteArray& out, TXmlNode node);

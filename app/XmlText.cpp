@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 
 namespace xmltext {
 
@@ -242,15 +243,11 @@ void appendAttrValue(QByteArray& out, const std::vector<Piece>& ps)
     }
 }
 
-void appendConvertedCharData(std::string& out, const QString& value)
+char* writeConvertedCharData(char* begin, const QString& value)
 {
-    const std::size_t start = out.size();
     const char16_t* p = reinterpret_cast<const char16_t*>(value.utf16());
     const qsizetype n = value.size();
-    // Room for the longest form of each unit ("&amp;quot;", "&#1114111;" for a pair), cut to
-    // what was written at the end.
-    out.resize(start + static_cast<std::size_t>(n) * 10);
-    char* o = out.data() + start;
+    char* o = begin;
     const auto put = [&o](const char* text, std::size_t len) {
         std::memcpy(o, text, len);
         o += len;
@@ -297,12 +294,14 @@ void appendConvertedCharData(std::string& out, const QString& value)
         if (c == 0xFFFE || c == 0xFFFF)
             carried = false;
         if (!carried) {
-            // The piece list raises the error that names the character.
-            out.resize(start);
+            // The piece list raises the error that names the character (its bytes, were
+            // there any, fit the same room: no unit takes more than ten).
             QByteArray bytes;
             appendCharData(bytes, pieces(TXmlSaveDoc::fnXmlConvKinsokuWord(value), true, "text"));
-            out.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-            return;
+            if (static_cast<std::size_t>(bytes.size()) > convertedCharDataRoom(value))
+                throw std::logic_error("converted text beyond its room");
+            std::memcpy(begin, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+            return begin + bytes.size();
         }
         const std::uint32_t e = cp932Entry(c);
         if (e & kCharRef) {
@@ -314,7 +313,15 @@ void appendConvertedCharData(std::string& out, const QString& value)
             *o++ = static_cast<char>(e & 0xFF);
         }
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
+    return o;
+}
+
+void appendConvertedCharData(std::string& out, const QString& value)
+{
+    const std::size_t start = out.size();
+    out.resize(start + convertedCharDataRoom(value));
+    char* end = writeConvertedCharData(out.data() + start, value);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 } // namespace xmltext

@@ -53,5 +53,10 @@ void appendAttrValue(QByteArray& out, const QString& run);
 // The bytes are those of appendCharData(pieces(fnXmlConvKinsokuWord(value), true, "text"));
 // a character that XML cannot carry raises the same EXmlValueError.
 void appendConvertedCharData(std::string& out, const QString& value);
+// The same into room the caller has made: at least convertedCharDataRoom(value) bytes from
+// `out` (the longest form of a unit, "&amp;quot;" or "&#1114111;" for a pair, takes ten);
+// answers the end of what was written.
+inline std::size_t convertedCharDataRoom(const QString& value) { return static_cast<std::size_t>(value.size()) * 10; }
+char* writeConvertedCharData(char* out, const QString& value);
 
 } // namespace xmltext
