@@ -2,7 +2,9 @@
 // assets against two floors measured in the same run, on the same data set:
 //
 //   floor (a): the export's own six selects, as the export runs them and in its order,
-//              fetched through the engine's interfaces into a row buffer, plus the export's
+//              fetched row by row into the statement's row buffer (the database layer's
+//              forward-only statement, whose fetch is the engine's fetchNext into one
+//              message buffer; no field is converted), plus the export's
 //              byte count written the way the export writes it (a temporary file in the
 //              target's folder, the same chunks, unbuffered, synced and renamed);
 //   floor (b): the same with one select of every row in the order of the file.
@@ -27,6 +29,7 @@
 #include "app/ExportSession.h"
 #include "app/ProgramParts.h"
 #include "platform/firebird/Database.h"
+#include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
 #include <QApplication>
@@ -38,13 +41,10 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
-#include <firebird/Interface.h>
-
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -111,7 +111,7 @@ std::vector<QByteArray> exportSelects()
             "SELECT KS.*,K.KNAME FROM KS_SISAN KS\n"
             "INNER JOIN KAMOKUMST K ON (KS.KCODE=K.KCODE)\n"
             "WHERE (KS.GSHOUHOU=5)\n"
-            "AND (KS.SYUTODATE>=? AND KS.SYUTODATE<=?)\n"
+            "AND (KS.SYUTODATE>=:KIKAN1 AND KS.SYUTODATE<=:KIKAN2)\n"
             "ORDER BY KS.KANRI,KS.REC",
             methodSelect(4)};
 }
@@ -122,31 +122,9 @@ std::vector<QByteArray> oneSelect()
     return {"SELECT KS.*,K.KNAME FROM KS_SISAN KS\n"
             "INNER JOIN KAMOKUMST K ON (KS.KCODE=K.KCODE)\n"
             "WHERE KS.GSHOUHOU IN (1,2,3,4,6)\n"
-            "OR (KS.GSHOUHOU=5 AND KS.SYUTODATE>=? AND KS.SYUTODATE<=?)\n"
+            "OR (KS.GSHOUHOU=5 AND KS.SYUTODATE>=:KIKAN1 AND KS.SYUTODATE<=:KIKAN2)\n"
             "ORDER BY CASE KS.GSHOUHOU WHEN 1 THEN 1 WHEN 2 THEN 2 WHEN 6 THEN 3 WHEN 3 THEN 4\n"
             "WHEN 5 THEN 5 ELSE 6 END,KS.KANRI,KS.REC"};
-}
-
-// Sets the date parameters of a select (the period of the small-amount assets) in its
-// input message.
-void setPeriod(Firebird::ThrowStatusWrapper& st, Firebird::IMessageMetadata* in, std::vector<unsigned char>& msg)
-{
-    Firebird::IUtil* util = Firebird::fb_get_master_interface()->getUtilInterface();
-    const QDate days[] = {kKishu, kKimatu};
-    for (unsigned i = 0; i < in->getCount(&st) && i < 2; ++i) {
-        const QDate d = days[i];
-        const ISC_DATE date = util->encodeDate(static_cast<unsigned>(d.year()), static_cast<unsigned>(d.month()),
-                                               static_cast<unsigned>(d.day()));
-        unsigned char* p = msg.data() + in->getOffset(&st, i);
-        if (in->getType(&st, i) == SQL_TIMESTAMP) {
-            const ISC_TIMESTAMP ts{date, 0};
-            std::memcpy(p, &ts, sizeof ts);
-        } else {
-            std::memcpy(p, &date, sizeof date);
-        }
-        const short notNull = 0;
-        std::memcpy(msg.data() + in->getNullOffset(&st, i), &notNull, sizeof notNull);
-    }
 }
 
 // The floor: the selects fetched row by row into one row buffer through the engine's own
@@ -156,39 +134,26 @@ int measureFloor(const QString& dataRoot, const QString& out, qint64 bytes, cons
     QElapsedTimer t;
     t.start();
     qint64 rows = 0;
-    {
+    try {
         sampleset::Connection c(dataFolder(dataRoot) + QStringLiteral("/vsacc2.fdb"));
         fb::Transaction tr;
         tr.addDatabase(&c.db());
         tr.startTransaction();
-        Firebird::IMaster* master = Firebird::fb_get_master_interface();
-        Firebird::ThrowStatusWrapper st(master->getStatus());
-        try {
-            for (const QByteArray& sql : selects) {
-                Firebird::IStatement* stmt = c.db().attachment()->prepare(
-                    &st, tr.handle(), 0, sql.constData(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-                Firebird::IMessageMetadata* in = stmt->getInputMetadata(&st);
-                Firebird::IMessageMetadata* outMeta = stmt->getOutputMetadata(&st);
-                std::vector<unsigned char> inMsg(in->getMessageLength(&st));
-                setPeriod(st, in, inMsg);
-                std::vector<unsigned char> row(outMeta->getMessageLength(&st));
-                Firebird::IResultSet* rs = stmt->openCursor(&st, tr.handle(), in, inMsg.data(), outMeta, 0);
-                while (rs->fetchNext(&st, row.data()) == Firebird::IStatus::RESULT_OK)
-                    ++rows;
-                rs->close(&st);
-                outMeta->release();
-                in->release();
-                stmt->free(&st);
+        for (const QByteArray& sql : selects) {
+            fb::Sql q(&c.db(), &tr);
+            q.setSql(QString::fromLatin1(sql));
+            if (q.findParam(QStringLiteral("KIKAN1"))) {
+                q.paramByName(QStringLiteral("KIKAN1")).setDateTime(kKishu.startOfDay());
+                q.paramByName(QStringLiteral("KIKAN2")).setDateTime(kKimatu.startOfDay());
             }
-        } catch (const Firebird::FbException& e) {
-            char text[1024];
-            master->getUtilInterface()->formatStatus(text, sizeof text, e.getStatus());
-            std::fprintf(stderr, "floor select failed: %s\n", text);
-            st.dispose();
-            return report(t.nsecsElapsed(), 1);
+            for (q.execQuery(); !q.eof(); q.next())
+                ++rows;
+            q.close();
         }
-        st.dispose();
         tr.commit();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "floor select failed: %s\n", e.what());
+        return report(t.nsecsElapsed(), 1);
     }
     // The export's way of writing: chunks of 256 KiB, unbuffered, to a temporary file in
     // the target's folder, synced and renamed over the target.
