@@ -53,8 +53,17 @@ namespace {
 
 // --- The measured runs (each in a child process) -----------------------------------------
 
+// The peak resident memory of this process's own image (VmHWM). getrusage's maximum is
+// no good here: Linux carries it over an exec, so every child would report at least what
+// the parent held when it forked (the data set just built).
 long peakKiB()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
