@@ -107,7 +107,9 @@ public:
     bool DataGassanClear(const QString& ASCODE, TBrGassanKbn AGassanKbn);
     // Checks the child in AAccPath against the open data set, aligns the masters and, for
     // kinds 1 and 2, adds its figures into the branch ASCODE (" " for none). True when the
-    // run ended without an error entry; sums that fail leave nothing summed (−120).
+    // run ended without an error entry. The masters the checks align stand in every case;
+    // sums or journals that fail leave nothing of this child summed (−120 with the reason),
+    // while journal lines the import refuses become −120 entries beside what landed.
     bool DataGassan(const QString& ASCODE, const QString& ADataName, const QString& AAccPath, TBrGassanKbn AGassanKbn);
 
 private:

@@ -19,7 +19,6 @@ namespace {
 
 const QString kRunId = QStringLiteral("DataGassan");
 const QString kClearFailed = QStringLiteral(u"会計データのクリア処理に失敗しました。");
-const QString kSumsSavepoint = QStringLiteral("GASSAN_SUMS");
 
 void processMessages() { QCoreApplication::processEvents(); }
 
@@ -223,39 +222,37 @@ bool TGassanDataCtl::DataGassan(const QString& ASCODE, const QString& ADataName,
     }
 
     if (FGassanKbn != brgkDataCheck) {
-        // The sums land whole or not at all: a failure takes back every sum and journal
-        // of this child (the journal import does not commit part of its file either) and
-        // leaves the masters aligned by the checks.
-        fb::Sql& sql = *FIBSQL1;
-        sql.close();
-        sql.setSql(QStringLiteral("SAVEPOINT ") + kSumsSavepoint);
-        sql.execute();
+        // The journal import commits or rolls back the whole transaction it is given, so
+        // the masters aligned by the checks are made to stand first (as they do when a
+        // check fails); from here the sums and journals of this child land together or
+        // not at all, and a failure takes them back to this point.
+        dat.commitRetaining();
         try {
             GassanZandaka();
             if (AccInf.KobetuGenka_Use == 1)
                 GassanKobetu();
-            GassanSiwake();
-            if (FStatus < 0)
+            // Journals that could not be carried over take the sums back with them. Lines
+            // the import refused do not: the rest of the file has landed with the sums and
+            // each refused line stands in the log.
+            if (GassanSiwake() == 0)
                 throw EConvertInfo(QString());
         } catch (const std::exception& e) {
             for (auto* s : {FIBSQL1.get(), FIBSQL2.get(), FIBSQL3.get()})
                 s->close();
-            bool undone = false;
-            if (dat.inTransaction()) {
-                try {
-                    sql.setSql(QStringLiteral("ROLLBACK TO SAVEPOINT ") + kSumsSavepoint);
-                    sql.execute();
-                    undone = true;
-                } catch (const std::exception&) {
-                }
-                if (!undone && startedHere) {
-                    dat.rollback();
-                    undone = true;
-                }
-            }
+            // The failure is logged before the rollback, so that an error of the rollback
+            // itself cannot hide it.
             const auto* own = dynamic_cast<const EConvertInfo*>(&e);
             if (!own || !own->text().isEmpty())
                 addEntry(brstError, -120, dlparts::errorText(e));
+            if (dat.inTransaction()) {
+                try {
+                    dat.rollbackRetaining();
+                } catch (const std::exception& undo) {
+                    addEntry(brstError, -120, dlparts::errorText(undo));
+                    if (startedHere && dat.inTransaction())
+                        dat.rollback();
+                }
+            }
         }
     }
     if (startedHere && dat.inTransaction())

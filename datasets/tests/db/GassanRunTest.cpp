@@ -299,6 +299,116 @@ TEST_F(GassanRunTest, JournalsAreCarriedIntoTheReceivingBranch)
     EXPECT_TRUE(QFileInfo::exists(SystemDef.TEMP + QStringLiteral("/GassanSwk01.txt")));
 }
 
+// A journal line of child 1 on its branch 01: debit cash, credit sales of department 10.
+QString childEntry(int ARec, const QString& ADate, int AAmount, const QString& AText)
+{
+    return QStringLiteral(
+               "INSERT INTO SIWAKE (REC, SWKREC, TAISHAKU, DELFLG, MNUM, SCODE, KCODE, HCODE, BCODE, TAXCODE, "
+               "R_KCODE, R_HCODE, R_BCODE, R_TAXCODE, HIZUKE, KINGAKU, TEKTEXT) VALUES (%1, %1, 1, 0, 1, "
+               "'01', 'K100', ' ', ' ', 910, 'K400', ' ', '10', 910, '%2', %3, '%4')")
+        .arg(ARec)
+        .arg(ADate)
+        .arg(AAmount)
+        .arg(AText);
+}
+
+// The figures of branch 01 that a run adds to: balances, past year, budgets, journals.
+const QString kBranchFigures = QStringLiteral(
+    "SELECT 'SZ', K.USERCODE, SZ.HCODE, SZ.BCODE, SZ.KAISIZAN, SZ.KISHU_KOMI, SZ.KISHU_NUKI FROM KAMOKU_SZ SZ "
+    "JOIN KAMOKUMST K ON K.KCODE = SZ.KCODE WHERE SZ.SCODE = '01' "
+    "UNION ALL SELECT 'KZ', SUM(KISHU), SUM(KOMIZAN_1), SUM(NUKIZAN_16), 0, 0, 0 FROM KAKOZAN WHERE SCODE = '01' "
+    "UNION ALL SELECT 'MS', SUM(BYOSAN), 0, 0, 0, 0, 0 FROM KAMOKU_MS WHERE SCODE = '01' "
+    "UNION ALL SELECT 'SW', COUNT(*), COALESCE(SUM(KINGAKU), 0), 0, 0, 0, 0 FROM SIWAKE WHERE SCODE = '01' "
+    "ORDER BY 1, 2, 3, 4");
+
+TEST_F(GassanRunTest, AFailedJournalImportLeavesTheSumsAsBefore)
+{
+    // The consolidated journal table refuses the marked line, the last of three: the import
+    // fails after the balances are summed and part of the journals are written.
+    execOn(parent, QStringLiteral("CREATE EXCEPTION E_TEST_MARKED 'marked journal line'"));
+    execOn(parent, QStringLiteral("CREATE TRIGGER T_TEST_MARKED FOR SIWAKE BEFORE INSERT AS BEGIN "
+                                  "IF (NEW.TEKTEXT = 'FAIL') THEN EXCEPTION E_TEST_MARKED; END"));
+    execOn(child1, childEntry(1, QStringLiteral("2024-04-10"), 100, QStringLiteral("A")));
+    execOn(child1, childEntry(2, QStringLiteral("2024-04-11"), 200, QStringLiteral("B")));
+    execOn(child1, childEntry(3, QStringLiteral("2024-04-12"), 400, QStringLiteral("FAIL")));
+    // A department only the child has: the checks align it into the consolidated masters.
+    execOn(child1, QStringLiteral("INSERT INTO BUMONMST (BCODE, BNAME) VALUES ('20', 'D20')"));
+    // Whether the run starts the data transaction or finds it open, the outcome is one.
+    for (const bool openBefore : {false, true}) {
+        SCOPED_TRACE(openBefore ? "transaction open before the run" : "transaction started by the run");
+        open();
+        ASSERT_TRUE(ctl->DataGassanClear(QStringLiteral("01"), brgkDataGassan));
+        const QStringList cleared = parentRows(kBranchFigures);
+        if (openBefore)
+            DM->IBTransactionDAT.startTransaction();
+        EXPECT_FALSE(ctl->DataGassan(QStringLiteral("01"), QStringLiteral("C1"), child1, brgkDataGassan));
+        EXPECT_EQ(ctl->GassanStatus(), -120);
+        if (openBefore) {
+            ASSERT_TRUE(DM->IBTransactionDAT.inTransaction());
+            DM->IBTransactionDAT.commit();
+        }
+        EXPECT_FALSE(DM->IBTransactionDAT.inTransaction());
+        // Neither the sums nor the journals written before the marked line stay, also seen
+        // from another attachment.
+        EXPECT_EQ(parentRows(kBranchFigures), cleared) << log().join('\n').toStdString();
+        EXPECT_EQ(rowsOf(parent, kBranchFigures), cleared);
+        // The masters aligned by the checks stand.
+        EXPECT_EQ(rowsOf(parent, QStringLiteral("SELECT BNAME FROM BUMONMST WHERE BCODE='20'")),
+                  QStringList{QStringLiteral("D20")});
+        // The log ends with the reason and the run's end entry, both −120; no error of the
+        // undoing stands in place of the reason.
+        const QStringList entries = log();
+        ASSERT_GE(entries.size(), 3);
+        EXPECT_TRUE(entries[entries.size() - 2].startsWith(QStringLiteral("3 -120 ")))
+            << entries.join('\n').toStdString();
+        EXPECT_TRUE(entries[entries.size() - 2].contains(QStringLiteral("marked journal line")))
+            << entries.join('\n').toStdString();
+        EXPECT_EQ(entries.last(), QStringLiteral(u"3 -120 『C1』のデータ合算中にエラーが発生しました。"));
+        EXPECT_FALSE(entries.join('\n').contains(QStringLiteral("SAVEPOINT"), Qt::CaseInsensitive))
+            << entries.join('\n').toStdString();
+        DM->IBDatabaseDAT.disconnect();
+    }
+
+    // The line mended, the run again: the child's figures once, not on top of a remnant.
+    execOn(child1, QStringLiteral("UPDATE SIWAKE SET TEKTEXT='C' WHERE REC=3"));
+    open();
+    ASSERT_TRUE(ctl->DataGassanClear(QStringLiteral("01"), brgkDataGassan));
+    EXPECT_TRUE(ctl->DataGassan(QStringLiteral("01"), QStringLiteral("C1"), child1, brgkDataGassan))
+        << log().join('\n').toStdString();
+    EXPECT_EQ(parentRows(kBalances),
+              (QStringList{QStringLiteral("100| | |0|900|600"), QStringLiteral("100|H1| |0|900|600"),
+                           QStringLiteral("400| |10|0|900|600")}));
+    EXPECT_EQ(parentRows(QStringLiteral("SELECT COUNT(DISTINCT SWKREC), SUM(KINGAKU) FROM SIWAKE WHERE SCODE='01' "
+                                        "AND TAISHAKU=1")),
+              QStringList{QStringLiteral("3|700")});
+}
+
+TEST_F(GassanRunTest, RefusedJournalLinesAreLoggedAndTheRestLands)
+{
+    // The second line lies after the end of the period: the import refuses it and goes on.
+    execOn(child1, childEntry(1, QStringLiteral("2024-04-10"), 100, QStringLiteral("A")));
+    execOn(child1, childEntry(2, QStringLiteral("2025-06-10"), 200, QStringLiteral("LATE")));
+    execOn(child1, childEntry(3, QStringLiteral("2024-04-12"), 400, QStringLiteral("C")));
+    open();
+    ASSERT_TRUE(ctl->DataGassanClear(QStringLiteral("01"), brgkDataGassan));
+    EXPECT_FALSE(ctl->DataGassan(QStringLiteral("01"), QStringLiteral("C1"), child1, brgkDataGassan));
+    EXPECT_EQ(ctl->GassanStatus(), -120);
+    EXPECT_FALSE(DM->IBTransactionDAT.inTransaction());
+    // The sums and the accepted lines are committed: seen from another attachment.
+    EXPECT_EQ(rowsOf(parent, kBalances),
+              (QStringList{QStringLiteral("100| | |0|900|600"), QStringLiteral("100|H1| |0|900|600"),
+                           QStringLiteral("400| |10|0|900|600")}));
+    EXPECT_EQ(rowsOf(parent, QStringLiteral("SELECT COUNT(DISTINCT SWKREC), SUM(KINGAKU) FROM SIWAKE WHERE SCODE='01' "
+                                            "AND TAISHAKU=1")),
+              QStringList{QStringLiteral("2|500")});
+    // One −120 entry for the refused line, naming it, then the end entry.
+    const QStringList entries = log();
+    ASSERT_EQ(entries.size(), 3) << entries.join('\n').toStdString();
+    EXPECT_TRUE(entries[1].startsWith(QStringLiteral(u"3 -120 (日付:2025/06/10 科目:100/400 摘要:LATE 金額:200) ")))
+        << entries[1].toStdString();
+    EXPECT_EQ(entries[2], QStringLiteral(u"3 -120 『C1』のデータ合算中にエラーが発生しました。"));
+}
+
 TEST_F(GassanRunTest, IndividualCostsByInternalCode)
 {
     for (const QString& d : {parent, child1}) {
