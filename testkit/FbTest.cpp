@@ -27,6 +27,11 @@ QString serverDataDir()
     if (dir.isEmpty())
         dir = QDir::tempPath() + QStringLiteral("/velmar-fbserver");
     dir += QStringLiteral("/data");
+    // The folder of this run of the test program, which the next run removes should this
+    // one be killed half way.
+    const QString run = qEnvironmentVariable("VELMAR_TEST_RUN");
+    if (!run.isEmpty())
+        dir += QLatin1Char('/') + run;
     QDir().mkpath(dir);
     return dir;
 }
