@@ -92,8 +92,8 @@ struct RunFolders {
 
 // The environment every test runs in, whether started by CTest or by hand: a pinned
 // time zone and a UTF-8 locale (the database client needs it for non-ASCII file names),
-// the offscreen Qt platform, the engine's lock folder in the build tree, and where the
-// project's private server lives.
+// the offscreen Qt platform, the folders of the run (temporary files, the engine's locks,
+// server databases), and where the project's private server lives.
 void pinEnvironment(const char* argv0, RunFolders& runs)
 {
     setenv("TZ", "Asia/Tokyo", 1);
@@ -104,7 +104,6 @@ void pinEnvironment(const char* argv0, RunFolders& runs)
     setDefault("QT_QPA_PLATFORM", "offscreen");
     setDefault("VELMAR_SOURCE_DIR", VELMAR_SOURCE_DIR);
     setDefault("VELMAR_BINARY_DIR", VELMAR_BINARY_DIR);
-    setDefault("FIREBIRD_LOCK", VELMAR_BINARY_DIR "/fblock");
     setDefault("VELMAR_FBSERVER_DIR", VELMAR_FBSERVER_DIR);
     setDefault("VELMAR_FBSERVER_PORT", VELMAR_FBSERVER_PORT);
     setDefault("VELMAR_FBSERVER", "127.0.0.1/" VELMAR_FBSERVER_PORT);
@@ -124,9 +123,15 @@ void pinEnvironment(const char* argv0, RunFolders& runs)
     const fs::path temp = makeRunFolder(VELMAR_BINARY_DIR "/testtmp", name);
     setenv("TMPDIR", temp.c_str(), 1);
     runs.folders.push_back(temp);
+    // The embedded engine's lock files too: a process killed while it held a mutex in them
+    // would stop every later run that shared them. The programs a test starts share the
+    // folder of the run that started them (they open the same databases).
+    const fs::path lock = temp / "fblock";
+    fs::create_directories(lock);
+    setDefault("FIREBIRD_LOCK", lock.c_str());
     setenv("VELMAR_TEST_RUN", name.c_str(), 1);
     const char* server = std::getenv("VELMAR_FBSERVER_DIR");
-    runs.folders.push_back(makeRunFolder(fs::path(server) / "data", name));
+    runs.folders.push_back(makeRunFolder(fs::path(server) / "runs", name));
 }
 
 } // namespace
