@@ -387,6 +387,13 @@ void TForm1::closeByProgram()
 
 void TForm1::closeEvent(QCloseEvent* e)
 {
+    // The close box stays dead while the export runs (the progress window only disables
+    // the wizard, which does not stop a close request): the export would lose its
+    // connections under it.
+    if (FExporting) {
+        e->ignore();
+        return;
+    }
     // The window's own close box: the operator cancelled.
     if (!FClosingByProgram)
         EndState = 1;

@@ -132,6 +132,9 @@ private:
     QString FConfirmedPath;
     bool FShownOnce = false;
     bool FClosingByProgram = false;
+    // The export runs behind the progress window: the wizard is neither closed nor
+    // finished a second time meanwhile.
+    bool FExporting = false;
     bool FHooksInstalled = false;
 };
 

@@ -191,8 +191,14 @@ TExportOutcome TForm1::writeIntermediateFile()
 
 void TForm1::Wizard1NextClick(QObject*, bool FinalState)
 {
-    if (!FinalState)
+    if (!FinalState || FExporting)
         return;
+    FExporting = true;
+    // Cleared again after the progress window hides, or by whatever leaves early.
+    struct ExportEnds {
+        bool& flag;
+        ~ExportEnds() { flag = false; }
+    } exportEnds{FExporting};
     xAnimeProgressDialog1->SetCaption(QStringLiteral("連動データの作成中"));
     xAnimeProgressDialog1->SetInfoLabel(QStringLiteral("連動データの作成中です…"));
     xAnimeProgressDialog1->SetAviFile(SystemDef.EXEPATH + QStringLiteral("/progress.avi"));
@@ -213,6 +219,7 @@ void TForm1::Wizard1NextClick(QObject*, bool FinalState)
         outcome = TExportOutcome::failed(TExportFailure::Write);
     }
     xAnimeProgressDialog1->Hide();
+    FExporting = false;
     QGuiApplication::restoreOverrideCursor();
     EndState = outcome.endState();
     switch (outcome.end) {

@@ -8,6 +8,7 @@
 #include "platform/MessageSink.h"
 #include "print/PrintEngine.h"
 #include "platform/NamedMutex.h"
+#include "platform/OsError.h"
 #include "platform/TerminationRequest.h"
 #include "ui/InputDlgSetup.h"
 #include "ui/QtTexts.h"
@@ -83,10 +84,16 @@ int main(int argc, char** argv)
             return 0;
         }
     platform::NamedMutex own;
-    if (!own.create(QStringLiteral("VELMAR_RENDO"))) {
-        // Another copy took it between the test and here.
-        platform::showMessage(platform::MessageKind::Information, guards[2].text);
-        return 0;
+    try {
+        if (!own.create(QStringLiteral("VELMAR_RENDO"))) {
+            // Another copy took it between the test and here.
+            platform::showMessage(platform::MessageKind::Information, guards[2].text);
+            return 0;
+        }
+    } catch (const platform::OsError& e) {
+        // No lock can be taken at all: that is not another copy running, and it is said so.
+        pcShowErrorDetail(QStringLiteral("予期しないエラーが発生しました。\rアプリケーションを終了します。"), e.message());
+        return 1;
     }
 
     QGuiApplication::setApplicationDisplayName(QStringLiteral("連動ﾃﾞｰﾀの作成"));

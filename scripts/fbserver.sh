@@ -22,22 +22,40 @@ else
 fi
 
 port_answers() { (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null; }
-our_pid() {
-  [ -f "$PIDFILE" ] || return 1
-  local pid; pid=$(cat "$PIDFILE")
+# A server of this folder: the server program, started with this folder as its FIREBIRD
+# folder (what start below gives it). A process number alone proves nothing: the number
+# left behind by a server that has gone may belong to another program by now, or to the
+# server of another checkout; neither is ever counted, restarted or stopped.
+is_ours() {
+  local pid=$1
   [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || return 1
-  # The number left behind by a server that has gone may belong to another program by now:
-  # only a running server program counts (and is ever stopped).
   [ "$(readlink -f "/proc/$pid/exe" 2>/dev/null)" = "$(readlink -f "$SERVER_BIN")" ] || return 1
-  echo "$pid"
+  # (grep reads it all: an early exit would break the pipe under pipefail)
+  tr '\0' '\n' < "/proc/$pid/environ" 2>/dev/null | grep -xF "FIREBIRD=$FBDIR" >/dev/null
+}
+# The server of this folder: the one the pid file names, else one whose pid file was lost
+# (a run killed half way, a folder cleaned by hand).
+our_pid() {
+  local pid
+  if [ -f "$PIDFILE" ]; then
+    pid=$(cat "$PIDFILE")
+    if is_ours "$pid"; then echo "$pid"; return 0; fi
+  fi
+  for exe in /proc/[0-9]*/exe; do
+    pid=${exe#/proc/}; pid=${pid%/exe}
+    if is_ours "$pid"; then echo "$pid"; return 0; fi
+  done
+  return 1
 }
 
 export FIREBIRD=$FBDIR FIREBIRD_LOCK=$FBDIR/lock FIREBIRD_TMP=$FBDIR/tmp
 
 start() {
+  # A server of this folder left running (a test run killed half way) is restarted: it may
+  # carry an older configuration or plugin, and its run is over.
   if pid=$(our_pid); then
-    echo "fbserver: already running (pid $pid, port $PORT, folder $FBDIR); stop it first" >&2
-    exit 1
+    echo "fbserver: a server of $FBDIR still runs (pid $pid); restarting it" >&2
+    stop_quiet
   fi
   if port_answers; then
     echo "fbserver: port $PORT on 127.0.0.1 is taken by another program; cannot start" >&2

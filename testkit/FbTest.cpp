@@ -26,6 +26,11 @@ QString serverDataDir()
     QString dir = qEnvironmentVariable("VELMAR_FBSERVER_DIR");
     if (dir.isEmpty())
         dir = QDir::tempPath() + QStringLiteral("/velmar-fbserver");
+    // In the folder of this run of the test program, which the next run removes should
+    // this one be killed half way ("data" itself is what the folder's own parent holds).
+    const QString run = qEnvironmentVariable("VELMAR_TEST_RUN");
+    if (!run.isEmpty())
+        dir += QStringLiteral("/runs/") + run;
     dir += QStringLiteral("/data");
     QDir().mkpath(dir);
     return dir;

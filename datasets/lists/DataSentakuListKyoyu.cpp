@@ -11,15 +11,23 @@
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
 #include "datasets/lists/DataListParts.h"
+#include "platform/DriveTable.h"
 #include "platform/MessageSink.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
+#include <QFile>
 #include <QThread>
 #include <QWidget>
 
 #include <algorithm>
+#include <cerrno>
+#include <optional>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +41,9 @@ const QString kDamaged =
                    u"データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。");
 const QString kUnreachable = QStringLiteral(u"共有サーバーが起動していない、接続が切断されている または "
                                             u"共有サーバー上のデータ領域が削除された可能性があります。");
+
+const QString kIniUnreadable = QStringLiteral(
+    u"共有サーバー上のデータ情報ファイルを読み込むことが出来ないため、共有データの保管を中止します。");
 
 // The pause after each shared child folder removed by a send.
 constexpr unsigned long kDeletePauseMs = 500;
@@ -50,6 +61,30 @@ QStringList subFolders(const QString& APath)
     std::sort(paths.begin(), paths.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return paths;
+}
+
+// True when the per-data ini of a shared folder is there but cannot be read (no right to
+// read it, something else in its place, an error of the drive). A missing ini is not such
+// a case: a send makes it anew. A send must not begin over an ini it cannot read, since
+// it could not put that ini back after a failed copy.
+bool sharedIniUnreadable(const QString& ADataPath)
+{
+    const std::optional<QString> local = platform::toLocalPath(fnDataIniFileName(ADataPath));
+    if (!local)
+        return false; // the drive is gone: the send reports that itself
+    const QByteArray path = QFile::encodeName(*local);
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0)
+        return errno != ENOENT && errno != ENOTDIR;
+    if (!S_ISREG(st.st_mode))
+        return true;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    char byte;
+    const bool readable = ::read(fd, &byte, 1) >= 0;
+    ::close(fd);
+    return !readable;
 }
 
 // The message form of the shared copies: a red main caption over black lines, OK only.
@@ -265,6 +300,20 @@ int TDataSentakuListCtl::DataUpLoad(TDataSentakuRec& AData, int ASilent)
         return 0;
     TDataInfomation info;
     info.AppType = FAppType;
+
+    // Nothing is sent while an ini of the shared side cannot be read (whatever ASilent: the
+    // operator must learn why the data set stays taken).
+    QStringList targets{main.DataPath};
+    if (isConsolidated(main))
+        for (const TDataListRec& child : AData.ChildData)
+            if (dlparts::holdsDataSet(child.LocalPath))
+                targets << child.DataPath;
+    for (const QString& target : targets)
+        if (sharedIniUnreadable(target)) {
+            showStateMessage(kIniUnreadable, {QStringLiteral(u"【共有データパス】"), target},
+                             kTagPrefix + QStringLiteral("DataUpLoad"));
+            return 0;
+        }
 
     // The children go first, each whole or not at all: until the parent is back the data
     // set stays taken, so a send that fails part way leaves it taken by this workstation

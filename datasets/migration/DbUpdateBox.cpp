@@ -24,6 +24,8 @@
 #include "ui/ScreenCursor.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -45,6 +47,7 @@ const QString kDatInUse = QStringLiteral(
     u"現在、他のオペレータが会計データを利用中です。\rデータベースの更新を行うには会計データの利用を停止するようにご連絡して下さい。");
 const QString kDefFailed = QStringLiteral(u"システムデータの更新に失敗しました。");
 const QString kDatFailed = QStringLiteral(u"会計データの更新に失敗しました。");
+const QString kBackupKeptAt = QStringLiteral(u"[更新前データのバックアップ]");
 
 // A small database drum in the colour of the database kind.
 QPixmap databaseIcon(const QColor& AColor)
@@ -502,10 +505,18 @@ void TDbUpdateBox::btnOkClick()
             } else {
                 pcInitMessage2Info(1, FMessageInfoRec);
                 FMessageInfoRec.Caption[0].Text = FDbType == 0 ? kDefFailed : kDatFailed;
+                int line = 1;
                 if (!FBackupRestoreErrInfo.ErrMessage1.isEmpty()) {
                     FMessageInfoRec.Caption[1].Text = QStringLiteral(u"[エラー内容]");
                     FMessageInfoRec.Caption[2].Text = FBackupRestoreErrInfo.ErrMessage1;
                     FMessageInfoRec.Caption[3].Text = FBackupRestoreErrInfo.ErrMessage2;
+                    line = 4;
+                }
+                // The database could not be brought back: the operator learns where the
+                // backup taken before the run was kept.
+                if (FKeepBackup) {
+                    FMessageInfoRec.Caption[line].Text = kBackupKeptAt;
+                    FMessageInfoRec.Caption[line + 1].Text = QDir::toNativeSeparators(FBackupFilePath);
                 }
                 fnShowMessage2(FMessageInfoRec);
             }
@@ -566,6 +577,18 @@ void TDbUpdateBox::DeleteBackupFile()
         DM->AccDeleteFile(FBackupFilePath, bratSA, false);
 }
 
+QString TDbUpdateBox::FreeBackupFilePath() const
+{
+    // A backup already there was kept by an earlier run whose database could not be brought
+    // back (or whose run was cut off): it may be the only copy of that database as it was,
+    // so this run writes its own beside it and neither overwrites nor deletes it.
+    const QString folder = fnIncludeDelimiter(SystemDef.APPTEMP);
+    QString path = folder + QStringLiteral("dataup.fbk");
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+        path = folder + QStringLiteral("dataup-%1.fbk").arg(n);
+    return path;
+}
+
 int TDbUpdateBox::DbSilentUpdateJikkou(std::uint8_t ADbType)
 {
     if (ADbType != 0)
@@ -579,7 +602,7 @@ int TDbUpdateBox::DbUpdateJikkou(std::uint8_t ADbType)
 {
     const QString dataBaseName = ADbType == 0 ? fnIncludeDelimiter(SystemDef.IBPATHDEF) + PrdDataDefFile
                                               : fnIncludeDelimiter(SystemDef.IBPATHDAT) + PrdDataFile;
-    FBackupFilePath = fnIncludeDelimiter(SystemDef.APPTEMP) + QStringLiteral("dataup.fbk");
+    FBackupFilePath = FreeBackupFilePath();
     FDataUpdateKekkaFlg = false;
     FBackupRestoreErrInfo = TErrInfomation();
     FKeepBackup = false;

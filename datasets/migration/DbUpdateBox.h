@@ -94,7 +94,8 @@ public:
     void cboxAgreeClick();
     void ListView1SelectItem(int ARow);
 
-    // The backup file of the last run.
+    // The backup file of the last run: "dataup.fbk" in the temporary folder, or
+    // "dataup-2.fbk" and on when an earlier run kept its backup there.
     QString BackupFilePath() const { return FBackupFilePath; }
     // The error details of the last backup or restore.
     const TErrInfomation& BackupRestoreErrInfo() const { return FBackupRestoreErrInfo; }
@@ -142,6 +143,9 @@ private:
     QStringList LoginUserLines();
     void Reconnect();
     void DeleteBackupFile();
+    // "dataup.fbk" in the temporary folder, or the first free "dataup-N.fbk" beside a
+    // backup that an earlier run kept.
+    QString FreeBackupFilePath() const;
 
     std::uint8_t FDbType = 0;
     bool FDataUpdateJikkoFlg = false;

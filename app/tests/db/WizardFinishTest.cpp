@@ -5,7 +5,10 @@
 #include "data/DataModule.h"
 #include "testkit/ScriptedMessages.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +85,43 @@ TEST_F(WizardFinishTest, WrittenFileClosesWithEndStateZeroAndSendsTheDataSetBack
     EXPECT_EQ(h.steps.cloudSends, 1);
     EXPECT_EQ(h.steps.sharedSends, 1);
     EXPECT_FALSE(form->FDatConnected);
+    EXPECT_FALSE(DM->IBDatabaseDAT.connected());
+}
+
+// While the export runs behind the progress window, a close request from the window's
+// close box and a second 完了 (both waiting in the event pass that follows the first 完了)
+// are refused: the export ends as it would have, and the wizard closes once, by itself.
+TEST_F(WizardFinishTest, CloseRequestDuringTheExportIsRefused)
+{
+    d.addAccount(QStringLiteral("K160"), QStringLiteral("器具及び備品"));
+    AssetRow chair;
+    chair.rec = 1;
+    chair.kcode = QStringLiteral("K160");
+    chair.method = 5;
+    chair.name = QStringLiteral("椅子");
+    chair.date = QDate(2024, 6, 30);
+    chair.syutokin = 250000;
+    d.addAsset(chair);
+    auto form = walk(d.dir.file(QStringLiteral("out.xml")));
+    form->winId(); // the window that the window system's close request goes to
+    ASSERT_NE(form->windowHandle(), nullptr);
+    QCoreApplication::postEvent(form->windowHandle(), new QCloseEvent);
+    int finishes = 0;
+    QMetaObject::invokeMethod(
+        form.get(),
+        [&] {
+            ++finishes;
+            form->Wizard1->NextClick();
+        },
+        Qt::QueuedConnection);
+    form->Wizard1->NextClick(); // 完了
+    EXPECT_EQ(finishes, 1) << "the second 完了 waited in the same event pass";
+    EXPECT_EQ(messages.texts().count(QStringLiteral("中間ファイルが作成されました。\r")), 1)
+        << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(form->EndState, 0) << "not cancelled by the close box";
+    EXPECT_TRUE(QFileInfo::exists(d.dir.file(QStringLiteral("out.xml"))));
+    EXPECT_EQ(h.steps.cloudSends, 1) << "closed once, after the export";
+    EXPECT_EQ(h.steps.sharedSends, 1);
     EXPECT_FALSE(DM->IBDatabaseDAT.connected());
 }
 

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -244,6 +245,66 @@ TEST_F(SharedCopyTest, ASendThatFailsHalfWayLosesNothing)
     EXPECT_EQ(ctl.DataUpLoad(a, 1), 1);
     EXPECT_EQ(departments(onNas(QStringLiteral("sv0001"))), QStringList{QStringLiteral("L1")});
     EXPECT_EQ(marks(shared).KyoyuStatus, brksNone);
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+// A shared ini that is there but cannot be read is never taken for a missing one: the send
+// is refused with a message before anything is copied, and the ini is left where it is
+// (before, a copy that then failed "put back" the ini it had not read by deleting it).
+TEST_F(SharedCopyTest, AnUnreadableSharedIniSurvivesAFailedSend)
+{
+    const QString shared = makeSharedSet(QStringLiteral("sv0001"), QStringLiteral("Shared"));
+    addSharedArea(1, QStringLiteral("Shared"), shared);
+    TDataSentakuRec a = listRow(1);
+    ASSERT_EQ(ctl.DataDownLoad(a, 1), 1);
+    addDepartment(areaFolder(1), QStringLiteral("L1"));
+    // The copy would fail after the data file and the ini.
+    makePipe(areaFolder(1) + QStringLiteral("/vsacc2.zz"));
+    const QString ini = onNas(QStringLiteral("sv0001/vsacc2.ini"));
+    const QByteArray iniBytes = testkit::readBytes(ini);
+    const QByteArray sharedData = testkit::readBytes(onNas(QStringLiteral("sv0001/vsacc2.fdb")));
+    const struct {
+        const char* what;
+        mode_t type; // of what stands in the ini's place
+        bool needsNonRoot;
+    } cases[] = {
+        {"something else in its place", S_IFSOCK, false},
+        {"no right to read it", S_IFREG, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsNonRoot && ::geteuid() == 0)
+            continue; // permission bits do not stop root; the case above stands for it
+        ASSERT_TRUE(QFile::remove(ini));
+        if (c.type == S_IFREG) {
+            testkit::writeBytes(ini, iniBytes);
+            ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0), 0);
+        } else {
+            ASSERT_EQ(::mknod(QFile::encodeName(ini).constData(), c.type | 0600, 0), 0);
+        }
+        messages.clear();
+        EXPECT_EQ(ctl.DataUpLoad(a, 1), 0);
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(ini).constData(), &st), 0) << "the unreadable ini is still there";
+        EXPECT_EQ(st.st_mode & S_IFMT, c.type);
+        ASSERT_EQ(messages.messages().size(), 1u);
+        EXPECT_EQ(messages.messages()[0].text.split(QLatin1Char('\r')),
+                  (QStringList{QStringLiteral(u"共有サーバー上のデータ情報ファイルを読み込むことが出来ないため、"
+                                              u"共有データの保管を中止します。"),
+                               QStringLiteral(u"【共有データパス】"), shared}));
+        EXPECT_EQ(testkit::readBytes(onNas(QStringLiteral("sv0001/vsacc2.fdb"))), sharedData);
+        EXPECT_EQ(marks(areaFolder(1)).KyoyuStatus, brksExec) << "the data set stays taken";
+        EXPECT_EQ(a.Data.KyoyuLock, 1);
+        ::chmod(QFile::encodeName(ini).constData(), 0600);
+        QFile::remove(ini);
+        testkit::writeBytes(ini, iniBytes);
+    }
+
+    // Once the ini can be read again, the send goes through.
+    QFile::remove(areaFolder(1) + QStringLiteral("/vsacc2.zz"));
+    messages.clear();
+    EXPECT_EQ(ctl.DataUpLoad(a, 1), 1);
+    EXPECT_EQ(departments(onNas(QStringLiteral("sv0001"))), QStringList{QStringLiteral("L1")});
     EXPECT_TRUE(messages.messages().empty());
 }
 

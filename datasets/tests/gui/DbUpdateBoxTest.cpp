@@ -477,6 +477,48 @@ TEST_F(DbUpdateBoxTest, AFailedRestoreKeepsTheBackupFile)
     held.reset();
 }
 
+// A kept backup is never overwritten: two runs in a row whose restore fails keep a backup
+// each, the second beside the first, and each failure message says where its backup lies.
+TEST_F(DbUpdateBoxTest, TwoFailedRunsInARowKeepBothBackups)
+{
+    ASSERT_TRUE(DM->fnAccDefConnected(QString(), true));
+    ASSERT_TRUE(DM->fnAccDatConnected(QString(), QString(), false));
+    const QString first = SystemDef.APPTEMP + QStringLiteral("/dataup.fbk");
+    const QString second = SystemDef.APPTEMP + QStringLiteral("/dataup-2.fbk");
+    QByteArray firstBytes;
+    for (const QString& expected : {first, second}) {
+        SCOPED_TRACE(expected.toStdString());
+        std::unique_ptr<Attachment> held;
+        box->SetDbUpdateList(1, TArrayDbUpdateListRec{stepHoldingTheDatabase(held)});
+        box->DbUpdateInit(1, QStringLiteral("17.0.0"));
+        ASSERT_TRUE(box->DataUpdateJikkoFlg());
+        messages.clear();
+        agreeAndRun();
+        held.reset();
+        EXPECT_EQ(box->BackupRestoreErrInfo().ErrNo, QStringLiteral("202"));
+        EXPECT_EQ(box->BackupFilePath(), expected);
+        ASSERT_FALSE(messages.messages().empty());
+        const QString text = messages.messages().back().text;
+        EXPECT_TRUE(text.startsWith(kDatFailed + QStringLiteral(u"\r[エラー内容]\r"))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral(u"\r[更新前データのバックアップ]\r") + expected)) << text.toStdString();
+        if (expected == first)
+            firstBytes = testkit::readBytes(first);
+    }
+    EXPECT_GT(firstBytes.size(), 10000);
+    EXPECT_EQ(testkit::readBytes(first), firstBytes) << "the first run's backup is untouched";
+    EXPECT_GT(QFileInfo(second).size(), 10000);
+
+    // A later run that is brought back writes its own backup beside both and removes only
+    // that one.
+    box->SetDbUpdateList(1, TArrayDbUpdateListRec{step(17, 1, 0, 0)});
+    box->DbUpdateInit(1, QStringLiteral("17.0.0"));
+    agreeAndRun();
+    EXPECT_EQ(box->BackupFilePath(), SystemDef.APPTEMP + QStringLiteral("/dataup-3.fbk"));
+    EXPECT_FALSE(QFileInfo::exists(box->BackupFilePath()));
+    EXPECT_EQ(testkit::readBytes(first), firstBytes);
+    EXPECT_TRUE(QFileInfo::exists(second));
+}
+
 TEST_F(DbUpdateBoxTest, DataSetInUseIsRefused)
 {
     ASSERT_TRUE(DM->fnAccDefConnected(QString(), true));

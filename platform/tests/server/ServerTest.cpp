@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QProcess>
+#include <QTcpServer>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -194,37 +196,99 @@ TEST(ServerBadInput, MissingFileOnTheServer)
     EXPECT_THROW(db.connect(), fb::Error);
 }
 
-// The server script refuses to start the server that runs already, and refuses a port
-// that another program holds (here: the running server, seen from another folder), each
-// with a message that says so; the running server is left alone.
-TEST(ServerScript, RefusesASecondStartAndATakenPort)
+struct ScriptRun {
+    int exitCode = -1;
+    QString out, err;
+};
+
+ScriptRun runServerScript(const QString& command, const QProcessEnvironment& env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(qEnvironmentVariable("VELMAR_SOURCE_DIR") + QStringLiteral("/scripts/fbserver.sh"), {command});
+    if (!p.waitForFinished(60000))
+        return {};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+qint64 runningServerPid()
+{
+    return testkit::readFile(qEnvironmentVariable("VELMAR_FBSERVER_DIR") + QStringLiteral("/server.pid")).trimmed().toLongLong();
+}
+
+bool processRuns(qint64 pid) { return pid > 0 && QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)); }
+
+// A server of this folder left running by a run killed half way (its pid file kept, or
+// lost) is restarted by the next start, so that the next run does not stop at it.
+TEST(ServerScript, StartRestartsTheServerOfItsOwnFolder)
+{
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const bool pidFileLost : {false, true}) {
+        SCOPED_TRACE(pidFileLost ? "pid file lost" : "pid file kept");
+        const qint64 before = runningServerPid();
+        ASSERT_TRUE(processRuns(before));
+        if (pidFileLost) {
+            ASSERT_TRUE(QFile::remove(qEnvironmentVariable("VELMAR_FBSERVER_DIR") + QStringLiteral("/server.pid")));
+        }
+        const ScriptRun r = runServerScript(QStringLiteral("start"), env);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String("restarting"))) << r.err.toStdString();
+        const qint64 after = runningServerPid();
+        EXPECT_NE(after, before);
+        EXPECT_FALSE(processRuns(before)) << "the old server is gone";
+        fb::Database db;
+        db.setDatabaseName(testkit::serverPath(uniqueServerFile(QStringLiteral(".fdb"))));
+        db.params() = testkit::sysdbaParams(testkit::serverPassword());
+        db.createDatabase();
+        EXPECT_TRUE(db.connected()) << "the restarted server answers";
+        db.dropDatabase();
+    }
+}
+
+// A server that is not the script's own is refused, with a message that says so, and left
+// alone: the running server seen from another folder, the same server named by another
+// folder's pid file (a process number reused by another checkout's server), and a program
+// that is no server listening on the port.
+TEST(ServerScript, RefusesAServerThatIsNotItsOwn)
 {
     const QString script = qEnvironmentVariable("VELMAR_SOURCE_DIR") + QStringLiteral("/scripts/fbserver.sh");
+    const qint64 server = runningServerPid();
     testkit::TempDir otherFolder;
+    const QString foreignPidFolder = otherFolder.file(QStringLiteral("foreign"));
+    ASSERT_TRUE(QDir().mkpath(foreignPidFolder));
+    testkit::writeBytes(foreignPidFolder + QStringLiteral("/server.pid"), QByteArray::number(server) + '\n');
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
     struct Case {
         const char* what;
-        QString folder; // empty: the running server's own folder
-        const char* message;
+        QString folder;
+        QString port; // empty: the running server's
     };
     const Case cases[] = {
-        {"second start", QString(), "already running"},
-        {"port taken", otherFolder.file(QStringLiteral("server")), "is taken by another program"},
+        {"another folder", otherFolder.file(QStringLiteral("server")), QString()},
+        {"another folder's pid file naming this server", foreignPidFolder, QString()},
+        {"a program that is no server", otherFolder.file(QStringLiteral("listener")),
+         QString::number(listener.serverPort())},
     };
     for (const Case& c : cases) {
-        QProcess p;
+        SCOPED_TRACE(c.what);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (!c.folder.isEmpty())
-            env.insert(QStringLiteral("VELMAR_FBSERVER_DIR"), c.folder);
-        p.setProcessEnvironment(env);
-        p.start(script, {QStringLiteral("start")});
-        ASSERT_TRUE(p.waitForFinished(30000)) << c.what;
-        const QString err = QString::fromUtf8(p.readAllStandardError());
-        EXPECT_EQ(p.exitCode(), 1) << c.what;
-        EXPECT_TRUE(err.contains(QLatin1String(c.message))) << c.what << ": " << err.toStdString();
-        if (!c.folder.isEmpty()) {
+        env.insert(QStringLiteral("VELMAR_FBSERVER_DIR"), c.folder);
+        if (!c.port.isEmpty())
+            env.insert(QStringLiteral("VELMAR_FBSERVER_PORT"), c.port);
+        const ScriptRun r = runServerScript(QStringLiteral("start"), env);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(QLatin1String("is taken by another program"))) << r.err.toStdString();
+        if (c.folder != foreignPidFolder) {
             EXPECT_FALSE(QFileInfo::exists(c.folder)) << "a refused start leaves nothing behind";
+        } else {
+            const ScriptRun stop = runServerScript(QStringLiteral("stop"), env);
+            EXPECT_EQ(stop.out.trimmed(), QStringLiteral("fbserver: not running"));
         }
+        EXPECT_EQ(runningServerPid(), server);
+        EXPECT_TRUE(processRuns(server)) << "the server was left alone";
     }
+    EXPECT_TRUE(listener.isListening());
 
     fb::Database db;
     db.setDatabaseName(testkit::serverPath(uniqueServerFile(QStringLiteral(".fdb"))));
