@@ -36,8 +36,11 @@ bool TfmDataTusin::DeleteServerData()
         return true;
     }
     if (cloud) {
-        if (!fmTusinSettiPas)
+        if (!fmTusinSettiPas) {
+            // Kept for the next delete; the form frees it with itself.
             fmTusinSettiPas = new TfmTusinSettiPas(this);
+            fmTusinSettiPas->ManualFree = true;
+        }
         fmTusinSettiPas->Label2->setText(Pas_Word[index]);
         if (fmTusinSettiPas->exec() != 1)
             return true;
