@@ -70,6 +70,18 @@ QString consolidationRefusal(int ACurrent, int AReceived)
         .arg(kinds[ACurrent - 1], name(AReceived));
 }
 
+// Takes a stay-on-top form out of the topmost band (where it is, as large as it is), so
+// that the messages of the status write are not hidden behind it; it is shown again.
+void leaveTopmostBand(QWidget& AForm)
+{
+    if (!(AForm.windowFlags() & Qt::WindowStaysOnTopHint))
+        return;
+    const bool visible = AForm.isVisible();
+    AForm.setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    if (visible)
+        AForm.show();
+}
+
 } // namespace
 
 void TfmDataTusin::WriteDataStatus(const QString& ADataFolder, TBrDataStatus AStatus)
@@ -121,9 +133,13 @@ bool TfmDataTusin::SaveDataForSending(bool AShowMessage)
         FBackupRestoreThread.reset();
     } catch (...) {
         FBackupRestoreThread.reset();
+        if (FProcType == 1)
+            leaveTopmostBand(*this);
         WriteDataStatus(dataFolder, brdsNone);
         throw;
     }
+    if (FProcType == 1)
+        leaveTopmostBand(*this);
     WriteDataStatus(dataFolder, brdsNone);
     if (!result && AShowMessage)
         platform::showMessage(platform::MessageKind::Error,
@@ -165,6 +181,8 @@ bool TfmDataTusin::RestoreReceivedData(bool /*AShowMessage*/)
     bool restored = false;
     auto finish = [&] {
         FBackupRestoreThread.reset();
+        if (FProcType == 2)
+            leaveTopmostBand(*this);
         if (xAnimeProgressDialog1)
             xAnimeProgressDialog1->Hide();
         WriteDataStatus(dataFolder, brdsNone);

@@ -57,6 +57,7 @@ TfmHikakuMess2::TfmHikakuMess2(QWidget* AOwner)
     HikakuAnswer = false;
     Button1->setAutoDefault(false);
     Button2->setDefault(true);
+    setTabOrder(Button2, Button1);
     Button2->setFocus();
     const int dpi = logicalDpiY();
     resize(fnScaleDpi(456, dpi, 96), fnScaleDpi(190, dpi, 96));
