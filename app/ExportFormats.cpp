@@ -84,16 +84,34 @@ Decimal shortestDecimal(double v)
     return d;
 }
 
-QString scaledText(bool negative, i128 scaled, int decimals)
+// The digits written from the end of buf; answers where they begin.
+char* digitsBefore(char* end, std::uint64_t v)
 {
-    const i128 p = pow10(decimals);
-    const i128 whole = scaled / p;
-    const i128 frac = scaled % p;
-    QString s = (negative && scaled != 0) ? QStringLiteral("-") : QString();
-    s += QString::number(static_cast<qint64>(whole));
-    if (decimals > 0)
-        s += QLatin1Char('.') + QStringLiteral("%1").arg(static_cast<qint64>(frac), decimals, 10, QLatin1Char('0'));
-    return s;
+    do {
+        *--end = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v);
+    return end;
+}
+
+QString scaledText(bool negative, std::uint64_t scaled, int decimals)
+{
+    // Sign, up to 20 digits of the whole part, point, up to 18 decimals.
+    char buf[48];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    std::uint64_t whole = scaled;
+    if (decimals > 0) {
+        for (int i = 0; i < decimals; ++i) {
+            *--p = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+        }
+        *--p = '.';
+    }
+    p = digitsBefore(p, whole);
+    if (negative && scaled != 0)
+        *--p = '-';
+    return QString::fromLatin1(p, end - p);
 }
 
 } // namespace
@@ -138,19 +156,45 @@ Currency fnExportMulRate(Currency amount, double rate)
     return Currency::fromRaw(narrow(divRoundEven(product, pow10(-d.exponent))));
 }
 
+QString fnExportDecimal(std::int64_t value)
+{
+    char buf[24];
+    char* end = buf + sizeof buf;
+    char* p = digitsBefore(end, value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value));
+    if (value < 0)
+        *--p = '-';
+    return QString::fromLatin1(p, end - p);
+}
+
 QString fnExportAmount(Currency value)
 {
     const std::int64_t units = roundedUnits(value);
-    return units == 0 ? QString() : QString::number(units);
+    return units == 0 ? QString() : fnExportDecimal(units);
 }
 
-QString fnExportAmountZero(Currency value) { return QString::number(roundedUnits(value)); }
+QString fnExportAmountZero(Currency value) { return fnExportDecimal(roundedUnits(value)); }
 
-QString fnExportRate(double rate) { return rtl::format(QStringLiteral("%1.3f"), {rate}); }
+QString fnExportRate(double rate)
+{
+    // "%1.3f" of the runtime's format without reading the pattern every time: the rate to
+    // three decimals, the point as the format settings say. The format converts the rate
+    // as a long double; a double holds the same value, and both conversions round that
+    // exact value to three decimals (a tie to even), so the digits are the same.
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, rate, std::chars_format::fixed, 3);
+    if (r.ec != std::errc())
+        return rtl::format(QStringLiteral("%1.3f"), {rate});
+    QString s = QString::fromLatin1(buf, r.ptr - buf);
+    const QChar point = rtl::formatSettings().decimalSeparator;
+    if (point != QLatin1Char('.'))
+        s.replace(QLatin1Char('.'), point);
+    return s;
+}
 
 QString fnExportScaledRate(std::int64_t value, int decimals)
 {
     if (decimals < 0 || decimals > 18)
         throw std::invalid_argument("rate decimals out of range");
-    return scaledText(value < 0, value < 0 ? -static_cast<i128>(value) : value, decimals);
+    const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    return scaledText(value < 0, magnitude, decimals);
 }

@@ -22,6 +22,10 @@ Currency fnExportMulRate(Currency amount, std::int64_t numerator, int decimals);
 // shortest decimal form (0.167 is 167/1000 exactly); kept to four decimals.
 Currency fnExportMulRate(Currency amount, double rate);
 
+// An integer as a plain decimal number, a leading minus when negative (QString::number's
+// text, without its locale machinery: the export writes several per asset).
+QString fnExportDecimal(std::int64_t value);
+
 // Number format "#": whole units (half away from zero), a leading minus when negative, no
 // separators, an empty text for zero.
 QString fnExportAmount(Currency value);

@@ -16,7 +16,7 @@
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
 #include "data/DataModuleSeams.h"
-#include "data/InputDlgLink.h"
+#include "data/InputDlgSeams.h"
 #include "platform/MessageSink.h"
 #include "platform/firebird/Error.h"
 
@@ -88,7 +88,7 @@ public:
     {
         setAccFileTests(nullptr);
         setDamageCheck(nullptr);
-        setInputDlgBoxFactory({});
+        installInputDlgSeams({});
         delete DM;
         DM = nullptr;
     }
@@ -214,9 +214,10 @@ TExportOutcome TExportSession::connectDataSet(const QString& AFolder, const std:
         error(QStringLiteral("このデータにはパスワードが設定されています。\r--data-password で指定して下さい。"));
         return outcome;
     }
-    setInputDlgBoxFactory([ADataPassword] { return std::make_unique<GivenPassword>(ADataPassword.value_or(QString())); });
+    installInputDlgSeams(
+        [ADataPassword] { return std::make_unique<GivenPassword>(ADataPassword.value_or(QString())); });
     const QStringList refusal = dataSetRefusal(m_export);
-    setInputDlgBoxFactory({});
+    installInputDlgSeams({});
     if (!refusal.isEmpty()) {
         error(refusal.join(QLatin1Char('\r')));
         return outcome;

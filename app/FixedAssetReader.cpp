@@ -1,6 +1,7 @@
 #include "app/FixedAssetReader.h"
 
 #include "app/DataExportError.h"
+#include "app/ExportFormats.h"
 #include "app/XmlStreamWriter.h"
 
 #include "common/AccInf.h"
@@ -397,7 +398,7 @@ void THojinZeiGenka19DataMake::streamDataNode(TXmlStreamWriter& w)
                 if (row.size() != tags.size())
                     throw std::logic_error("a schedule row does not match its tag table");
                 w.startElement(record);
-                w.attribute(line, QString::number(++lines));
+                w.attribute(line, fnExportDecimal(++lines));
                 for (qsizetype c = 0; c < row.size(); ++c)
                     w.leaf(leaves[static_cast<std::size_t>(c)], row[c]);
                 w.endElement();

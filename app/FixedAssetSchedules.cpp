@@ -11,6 +11,7 @@
 #include "common/TextColumns.h"
 #include "data/MojiBunkatu.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -18,14 +19,28 @@ namespace {
 const QDate kNewRulesStart(2007, 4, 1);  // assets from here on: the rules of 2007
 const QDate kRate200Start(2012, 4, 1);   // assets from here on: the 200 % declining balance
 
-// Padded name: cut or filled with spaces to exactly 16 characters, not trimmed.
-QString padName(const QString& name) { return fnPadRightWidth(name, 16, false); }
+// Padded name: cut or filled with spaces to exactly 16 characters, not trimmed. A name
+// without surrogates (nearly every one) is cut and filled here in one allocation, as
+// fnPadRightWidth would; the rest go through it (a pair counts as one character, a lone
+// half is dropped).
+QString padName(const QString& name)
+{
+    constexpr qsizetype kWidth = 16;
+    const QChar* p = name.constData();
+    const qsizetype n = name.size();
+    for (qsizetype i = 0; i < n; ++i)
+        if (p[i].isSurrogate())
+            return fnPadRightWidth(name, kWidth, false);
+    QString out(kWidth, QLatin1Char(' '));
+    std::copy(p, p + std::min(n, kWidth), out.data());
+    return out;
+}
 
 // Cut toward zero to whole units.
 Currency truncated(Currency value) { return fnHasuuSyori(0, value); }
 
 // SYOUKIKANEND - SYOUKIKANSTR + 1: the months depreciated within the year.
-QString months(int first, int last) { return QString::number(rtl::checkedAdd(rtl::checkedSub(last, first), 1)); }
+QString months(int first, int last) { return fnExportDecimal(rtl::checkedAdd(rtl::checkedSub(last, first), 1)); }
 
 void requireDate(const TKsSisanRec& r)
 {
@@ -43,7 +58,7 @@ DateParts dateParts(const QDate& d)
 {
     TWarekiRec w;
     pcDateToWareki(w, d);
-    return {w.Gengo, QString::number(w.ee), QString::number(w.mm), QString::number(w.dd)};
+    return {w.Gengo, fnExportDecimal(w.ee), fnExportDecimal(w.mm), fnExportDecimal(w.dd)};
 }
 
 // The 5 % limit of assets acquired before 2007-04-01: the fiscal year begins on or after
@@ -348,7 +363,7 @@ QStringList fnTeigakuhouRow(const TKsSisanRec& r, const TACCINF& acc)
     v[7] = d.day;
     v[11] = months(r.SYOUKIKANSTR, r.SYOUKIKANEND);
     v[12] = months(acc.StartMNum12, acc.EndMNum12);
-    v[13] = QString::number(r.TAIYOUYY);
+    v[13] = fnExportDecimal(r.TAIYOUYY);
     v[14] = v[16] = fnExportAmount(r.SYUTOKIN);
     v[17] = v[20] = fnExportAmount(r.MATUMISYOUKIN);
     v[21] = fnExportAmount(r.SYOUKINKEI);
@@ -392,10 +407,10 @@ QStringList fnTeirituhouRow(const TKsSisanRec& r, const TACCINF& acc)
     v[5] = v[10] = d.year;
     v[6] = v[11] = d.month;
     v[7] = d.day;
-    v[8] = r.HasTEIRITU250 ? QString::number(r.TEIRITU250) : QStringLiteral("0");
+    v[8] = r.HasTEIRITU250 ? fnExportDecimal(r.TEIRITU250) : QStringLiteral("0");
     v[12] = months(r.SYOUKIKANSTR, r.SYOUKIKANEND);
     v[13] = months(acc.StartMNum12, acc.EndMNum12);
-    v[14] = QString::number(r.TAIYOUYY);
+    v[14] = fnExportDecimal(r.TAIYOUYY);
     v[15] = v[17] = fnExportAmount(r.SYUTOKIN);
     v[19] = v[22] = fnExportAmount(r.MATUMISYOUKIN);
     v[23] = fnExportAmount(r.SYOUKINKEI);
@@ -455,7 +470,7 @@ QStringList fnKintouSyokyakuRow(const TKsSisanRec& r)
     v[5] = d.year;
     v[6] = d.month;
     v[7] = fnExportAmount(r.KISOKIN);
-    v[8] = QString::number(rtl::checkedMul(r.TAIYOUYY, 12));
+    v[8] = fnExportDecimal(rtl::checkedMul(r.TAIYOUYY, 12));
     v[9] = months(r.SYOUKIKANSTR, r.SYOUKIKANEND);
     v[10] = v[11] = fnExportAmount(r.SYOUKINKEI);
     return v;
@@ -515,7 +530,7 @@ QStringList fnLeaseRow(const TKsSisanRec& r)
     v[29] = fnExportAmount(r.SYUTOKIN);
     v[30] = fnExportAmount(r.ZANKAHOSYOUGAKU);
     v[31] = fnExportAmount(r.SYUTOKIN - r.ZANKAHOSYOUGAKU);
-    v[37] = QString::number(r.TAIYOUYY);
+    v[37] = fnExportDecimal(r.TAIYOUYY);
     v[38] = months(r.SYOUKIKANSTR, r.SYOUKIKANEND);
     v[39] = fnExportAmount(r.FUTUSYOUKIN);
     return v;

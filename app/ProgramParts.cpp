@@ -5,9 +5,9 @@
 #include "comm/DataTusinForm.h"
 #include "common/ProcessValues.h"
 #include "data/DataInfomation.h"
-#include "datasets/DataSentakuBox.h"
-#include "datasets/DataSentakuListCtl.h"
-#include "ledger/BalanceEngineInstall.h"
+#include "datasets/selection/DataSentakuBox.h"
+#include "datasets/lists/DataSentakuListCtl.h"
+#include "ledger/BalanceEngineSetup.h"
 
 #include <QtGlobal>
 
@@ -22,5 +22,5 @@ void installProgramParts()
     installDataListRows();
     installDataSelectionScreen();
     installDataTusinScreen();
-    installBalanceEngineHooks();
+    installBalanceEngine();
 }

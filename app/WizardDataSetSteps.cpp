@@ -1,6 +1,6 @@
 #include "app/WizardDataSetSteps.h"
 
-#include "app/CloudShareLink.h"
+#include "app/CloudShareSeams.h"
 #include "app/ExportSession.h"
 #include "app/IntermediateFile.h"
 #include "app/ScreenLauncher.h"
@@ -13,7 +13,7 @@
 #include "common/WindowHelpers.h"
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
-#include "datasets/DataSentakuListCtl.h"
+#include "datasets/lists/DataSentakuListCtl.h"
 #include "platform/MessageSink.h"
 #include "ui/AnimeProgressDialog.h"
 #include "ui/PlugInFormRegistry.h"

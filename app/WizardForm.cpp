@@ -1,6 +1,6 @@
 #include "app/WizardForm.h"
 
-#include "app/CloudShareLink.h"
+#include "app/CloudShareSeams.h"
 #include "app/ExportTextSplitter.h"
 #include "app/IntermediateFile.h"
 #include "app/LogonBox.h"
@@ -13,7 +13,7 @@
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
 #include "data/DataModuleSeams.h"
-#include "datasets/DataSentakuListCtl.h"
+#include "datasets/lists/DataSentakuListCtl.h"
 #include "platform/CallerWindow.h"
 #include "platform/MessageSink.h"
 #include "ui/AnimeProgressDialog.h"

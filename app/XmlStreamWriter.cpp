@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <cstring>
 
 #include <libxml/tree.h>
 
@@ -14,8 +15,6 @@ namespace {
 
 // Bytes collected before they go to the file.
 constexpr qsizetype kChunk = 256 * 1024;
-// Distinct non-plain values kept encoded; the cache starts again when it is full.
-constexpr qsizetype kValueCacheSize = 4096;
 
 QString fromXml(const xmlChar* s) { return QString::fromUtf8(reinterpret_cast<const char*>(s)); }
 
@@ -132,22 +131,32 @@ void TXmlStreamWriter::attribute(const QString& Attr, const QString& Value)
 {
     if (!m_startTagOpen)
         throw std::logic_error("an attribute after the content of its element");
-    const QString attr = TXmlSaveDoc::fnXmlConvKinsokuWord(Attr);
-    if (attr.isEmpty())
-        return;
-    auto it = m_attrNames.constFind(attr);
+    // The names are few and come again on every record: each is converted and checked once.
+    auto it = m_attrNames.constFind(Attr);
     if (it == m_attrNames.constEnd()) {
-        xmltext::checkName(attr, true, "attribute");
+        const QString attr = TXmlSaveDoc::fnXmlConvKinsokuWord(Attr);
         QByteArray encoded;
-        xmltext::appendCp932(encoded, attr);
-        it = m_attrNames.insert(attr, encoded);
+        if (!attr.isEmpty()) {
+            xmltext::checkName(attr, true, "attribute");
+            xmltext::appendCp932(encoded, attr);
+        }
+        it = m_attrNames.insert(Attr, encoded);
     }
-    QByteArray value;
-    xmltext::appendAttrValue(value, xmltext::pieces(TXmlSaveDoc::fnXmlConvKinsokuWord(Value), true, "attribute value"));
+    if (it->isEmpty())
+        return;
     m_buf += ' ';
     put(*it);
     m_buf += "=\"";
-    put(value);
+    if (isVerbatim(Value)) {
+        // A record's number: neither the conversion nor the escaping changes it.
+        for (const QChar ch : Value)
+            m_buf += static_cast<char>(ch.unicode());
+    } else {
+        QByteArray value;
+        xmltext::appendAttrValue(value,
+                                 xmltext::pieces(TXmlSaveDoc::fnXmlConvKinsokuWord(Value), true, "attribute value"));
+        put(value);
+    }
     m_buf += '"';
 }
 
@@ -178,29 +187,16 @@ void TXmlStreamWriter::leaf(const Name& NodeName, const QString& Value)
         put(NodeName.empty);
         return;
     }
-    put(NodeName.open);
-    appendValue(Value);
-    put(NodeName.close);
-}
-
-void TXmlStreamWriter::appendValue(const QString& value)
-{
-    if (isVerbatim(value)) {
-        for (const QChar ch : value)
-            m_buf += static_cast<char>(ch.unicode());
-        return;
-    }
-    const auto it = m_values.constFind(value);
-    if (it != m_values.constEnd()) {
-        put(*it);
-        return;
-    }
-    QByteArray encoded;
-    xmltext::appendCharData(encoded, xmltext::pieces(TXmlSaveDoc::fnXmlConvKinsokuWord(value), true, "text"));
-    if (m_values.size() >= kValueCacheSize)
-        m_values.clear();
-    m_values.insert(value, encoded);
-    put(encoded);
+    // The tags and the value in one piece of room, cut to what was written.
+    const std::size_t start = m_buf.size();
+    const auto openSize = static_cast<std::size_t>(NodeName.open.size());
+    const auto closeSize = static_cast<std::size_t>(NodeName.close.size());
+    m_buf.resize(start + openSize + xmltext::convertedCharDataRoom(Value) + closeSize);
+    char* o = m_buf.data() + start;
+    std::memcpy(o, NodeName.open.constData(), openSize);
+    o = xmltext::writeConvertedCharData(o + openSize, Value);
+    std::memcpy(o, NodeName.close.constData(), closeSize);
+    m_buf.resize(static_cast<std::size_t>(o + closeSize - m_buf.data()));
 }
 
 void TXmlStreamWriter::appendStartTag(TXmlNode node)

@@ -74,7 +74,6 @@ public:
 private:
     void closeStartTag();
     void beginChild();
-    void appendValue(const QString& value);
     void appendStartTag(TXmlNode node);
     void appendNode(TXmlNode node);
     static void appendStartTagTo(QByteArray& out, TXmlNode node);
@@ -90,8 +89,5 @@ private:
     bool m_startTagOpen = false;
     bool m_rootWritten = false;
     QHash<QString, Name> m_names;
-    QHash<QString, QByteArray> m_attrNames;
-    // Encoded texts of values that need more than the plain-ASCII path; records repeat
-    // many of them (era names, account names).
-    QHash<QString, QByteArray> m_values;
+    QHash<QString, QByteArray> m_attrNames; // as given: converted, checked, encoded; empty when none
 };

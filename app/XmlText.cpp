@@ -6,6 +6,11 @@
 
 #include <libxml/tree.h>
 
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+
 namespace xmltext {
 
 namespace {
@@ -97,6 +102,35 @@ void appendEscaped(QByteArray& out, const QString& run, Escape escape)
             escaped += ch;
     }
     appendCp932(out, escaped);
+}
+
+// Code page 932 per character of the basic plane, looked up once per character and kept:
+// 0 not looked up yet; otherwise kKnown with either kCharRef (written as "&#N;") or the
+// number of bytes (1 or 2) in bits 16 to 17 and the bytes in bits 0 to 15, first byte high.
+// A character held the same alone as within a text (code page 932 keeps no state), so
+// the bytes of a text are those of its characters.
+constexpr std::uint32_t kKnown = 0x80000000u;
+constexpr std::uint32_t kCharRef = 0x40000000u;
+std::atomic<std::uint32_t> g_cp932[0x10000];
+
+std::uint32_t cp932Entry(char16_t c)
+{
+    std::uint32_t e = g_cp932[c].load(std::memory_order_relaxed);
+    if (e)
+        return e;
+    e = kKnown | kCharRef;
+    const QString ch(QChar{c});
+    // As the piece list does: ASCII always goes to the converter, the rest only when it
+    // comes back as the same character.
+    if (c < 0x80 || cp932HoldsExactly(ch)) {
+        if (const auto bytes = platform::toCp932Strict(ch); bytes && (bytes->size() == 1 || bytes->size() == 2)) {
+            const auto b0 = static_cast<unsigned char>(bytes->at(0));
+            e = bytes->size() == 1 ? kKnown | (1u << 16) | b0
+                                   : kKnown | (2u << 16) | (b0 << 8) | static_cast<unsigned char>(bytes->at(1));
+        }
+    }
+    g_cp932[c].store(e, std::memory_order_relaxed);
+    return e;
 }
 
 } // namespace
@@ -207,6 +241,87 @@ void appendAttrValue(QByteArray& out, const std::vector<Piece>& ps)
         else
             appendAttrValue(out, p.text);
     }
+}
+
+char* writeConvertedCharData(char* begin, const QString& value)
+{
+    const char16_t* p = reinterpret_cast<const char16_t*>(value.utf16());
+    const qsizetype n = value.size();
+    char* o = begin;
+    const auto put = [&o](const char* text, std::size_t len) {
+        std::memcpy(o, text, len);
+        o += len;
+    };
+    const auto charRef = [&o](char32_t c) {
+        char digits[12];
+        int k = 0;
+        do {
+            digits[k++] = static_cast<char>('0' + c % 10);
+            c /= 10;
+        } while (c);
+        *o++ = '&';
+        *o++ = '#';
+        while (k)
+            *o++ = digits[--k];
+        *o++ = ';';
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'' && c != '\\' &&
+            c != '~') {
+            *o++ = static_cast<char>(c); // code page 932 holds these as they are
+            continue;
+        }
+        switch (c) {
+        case '&': put("&amp;amp;", 9); continue;
+        case '<': put("&amp;lt;", 8); continue;
+        case '>': put("&amp;gt;", 8); continue;
+        case '"': put("&amp;quot;", 10); continue;
+        case '\'': put("&amp;apos;", 10); continue;
+        case '\r': put("&#13;", 5); continue;
+        default: break;
+        }
+        bool carried = c >= 0x20 || c == '\t' || c == '\n';
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            if (c <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF) {
+                // Beyond the basic plane: code page 932 holds none of it.
+                charRef(QChar::surrogateToUcs4(c, p[i + 1]));
+                ++i;
+                continue;
+            }
+            carried = false;
+        }
+        if (c == 0xFFFE || c == 0xFFFF)
+            carried = false;
+        if (!carried) {
+            // The piece list raises the error that names the character (its bytes, were
+            // there any, fit the same room: no unit takes more than ten).
+            QByteArray bytes;
+            appendCharData(bytes, pieces(TXmlSaveDoc::fnXmlConvKinsokuWord(value), true, "text"));
+            if (static_cast<std::size_t>(bytes.size()) > convertedCharDataRoom(value))
+                throw std::logic_error("converted text beyond its room");
+            std::memcpy(begin, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+            return begin + bytes.size();
+        }
+        const std::uint32_t e = cp932Entry(c);
+        if (e & kCharRef) {
+            charRef(c);
+        } else if (((e >> 16) & 3u) == 1) {
+            *o++ = static_cast<char>(e & 0xFF);
+        } else {
+            *o++ = static_cast<char>((e >> 8) & 0xFF);
+            *o++ = static_cast<char>(e & 0xFF);
+        }
+    }
+    return o;
+}
+
+void appendConvertedCharData(std::string& out, const QString& value)
+{
+    const std::size_t start = out.size();
+    out.resize(start + convertedCharDataRoom(value));
+    char* end = writeConvertedCharData(out.data() + start, value);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 } // namespace xmltext

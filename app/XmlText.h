@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string>
 #include <vector>
 
 // The text rules that the two XML writers (the document TXmlSaveDoc and the sequential
@@ -44,5 +45,18 @@ void appendAttrValue(QByteArray& out, const std::vector<Piece>& ps);
 // The same for one run of text.
 void appendCharData(QByteArray& out, const QString& run);
 void appendAttrValue(QByteArray& out, const QString& run);
+
+// A value as the file holds it in character data, in one pass: the writer's entity
+// conversion (fnXmlConvKinsokuWord) and the document's escaping together, so that each of
+// the five special characters arrives escaped twice ("&" as "&amp;amp;"), a carriage return
+// as "&#13;", the rest in code page 932 and a character it cannot hold exactly as "&#N;".
+// The bytes are those of appendCharData(pieces(fnXmlConvKinsokuWord(value), true, "text"));
+// a character that XML cannot carry raises the same EXmlValueError.
+void appendConvertedCharData(std::string& out, const QString& value);
+// The same into room the caller has made: at least convertedCharDataRoom(value) bytes from
+// `out` (the longest form of a unit, "&amp;quot;" or "&#1114111;" for a pair, takes ten);
+// answers the end of what was written.
+inline std::size_t convertedCharDataRoom(const QString& value) { return static_cast<std::size_t>(value.size()) * 10; }
+char* writeConvertedCharData(char* out, const QString& value);
 
 } // namespace xmltext

@@ -9,7 +9,7 @@
 #include "print/PrintEngine.h"
 #include "platform/NamedMutex.h"
 #include "platform/TerminationRequest.h"
-#include "ui/InputDlgInstall.h"
+#include "ui/InputDlgSetup.h"
 #include "ui/QtTexts.h"
 
 #include <QApplication>
@@ -64,7 +64,7 @@ int main(int argc, char** argv)
     // What only the program with windows installs.
     installMessage2Sink();
     installUiScriptFromEnvironment();
-    InitInputDlgBox();
+    installInputDlgBox();
     // The print library's definition and printer device; a failure is logged and leaves
     // printing off, the wizard itself does not need it.
     PrintEngineStart();

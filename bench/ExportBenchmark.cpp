@@ -1,24 +1,34 @@
 // velmar-bench-export: measures the export on registers of 1,000, 10,000 and 100,000
-// assets and prints, per size, the time and the peak memory of the export tool's code path
-// and of a baseline measured in the same run: the same rows read with one plain select and
-// an XML tree of the same shape (the same sections, records and leaves) built and saved
-// with libxml2 alone. Each measurement runs in a process of its own, so that each peak is
-// its own; the time is the best of three runs.
+// assets against two floors measured in the same run, on the same data set:
 //
-//   velmar-bench-export [--work DIR] [--keep] [SIZE...]
+//   floor (a): the export's own six selects, as the export runs them and in its order,
+//              fetched row by row into the statement's row buffer (the database layer's
+//              forward-only statement, whose fetch is the engine's fetchNext into one
+//              message buffer; no field is converted), plus the export's
+//              byte count written the way the export writes it (a temporary file in the
+//              target's folder, the same chunks, unbuffered, synced and renamed);
+//   floor (b): the same with one select of every row in the order of the file.
+//
+// Each measurement runs in a process of its own, so that each peak memory is its own.
+// The three are paired: every round runs each once, in an order shuffled per round, and
+// the ratios are the medians of the rounds' own ratios, so that a machine whose load
+// changes between rounds moves the export and its floors together.
+//
+//   velmar-bench-export [--work DIR] [--keep] [--rounds N] [--seed S] [SIZE...]
+//   velmar-bench-export --measure-export|--measure-floor-a|--measure-floor-b ROOT OUT [BYTES]
 //
 // The data roots are built in DIR (default: a temporary folder, removed afterwards unless
 // --keep): the schema once, then per size one data set filled by one prepared statement in
-// one transaction.
+// one transaction. The second form runs one measurement on a kept data root (for a
+// profiler).
 
 #include "tools/export/StderrMessages.h"
 #include "tools/sampleset/AssetRegister.h"
 #include "tools/sampleset/DataRoot.h"
 
 #include "app/ExportSession.h"
-#include "app/FixedAssetSchedules.h"
 #include "app/ProgramParts.h"
-#include "app/XmlWriter.h"
+#include "platform/firebird/Database.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
@@ -26,24 +36,34 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QSaveFile>
 #include <QTemporaryDir>
-
-#include <libxml/tree.h>
-#include <libxml/xmlsave.h>
 
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace {
 
-// --- The two measured runs (each in a child process) -------------------------------------
+// --- The measured runs (each in a child process) -----------------------------------------
 
+// The peak resident memory of this process's own image (VmHWM). getrusage's maximum is
+// no good here: Linux carries it over an exec, so every child would report at least what
+// the parent held when it forked (the data set just built).
 long peakKiB()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
@@ -77,111 +97,128 @@ int measureExport(const QString& root, const QString& out)
     return report(ns, outcome.end == TExportEnd::Created ? 0 : 1);
 }
 
-const QStringList& tagsOf(int method)
+// The fiscal year of the bench's data set (buildRoot below), the period of the
+// small-amount select.
+const QDate kKishu(2024, 4, 1);
+const QDate kKimatu(2025, 3, 31);
+
+QByteArray methodSelect(int method)
 {
-    switch (method) {
-    case 1: return kTeigakuhouTags;
-    case 2: return kTeirituhouTags;
-    case 3: return kKintouSyokyakuTags;
-    case 4: return kIkkatuSyokyakuTags;
-    case 5: return kSyogakuSyokyakuTags;
-    default: return kLeaseTags;
-    }
+    return "SELECT KS.*,K.KNAME FROM KS_SISAN KS\n"
+           "INNER JOIN KAMOKUMST K ON (KS.KCODE=K.KCODE)\n"
+           "WHERE KS.GSHOUHOU=" +
+           QByteArray::number(method) +
+           "\n"
+           "ORDER BY KS.KANRI,KS.REC";
 }
 
-// The floor of the export: one select of every register row with its account's name, and
-// a document of REPORT, SYSTEM, BASIC and DATA with one section per method, one record per
-// asset and the export's leaves per record, saved in Shift_JIS.
-int measureBaseline(const QString& dataRoot, const QString& out)
+// The export's selects in the order of the file: straight-line, declining-balance, lease,
+// equal amortisation, small-amount (acquired within the year), lump-sum.
+std::vector<QByteArray> exportSelects()
 {
-    pcXmlInitShiftJis();
+    return {methodSelect(1), methodSelect(2), methodSelect(6), methodSelect(3),
+            "SELECT KS.*,K.KNAME FROM KS_SISAN KS\n"
+            "INNER JOIN KAMOKUMST K ON (KS.KCODE=K.KCODE)\n"
+            "WHERE (KS.GSHOUHOU=5)\n"
+            "AND (KS.SYUTODATE>=:KIKAN1 AND KS.SYUTODATE<=:KIKAN2)\n"
+            "ORDER BY KS.KANRI,KS.REC",
+            methodSelect(4)};
+}
+
+// Every row of the file in one select, in the file's order.
+std::vector<QByteArray> oneSelect()
+{
+    return {"SELECT KS.*,K.KNAME FROM KS_SISAN KS\n"
+            "INNER JOIN KAMOKUMST K ON (KS.KCODE=K.KCODE)\n"
+            "WHERE KS.GSHOUHOU IN (1,2,3,4,6)\n"
+            "OR (KS.GSHOUHOU=5 AND KS.SYUTODATE>=:KIKAN1 AND KS.SYUTODATE<=:KIKAN2)\n"
+            "ORDER BY CASE KS.GSHOUHOU WHEN 1 THEN 1 WHEN 2 THEN 2 WHEN 6 THEN 3 WHEN 3 THEN 4\n"
+            "WHEN 5 THEN 5 ELSE 6 END,KS.KANRI,KS.REC"};
+}
+
+// The floor: the selects fetched row by row into one row buffer through the engine's own
+// interfaces, then `bytes` bytes written as the export writes its file.
+int measureFloor(const QString& dataRoot, const QString& out, qint64 bytes, const std::vector<QByteArray>& selects)
+{
     QElapsedTimer t;
     t.start();
-    sampleset::Connection c(dataFolder(dataRoot) + QStringLiteral("/vsacc2.fdb"));
-    fb::Transaction tr;
-    tr.addDatabase(&c.db());
-    tr.startTransaction();
-    fb::Sql q(&c.db(), &tr);
-    q.setSql(QStringLiteral("SELECT KS.*,K.KNAME FROM KS_SISAN KS\n"
-                            "INNER JOIN KAMOKUMST K ON (KS.KCODE=K.KCODE)\n"
-                            "ORDER BY KS.GSHOUHOU,KS.KANRI,KS.REC"));
-    q.execQuery();
-    const int methodField = [&] {
-        for (int i = 0; i < q.fieldCount(); ++i)
-            if (q.field(i).name() == QStringLiteral("GSHOUHOU"))
-                return i;
-        return 0;
-    }();
-
-    xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
-    xmlNodePtr root = xmlNewNode(nullptr, BAD_CAST "REPORT");
-    xmlDocSetRootElement(doc, root);
-    xmlNodePtr system = xmlNewChild(root, nullptr, BAD_CAST "SYSTEM", nullptr);
-    for (const char* leaf : {"GYOUMUPREFIX", "VERSION", "FUNCTIONID", "CONNECTEDPROGRAMVER", "PROGRAMNAME", "PROGRAMVER"})
-        xmlNewTextChild(system, nullptr, BAD_CAST leaf, BAD_CAST "x");
-    xmlNewChild(root, nullptr, BAD_CAST "BASIC", nullptr);
-    xmlNodePtr data = xmlNewChild(root, nullptr, BAD_CAST "DATA", nullptr);
-    xmlNodePtr section = nullptr;
-    int currentMethod = -1, line = 0;
-    QList<QByteArray> tagNames;
-    std::vector<QByteArray> values(static_cast<std::size_t>(q.fieldCount()));
-    while (!q.eof()) {
-        for (int i = 0; i < q.fieldCount(); ++i)
-            values[static_cast<std::size_t>(i)] = q.field(i).asString().toUtf8();
-        const int method = q.field(methodField).asInteger();
-        if (method != currentMethod) {
-            currentMethod = method;
-            section = xmlNewChild(data, nullptr, BAD_CAST QByteArray("HJK" + QByteArray::number(method)).constData(), nullptr);
-            tagNames.clear();
-            for (const QString& tag : tagsOf(method))
-                tagNames << tag.toUtf8();
-            line = 0;
+    qint64 rows = 0;
+    try {
+        sampleset::Connection c(dataFolder(dataRoot) + QStringLiteral("/vsacc2.fdb"));
+        fb::Transaction tr;
+        tr.addDatabase(&c.db());
+        tr.startTransaction();
+        for (const QByteArray& sql : selects) {
+            fb::Sql q(&c.db(), &tr);
+            q.setSql(QString::fromLatin1(sql));
+            if (q.findParam(QStringLiteral("KIKAN1"))) {
+                q.paramByName(QStringLiteral("KIKAN1")).setDateTime(kKishu.startOfDay());
+                q.paramByName(QStringLiteral("KIKAN2")).setDateTime(kKimatu.startOfDay());
+            }
+            for (q.execQuery(); !q.eof(); q.next())
+                ++rows;
+            q.close();
         }
-        xmlNodePtr record = xmlNewChild(section, nullptr, BAD_CAST "MEISAI", nullptr);
-        xmlNewProp(record, BAD_CAST "line", BAD_CAST QByteArray::number(++line).constData());
-        for (int i = 0; i < tagNames.size(); ++i)
-            xmlNewTextChild(record, nullptr, BAD_CAST tagNames[i].constData(),
-                            BAD_CAST values[static_cast<std::size_t>(i) % values.size()].constData());
-        q.next();
+        tr.commit();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "floor select failed: %s\n", e.what());
+        return report(t.nsecsElapsed(), 1);
     }
-    q.close();
-    tr.commit();
-    const int saved = xmlSaveFormatFileEnc(QFile::encodeName(out).constData(), doc, "Shift_JIS", 0);
-    xmlFreeDoc(doc);
+    // The export's way of writing: chunks of 256 KiB, unbuffered, to a temporary file in
+    // the target's folder, synced and renamed over the target.
+    constexpr qint64 kChunk = 256 * 1024;
+    const std::string chunk(static_cast<std::size_t>(kChunk), 'x');
+    QSaveFile file(out);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return report(t.nsecsElapsed(), 1);
+    for (qint64 left = bytes; left > 0; left -= kChunk) {
+        const qint64 n = std::min(left, kChunk);
+        if (file.write(chunk.data(), n) != n)
+            return report(t.nsecsElapsed(), 1);
+    }
+    const bool committed = file.commit();
     const qint64 ns = t.nsecsElapsed();
-    return report(ns, saved < 0 ? 1 : 0);
+    return report(ns, committed && rows > 0 ? 0 : 1);
 }
 
 // --- The parent: the data roots and the table ------------------------------------------
 
-struct Measure {
-    double ms = 0;    // best of the runs
-    double peakMiB = 0; // the greatest peak of the runs
-    bool ok = true;
+// One child's run: its time and peak memory; ok false when it failed.
+struct Run {
+    double ms = 0;
+    double peakMiB = 0;
+    bool ok = false;
 };
 
-Measure runChild(const QString& mode, const QString& root, const QString& out, int runs)
+Run runChild(const QString& mode, const QString& root, const QString& out, qint64 bytes = 0)
 {
-    Measure m;
-    m.ms = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QCoreApplication::applicationFilePath(), {mode, root, out});
-        if (!p.waitForFinished(-1) || p.exitCode() != 0) {
-            m.ok = false;
-            return m;
-        }
-        const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split('\n').last().split(' ');
-        if (parts.size() != 4 || parts[0] != "RESULT" || parts[3] != "0") {
-            m.ok = false;
-            return m;
-        }
-        m.ms = std::min(m.ms, parts[1].toDouble() / 1e6);
-        m.peakMiB = std::max(m.peakMiB, parts[2].toDouble() / 1024.0);
-    }
-    return m;
+    Run r;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList args{mode, root, out};
+    if (bytes > 0)
+        args << QString::number(bytes);
+    p.start(QCoreApplication::applicationFilePath(), args);
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        return r;
+    const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+    if (parts.size() != 4 || parts[0] != "RESULT" || parts[3] != "0")
+        return r;
+    r.ms = parts[1].toDouble() / 1e6;
+    r.peakMiB = parts[2].toDouble() / 1024.0;
+    r.ok = true;
+    return r;
 }
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double maximum(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
 sampleset::CreateDatabase copyOf(const QString& templates)
 {
@@ -209,8 +246,8 @@ double buildRoot(const QString& root, const QString& templates, int size)
     h.listName = QStringLiteral("計測用データ");
     h.shougou = QStringLiteral("株式会社計測");
     h.code = QStringLiteral("B0001");
-    h.kishu = QDate(2024, 4, 1);
-    h.kimatu = QDate(2025, 3, 31);
+    h.kishu = kKishu;
+    h.kimatu = kKimatu;
     h.lumpSumRounding = 1;
     r.createDataSet(copyOf(templates), 1, h);
     const std::vector<sampleset::AssetRow> assets = sampleset::generatedRegister(size);
@@ -232,21 +269,31 @@ int main(int argc, char** argv)
     QStringList args = app.arguments().mid(1);
     if (args.size() == 3 && args[0] == QStringLiteral("--measure-export"))
         return measureExport(args[1], args[2]);
-    if (args.size() == 3 && args[0] == QStringLiteral("--measure-baseline"))
-        return measureBaseline(args[1], args[2]);
+    if (args.size() == 4 && args[0] == QStringLiteral("--measure-floor-a"))
+        return measureFloor(args[1], args[2], args[3].toLongLong(), exportSelects());
+    if (args.size() == 4 && args[0] == QStringLiteral("--measure-floor-b"))
+        return measureFloor(args[1], args[2], args[3].toLongLong(), oneSelect());
 
     QString work;
     bool keep = false;
+    int rounds = 7;
+    unsigned seed = std::random_device{}();
     std::vector<int> sizes;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QStringLiteral("--work") && i + 1 < args.size())
             work = args[++i];
         else if (args[i] == QStringLiteral("--keep"))
             keep = true;
+        else if (args[i] == QStringLiteral("--rounds") && i + 1 < args.size() && args[i + 1].toInt() > 0)
+            rounds = args[++i].toInt();
+        else if (args[i] == QStringLiteral("--seed") && i + 1 < args.size())
+            seed = args[++i].toUInt();
         else if (bool ok = false; args[i].toInt(&ok) > 0 && ok)
             sizes.push_back(args[i].toInt());
         else {
-            std::fprintf(stderr, "usage: velmar-bench-export [--work DIR] [--keep] [SIZE...]\n");
+            std::fprintf(stderr, "usage: velmar-bench-export [--work DIR] [--keep] [--rounds N] [--seed S] [SIZE...]\n"
+                                 "       velmar-bench-export --measure-export|--measure-floor-a|--measure-floor-b ROOT "
+                                 "OUT [BYTES]\n");
             return 2;
         }
     }
@@ -257,40 +304,82 @@ int main(int argc, char** argv)
     if (work.isEmpty())
         work = temp.path();
     QDir().mkpath(work + QStringLiteral("/templates"));
+    std::mt19937 shuffle(seed);
 
-    // "us/asset" includes the start of each run (log-on, connection); "step us/asset" is the
-    // cost of each further asset from the previous size, where a linear export stays level.
-    std::printf("%8s %10s %11s %9s %11s %9s %7s %11s %14s\n", "assets", "insert ms", "export ms", "peak MiB",
-                "baseline ms", "peak MiB", "ratio", "us/asset", "step us/asset");
+    // Times in ms: the median of the rounds and, after the slash, their minimum. "x a" and
+    // "x b" are the medians of each round's export / floor ratio. "own us" is the export's
+    // own work per asset, (export - floor a) / assets, from the medians; "step us" the
+    // export's cost of each further asset from the previous size, where a linear export
+    // stays level. Peaks are the greatest of the rounds.
+    std::printf("rounds %d, seed %u; times in ms as median/min\n", rounds, seed);
+    std::printf("%7s %15s %15s %15s %6s %6s %7s %7s %9s %9s %9s\n", "assets", "export", "floor a", "floor b",
+                "x a", "x b", "own us", "step us", "peak exp", "peak a", "peak b");
     std::fflush(stdout);
     bool failed = false;
     int previousSize = 0;
     double previousMs = 0;
     for (int size : sizes) {
         const QString root = work + QStringLiteral("/root-%1").arg(size);
-        double insertMs = 0;
         try {
-            insertMs = buildRoot(root, work + QStringLiteral("/templates"), size);
+            buildRoot(root, work + QStringLiteral("/templates"), size);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "cannot build the data set of %d assets: %s\n", size, e.what());
             return 1;
         }
         const QString out = root + QStringLiteral("/out.xml");
-        const Measure e = runChild(QStringLiteral("--measure-export"), root, out, 3);
-        const Measure b = runChild(QStringLiteral("--measure-baseline"), root, root + QStringLiteral("/baseline.xml"), 3);
-        if (!e.ok || !b.ok) {
-            std::fprintf(stderr, "the %s run of %d assets failed\n", e.ok ? "baseline" : "export", size);
+        const QString floorOut = root + QStringLiteral("/floor.xml");
+        // A first unmeasured run of each warms the caches and gives the file's size.
+        if (!runChild(QStringLiteral("--measure-export"), root, out).ok) {
+            std::fprintf(stderr, "the export of %d assets failed\n", size);
             failed = true;
             continue;
         }
+        const qint64 bytes = QFileInfo(out).size();
+        const QString modes[] = {QStringLiteral("--measure-export"), QStringLiteral("--measure-floor-a"),
+                                 QStringLiteral("--measure-floor-b")};
+        runChild(modes[1], root, floorOut, bytes);
+        runChild(modes[2], root, floorOut, bytes);
+        std::vector<double> ms[3], peak[3], ratioA, ratioB;
+        bool ok = true;
+        for (int round = 0; round < rounds && ok; ++round) {
+            int order[] = {0, 1, 2};
+            std::shuffle(std::begin(order), std::end(order), shuffle);
+            Run r[3];
+            for (int m : order) {
+                r[m] = runChild(modes[m], root, m == 0 ? out : floorOut, m == 0 ? 0 : bytes);
+                if (!r[m].ok) {
+                    std::fprintf(stderr, "the %s run of %d assets failed\n", qPrintable(modes[m].mid(10)), size);
+                    ok = false;
+                    break;
+                }
+            }
+            if (!ok)
+                break;
+            for (int m = 0; m < 3; ++m) {
+                ms[m].push_back(r[m].ms);
+                peak[m].push_back(r[m].peakMiB);
+            }
+            ratioA.push_back(r[0].ms / r[1].ms);
+            ratioB.push_back(r[0].ms / r[2].ms);
+        }
+        if (!ok) {
+            failed = true;
+            continue;
+        }
+        const double exportMs = median(ms[0]);
         QByteArray step("-");
         if (previousSize > 0 && size > previousSize)
-            step = QByteArray::number((e.ms - previousMs) * 1000.0 / (size - previousSize), 'f', 1);
-        std::printf("%8d %10.0f %11.1f %9.1f %11.1f %9.1f %7.2f %11.1f %14s\n", size, insertMs, e.ms, e.peakMiB, b.ms,
-                    b.peakMiB, e.ms / b.ms, e.ms * 1000.0 / size, step.constData());
+            step = QByteArray::number((exportMs - previousMs) * 1000.0 / (size - previousSize), 'f', 1);
+        auto cell = [](const std::vector<double>& v) {
+            return QByteArray::number(median(v), 'f', 1) + '/' + QByteArray::number(minimum(v), 'f', 1);
+        };
+        std::printf("%7d %15s %15s %15s %6.2f %6.2f %7.1f %7s %9.1f %9.1f %9.1f\n", size, cell(ms[0]).constData(),
+                    cell(ms[1]).constData(), cell(ms[2]).constData(), median(ratioA), median(ratioB),
+                    (exportMs - median(ms[1])) * 1000.0 / size, step.constData(), maximum(peak[0]), maximum(peak[1]),
+                    maximum(peak[2]));
         std::fflush(stdout);
         previousSize = size;
-        previousMs = e.ms;
+        previousMs = exportMs;
     }
     return failed ? 1 : 0;
 }

@@ -8,26 +8,100 @@ function(velmar_warnings target)
   target_compile_options(${target} PRIVATE ${VELMAR_WARNINGS})
 endfunction()
 
-# velmar_library(<name> [DEPENDS libs...])
-# Sources: every *.cpp and *.h directly in the calling folder (and its subfolders named in
-# SUBDIRS). Tests: tests/<label>/*.cpp for each label.
+# Precompiled headers: the standard and Qt headers most files include, parsed once for the
+# libraries and once for the test programs (libraries are compiled position-independent,
+# programs not, and GCC refuses a precompiled header made with the other setting). Every
+# library and test program reuses one of the two; a file that includes fewer still sees
+# them, so a missing include shows only in a build without them (-DVELMAR_PCH=OFF).
+# GCC also refuses the header where a macro given on its command line is missing, so the
+# two are made with the fewest: Qt Core and Gui's (every library has them through
+# platform), with Widgets' folders but not its QT_WIDGETS_LIB, which only the level of
+# platform and the database schema lack. QtTest stays out: its headers test macros whose
+# values differ from folder to folder (QT_TESTCASE_BUILDDIR).
+option(VELMAR_PCH "Precompile the common standard, Qt and GoogleTest headers" ON)
+set(VELMAR_PCH_HEADERS
+    <algorithm> <array> <cmath> <cstdint> <functional> <memory> <optional> <stdexcept> <utility> <vector>
+    <QByteArray> <QChar> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QPointer>
+    <QRegularExpression> <QSaveFile> <QString> <QStringList> <QTimer> <QVariant>
+    <QColor> <QFont> <QKeyEvent> <QMouseEvent> <QPainter>
+    <QApplication> <QComboBox> <QDialog> <QLabel> <QLineEdit> <QPlainTextEdit> <QPushButton> <QWidget>)
+if(VELMAR_PCH)
+  function(velmar_pch_target target)
+    target_link_libraries(${target} PRIVATE Qt6::Gui)
+    target_include_directories(${target} SYSTEM PRIVATE $<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    velmar_warnings(${target})
+  endfunction()
+  add_library(velmar_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  velmar_pch_target(velmar_pch ${VELMAR_PCH_HEADERS})
+  add_executable(velmar_test_pch ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  target_link_libraries(velmar_test_pch PRIVATE GTest::gtest_main)
+  velmar_pch_target(velmar_test_pch <gtest/gtest.h> ${VELMAR_PCH_HEADERS})
+endif()
+
+# velmar_use_pch(<target> LIBRARY|PROGRAM): the target reuses the shared precompiled headers.
+function(velmar_use_pch target kind)
+  if(NOT VELMAR_PCH)
+    return()
+  endif()
+  if(kind STREQUAL "LIBRARY")
+    target_precompile_headers(${target} REUSE_FROM velmar_pch)
+  else()
+    target_precompile_headers(${target} REUSE_FROM velmar_test_pch)
+  endif()
+endfunction()
+
+# Unity builds: a target's files are compiled eight to a unit, which saves most of what
+# each file costs beyond its own code (loading the precompiled header, the same inline
+# functions and templates compiled and described again). Files of one unit share one scope:
+# a file that has a file-local name (anonymous namespace, static) that another file of the
+# same target has too, that defines macros or that uses a namespace for the whole file is
+# kept out with velmar_unity_skip() in its folder, because there the names would clash or,
+# worse, overload each other without a word (scripts/unity-clashes.sh lists such names).
+# -DVELMAR_UNITY=OFF compiles file by file.
+option(VELMAR_UNITY "Compile each target's files in batches (unity build)" ON)
+function(velmar_unity target)
+  if(VELMAR_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
+# velmar_unity_skip(<files...>): files of the calling folder compiled on their own.
+function(velmar_unity_skip)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
+# velmar_library(<name> [DEPENDS libs...] [PRIVATE_LINKS libs...] [SUBDIRS dirs...] [EXCLUDE files...])
+# DEPENDS: the libraries of the project below this one and what this library's headers
+# expose (linked PUBLIC); scripts/check-layers.sh reads it. PRIVATE_LINKS: the third-party
+# libraries only this library's sources use. Sources: every *.cpp and *.h directly in the
+# calling folder (and its subfolders named in SUBDIRS) but the files named in EXCLUDE.
+# Tests: tests/<label>/*.cpp for each label.
 function(velmar_library name)
-  cmake_parse_arguments(A "" "" "DEPENDS;SUBDIRS" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPENDS;PRIVATE_LINKS;SUBDIRS;EXCLUDE" ${ARGN})
   set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   foreach(sub ${A_SUBDIRS})
     list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.h)
   endforeach()
   file(GLOB srcs CONFIGURE_DEPENDS ${patterns})
+  foreach(f ${A_EXCLUDE})
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+  endforeach()
   if(NOT srcs)
     set(srcs ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPENDS})
+  target_link_libraries(${name} PRIVATE ${A_PRIVATE_LINKS})
   velmar_warnings(${name})
-  velmar_tests(${name})
+  velmar_use_pch(${name} LIBRARY)
+  velmar_unity(${name})
+  velmar_tests(${name} ${A_PRIVATE_LINKS})
 endfunction()
 
+# velmar_tests(<lib> [links...]): the test programs of the calling folder. They see their
+# library from inside, so they also link what it links privately (links...).
 function(velmar_tests lib)
   foreach(label unit db server gui e2e)
     file(GLOB tsrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/${label}/*.cpp
@@ -35,9 +109,11 @@ function(velmar_tests lib)
     if(tsrcs)
       set(exe ${lib}_${label}_tests)
       add_executable(${exe} ${tsrcs})
-      target_link_libraries(${exe} PRIVATE ${lib} testkit GTest::gtest)
+      target_link_libraries(${exe} PRIVATE ${lib} ${ARGN} testkit GTest::gtest Qt6::Widgets)
       target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
       velmar_warnings(${exe})
+      velmar_use_pch(${exe} PROGRAM)
+      velmar_unity(${exe})
       # One CTest entry per test program: starting a sanitized Qt program costs more
       # than most single tests, so the tests of a program run in one process. The
       # environment (locale, time zone, lock folder, server) is set by the test kit's

@@ -3,7 +3,7 @@
 
 #include "comm/CommNotAvailable.h"
 #include "comm/ExchangeSettings.h"
-#include "comm/HostDisplayHooks.h"
+#include "comm/HostDisplaySeams.h"
 #include "comm/TusinSettiPas.h"
 #include "common/AccInf.h"
 #include "common/ConstantTables.h"

@@ -1,7 +1,7 @@
 #include "common/FbErrorReport.h"
 
 #include "common/AppTerminate.h"
-#include "common/DataModuleLinks.h"
+#include "common/DatabaseSeams.h"
 #include "common/FbErrorText.h"
 #include "common/ProcessValues.h"
 #include "common/RtlDateTime.h"
@@ -40,7 +40,7 @@ QString nowText()
 // The data set's database name as the logs show it: empty while no data module exists.
 QString datDatabaseName()
 {
-    IDataModuleLinks* links = dataModuleLinks();
+    IDatabaseSeams* links = databaseSeams();
     return links ? links->datDatabase().databaseName() : QString();
 }
 

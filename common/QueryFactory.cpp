@@ -1,6 +1,6 @@
 #include "common/QueryFactory.h"
 
-#include "common/DataModuleLinks.h"
+#include "common/DatabaseSeams.h"
 #include "platform/firebird/Statement.h"
 
 namespace {
@@ -8,7 +8,7 @@ namespace {
 template <class T>
 std::unique_ptr<T> newStatement(const QString& dataBase, bool snapshot)
 {
-    IDataModuleLinks* dm = dataModuleLinks();
+    IDatabaseSeams* dm = databaseSeams();
     if (!dm)
         return nullptr;
     try {

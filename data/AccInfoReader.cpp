@@ -13,7 +13,7 @@
 #include "common/Scrambler.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
-#include "data/BalanceEngineHooks.h"
+#include "data/BalanceEngineSeams.h"
 #include "data/DataModule.h"
 #include "data/DataVersion.h"
 #include "data/MyNumberScramble.h"
@@ -440,7 +440,7 @@ TBrZaimuDataType TDM::GetZaimuDataType(int ADataType, int ACodeType)
 {
     const TBrZaimuDataType variant = ADataType == 3 && ACodeType == 1 ? brztDunholt : brztBasic;
     const bool medical = variant == brztDunholt;
-    IBalanceEngineHooks& engine = balanceEngineHooks();
+    IBalanceEngineSeams& engine = balanceEngineSeams();
     engine.pcSetLayoutTables(medical);
     engine.SetSikinguriRecord(medical);
     return variant;

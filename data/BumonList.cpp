@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <stdexcept>
+
 namespace {
 
 QString s(fb::Sql& q, const char* name) { return q.fieldByName(QLatin1String(name)).asString(); }
@@ -152,22 +154,15 @@ void TBumonList::fill(const QString& ASCODE, bool AAssigned)
     FIBSQL1.close();
 
     if (FExFieldSansyoFlg) {
-        // A merge walk over both orders: a code that is never met (a group's code that is
-        // no department's) uses up the rest, and the rows after it get no extra field.
+        // Group rows look their code up as well: a group code that is no department's
+        // finds no text.
         FIBSQL2.close();
         FIBSQL2.setSql(QStringLiteral("SELECT BCODE,XSTR FROM BUMONMST\n"
                                       "ORDER BY BCODE"));
         FIBSQL2.execQuery();
-        for (TBumonListRec& r : FBumonListRec) {
-            if (r.CODE.isEmpty())
-                continue;
-            while (!FIBSQL2.eof() && s(FIBSQL2, "BCODE") != r.CODE)
-                FIBSQL2.next();
-            if (FIBSQL2.eof())
-                break;
-            r.ExField = s(FIBSQL2, "XSTR");
-        }
+        const QHash<QString, QString> texts = masterlist::exFieldsByCode(FIBSQL2, QStringLiteral("BCODE"));
         FIBSQL2.close();
+        masterlist::applyExFields(FBumonListRec, texts, [](const TBumonListRec& r) { return r.CODE; });
     }
 }
 
@@ -227,42 +222,60 @@ void TBumonList::UpdateExField(const QString& ABCODE, const QString& AExField)
 bool TBumonList::InsertTempBumonGroup(const QString& AGCODE, const QString& ABumonList)
 {
     const QStringList lines = ABumonList.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    // Rows inserted before an error stay: the transaction is committed in every case.
-    return masterlist::runQuiet(FIBSQL1.transaction(), false, [&] {
-        if (!DeleteTempBumonGroup(AGCODE))
-            return false;
-        FIBSQL1.close();
-        FIBSQL1.setSql(QStringLiteral("INSERT INTO GROUPMST(GCODE,GNAME)\n"
-                                      "VALUES(:GCODE,:GNAME)"));
-        FIBSQL1.paramByName(QStringLiteral("GCODE")).setString(AGCODE);
-        FIBSQL1.paramByName(QStringLiteral("GNAME")).setString(QStringLiteral(u"部門比較ワーク"));
-        FIBSQL1.execute();
-        FIBSQL1.setSql(QStringLiteral("INSERT INTO GROUPLIST(GCODE,BCODE)\n"
-                                      "VALUES(:GCODE,:BCODE)"));
-        for (const QString& line : lines) {
-            if (blank(line))
-                continue;
+    // The group is made whole or not at all, so no half group stays and a group of that
+    // code made before is as it was after a failure.
+    try {
+        fb::TransactionGuard guard(*FIBSQL1.transaction());
+        masterlist::runAllOrNothing(FIBSQL1, !guard.startedHere(), QStringLiteral("TEMPBUMONGROUP"), [&] {
+            if (!DeleteTempBumonGroup(AGCODE))
+                throw std::runtime_error("the work group could not be deleted");
+            FIBSQL1.close();
+            FIBSQL1.setSql(QStringLiteral("INSERT INTO GROUPMST(GCODE,GNAME)\n"
+                                          "VALUES(:GCODE,:GNAME)"));
             FIBSQL1.paramByName(QStringLiteral("GCODE")).setString(AGCODE);
-            FIBSQL1.paramByName(QStringLiteral("BCODE")).setString(line);
+            FIBSQL1.paramByName(QStringLiteral("GNAME")).setString(QStringLiteral(u"部門比較ワーク"));
             FIBSQL1.execute();
-        }
-        FIBSQL1.close();
+            FIBSQL1.setSql(QStringLiteral("INSERT INTO GROUPLIST(GCODE,BCODE)\n"
+                                          "VALUES(:GCODE,:BCODE)"));
+            for (const QString& line : lines) {
+                if (blank(line))
+                    continue;
+                FIBSQL1.paramByName(QStringLiteral("GCODE")).setString(AGCODE);
+                FIBSQL1.paramByName(QStringLiteral("BCODE")).setString(line);
+                FIBSQL1.execute();
+            }
+            FIBSQL1.close();
+        });
+        guard.commit();
         return true;
-    });
+    } catch (const std::exception&) {
+        FIBSQL1.close();
+    }
+    return false;
 }
 
 bool TBumonList::DeleteTempBumonGroup(const QString& AGCODE)
 {
-    // The group's members (GROUPLIST) go with it through the database's cascading key.
-    return masterlist::runQuiet(FIBSQL1.transaction(), false, [&] {
-        FIBSQL1.close();
-        FIBSQL1.setSql(QStringLiteral("DELETE FROM GROUPMST\n"
-                                      "WHERE GCODE=:GCODE"));
-        FIBSQL1.paramByName(QStringLiteral("GCODE")).setString(AGCODE);
-        FIBSQL1.execute();
-        FIBSQL1.close();
+    // The members first: a database without the cascading key keeps no rows that would
+    // stop a new work group of the same code. Both go, or neither.
+    try {
+        fb::runInTransaction(*FIBSQL1.transaction(), fb::EndRule::RollBack, [&] {
+            for (const QString& sql : {QStringLiteral("DELETE FROM GROUPLIST\n"
+                                                      "WHERE GCODE=:GCODE"),
+                                       QStringLiteral("DELETE FROM GROUPMST\n"
+                                                      "WHERE GCODE=:GCODE")}) {
+                FIBSQL1.close();
+                FIBSQL1.setSql(sql);
+                FIBSQL1.paramByName(QStringLiteral("GCODE")).setString(AGCODE);
+                FIBSQL1.execute();
+            }
+            FIBSQL1.close();
+        });
         return true;
-    });
+    } catch (const std::exception&) {
+        FIBSQL1.close();
+    }
+    return false;
 }
 
 QString TBumonList::GetBumonKosei(const QString& AGCODE)

@@ -49,9 +49,10 @@ public:
     static bool IsBumonListSakusei(int ABLType);
     // Errors reach the caller without a report.
     void UpdateExField(const QString& ABCODE, const QString& AExField);
-    // Work groups: made of the codes in ABumonList (one per line), deleted, and read back
-    // as codes each followed by a carriage return. Nothing is reported; failures answer
-    // false (or what was read).
+    // Work groups: made of the codes in ABumonList (one per line), deleted with their
+    // members, and read back as codes each followed by a carriage return. Nothing is
+    // reported; failures answer false (or what was read). A work group is made whole or
+    // not at all, also inside a caller's transaction.
     bool InsertTempBumonGroup(const QString& AGCODE, const QString& ABumonList);
     bool DeleteTempBumonGroup(const QString& AGCODE);
     QString GetBumonKosei(const QString& AGCODE);

@@ -98,7 +98,7 @@ TDM::TDM()
     QObject::connect(&TimerFormClose, &QTimer::timeout, &TimerFormClose, [this] { TimerFormCloseTimer(); });
     QObject::connect(&TimerSyoriKidou, &QTimer::timeout, &TimerSyoriKidou, [this] { TimerSyoriKidouTimer(); });
 
-    setDataModuleLinks(this);
+    installDatabaseSeams(this);
     // The module answers the system settings' two steps itself unless a part (or a
     // test) has installed its own.
     if (!installedSharedGridStyles())
@@ -109,8 +109,8 @@ TDM::TDM()
 
 TDM::~TDM()
 {
-    if (dataModuleLinks() == this)
-        setDataModuleLinks(nullptr);
+    if (databaseSeams() == this)
+        installDatabaseSeams(nullptr);
     if (installedSharedGridStyles() == this)
         setSharedGridStyles(nullptr);
     if (installedSystemDBVersionReader() == this)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/AccInf.h"
-#include "common/DataModuleLinks.h"
+#include "common/DatabaseSeams.h"
 #include "common/Enumerations.h"
 #include "common/RowRecords.h"
 #include "data/DataModuleSeams.h"
@@ -32,7 +32,7 @@
 // database, the selected data set's database, the previous-year database and the
 // file-transfer database) with their transactions, shared queries and statements, the
 // event procedure and the services. Screens and lists use its components directly; the
-// common library reaches them through IDataModuleLinks. One instance, DM, created by the
+// common library reaches them through IDatabaseSeams. One instance, DM, created by the
 // program (and by tests); everything runs on the user-interface thread.
 //
 // Database names. Paths on this system are Linux paths: where the database name joins a
@@ -51,7 +51,7 @@ public:
     QPointer<QWidget> Tag;
 };
 
-class TDM : public IDataModuleLinks,
+class TDM : public IDatabaseSeams,
             public IAccFileTests,
             public IDamageCheck,
             public ISharedGridStyles,
@@ -520,7 +520,7 @@ public:
     // Whether the rule gives the server form: the connection kind is not stand-alone.
     static bool fnUsesServerForm();
 
-    // --- IDataModuleLinks ---------------------------------------------------------------
+    // --- IDatabaseSeams ---------------------------------------------------------------
     fb::Database& defDatabase() override { return IBDatabaseDEF; }
     fb::Transaction& defTransaction() override { return IBTransactionDEF; }
     fb::Database& datDatabase() override { return IBDatabaseDAT; }

@@ -6,7 +6,6 @@
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
-#include "data/SqlTextParts.h"
 
 #include <QRegularExpression>
 
@@ -134,15 +133,15 @@ bool TDM::UpdateSiwakeNippouLinkKey(const QString& AOLDBCODE, const QString& ANE
                                       "WHERE (SWKREC=:SWKREC)"));
         IBQACC1.prepare();
         IBQACC2.close();
-        // The code is written into the pattern with its quotes doubled; the pattern's own
-        // wildcards in a code are kept apart by the test of each key's start below.
+        // "old code;" as a bound prefix: "%", "_" or a quote in a code is only itself.
         IBQACC2.setSql(QStringLiteral("SELECT SWKREC,LINKKEY FROM SIWAKE_VIEW\n"
-                                      "WHERE (TAISHAKU=1) AND (LINKKUB=7) AND (LINKKEY LIKE '%1;%')\n"
-                                      "ORDER BY SWKREC")
-                           .arg(sqlLiteralText(oldCode)));
+                                      "WHERE (TAISHAKU=1) AND (LINKKUB=7) AND (LINKKEY STARTING WITH :LINKKEY)\n"
+                                      "ORDER BY SWKREC"));
+        IBQACC2.paramByName(QStringLiteral("LINKKEY")).setString(oldKey);
         IBQACC2.open();
         for (; !IBQACC2.eof(); IBQACC2.next()) {
             QString key = IBQACC2.fieldByName(QStringLiteral("LINKKEY")).asString();
+            // The column's collation may compare more loosely than the code is spelt.
             if (!key.startsWith(oldKey))
                 continue;
             key.replace(occurrence, QString(newKey).replace(QLatin1Char('\\'), QStringLiteral("\\\\")));

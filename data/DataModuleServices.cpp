@@ -7,7 +7,7 @@
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
 #include "data/DataVersion.h"
-#include "data/InputDlgLink.h"
+#include "data/InputDlgSeams.h"
 
 #include <QGuiApplication>
 #include <QMetaObject>

@@ -26,24 +26,6 @@ QString joined(const QStringList& AItems, const QString& AFormat, const QString&
     return out;
 }
 
-// The extra fields of the rows, in list order, from a result in the same order: each row
-// with a code takes XSTR of the first result row from the current one on whose code
-// matches, and the walk stays on that row; a code that is never met uses up the rest.
-template <class Rec, class Code>
-void mergeExFields(fb::Sql& AResult, std::vector<Rec>& ARows, const char* ACodeColumn, Code&& ACodeOf)
-{
-    for (Rec& r : ARows) {
-        const QString code = ACodeOf(r);
-        if (code.isEmpty())
-            continue;
-        while (!AResult.eof() && s(AResult, ACodeColumn) != code)
-            AResult.next();
-        if (AResult.eof())
-            break;
-        r.ExField = s(AResult, "XSTR");
-    }
-}
-
 } // namespace
 
 // --- Accounts ------------------------------------------------------------------------------
@@ -176,8 +158,9 @@ void TKamokuList::readExFields()
     FIBSQL2.setSql(QStringLiteral("SELECT GROUPM0,KCODE,USERCODE,XSTR FROM KAMOKUMST\n"
                                   "ORDER BY GROUPM0,USERCODE"));
     FIBSQL2.execQuery();
-    mergeExFields(FIBSQL2, FKamokuListRec, "KCODE", [](const TKamokuListRec& r) { return r.CODE; });
+    const QHash<QString, QString> texts = masterlist::exFieldsByCode(FIBSQL2, QStringLiteral("KCODE"));
     FIBSQL2.close();
+    masterlist::applyExFields(FKamokuListRec, texts, [](const TKamokuListRec& r) { return r.CODE; });
 }
 
 int TKamokuList::GetListIndex(const QString& AUSERCODE) const
@@ -356,8 +339,9 @@ void THojoList::fill(const QString& ASCODE, const QString& AUSERCODE)
                                       "ORDER BY HM.HCODE"));
         FIBSQL2.paramByName(QStringLiteral("USERCODE")).setString(AUSERCODE);
         FIBSQL2.execQuery();
-        mergeExFields(FIBSQL2, FHojoListRec, "HCODE", [](const THojoListRec& r) { return r.CODE; });
+        const QHash<QString, QString> texts = masterlist::exFieldsByCode(FIBSQL2, QStringLiteral("HCODE"));
         FIBSQL2.close();
+        masterlist::applyExFields(FHojoListRec, texts, [](const THojoListRec& r) { return r.CODE; });
     }
 }
 

@@ -91,6 +91,8 @@ public:
     QString Item(int AIndex) const;
     QString ItemGCODE(int AIndex) const;
     QString ItemCode(int AIndex) const;
+    // ItemCode under the name of its getter, as the consolidation reads it.
+    QString ItemGetterCode(int AIndex) const { return ItemCode(AIndex); }
     QString ItemUserCode(int AIndex) const;
     QString ItemName(int AIndex) const;
     QString ItemBPFlg(int AIndex) const;

@@ -6,7 +6,7 @@
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
 #include "data/DataModule.h"
-#include "data/InputDlgLink.h"
+#include "data/InputDlgSeams.h"
 #include "data/MyNumberScramble.h"
 #include "platform/firebird/Error.h"
 

@@ -60,9 +60,10 @@ public:
     // The operator tables of the system database (level names, menu and process rights,
     // the operators, the group's SYSDEF rows) saved to a UTF-8 text file and put back
     // (UserListBackup.cpp). The restore keeps the restoring operator AOpCode (a code of
-    // GroupID): his row stays and his saved settings go into SystemDef only. Failures are
-    // reported and answer false; a restore file that cannot be read raises before
-    // anything changes.
+    // GroupID): his row stays and his saved settings go into SystemDef only; the file's
+    // operators and settings of other groups are left out. The tables change all or
+    // nothing. Failures are reported and answer false; a restore file that cannot be read
+    // raises before anything changes.
     bool BackupRecored(const QString& AFile);
     bool RestoreRecored(const QString& AFile, int AOpCode);
 

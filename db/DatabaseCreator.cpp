@@ -35,6 +35,29 @@ DataSetVariant variantForDataKind(int dataKind)
     return dataKind == 3 ? DataSetVariant::Medical : DataSetVariant::General;
 }
 
+EngineVariant engineVariantFor(int dataKind, int codeKind)
+{
+    return dataKind == 3 && codeKind == 1 ? EngineVariant::Medical : EngineVariant::General;
+}
+
+EngineVariant defaultEngineVariant(DataSetVariant variant)
+{
+    return variant == DataSetVariant::Medical ? EngineVariant::Medical : EngineVariant::General;
+}
+
+QString engineVariantName(EngineVariant engine)
+{
+    return engine == EngineVariant::Medical ? QStringLiteral("engine-medical") : QStringLiteral("engine-general");
+}
+
+std::optional<EngineVariant> engineVariantFromName(const QString& name)
+{
+    for (EngineVariant engine : {EngineVariant::General, EngineVariant::Medical})
+        if (name.compare(engineVariantName(engine), Qt::CaseInsensitive) == 0)
+            return engine;
+    return std::nullopt;
+}
+
 QString kindName(DatabaseKind kind)
 {
     switch (kind) {
@@ -69,14 +92,22 @@ std::optional<DataSetVariant> variantFromName(const QString& name)
     return std::nullopt;
 }
 
-QStringList DatabaseCreator::scripts(DatabaseKind kind, DataSetVariant variant)
+QStringList DatabaseCreator::engineScripts(EngineVariant engine)
+{
+    // The trial-balance work both sets share, then the set's own procedures.
+    return scriptsIn(QStringLiteral(":/db/dataset/engine-shared")) +
+           scriptsIn(QStringLiteral(":/db/dataset/") + engineVariantName(engine));
+}
+
+QStringList DatabaseCreator::scripts(DatabaseKind kind, DataSetVariant variant, std::optional<EngineVariant> engine)
 {
     switch (kind) {
     case DatabaseKind::System:
         return scriptsIn(QStringLiteral(":/db/system"));
     case DatabaseKind::DataSet:
         return scriptsIn(QStringLiteral(":/db/dataset")) +
-               scriptsIn(QStringLiteral(":/db/dataset/") + variantName(variant));
+               scriptsIn(QStringLiteral(":/db/dataset/") + variantName(variant)) +
+               engineScripts(engine.value_or(defaultEngineVariant(variant)));
     case DatabaseKind::FileMan:
         return scriptsIn(QStringLiteral(":/db/fileman"));
     }
@@ -85,7 +116,7 @@ QStringList DatabaseCreator::scripts(DatabaseKind kind, DataSetVariant variant)
 
 void DatabaseCreator::create(DatabaseKind kind, const QString& name, const CreateOptions& options)
 {
-    createFromScripts(name, scripts(kind, options.variant), options);
+    createFromScripts(name, scripts(kind, options.variant, options.engine), options);
 }
 
 void DatabaseCreator::createFromScripts(const QString& name, const QStringList& scriptFiles,
@@ -129,6 +160,11 @@ void DatabaseCreator::runScripts(fb::Database& db, const QStringList& scriptFile
 {
     for (const QString& path : scriptFiles)
         runScript(db, path, readScript(path));
+}
+
+void DatabaseCreator::installEngineProcedures(fb::Database& db, EngineVariant engine)
+{
+    runScripts(db, engineScripts(engine));
 }
 
 void DatabaseCreator::runScript(fb::Database& db, const QString& scriptName, const QString& text)

@@ -2,6 +2,7 @@
 
 #include "common/AccInf.h"
 #include "ledger/LayoutTables.h"
+#include "ledger/LedgerError.h"
 
 #include <cmath>
 
@@ -14,6 +15,9 @@ void pcInitBalanceRecs(rtl::DynArray<TBALANCE>& Rows, rtl::DynArray<TQSORT>& Sor
 {
     for (int i = 0; i <= Rows.high(); ++i) {
         pcClearBalanceRec(Rows[i]);
+        if (i > SortKeys.high())
+            throw ELedgerError(QStringLiteral("clearing the rows and keys"),
+                               QStringLiteral("key %1 outside the keys 0..%2").arg(i).arg(SortKeys.high()));
         TQSORT& key = SortKeys[i];
         key.Key = HIGH_KEY;
         key.Rec = i;

@@ -9,7 +9,8 @@
 // The row arrays of the balance engine. A caller owns an array of balance rows and an
 // array of sort keys, both fnBalanceRecMax entries long; a reading clears them, gives one
 // row to every total line and account it shows, keys those rows and sorts the keys. Every
-// routine checks its indexes against both arrays: an index outside raises rtl::RangeError.
+// routine checks its indexes against both arrays: an index outside raises a range error
+// (ELedgerError, the engine's one error type, or the array's own rtl::RangeError).
 //
 // The readings expect freshly sized arrays (every row zeroed, no breakdown lines), as the
 // accounting-data loader makes them before each reading: pcInitBalanceRecs clears only the
@@ -33,7 +34,7 @@ inline constexpr int TRUNCATE_MODE = 0;
 int fnBalanceRecMax();
 
 // Clears every row (pcClearBalanceRec) and sets every key i to the high key with Rec i, in
-// ascending order; a key array shorter than the row array raises rtl::RangeError at the
+// ascending order; a key array shorter than the row array raises ELedgerError at the
 // first missing key, after the rows before it were cleared.
 void pcInitBalanceRecs(rtl::DynArray<TBALANCE>& Rows, rtl::DynArray<TQSORT>& SortKeys);
 

@@ -4,10 +4,8 @@
 #include "common/ConsumptionTax.h"
 #include "common/TextColumns.h"
 #include "ledger/BalanceRows.h"
+#include "ledger/LedgerError.h"
 #include "platform/firebird/Statement.h"
-
-#include <cfenv>
-#include <cmath>
 
 TCodeFilter TCodeFilter::operator&&(const TCodeFilter& other) const
 {
@@ -66,7 +64,9 @@ TCodeFilter fnMakeCodeFilter(const QString& AKind, const TCalcSisanhyoSettingRec
         return singleCode(AKind, prefix, code);
 
     AAux.close();
-    const bool byDivision = facility && AccInf.DATATYPE == 3 && ASetting.BalanceType == 1 &&
+    // Medical-corporation data is the engine's medical variant, as the readings that call
+    // the direct trial balance decide it (data kind 3 with code kind 1).
+    const bool byDivision = facility && AccInf.ZaimuDataType == brztDunholt && ASetting.BalanceType == 1 &&
                             (ASetting.JigyoKbn == 1 || ASetting.JigyoKbn == 2 || ASetting.JigyoKbn == 4 ||
                              ASetting.JigyoKbn == 8);
     if (byDivision) {
@@ -98,28 +98,10 @@ TCodeFilter fnMakeCodeFilter(const QString& AKind, const TCalcSisanhyoSettingRec
     return f;
 }
 
-namespace {
-
-// The product of a sum and a weight, kept to four decimals with the fifth rounded half to
-// even, as the money type converts a floating value.
-Currency weighted(Currency sum, double weight)
-{
-    const double scaled = static_cast<double>(sum.raw()) * weight;
-    if (!std::isfinite(scaled) || scaled >= 9.2233720368547758e18 || scaled < -9.2233720368547758e18)
-        throw CurrencyOverflow("weighted tax sum out of range");
-    const int previous = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double even = std::nearbyint(scaled);
-    std::fesetround(previous);
-    return Currency::fromRaw(static_cast<std::int64_t>(even));
-}
-
-} // namespace
-
 void pcAddTaxSums(TDirectPassState& P, int AKubun, const QString& ABCode, bool AWeighted)
 {
-    rtl::Array<double, 1, 16> w;
-    w.fill(1.0);
+    rtl::Array<THaibunRatio, 1, 16> w;
+    w.fill(THaibunRatio::fromMicro(1000000));
     if (AWeighted)
         w = P.Haibun;
 
@@ -140,12 +122,12 @@ void pcAddTaxSums(TDirectPassState& P, int AKubun, const QString& ABCode, bool A
     q.execQuery();
     while (!q.eof()) {
         const int m = q.fieldByName(QStringLiteral("MNUM")).asInteger();
-        if (m < 1 || m > 16)
-            throw rtl::RangeError(QStringLiteral("KAMOKU_TAX period %1 outside 1..16").arg(m));
+        checkLedgerRange(m, 1, 16, QStringLiteral("period"),
+                         QStringLiteral("reading the tax sums of kind %1 from KAMOKU_TAX").arg(AKubun));
         const Currency kar = q.fieldByName(QStringLiteral("SUM_KARI_TAX")).asCurrency();
         const Currency kas = q.fieldByName(QStringLiteral("SUM_KASI_TAX")).asCurrency();
-        P.KarSum[m] += fnRoundTax(TRUNCATE_MODE, weighted(kar, w[m]));
-        P.KasSum[m] += fnRoundTax(TRUNCATE_MODE, weighted(kas, w[m]));
+        P.KarSum[m] += fnHaibunWeight(kar, w[m]);
+        P.KasSum[m] += fnHaibunWeight(kas, w[m]);
         q.next();
     }
     q.close();

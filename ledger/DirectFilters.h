@@ -2,6 +2,7 @@
 
 #include "common/CheckedArray.h"
 #include "common/RowRecords.h"
+#include "ledger/HaibunWeight.h"
 #include "platform/Currency.h"
 
 #include <QString>
@@ -34,7 +35,8 @@ struct TCodeFilter {
 // - a single code (SGROUP / BGROUP not 0): the code as it is, or no filter when it is
 //   blank;
 // - a group (SGROUP / BGROUP 0): the member codes in the order the database returns them,
-//   read with AAux (whose transaction must be active); for medical-corporation data with
+//   read with AAux (whose transaction must be active); for medical-corporation data (the
+//   engine's medical variant, AccInf.ZaimuDataType 1) with
 //   balance type 1 and a business division 1, 2, 4 or 8, the facilities of that division
 //   (SISETUMST.DH_JIGYOU) take the group's place. A blank group code without members
 //   gives no filter; a group that names no member gives the condition that matches
@@ -48,7 +50,7 @@ struct TDirectPassState {
     TCalcSisanhyoSettingRec Setting;
     TCodeFilter SFilter; // facility filter
     TCodeFilter Filter;  // facility and department filters combined
-    rtl::Array<double, 1, 16> Haibun{};  // allocation ratios of the periods (1.0 = 100 %)
+    rtl::Array<THaibunRatio, 1, 16> Haibun{}; // allocation ratios of the periods (exact decimals)
     rtl::Array<Currency, 1, 16> KarSum; // debit sums of the periods
     rtl::Array<Currency, 1, 16> KasSum; // credit sums of the periods
 };
@@ -58,6 +60,6 @@ struct TDirectPassState {
 // another department (the common department of an allocating pass) under the facility
 // filter and that department. With AWeighted each period's sums are weighted by the pass's
 // allocation ratio; every weighted sum is kept to four decimals (half to even) and then
-// truncated to whole units. A period outside 1 to 16 raises rtl::RangeError; a sum that
+// truncated to whole units (fnHaibunWeight). A period outside 1 to 16 raises ELedgerError; a sum that
 // does not fit an amount raises CurrencyOverflow.
 void pcAddTaxSums(TDirectPassState& P, int AKubun, const QString& ABCode, bool AWeighted);

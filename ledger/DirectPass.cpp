@@ -1,12 +1,13 @@
 #include "ledger/DirectPass.h"
 
 #include "common/AccInf.h"
-#include "common/DataModuleLinks.h"
+#include "common/DatabaseSeams.h"
 #include "common/QueryFactory.h"
 #include "common/TextColumns.h"
-#include "data/DataModuleSeams.h"
+#include "ledger/DirectSteps.h"
 #include "ledger/KojinGroups.h"
 #include "ledger/LayoutTables.h"
+#include "ledger/LedgerError.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
@@ -19,9 +20,10 @@ IDirectPassSteps* g_steps = nullptr;
 // The first account row of the medical layout.
 constexpr int MEDICAL_STARTNUM = 61;
 
+// The engine's medical variant (data kind 3 with code kind 1), as the readings decide it.
 bool medicalData()
 {
-    return AccInf.DATATYPE == 3;
+    return AccInf.ZaimuDataType == brztDunholt;
 }
 
 std::unique_ptr<fb::Sql> newSql()
@@ -45,10 +47,11 @@ int intField(fb::Sql& q, const char* name)
 void checkRow(const TDirectPass& P, int i)
 {
     if (i < 0 || i > P.Rows.high() || i > P.SortKeys.high())
-        throw rtl::RangeError(QStringLiteral("row %1 outside the rows 0..%2 or the keys 0..%3")
-                                  .arg(i)
-                                  .arg(P.Rows.high())
-                                  .arg(P.SortKeys.high()));
+        throw ELedgerError(QStringLiteral("placing account %1").arg(P.KCode),
+                           QStringLiteral("row %1 outside the rows 0..%2 or the keys 0..%3")
+                               .arg(i)
+                               .arg(P.Rows.high())
+                               .arg(P.SortKeys.high()));
 }
 
 QStringList mainStatement(int layout, const TCodeFilter& facility, TCodeFilter& bound)
@@ -56,21 +59,24 @@ QStringList mainStatement(int layout, const TCodeFilter& facility, TCodeFilter& 
     const bool medical = medicalData();
     QStringList l;
     if (layout == 0) {
-        l << QStringLiteral("SELECT DISTINCT KM.GROUPM1,KM.GROUPM2")
+        // The accounts that have balance rows of an existing branch, department and
+        // sub-account: each account is asked once whether it has any.
+        l << QStringLiteral("SELECT KM.GROUPM1,KM.GROUPM2")
           << (medical ? QStringLiteral(",KM.GROUPR1,KM.GROUPR2,KM.GROUPM3")
                       : QStringLiteral(",GROUPM1 AS GROUPR1,GROUPM2 AS GROUPR2,GROUPM1 AS GROUPM3"))
-          << QStringLiteral(",KM.KCODE,KM.USERCODE,KM.KNAME,KM.BPFLG,KM.DAC")
-          << QStringLiteral("FROM  KAMOKU_SZ MAIN") << QStringLiteral("INNER JOIN SISETUMST SM ON(MAIN.SCODE=SM.SCODE)")
+          << QStringLiteral(",KM.KCODE,KM.USERCODE,KM.KNAME,KM.BPFLG,KM.DAC") << QStringLiteral("FROM KAMOKUMST KM")
+          << QStringLiteral("WHERE EXISTS (SELECT 1 FROM KAMOKU_SZ MAIN")
+          << QStringLiteral("INNER JOIN SISETUMST SM ON(MAIN.SCODE=SM.SCODE)")
           << QStringLiteral("INNER JOIN BUMONMST  BM ON(MAIN.BCODE=BM.BCODE)")
-          << QStringLiteral("INNER JOIN KAMOKUMST KM ON(MAIN.KCODE=KM.KCODE)")
-          << QStringLiteral("INNER JOIN HOJOMST   HM ON(MAIN.KCODE=HM.KCODE AND MAIN.HCODE=HM.HCODE)");
+          << QStringLiteral("INNER JOIN HOJOMST   HM ON(MAIN.KCODE=HM.KCODE AND MAIN.HCODE=HM.HCODE)")
+          << QStringLiteral("WHERE (MAIN.KCODE=KM.KCODE)");
         if (!facility.empty()) {
             // Only the facilities restrict the accounts: the department filter does not.
             QString c = facility.Condition;
-            l << QStringLiteral("WHERE ") + c.replace(QStringLiteral("SCODE"), QStringLiteral("MAIN.SCODE"));
+            l << QStringLiteral("AND ") + c.replace(QStringLiteral("SCODE"), QStringLiteral("MAIN.SCODE"));
             bound = facility;
         }
-        l << QStringLiteral("ORDER BY KM.GROUPM1,KM.USERCODE");
+        l << QStringLiteral(")") << QStringLiteral("ORDER BY KM.GROUPM1,KM.USERCODE");
         return l;
     }
     if (layout < 1 || layout > 4)
@@ -94,12 +100,10 @@ QStringList mainStatement(int layout, const TCodeFilter& facility, TCodeFilter& 
 // Layouts 1 to 4: whether the account has balance-master rows under the pass's filters.
 bool hasBalanceRows(TDirectPass& P)
 {
-    fb::Sql& q = P.State.Sql2;
-    q.close();
     QStringList l{QStringLiteral("SELECT COUNT(*) AS RECCNT FROM KAMOKU_SZ"), QStringLiteral("WHERE (KCODE=:KCODE)")};
     if (!P.State.Filter.empty())
         l << QStringLiteral("AND ") + P.State.Filter.Condition;
-    q.setSql(l.join(QLatin1Char('\n')));
+    fb::Sql& q = P.Statements.get(l);
     q.paramByName(QStringLiteral("KCODE")).setString(P.KCode);
     P.State.Filter.bind(q);
     q.execQuery();
@@ -221,6 +225,19 @@ void setKey(TDirectPass& P)
 
 } // namespace
 
+fb::Sql& TPassStatements::get(const QStringList& ALines)
+{
+    const QString text = ALines.join(QLatin1Char('\n'));
+    auto it = m_statements.find(text);
+    if (it == m_statements.end()) {
+        it = m_statements.emplace(text, newSql()).first;
+        it->second->setSql(text);
+    } else {
+        it->second->close();
+    }
+    return *it->second;
+}
+
 void setDirectPassSteps(IDirectPassSteps* ASteps)
 {
     g_steps = ASteps;
@@ -229,15 +246,14 @@ void setDirectPassSteps(IDirectPassSteps* ASteps)
 IDirectPassSteps& directPassSteps()
 {
     if (!g_steps)
-        throw ENotAvailable(
-            QStringLiteral(u"残高テーブルからの試算表の金額計算は、このバージョンではまだ利用できません。"));
+        return directStepsGeneral();
     return *g_steps;
 }
 
 int fnReadSisanhyoDirectPass(rtl::DynArray<TBALANCE>& Rows, rtl::DynArray<TQSORT>& SortKeys,
                              TCalcSisanhyoSettingRec ASetting, std::uint8_t AMode)
 {
-    IDataModuleLinks* dm = dataModuleLinks();
+    IDatabaseSeams* dm = databaseSeams();
     if (!dm)
         throw fb::Error(QStringLiteral("no data set is open"));
     fb::Transaction& tr = dm->datSnapshotTransaction();

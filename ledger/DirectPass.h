@@ -5,12 +5,33 @@
 #include "ledger/DirectFilters.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace fb {
 class Sql;
 }
+
+// The statements of one pass by their text: each is made and prepared once and serves every
+// account of the pass, closed and ready for its parameters.
+class TPassStatements {
+public:
+    fb::Sql& get(const QStringList& ALines);
+
+private:
+    std::map<QString, std::unique_ptr<fb::Sql>> m_statements;
+};
+
+// The sums of one sub-account of the current account as the standard layout reads them.
+struct TDirectSubSums {
+    QString HCode, HName;
+    rtl::Array<Currency, 1, 16> Kar, Kas;
+    Currency Opening;
+};
 
 // One reading pass of the direct trial balance: the build pass (mode 1) makes a row for
 // every account (layout 0) or for every line of an external statement layout (layouts 1
@@ -27,12 +48,21 @@ struct TDirectPass {
     int Row = 0;            // the row of the current account
     int LineCount = 0;      // layouts 1 to 4, build pass: accounts on the current line
     QString KCode;          // the current account
+    int Sign = 1;           // -1: the account enters its financial-statement line with its opening negated
+    TPassStatements Statements;
+    // Standard layout: the current account's period sums by sub-account of the sub-account
+    // master, read with its own sums in one statement.
+    std::vector<TDirectSubSums> SubSums;
+    // Standard layout: the current account's openings by sub-account code (" " its own
+    // part) and how many codes other than " " the balance master holds.
+    std::map<QString, Currency> SubOpenings;
+    int SubCount = 0;
 };
 
 // The steps a pass runs for every account it has placed: its amounts (opening, period
 // sums, allocation, tax sums, balances) and, after its sort key, its sub-account
-// breakdown. They belong to later work; until they are installed a pass raises
-// ENotAvailable at its first account.
+// breakdown. The engine's own steps (ledger/DirectSteps.h) run unless a test installs
+// others.
 class IDirectPassSteps {
 public:
     virtual ~IDirectPassSteps() = default;
@@ -40,16 +70,18 @@ public:
     virtual void pcReadHojoUtiwake(TDirectPass& APass) = 0;
 };
 
-// Installs the steps (not owned); nullptr removes them.
+// Installs other steps (not owned); nullptr restores the engine's own.
 void setDirectPassSteps(IDirectPassSteps* ASteps);
-// The installed steps; ENotAvailable when there are none.
+// The installed steps, or the engine's own.
 IDirectPassSteps& directPassSteps();
 
 // Runs one pass over the rows and keys for the setting in the data set's snapshot
 // transaction (started, and then committed, only when it was not active) and returns the
 // current row when it ends: after a build pass the row of the last account placed (the
 // first account row minus one for none). Accounts of group "9900" are left out. A build
-// pass that needs more rows than the arrays hold raises rtl::RangeError; database errors
-// pass to the caller, and a transaction the pass started then stays as it is.
+// pass that needs more rows than the arrays hold raises ELedgerError (a range error);
+// database errors pass to the caller, and a transaction the pass started is then rolled
+// back. Medical-corporation data is the engine's medical variant (AccInf.ZaimuDataType 1):
+// its accounts start at row 61 and key by GROUPM1; any other data set is general.
 int fnReadSisanhyoDirectPass(rtl::DynArray<TBALANCE>& Rows, rtl::DynArray<TQSORT>& SortKeys,
                              TCalcSisanhyoSettingRec ASetting, std::uint8_t AMode);

@@ -20,6 +20,6 @@ struct TGeneralReading {
     int YousikiKbn = 0;  // statement kind: 1 financial statements, 2 trial balance, 3 balance reading
 };
 
-// Both arrays must hold index i, else rtl::RangeError; a reading checks a row before it
+// Both arrays must hold index i, else ELedgerError (a range error); a reading checks a row before it
 // writes any of it.
 void checkRowAndKey(const TGeneralReading& R, int i);

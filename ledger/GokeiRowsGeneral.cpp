@@ -2,6 +2,7 @@
 
 #include "ledger/BalanceRows.h"
 #include "ledger/LayoutTables.h"
+#include "ledger/LedgerError.h"
 #include "platform/firebird/Statement.h"
 
 #include <algorithm>
@@ -10,10 +11,11 @@
 void checkRowAndKey(const TGeneralReading& R, int i)
 {
     if (i < 0 || i > R.Rows.high() || i > R.SortKeys.high())
-        throw rtl::RangeError(QStringLiteral("row %1 outside the rows 0..%2 or the keys 0..%3")
-                                  .arg(i)
-                                  .arg(R.Rows.high())
-                                  .arg(R.SortKeys.high()));
+        throw ELedgerError(QStringLiteral("trial-balance reading, layout %1").arg(R.LayoutKbn),
+                           QStringLiteral("row %1 outside the rows 0..%2 or the keys 0..%3")
+                               .arg(i)
+                               .arg(R.Rows.high())
+                               .arg(R.SortKeys.high()));
 }
 
 namespace {

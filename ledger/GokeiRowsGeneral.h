@@ -8,5 +8,5 @@
 // the sort key. The financial statements hide lines 1180, 1280 and 1380, other kinds row
 // 47; a department-scope reading (ABumonScope) of a data set that keeps departments hides
 // the balance-sheet lines and the lines 8180 to 8400. A row number outside either array
-// raises rtl::RangeError; database errors pass to the reading.
+// raises ELedgerError; database errors pass to the reading.
 void pcSetGokeiRowsGeneral(TGeneralReading& R, bool ABumonScope);

@@ -10,7 +10,7 @@
 // periods of the financial statements, and the sort keys. For the financial statements
 // (AKessan) and the balance reading's form (ABalanceForm) of a corporation the notes are
 // offset when the system asks for it. Returns the last row filled (KAMOKU_STARTNUM - 1
-// for none). More accounts than rows raise rtl::RangeError; database errors pass to the
+// for none). More accounts than rows raise ELedgerError; database errors pass to the
 // reading.
 int fnSetKamokuRowsGeneral(TGeneralReading& R, bool AKessan, bool ABalanceForm);
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 
 namespace platform {
 
@@ -155,6 +156,48 @@ QString DriveTable::toSystemPath(const QString& localPath) const
     QString rest = d->folder == QLatin1String("/") ? p.mid(1) : p.mid(d->folder.size() + 1);
     rest.replace(QLatin1Char('/'), QLatin1Char('\\'));
     return QString(d->letter) + QStringLiteral(":\\") + rest;
+}
+
+void DriveTable::addDrive(const QString& fileName, const Drive& drive)
+{
+    const QChar letter = drive.letter.toUpper();
+    if (letter < QLatin1Char('A') || letter > QLatin1Char('Z'))
+        throw OsError(QStringLiteral("\"%1\" is not a drive letter.").arg(drive.letter), fileName);
+    if (!QDir::isAbsolutePath(drive.folder))
+        throw OsError(QStringLiteral("The folder of drive %1: is not an absolute path: \"%2\".").arg(letter).arg(drive.folder),
+                      fileName);
+    IniFile ini;
+    QFile f(fileName);
+    if (f.exists()) {
+        if (!f.open(QIODevice::ReadOnly))
+            throw OsError::openFailed(fileName, f.errorString());
+        QByteArray bytes = f.readAll();
+        f.close();
+        if (!bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.prepend("\xEF\xBB\xBF");
+        ini.fromBytes(bytes);
+        if (!ini.decodedCleanly())
+            throw OsError(QStringLiteral("The drive table \"%1\" is not valid UTF-8; it is left as it is.").arg(fileName),
+                          fileName);
+    }
+    // A section written in lower case is the same letter.
+    for (const QString& section : ini.sections())
+        if (section.trimmed().compare(QString(letter), Qt::CaseInsensitive) == 0)
+            ini.eraseSection(section);
+    const QString section(letter);
+    ini.writeString(section, QStringLiteral("Folder"), cleanLocal(drive.folder));
+    ini.writeInteger(section, QStringLiteral("Network"), drive.network ? 1 : 0);
+    if (!drive.universalName.isEmpty())
+        ini.writeString(section, QStringLiteral("UniversalName"), drive.universalName);
+    bool complete = true;
+    QByteArray out = ini.toBytes(IniFile::Encoding::Utf8, &complete);
+    // The table is read with or without a byte-order mark; it is written without one.
+    if (out.startsWith("\xEF\xBB\xBF"))
+        out.remove(0, 3);
+    QSaveFile save(fileName);
+    if (!complete || !save.open(QIODevice::WriteOnly) || save.write(out) != out.size() || !save.commit())
+        throw OsError(QStringLiteral("The drive table \"%1\" could not be written: %2").arg(fileName, save.errorString()),
+                      fileName);
 }
 
 std::optional<QString> toLocalPath(const QString& path) { return DriveTable::load().toLocalPath(path); }

@@ -28,6 +28,9 @@ namespace platform {
 // Paths keep the form the system gives them and are converted only at the edge, where a
 // file or folder is touched: toLocalPath() turns a stored path into the local one,
 // toSystemPath() turns a local path inside a drive's folder back into the drive form.
+//
+// The table gains a drive through addDrive(), which is how the operator maps a mounted
+// folder as a network drive (there is no system dialog that maps a drive letter here).
 
 struct Drive {
     QChar letter;          // upper case
@@ -63,6 +66,15 @@ public:
 
     // True when `path` begins with a drive letter and a colon.
     static bool hasDriveLetter(const QString& path);
+
+    // Writes `drive` into the table file `fileName` (its section replaced, every other
+    // section, key and comment of the file kept as it was), the file written whole under a
+    // temporary name and put in place. The letter must be A-Z and the folder absolute.
+    // Raises platform::OsError when the drive is not valid, when the file exists but does
+    // not decode cleanly, or when it cannot be written; the file is then as it was.
+    static void addDrive(const QString& fileName, const Drive& drive);
+    // The same on the table of this machine (filePath()).
+    static void addDrive(const Drive& drive) { addDrive(filePath(), drive); }
 
 private:
     std::vector<Drive> m_drives;

@@ -32,6 +32,16 @@ struct TPrintEngineState {
     QString DataFileName;
     bool PrintEngineReady = false;
 
+    // What the print job, its page loop and the preview share.
+    bool PrintCancel = false;    // the operator confirmed the cancel question
+    bool PrintCollate = false;   // the loop prints the copies one after the other
+    bool PrintRangeMode = false; // the job prints a page range
+    int PagesLeft = 0;           // pages the loop may still print in this pass
+    int UnprintableX = 0;        // the printer's unprintable left and top edges, tenths of a mm
+    int UnprintableY = 0;
+    int PreviewZoom = 10;     // the preview's zoom step 5..20 (tenfold = percent)
+    bool PreviewBusy = false; // a preview paint, save or open is running
+
     // What the interpreter shares with the print job and the preview.
     int OffsetX = 0;           // effective left and top margins, tenths of a millimetre
     int OffsetY = 0;

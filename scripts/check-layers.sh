@@ -1,39 +1,142 @@
 #!/usr/bin/env bash
-# A lower library never includes a higher one: 0 platform; then db (the database schema);
-# 1 common; 2 data, print; 3 ledger, ui; 4 comm; 5 datasets; 6 app. The engine plugin udr/
-# stands outside the levels: it includes no library of ours (its tests may use the test
-# kit and the database layer), and nothing includes it.
+# A lower library never includes or links a higher one: 0 platform; then db (the database
+# schema); 1 common; 2 data, print; 3 ledger, ui; 4 comm; 5 datasets; 6 app. A folder uses
+# only folders of a lower level, through its includes ("x/..." and relative "../x/...") and
+# through its library's links in its CMakeLists.txt (velmar_library(... DEPENDS ...) and any
+# target_link_libraries of that library). The engine plugin udr/ stands outside the levels:
+# it includes no library of ours (its tests may use the test kit and the database layer),
+# and nothing includes it. The test kit uses only platform/ and db/, and only tests use it.
+# A third-party library is linked by the folders whose files include its headers, and by no
+# other; Firebird's own headers are included only by the database layer and the plugin.
 set -u
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root" || exit 2
 fail=0
-check() { # folder, forbidden folders...
+report() { # title, hits
+  printf '%s:\n%s\n' "$1" "$2"
+  fail=1
+}
+
+# The levels, ten apart so that a level can be put between two.
+declare -A level=([platform]=0 [db]=10 [common]=20 [data]=30 [print]=30 [ledger]=40 [ui]=40
+                  [comm]=50 [datasets]=60 [app]=70)
+# Each folder's library target, and back.
+declare -A lib_of=([db]=dbschema [udr]=udr [testkit]=testkit) folder_of_lib=()
+for f in "${!level[@]}"; do lib_of[$f]=${lib_of[$f]:-$f}; done
+for f in "${!lib_of[@]}"; do folder_of_lib[${lib_of[$f]}]=$f; done
+levels_re=$(IFS='|'; echo "${!level[*]}")
+sources() { # folder [grep options]: the C++ files of a folder
   local dir=$1; shift
-  [ -d "$dir" ] || return 0
-  for up in "$@"; do
-    if hits=$(grep -rnE "#include[[:space:]]+[\"<]($up)/" "$dir" --include='*.h' --include='*.cpp' 2>/dev/null); then
-      printf '%s includes %s/:\n%s\n' "$dir" "$up" "$hits"
-      fail=1
+  grep -rnE "$@" "$dir" --include='*.h' --include='*.cpp' 2>/dev/null
+}
+# The calls that name a library target in a folder's CMakeLists.txt, comments dropped, one
+# a line: "<function> <target> <arguments...>".
+cmake_calls() { # folder
+  [ -f "$1/CMakeLists.txt" ] || return 0
+  sed -e 's/#.*$//' "$1/CMakeLists.txt" | tr '\n\t' '  ' |
+    grep -oE '(velmar_library|target_link_libraries)[[:space:]]*\([^)]*\)' |
+    sed -E 's/[[:space:]]*\(/ /; s/\)$//; s/[[:space:]]+/ /g'
+}
+
+# 1. Includes by folder name.
+dirs=(); for d in "${!level[@]}"; do [ -d "$d" ] && dirs+=("$d"); done
+levels_list=$(for d in "${!level[@]}"; do printf '%s=%s ' "$d" "${level[$d]}"; done)
+if hits=$([ ${#dirs[@]} -gt 0 ] && grep -rnE "#include[[:space:]]+[\"<]($levels_re)/" "${dirs[@]}" \
+            --include='*.h' --include='*.cpp' 2>/dev/null |
+          awk -v levels="$levels_list" '
+            BEGIN { n = split(levels, kv, " "); for (i = 1; i <= n; i++) { split(kv[i], p, "="); lv[p[1]] = p[2] } }
+            { from = $0; sub(/\/.*/, "", from)
+              to = $0; sub(/^[^:]*:[^:]*:[[:space:]]*#include[[:space:]]+["<]/, "", to); sub(/\/.*/, "", to)
+              if (from != to && lv[to] >= lv[from]) print from " includes " to "/: " $0 }') && [ -n "$hits" ]; then
+  report "upward includes" "$hits"
+fi
+
+# 2. Relative includes: where "../" leads out of the folder, the folder it reaches must be
+# lower (or, for udr/, none of the libraries).
+while IFS= read -r hit; do
+  [ -n "$hit" ] || continue
+  file=${hit%%:*}
+  inc=$(sed -E 's/.*#include[[:space:]]+"([^"]*)".*/\1/' <<<"${hit#*:*:}")
+  resolved=$(realpath -m --relative-to=. "$(dirname "$file")/$inc")
+  from=${file#./}; from=${from%%/*}
+  to=${resolved%%/*}
+  [ "$from" = "$to" ] && continue
+  if [[ $resolved == ../* ]]; then
+    report "$from includes a file outside the tree" "$hit"
+  elif [ "$to" = udr ] || [ "$to" = testkit ] && [[ $file != */tests/* ]]; then
+    report "$from includes $to/" "$hit"
+  elif [ -n "${level[$to]:-}" ]; then
+    if [ -z "${level[$from]:-}" ]; then
+      [ "$from" = udr ] && [[ $file != */tests/* ]] && report "udr includes a library of the project" "$hit"
+    elif [ "${level[$to]}" -ge "${level[$from]}" ]; then
+      report "$from includes $to/" "$hit"
+    fi
+  fi
+done < <(grep -rnE '#include[[:space:]]+"(\./)*\.\./' . --include='*.h' --include='*.cpp' \
+           --exclude-dir=build --exclude-dir=.git 2>/dev/null)
+
+# 3. Links: a library links only libraries of lower levels; udr links none of ours, and no
+# library links udr or the test kit.
+for dir in "${!level[@]}" udr; do
+  [ -d "$dir" ] || continue
+  for dep in $(cmake_calls "$dir" | awk -v t="${lib_of[$dir]}" '$2 == t { for (i = 3; i <= NF; i++) print $i }'); do
+    to=${folder_of_lib[$dep]:-}
+    [ -n "$to" ] || continue
+    if [ "$dir" = udr ] || [ "$to" = udr ] || [ "$to" = testkit ] || [ "$to" = "$dir" ] ||
+       [ "${level[$to]}" -ge "${level[$dir]}" ]; then
+      report "${lib_of[$dir]} links $dep" "$dir/CMakeLists.txt"
     fi
   done
-}
-check platform db common data print ledger ui comm datasets app
-check db common data print ledger ui comm datasets app
-check common data print ledger ui comm datasets app
-check data ledger ui comm datasets app print
-check print ledger ui comm datasets app data
-check ledger ui comm datasets app
-check ui ledger comm datasets app
-check comm datasets app
-check datasets app
-if hits=$(grep -rnE "#include[[:space:]]+[\"<](platform|db|common|data|print|ledger|ui|comm|datasets|app|testkit)/" \
+done
+
+# 4. The engine plugin and the test kit.
+if hits=$(grep -rnE "#include[[:space:]]+[\"<]($levels_re|testkit)/" \
             udr --include='*.h' --include='*.cpp' --exclude-dir=tests 2>/dev/null); then
-  printf 'udr includes a library of the project:\n%s\n' "$hits"
-  fail=1
+  report "udr includes a library of the project" "$hits"
 fi
 if hits=$(grep -rnE "#include[[:space:]]+[\"<]udr/" . --include='*.h' --include='*.cpp' \
             --exclude-dir=udr --exclude-dir=build --exclude-dir=.git 2>/dev/null); then
-  printf 'the engine plugin udr/ is included outside it:\n%s\n' "$hits"
-  fail=1
+  report "the engine plugin udr/ is included outside it" "$hits"
+fi
+if hits=$(grep -rnE "#include[[:space:]]+[\"<]($levels_re)/" testkit --include='*.h' --include='*.cpp' 2>/dev/null |
+            grep -vE "#include[[:space:]]+[\"<](platform|db)/"); then
+  report "testkit includes a library above platform/ and db/" "$hits"
+fi
+if hits=$(grep -rnE "#include[[:space:]]+[\"<]testkit/" . --include='*.h' --include='*.cpp' \
+            --exclude-dir=tests --exclude-dir=testkit --exclude-dir=build --exclude-dir=.git 2>/dev/null); then
+  report "testkit/ is included outside the tests" "$hits"
+fi
+
+# 5. Third-party libraries: the CMake name of each and the headers that show its use. A
+# folder's links are those of any of its targets, tests included.
+third='libxml2       PkgConfig::LIBXML2      libxml/
+libzip        PkgConfig::LIBZIP       zip\.h>
+libcurl       CURL::libcurl           curl/
+OpenSSL       OpenSSL::(SSL|Crypto)   openssl/
+Qt_Network    Qt6::Network            (QtNetwork/|Q(Tcp|Udp|Network|Ssl|Dns|Http|HostAddress|HostInfo|Local(Socket|Server)|AbstractSocket|Authenticator))
+Qt_PrintSupport Qt6::PrintSupport     (QtPrintSupport/|QPrint|QPageSetupDialog|QAbstractPrintDialog)'
+if hits=$({
+            for dir in */; do
+              dir=${dir%/}
+              [ "$dir" = build ] && continue
+              cmake_calls "$dir" | awk -v d="$dir" '{ for (i = 3; i <= NF; i++) print "L " d " " $i }'
+            done
+            grep -rnE '#include[[:space:]]*<' . --include='*.h' --include='*.cpp' \
+                 --exclude-dir=build --exclude-dir=.git 2>/dev/null | sed 's|^\./|I |'
+          } | awk -v table="$third" '
+            BEGIN { n = split(table, rows, "\n")
+                    for (i = 1; i <= n; i++) { split(rows[i], f, " +"); name[i] = f[1]; cm[i] = "^(" f[2] ")$"; hd[i] = "#include[[:space:]]*<" f[3] } }
+            $1 == "L" { for (i = 1; i <= n; i++) if ($3 ~ cm[i]) linked[$2, i] = 1; dirs[$2] = 1; next }
+            { line = substr($0, 3); d = line; sub(/\/.*/, "", d); dirs[d] = 1
+              for (i = 1; i <= n; i++) if (line ~ hd[i]) { used[d, i] = 1; where[d, i] = where[d, i] "\n  " line } }
+            END { for (d in dirs) for (i = 1; i <= n; i++) {
+                    if (((d, i) in used) && !((d, i) in linked)) print d " uses " name[i] " but its CMakeLists.txt does not link it:" where[d, i]
+                    if (!((d, i) in used) && ((d, i) in linked)) print d " links " name[i] " but none of its files includes it (" d "/CMakeLists.txt)" } }') &&
+   [ -n "$hits" ]; then
+  report "third-party libraries" "$hits"
+fi
+if hits=$(grep -rnE '#include[[:space:]]*<(ibase\.h|firebird/)' . --include='*.h' --include='*.cpp' \
+            --exclude-dir=platform --exclude-dir=udr --exclude-dir=build --exclude-dir=.git 2>/dev/null); then
+  report "Firebird's headers are included outside platform/ and udr/" "$hits"
 fi
 exit $fail

@@ -9,9 +9,10 @@
 
 namespace testkit {
 
-QString schemaTemplate(dbschema::DatabaseKind kind, dbschema::DataSetVariant variant)
+QString schemaTemplate(dbschema::DatabaseKind kind, dbschema::DataSetVariant variant,
+                       std::optional<dbschema::EngineVariant> engine)
 {
-    const QStringList scripts = dbschema::DatabaseCreator::scripts(kind, variant);
+    const QStringList scripts = dbschema::DatabaseCreator::scripts(kind, variant, engine);
     QCryptographicHash hash(QCryptographicHash::Sha1);
     for (const QString& script : scripts) {
         QFile file(script);
@@ -25,9 +26,12 @@ QString schemaTemplate(dbschema::DatabaseKind kind, dbschema::DataSetVariant var
         dir = QDir::tempPath();
     dir += QStringLiteral("/db-templates");
     QDir().mkpath(dir);
-    const QString base = dir + QLatin1Char('/') + dbschema::kindName(kind) + QLatin1Char('-') +
-                         dbschema::variantName(variant) + QLatin1Char('-') +
-                         QString::fromLatin1(hash.result().toHex().left(16));
+    // Each kind, variant and engine set has a template of its own.
+    QString prefix = dbschema::kindName(kind) + QLatin1Char('-') + dbschema::variantName(variant) + QLatin1Char('-');
+    if (kind == dbschema::DatabaseKind::DataSet)
+        prefix += dbschema::engineVariantName(engine.value_or(dbschema::defaultEngineVariant(variant))) +
+                  QLatin1Char('-');
+    const QString base = dir + QLatin1Char('/') + prefix + QString::fromLatin1(hash.result().toHex().left(16));
     QLockFile lock(base + QStringLiteral(".lock"));
     lock.setStaleLockTime(0); // a lock left by a process that died is taken over
     if (!lock.lock())
@@ -38,11 +42,11 @@ QString schemaTemplate(dbschema::DatabaseKind kind, dbschema::DataSetVariant var
         QFile::remove(building);
         dbschema::CreateOptions options;
         options.variant = variant;
+        options.engine = engine;
         dbschema::DatabaseCreator::create(kind, building, options);
         if (!QFile::rename(building, path))
             throw std::runtime_error("cannot store the database template " + path.toStdString());
         // Templates of earlier versions of the scripts are of no more use.
-        const QString prefix = dbschema::kindName(kind) + QLatin1Char('-') + dbschema::variantName(variant) + QLatin1Char('-');
         for (const QString& old : QDir(dir).entryList({prefix + QStringLiteral("*.fdb")}, QDir::Files))
             if (dir + QLatin1Char('/') + old != path)
                 QFile::remove(dir + QLatin1Char('/') + old);
@@ -50,9 +54,10 @@ QString schemaTemplate(dbschema::DatabaseKind kind, dbschema::DataSetVariant var
     return path;
 }
 
-void copySchemaDatabase(const QString& path, dbschema::DatabaseKind kind, dbschema::DataSetVariant variant)
+void copySchemaDatabase(const QString& path, dbschema::DatabaseKind kind, dbschema::DataSetVariant variant,
+                        std::optional<dbschema::EngineVariant> engine)
 {
-    if (!QFile::copy(schemaTemplate(kind, variant), path))
+    if (!QFile::copy(schemaTemplate(kind, variant, engine), path))
         throw std::runtime_error("cannot copy the database template to " + path.toStdString());
     QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

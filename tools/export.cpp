@@ -170,7 +170,7 @@ int main(int argc, char** argv)
     if (status == 0)
         std::printf("%s\n", qUtf8Printable(QFileInfo(request.outFile).absoluteFilePath()));
     else
-        std::fprintf(stderr, "velmar-export: no file written (code %d)\n", status);
+        std::fprintf(stderr, "velmar-export: ファイルは作成されませんでした（コード %d）\n", status);
     platform::setMessageSink(nullptr);
     return status;
 }

@@ -1,10 +1,10 @@
 // The small modal input dialog and the data module's prompt through it.
 #include "ui/InputDlg.h"
-#include "ui/InputDlgInstall.h"
+#include "ui/InputDlgSetup.h"
 
 #include "common/RtlDateTime.h"
 #include "common/TextColumns.h"
-#include "data/InputDlgLink.h"
+#include "data/InputDlgSeams.h"
 #include "platform/MessageSink.h"
 #include "ui/FormModalResult.h"
 #include "ui/KeyComboBox.h"
@@ -461,9 +461,9 @@ private:
 
 } // namespace
 
-void InitInputDlgBox()
+void installInputDlgBox()
 {
-    setInputDlgBoxFactory([] { return std::unique_ptr<IInputDlgBox>(std::make_unique<TInputDlgBoxPrompt>()); });
+    installInputDlgSeams([] { return std::unique_ptr<IInputDlgBox>(std::make_unique<TInputDlgBoxPrompt>()); });
 }
 
-void DoneInputDlgBox() { setInputDlgBoxFactory(nullptr); }
+void uninstallInputDlgBox() { installInputDlgSeams(nullptr); }

@@ -7,12 +7,13 @@
 #include "ui/KanaReading.h"
 #include "ui/KeyStyles.h"
 
+#include "common/Alignment.h"
+
 #include <QLineEdit>
 
 class Currency;  // platform/Currency.h (not included here: moc cannot read <compare>)
 class QValidator;
 
-enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum class TBorderStyle { bsNone, bsSingle };
 // Where the caret goes when the edit gets the focus.
 enum class TCursorPos { cpAllSel, cpLeft, cpRight };

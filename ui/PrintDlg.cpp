@@ -6,7 +6,7 @@
 #include "common/RtlStrings.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
-#include "common/DataModuleLinks.h"
+#include "common/DatabaseSeams.h"
 #include "platform/MessageSink.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Transaction.h"
@@ -166,7 +166,7 @@ TPrintDlgBox::TPrintDlgBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog)
         // The data module's system database and its transaction (IBDatabaseDEF,
         // IBTransactionDEF), reached through its links: this unit cannot see the data
         // module's own header beside the key-style edits.
-        if (IDataModuleLinks* links = dataModuleLinks()) {
+        if (IDatabaseSeams* links = databaseSeams()) {
             IBSQL1.setDatabase(&links->defDatabase());
             IBSQL1.setTransaction(&links->defTransaction());
         }

@@ -12,21 +12,21 @@
 #include "common/ConstantTables.h"
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
-#include "data/BalanceEngineHooks.h"
+#include "data/BalanceEngineSeams.h"
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
 #include "data/DataModuleSeams.h"
-#include "data/InputDlgLink.h"
-#include "datasets/DataSentakuBox.h"
-#include "datasets/DataSentakuListCtl.h"
-#include "ledger/BalanceEngineInstall.h"
+#include "data/InputDlgSeams.h"
+#include "datasets/selection/DataSentakuBox.h"
+#include "datasets/lists/DataSentakuListCtl.h"
+#include "ledger/BalanceEngineSetup.h"
 #include "testkit/ScopedEnv.h"
 #include "testkit/ScriptedMessages.h"
 #include "testkit/TempDir.h"
 #include "tools/sampleset/SampleSet.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
-#include "ui/InputDlgInstall.h"
+#include "ui/InputDlgSetup.h"
 #include "ui/PlugInFormRegistry.h"
 #include "ui/WizardNotebook.h"
 
@@ -80,8 +80,8 @@ public:
         installDataListRows();
         PlugInFormRegistry().Clear();
         installDataSelectionScreen();
-        installBalanceEngineHooks();
-        InitInputDlgBox();
+        installBalanceEngine();
+        installInputDlgBox();
         setTerminateApplicationHandler([this] { ++terminations; });
     }
     ~WizardWalk()
@@ -91,8 +91,8 @@ public:
         DM = nullptr;
         setTerminateApplicationHandler(nullptr);
         resetDataModuleSeams();
-        setBalanceEngineHooks(nullptr);
-        setInputDlgBoxFactory({});
+        installBalanceEngineSeams(nullptr);
+        installInputDlgSeams({});
         PlugInFormRegistry().Clear();
         resetProcessValues();
         resetSystemDef();

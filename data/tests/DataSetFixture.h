@@ -7,7 +7,7 @@
 #include "common/ConsumptionTax.h"
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
-#include "data/BalanceEngineHooks.h"
+#include "data/BalanceEngineSeams.h"
 #include "data/DataModule.h"
 #include "testkit/SchemaDb.h"
 #include "testkit/ScriptedMessages.h"
@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 // The balance engine's set-up as the data module calls it: the calls are recorded.
-struct RecordingEngine : IBalanceEngineHooks {
+struct RecordingEngine : IBalanceEngineSeams {
     QStringList calls; // "layout medical" / "funds general" ...
     void pcSetLayoutTables(bool AMedical) override
     {
@@ -44,7 +44,7 @@ protected:
         resetAccInf();
         resetConsumptionTax();
         resetDataModule();
-        setBalanceEngineHooks(&engine);
+        installBalanceEngineSeams(&engine);
         setTerminateApplicationHandler([this] { ++terminations; });
         SystemDef.IBPATHDEF = dir.file(QStringLiteral("def"));
         SystemDef.LOG = dir.file(QStringLiteral("log"));
@@ -75,7 +75,7 @@ protected:
         delete DM;
         DM = nullptr;
         setTerminateApplicationHandler(nullptr);
-        setBalanceEngineHooks(nullptr);
+        installBalanceEngineSeams(nullptr);
         resetConsumptionTax();
         resetAccInf();
         resetProcessValues();

@@ -10,7 +10,7 @@
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
-#include "data/InputDlgLink.h"
+#include "data/InputDlgSeams.h"
 #include "data/MyNumberIO.h"
 #include "data/MyNumberScramble.h"
 #include "testkit/ScriptedMessages.h"
@@ -75,7 +75,7 @@ protected:
         SystemDef.OPCODE2 = 12;
         SystemDef.OPNAME = QStringLiteral(u"山田 太郎");
         SystemDef.PCNAME = QStringLiteral("pc-kaikei");
-        setInputDlgBoxFactory([this] {
+        installInputDlgSeams([this] {
             auto p = std::make_unique<PromptDouble>();
             p->answers = &promptAnswers;
             p->captions = &promptCaptions;
@@ -85,7 +85,7 @@ protected:
     void TearDown() override
     {
         TMyNumberIO::setClock(nullptr);
-        setInputDlgBoxFactory(nullptr);
+        installInputDlgSeams(nullptr);
         delete DM;
         DM = nullptr;
         setTerminateApplicationHandler(nullptr);

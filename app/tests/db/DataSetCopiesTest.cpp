@@ -156,10 +156,9 @@ TEST_F(DataSetCopiesTest, SharedCopyGoesBackWhenTheCloudReceiveFails)
         DoubleSelectionScreen::reset();
         CloudDouble::calls.clear();
         CloudDouble::receiveResult = 4;
-        setCloudShareTsuusinFactory(c.client ? TCloudShareTsuusinFactory([](QWidget*) {
-            return std::make_unique<CloudDouble>();
-        })
-                                             : TCloudShareTsuusinFactory());
+        installCloudShareSeams(c.client
+                                   ? TCloudShareTsuusinFactory([](QWidget*) { return std::make_unique<CloudDouble>(); })
+                                   : TCloudShareTsuusinFactory());
         DoubleSelectionScreen::choose(set.local);
         DoubleSelectionScreen::cancel();
         form->btnDataSentakuClick();
@@ -223,10 +222,9 @@ TEST_F(DataSetCopiesTest, CloudCopyOfTheChosenDataSet)
         CloudDouble::calls.clear();
         CloudDouble::receiveResult = c.receiveResult;
         EditionKbn = static_cast<std::uint8_t>(c.edition);
-        setCloudShareTsuusinFactory(c.client ? TCloudShareTsuusinFactory([](QWidget*) {
-            return std::make_unique<CloudDouble>();
-        })
-                                             : TCloudShareTsuusinFactory());
+        installCloudShareSeams(c.client
+                                   ? TCloudShareTsuusinFactory([](QWidget*) { return std::make_unique<CloudDouble>(); })
+                                   : TCloudShareTsuusinFactory());
         DataSetSpec spec;
         spec.cloudLine = 2;
         const QString folder = makeDataSet(QStringLiteral("cloud%1").arg(rec), rec, spec);

@@ -1,7 +1,7 @@
 // The choice and connection of the data set on page2, over real embedded data sets.
 #include "SelectionFixture.h"
 
-#include "datasets/DataSentakuBox.h"
+#include "datasets/selection/DataSentakuBox.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
 

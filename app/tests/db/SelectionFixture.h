@@ -2,18 +2,18 @@
 
 #include "../WizardHarness.h"
 
-#include "app/CloudShareLink.h"
+#include "app/CloudShareSeams.h"
 #include "app/WizardDataSetSteps.h"
 #include "common/DateTexts.h"
 #include "common/Scrambler.h"
 #include "common/SystemDef.h"
-#include "data/BalanceEngineHooks.h"
+#include "data/BalanceEngineSeams.h"
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
 #include "data/DataModuleSeams.h"
-#include "data/InputDlgLink.h"
-#include "datasets/DataSentakuListCtl.h"
-#include "ledger/BalanceEngineInstall.h"
+#include "data/InputDlgSeams.h"
+#include "datasets/lists/DataSentakuListCtl.h"
+#include "ledger/BalanceEngineSetup.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
@@ -73,8 +73,8 @@ protected:
         resetDataModule();
         installDataInfomation();
         installDataListRows();
-        installBalanceEngineHooks();
-        setInputDlgBoxFactory([] { return std::make_unique<PasswordPrompt>(); });
+        installBalanceEngine();
+        installInputDlgSeams([] { return std::make_unique<PasswordPrompt>(); });
         PasswordPrompt::answers.clear();
         PasswordPrompt::asked = 0;
         PlugInFormRegistry().Clear();
@@ -100,9 +100,9 @@ protected:
         delete DM;
         DM = nullptr;
         resetDataModuleSeams();
-        setBalanceEngineHooks(nullptr);
-        setInputDlgBoxFactory({});
-        setCloudShareTsuusinFactory({});
+        installBalanceEngineSeams(nullptr);
+        installInputDlgSeams({});
+        installCloudShareSeams({});
         PlugInFormRegistry().Clear();
         DoubleSelectionScreen::reset();
     }

@@ -9,11 +9,11 @@
 #include "common/ConstantTables.h"
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
-#include "data/BalanceEngineHooks.h"
+#include "data/BalanceEngineSeams.h"
 #include "data/DataInfomation.h"
 #include "data/DataModuleSeams.h"
-#include "datasets/DataSentakuListCtl.h"
-#include "ledger/BalanceEngineInstall.h"
+#include "datasets/lists/DataSentakuListCtl.h"
+#include "ledger/BalanceEngineSetup.h"
 #include "testkit/FbTest.h"
 #include "testkit/ScopedEnv.h"
 #include "testkit/ScriptedMessages.h"
@@ -44,12 +44,12 @@ protected:
         pcXmlInitShiftJis();
         installDataInfomation();
         installDataListRows();
-        installBalanceEngineHooks();
+        installBalanceEngine();
     }
     void TearDown() override
     {
         resetDataModuleSeams();
-        setBalanceEngineHooks(nullptr);
+        installBalanceEngineSeams(nullptr);
         resetProcessValues();
         resetSystemDef();
         resetAccInf();

@@ -1,8 +1,11 @@
 #include "app/ExportFormats.h"
 
 #include "common/Rounding.h"
+#include "common/RtlFormat.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -26,6 +29,14 @@ TEST(ExportFormatsTest, AmountFormats)
     }
 }
 
+TEST(ExportFormatsTest, DecimalIsQStringNumbersText)
+{
+    for (const std::int64_t v : {std::int64_t{0}, std::int64_t{7}, std::int64_t{-7}, std::int64_t{60}, std::int64_t{-1000},
+                                 std::int64_t{2147483647}, std::int64_t{-2147483648LL}, std::numeric_limits<std::int64_t>::max(),
+                                 std::numeric_limits<std::int64_t>::min()})
+        EXPECT_EQ(fnExportDecimal(v), QString::number(v));
+}
+
 TEST(ExportFormatsTest, RateFormats)
 {
     struct Case {
@@ -38,9 +49,23 @@ TEST(ExportFormatsTest, RateFormats)
         SCOPED_TRACE(c.rate);
         EXPECT_EQ(fnExportRate(c.rate), QString::fromLatin1(c.text));
     }
+    // The same text as the runtime's "%1.3f", over the rates a register holds and beyond.
+    for (int i = -2000; i <= 2000; ++i) {
+        for (const double rate : {i / 1000.0, i / 2000.0, i * 0.0005 + 1e-9, i * 7.3}) {
+            SCOPED_TRACE(rate);
+            EXPECT_EQ(fnExportRate(rate), rtl::format(QStringLiteral("%1.3f"), {rate}));
+        }
+    }
+    EXPECT_EQ(fnExportRate(-0.0), rtl::format(QStringLiteral("%1.3f"), {-0.0}));
+    EXPECT_EQ(fnExportRate(1e300), rtl::format(QStringLiteral("%1.3f"), {1e300}));
     EXPECT_EQ(fnExportScaledRate(6552, 5), QStringLiteral("0.06552"));
     EXPECT_EQ(fnExportScaledRate(1000, 3), QStringLiteral("1.000"));
     EXPECT_EQ(fnExportScaledRate(0, 5), QStringLiteral("0.00000"));
+    EXPECT_EQ(fnExportScaledRate(-5, 3), QStringLiteral("-0.005"));
+    EXPECT_EQ(fnExportScaledRate(-1234567, 3), QStringLiteral("-1234.567"));
+    EXPECT_EQ(fnExportScaledRate(42, 0), QStringLiteral("42"));
+    EXPECT_EQ(fnExportScaledRate(-42, 0), QStringLiteral("-42"));
+    EXPECT_EQ(fnExportScaledRate(1, 18), QStringLiteral("0.000000000000000001"));
 }
 
 TEST(ExportFormatsTest, ProductsKeepFourDecimalsBeforeTruncation)

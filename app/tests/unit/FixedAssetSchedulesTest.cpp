@@ -1,5 +1,6 @@
 #include "app/DataExportError.h"
 #include "app/FixedAssetSchedules.h"
+#include "common/TextColumns.h"
 
 #include "BuiltInEras.h"
 #include "ScheduleCases.h"
@@ -159,6 +160,32 @@ TEST(FixedAssetSchedulesTest, SmallAmountNameOfMoreThanTwoPiecesKeepsTheFirstTwo
     EXPECT_EQ(v[7], QString(16, QLatin1Char('b')));
     EXPECT_EQ(v[0], QStringLiteral("備品"));
     EXPECT_EQ(v[1], QString());
+}
+
+} // namespace
+
+namespace {
+
+// The padded names of a row are fnPadRightWidth's with 16, whatever the name holds.
+TEST(FixedAssetSchedulesTest, PaddedNamesAreThoseOfThePaddingRoutine)
+{
+    const QString names[] = {
+        QString(),
+        QStringLiteral("机"),
+        QStringLiteral("器具備品            "),
+        QString(16, QChar(0x3042)),
+        QString(20, QLatin1Char('a')),
+        QStringLiteral("𠮷野家の看板") + QString(14, QLatin1Char('x')),
+        QStringLiteral("a") + QChar(0xD842) + QStringLiteral("b"), // a lone high half
+        QChar(0xDFB7) + QStringLiteral("c"),                          // a lone low half
+    };
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        TKsSisanRec r = asset(name, name, QDate(2020, 6, 15));
+        const QStringList row = fnLeaseRow(r);
+        EXPECT_EQ(row[1], fnPadRightWidth(name, 16, false));
+        EXPECT_EQ(row[3], fnPadRightWidth(name, 16, false));
+    }
 }
 
 } // namespace

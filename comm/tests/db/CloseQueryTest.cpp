@@ -1,8 +1,8 @@
 #include "CommDbFixture.h"
 
-#include "comm/HostDisplayHooks.h"
-#include "data/BalanceEngineHooks.h"
-#include "ledger/BalanceEngineInstall.h"
+#include "comm/HostDisplaySeams.h"
+#include "data/BalanceEngineSeams.h"
+#include "ledger/BalanceEngineSetup.h"
 
 #include <vector>
 
@@ -13,12 +13,12 @@ protected:
     void SetUp() override
     {
         CommDbTest::SetUp();
-        installBalanceEngineHooks();
+        installBalanceEngine();
     }
     void TearDown() override
     {
-        resetHostDisplayHooks();
-        setBalanceEngineHooks(nullptr);
+        resetHostDisplaySeams();
+        installBalanceEngineSeams(nullptr);
         CommDbTest::TearDown();
     }
 };

@@ -74,10 +74,10 @@ TEST_F(AccRegTest, QueryFactoryBindsToTheDataModulesConnections)
     EXPECT_EQ(fnNewSql(QStringLiteral("ACCDAT"), true)->transaction(), &db.datSs);
     EXPECT_EQ(fnNewSql(QStringLiteral("ACCDAT"), false)->transaction(), &db.datTr);
 
-    setDataModuleLinks(nullptr);
+    installDatabaseSeams(nullptr);
     EXPECT_EQ(fnNewQuery(QStringLiteral("ACCDAT")), nullptr);
     EXPECT_EQ(fnNewSql(QStringLiteral("ACCDEF")), nullptr);
-    setDataModuleLinks(&db);
+    installDatabaseSeams(&db);
 }
 
 TEST_F(AccRegTest, FirstReadStoresTheDefaultOnce)

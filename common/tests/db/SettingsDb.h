@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/DataModuleLinks.h"
+#include "common/DatabaseSeams.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Transaction.h"
 #include "testkit/FbTest.h"
@@ -9,7 +9,7 @@
 
 // A data set's database (the schema of db/) in a temporary folder, reached through a
 // stand-in of the data module as the common library sees it.
-struct SettingsDb : IDataModuleLinks {
+struct SettingsDb : IDatabaseSeams {
     testkit::TempDir dir;
     fb::Database def, dat;
     fb::Transaction defTr, datTr, datSs;
@@ -25,11 +25,11 @@ struct SettingsDb : IDataModuleLinks {
         datTr.params() = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
         datSs.setDefaultDatabase(&dat);
         datSs.params() = QStringList{QStringLiteral("concurrency"), QStringLiteral("nowait")};
-        setDataModuleLinks(this);
+        installDatabaseSeams(this);
     }
     ~SettingsDb() override
     {
-        setDataModuleLinks(nullptr);
+        installDatabaseSeams(nullptr);
         if (datTr.inTransaction())
             datTr.rollback();
         dat.disconnect();

@@ -2,7 +2,7 @@
 
 #include "common/AccInf.h"
 #include "common/ConsumptionTax.h"
-#include "common/DataModuleLinks.h"
+#include "common/DatabaseSeams.h"
 #include "common/SystemDef.h"
 #include "common/TaxMaster.h"
 #include "platform/firebird/Database.h"
@@ -137,7 +137,7 @@ TEST(TaxMasterFailureTest, AFailedReadingLeavesNoHalfListAndEndsItsTransaction)
 
 // The look-ups of the tax rules read the master through the data module's connection to
 // the open data set.
-class TaxLookUpTest : public TaxMasterDbTest, public IDataModuleLinks {
+class TaxLookUpTest : public TaxMasterDbTest, public IDatabaseSeams {
 protected:
     void SetUp() override
     {
@@ -146,11 +146,11 @@ protected:
         resetSystemDef();
         SystemDef.LOG = dir.file(QStringLiteral("log"));
         QDir().mkpath(SystemDef.LOG);
-        setDataModuleLinks(this);
+        installDatabaseSeams(this);
     }
     void TearDown() override
     {
-        setDataModuleLinks(nullptr);
+        installDatabaseSeams(nullptr);
         resetConsumptionTax();
         resetSystemDef();
     }

@@ -1,5 +1,5 @@
 #include "common/AppTerminate.h"
-#include "common/DataModuleLinks.h"
+#include "common/DatabaseSeams.h"
 #include "common/FbErrorReport.h"
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
@@ -19,7 +19,7 @@
 namespace {
 
 // The data module as the reporter sees it: only the data set's database name matters.
-struct FakeLinks : IDataModuleLinks {
+struct FakeLinks : IDatabaseSeams {
     fb::Database def, dat;
     fb::Transaction defTr, datTr, datSs;
     fb::Database& defDatabase() override { return def; }
@@ -51,13 +51,13 @@ protected:
         SystemDef.SERVERNAME = QStringLiteral("srv1");
         DataVersionText = QStringLiteral("12.1.0");
         links.dat.setDatabaseName(QStringLiteral("srv1/3051:/data/01/vsacc2.fdb"));
-        setDataModuleLinks(&links);
+        installDatabaseSeams(&links);
         setTerminateApplicationHandler([this] { ++terminations; });
     }
     void TearDown() override
     {
         setTerminateApplicationHandler(nullptr);
-        setDataModuleLinks(nullptr);
+        installDatabaseSeams(nullptr);
         resetProcessValues();
         resetSystemDef();
     }

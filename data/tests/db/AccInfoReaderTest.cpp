@@ -881,7 +881,7 @@ TEST_F(AccInfoReaderTest, WithoutTheBalanceEngineTheReadingFails)
     Columns row = commonColumns();
     row.insert(row.end(), {{"DATATYPE", "1"}, {"CODETYPE", "1"}, {"SIME", "99"}, {"KAISINO", "1"}});
     insert("ACCDEF1", row);
-    setBalanceEngineHooks(nullptr);
+    installBalanceEngineSeams(nullptr);
     EXPECT_FALSE(DM->fnGetAccInfo());
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].text,

@@ -148,13 +148,15 @@ TEST_F(BumonListTest, ExtraFieldsAndAGroupCodeThatIsNoDepartment)
     list.Execute(QStringLiteral("01"));
     EXPECT_EQ(list.ItemExField(0), QStringLiteral("x00"));
     EXPECT_EQ(list.ItemExField(3), QStringLiteral("x85"));
-    // With the groups first, the walk over the departments' extra fields meets no code
-    // G1 and uses up the result: the departments after it get none.
+    // With the groups first: a group code that is no department's finds no text, and the
+    // departments after it still find theirs.
     list.setGroupAdd(true);
     list.Execute(QStringLiteral("01"));
-    ASSERT_EQ(list.ItemCount(), 6);
+    QStringList texts;
     for (int i = 0; i < list.ItemCount(); ++i)
-        EXPECT_EQ(list.ItemExField(i), QString()) << i;
+        texts << list.ItemCode(i) + QLatin1Char('=') + list.ItemExField(i);
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("G1="), QStringLiteral("G2="), QStringLiteral("00=x00"),
+                                  QStringLiteral("10=x10"), QStringLiteral("20=x20"), QStringLiteral("85=x85")}));
 
     list.UpdateExField(QStringLiteral("10"), QStringLiteral("K=V"));
     EXPECT_EQ(testkit::queryValue(dat(), QStringLiteral("SELECT XSTR FROM BUMONMST WHERE BCODE='10'")),
@@ -227,6 +229,9 @@ TEST_F(BumonListTest, RowTypeRules)
 
 TEST_F(BumonListTest, WorkGroupsForComparingDepartments)
 {
+    // Without the cascading key from the groups to their members: a group is deleted with
+    // its members all the same, so its code can be used again.
+    dat().executeImmediate(QStringLiteral("ALTER TABLE GROUPLIST DROP CONSTRAINT GROUPLIST_C02"));
     TBumonList list;
     EXPECT_TRUE(list.InsertTempBumonGroup(QStringLiteral("^T"), QStringLiteral("10\r\n\r\n  \r\n20\r\n")));
     EXPECT_EQ(testkit::queryValue(dat(), QStringLiteral("SELECT GNAME FROM GROUPMST WHERE GCODE='^T'")),
@@ -241,11 +246,42 @@ TEST_F(BumonListTest, WorkGroupsForComparingDepartments)
     EXPECT_EQ(list.GetBumonKosei(QStringLiteral("G1")), QStringLiteral("10\r20\r"));
     EXPECT_FALSE(DM->IBTransactionDAT.inTransaction());
 
-    // A department code too long for the table: false, nothing shown, and the rows
-    // written before the error stay.
-    EXPECT_FALSE(list.InsertTempBumonGroup(QStringLiteral("^U"), QStringLiteral("10\n12345678901")));
-    EXPECT_EQ(list.GetBumonKosei(QStringLiteral("^U")), QStringLiteral("10\r"));
-    EXPECT_FALSE(DM->IBTransactionDAT.inTransaction());
+    // A work group that fails part way (its third insert repeats a code, or a code is too
+    // long for the table) leaves no half group, in its own transaction or in a caller's;
+    // a group of that code made before is as it was. False, nothing shown.
+    struct Case {
+        const char* why;
+        QString code, members, before;
+        bool callers;
+    };
+    const Case cases[] = {
+        {"a repeated code", QStringLiteral("^U"), QStringLiteral("10\r\n10"), QString(), false},
+        {"a repeated code in a caller's transaction", QStringLiteral("^U"), QStringLiteral("10\r\n10"), QString(),
+         true},
+        {"a code too long", QStringLiteral("^U"), QStringLiteral("10\n12345678901"), QString(), false},
+        {"over a group made before", QStringLiteral("G1"), QStringLiteral("85\n85"), QStringLiteral("10\r20\r"), false},
+        {"over a group made before, in a caller's transaction", QStringLiteral("G1"), QStringLiteral("85\n85"),
+         QStringLiteral("10\r20\r"), true},
+    };
+    for (const Case& c : cases) {
+        if (c.callers)
+            DM->IBTransactionDAT.startTransaction();
+        EXPECT_FALSE(list.InsertTempBumonGroup(c.code, c.members)) << c.why;
+        EXPECT_EQ(DM->IBTransactionDAT.inTransaction(), c.callers) << c.why;
+        if (c.callers) {
+            // The caller's own work goes on in its transaction and is kept.
+            EXPECT_TRUE(list.InsertTempBumonGroup(QStringLiteral("^V"), QStringLiteral("20"))) << c.why;
+            DM->IBTransactionDAT.commit();
+            EXPECT_EQ(list.GetBumonKosei(QStringLiteral("^V")), QStringLiteral("20\r")) << c.why;
+            EXPECT_TRUE(list.DeleteTempBumonGroup(QStringLiteral("^V")));
+        }
+        EXPECT_EQ(
+            testkit::queryRows(dat(), QStringLiteral("SELECT GCODE,GNAME FROM GROUPMST WHERE GCODE='%1'").arg(c.code)),
+            c.before.isEmpty() ? QStringList() : QStringList{c.code + QStringLiteral("|Front")})
+            << c.why;
+        EXPECT_EQ(list.GetBumonKosei(c.code), c.before) << c.why;
+        EXPECT_FALSE(DM->IBTransactionDAT.inTransaction()) << c.why;
+    }
     EXPECT_TRUE(messages.messages().empty());
 
     // A group that another transaction holds: false, nothing shown.

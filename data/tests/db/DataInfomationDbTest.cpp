@@ -8,10 +8,10 @@
 #include "common/ConsumptionTax.h"
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
-#include "data/BalanceEngineHooks.h"
+#include "data/BalanceEngineSeams.h"
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
-#include "data/InputDlgLink.h"
+#include "data/InputDlgSeams.h"
 #include "platform/firebird/Database.h"
 #include "testkit/FbTest.h"
 #include "testkit/ScopedEnv.h"
@@ -61,9 +61,9 @@ protected:
         resetDataModule();
         resetDataModuleSeams();
         installDataInfomation();
-        setBalanceEngineHooks(&engine);
+        installBalanceEngineSeams(&engine);
         setTerminateApplicationHandler([this] { ++terminations; });
-        setInputDlgBoxFactory([this] {
+        installInputDlgSeams([this] {
             auto d = std::make_unique<PasswordDialog>();
             d->answers = &passwords;
             return d;
@@ -87,8 +87,8 @@ protected:
         delete DM;
         DM = nullptr;
         resetDataModuleSeams();
-        setInputDlgBoxFactory({});
-        setBalanceEngineHooks(nullptr);
+        installInputDlgSeams({});
+        installBalanceEngineSeams(nullptr);
         setTerminateApplicationHandler(nullptr);
         resetConsumptionTax();
         resetAccInf();

@@ -20,7 +20,8 @@ protected:
                  .arg(rec)
                  .arg(swkrec)
                  .arg(linkkub)
-                 .arg(linkkey, approved ? QStringLiteral("CURRENT_TIMESTAMP") : QStringLiteral("NULL")));
+                 .arg(QString(linkkey).replace(QLatin1Char('\''), QStringLiteral("''")),
+                      approved ? QStringLiteral("CURRENT_TIMESTAMP") : QStringLiteral("NULL")));
         ASSERT_EQ(key(rec), linkkey);
     }
     QString value(const QString& sql)
@@ -156,6 +157,43 @@ TEST_F(JournalStateTest, ADepartmentCodeIsRenamedInTheDailyReportLinkKeys)
     // A key too long for the table: false, the keys as they were, nothing shown.
     EXPECT_FALSE(DM->UpdateSiwakeNippouLinkKey(QStringLiteral("02"), QString(600, QLatin1Char('9'))));
     EXPECT_EQ(key(1), QStringLiteral("02;A,02;B,101;"));
+    EXPECT_FALSE(DM->IBTransactionDAT.inTransaction());
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+TEST_F(JournalStateTest, CodesWithPatternCharactersOrAQuoteAreRenamedAsThemselves)
+{
+    // The debit lines of entries 1 to 5. "%" and "_" are no wildcards and a quote ends no
+    // text: keys that start with something else stay, however alike.
+    link(1, 1, 7, QStringLiteral("1%;A,1%;"));
+    link(3, 2, 7, QStringLiteral("O'12;"));
+    link(5, 3, 7, QStringLiteral("1_;B"));
+    link(7, 4, 7, QStringLiteral("1x;1%;1_;"));
+    link(9, 5, 7, QStringLiteral("O'1;C"));
+    struct Step {
+        QString from, to;
+        QStringList keys; // of lines 1, 3, 5, 7 and 9 afterwards
+    };
+    const Step steps[] = {
+        {QStringLiteral("1%"),
+         QStringLiteral("P"),
+         {QStringLiteral("P;A,P;"), QStringLiteral("O'12;"), QStringLiteral("1_;B"), QStringLiteral("1x;1%;1_;"),
+          QStringLiteral("O'1;C")}},
+        {QStringLiteral("1_"),
+         QStringLiteral("Q"),
+         {QStringLiteral("P;A,P;"), QStringLiteral("O'12;"), QStringLiteral("Q;B"), QStringLiteral("1x;1%;1_;"),
+          QStringLiteral("O'1;C")}},
+        {QStringLiteral("O'1"),
+         QStringLiteral("R'"),
+         {QStringLiteral("P;A,P;"), QStringLiteral("O'12;"), QStringLiteral("Q;B"), QStringLiteral("1x;1%;1_;"),
+          QStringLiteral("R';C")}},
+    };
+    for (const Step& st : steps) {
+        EXPECT_TRUE(DM->UpdateSiwakeNippouLinkKey(st.from, st.to)) << st.from.toStdString();
+        EXPECT_EQ((QStringList{key(1), key(3), key(5), key(7), key(9)}), st.keys) << st.from.toStdString();
+        // Both lines of an entry carry its key.
+        EXPECT_EQ(key(2), key(1));
+    }
     EXPECT_FALSE(DM->IBTransactionDAT.inTransaction());
     EXPECT_TRUE(messages.messages().empty());
 }

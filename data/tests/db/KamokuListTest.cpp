@@ -1,9 +1,12 @@
 // The account and sub-account lists: branch and whole-data-set fills, the balance-sheet,
-// group and exclusion filters, extra fields, the sub-account and department test, and
-// the failure handling.
+// group and exclusion filters, extra fields (with those of the department list), the
+// sub-account and department test, and the failure handling.
 #include "SettingsFixture.h"
 
+#include "data/BumonList.h"
 #include "data/KamokuList.h"
+
+#include <functional>
 
 namespace {
 
@@ -92,6 +95,7 @@ TEST_F(KamokuListTest, FillsTheAccountsOfABranch)
     EXPECT_EQ(list.ItemCode(0), QString());
     EXPECT_EQ(list.ItemGCODE(1), QStringLiteral("1000"));
     EXPECT_EQ(list.ItemCode(1), QStringLiteral("K1"));
+    EXPECT_EQ(list.ItemGetterCode(1), QStringLiteral("K1"));
     EXPECT_EQ(list.ItemUserCode(1), QStringLiteral("100"));
     EXPECT_EQ(list.ItemBPFlg(3), QStringLiteral("P"));
     EXPECT_EQ(list.ItemLTCODE(1), 10);
@@ -222,6 +226,102 @@ TEST_F(KamokuListTest, ExtraFieldsAreReadAndWritten)
     EXPECT_FALSE(DM->IBTransactionDAT.inTransaction());
     list.Execute(QStringLiteral("02"));
     EXPECT_EQ(list.ItemExField(3), QStringLiteral("COLOR=1\r\n"));
+}
+
+TEST_F(KamokuListTest, ExtraFieldsAreFoundByCodeInEveryList)
+{
+    // The balance view also lists an account and a sub-account that the masters lack
+    // (both sort first), and department group G1 comes before the departments: under a
+    // walk in list order each of them would leave the rows after it without a text.
+    dat().executeImmediate(QStringLiteral(
+        "RECREATE VIEW KAMOKU_VIEW2 AS "
+        "SELECT SZ.SCODE, KM.GROUPM0, KM.KCODE, KM.USERCODE, KM.KNAME, KM.BPFLG, KM.KKANA, "
+        "KM.TAX_LCODE AS KTAX_LCODE, KM.TAX_RCODE AS KTAX_RCODE, KM.ZEIRITUKBN AS KZEIRITUKBN, "
+        "SZ.HCODE, HM.HNAME, HM.HKANA, HM.TAX_LCODE AS HTAX_LCODE, HM.TAX_RCODE AS HTAX_RCODE, "
+        "HM.ZEIRITUKBN AS HZEIRITUKBN "
+        "FROM KAMOKU_SZ SZ INNER JOIN KAMOKUMST KM ON (KM.KCODE = SZ.KCODE) "
+        "INNER JOIN HOJOMST HM ON (HM.KCODE = SZ.KCODE AND HM.HCODE = SZ.HCODE) "
+        "UNION SELECT '02', CAST(NULL AS VARCHAR(10)), 'K0', '000', 'Gone', 'B', 'GONE', 0, 0, 0, ' ', '', '', 0, 0, 0 "
+        "FROM RDB$DATABASE "
+        "UNION SELECT '02', KM.GROUPM0, KM.KCODE, KM.USERCODE, KM.KNAME, KM.BPFLG, KM.KKANA, KM.TAX_LCODE, "
+        "KM.TAX_RCODE, KM.ZEIRITUKBN, 'H0', 'Gone', 'GONE', 0, 0, 0 FROM KAMOKUMST KM WHERE KM.KCODE = 'K2'"));
+    for (const char* sql :
+         {"INSERT INTO BUMONMST(BCODE,BNAME,XSTR) VALUES('10','D10','b10')",
+          "UPDATE BUMONMST SET XSTR='b20' WHERE BCODE='20'", "INSERT INTO GROUPMST(GCODE,GNAME) VALUES('G1','Group')",
+          "INSERT INTO GROUPLIST(GCODE,BCODE) VALUES('G1','10')",
+          "INSERT INTO SISETUBUM(SCODE,BCODE) VALUES('02','10')"})
+        testkit::execSql(dat(), QString::fromUtf8(sql));
+
+    auto texts = [](const auto& l) {
+        QStringList out;
+        for (int i = 0; i < l.ItemCount(); ++i)
+            out << l.ItemCode(i) + QLatin1Char('=') + l.ItemExField(i);
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::function<QStringList()> fill;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"accounts of branch 02",
+         [&] {
+             TKamokuList l;
+             l.setExFieldSansyoFlg(true);
+             l.Execute(QStringLiteral("02"));
+             return texts(l);
+         },
+         {QStringLiteral("K0="), QStringLiteral("K1=x1"), QStringLiteral("K2=x2"), QStringLiteral("K5=x5"),
+          QStringLiteral("K6=x6")}},
+        {"accounts of every branch with a top row",
+         [&] {
+             TKamokuList l;
+             l.setExFieldSansyoFlg(true);
+             l.setTopItem(QStringLiteral("All"));
+             l.Execute(QString());
+             return texts(l);
+         },
+         {QStringLiteral("="), QStringLiteral("K0="), QStringLiteral("K1=x1"), QStringLiteral("K2=x2"),
+          QStringLiteral("K5=x5"), QStringLiteral("K6=x6"), QStringLiteral("K9=x9")}},
+        {"sub-accounts of 200 in branch 02",
+         [&] {
+             THojoList l;
+             l.setExFieldSansyoFlg(true);
+             l.Execute(QStringLiteral("02"), QStringLiteral("200"));
+             return texts(l);
+         },
+         {QStringLiteral("H0="), QStringLiteral("H3=h3")}},
+        {"sub-accounts of 200 in every branch",
+         [&] {
+             THojoList l;
+             l.setExFieldSansyoFlg(true);
+             l.Execute(QString(), QStringLiteral("200"));
+             return texts(l);
+         },
+         {QStringLiteral("H0="), QStringLiteral("H1=h1"), QStringLiteral("H2=h2"), QStringLiteral("H3=h3")}},
+        {"departments with their groups first",
+         [&] {
+             TBumonList l;
+             l.setExFieldSansyoFlg(true);
+             l.setGroupAdd(true);
+             l.Execute(QStringLiteral("02"));
+             return texts(l);
+         },
+         {QStringLiteral("G1="), QStringLiteral("10=b10"), QStringLiteral("20=b20")}},
+        {"a branch's departments with their groups first",
+         [&] {
+             TBumonList l;
+             l.setExFieldSansyoFlg(true);
+             l.setGroupAdd(true);
+             l.Execute2(QStringLiteral("02"));
+             return texts(l);
+         },
+         {QStringLiteral("G1="), QStringLiteral("10=b10")}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.fill(), c.expected) << c.what;
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_FALSE(DM->IBTransactionDAT.inTransaction());
 }
 
 TEST_F(KamokuListTest, SubAccountsAndDepartmentsOfAnAccount)

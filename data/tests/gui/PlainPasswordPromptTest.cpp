@@ -4,7 +4,7 @@
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
-#include "data/InputDlgLink.h"
+#include "data/InputDlgSeams.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -37,7 +37,7 @@ protected:
         resetSystemDef();
         resetAccInf();
         resetDataModule();
-        setInputDlgBoxFactory(nullptr);
+        installInputDlgSeams(nullptr);
     }
     void TearDown() override
     {

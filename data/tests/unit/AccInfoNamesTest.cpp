@@ -1,7 +1,7 @@
 #include "common/AccInf.h"
 #include "common/ProcessValues.h"
 #include "data/AccInfoReader.h"
-#include "data/BalanceEngineHooks.h"
+#include "data/BalanceEngineSeams.h"
 #include "data/DataModule.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +83,7 @@ TEST_F(AccInfoNamesTest, CodeKindNames)
 }
 
 // The engine's set-up, recorded.
-struct Engine : IBalanceEngineHooks {
+struct Engine : IBalanceEngineSeams {
     QStringList calls;
     void pcSetLayoutTables(bool AMedical) override { calls << QStringLiteral("layout %1").arg(AMedical); }
     void SetSikinguriRecord(bool AMedical) override { calls << QStringLiteral("funds %1").arg(AMedical); }
@@ -92,7 +92,7 @@ struct Engine : IBalanceEngineHooks {
 TEST_F(AccInfoNamesTest, EngineVariantPreparesTheEngine)
 {
     Engine engine;
-    setBalanceEngineHooks(&engine);
+    installBalanceEngineSeams(&engine);
     const struct {
         int data, code;
         TBrZaimuDataType variant;
@@ -106,7 +106,7 @@ TEST_F(AccInfoNamesTest, EngineVariantPreparesTheEngine)
     AccInf.DATATYPE = 3;
     AccInf.CODETYPE = 1;
     EXPECT_EQ(DM->GetZaimuDataType(), brztDunholt);
-    setBalanceEngineHooks(nullptr);
+    installBalanceEngineSeams(nullptr);
     EXPECT_THROW(DM->GetZaimuDataType(), ENotAvailable);
 }
 

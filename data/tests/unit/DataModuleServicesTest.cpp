@@ -4,7 +4,7 @@
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
-#include "data/InputDlgLink.h"
+#include "data/InputDlgSeams.h"
 #include "testkit/ScriptedMessages.h"
 
 #include <QElapsedTimer>
@@ -27,7 +27,7 @@ protected:
     }
     void TearDown() override
     {
-        setInputDlgBoxFactory(nullptr);
+        installInputDlgSeams(nullptr);
         delete DM;
         DM = nullptr;
         resetProcessValues();
@@ -150,7 +150,7 @@ TEST_F(DataModuleServicesTest, DataPassword)
     for (Case& c : cases) {
         std::vector<PasswordDialog::Shown> shown;
         int made = 0;
-        setInputDlgBoxFactory([&] {
+        installInputDlgSeams([&] {
             ++made;
             auto d = std::make_unique<PasswordDialog>();
             d->answers = &c.answers;
@@ -172,7 +172,7 @@ TEST_F(DataModuleServicesTest, DataPassword)
     // No password: true, and no dialog at all.
     AccInf.DataPassword.clear();
     int made = 0;
-    setInputDlgBoxFactory([&] {
+    installInputDlgSeams([&] {
         ++made;
         return std::unique_ptr<IInputDlgBox>();
     });

@@ -60,7 +60,7 @@ TEST_F(DataModuleTest, DatabaseNameRule)
 
 TEST_F(DataModuleTest, ComponentsAreBoundAsTheModuleDefinesThem)
 {
-    EXPECT_EQ(dataModuleLinks(), DM);
+    EXPECT_EQ(databaseSeams(), DM);
     EXPECT_EQ(DM->IBDatabaseDEF.defaultTransaction(), &DM->IBTransactionDEF);
     EXPECT_EQ(DM->IBDatabaseDAT.defaultTransaction(), &DM->IBTransactionDAT);
     EXPECT_EQ(DM->IBTransactionDATSS.params(), (QStringList{QStringLiteral("concurrency"), QStringLiteral("nowait")}));
@@ -74,7 +74,7 @@ TEST_F(DataModuleTest, ComponentsAreBoundAsTheModuleDefinesThem)
 
     delete DM;
     DM = nullptr;
-    EXPECT_EQ(dataModuleLinks(), nullptr);
+    EXPECT_EQ(databaseSeams(), nullptr);
 }
 
 TEST_F(DataModuleTest, ServerConnectionWithoutAHostGivesFalseSilently)

@@ -1,6 +1,6 @@
 #include "DataListFixture.h"
 
-#include "datasets/CloudShareIO.h"
+#include "datasets/lists/CloudShareIO.h"
 #include "testkit/FbTest.h"
 
 // Data sets in folders of workstation A, each a real embedded data-set database with its

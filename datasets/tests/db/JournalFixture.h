@@ -5,7 +5,7 @@
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
-#include "datasets/SiwakeWrite.h"
+#include "datasets/journal/SiwakeWrite.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Transaction.h"
 #include "testkit/FbTest.h"

@@ -1,6 +1,6 @@
 #include "JournalFixture.h"
 
-#include "datasets/SiwakeTextIO.h"
+#include "datasets/journal/SiwakeTextIO.h"
 #include "platform/ShiftJis.h"
 
 #include <QFile>

@@ -395,36 +395,89 @@ public:
 
 } // namespace
 
+// A second attachment holding the entry's row, as another program would.
+struct RowHolder {
+    RowHolder(const QString& APath, int ASwkRec) : tr(&db)
+    {
+        db.setDatabaseName(APath);
+        db.params() = testkit::sysdbaParams();
+        db.params() << QStringLiteral("lc_ctype=UTF8");
+        db.connect();
+        tr.startTransaction();
+        fb::Sql hold(&db, &tr);
+        hold.setSql(QStringLiteral("UPDATE SIWAKE SET TEKTEXT = 'held' WHERE SWKREC = %1").arg(ASwkRec));
+        hold.execute();
+    }
+    ~RowHolder()
+    {
+        if (tr.inTransaction())
+            tr.rollback();
+        db.disconnect();
+    }
+    fb::Database db;
+    fb::Transaction tr;
+};
+
 TEST_F(SiwakeWriting, ALockConflictIsReportedAndTheWriteRepeated)
 {
     TSWKREC r = entry();
     writer.setTransStart(true);
     writer.PutSiwake(r);
 
-    fb::Database other;
-    other.setDatabaseName(path);
-    other.params() = testkit::sysdbaParams();
-    other.params() << QStringLiteral("lc_ctype=UTF8");
-    other.connect();
-    fb::Transaction otherTr(&other);
-    otherTr.startTransaction();
-    fb::Sql hold(&other, &otherTr);
-    hold.setSql(QStringLiteral("UPDATE SIWAKE SET TEKTEXT = 'held' WHERE SWKREC = %1").arg(r.SWKREC));
-    hold.execute();
+    // Handed over and inside the caller's transaction alike: the report, then the
+    // question; retry once the holder has committed succeeds.
+    for (bool handOver : {true, false}) {
+        SCOPED_TRACE(handOver);
+        RowHolder holder(path, r.SWKREC);
+        ReleasingMessages sink;
+        sink.onShow = [&] {
+            if (holder.tr.inTransaction())
+                holder.tr.commit();
+        };
+        sink.answer(platform::MbOk);
+        sink.answer(platform::MbRetry);
+        r.KINGAKU = r.KINGAKU + Currency::fromUnits(1000);
+        if (!handOver)
+            tr.startTransaction();
+        writer.setTransStart(handOver);
+        EXPECT_EQ(writer.PutSiwake(r), 0);
+        ASSERT_EQ(sink.messages().size(), 2u);
+        EXPECT_EQ(sink.messages().at(1).buttons, std::vector<int>({platform::MbRetry, platform::MbCancel}));
+        EXPECT_EQ(
+            sink.messages().at(1).text,
+            QStringLiteral(u"他の処理が同じデータを更新中のため、仕訳を書き込めませんでした。\r再試行しますか？"));
+        EXPECT_EQ(tr.inTransaction(), !handOver);
+        if (!handOver)
+            tr.commit();
+        EXPECT_EQ(
+            testkit::queryRows(db, QStringLiteral("SELECT KINGAKU FROM SIWAKE WHERE TAISHAKU = 1 AND DELFLG = 0")),
+            QStringList({handOver ? "2000" : "3000"}));
+    }
+}
 
-    ReleasingMessages sink;
-    sink.onShow = [&] {
-        if (otherTr.inTransaction())
-            otherTr.commit();
-    };
+TEST_F(SiwakeWriting, ALockConflictGivenUpFailsTheWrite)
+{
+    TSWKREC r = entry();
+    writer.setTransStart(true);
+    writer.PutSiwake(r);
+    RowHolder holder(path, r.SWKREC);
+    messages.answer(platform::MbOk);
+    messages.answer(platform::MbCancel);
     r.KINGAKU = Currency::fromUnits(3000);
     writer.setTransStart(true);
-    EXPECT_EQ(writer.PutSiwake(r), 0);
-    ASSERT_EQ(sink.messages().size(), 1u);
+    EXPECT_THROW(writer.PutSiwake(r), fb::Error);
+    EXPECT_EQ(messages.messages().size(), 2u);
     EXPECT_FALSE(tr.inTransaction());
+    EXPECT_FALSE(writer.TransStart());
+    holder.tr.rollback();
     EXPECT_EQ(testkit::queryRows(db, QStringLiteral("SELECT KINGAKU FROM SIWAKE WHERE TAISHAKU = 1 AND DELFLG = 0")),
-              QStringList({"3000"}));
-    other.disconnect();
+              QStringList({"1000"}));
+    // Unanswered, the question gives up too: no endless retry.
+    RowHolder again(path, r.SWKREC);
+    testkit::ScriptedMessages silent;
+    writer.setTransStart(true);
+    EXPECT_THROW(writer.PutSiwake(r), fb::Error);
+    EXPECT_EQ(silent.messages().size(), 2u);
 }
 
 TEST_F(SiwakeWriting, IndividualCostCodesOutsideTheCostLinesAreDropped)

@@ -1,6 +1,6 @@
 #include "../db/DataListFixture.h"
 
-#include "datasets/DataListKensaku.h"
+#include "datasets/selection/DataListKensaku.h"
 #include "ui/KeyComboBox.h"
 #include "ui/KeyEdit.h"
 #include "ui/KeyStyleControls.h"

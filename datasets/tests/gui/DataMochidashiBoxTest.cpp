@@ -3,7 +3,7 @@
 // choice alone.
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
-#include "datasets/DataMochidashiBox.h"
+#include "datasets/selection/DataMochidashiBox.h"
 #include "testkit/ScriptedMessages.h"
 #include "ui/KeyStyleControls.h"
 #include "ui/PlButton.h"

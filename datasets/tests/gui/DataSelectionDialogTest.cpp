@@ -2,7 +2,7 @@
 // wizard's selection, sorting, the incremental search and its balloon.
 #include "SelectionDialogFixture.h"
 
-#include "datasets/CalloutPopupModal.h"
+#include "datasets/selection/CalloutPopupModal.h"
 
 #include <QLineEdit>
 

@@ -1,7 +1,7 @@
 #include "../db/DataListFixture.h"
 
 #include "common/DateTexts.h"
-#include "datasets/DataSyosaiInfoBox.h"
+#include "datasets/selection/DataSyosaiInfoBox.h"
 #include "testkit/FbTest.h"
 #include "ui/ImeStartEnd.h"
 #include "ui/KeyStyleControls.h"

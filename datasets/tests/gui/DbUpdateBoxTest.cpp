@@ -9,10 +9,10 @@
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
 #include "data/DataModuleSeams.h"
-#include "datasets/DataSentakuListCtl.h"
-#include "datasets/DbUpdateBox.h"
-#include "ledger/BalanceEngineInstall.h"
-#include "data/BalanceEngineHooks.h"
+#include "datasets/lists/DataSentakuListCtl.h"
+#include "datasets/migration/DbUpdateBox.h"
+#include "ledger/BalanceEngineSetup.h"
+#include "data/BalanceEngineSeams.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
@@ -85,7 +85,7 @@ protected:
         resetDataModule();
         installDataInfomation();
         installDataListRows();
-        installBalanceEngineHooks();
+        installBalanceEngine();
         setTerminateApplicationHandler([] {});
         AppConType = bratSA;
         SystemDef.GROUPID = 1;
@@ -115,7 +115,7 @@ protected:
         delete DM;
         DM = nullptr;
         resetDataModuleSeams();
-        setBalanceEngineHooks(nullptr);
+        installBalanceEngineSeams(nullptr);
         setTerminateApplicationHandler(nullptr);
         resetProcessValues();
         resetSystemDef();

@@ -2,7 +2,7 @@
 // over real embedded data sets.
 #include "SelectionDialogFixture.h"
 
-#include "datasets/DataSyosaiInfoBox.h"
+#include "datasets/selection/DataSyosaiInfoBox.h"
 #include "ui/KeyComboBox.h"
 #include "ui/KeyEdit.h"
 #include "ui/KeyStyleControls.h"

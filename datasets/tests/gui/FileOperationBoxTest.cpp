@@ -1,4 +1,4 @@
-#include "datasets/FileOperationBoxEx1.h"
+#include "datasets/selection/FileOperationBoxEx1.h"
 
 #include "common/IniHelpers.h"
 #include "common/SystemDef.h"

@@ -3,7 +3,7 @@
 #include "../db/DataListFixture.h"
 
 #include "common/ProcessValues.h"
-#include "datasets/DataSentakuBox.h"
+#include "datasets/selection/DataSentakuBox.h"
 #include "ui/GridProcedures.h"
 #include "ui/GridView.h"
 #include "ui/GridRecords.h"

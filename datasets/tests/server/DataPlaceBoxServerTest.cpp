@@ -4,8 +4,8 @@
 // uses.
 #include "ServerSystemFixture.h"
 
-#include "datasets/DataMochidashiBox.h"
-#include "datasets/DataPlaceBox.h"
+#include "datasets/selection/DataMochidashiBox.h"
+#include "datasets/selection/DataPlaceBox.h"
 #include "testkit/FbTest.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"

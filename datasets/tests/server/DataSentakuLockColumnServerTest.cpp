@@ -3,7 +3,7 @@
 // a second click by the same operator unlocks it, and another operator's lock is kept.
 #include "ServerSystemFixture.h"
 
-#include "datasets/DataSentakuBox.h"
+#include "datasets/selection/DataSentakuBox.h"
 #include "testkit/FbTest.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"

@@ -4,8 +4,8 @@
 // empty place offers no row to act on.
 #include "ServerSystemFixture.h"
 
-#include "datasets/DataPlaceBox.h"
-#include "datasets/DataSentakuBox.h"
+#include "datasets/selection/DataPlaceBox.h"
+#include "datasets/selection/DataSentakuBox.h"
 #include "testkit/FbTest.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"

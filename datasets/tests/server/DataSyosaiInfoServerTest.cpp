@@ -5,7 +5,7 @@
 
 #include "data/DataInfomation.h"
 #include "data/DataModuleSeams.h"
-#include "datasets/DataSyosaiInfoBox.h"
+#include "datasets/selection/DataSyosaiInfoBox.h"
 #include "testkit/FbTest.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The migration tool's information file and the choice of the initial database.
 
 #include "common/ConstantTables.h"
-#include "datasets/ConvertDataSet.h"
+#include "datasets/migration/ConvertDataSet.h"
 #include "platform/OsError.h"
 #include "platform/ShiftJis.h"
 #include "testkit/TempDir.h"

@@ -1,8 +1,8 @@
 // The statements of the migration's switches and the pure parts of its clean-up.
 
 #include "common/SystemDef.h"
-#include "datasets/ConvertDataVersion.h"
-#include "datasets/ConvertSwitches.h"
+#include "datasets/migration/ConvertDataVersion.h"
+#include "datasets/migration/ConvertSwitches.h"
 
 #include <gtest/gtest.h>
 

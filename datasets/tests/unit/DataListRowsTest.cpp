@@ -2,7 +2,7 @@
 // row from a data set's information, and the in-memory child operations.
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
-#include "datasets/DataSentakuListCtl.h"
+#include "datasets/lists/DataSentakuListCtl.h"
 
 #include <gtest/gtest.h>
 

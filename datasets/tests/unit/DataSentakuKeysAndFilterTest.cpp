@@ -1,7 +1,8 @@
 // The rules of the data-selection dialog without widgets: the function-key captions and
 // button states for the focused row, and the filter of the list by search conditions.
-#include "datasets/DataListFilter.h"
-#include "datasets/DataSentakuFuncKeys.h"
+#include "datasets/lists/DataListFilter.h"
+#include "datasets/selection/DataSentakuFuncKeys.h"
+#include "datasets/selection/IncSearchKey.h"
 
 #include <gtest/gtest.h>
 
@@ -255,3 +256,44 @@ TEST(DataSentakuFilter, EmptySlotsAndSortFields)
 }
 
 } // namespace
+
+// The incremental search takes the character typed: the numeric pad's operators and the
+// punctuation keys add their own marks, not characters made up from key numbers; keys that
+// type nothing printable add nothing.
+TEST(IncSearchKeyTest, AddsTheCharacterTyped)
+{
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers mods;
+        QString text;
+        bool adds;
+        QChar added;
+    };
+    const Case cases[] = {
+        {Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), true, QLatin1Char('A')},
+        {Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"), true, QLatin1Char('A')},
+        {Qt::Key_7, Qt::NoModifier, QStringLiteral("7"), true, QLatin1Char('7')},
+        {Qt::Key_3, Qt::KeypadModifier, QStringLiteral("3"), true, QLatin1Char('3')},
+        {Qt::Key_Asterisk, Qt::KeypadModifier, QStringLiteral("*"), true, QLatin1Char('*')},
+        {Qt::Key_Plus, Qt::KeypadModifier, QStringLiteral("+"), true, QLatin1Char('+')},
+        {Qt::Key_Minus, Qt::KeypadModifier, QStringLiteral("-"), true, QLatin1Char('-')},
+        {Qt::Key_Slash, Qt::KeypadModifier, QStringLiteral("/"), true, QLatin1Char('/')},
+        {Qt::Key_Minus, Qt::NoModifier, QStringLiteral("-"), true, QLatin1Char('-')},
+        {Qt::Key_Semicolon, Qt::NoModifier, QStringLiteral(";"), true, QLatin1Char(';')},
+        {Qt::Key_At, Qt::NoModifier, QStringLiteral("@"), true, QLatin1Char('@')},
+        {Qt::Key_BracketLeft, Qt::NoModifier, QStringLiteral("["), true, QLatin1Char('[')},
+        {Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("\r"), false, QChar()},
+        {Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), false, QChar()},
+        {Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), false, QChar()},
+        {Qt::Key_F2, Qt::NoModifier, QString(), false, QChar()},
+        {Qt::Key_Down, Qt::NoModifier, QString(), false, QChar()},
+        {Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"), false, QChar()},
+        {Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"), false, QChar()},
+    };
+    for (const Case& c : cases) {
+        QChar out;
+        EXPECT_EQ(searchCharOfKey(c.key, c.mods, c.text, out), c.adds) << c.key;
+        if (c.adds)
+            EXPECT_EQ(out, c.added) << c.key;
+    }
+}

@@ -1,5 +1,5 @@
-#include "datasets/SiwakeTextFormats.h"
-#include "datasets/TextIO.h"
+#include "datasets/journal/SiwakeTextFormats.h"
+#include "datasets/journal/TextIO.h"
 
 #include "common/AccInf.h"
 #include "common/ConsumptionTax.h"

@@ -1,12 +1,18 @@
-#include "datasets/TextIO.h"
+#include "datasets/journal/TextIO.h"
 
 #include "common/AccInf.h"
+#include "platform/OsError.h"
 #include "platform/ShiftJis.h"
 #include "testkit/ScriptedMessages.h"
 #include "testkit/TempDir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +125,52 @@ TEST_F(TextIOTest, WritesUtf8WithCrLfAndTheMarkOnlyWhenAsked)
         const QByteArray body = QStringLiteral(u"仕訳\r\n").toUtf8();
         EXPECT_EQ(readAll(p), bom ? QByteArray("\xEF\xBB\xBF") + body : body);
     }
+}
+
+TEST_F(TextIOTest, AFileWrittenNewReplacesTheEarlierOneOnlyWhenClosed)
+{
+    const QString p = file("out.txt", "earlier\r\n");
+    {
+        TTextIOFile F;
+        ASSERT_TRUE(io.OpenTextFile(F, p, QLatin1Char('W')));
+        io.WriteTextLine(F, QStringLiteral(u"途中"));
+        EXPECT_EQ(readAll(p), "earlier\r\n"); // still the earlier file while written
+        io.AbandonTextFile(F);
+    }
+    EXPECT_EQ(readAll(p), "earlier\r\n");
+    {
+        TTextIOFile F; // dropped unclosed, as by a failure that skipped the close
+        io.OpenTextFile(F, p, QLatin1Char('W'));
+        io.WriteTextLine(F, QStringLiteral(u"途中"));
+    }
+    EXPECT_EQ(readAll(p), "earlier\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("out.txt")}));
+    TTextIOFile F;
+    io.OpenTextFile(F, p, QLatin1Char('W'));
+    io.WriteTextLine(F, QStringLiteral(u"完了"));
+    io.CloseTextFile(F, QLatin1Char('W'));
+    EXPECT_EQ(readAll(p), QStringLiteral(u"完了\r\n").toUtf8());
+}
+
+TEST_F(TextIOTest, AFileAnotherProgramHoldsIsRefusedInEveryMode)
+{
+    const QString p = file("held.txt", "x\r\n");
+    const int fd = ::open(QFile::encodeName(p).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    for (char mode : {'R', 'A', 'W'}) {
+        TTextIOFile F;
+        try {
+            io.OpenTextFile(F, p, QLatin1Char(mode));
+            ADD_FAILURE() << mode;
+        } catch (const platform::OsError& e) {
+            EXPECT_EQ(e.code(), TTextIO::kFileInUse);
+        }
+    }
+    ::close(fd);
+    EXPECT_EQ(readAll(p), "x\r\n");
+    TTextIOFile F;
+    EXPECT_TRUE(io.OpenTextFile(F, p, QLatin1Char('R')));
 }
 
 TEST_F(TextIOTest, AppendingToAShiftJisFileWritesUtf8)

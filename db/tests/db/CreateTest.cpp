@@ -116,13 +116,63 @@ TEST(CreateDatabase, ScriptsRunInNameOrderPerKindAndVariant)
     const QStringList medical = DatabaseCreator::scripts(DatabaseKind::DataSet, DataSetVariant::Medical);
     ASSERT_FALSE(general.isEmpty());
     EXPECT_EQ(general.front(), QStringLiteral(":/db/dataset/10_basic.sql"));
-    EXPECT_TRUE(general.last().startsWith(QStringLiteral(":/db/dataset/general/")));
-    EXPECT_TRUE(medical.last().startsWith(QStringLiteral(":/db/dataset/medical/")));
+    // The variant's scripts, then the engine's procedure set (the variant's default).
+    EXPECT_FALSE(general.filter(QStringLiteral(":/db/dataset/general/")).isEmpty());
+    EXPECT_TRUE(general.last().startsWith(QStringLiteral(":/db/dataset/engine-general/")));
+    EXPECT_LT(general.indexOf(general.filter(QStringLiteral(":/db/dataset/general/")).last()),
+              general.indexOf(general.filter(QStringLiteral(":/db/dataset/engine-general/")).first()));
+    EXPECT_FALSE(medical.filter(QStringLiteral(":/db/dataset/medical/")).isEmpty());
+    EXPECT_EQ(medical.filter(QStringLiteral("engine-general")).size(), 0);
     EXPECT_EQ(general.filter(QStringLiteral("/medical/")).size(), 0);
+    // A set named explicitly replaces the default.
+    const QStringList medicalWithGeneral =
+        DatabaseCreator::scripts(DatabaseKind::DataSet, DataSetVariant::Medical, dbschema::EngineVariant::General);
+    EXPECT_TRUE(medicalWithGeneral.last().startsWith(QStringLiteral(":/db/dataset/engine-general/")));
+    EXPECT_EQ(DatabaseCreator::scripts(DatabaseKind::System, DataSetVariant::General, dbschema::EngineVariant::General)
+                  .filter(QStringLiteral("engine")).size(),
+              0);
+    EXPECT_EQ(dbschema::engineVariantFor(3, 1), dbschema::EngineVariant::Medical);
+    EXPECT_EQ(dbschema::engineVariantFor(3, 2), dbschema::EngineVariant::General);
+    EXPECT_EQ(dbschema::engineVariantFor(1, 1), dbschema::EngineVariant::General);
+    EXPECT_EQ(dbschema::engineVariantFromName(QStringLiteral("ENGINE-medical")), dbschema::EngineVariant::Medical);
+    EXPECT_FALSE(dbschema::engineVariantFromName(QStringLiteral("general")).has_value());
     EXPECT_EQ(DatabaseCreator::scripts(DatabaseKind::System).front(), QStringLiteral(":/db/system/10_operators.sql"));
     EXPECT_EQ(dbschema::variantForDataKind(3), DataSetVariant::Medical);
     EXPECT_EQ(dbschema::variantForDataKind(1), DataSetVariant::General);
     EXPECT_EQ(dbschema::variantForDataKind(2), DataSetVariant::General);
+}
+
+// A data set created with the medical procedures (a medical-corporation data set that takes
+// another code kind, say) gets the general ones installed in place, without the procedures
+// only the medical set has; installing again replaces them, and the medical set comes back
+// the same way.
+TEST(CreateDatabase, AnEngineProcedureSetIsInstalledOnAnExistingDataSet)
+{
+    testkit::TempDir dir;
+    const QString path = dir.file(QStringLiteral("medical.fdb"));
+    testkit::copySchemaDatabase(path, DatabaseKind::DataSet, DataSetVariant::Medical);
+    fb::Database db;
+    db.setDatabaseName(path);
+    db.params() = testkit::sysdbaParams();
+    db.connect();
+    const auto procedures = [&db] {
+        fb::Transaction tr(&db);
+        fb::Query q(&db, &tr);
+        q.setSql(QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME STARTING WITH 'SP_SISANHYO'"));
+        q.open();
+        const int n = q.field(0).asInteger();
+        q.close();
+        tr.commit();
+        return n;
+    };
+    EXPECT_EQ(procedures(), 12); // and SP_SISETUHIKAKU_SISANHYO
+    DatabaseCreator::installEngineProcedures(db, dbschema::EngineVariant::General);
+    EXPECT_EQ(procedures(), 10);
+    DatabaseCreator::installEngineProcedures(db, dbschema::EngineVariant::General);
+    EXPECT_EQ(procedures(), 10);
+    DatabaseCreator::installEngineProcedures(db, dbschema::EngineVariant::Medical);
+    EXPECT_EQ(procedures(), 12);
+    db.disconnect();
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 
 #include "data/tests/DataSetFixture.h"
 
-#include "ledger/BalanceEngineInstall.h"
+#include "ledger/BalanceEngineSetup.h"
 #include "ledger/FundCategoryTable.h"
 #include "ledger/LayoutTables.h"
 
@@ -33,7 +33,7 @@ protected:
             return;
         resetLayoutTables();
         resetSikinguriRecord();
-        installBalanceEngineHooks(); // in place of the fixture's recording double
+        installBalanceEngine(); // in place of the fixture's recording double
     }
     void TearDown() override
     {

@@ -100,6 +100,7 @@ TEST_F(DirectFiltersTest, FacilityAndDepartmentFilters)
         s.BalanceType = c.balanceType;
         s.JigyoKbn = c.jigyo;
         AccInf.DATATYPE = c.dataType;
+        AccInf.ZaimuDataType = c.dataType == 3 ? brztDunholt : brztBasic;
         const TCodeFilter f = fnMakeCodeFilter(QString::fromLatin1(c.kind), s, *aux);
         SCOPED_TRACE(testing::Message() << c.kind << " '" << c.code << "' " << c.group << " " << c.dataType << " "
                                         << c.balanceType << " " << c.jigyo);

@@ -5,6 +5,7 @@
 #include "LedgerFixture.h"
 
 #include "ledger/DirectPass.h"
+#include "ledger/DirectSteps.h"
 
 namespace {
 
@@ -169,6 +170,7 @@ TEST_F(DirectPassTest, AccumulatePassFindsTheBuiltRowsAndWritesNoCodes)
 TEST_F(DirectPassTest, MedicalDataTakesTheDivisionGroupsFrom61)
 {
     AccInf.DATATYPE = 3;
+    AccInf.ZaimuDataType = brztDunholt;
     const struct {
         int jigyo;
         const char* group1;
@@ -219,10 +221,26 @@ TEST_F(DirectPassTest, TooFewRowsIsARangeError)
     EXPECT_EQ(codes(51, 52), (QStringList{"K100", "K150"}));
 }
 
-TEST_F(DirectPassTest, WithoutTheAmountStepsThePassIsNotAvailable)
+TEST_F(DirectPassTest, MedicalDataOfAnotherCodeKindIsReadAsGeneralData)
+{
+    // Data kind 3 with a code kind other than 1 is the engine's general variant: rows from
+    // 51, keyed by GROUPM2, the accounts' own groups.
+    AccInf.DATATYPE = 3;
+    AccInf.CODETYPE = 2;
+    AccInf.ZaimuDataType = brztBasic;
+    TCalcSisanhyoSettingRec s = setting(0);
+    s.JigyoKbn = 2;
+    EXPECT_EQ(fnReadSisanhyoDirectPass(rows, keys, s, 1), 54);
+    EXPECT_EQ(rows[51].KAMOKU.GROUPM1, QStringLiteral("1110"));
+    EXPECT_EQ(keys[53].Key, QStringLiteral("1135300 "));
+}
+
+TEST_F(DirectPassTest, WithoutADoubleThePassRunsTheEnginesOwnSteps)
 {
     setDirectPassSteps(nullptr);
-    EXPECT_THROW(fnReadSisanhyoDirectPass(rows, keys, setting(0), 1), ENotAvailable);
+    EXPECT_EQ(&directPassSteps(), static_cast<IDirectPassSteps*>(&directStepsGeneral()));
+    EXPECT_EQ(fnReadSisanhyoDirectPass(rows, keys, setting(0), 1), 54);
+    EXPECT_TRUE(rows[51].KAISIZAN.isZero());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/DriveTable.h"
+#include "platform/OsError.h"
 #include "platform/SystemInfo.h"
 #include "testkit/ScopedEnv.h"
 #include "testkit/TempDir.h"
@@ -100,6 +101,59 @@ TEST(DriveTableTest, TheMachineTableLivesInTheDataRoot)
     table(dir);
     EXPECT_EQ(platform::toLocalPath(QStringLiteral("C:\\x")), QStringLiteral("/srv/c/x"));
     EXPECT_EQ(platform::toSystemPath(QStringLiteral("/mnt/office/y")), QStringLiteral("N:\\y"));
+}
+
+// A drive added by the operator: its section is written (a lower-case section of the same
+// letter replaced), every other section and comment stays, and the table reads it back.
+TEST(DriveTableTest, AddingADriveKeepsTheRestOfTheTable)
+{
+    testkit::TempDir dir;
+    const QString path = dir.file(QStringLiteral("drives.ini"));
+    testkit::writeBytes(path, QByteArray("; drives of this machine\n[C]\nFolder=/srv/c\n[s]\nFolder=/old\n"));
+    DriveTable::addDrive(path, {QLatin1Char('s'), QStringLiteral("/mnt/share/"), true,
+                                QStringLiteral("\\\\nas\\share")});
+    const QByteArray bytes = testkit::readBytes(path);
+    EXPECT_TRUE(bytes.startsWith("; drives of this machine")) << bytes.constData();
+    EXPECT_FALSE(bytes.contains("/old"));
+    const DriveTable t = DriveTable::fromFile(path);
+    ASSERT_EQ(t.drives().size(), 2u);
+    EXPECT_EQ(t.drive(QLatin1Char('C'))->folder, QStringLiteral("/srv/c"));
+    const auto s = t.drive(QLatin1Char('S'));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->folder, QStringLiteral("/mnt/share"));
+    EXPECT_TRUE(s->network);
+    EXPECT_EQ(s->universalName, QStringLiteral("\\\\nas\\share"));
+    EXPECT_EQ(t.toLocalPath(QStringLiteral("\\\\nas\\share\\vostelzaimu2")), QStringLiteral("/mnt/share/vostelzaimu2"));
+
+    // A missing table is made.
+    const QString fresh = dir.file(QStringLiteral("fresh.ini"));
+    DriveTable::addDrive(fresh, {QLatin1Char('T'), QStringLiteral("/mnt/t"), true, QString()});
+    EXPECT_EQ(DriveTable::fromFile(fresh).drives().size(), 1u);
+}
+
+// A drive that is not valid, or a table that cannot be written or read cleanly, raises
+// and leaves the file as it was.
+TEST(DriveTableTest, ATableThatCannotBeWrittenRaisesAndStaysAsItWas)
+{
+    testkit::TempDir dir;
+    const QString path = dir.file(QStringLiteral("drives.ini"));
+    const QByteArray before("[C]\nFolder=/srv/c\n");
+    testkit::writeBytes(path, before);
+    const platform::Drive good{QLatin1Char('S'), QStringLiteral("/mnt/s"), true, QString()};
+    EXPECT_THROW(DriveTable::addDrive(path, {QLatin1Char('1'), QStringLiteral("/mnt/s"), true, QString()}),
+                 platform::OsError);
+    EXPECT_THROW(DriveTable::addDrive(path, {QLatin1Char('S'), QStringLiteral("relative"), true, QString()}),
+                 platform::OsError);
+    EXPECT_EQ(testkit::readBytes(path), before);
+
+    const QByteArray broken("[C]\nFolder=/srv/\xff\xfe\n");
+    testkit::writeBytes(path, broken);
+    EXPECT_THROW(DriveTable::addDrive(path, good), platform::OsError);
+    EXPECT_EQ(testkit::readBytes(path), broken);
+
+    // Its folder is a file: nothing can be written there.
+    testkit::writeBytes(dir.file(QStringLiteral("plain")), QByteArray("x"));
+    EXPECT_THROW(DriveTable::addDrive(dir.file(QStringLiteral("plain/drives.ini")), good), platform::OsError);
 }
 
 TEST(SystemInfoTest, DataRootComesFromTheEnvironmentElseTheUsersDataFolder)

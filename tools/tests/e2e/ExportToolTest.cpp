@@ -253,7 +253,7 @@ TEST_F(ExportToolTest, RefusalsWriteNoFileAndSayWhy)
             EXPECT_TRUE(r.errors.contains(c.message)) << r.errors.join(QLatin1Char('\n')).toStdString();
         }
         if (c.exitCode != 2) {
-            EXPECT_TRUE(r.errors.contains(QStringLiteral("no file written (code %1)").arg(c.exitCode)))
+            EXPECT_TRUE(r.errors.contains(QStringLiteral(u"ファイルは作成されませんでした（コード %1）").arg(c.exitCode)))
                 << r.errors.join(QLatin1Char('\n')).toStdString();
         }
         EXPECT_TRUE(QDir(dir.file(QStringLiteral("out"))).isEmpty());
@@ -313,7 +313,7 @@ TEST_F(ExportToolTest, OutputThatNamesADatabaseIsRefusedAndNothingIsTouched)
         const ToolRun r = runTool(a << QStringLiteral("--replace"), std::nullopt, c.workingFolder);
         EXPECT_EQ(r.exitCode, 1) << r.errors.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(r.errors.contains(QStringLiteral("error: ") + c.message)) << r.errors.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(r.errors.contains(QStringLiteral("no file written (code 1)")));
+        EXPECT_TRUE(r.errors.contains(QStringLiteral(u"ファイルは作成されませんでした（コード 1）")));
         const auto after = filesUnder(root.root());
         for (const auto& [path, bytes] : before)
             EXPECT_TRUE(after.count(path) && after.at(path) == bytes) << path.toStdString() << " changed";

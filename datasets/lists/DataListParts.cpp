@@ -1,0 +1,88 @@
+#include "datasets/lists/DataListParts.h"
+
+#include "common/ConstantTables.h"
+#include "common/FbErrorReport.h"
+#include "common/FileOperations.h"
+#include "data/DataInfomation.h"
+#include "data/DataModuleSeams.h"
+#include "platform/DriveTable.h"
+#include "platform/OsError.h"
+#include "platform/firebird/Error.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace dlparts {
+
+namespace {
+
+int lastDelimiter(const QString& APath)
+{
+    return std::max(APath.lastIndexOf(QLatin1Char('\\')), APath.lastIndexOf(QLatin1Char('/')));
+}
+
+} // namespace
+
+QString joinPath(const QString& AFolder, const QString& AName) { return fnIncludeDelimiter(AFolder) + AName; }
+
+QString lastFolderName(const QString& APath)
+{
+    const QString path = fnExcludeDelimiter(APath);
+    return path.mid(lastDelimiter(path) + 1);
+}
+
+QString parentFolder(const QString& APath)
+{
+    const QString path = fnExcludeDelimiter(APath);
+    const int d = lastDelimiter(path);
+    return d < 0 ? QString() : path.left(d);
+}
+
+QString storedForm(const QString& APath)
+{
+    if (APath.startsWith(QLatin1Char('/')) && !APath.startsWith(QStringLiteral("//")))
+        return APath;
+    QString path = APath;
+    path.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return path;
+}
+
+QString driveLetter(const QString& APath) { return APath.left(1); }
+
+bool folderExists(const QString& APath)
+{
+    const auto local = platform::toLocalPath(APath);
+    return local && QFileInfo(*local).isDir();
+}
+
+bool holdsDataSet(const QString& APath)
+{
+    const auto local = platform::toLocalPath(joinPath(APath, PrdDataFile));
+    return local && QFileInfo(*local).isFile();
+}
+
+bool onNetworkDrive(const QString& APath) { return fnGetUNCName(APath) != APath; }
+
+QString errorText(const std::exception& E)
+{
+    if (const auto* os = dynamic_cast<const platform::OsError*>(&E))
+        return os->message();
+    if (const auto* info = dynamic_cast<const EDataInfomation*>(&E))
+        return info->text();
+    if (const auto* na = dynamic_cast<const ENotAvailable*>(&E))
+        return na->text();
+    if (const auto* fe = dynamic_cast<const fb::Error*>(&E))
+        return fe->text();
+    return QString::fromUtf8(E.what());
+}
+
+void report(const std::exception& E, const QString& ATag, const QString& AText)
+{
+    if (const auto* fe = dynamic_cast<const fb::Error*>(&E))
+        pcFbErrorReport(*fe, ATag, AText, true);
+    else
+        pcShowErrorDetail(AText, errorText(E));
+}
+
+} // namespace dlparts

@@ -1,0 +1,210 @@
+#include "datasets/migration/ConvertDataSet.h"
+
+#include "common/ConstantTables.h"
+#include "common/FileOperations.h"
+#include "common/ProcessValues.h"
+#include "common/SystemDef.h"
+#include "common/WindowHelpers.h"
+#include "data/DataModule.h"
+#include "datasets/migration/ConvertOneDatabase.h"
+#include "platform/OsError.h"
+#include "platform/ShiftJis.h"
+#include "ui/AnimeProgressDialog.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <exception>
+
+namespace {
+
+// The text of the information file by its byte-order mark.
+QString decodeInfo(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE")) {
+        QStringDecoder decoder(QStringDecoder::Utf16LE);
+        return decoder(bytes.mid(2));
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(QStringDecoder::Utf16BE);
+        return decoder(bytes.mid(2));
+    }
+    return platform::fromCp932(bytes);
+}
+
+// name=value lines; the first line whose name matches counts.
+class TInfoValues {
+public:
+    explicit TInfoValues(const QString& text) : m_lines(text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {}
+
+    QString text(const QString& name) const
+    {
+        for (const QString& line : m_lines) {
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (eq > 0 && line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+                return line.mid(eq + 1);
+        }
+        return QString();
+    }
+
+    int integer(const QString& name, int def) const
+    {
+        bool ok = false;
+        const int v = text(name).trimmed().toInt(&ok);
+        return ok ? v : def;
+    }
+
+private:
+    QStringList m_lines;
+};
+
+// The last element of a path (Windows or Linux delimiters), a trailing delimiter ignored.
+QString lastPathElement(const QString& path)
+{
+    const QStringList parts = path.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts);
+    return parts.isEmpty() ? QString() : parts.last();
+}
+
+QString joinPath(const QString& folder, const QString& name)
+{
+    return fnIncludeDelimiter(folder) + name;
+}
+
+// The log as text of code page 932, one line each, written in one step.
+void saveConvertLog(const QString& AFileName)
+{
+    QSaveFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw platform::OsError::openFailed(AFileName, file.errorString());
+    QString text;
+    for (const QString& line : ConvertRun.Log)
+        text += line + QStringLiteral("\r\n");
+    file.write(platform::toCp932(text));
+    if (!file.commit())
+        throw platform::OsError::openFailed(AFileName, file.errorString());
+}
+
+} // namespace
+
+void readConvertInfo(const QString& AFileName)
+{
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw platform::OsError::openFailed(AFileName, file.errorString());
+    const TInfoValues info(decodeInfo(file.readAll()));
+
+    Fb15OpCode = info.integer(QStringLiteral("opcode"), 0);
+    Fb15AppType = info.integer(QStringLiteral("apptype"), -1);
+    ConvertRun.DataType = info.integer(QStringLiteral("datatype"), -1);
+    ConvertRun.CodeType = info.integer(QStringLiteral("codetype"), -1);
+    ConvertRun.SqlCount = info.integer(QStringLiteral("sqlcount"), 0);
+    ConvertRun.GassanDataKbn = info.integer(QStringLiteral("gassandatakbn"), 0);
+    const int children = info.integer(QStringLiteral("gassanchildcnt"), 0);
+    if (children < 0)
+        throw EConvertInfo(QStringLiteral(u"コンバート情報ファイルの分散データ数が不正です。(gassanchildcnt=%1)").arg(children));
+    ConvertRun.GassanChildCnt = children;
+    ConvertRun.ChildPaths.clear();
+    ConvertRun.ChildSqlCounts.clear();
+    for (int n = 1; n <= children; ++n) {
+        const QString nn = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+        ConvertRun.ChildPaths << info.text(QStringLiteral("gassanchilddata") + nn);
+        ConvertRun.ChildSqlCounts.push_back(info.integer(QStringLiteral("gassanchildsqlcount") + nn, 0));
+    }
+}
+
+QString convertInitDatabaseName(int ADataType, int ACodeType)
+{
+    if (ADataType == 1)
+        return PrdInitFile11;
+    if (ADataType == 3)
+        return PrdInitFile31;
+    if (ADataType != 2)
+        return QString();
+    switch (ACodeType) {
+    case 1:
+        return PrdInitFile21;
+    case 2:
+        return PrdInitFile22;
+    case 3:
+        return PrdInitFile23;
+    case 4:
+        // Start-up does not set this kind's name from the application information.
+        return QStringLiteral("init_acc24.fbK");
+    default:
+        return QString();
+    }
+}
+
+bool convertDataSet(TConvertFb30Rec ARec, TxAnimeProgressDialog* AProgress)
+{
+    ConvertRun.Sql1.reset();
+    ConvertRun.Sql2.reset();
+    ConvertRun.CallerRec = ARec;
+    ConvertRun.Rec = ARec;
+    ConvertRun.Progress = AProgress;
+    ConvertRun.ProgressPrefix.clear();
+    ConvertRun.Log.clear();
+    ConvertRun.InitDatabasePath.clear();
+    if (AProgress && AProgress->Handle())
+        pcForceForeground(AProgress->Handle());
+
+    bool result = false;
+    std::exception_ptr pending;
+    try {
+        addConvertLog(QStringLiteral(u"コンバート情報ファイルの参照要求"));
+        readConvertInfo(ARec.Fb15InfoFile);
+        ConvertRun.Rec.Fb15SqlCount = ConvertRun.SqlCount;
+        addConvertLog(ARec.Fb15InfoFile);
+        addConvertLog(QStringLiteral(u"データ体系: %1,%2").arg(ConvertRun.DataType).arg(ConvertRun.CodeType));
+        const QString initName = convertInitDatabaseName(ConvertRun.DataType, ConvertRun.CodeType);
+        if (initName.isEmpty()) {
+            addConvertLog(QStringLiteral(u"データ体系不明"));
+        } else {
+            ConvertRun.InitDatabasePath =
+                joinPath(joinPath(joinPath(SystemDef.ROOT, QStringLiteral("bin_convert")), QStringLiteral("init")),
+                         initName);
+            addConvertLog(ConvertRun.InitDatabasePath);
+            addConvertLog(QStringLiteral(u"コンバート情報ファイルの参照成功"));
+            result = convertOneDatabase();
+            if (result && ConvertRun.GassanChildCnt > 0) {
+                ConvertRun.ProgressPrefix = QStringLiteral(u"分散");
+                for (int n = 1; n <= ConvertRun.GassanChildCnt; ++n) {
+                    addConvertLog(QStringLiteral(u"分散データのコンバート要求") + QStringLiteral(u"  ※%1").arg(n));
+                    const QString folder = lastPathElement(ConvertRun.ChildPaths.value(n - 1));
+                    ConvertRun.Rec = ConvertRun.CallerRec;
+                    ConvertRun.Rec.SelDataPath = joinPath(ConvertRun.Rec.SelDataPath, folder);
+                    ConvertRun.Rec.Fb15Folder = joinPath(ConvertRun.Rec.Fb15Folder, folder);
+                    ConvertRun.Rec.Fb15SqlCount = ConvertRun.ChildSqlCounts[static_cast<std::size_t>(n - 1)];
+                    result = convertOneDatabase();
+                    if (!result)
+                        break;
+                    addConvertLog(QStringLiteral(u"分散データのコンバート成功"));
+                }
+            }
+        }
+    } catch (...) {
+        result = false;
+        pending = std::current_exception();
+    }
+
+    ConvertRun.Rec = ConvertRun.CallerRec;
+    const QString dataPath = ConvertRun.Rec.SelDataPath;
+    try {
+        saveConvertLog(joinPath(ConvertRun.Rec.Fb15Folder, QStringLiteral("convert.log")));
+    } catch (...) {
+        // A log that cannot be saved must not keep a failed run's half-converted data
+        // folder; the log's error is the one the caller gets.
+        if (!result)
+            DM->AccDeleteDirectory(dataPath, AppConType, false);
+        throw;
+    }
+    if (!result)
+        DM->AccDeleteDirectory(dataPath, AppConType, false);
+    if (pending)
+        std::rethrow_exception(pending);
+    return result;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "datasets/migration/ConvertRunState.h"
+
+#include <QString>
+
+#include <stdexcept>
+
+class TxAnimeProgressDialog;
+
+// The conversion of a migrated data set: the migration tool has written the old data set
+// as SQL files with an information file beside them; this reads the information file and
+// converts the main data set and then each of its child data sets, one database at a time.
+
+// An information file that cannot be used (a negative child count).
+class EConvertInfo : public std::runtime_error {
+public:
+    explicit EConvertInfo(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// True when the main data set and every child data set were converted. The log is saved
+// as "convert.log" in the record's work folder; on failure the data folder with every
+// child folder in it is deleted. An information file that is missing or cannot be used
+// raises its error after that clean-up; so does a log that cannot be saved (the data
+// folder of a failed run is removed all the same).
+bool convertDataSet(TConvertFb30Rec ARec, TxAnimeProgressDialog* AProgress);
+
+// Reads the information file into the run state (data kind, code kind, statement counts,
+// consolidation kind, child folders) and sets Fb15OpCode and Fb15AppType. A byte-order
+// mark selects UTF-8 or UTF-16, otherwise the file is code page 932. Names are matched
+// without regard to case, the first matching line counts, a missing name or a value that
+// is not an integer gives the default. A missing file raises platform::OsError, a
+// negative child count EConvertInfo.
+void readConvertInfo(const QString& AFileName);
+
+// The file name of the initial database for data kind and code kind; empty for a
+// combination that no initial database serves.
+QString convertInitDatabaseName(int ADataType, int ACodeType);

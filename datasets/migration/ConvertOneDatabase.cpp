@@ -1,0 +1,309 @@
+#include "datasets/migration/ConvertOneDatabase.h"
+
+#include "common/ConstantTables.h"
+#include "common/FbErrorReport.h"
+#include "common/FileOperations.h"
+#include "common/ProcessValues.h"
+#include "common/QueryFactory.h"
+#include "common/RtlStrings.h"
+#include "common/SystemDef.h"
+#include "common/TextFile.h"
+#include "datasets/migration/ConvertDataVersion.h"
+#include "datasets/migration/ConvertRunState.h"
+#include "datasets/migration/ConvertSwitches.h"
+#include "data/DataModule.h"
+#include "platform/MessageSink.h"
+#include "platform/firebird/Error.h"
+#include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+// Statements of a SQL file between two commits (and progress updates).
+constexpr int kCommitEvery = 2000;
+
+// An error of the load that names the file and the statement that failed.
+class EConvertLoad : public std::runtime_error {
+public:
+    explicit EConvertLoad(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// The user tables of the data database, in name order, on the run's second statement.
+void openTableList()
+{
+    fb::Sql& tables = *ConvertRun.Sql2;
+    tables.close();
+    tables.setSql(QStringLiteral("SELECT RDB$RELATION_NAME AS TABLE_NAME\n"
+                                 "FROM RDB$RELATIONS\n"
+                                 "WHERE RDB$VIEW_SOURCE IS NULL AND RDB$SYSTEM_FLAG = 0\n"
+                                 "ORDER BY RDB$RELATION_NAME ASC"));
+    tables.execQuery();
+}
+
+fb::Transaction& runTransaction()
+{
+    fb::Transaction* tr = ConvertRun.Sql1->transaction();
+    if (!tr)
+        throw std::logic_error("the migration's statement has no transaction");
+    return *tr;
+}
+
+// "%d％" of the statements loaded so far; a total of 0 cannot give a percentage.
+int percentOf(int ANumber, int ATotal)
+{
+    if (ATotal == 0)
+        throw std::domain_error("Floating point division by zero");
+    return static_cast<int>(static_cast<double>(ANumber) / ATotal * 100.0);
+}
+
+QString loadingText(int APercent)
+{
+    return ConvertRun.ProgressPrefix + QStringLiteral(u"データの移行中") + QStringLiteral(u"( %1％ )…").arg(APercent);
+}
+
+// The initial database restored into the target folder: through the services of this
+// machine's engine or of the server, or through gbak for client/server and server-based
+// connections. The data module reports a failure itself.
+bool restoreInitialDatabase(const QString& ADataBaseName)
+{
+    const QString server = SystemDef.SERVERNAME;
+    const bool gbak = AppConType == bratCS || AppConType == bratSBC;
+    const bool local = AppConType == bratSA || server.isEmpty() || server == QStringLiteral("127.0.0.1");
+    try {
+        if (gbak)
+            return DM->RestoreFDB_GBak(0, server, ADataBaseName, ConvertRun.InitDatabasePath, true);
+        return DM->RestoreFDB(local ? 3 : 0, local ? QString() : server, ADataBaseName, ConvertRun.InitDatabasePath,
+                              true);
+    } catch (const fb::Error& e) {
+        pcFbErrorReport(e, QStringLiteral("convertOneDatabase"), QString(), true);
+    } catch (const std::exception& e) {
+        pcShowErrorDetail(QStringLiteral(u"初期化データベースのリストア失敗"), QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+// One row of the step table: progress text, log lines, action, and how the transaction
+// ends afterwards.
+enum class AfterStep { CommitRetaining, CommitAndStart, None };
+
+void runStep(const QString& AProgress, const QString& ARequest, const QString& ASuccess,
+             const std::function<void()>& AAction, AfterStep AAfter)
+{
+    if (!AProgress.isEmpty())
+        setConvertProgress(AProgress);
+    addConvertLog(ARequest);
+    AAction();
+    fb::Transaction& tr = runTransaction();
+    switch (AAfter) {
+    case AfterStep::CommitRetaining:
+        tr.commitRetaining();
+        break;
+    case AfterStep::CommitAndStart:
+        tr.commit();
+        tr.startTransaction();
+        break;
+    case AfterStep::None:
+        break;
+    }
+    addConvertLog(ASuccess);
+}
+
+void runSteps()
+{
+    const QString prefix = ConvertRun.ProgressPrefix;
+    runStep(QStringLiteral(u"トリガーを無効化…"), QStringLiteral(u"トリガーの無効化要求"),
+            QStringLiteral(u"トリガーの無効化成功"), [] { switchTriggers(0); }, AfterStep::CommitRetaining);
+    runStep(QStringLiteral(u"制約を無効化…"), QStringLiteral(u"制約の無効化要求"), QStringLiteral(u"制約の無効化成功"),
+            [] { switchConstraints(0); }, AfterStep::CommitRetaining);
+    runStep(QStringLiteral(u"インデックスを無効化…"), QStringLiteral(u"インデックスの無効化要求"),
+            QStringLiteral(u"インデックスの無効化成功"), [] { switchIndexes(0); }, AfterStep::CommitRetaining);
+    runStep(prefix + QStringLiteral(u"データの移行中…"), QStringLiteral(u"ビルトインレコードの削除要求"),
+            QStringLiteral(u"ビルトインレコードの削除成功"), [] { deleteBuiltInRecords(); }, AfterStep::CommitAndStart);
+    runStep(prefix + QStringLiteral(u"データの移行中…"), QStringLiteral(u"コンバートデータの登録要求"),
+            QStringLiteral(u"コンバートデータの登録成功"), [] { loadConvertData(); }, AfterStep::CommitAndStart);
+    runStep(QStringLiteral(u"トリガーを有効化…"), QStringLiteral(u"トリガーの有効化要求"),
+            QStringLiteral(u"トリガーの有効化成功"), [] { switchTriggers(1); }, AfterStep::CommitRetaining);
+    runStep(QStringLiteral(u"制約を有効化…"), QStringLiteral(u"制約の有効化要求"), QStringLiteral(u"制約の有効化成功"),
+            [] { switchConstraints(1); }, AfterStep::CommitRetaining);
+    runStep(QStringLiteral(u"インデックスを有効化…"), QStringLiteral(u"インデックスの有効化要求"),
+            QStringLiteral(u"インデックスの有効化成功"), [] { switchIndexes(1); }, AfterStep::CommitRetaining);
+    runStep(QStringLiteral(u"終了処理中…"), QStringLiteral(u"ジェネレーター値の更新要求"),
+            QStringLiteral(u"ジェネレーター値の更新成功"),
+            [] { execSqlLines({QStringLiteral("EXECUTE PROCEDURE INIT_GENERATOR;")}); }, AfterStep::None);
+    runStep(QString(), QStringLiteral(u"データバージョンの書き込み要求"), QStringLiteral(u"データバージョンの書き込み成功"),
+            [] { writeDataVersion(); }, AfterStep::None);
+}
+
+// Loads one table's SQL file; answers the number of statements executed. The statements
+// are the tool's data, not parameterised text, so a ":" inside a value is never taken for
+// a parameter.
+int loadSqlFile(const QString& ATable, const QString& AFile, int& ARunning)
+{
+    fb::Sql& sql = *ConvertRun.Sql1;
+    fb::Transaction& tr = runTransaction();
+    int count = 0;
+    TextFile file;
+    file.Assign(AFile, TextEncoding(TextEncoding::ShiftJis));
+    sql.close();
+    sql.setParamCheck(false);
+    QString text;
+    try {
+        file.Reset();
+        while (!file.Eof()) {
+            QString line = file.ReadLn();
+            line.replace(QStringLiteral("%CL%"), QStringLiteral("\r\n"));
+            line.replace(QStringLiteral("%CR%"), QStringLiteral("\r"));
+            line.replace(QStringLiteral("%LF%"), QStringLiteral("\n"));
+            // The lines of a statement are joined as the statement's text lines are: by
+            // CR LF, also inside a value that spans lines.
+            if (!text.isEmpty())
+                text += QStringLiteral("\r\n");
+            text += line;
+            if (!line.endsWith(QStringLiteral(");")))
+                continue;
+            try {
+                sql.setSql(text);
+                sql.execute();
+                sql.close();
+            } catch (const fb::Error& e) {
+                throw EConvertLoad(e.text() + QStringLiteral(u"\r(%1 の %2 件目)").arg(ATable + QStringLiteral(".sql"))
+                                                  .arg(count + 1));
+            }
+            text.clear();
+            ++ARunning;
+            if (count % kCommitEvery == 0) {
+                tr.commitRetaining();
+                const int percent = percentOf(ARunning, ConvertRun.Rec.Fb15SqlCount);
+                if (percent > 0)
+                    setConvertProgress(loadingText(percent));
+            }
+            ++count;
+        }
+    } catch (...) {
+        // The file's end comes also when a statement failed: what was loaded is
+        // committed and counted, and the failure goes on.
+        sql.setParamCheck(true);
+        try {
+            tr.commitRetaining();
+        } catch (const std::exception&) {
+        }
+        addConvertLog(QStringLiteral(u"%1件登録").arg(count));
+        file.Close();
+        QCoreApplication::processEvents();
+        throw;
+    }
+    sql.setParamCheck(true);
+    tr.commitRetaining();
+    addConvertLog(QStringLiteral(u"%1件登録").arg(count));
+    file.Close();
+    QCoreApplication::processEvents();
+    return count;
+}
+
+} // namespace
+
+void deleteBuiltInRecords()
+{
+    openTableList();
+    fb::Sql& tables = *ConvertRun.Sql2;
+    int n = 0;
+    while (!tables.eof()) {
+        const QString name = rtl::trim(tables.fieldByName(QStringLiteral("TABLE_NAME")).asString());
+        execSqlLines({QStringLiteral("DELETE FROM ") + name});
+        if (n % 20 == 0)
+            QCoreApplication::processEvents();
+        ++n;
+        tables.next();
+    }
+    tables.close();
+}
+
+void loadConvertData()
+{
+    setConvertProgress(ConvertRun.ProgressPrefix + QStringLiteral(u"データの移行前処理中…"));
+    int running = 1;
+    openTableList();
+    fb::Sql& tables = *ConvertRun.Sql2;
+    while (!tables.eof()) {
+        const QString name = rtl::trim(tables.fieldByName(QStringLiteral("TABLE_NAME")).asString());
+        addConvertLog(name + QStringLiteral(u"テーブルのレコード登録要求"));
+        const QString file = fnIncludeDelimiter(ConvertRun.Rec.Fb15Folder) + name + QStringLiteral(".sql");
+        if (QFileInfo(file).isFile())
+            loadSqlFile(name, file, running);
+        addConvertLog(name + QStringLiteral(u"テーブルのレコード登録終了"));
+        tables.next();
+    }
+    tables.close();
+    setConvertProgress(loadingText(100));
+}
+
+bool convertOneDatabase()
+{
+    const QString path = ConvertRun.Rec.SelDataPath;
+    DM->AccMakeDirectory(path, AppConType);
+    addConvertLog(QStringLiteral(u"初期化データベースのリストア要求"));
+    addConvertLog(path);
+    setConvertProgress(ConvertRun.ProgressPrefix + QStringLiteral(u"データベースの作成中…"));
+
+    if (!restoreInitialDatabase(fnIncludeDelimiter(path) + PrdDataFile)) {
+        addConvertLog(QStringLiteral(u"初期化データベースのリストア失敗"));
+        DM->AccDeleteDirectory(path, AppConType, false);
+        return false;
+    }
+    addConvertLog(QStringLiteral(u"初期化データベースのリストア成功"));
+
+    bool result = false;
+    QString failure;
+    try {
+        addConvertLog(QStringLiteral(u"データベースの接続要求"));
+        DM->fnAccDatConnected(SystemDef.SERVERNAME, path, false);
+        addConvertLog(QStringLiteral(u"データベースの接続成功"));
+        ConvertRun.Sql1 = fnNewSql(QStringLiteral("ACCDAT"));
+        ConvertRun.Sql2 = fnNewSql(QStringLiteral("ACCDAT"));
+        if (!ConvertRun.Sql1 || !ConvertRun.Sql2)
+            throw std::runtime_error("the data module is not available");
+        // The conversion commits its transaction, also one that was open before.
+        fb::TransactionGuard guard(runTransaction(), fb::EndRule::Commit, fb::Begin::Adopt);
+        runSteps();
+        guard.commit();
+        result = true;
+    } catch (const fb::Error& e) {
+        failure = e.text();
+    } catch (const EConvertLoad& e) {
+        failure = e.text();
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!result) {
+        const QString text = QStringLiteral(u"例外エラー: ") + failure;
+        addConvertLog(text);
+        platform::MessageRequest request;
+        request.kind = platform::MessageKind::Custom;
+        request.text = failure;
+        request.tag = QStringLiteral("convertOneDatabase");
+        platform::messageSink().show(request);
+    }
+
+    // The transaction is committed, not rolled back: a failed database is removed below.
+    if (ConvertRun.Sql1 && ConvertRun.Sql1->transaction())
+        fb::endQuietly(*ConvertRun.Sql1->transaction(), fb::EndRule::Commit);
+    ConvertRun.Sql1.reset();
+    ConvertRun.Sql2.reset();
+    DM->fnAccDatDisConnected(path, true, true, true);
+    if (!result) {
+        if (AppConType == bratCS || AppConType == bratSBC)
+            DM->AccDatDropDatabase(SystemDef.SERVERNAME, path);
+        DM->AccDeleteDirectory(path, AppConType, false);
+    }
+    return result;
+}

@@ -1,0 +1,957 @@
+// The data-selection dialog: its creation, options, showing, keys, selection and closing.
+#include "datasets/selection/DataSentakuBox.h"
+
+#include "datasets/consolidation/BunsanDataController.h"
+#include "datasets/selection/DataListPrinting.h"
+#include "datasets/selection/DataPlaceBox.h"
+#include "datasets/migration/DbUpdateBox.h"
+#include "ui/GridProcedures.h"
+#include "ui/GridRecords.h"
+#include <QFileInfo>
+
+#include "common/ConstantTables.h"
+#include "common/FileOperations.h"
+#include "common/Message2.h"
+#include "common/ProcessValues.h"
+#include "common/SystemDef.h"
+#include "common/TextColumns.h"
+#include "data/DataModule.h"
+#include "datasets/selection/CalloutPopupModal.h"
+#include "datasets/lists/DataListParts.h"
+#include "ui/AnimeProgressDialog.h"
+#include "ui/FormModalResult.h"
+#include "ui/GridView.h"
+#include "ui/KeyEdit.h"
+#include "ui/KeyStyleControls.h"
+#include "ui/MessageBoxDialog.h"
+#include "ui/PlButton.h"
+#include "ui/ScreenCursor.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+
+#include <stdexcept>
+
+namespace {
+
+bool g_busy = false;
+
+// Swallows key and mouse-button presses while the dialog is busy.
+class TBusyInputFilter : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* AEvent) override
+    {
+        if (!g_busy)
+            return false;
+        switch (AEvent->type()) {
+        case QEvent::KeyPress: return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            const auto button = static_cast<QMouseEvent*>(AEvent)->button();
+            return button == Qt::LeftButton || button == Qt::RightButton;
+        }
+        default: return false;
+        }
+    }
+};
+
+TBusyInputFilter& busyInputFilter()
+{
+    static TBusyInputFilter filter;
+    return filter;
+}
+
+bool optionText(const QStringList& AOptions, const QString& AName, QString& AValue)
+{
+    const QString prefix = AName + QLatin1Char('=');
+    for (const QString& line : AOptions)
+        if (line.startsWith(prefix, Qt::CaseInsensitive)) {
+            AValue = line.mid(prefix.size());
+            return true;
+        }
+    return false;
+}
+
+bool optionPresent(const QStringList& AOptions, const QString& AName)
+{
+    const QString prefix = AName + QLatin1Char('=');
+    for (const QString& line : AOptions)
+        if (line.startsWith(prefix, Qt::CaseInsensitive) || line.compare(AName, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+TxPlButton* topButton(QWidget* AParent, const char* AName, const QString& ACaption, int ALeft)
+{
+    auto* b = new TxPlButton(AParent);
+    b->setObjectName(QLatin1String(AName));
+    b->setGeometry(ALeft, 4, 65, 49);
+    b->SetButtonStyle(TxPlButtonStyle::bsFlat);
+    SetButtonCaption(b, ACaption);
+    return b;
+}
+
+TxPlButton* keyButton(QWidget* AParent, const char* AName, const QString& ACaption, int ALeft, int AWidth)
+{
+    auto* b = new TxPlButton(AParent);
+    b->setObjectName(QLatin1String(AName));
+    b->setGeometry(ALeft, 76, AWidth, 30);
+    b->SetButtonStyle(TxPlButtonStyle::bsRoundRect);
+    SetButtonCaption(b, ACaption);
+    return b;
+}
+
+} // namespace
+
+bool TDataSentakuBox::BusyFlag() { return g_busy; }
+void TDataSentakuBox::SetBusyFlag(bool AValue) { g_busy = AValue; }
+
+// --- Creation --------------------------------------------------------------------------------
+
+TDataSentakuBox::TDataSentakuBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog)
+{
+    RunFormCreate([this] {
+        CreateControls();
+        // 1. Base-form flags.
+        MenuMin = false;
+        MultiShow = false;
+        FormSize = false;
+        Zoom = false;
+        HintObject = HintArea;
+        HelpFile = QStringLiteral("file01.html");
+        // 2. The state.
+        FProcType = dsptStartCall;
+        FPrepare = false;
+        FSortCol = 0;
+        FSortType = brstAsc;
+        FZenkaiDataLocateFlg = true;
+        FEscCloseFlg = false;
+        FDataPlaceRec = SystemDef.DataPlaceRec;
+        FDataPlacePath = SystemDef.IBPATHDEF;
+        g_busy = false;
+        // 3. The objects.
+        FDataListKensakuBox = std::make_unique<TDataListKensakuBox>(this);
+        FDataListKensakuBox->ProcType = 0;
+        FDataSentakuList = std::make_unique<TDataSentakuListCtl>();
+        FDataSentakuList->SetAppType(AppConType);
+        FDataInfomation = std::make_unique<TDataInfomation>();
+        FDataInfomation->AppType = AppConType;
+        FMessageBox = new TMessageBox(this);
+        FDataPlaceBox = new TDataPlaceBox(this);
+        xAnimeProgressDialog1 = new TxAnimeProgressDialog(this);
+        SetIncSerchTimer(std::make_unique<TQtIncSerchTimer>());
+        // 4. The search balloon.
+        dxCalloutPopupKensaku = new TdxCalloutPopup_Modal(this);
+        dxCalloutPopupKensaku->SetPopupControl(txtIncSerch);
+        txtIncSerch->installEventFilter(this);
+        // 5. The list colour of even rows.
+        cxStylemeisaiEvenDef.Name = QStringLiteral("cxStylemeisaiEvenDef");
+        cxStylemeisaiEvenDef.Color = DefClientColor2;
+        // 6. The grid.
+        SetupGrid();
+        // 7. By connection kind.
+        if (AppConType == bratSA) {
+            setWindowTitle(QStringLiteral(u"データ選択"));
+            pnlDataMan->hide();
+        } else {
+            setWindowTitle(AppConType == bratCS ? QStringLiteral(u"データ選択（サーバー）")
+                                                : QStringLiteral(u"データ選択"));
+            btnKyoyuDataDown->hide();
+            btnKyoyuDataUp->hide();
+            cboxKyoyuDataAuto->hide();
+            pnlDataMan->show();
+            btnCloudShare->move(btnKyoyuDataDown->pos());
+            btnDataConvert->move(btnKyoyuDataUp->pos());
+        }
+        // 8. Without the cloud share.
+        if (!DM || !DM->IsCloudShare(false)) {
+            btnDataConvert->move(btnCloudShare->pos());
+            btnCloudShare->hide();
+            TcxGridColumn* cloud = cxGridView1->Column(dscCloud);
+            TcxGridColumn* name = cxGridView1->Column(dscName);
+            cloud->SetVisible(false);
+            name->SetWidth(name->Width() + cloud->Width());
+        }
+        qApp->installEventFilter(&busyInputFilter());
+        InitFlg = true;
+    });
+}
+
+TDataSentakuBox::~TDataSentakuBox()
+{
+    if (FIncSerchTimer)
+        FIncSerchTimer->OnTimer = nullptr;
+}
+
+void TDataSentakuBox::CreateControls()
+{
+    setObjectName(QStringLiteral("DataSentakuBox"));
+    setWindowTitle(QStringLiteral(u"データ選択"));
+    resize(992, 564);
+
+    pnlClient = new QWidget(this);
+    pnlClient->setObjectName(QStringLiteral("pnlClient"));
+    pnlClient->setGeometry(0, 0, 992, 60);
+    pnlDataMan = new QWidget(pnlClient);
+    pnlDataMan->setObjectName(QStringLiteral("pnlDataMan"));
+    pnlDataMan->setGeometry(8, 4, 400, 28);
+    auto* lblDataMan = new QLabel(QStringLiteral(u"データの場所:"), pnlDataMan);
+    lblDataMan->setGeometry(0, 4, 90, 20);
+    cmbDataMan = new QComboBox(pnlDataMan);
+    cmbDataMan->setObjectName(QStringLiteral("cmbDataMan"));
+    cmbDataMan->setGeometry(92, 0, 240, 24);
+    cmbDataMan->setMaxVisibleItems(10);
+    cmbDataMan->setAttribute(Qt::WA_InputMethodEnabled, false);
+    // The combo stays reachable with Tab, so that a place can be chosen from the keyboard.
+    cmbDataMan->setFocusPolicy(Qt::StrongFocus);
+    cmbDataMan->installEventFilter(this);
+    btnDataMan = new TxPlButton(pnlDataMan);
+    btnDataMan->setObjectName(QStringLiteral("btnDataMan"));
+    btnDataMan->setGeometry(338, 0, 60, 24);
+    btnDataMan->setFocusPolicy(Qt::ClickFocus);
+    SetButtonCaption(btnDataMan, QStringLiteral(u"設定"));
+    cboxKyoyuDataAuto = new TxCheckBox(QStringLiteral(u"共有データの取得と保管を自動化する"), pnlClient);
+    cboxKyoyuDataAuto->setObjectName(QStringLiteral("cboxKyoyuDataAuto"));
+    cboxKyoyuDataAuto->setGeometry(8, 34, 300, 20);
+
+    // The flat buttons, right-aligned.
+    int left = 992 - 8 - 8 * 67;
+    btnDataConvert = topButton(pnlClient, "btnDataConvert", QStringLiteral(u"ﾃﾞｰﾀ移行"), left);
+    btnCloudShare = topButton(pnlClient, "btnCloudShare", QStringLiteral(u"ｸﾗｳﾄﾞ"), left += 67);
+    btnKyoyuDataUp = topButton(pnlClient, "btnKyoyuDataUp", QStringLiteral(u"共有保管"), left += 67);
+    btnKyoyuDataDown = topButton(pnlClient, "btnKyoyuDataDown", QStringLiteral(u"共有取得"), left += 67);
+    btnSearchCancel = topButton(pnlClient, "btnSearchCancel", QStringLiteral(u"検索解除"), left += 67);
+    btnSearch = topButton(pnlClient, "btnSearch", QStringLiteral(u"検索"), left += 67);
+    btnDataInfo = topButton(pnlClient, "btnDataInfo", QStringLiteral(u"情報"), left += 67);
+    btnListUpdate = topButton(pnlClient, "btnListUpdate", QStringLiteral(u"更新"), left += 67);
+    btnKyoyuDataUp->setEnabled(false);
+    btnKyoyuDataDown->setEnabled(false);
+    btnSearchCancel->setEnabled(false);
+
+    cxGrid1 = new TcxGrid(this);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setGeometry(8, 62, 976, 384);
+    cxGridView1 = new TcxGridBandedTableView(cxGrid1);
+    cxGridView1->setObjectName(QStringLiteral("cxGridView1"));
+    cxGridView1->installEventFilter(this);
+    cxGridView1->viewport()->installEventFilter(this);
+
+    pnlBottom = new QWidget(this);
+    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
+    pnlBottom->setGeometry(0, 450, 992, 114);
+    auto* pnlHint = new QFrame(pnlBottom);
+    pnlHint->setObjectName(QStringLiteral("pnlHint"));
+    pnlHint->setGeometry(8, 0, 976, 68);
+    pnlHint->setEnabled(false);
+    HintArea = new QPlainTextEdit(pnlHint);
+    HintArea->setObjectName(QStringLiteral("HintArea"));
+    HintArea->setGeometry(0, 0, 976, 68);
+    HintArea->setReadOnly(true);
+    HintArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    int x = 8;
+    ESC = keyButton(pnlBottom, "ESC", QStringLiteral(u"ESC:ｷｬﾝｾﾙ"), x, 88);
+    F1 = keyButton(pnlBottom, "F1", QStringLiteral(u"F1:ヘルプ"), x += 96, 88);
+    F2 = keyButton(pnlBottom, "F2", QStringLiteral("F2:"), x += 96, 88);
+    F3 = keyButton(pnlBottom, "F3", QStringLiteral("F3:"), x += 96, 88);
+    F4 = keyButton(pnlBottom, "F4", QStringLiteral("F4:"), x += 96, 88);
+    F5 = keyButton(pnlBottom, "F5", QStringLiteral("F5:"), x += 96, 88);
+    F6 = keyButton(pnlBottom, "F6", QStringLiteral("F6:"), x += 96, 88);
+    F7 = keyButton(pnlBottom, "F7", QStringLiteral("F7:"), x += 96, 88);
+    F8 = keyButton(pnlBottom, "F8", QStringLiteral(u"F8:印刷"), x += 96, 88);
+    F12 = keyButton(pnlBottom, "F12", QStringLiteral(u"F12:選択"), 992 - 8 - 104, 104);
+    F12->SetModalResult(1);
+
+    txtIncSerch = new TxEdit(this);
+    txtIncSerch->setObjectName(QStringLiteral("txtIncSerch"));
+    txtIncSerch->setGeometry(0, 0, 90, 22);
+    txtIncSerch->setMaxLength(8);
+    txtIncSerch->setFocusPolicy(Qt::NoFocus);
+    txtIncSerch->hide();
+
+    connect(ESC, &QAbstractButton::clicked, this, [this] { Guard([this] { ESCClick(); }); });
+    connect(F1, &QAbstractButton::clicked, this, [this] { Guard([this] { F1Click(); }); });
+    connect(F12, &QAbstractButton::clicked, this, [this] { Guard([this] { F12Click(); }); });
+    connect(btnListUpdate, &QAbstractButton::clicked, this, [this] { Guard([this] { btnListUpdateClick(); }); });
+    connect(btnDataInfo, &QAbstractButton::clicked, this, [this] { Guard([this] { btnDataInfoClick(); }); });
+    connect(btnSearch, &QAbstractButton::clicked, this, [this] { Guard([this] { btnSearchClick(btnSearch); }); });
+    connect(btnSearchCancel, &QAbstractButton::clicked, this,
+            [this] { Guard([this] { btnSearchClick(btnSearchCancel); }); });
+    connect(cmbDataMan, &QComboBox::currentIndexChanged, this, [this] { Guard([this] { cmbDataManChange(); }); });
+    connect(btnDataMan, &QAbstractButton::clicked, this, [this] { Guard([this] { btnDataManClick(); }); });
+    // Of the operations behind F2 to F8, list printing and adding a distributed child are
+    // part of this build; the others keep the bare key names, so a click does nothing;
+    // should one be switched on, it says so.
+    const std::pair<TxPlButton*, int> keys[] = {{F2, Qt::Key_F2}, {F3, Qt::Key_F3}, {F4, Qt::Key_F4}, {F5, Qt::Key_F5},
+                                                {F6, Qt::Key_F6}, {F7, Qt::Key_F7}, {F8, Qt::Key_F8}};
+    for (const auto& [b, key] : keys)
+        connect(b, &QAbstractButton::clicked, this, [this, b = b, key = key] {
+            const QString caption = ButtonCaption(b);
+            if (!FunctionKeyActive(caption, key))
+                return;
+            if (b == F8 && caption == QStringLiteral(u"F8:印刷"))
+                Guard([this] { DataListPrint(); });
+            else if (b == F3 && caption == QStringLiteral(u"F3:分散追加"))
+                Guard([this] { AddBunsanData(); });
+            else
+                Guard([this] { NotAvailable(QString()); });
+        });
+    connect(btnKyoyuDataDown, &QAbstractButton::clicked, this, [this] { Guard([this] { btnKyoyuDataDownClick(); }); });
+    connect(btnKyoyuDataUp, &QAbstractButton::clicked, this, [this] { Guard([this] { btnKyoyuDataUpClick(); }); });
+    connect(cboxKyoyuDataAuto, &QCheckBox::clicked, this, [this](bool AChecked) {
+        SystemDef.KyoyuDataAutoCopy = AChecked ? 1 : 0;
+        FuncKeySettei();
+    });
+}
+
+TxPlButton* TDataSentakuBox::KeyButton(TDataSentakuKey AKey) const
+{
+    const std::array<TxPlButton*, 10> buttons{ESC, F1, F2, F3, F4, F5, F6, F7, F8, F12};
+    return buttons[AKey];
+}
+
+void TDataSentakuBox::SetIncSerchTimer(std::unique_ptr<TIncSerchTimer> ATimer)
+{
+    if (FIncSerchTimer)
+        FIncSerchTimer->OnTimer = nullptr;
+    FIncSerchTimer = std::move(ATimer);
+    FIncSerchTimer->OnTimer = [this] { Guard([this] { IncSerchTimerTimer(); }); };
+}
+
+void TDataSentakuBox::Guard(const std::function<void()>& AHandler)
+{
+    try {
+        AHandler();
+    } catch (const std::exception& e) {
+        HandleException(e);
+    }
+}
+
+void TDataSentakuBox::NotAvailable(const QString& AWhat)
+{
+    TMessage2InfoRec rec;
+    pcInitMessage2Info(2, rec);
+    rec.Caption[0].Text = (AWhat.isEmpty() ? QStringLiteral(u"この処理") : AWhat) + QStringLiteral(u"はまだ使用できません。");
+    rec.Caption[1].Text = QStringLiteral(u"このバージョンには含まれていません。");
+    fnShowMessage2(rec);
+}
+
+// --- Interface ---------------------------------------------------------------------------------
+
+int TDataSentakuBox::ShowDisplay(TIShowType AShowType)
+{
+    const int check = CheckShowDisplay(AShowType);
+    if (check != 1)
+        return check;
+    int result = 1;
+    if (AShowType == istShowModal) {
+        SetPrepare(true);
+        SetDaialogShowPlace(0, 0, 0, 0, dsScreenCenter);
+        SetScreenCursorDefault();
+        result = exec();
+    } else {
+        show();
+    }
+    SetScreenCursorDefault();
+    return result;
+}
+
+void TDataSentakuBox::SetProcType(int AValue)
+{
+    if (AValue < 0 || AValue > 5)
+        throw std::runtime_error(QStringLiteral(u"処理タイプに範囲外の値が設定されました。").toStdString());
+    FProcType = static_cast<TdsProcType>(AValue);
+}
+
+void TDataSentakuBox::SetOptions(const QStringList& AOptions)
+{
+    // 1.
+    FOptions = AOptions;
+    // 2. The processing type (a missing or non-numeric value leaves it).
+    const int syori = PlugInOptionInt(AOptions, QStringLiteral("SyoriType"), -1);
+    if (syori >= 0)
+        SetProcType(syori);
+    // 3. The form style.
+    bool found = false;
+    FFormStyle = PlugInOptionInt(AOptions, QStringLiteral("FormStyle"), 0, &found);
+    if (!found)
+        FFormStyle = 0;
+    ApplyFormStyle();
+    // 4. The caller's conditions.
+    FDataListKensakuBox->InitRecord(FOutDataKensakuRec);
+    // 5. Only with a "JyokenSet" line.
+    if (optionPresent(AOptions, QStringLiteral("JyokenSet"))) {
+        TDataKensakuRec& C = FOutDataKensakuRec;
+        C.JyokenUse = 1;
+        QString v;
+        if (optionText(AOptions, QStringLiteral("DataType"), v))
+            C.DataType = PlugInOptionInt(AOptions, QStringLiteral("DataType"), 0);
+        if (optionText(AOptions, QStringLiteral("CodeType"), v))
+            C.CodeType = PlugInOptionInt(AOptions, QStringLiteral("CodeType"), 0);
+        // The version keys in this order: the last one present wins.
+        const struct {
+            const char* key;
+            int kbn;
+            bool clearsSecond;
+        } versions[] = {{"DataVer", 0, false}, {"DataVerMajor", 1, true}, {"DataVerMore", 2, true},
+                        {"DataVerFullMatch", 3, true}};
+        for (const auto& k : versions)
+            if (optionText(AOptions, QLatin1String(k.key), v)) {
+                C.DataVer = v;
+                if (k.clearsSecond)
+                    C.DataVer2.clear();
+                C.DataVerKbn = k.kbn;
+            }
+        if (optionText(AOptions, QStringLiteral("ManualFree"), v) && v.trimmed() == QStringLiteral("1"))
+            ManualFree = true;
+    }
+    // 6. The carry-out task.
+    FOnlySA_Syori = 0;
+    FOnlySA_BackupPath.clear();
+    if (FProcType == dsptOnlySACall) {
+        QString v;
+        if (optionText(AOptions, QStringLiteral("OnlySA_Syori"), v)) {
+            if (v.trimmed().compare(QStringLiteral("Backup"), Qt::CaseInsensitive) == 0)
+                FOnlySA_Syori = 0;
+            else if (v.trimmed().compare(QStringLiteral("Restore"), Qt::CaseInsensitive) == 0)
+                FOnlySA_Syori = 1;
+        }
+        if (optionText(AOptions, QStringLiteral("OnlySA_BackupPath"), v))
+            FOnlySA_BackupPath = v;
+    }
+}
+
+void TDataSentakuBox::ApplyFormStyle()
+{
+    // The multiple-document styles have no counterpart here: those windows are plain
+    // windows of the application; any unknown style keeps the window on top.
+    const bool onTop = FFormStyle < 0 || FFormStyle > 2;
+    if (((windowFlags() & Qt::WindowStaysOnTopHint) != 0) != onTop)
+        setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+}
+
+void TDataSentakuBox::SetPrepare(bool AValue)
+{
+    FPrepare = AValue;
+    switch (FProcType) {
+    case dsptNendoKosinCall:
+        SystemDef.OneTimeDataPath.clear();
+        MenuMin = false;
+        btnCloudShare->hide();
+        btnDataConvert->hide();
+        if (AppConType == bratSA) {
+            FBackup_KyoyuDataAutoCopy = SystemDef.KyoyuDataAutoCopy;
+            SystemDef.KyoyuDataAutoCopy = 0;
+        }
+        break;
+    case dsptVelmarCall:
+    case dsptConvertCall:
+        btnCloudShare->hide();
+        btnDataConvert->hide();
+        break;
+    case dsptOnlySACall:
+        SystemDef.OneTimeDataPath.clear();
+        MenuMin = false;
+        break;
+    default: break;
+    }
+    GamenSettei();
+    FirstTimeFlg = false;
+}
+
+void TDataSentakuBox::GamenSettei()
+{
+    // 1.
+    HintSettei();
+    // 2. The data places of a server connection.
+    if (AppConType != bratSA)
+        FillDataPlaceCombo();
+    // 3. The stored search conditions; the caller's replace them.
+    FDataListKensakuBox->ProcType = 0;
+    FDataListKensakuBox->SelectRecord(FDataKensakuRec[0]);
+    FDataKensakuRec[1] = FDataKensakuRec[0];
+    TDataKensakuRec& C = FDataKensakuRec[1];
+    if (C.JyokenUse == 0) {
+        C.DataType = 0;
+        C.CodeType = 0;
+        C.DataCode.clear();
+        C.DataName.clear();
+        C.Tanto = 0;
+        C.DataVer.clear();
+        C.Seihin.clear();
+    }
+    // 4.
+    if (FOutDataKensakuRec.JyokenUse == 1) {
+        FOutDataKensakuRec.SortCol = C.SortCol;
+        FOutDataKensakuRec.SortType = C.SortType;
+        C = FOutDataKensakuRec;
+    }
+    // 5.
+    FSortCol = C.SortCol;
+    FSortType = C.SortType != 0 ? brstDesc : brstAsc;
+    if (FSortCol == dscNo && FSortType == brstAsc)
+        FSortCol = 0;
+    // 6.
+    btnSearchCancel->setEnabled(C.JyokenUse == 1);
+    // 7. (A dialog prepared again drops the rows of its last list.)
+    if (DataListLoad() > 0) {
+        DataListDisplay(-1);
+        if (AppConType == bratSA && FProcType == dsptStartCall && FDataSentakuList->IsDataListNameMitouroku())
+            DataListRefresh(-1);
+    } else {
+        ClearGridRecords(cxGridView1);
+    }
+    // 8.
+    {
+        const QSignalBlocker block(cboxKyoyuDataAuto);
+        cboxKyoyuDataAuto->setChecked(SystemDef.KyoyuDataAutoCopy == 1);
+    }
+    // 9.
+    FZenkaiDataPath = SystemDef.IBPATHDAT;
+    FEscCloseFlg = false;
+    FuncKeySettei();
+}
+
+// --- Showing and focus ------------------------------------------------------------------------
+
+void TDataSentakuBox::ShowingChanged()
+{
+    TBSDI::ShowingChanged();
+    if (!isVisible())
+        return;
+    update();
+    ZenkaiDataLocate();
+    cxGridView1->setFocus(Qt::OtherFocusReason);
+    SetScreenCursorDefault();
+    FuncKeySettei();
+}
+
+void TDataSentakuBox::FocusChanged(QWidget* AActiveControl)
+{
+    FuncKeySettei();
+    TBSDI::FocusChanged(AActiveControl);
+}
+
+bool TDataSentakuBox::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    if (AObject == cmbDataMan && AEvent->type() == QEvent::FocusOut) {
+        // Leaving the combo: not when its own list pops up or another window takes the
+        // activation. The list is loaded after the focus has settled on its new control.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(AEvent)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            QMetaObject::invokeMethod(this, [this] { Guard([this] { cmbDataManExit(); }); }, Qt::QueuedConnection);
+    } else if (AObject == cxGridView1 || AObject == txtIncSerch) {
+        if (AEvent->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(AEvent);
+            bool handled = false;
+            Guard([&] { cxGridView1KeyDown(k->key(), k->modifiers(), k->text(), handled); });
+            if (handled)
+                return true;
+        }
+    } else if (cxGridView1 && AObject == cxGridView1->viewport()) {
+        if (AEvent->type() == QEvent::MouseButtonDblClick &&
+            static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton) {
+            const QModelIndex at = cxGridView1->indexAt(static_cast<QMouseEvent*>(AEvent)->position().toPoint());
+            if (at.isValid()) {
+                Guard([this] { F12Click(); });
+                return true;
+            }
+        } else if (AEvent->type() == QEvent::MouseButtonPress && AppConType != bratSA) {
+            const QModelIndex at = cxGridView1->indexAt(static_cast<QMouseEvent*>(AEvent)->position().toPoint());
+            if (at.isValid() && at.column() == dscLock) {
+                // The press is taken here, with the row focused as the view would: a press
+                // that went on to the view could start an edit or a drag in the column.
+                const int row = at.row();
+                FocusGridRecord(cxGridView1, row, dscLock, -1);
+                Guard([this, row] { LockColumnClick(row); });
+                return true;
+            }
+        }
+    }
+    return TBSDI::eventFilter(AObject, AEvent);
+}
+
+// --- Keys -------------------------------------------------------------------------------------
+
+void TDataSentakuBox::FormKeyUp(QObject* Sender, int& AKey, Qt::KeyboardModifiers Shift)
+{
+    switch (AKey) {
+    case Qt::Key_Escape:
+        AKey = 0;
+        ESCClick();
+        return;
+    case Qt::Key_F1: F1->click(); break;
+    case Qt::Key_F2: F2->click(); break;
+    case Qt::Key_F3: F3->click(); break;
+    case Qt::Key_F4: F4->click(); break;
+    case Qt::Key_F5: F5->click(); break;
+    case Qt::Key_F6: F6->click(); break;
+    case Qt::Key_F7: F7->click(); break;
+    case Qt::Key_F8: F8->click(); break;
+    case Qt::Key_F12:
+        AKey = 0;
+        F12Click();
+        return;
+    default: break;
+    }
+    TBSDI::FormKeyUp(Sender, AKey, Shift);
+}
+
+void TDataSentakuBox::ESCClick()
+{
+    if (!pnlBottom->isEnabled())
+        return;
+    if (FCopy) {
+        FCopy = false;
+        FuncKeySettei();
+        WriteDataStatus(FCopyDataPath, brdsNone);
+        FCopyDataPath.clear();
+        return;
+    }
+    FEscCloseFlg = true;
+    SetFormModalResult(this, 2);
+}
+
+void TDataSentakuBox::F1Click()
+{
+    if (!FunctionKeyActive(ButtonCaption(F1), Qt::Key_F1))
+        return;
+    ShowHtmlHelp();
+    FuncKeySettei();
+}
+
+// --- Selection --------------------------------------------------------------------------------
+
+void TDataSentakuBox::ClearSelection()
+{
+    FDataPath.clear();
+    FKyoyuDataPath.clear();
+    SetFormModalResult(this, 0);
+}
+
+void TDataSentakuBox::WritePaths()
+{
+    SystemDef.IBPATHDAT = FDataPath;
+    SystemDef.IBPATHDAT_Kyoyu = FKyoyuDataPath;
+}
+
+void TDataSentakuBox::Accept() { SetFormModalResult(this, F12->ModalResult()); }
+
+void TDataSentakuBox::ShowInformation(const QString& ALine1, const QString& ALine2)
+{
+    TMessage2InfoRec rec;
+    pcInitMessage2Info(2, rec);
+    rec.Caption[0].Text = ALine1;
+    rec.Caption[1].Text = ALine2;
+    fnShowMessage2(rec);
+}
+
+int TDataSentakuBox::ShowConfirmation(const QStringList& ALines, bool AYesNo)
+{
+    TMessage2InfoRec rec;
+    pcInitMessage2Info(3, rec);
+    if (AYesNo)
+        rec.DlgButtons = TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo};
+    for (int i = 0; i < ALines.size() && i < kMessage2Lines; ++i)
+        rec.Caption[static_cast<std::size_t>(i)].Text = ALines[i];
+    return fnShowMessage2(rec);
+}
+
+void TDataSentakuBox::F12Click()
+{
+    // 1.
+    SetFormModalResult(this, 0);
+    SystemDef.DataHasonFlg = 0;
+    const int row = cxGridView1->FocusedRecordIndex();
+    if (!FunctionKeyActive(ButtonCaption(F12), Qt::Key_F12) || row < 0)
+        return;
+    // 2.
+    const TDataListRec entry = GetRowData(row);
+    FDataPath = GetRowDataPath(row);
+    FKyoyuDataPath = entry.DataPath;
+
+    if (FProcType == dsptNendoKosinCall || FProcType == dsptConvertCall) {
+        // 4. A destination folder that must not hold data.
+        if (FDataPath == SystemDef.IBPATHDAT) {
+            ShowInformation(QStringLiteral(u"このデータは現在選択中のデータです。"),
+                            QStringLiteral(u"他の場所を選んで下さい。"));
+            ClearSelection();
+            return;
+        }
+        const int r = CheckDataFolder(FDataPath);
+        if (r == 1) {
+            ShowInformation(QStringLiteral(u"選択したパスには既にデータが存在します。"),
+                            QStringLiteral(u"他の場所を選んで下さい。"));
+            ClearSelection();
+        } else if (r == 0) {
+            if (FProcType == dsptNendoKosinCall && AppConType == bratSA &&
+                SystemDef.IBPATHDAT != SystemDef.IBPATHDAT_Kyoyu && FDataPath == FKyoyuDataPath) {
+                const int answer = ShowConfirmation(
+                    {QStringLiteral(u"更新前データは共有データ領域で管理されています。"),
+                     QStringLiteral(u"今回指定した保存先では他のオペレータとデータが共有できません。"),
+                     QStringLiteral(u"共有の必要がなければこのメッセージを[OK]してください。"),
+                     QStringLiteral(u"共有する必要がある場合は[キャンセル]し、データ選択画面右上の「共有取得」ボタン"),
+                     QStringLiteral(u"より、共有データ領域をお選びください。")},
+                    false);
+                if (answer != 1) {
+                    SetFormModalResult(this, 0);
+                    return;
+                }
+            }
+            SystemDef.OneTimeDataPath =
+                QStringLiteral("PATH1=%1\rPATH2=%2").arg(FDataPath, FKyoyuDataPath);
+            Accept();
+        } else {
+            ClearSelection();
+            DataListRefresh(row);
+        }
+        return;
+    }
+
+    // 3. Types 0, 1, 3 and 5.
+    if (entry.NetDrive == 1 && entry.KyoyuLock == 0 && SystemDef.KyoyuDataAutoCopy == 0) {
+        ShowInformation(QStringLiteral(u"このデータは共有サーバーに保管されています。"),
+                        QStringLiteral(u"共有取得を実行してから選択して下さい。"));
+        return;
+    }
+    int r = -1;
+    try {
+        r = CheckDataFolder(FDataPath);
+    } catch (const std::exception&) {
+        r = -1;
+        if (DM && DM->ValidateFbDataBase(SystemDef.SERVERNAME, FDataPath, 0, 0) == 0)
+            r = -3;
+    }
+    if (r == 1) {
+        if (FProcType == dsptOnlySACall) {
+            // The carry-out and carry-in run saves or restores the chosen folder; that run
+            // is not part of this build.
+            NotAvailable(QStringLiteral(u"データの持ち出し・持ち込み"));
+            ClearSelection();
+            return;
+        }
+        if ((FProcType == dsptStartCall || FProcType == dsptMainCall) && RowValue(row, dscUpdateLock) == 1) {
+            TMessage2InfoRec rec;
+            pcInitMessage2Info(2, rec);
+            rec.MessageType = 4113;
+            ApplyCannedMessage2(4113, rec);
+            fnShowMessage2(rec);
+            SetFormModalResult(this, 0);
+            return;
+        }
+        WritePaths();
+        Accept();
+    } else if (r == 0) {
+        if (FProcType == dsptOnlySACall) {
+            if (FOnlySA_Syori == 0) {
+                ShowInformation(QStringLiteral(u"この場所にはデータがありません。他の場所を選んで下さい。"));
+                ClearSelection();
+            } else {
+                NotAvailable(QStringLiteral(u"データの持ち込み"));
+                ClearSelection();
+            }
+            return;
+        }
+        const int answer = ShowConfirmation(
+            {QStringLiteral(u"選択したパスにはデータが存在しません。"), QStringLiteral(u"新規にデータを作成しますか？")},
+            true);
+        if (answer == 6) {
+            // New data is made by the new-data screen, which is not part of this build.
+            NotAvailable(QStringLiteral(u"データの新規作成"));
+            ClearSelection();
+        } else {
+            ClearSelection();
+        }
+    } else {
+        ClearSelection();
+        const int gassan = RowValue(row, dscGassan);
+        const int parent = RowValue(row, dscParent);
+        const int child = RowValue(row, dscChild);
+        DataListRefresh(row);
+        auto refocus = [&] {
+            if (gassan != 10)
+                return;
+            for (int i = 0; i < cxGridView1->DataController()->RecordCount(); ++i)
+                if (RowValue(i, dscGassan) == 10 && RowValue(i, dscParent) == parent && RowValue(i, dscChild) == child) {
+                    FocusGridRecord(cxGridView1, i, dscNo, -1);
+                    return;
+                }
+        };
+        refocus();
+        if (r == -3) {
+            const int now = cxGridView1->FocusedRecordIndex();
+            if (now >= 0) {
+                int p = 0;
+                GetRowDataEx(now, p);
+                if (p >= 0 && p < static_cast<int>(FDataList.size())) {
+                    if (RowValue(now, dscGassan) == 10) {
+                        const int c = RowValue(now, dscChild);
+                        if (c >= 0 && c < static_cast<int>(FDataList[p].ChildData.size()))
+                            FDataList[p].ChildData[c].Data_Status = brdbHason;
+                    } else {
+                        FDataList[p].Data.Data_Status = brdbHason;
+                    }
+                }
+                DataListRefresh(now);
+            }
+        }
+    }
+    FuncKeySettei();
+}
+
+int TDataSentakuBox::CheckDataFolder(const QString& APath)
+{
+    // 1.
+    if (fnTrimWide(APath).isEmpty()) {
+        if (FProcType == dsptVelmarCall)
+            return -2;
+        throw std::runtime_error(QStringLiteral(u"データフォルダパスが不正です。\r処理を中止します。").toStdString());
+    }
+    const QString dataFile = dlparts::joinPath(APath, PrdDataFile);
+    switch (AppConType) {
+    case bratSA: {
+        // 2.
+        TBrDataStatus s = brdsNone;
+        if (FProcType == dsptStartCall || FProcType == dsptMainCall || FProcType == dsptVelmarCall)
+            s = CheckDataStatus(APath, true, true);
+        else if (FProcType == dsptNendoKosinCall || FProcType == dsptConvertCall)
+            s = CheckDataStatus(APath, false, false);
+        if (s != brdsNone)
+            return SystemDef.DataHasonFlg == 1 ? -3 : -1;
+        return QFileInfo::exists(dataFile) ? 1 : 0;
+    }
+    case bratCS:
+    case bratSBC: {
+        // 3.
+        if (FProcType == dsptStartCall || FProcType == dsptMainCall || FProcType == dsptVelmarCall) {
+            const TBrDataStatus s = CheckDataStatus(APath, true, true);
+            if (s != brdsNone && s != brdsExec)
+                return SystemDef.DataHasonFlg == 1 ? -3 : -1;
+            if (DM && DM->ServerFileOperation(QStringLiteral("FExist"), dataFile, QString()))
+                return 1;
+            ShowInformation(QStringLiteral(u"このフォルダには財務データがありません。"));
+            return -1;
+        }
+        if (FProcType == dsptNendoKosinCall || FProcType == dsptConvertCall) {
+            const TBrDataStatus s = CheckDataStatus(APath, false, true);
+            if (s == brdsNone)
+                return DM && DM->ServerFileOperation(QStringLiteral("FExist"), dataFile, QString()) ? 1 : 0;
+            return -1;
+        }
+        return -1;
+    }
+    }
+    // 4.
+    ShowInformation(QStringLiteral(u"製品タイプ不整合のためデータを起動できませんでした。"));
+    return -1;
+}
+
+// --- Closing ----------------------------------------------------------------------------------
+
+void TDataSentakuBox::FormCloseQuery(bool& ACanClose)
+{
+    ACanClose = true;
+    const int modal = result();
+    if ((FProcType == dsptMainCall || FProcType == dsptVelmarCall) && modal != 1) {
+        if (FProcType == dsptMainCall && modal == 2 && !FEscCloseFlg) {
+            setResult(3);
+            if (ShowConfirmation({SystemDef.AppName + QStringLiteral(u"を終了します。よろしいですか？")}, false) == 1)
+                return;
+            setResult(0);
+            FEscCloseFlg = false;
+            ACanClose = false;
+            return;
+        }
+        FDataPath = fnExcludeDelimiter(FZenkaiDataPath);
+        FKyoyuDataPath.clear();
+        int r = -1;
+        try {
+            r = CheckDataFolder(FDataPath);
+        } catch (const std::exception&) {
+            r = -1;
+        }
+        if (r == 1) {
+            SystemDef.IBPATHDAT = FDataPath;
+            SystemDef.IBPATHDAT_Kyoyu.clear();
+        } else {
+            if (r == 0)
+                ShowInformation(QStringLiteral(u"前回選択したデータが削除されています。"));
+            FDataPath.clear();
+            if (FProcType == dsptMainCall)
+                setResult(0);
+        }
+        if (result() == 0)
+            ACanClose = false;
+    } else if (FProcType == dsptNendoKosinCall) {
+        if (DM && !DM->IBDatabaseDAT.connected())
+            DM->fnAccDatConnected(SystemDef.SERVERNAME, SystemDef.IBPATHDAT, false);
+    }
+    if (!ACanClose)
+        FEscCloseFlg = false;
+}
+
+void TDataSentakuBox::done(int r)
+{
+    setResult(r);
+    bool canClose = true;
+    Guard([&] { FormCloseQuery(canClose); });
+    if (!canClose) {
+        setResult(0);
+        return;
+    }
+    TBSDI::done(result());
+}
+
+void TDataSentakuBox::FormClose(QObject* Sender, TCloseAction& Action)
+{
+    TBSDI::FormClose(Sender, Action);
+    ResetIncSearch();
+    // 1. A pending copy is given up.
+    if (FCopy) {
+        FCopy = false;
+        WriteDataStatus(FCopyDataPath, brdsNone);
+        FCopyDataPath.clear();
+    }
+    // 2. The sort is kept for the operator.
+    FDataKensakuRec[1].SortCol = FSortCol;
+    FDataKensakuRec[1].SortType = FSortType == brstDesc ? 1 : 0;
+    FDataListKensakuBox->ProcType = 0;
+    FDataListKensakuBox->UpdateRecordSortField(FDataKensakuRec[1]);
+    // 3.
+    if (FProcType == dsptOnlySACall)
+        return;
+    // 4.
+    SystemDef.DataPlaceRec = AppConType == bratSA ? 0 : FDataPlaceRec;
+    // 5.
+    if (FProcType == dsptNendoKosinCall) {
+        MenuMin = false;
+        if (AppConType == bratSA)
+            SystemDef.KyoyuDataAutoCopy = FBackup_KyoyuDataAutoCopy;
+    } else if (DM) {
+        DM->fnPutSysdef();
+    }
+}
+
+// --- Registration -----------------------------------------------------------------------------
+
+void installDataSelectionScreen()
+{
+    RegisterPlugInForm<TDataSentakuBox>(QStringLiteral("BrDataSenkaku"));
+    // The operations its dialogs reach: the shared list's printing and the consolidation
+    // controller behind "分散追加".
+    installServerListPrint();
+    installBunsanDataController();
+}
+
+bool TDataSentakuBox::rowNeedsDataUpdate(const QString& AVersionText)
+{
+    if (!FDbUpdateBox)
+        FDbUpdateBox = new TDbUpdateBox(this);
+    FDbUpdateBox->DbUpdateInit(1, AVersionText);
+    return FDbUpdateBox->DataUpdateJikkoFlg();
+}

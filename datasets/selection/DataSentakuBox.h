@@ -1,0 +1,369 @@
+#pragma once
+
+#include "data/DataInfomation.h"
+#include "data/DataInfomationRec.h"
+#include "data/DataListRec.h"
+#include "data/GridStyles.h"
+#include "datasets/selection/DataListKensaku.h"
+#include "datasets/selection/DataSentakuFuncKeys.h"
+#include "datasets/lists/DataSentakuListCtl.h"
+#include "datasets/selection/IncSearchTimer.h"
+#include "ui/BaseForm.h"
+#include "ui/PlugInFormRegistry.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class TMessageBox;
+class TcxGrid;
+class TcxGridBandedTableView;
+class TdxCalloutPopup_Modal;
+class TxAnimeProgressDialog;
+class TxPlButton;
+
+// The columns of the data list. Columns 0 to 10 are hidden and carry the row model (the
+// way from a row to its data-list entry and the row's states); 11 to 20 are shown. A
+// column's index is also its Tag.
+enum TDataSentakuColumn : int {
+    dscRec = 0,         // the entry's Rec
+    dscGassan = 1,      // consolidation kind (10 a child row)
+    dscParent = 2,      // index of the parent entry in FDataList
+    dscChild = 3,       // index in the parent's ChildData (0 for a parent row)
+    dscDataVer = 4,     // "major.minor.revision"
+    dscKyoyuLock = 5,   // the shared copy is taken
+    dscDataLock = 6,    // operator number of a data-list lock
+    dscUpdateLock = 7,  // barred from updating and in need of an update
+    dscStatus = 8,      // 1 damaged
+    dscReadOnly = 9,
+    dscNameBlank = 10,  // 1 when the shown name is blank
+    dscNo = 11,
+    dscCode = 12,
+    dscCloud = 13,
+    dscName = 14,
+    dscNendo = 15,
+    dscKikan = 16,
+    dscPath = 17,
+    dscVersion = 18,
+    dscKyoyu = 19,      // 0 shows the share picture
+    dscLock = 20,       // 1 shows the lock picture
+    dscColumnCount = 21
+};
+
+// The data-selection dialog "データ選択": the operator picks one data set (a data folder)
+// from the data list of the current data place. It is opened by name ("BrDataSenkaku")
+// with option lines, shown modally, and hands the chosen folder back in SystemDef
+// (IBPATHDAT and IBPATHDAT_Kyoyu; OneTimeDataPath for the processing types that choose
+// an empty destination folder). Result of the modal showing: 1 after a selection, 2 when
+// cancelled, 3 when the operator confirmed ending the application (processing type 1).
+//
+// The list shows each data set with its consolidated children, narrowed by the search
+// conditions in force and ordered by the column the operator clicked; typing a code
+// searches it incrementally. The function keys show by their captions what is available
+// for the focused row; every data folder is checked against its status (in use, locked,
+// being processed, damaged) before it is selected, and a refused row is brought back into
+// line with its folder.
+//
+// "情報" opens the data-details dialog of the focused row and stores what the operator
+// changed there; "検索" and "検索解除" set and clear the search conditions of the list.
+// "共有取得" and "共有保管" take a data set of the shared drive into its local working
+// folder and store it back; "共有取得" on an empty local row first assigns the row to a
+// shared data set chosen in the shared-drive selection dialog.
+// On a server the combo "データの場所:" chooses the data place whose list is shown (the
+// list is loaded when the combo is left) and "設定" opens the data-place dialog.
+// The operations behind F2 to F8 and behind the cloud and migration controls belong to
+// their own screens and are not part of this build: their keys keep the bare key
+// caption and their buttons stay disabled.
+//
+// User-interface thread only.
+class TDbUpdateBox;
+class TDataPlaceBox;
+class TDataSyosaiInfoBox;
+class TServerSentakuBox;
+
+class TDataSentakuBox : public TBSDI, public IProcShow {
+    Q_OBJECT
+public:
+    explicit TDataSentakuBox(QWidget* AOwner = nullptr);
+    ~TDataSentakuBox() override;
+
+    // --- IProcShow ---------------------------------------------------------------------
+    // Modal: prepares the dialog, shows it at the screen centre and returns its modal
+    // result; modeless: shows it and returns 1. A form that may not show returns the start
+    // check's value at once.
+    int ShowDisplay(TIShowType AShowType) override;
+    // The option lines "Name=Value": SyoriType, FormStyle, JyokenSet with DataType,
+    // CodeType, DataVer, DataVerMajor, DataVerMore, DataVerFullMatch and ManualFree,
+    // OnlySA_Syori and OnlySA_BackupPath.
+    void SetOptions(const QStringList& AOptions) override;
+
+    // --- Properties --------------------------------------------------------------------
+    TdsProcType ProcType() const { return FProcType; }
+    // 0 to 5; any other value raises std::runtime_error "処理タイプに範囲外の値が設定されました。".
+    void SetProcType(int AValue);
+    bool Prepare() const { return FPrepare; }
+    // Applies the processing type and initialises the dialog from the stored settings.
+    void SetPrepare(bool AValue);
+    QString DataPath() const { return FDataPath; }
+    QString KyoyuDataPath() const { return FKyoyuDataPath; }
+    // The form style the option lines asked for (0 none/MDI child, 1 MDI parent, 2 normal,
+    // other stay-on-top).
+    int FormStyle() const { return FFormStyle; }
+    const TDataKensakuRec& OutDataKensakuRec() const { return FOutDataKensakuRec; }
+    const TDataKensakuRec& DataKensakuRec(int AIndex) const { return FDataKensakuRec.at(AIndex); }
+    int SortCol() const { return FSortCol; }
+    TBrSortType SortType() const { return FSortType; }
+    const TDataSentakuRecArray& DataList() const { return FDataList; }
+    const std::vector<int>& OutputDataList() const { return FOutputDataList; }
+    const QString& KensakuKey() const { return FKensakuKey; }
+    int FuncMode() const { return FFuncMode; }
+
+    // The incremental search's timer (tests put their own in its place).
+    void SetIncSerchTimer(std::unique_ptr<TIncSerchTimer> ATimer);
+    TIncSerchTimer& IncSerchTimer() const { return *FIncSerchTimer; }
+
+    // While set, no key or mouse-button press reaches the application (a long operation
+    // of the dialog runs).
+    static bool BusyFlag();
+    static void SetBusyFlag(bool AValue);
+
+    // --- Controls ------------------------------------------------------------------------
+    QWidget* pnlClient = nullptr;
+    QWidget* pnlDataMan = nullptr;
+    QComboBox* cmbDataMan = nullptr;
+    TxPlButton* btnDataMan = nullptr;
+    QCheckBox* cboxKyoyuDataAuto = nullptr;
+    TxPlButton* btnDataConvert = nullptr;
+    TxPlButton* btnCloudShare = nullptr;
+    TxPlButton* btnKyoyuDataUp = nullptr;
+    TxPlButton* btnKyoyuDataDown = nullptr;
+    TxPlButton* btnSearchCancel = nullptr;
+    TxPlButton* btnSearch = nullptr;
+    TxPlButton* btnDataInfo = nullptr;
+    TxPlButton* btnListUpdate = nullptr;
+    TcxGrid* cxGrid1 = nullptr;
+    TcxGridBandedTableView* cxGridView1 = nullptr;
+    QWidget* pnlBottom = nullptr;
+    QPlainTextEdit* HintArea = nullptr;
+    TxPlButton* ESC = nullptr;
+    TxPlButton* F1 = nullptr;
+    TxPlButton* F2 = nullptr;
+    TxPlButton* F3 = nullptr;
+    TxPlButton* F4 = nullptr;
+    TxPlButton* F5 = nullptr;
+    TxPlButton* F6 = nullptr;
+    TxPlButton* F7 = nullptr;
+    TxPlButton* F8 = nullptr;
+    TxPlButton* F12 = nullptr;
+    QLineEdit* txtIncSerch = nullptr;
+    TdxCalloutPopup_Modal* dxCalloutPopupKensaku = nullptr;
+    TxAnimeProgressDialog* xAnimeProgressDialog1 = nullptr;
+    // The status and lock box of the dialog.
+    TMessageBox* FMessageBox = nullptr;
+
+    // The button of a key, in TDataSentakuKey order.
+    TxPlButton* KeyButton(TDataSentakuKey AKey) const;
+
+    // --- Handlers (public so that the keys and tests reach them) -------------------------
+    void ESCClick();
+    void F1Click();
+    void F12Click();
+    void btnListUpdateClick();
+    // F8: the shown list printed or previewed through the data list's print dialog.
+    void DataListPrint();
+    // F3 on a consolidated row in stand-alone use: a distributed child data set added.
+    void AddBunsanData();
+    // The details of the focused row (button "情報").
+    void btnDataInfoClick();
+    // "検索" (ASender btnSearch) opens the search conditions; "検索解除" (btnSearchCancel)
+    // clears the conditions in force.
+    void btnSearchClick(QObject* ASender);
+    void FuncKeySettei();
+    // "共有取得" and "共有保管".
+    void btnKyoyuDataDownClick();
+    void btnKyoyuDataUpClick();
+    // Takes the shared data set of the focused row (with its children) into its local
+    // working folder / stores the focused row's taken data set back on the shared drive;
+    // ASilent 1 asks nothing and shows nothing of its own. The controller's result (1 done,
+    // 0 or less not done), or 0 when nothing was tried. A damaged working copy, or a
+    // consolidated data set with a damaged member, is marked damaged and not stored.
+    int KyoyuDataGet(int ASilent);
+    int KyoyuDataPut(int ASilent);
+    // The shared-drive selection dialog (created on first use, owned by the dialog).
+    TServerSentakuBox& ServerSentakuBox();
+    // The data place (server kinds): a change of the combo's selection disables the list
+    // and the search until the combo is left; leaving it loads the chosen place's list;
+    // "設定" edits the places and falls back to place 0 when the chosen one was released.
+    void cmbDataManChange();
+    void cmbDataManExit();
+    void btnDataManClick();
+    int DataPlaceRec() const { return FDataPlaceRec; }
+    const QString& DataPlacePath() const { return FDataPlacePath; }
+    TDataPlaceBox* DataPlaceBox() const { return FDataPlaceBox; }
+    // The details and search dialogs once they were opened (nullptr before).
+    TDataSyosaiInfoBox* DataSyosaiInfoBox() const { return FDataSyosaiInfoBox; }
+    TDataListKensakuBox* DataListKensakuBox() const { return FDataListKensakuBox.get(); }
+    // The incremental search's key handling (AText: the character typed) and timer event.
+    void cxGridView1KeyDown(int AKey, Qt::KeyboardModifiers AShift, const QString& AText, bool& AHandled);
+    void IncSerchTimerTimer();
+
+    // --- Base-form handlers ----------------------------------------------------------------
+    void FormClose(QObject* Sender, TCloseAction& Action) override;
+    void FormKeyUp(QObject* Sender, int& AKey, Qt::KeyboardModifiers Shift) override;
+    void ShowingChanged() override;
+    void FocusChanged(QWidget* AActiveControl) override;
+    void done(int r) override;
+
+    // --- Row model ----------------------------------------------------------------------
+    // The entry of a grid row (a copy); the parent index through AParent.
+    TDataListRec GetRowData(int ARow) const;
+    TDataListRec GetRowDataEx(int ARow, int& AParent) const;
+    // The data folder of a row: the entry's folder without a trailing delimiter, or for a
+    // data set of the shared drive its local working folder.
+    QString GetRowDataPath(int ARow) const;
+    int GetParentRow(int ARow) const;
+    int GetKyoyuState(int ARow) const;
+    int GetKyoyuStateOfIndex(int AIndex) const;
+    int RowToOutputIndex(int ARow) const;
+    int RowValue(int ARow, int AColumn) const;
+    QString RowText(int ARow, int AColumn) const;
+
+    // --- The status gate -------------------------------------------------------------------
+    // 1 data present, 0 no data in the folder, -1 refused, -2 empty path (type 3), -3
+    // damaged. An empty path raises for the other types.
+    int CheckDataFolder(const QString& APath);
+    // The status of a folder's data set, with the status box when processing is refused.
+    TBrDataStatus CheckDataStatus(const QString& APath, bool AShowNoData, bool AShowMessage);
+    void WriteDataStatus(const QString& APath, TBrDataStatus AStatus);
+    // The target check of paste ("貼り付け") and restore ("復元").
+    bool CheckDestData(const QString& ASyoriName, const TDataInfomationRec& AInfo, const QString& APath);
+    // The comparison of the arriving data set with the one in the target; true when
+    // nothing differs or the operator agreed. The lines of the last comparison stay in
+    // MessageList.
+    bool CompareDataSets(const QString& ASyoriName, const TDataInfomationRec& AMoto, const TDataInfomationRec& ASaki);
+    void SetKyoyuLock(int AFlag, TDataSentakuRec& AData);
+    bool CheckDataUpdate(int ARow, bool AExec);
+    const TDataInfomationRec& DataInfomationRec() const { return FDataInfomationRec; }
+    const QStringList& MessageList() const { return FMessageList; }
+
+    // --- Refreshing rows -------------------------------------------------------------------
+    void DataListRefresh(int ARow);
+
+protected:
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
+
+private:
+    // Runs a handler; an error is shown and the handler counts as done.
+    void Guard(const std::function<void()>& AHandler);
+    void CreateControls();
+    void GamenSettei();
+    void HintSettei();
+    void SetupGrid();
+    void ApplyFormStyle();
+    void ShowInformation(const QString& ALine1, const QString& ALine2 = QString());
+    int ShowConfirmation(const QStringList& ALines, bool AYesNo);
+    void ShowStatusBox(const QString& ATitle, const QString& AMainCaption, const QString& APath,
+                       const TDataInfomationRec& AInfo);
+    void ClearSelection();
+    void WritePaths();
+    void Accept();
+    void FormCloseQuery(bool& ACanClose);
+    // The seams of operations built with their own screens.
+    void NotAvailable(const QString& AWhat);
+
+    // The list.
+    int DataListLoad();
+    void DataListFilter();
+    void DataListDisplay(int AIndex);
+    void SetGridRow(int ARow, const TDataListRec& AData);
+    void DeleteChildRows(int AParent);
+    void SetChildDisplayNames(int ARow);
+    void ZenkaiDataLocate();
+    void ReloadAndLocate(int ATopRow, const TDataListRec& AData);
+    void ColumnHeaderClick(int AColumn);
+    void DrawCell(QPainter* ACanvas, struct TcxGridTableDataCellViewInfo* AViewInfo, bool& ADone);
+    void ResetIncSearch();
+    QString DisplayPath(const QString& APath) const;
+
+    // Refreshing.
+    TDataListRec& RowEntry(int ARow);
+    void SetDataListRecord(TDataListRec& AData, bool AEmpty);
+    void WriteDataListRow(const TDataListRec& AData);
+    void RefreshRow(int ARow);
+    void RebuildChildList(int ARow);
+    void RemoveChildData(int ARow);
+    void LockColumnClick(int ARow);
+
+    // State.
+    QStringList FOptions;
+    bool FPrepare = false;
+    TdsProcType FProcType = dsptStartCall;
+    int FFormStyle = 0;
+    int FFuncMode = 0;
+    bool FCopy = false;
+    QString FCopyDataPath;
+    QString FDataPath;
+    QString FKyoyuDataPath;
+    QString FZenkaiDataPath;
+    bool FZenkaiDataLocateFlg = true;
+    std::array<TDataKensakuRec, 2> FDataKensakuRec;
+    TDataKensakuRec FOutDataKensakuRec;
+    int FSortCol = 0;
+    TBrSortType FSortType = brstAsc;
+    bool FEscCloseFlg = false;
+    int FDataPlaceRec = 0;
+    QString FDataPlacePath;
+    // The list of the chosen place has no entry: nothing of it can be printed or chosen.
+    bool FDataPlaceEmpty = false;
+    TDataPlaceBox* FDataPlaceBox = nullptr; // owned by the dialog
+    // Fills the place combo from the data-place dialog and selects the place of
+    // FDataPlaceRec (place 0 when it is gone).
+    void FillDataPlaceCombo();
+    int FOnlySA_Syori = 0;
+    QString FOnlySA_BackupPath;
+    int FBackup_KyoyuDataAutoCopy = 0;
+    TDataInfomationRec FDataInfomationRec;
+    QStringList FMessageList;
+    QStringList FDirList;
+
+    // The list arrays: the entries as the data-list controller delivers them, its child
+    // list, and the displayed entries (indexes into FDataList) in display order.
+    TDataSentakuRecArray FDataList;
+    TDataListArray FChildList;
+    std::vector<int> FOutputDataList;
+    int FSelRow = 0;
+    int FSelOutIndex = 0;
+    QString FKensakuKey;
+
+    // Objects of the dialog.
+    std::unique_ptr<TDataListKensakuBox> FDataListKensakuBox;
+    std::unique_ptr<TDataSentakuListCtl> FDataSentakuList;
+    std::unique_ptr<TDataInfomation> FDataInfomation;
+    std::unique_ptr<TIncSerchTimer> FIncSerchTimer;
+    // Whether a data set of the given version needs the data update that it is barred
+    // from (the update-lock cell of its row), asked of the data-version gate.
+    bool rowNeedsDataUpdate(const QString& AVersionText);
+    TDbUpdateBox* FDbUpdateBox = nullptr; // created on first use, owned by the dialog
+    TDataSyosaiInfoBox* FDataSyosaiInfoBox = nullptr; // created on first use, owned by the dialog
+    TServerSentakuBox* FServerSentakuBox = nullptr;   // created on first use, owned by the dialog
+    // The share cell (column 19) of a parent row and its child rows.
+    void SetKyoyuColumn(int AParentRow, int AValue);
+    // Writes the details dialog's list name, update lock and read-only flag into the data
+    // set of folder APath: 1 written, 0 refused (its status does not allow it).
+    int WriteDataInfo(const QString& APath);
+    TcxStyle cxStylemeisaiEvenDef;
+};
+
+// Registers the dialog under "BrDataSenkaku" in the registry of screens by name. The
+// program calls it once at start-up.
+void installDataSelectionScreen();
+

@@ -1,0 +1,278 @@
+// The data place of the list, the details of one data set and the search conditions of the
+// list, as the data-selection dialog offers them ("データの場所:", "設定", "情報", "検索",
+// "検索解除").
+#include "datasets/selection/DataSentakuBox.h"
+
+#include "common/ConstantTables.h"
+#include "common/SystemDef.h"
+#include "common/ProcessValues.h"
+#include "data/DataInfomation.h"
+#include "data/DataModule.h"
+#include "datasets/lists/DataListParts.h"
+#include "datasets/selection/DataPlaceBox.h"
+#include "datasets/selection/DataSyosaiInfoBox.h"
+#include "datasets/lists/ServerDataListRecord.h"
+#include "ui/GridProcedures.h"
+#include "ui/GridRecords.h"
+#include "ui/GridView.h"
+#include "ui/PlButton.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QSignalBlocker>
+
+// --- The data place -------------------------------------------------------------------------
+
+namespace {
+
+// The combo's items from the data-place dialog's list of named places (which the dialog
+// then holds as its selection list), without running the combo's change handler.
+void setPlaceItems(QComboBox* ACombo, TDataPlaceBox* ABox)
+{
+    const QSignalBlocker block(ACombo);
+    ACombo->clear();
+    QStringList items = ABox->GetItemList().split(QLatin1Char('\r'));
+    if (!items.isEmpty() && items.last().isEmpty())
+        items.removeLast();
+    ACombo->addItems(items);
+}
+
+} // namespace
+
+void TDataSentakuBox::FillDataPlaceCombo()
+{
+    setPlaceItems(cmbDataMan, FDataPlaceBox);
+    const QSignalBlocker block(cmbDataMan);
+    int i = FDataPlaceBox->RecToIndex(FDataPlaceRec);
+    if (i < 0) {
+        FDataPlaceRec = 0;
+        i = FDataPlaceBox->RecToIndex(0);
+    }
+    cmbDataMan->setCurrentIndex(i);
+    // Places that cannot be read leave the system-database folder's list (place 0).
+    if (i < 0) {
+        FDataPlaceRec = 0;
+        FDataPlacePath = SystemDef.IBPATHDEF;
+        return;
+    }
+    FDataPlaceRec = FDataPlaceBox->SelectRec(i);
+    FDataPlacePath = FDataPlaceBox->SelectPath(i);
+}
+
+void TDataSentakuBox::cmbDataManChange()
+{
+    btnDataMan->setFocusPolicy(Qt::StrongFocus);
+    btnSearch->setEnabled(false);
+    btnSearchCancel->setEnabled(false);
+    cxGrid1->setEnabled(false);
+    FuncKeySettei();
+}
+
+void TDataSentakuBox::cmbDataManExit()
+{
+    // 1.
+    const int index = cmbDataMan->currentIndex();
+    if (FDataPlaceBox->SelectRec(index) >= 0) {
+        FDataPlaceRec = FDataPlaceBox->SelectRec(index);
+        FDataPlacePath = FDataPlaceBox->SelectPath(index);
+    }
+    // 2.
+    btnDataMan->setFocusPolicy(Qt::ClickFocus);
+    btnSearch->setEnabled(true);
+    btnSearchCancel->setEnabled(FDataKensakuRec[1].JyokenUse == 1);
+    cxGrid1->setEnabled(true);
+    // 3. A place without entries shows an empty list: no row of the place shown before
+    //    may be acted on. (The rows go before the list they stand for is replaced.)
+    ClearGridRecords(cxGridView1);
+    if (DataListLoad() > 0) {
+        DataListDisplay(-1);
+        cxGridView1->setFocus(Qt::OtherFocusReason);
+    }
+    FuncKeySettei();
+}
+
+void TDataSentakuBox::btnDataManClick()
+{
+    // 1.
+    const int chosen = FDataPlaceBox->SelectRec(cmbDataMan->currentIndex());
+    if (chosen >= 0)
+        FDataPlaceRec = chosen;
+    FDataPlaceBox->ProcType = 0;
+    FDataPlaceBox->SetPrepar(true);
+    FDataPlaceBox->exec();
+    // 2. Every change of the dialog is saved at once, so the combo is filled again however
+    //    the dialog was closed (its list is the named places again afterwards).
+    setPlaceItems(cmbDataMan, FDataPlaceBox);
+    {
+        const QSignalBlocker block(cmbDataMan);
+        int i = FDataPlaceBox->RecToIndex(FDataPlaceRec);
+        const bool removed = i < 0;
+        if (removed) {
+            FDataPlaceRec = 0;
+            FDataPlacePath = FDataPlaceBox->RecToPath(0);
+            if (FDataPlacePath.isEmpty())
+                FDataPlacePath = SystemDef.IBPATHDEF;
+            i = FDataPlaceBox->RecToIndex(0);
+        }
+        cmbDataMan->setCurrentIndex(i);
+        if (removed) {
+            FuncKeySettei();
+            cmbDataManExit();
+            return;
+        }
+    }
+    // 3.
+    FuncKeySettei();
+}
+
+// --- The details -------------------------------------------------------------------------------
+
+void TDataSentakuBox::btnDataInfoClick()
+{
+    // 1.
+    if (!cxGrid1->isEnabled()) {
+        ShowInformation(QStringLiteral(u"データリストが応答状態ではないので処理は行えません。"));
+        return;
+    }
+    const int row = cxGridView1->FocusedRecordIndex();
+    if (row < 0 || row >= cxGridView1->DataController()->RecordCount())
+        return;
+    // 2.-3. A data set whose database fails validation is marked damaged first.
+    const QString F = GetRowDataPath(row);
+    {
+        TDataListRec& E = RowEntry(row);
+        if ((E.Kishu.isValid() || E.Kimatu.isValid()) && E.Data_Status == brdbOK && DM
+            && DM->ValidateFbDataBase(SystemDef.SERVERNAME, F, 0, 0) != 1) {
+            E.Data_Status = brdbHason;
+            DataListRefresh(row);
+            FuncKeySettei();
+        }
+    }
+    // 4.
+    if (!FDataSyosaiInfoBox)
+        FDataSyosaiInfoBox = new TDataSyosaiInfoBox(this);
+    TDataSyosaiInfoBox& box = *FDataSyosaiInfoBox;
+    TDataListRec shown = RowEntry(row);
+    box.ProcType = 0;
+    box.DataListRec = &shown;
+    // The folder goes as the list holds it: file names of this system's folders are
+    // case-sensitive, so the folder is not upper-cased on the way.
+    box.DataPath = F;
+    box.Data_UpdateLock = shown.UpdateLock;
+    box.Data_ReadOnly = shown.ReadOnly;
+    box.ListName = shown.DataListName;
+    box.FormEnabled = GetKyoyuState(row) != 1;
+    box.DataPlaceRec = FDataPlaceRec;
+    box.SetPrepar(true);
+    const int result = box.exec();
+
+    // 5. The changes.
+    if (result == 1) {
+        TDataListRec& E = RowEntry(row);
+        TcxGridDataController* dc = cxGridView1->DataController();
+        if (WriteDataInfo(F) == 1) {
+            E.DataListName = box.ListName;
+            E.Display_DataListName = box.ListName;
+            E.UpdateLock = box.Data_UpdateLock;
+            E.ReadOnly = box.Data_ReadOnly;
+            SetChildDisplayNames(row);
+            cxGridView1->BeginUpdate();
+            dc->SetValue(row, dscName, E.Display_DataListName);
+            dc->SetValue(row, dscUpdateLock, E.UpdateLock);
+            dc->SetValue(row, dscReadOnly, E.ReadOnly);
+            dc->Post();
+            cxGridView1->EndUpdate();
+            FDataInfomation->AppType = AppConType;
+            FDataInfomation->WriteIniValue(F, QStringLiteral("DATAINFO"), QStringLiteral("DATALISTNAME"),
+                                           E.DataListName, false);
+            FDataInfomation->WriteIniValue(F, QStringLiteral("DATASTS"), QStringLiteral("UPDATE_LOCK"), E.UpdateLock,
+                                           false);
+            FDataInfomation->WriteIniValue(F, QStringLiteral("DATASTS"), QStringLiteral("READ_ONLY"), E.ReadOnly,
+                                           false);
+            UpdateSereverDataListRecord(*FDataSentakuList, E);
+        }
+        if (box.StatusClear) {
+            WriteDataStatus(F, brdsNone);
+            FCopy = false;
+            E.DataLock = 0;
+            cxGridView1->BeginUpdate();
+            dc->SetValue(row, dscLock, 0);
+            dc->SetValue(row, dscDataLock, 0);
+            dc->Post();
+            cxGridView1->EndUpdate();
+        }
+        WriteDataListRow(E);
+        CheckDataUpdate(row, true);
+        FocusGridRecord(cxGridView1, row, dscCode, -1);
+    }
+    // 6. A rebuilt data set is sound again.
+    if (box.SaikotikuZumi) {
+        RowEntry(row).Data_Status = brdbOK;
+        DataListRefresh(row);
+        FocusGridRecord(cxGridView1, row, dscCode, -1);
+    }
+    // 7.
+    FuncKeySettei();
+}
+
+int TDataSentakuBox::WriteDataInfo(const QString& APath)
+{
+    const bool noData = AppConType == bratSA && !QFileInfo::exists(dlparts::joinPath(APath, PrdDataFile));
+    const TBrDataStatus S = CheckDataStatus(APath, true, false);
+    const bool allowed = S == brdsNone || (AppConType != bratSA && S == brdsExec);
+    if (!allowed) {
+        // What the operator changed is not written: he is told why (a folder without its
+        // data file was reported by the status check already).
+        const TDataListRec& E = RowEntry(cxGridView1->FocusedRecordIndex());
+        const bool changed = FDataSyosaiInfoBox->ListName != E.DataListName
+                             || FDataSyosaiInfoBox->Data_UpdateLock != E.UpdateLock
+                             || FDataSyosaiInfoBox->Data_ReadOnly != E.ReadOnly;
+        if (changed && !noData) {
+            QString name;
+            GetDataStatusName(static_cast<int>(S), name);
+            ShowStatusBox(QStringLiteral(u"選択データの状態"),
+                          QStringLiteral(u"このデータは%1のため処理が行えません。").arg(name), APath, FDataInfomationRec);
+        }
+        return 0;
+    }
+    TDataInfomationRec rec;
+    TDataInfomation::InitRecord(rec);
+    rec.DataListName = FDataSyosaiInfoBox->ListName;
+    rec.UpdateLock = FDataSyosaiInfoBox->Data_UpdateLock;
+    rec.ReadOnly = FDataSyosaiInfoBox->Data_ReadOnly;
+    FDataInfomation->AppType = AppConType;
+    FDataInfomation->UpdateDataInfomation(SystemDef.SERVERNAME, APath, &rec);
+    return 1;
+}
+
+void TDataSentakuBox::btnSearchClick(QObject* ASender)
+{
+    if (ASender == btnSearchCancel) {
+        TDataKensakuRec& C = FDataKensakuRec[1];
+        C.JyokenUse = 0;
+        C.DataType = 0;
+        C.CodeType = 0;
+        C.DataCode.clear();
+        C.DataName.clear();
+        C.DataVer.clear();
+        C.Seihin.clear();
+        C.Tanto = 0;
+        DataListLoad();
+        DataListDisplay(-1);
+        btnSearchCancel->setEnabled(false);
+    } else {
+        TDataListKensakuBox& box = *FDataListKensakuBox;
+        box.ProcType = 0;
+        box.DataKensakuRec = FDataKensakuRec[0];
+        box.SetPrepar(true);
+        if (box.exec() == 1) {
+            FDataKensakuRec[0] = box.DataKensakuRec;
+            box.UpdateRecord(FDataKensakuRec[0]);
+            FDataKensakuRec[1] = FDataKensakuRec[0];
+            DataListLoad();
+            DataListDisplay(-1);
+            btnSearchCancel->setEnabled(true);
+        }
+    }
+    FuncKeySettei();
+}

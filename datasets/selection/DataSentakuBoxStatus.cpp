@@ -1,0 +1,238 @@
+// The status gate of the data-selection dialog: whether a folder's data set may be
+// processed now, the marks written while it is, the target check and the comparison of
+// two data sets, the taken mark of shared copies and the version-update check of a row.
+#include "datasets/selection/DataSentakuBox.h"
+#include "common/TextColumns.h"
+#include "ui/GridRecords.h"
+
+#include "common/ConstantTables.h"
+#include "common/DateTexts.h"
+#include "common/ProcessValues.h"
+#include "common/RtlDateTime.h"
+#include "common/StringHelpers.h"
+#include "common/SystemDef.h"
+#include "data/DataModule.h"
+#include "datasets/lists/DataListParts.h"
+#include "ui/AnimeProgressDialog.h"
+#include "ui/GridView.h"
+#include "ui/MessageBoxDialog.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// The operator's number within his group.
+int operatorNumber(int AOpCode)
+{
+    const int base = SystemDef.GROUPID * 10000;
+    return base != 0 ? AOpCode % base : AOpCode;
+}
+
+// A date text of the per-data ini in the system's slash form.
+QString slashDate(const QString& AText)
+{
+    QDate d;
+    if (!rtl::tryStrToDate(AText, d, FixedFormatSettings))
+        return AText;
+    return fnDateToStrSlash(QStringLiteral("yyyy/mm/dd"), 2, d);
+}
+
+bool hasIdentity(const TDataInfomationRec& ARec)
+{
+    return !ARec.Shougou.isEmpty() || !ARec.Kishu.isEmpty() || !ARec.Kimatu.isEmpty();
+}
+
+} // namespace
+
+void TDataSentakuBox::WriteDataStatus(const QString& APath, TBrDataStatus AStatus)
+{
+    if (APath.isEmpty())
+        return;
+    FDataInfomation->AppType = AppConType;
+    FDataInfomation->WriteIniFileDataStatus(APath, AStatus);
+}
+
+void TDataSentakuBox::ShowStatusBox(const QString& ATitle, const QString& AMainCaption, const QString& APath,
+                                    const TDataInfomationRec& AInfo)
+{
+    FMessageList = {QStringLiteral(u"【データフォルダ】"),
+                    QStringLiteral(u"　") + APath,
+                    QString(),
+                    QStringLiteral(u"【オペレータ】"),
+                    QStringLiteral(u"　%1").arg(operatorNumber(AInfo.OpCode)),
+                    QString(),
+                    QStringLiteral(u"【オペレータ名】"),
+                    QStringLiteral(u"　") + AInfo.OpName};
+    FMessageBox->ProcType = 1;
+    FMessageBox->WindowTitle = ATitle;
+    FMessageBox->MainCaption = AMainCaption;
+    FMessageBox->MainCaptionColor = 0x0000FF;
+    FMessageBox->MessageCaption = FMessageList;
+    FMessageBox->AgreeCaption.clear();
+    FMessageBox->SetPrepare(true);
+    FMessageBox->exec();
+}
+
+TBrDataStatus TDataSentakuBox::CheckDataStatus(const QString& APath, bool AShowNoData, bool AShowMessage)
+{
+    // 1.
+    if (AppConType == bratSA && !QFileInfo::exists(dlparts::joinPath(APath, PrdDataFile))) {
+        if (!AShowNoData)
+            return brdsNone;
+        ShowInformation(QStringLiteral(u"このフォルダには財務データがありません。"));
+        return brdsError;
+    }
+    // 2.
+    FDataInfomation->AppType = AppConType;
+    TDataInfomation::InitRecord(FDataInfomationRec);
+    FDataInfomation->ReadIniFile(APath, FDataInfomationRec);
+    const TBrDataStatus s = FDataInfomationRec.Status;
+    // 3.
+    const bool allowed = s == brdsNone || (AppConType != bratSA && s == brdsExec);
+    if (s == brdsError || s == brdsHason || !AShowMessage || allowed)
+        return s;
+    // 4.
+    QString name;
+    GetDataStatusName(static_cast<int>(s), name);
+    QString caption = QStringLiteral(u"このデータは%1のため処理が行えません。").arg(name);
+    if (s == brdsExec)
+        caption += QStringLiteral(u"\r前回、異常終了した場合は情報ボタンを押してデータの状態を回復して下さい。");
+    ShowStatusBox(QStringLiteral(u"選択データの状態"), caption, APath, FDataInfomationRec);
+    return s;
+}
+
+bool TDataSentakuBox::CheckDestData(const QString& ASyoriName, const TDataInfomationRec& AInfo, const QString& APath)
+{
+    // 1.
+    FMessageList.clear();
+    // 2.
+    if (fnTrimWide(APath).isEmpty()) {
+        ShowInformation(QStringLiteral(u"%1先のデータパスが不正です。").arg(ASyoriName));
+        return false;
+    }
+    // 3. and 4.
+    if (DM && !DM->AccDirectoryExists(APath, AppConType))
+        return DM->AccMakeDirectory(APath, AppConType);
+    if (DM && !DM->AccFileExists(dlparts::joinPath(APath, PrdDataFile), AppConType))
+        return true;
+    // 5.
+    FDataInfomation->AppType = AppConType;
+    FDataInfomation->InitIniFile(APath, QString());
+    TDataInfomationRec D;
+    TDataInfomation::InitRecord(D);
+    FDataInfomation->ReadIniFile(APath, D);
+    const int s = AInfo.GassanDataKbn;
+    const int t = D.GassanDataKbn;
+    const bool refused = ((s == 0 || s == 10) && (t == 1 || t == 2)) || (s == 1 && t == 2) || (s == 2 && t == 1);
+    bool result = false;
+    if (refused) {
+        if (xAnimeProgressDialog1->Showing())
+            xAnimeProgressDialog1->Hide();
+        FMessageList = {QStringLiteral(u"以下のパターンの復元（貼付）は禁止されています。"),
+                        QStringLiteral(u" ①通常データ       を 合算データ（合算本支店データ） へ"),
+                        QStringLiteral(u" ②分散データ       を 合算データ（合算本支店データ） へ"),
+                        QStringLiteral(u" ③合算データ       を 合算本支店データ へ"),
+                        QStringLiteral(u" ④合算本支店データ を 合算データ へ")};
+        FMessageBox->SetParentHandle(this);
+        FMessageBox->ProcType = 1;
+        FMessageBox->WindowTitle = QStringLiteral(u"警告");
+        FMessageBox->MainCaption =
+            QStringLiteral(u"%1先の合算データ区分が妥当ではありません。\rデータリストの空行を選んで処理を行って下さい。")
+                .arg(ASyoriName);
+        FMessageBox->MainCaptionColor = 0x0000FF;
+        FMessageBox->MessageCaption = FMessageList;
+        FMessageBox->AgreeCaption.clear();
+        FMessageBox->SetPrepare(true);
+        FMessageBox->exec();
+        return false;
+    }
+    result = CompareDataSets(ASyoriName, AInfo, D);
+    // 6. The restore takes the arriving data set's identity afterwards; the restore is not
+    //    part of this build.
+    return result;
+}
+
+bool TDataSentakuBox::CompareDataSets(const QString& ASyoriName, const TDataInfomationRec& AMoto,
+                                      const TDataInfomationRec& ASaki)
+{
+    // 1. and 2.
+    if (!hasIdentity(AMoto)) {
+        ShowInformation(QStringLiteral(u"%1処理元のデータ情報が不正です。").arg(ASyoriName));
+        return false;
+    }
+    if (!hasIdentity(ASaki)) {
+        ShowInformation(QStringLiteral(u"%1処理先のデータ情報が不正です。").arg(ASyoriName));
+        return false;
+    }
+    // 3.
+    FMessageList.clear();
+    const QString moto = QStringLiteral(u"　【%1元】：%2");
+    const QString saki = QStringLiteral(u"　【%1先】：%2");
+    if (AMoto.Shougou != ASaki.Shougou) {
+        FMessageList << QStringLiteral(u"会社名に違いがありました。") << moto.arg(ASyoriName, AMoto.Shougou)
+                     << saki.arg(ASyoriName, ASaki.Shougou) << QString();
+        if (AppConType == bratSA && ASyoriName == QStringLiteral(u"復元") &&
+            (ASaki.GassanDataKbn == 1 || ASaki.GassanDataKbn == 2))
+            FMessageList << QStringLiteral(u"　注）") + ASyoriName +
+                                QStringLiteral(u"を続行した場合は配下の分散データは削除されます。")
+                         << QString();
+    }
+    if (AMoto.Kishu != ASaki.Kishu)
+        FMessageList << QStringLiteral(u"期首に違いがありました。") << moto.arg(ASyoriName, slashDate(AMoto.Kishu))
+                     << saki.arg(ASyoriName, slashDate(ASaki.Kishu)) << QString();
+    if (AMoto.Kimatu != ASaki.Kimatu)
+        FMessageList << QStringLiteral(u"期末に違いがありました。") << moto.arg(ASyoriName, slashDate(AMoto.Kimatu))
+                     << saki.arg(ASyoriName, slashDate(ASaki.Kimatu)) << QString();
+    if (AMoto.TotalSiwake < ASaki.TotalSiwake)
+        FMessageList << QStringLiteral(u"仕訳件数(修正・削除仕訳含む)が減っています。")
+                     << QStringLiteral(u"　【%1元】：%2 件").arg(ASyoriName, fnIntToCommaStr(AMoto.TotalSiwake))
+                     << QStringLiteral(u"　【%1先】：%2 件").arg(ASyoriName, fnIntToCommaStr(ASaki.TotalSiwake))
+                     << QString();
+    // 4.
+    if (FMessageList.isEmpty())
+        return true;
+    if (xAnimeProgressDialog1->Showing())
+        xAnimeProgressDialog1->Hide();
+    FMessageBox->SetParentHandle(this);
+    FMessageBox->ProcType = 2;
+    FMessageBox->WindowTitle = QStringLiteral(u"データ照合チェックの結果");
+    FMessageBox->MainCaption = QStringLiteral(u"以下の項目に違いが検出されました。");
+    FMessageBox->MainCaptionColor = 0x0000FF;
+    FMessageBox->MessageCaption = FMessageList;
+    FMessageBox->AgreeCaption = QStringLiteral(u"データ%1処理の続行に同意します。").arg(ASyoriName);
+    FMessageBox->SetPrepare(true);
+    return FMessageBox->exec() == 1;
+}
+
+void TDataSentakuBox::SetKyoyuLock(int AFlag, TDataSentakuRec& AData)
+{
+    const TBrKyoyuStatus status = AFlag == 1 ? brksExec : brksNone;
+    FDataInfomation->AppType = AppConType;
+    auto mark = [&](TDataListRec& AEntry) {
+        AEntry.KyoyuLock = AFlag;
+        WriteDataListRow(AEntry);
+        FDataInfomation->WriteIniFileKyoyuDataStatus(AEntry.LocalPath, status);
+        FDataInfomation->SetKyouyuState(AEntry.DataPath, status);
+    };
+    mark(AData.Data);
+    if (AData.Data.GassanDataKbn == 1 || AData.Data.GassanDataKbn == 2)
+        for (TDataListRec& child : AData.ChildData)
+            mark(child);
+}
+
+bool TDataSentakuBox::CheckDataUpdate(int ARow, bool AExec)
+{
+    // 1.
+    const QString version = RowText(ARow, dscDataVer);
+    if (version.isEmpty())
+        return false;
+    // 2.
+    const bool barred = RowValue(ARow, dscUpdateLock) == 1;
+    if (!AExec || !barred)
+        return barred;
+    // 3.
+    const bool needed = rowNeedsDataUpdate(version);
+    cxGridView1->DataController()->SetValue(ARow, dscUpdateLock, needed ? 1 : 0);
+    cxGridView1->DataController()->Post();
+    return needed;
+}

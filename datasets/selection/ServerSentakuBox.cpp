@@ -1,0 +1,1294 @@
+// The shared-drive selection dialog: its creation, the drive list, reading and rebuilding
+// the shared list, the filter, the grid, sorting, the function keys, the selection, the
+// incremental search and the search conditions.
+#include "datasets/selection/ServerSentakuBox.h"
+
+#include "comm/DataTusinForm.h"
+#include "common/ConstantTables.h"
+#include "common/FileOperations.h"
+#include "common/Message2.h"
+#include "common/ProcessValues.h"
+#include "common/RtlDateTime.h"
+#include "common/StringHelpers.h"
+#include "common/SystemDef.h"
+#include "common/TextColumns.h"
+#include "common/WindowHelpers.h"
+#include "data/DataModule.h"
+#include "data/EditRepository.h"
+#include "datasets/selection/CalloutPopupModal.h"
+#include "datasets/lists/CloudShareIO.h"
+#include "datasets/lists/DataListFilter.h"
+#include "datasets/lists/DataListParts.h"
+#include "datasets/selection/DataSyosaiInfoBox.h"
+#include "datasets/selection/DriveMountBox.h"
+#include "datasets/selection/IncSearchKey.h"
+#include "platform/DriveTable.h"
+#include "ui/AnimeProgressDialog.h"
+#include "ui/FormModalResult.h"
+#include "ui/GridProcedures.h"
+#include "ui/GridRecords.h"
+#include "ui/GridView.h"
+#include "ui/KeyComboBox.h"
+#include "ui/KeyEdit.h"
+#include "ui/KeyStyleControls.h"
+#include "ui/MessageBoxDialog.h"
+#include "ui/PlButton.h"
+#include "ui/ScreenCursor.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+
+namespace {
+
+struct TColumnDef {
+    const char16_t* caption;
+    const char* type;
+    bool shown;
+    int width;
+    Qt::Alignment align;
+};
+
+const TColumnDef kColumns[sscColumnCount] = {
+    {u"Rec", "Integer", false, 40, Qt::AlignRight},
+    {u"合算区分", "Integer", false, 40, Qt::AlignRight},
+    {u"親インデックス", "Integer", false, 40, Qt::AlignRight},
+    {u"子インデックス", "Integer", false, 40, Qt::AlignRight},
+    {u"データバージョン", "String", false, 60, Qt::AlignLeft},
+    {u"共有取得保管", "Integer", false, 40, Qt::AlignRight},
+    {u"データロック中ユーザー", "Integer", false, 40, Qt::AlignRight},
+    {u"更新禁止区分", "Integer", false, 40, Qt::AlignRight},
+    {u"データステータス", "Integer", false, 40, Qt::AlignRight},
+    {u"参照専用区分", "Integer", false, 40, Qt::AlignRight},
+    {u"名称空白区分", "Integer", false, 40, Qt::AlignRight},
+    {u"No", "Integer", true, 40, Qt::AlignRight},
+    {u"コード", "String", true, 65, Qt::AlignLeft},
+    {u"ｸﾗｳﾄﾞ", "Integer", true, 50, Qt::AlignHCenter},
+    {u"データ名  ", "String", true, 200, Qt::AlignLeft},
+    {u"会計年度", "String", true, 75, Qt::AlignHCenter},
+    // The period a little wider and the folder a little narrower than the form's design
+    // widths, so that the whole period shows in the screen font.
+    {u"会計期間", "String", true, 196, Qt::AlignHCenter},
+    {u"データフォルダ", "String", true, 194, Qt::AlignLeft},
+    {u"バージョン", "String", true, 80, Qt::AlignHCenter},
+    {u"共有", "Integer", true, 40, Qt::AlignHCenter},
+    {u"鍵", "Integer", false, 40, Qt::AlignHCenter},
+};
+
+const QString kAkiRyoiki = QStringLiteral(u"空き領域");
+const QString kAtarashiiRyoiki = QStringLiteral(u"新しい領域");
+
+const QString kSelectHint = QStringLiteral(
+    u"［ENTER］又はﾀﾞﾌﾞﾙｸﾘｯｸ又は［F12］で選択します。|［ENTER］又はﾀﾞﾌﾞﾙｸﾘｯｸ又は［F12］で選択します。\r\n"
+    u"［共有］欄にｱｲｺﾝが付いているﾃﾞｰﾀは他のｵﾍﾟﾚｰﾀが使用しているため取得できません。\r\n"
+    u"［F4］で新規にﾃﾞｰﾀ領域を作成できます。\r\n"
+    u"行を選択すると［ﾃﾞｰﾀ選択］に戻ります。「新しい領域」行への新規ﾃﾞｰﾀ作成や、共有ﾃﾞｰﾀのﾌﾗｯｼｭﾒﾓﾘなどへの保存は［ﾃﾞｰﾀ"
+    u"選択］で行います。");
+const QString kPasteHint =
+    QStringLiteral(u"貼り付け先を選択して［F2］を押します。|貼り付け先を選択して［F2］を押します。\r\n"
+                   u"ｺﾋﾟｰ処理を中断する場合は［ESC］を押します。");
+
+const std::array<const char16_t*, 10> kFullCaptions = {u"ESC:ｷｬﾝｾﾙ",   u"F1:ヘルプ",   u"F2:コピー", u"F3:",
+                                                       u"F4:領域追加", u"F5:ﾃﾞｰﾀ削除", u"F6:",       u"F7:",
+                                                       u"F8:印刷",     u"F12:選択"};
+const std::array<const char*, 10> kBareCaptions = {
+    "ESC:", "F1:", "F2:", "F3:", "F4:", "F5:", "F6:", "F7:", "F8:", "F12:"};
+
+bool isSortable(int AColumn) { return AColumn == sscCode || (AColumn >= sscName && AColumn <= sscVersion); }
+
+TDriveMountFunc& mountSeam()
+{
+    static TDriveMountFunc mount;
+    return mount;
+}
+
+// The program's cloud link: the communication form, created with the dialog.
+class TDataTusinCloudLink : public TServerCloudLink {
+public:
+    explicit TDataTusinCloudLink(QWidget* AOwner) : FForm(new TfmDataTusin(AOwner)) {}
+    int Cloud_Jyusin2(const QString& AJdataPath, int AiNinsyou) override
+    {
+        return FForm->Cloud_Jyusin2(AJdataPath, AiNinsyou);
+    }
+    int Cloud_Kousin(const QString& ASdataPath) override { return FForm->Cloud_Kousin(ASdataPath); }
+    QString JDPath() const override { return FForm->JDPath(); }
+
+private:
+    TfmDataTusin* FForm; // owned by the dialog
+};
+
+TxPlButton* topButton(QWidget* AParent, const char* AName, const QString& ACaption, int ALeft)
+{
+    auto* b = new TxPlButton(AParent);
+    b->setObjectName(QLatin1String(AName));
+    b->setGeometry(ALeft, 4, 65, 49);
+    b->SetButtonStyle(TxPlButtonStyle::bsFlat);
+    SetButtonCaption(b, ACaption);
+    return b;
+}
+
+TxPlButton* keyButton(QWidget* AParent, const char* AName, const QString& ACaption, int ALeft, int AWidth)
+{
+    auto* b = new TxPlButton(AParent);
+    b->setObjectName(QLatin1String(AName));
+    b->setGeometry(ALeft, 76, AWidth, 30);
+    b->SetButtonStyle(TxPlButtonStyle::bsRoundRect);
+    SetButtonCaption(b, ACaption);
+    return b;
+}
+
+QString fullWidthUpper(const QString& AText) { return fnUpperCaseZenkaku(fnLCMapString(LCMAP_FULLWIDTH, AText)); }
+
+} // namespace
+
+void installDriveMountSeams(TDriveMountFunc AMount) { mountSeam() = std::move(AMount); }
+
+std::vector<int> fnServerDataListFilter(const TDataSentakuRecArray& AList, const TDataKensakuRec& C)
+{
+    std::vector<int> out;
+    const QString name = C.DataName.isEmpty() ? QString() : fullWidthUpper(C.DataName);
+    const QString code = C.DataCode.trimmed().toUpper();
+    for (std::size_t i = 0; i < AList.size(); ++i) {
+        const TDataListRec& e = AList[i].Data;
+        if (C.DataType != 0 && C.CodeType != 0 &&
+            QStringLiteral("%1%2").arg(C.DataType).arg(C.CodeType) !=
+                QStringLiteral("%1%2").arg(e.DataKbn).arg(e.CodeKbn))
+            continue;
+        if (!name.isEmpty() && !fullWidthUpper(e.DataListName).contains(name))
+            continue;
+        if (C.Tanto != 0 && C.Tanto != e.Tanto)
+            continue;
+        if (!C.DataVer.isEmpty() && C.DataVer != QStringLiteral("%1.%2").arg(e.VerMajor).arg(e.VerMinor))
+            continue;
+        if (!code.isEmpty() && fnPadRightWidth(e.DataCode, static_cast<int>(code.size()), false).toUpper() != code)
+            continue;
+        out.push_back(static_cast<int>(i));
+    }
+    return out;
+}
+
+// --- Creation ---------------------------------------------------------------------------------
+
+TServerSentakuBox::TServerSentakuBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog)
+{
+    RunFormCreate([this] {
+        CreateControls();
+        MenuMin = false;
+        MultiShow = false;
+        FormSize = false;
+        Zoom = false;
+        HintObject = HintArea;
+        HelpFile = QStringLiteral("kyoyudata.html");
+        FDataListKensakuBox = std::make_unique<TDataListKensakuBox>(this);
+        FDataListKensakuBox->ProcType = 1;
+        FDataSentakuList = std::make_unique<TDataSentakuListCtl>();
+        FDataSentakuList->SetAppType(AppConType);
+        FDataSentakuList->SetDataListMode(brdlKyoyuList);
+        FDataInfomation = std::make_unique<TDataInfomation>();
+        FDataInfomation->AppType = AppConType;
+        FMessageBox = new TMessageBox(this);
+        FDataSyosaiInfoBox = new TDataSyosaiInfoBox(this);
+        xAnimeProgressDialog1 = new TxAnimeProgressDialog(this);
+        FCloudLink = std::make_unique<TDataTusinCloudLink>(this);
+        FCloudShareIO = std::make_unique<TCloudShareIO>();
+        SetIncSerchTimer(std::make_unique<TQtIncSerchTimer>());
+        dxCalloutPopupKensaku = new TdxCalloutPopup_Modal(this);
+        dxCalloutPopupKensaku->SetPopupControl(txtIncSerch);
+        txtIncSerch->installEventFilter(this);
+        cxStyleEven.Name = QStringLiteral("cxStyleEven");
+        cxStyleEven.Color = DefClientColor2;
+        SetupGrid();
+        if (!DM || !DM->IsCloudShare(false)) {
+            TcxGridColumn* cloud = cxGridView1->Column(sscCloud);
+            TcxGridColumn* name = cxGridView1->Column(sscName);
+            cloud->SetVisible(false);
+            name->SetWidth(name->Width() + cloud->Width());
+        }
+        InitFlg = true;
+    });
+}
+
+TServerSentakuBox::~TServerSentakuBox()
+{
+    if (FIncSerchTimer)
+        FIncSerchTimer->OnTimer = nullptr;
+}
+
+void TServerSentakuBox::CreateControls()
+{
+    setObjectName(QStringLiteral("ServerSentakuBox"));
+    setWindowTitle(QStringLiteral(u"共有データの選択"));
+    resize(992, 564);
+
+    pnlClient = new QWidget(this);
+    pnlClient->setObjectName(QStringLiteral("pnlClient"));
+    pnlClient->setGeometry(0, 0, 992, 60);
+    auto* lblDrive = new QLabel(QStringLiteral(u"共有ドライブ:"), pnlClient);
+    lblDrive->setGeometry(8, 8, 90, 20);
+    cmbDrive = new TxComboBox(pnlClient);
+    cmbDrive->setObjectName(QStringLiteral("cmbDrive"));
+    cmbDrive->setGeometry(100, 4, 260, 24);
+    cboxDataListUpdate = new TxCheckBox(QStringLiteral(u"データリストを自動更新する"), pnlClient);
+    cboxDataListUpdate->setObjectName(QStringLiteral("cboxDataListUpdate"));
+    cboxDataListUpdate->setGeometry(8, 34, 300, 20);
+    int left = 992 - 8 - 6 * 67;
+    btnMount = topButton(pnlClient, "btnMount", QStringLiteral(u"共有割当"), left);
+    btnSearchCancel = topButton(pnlClient, "btnSearchCancel", QStringLiteral(u"検索解除"), left += 67);
+    btnSearch = topButton(pnlClient, "btnSearch", QStringLiteral(u"検索"), left += 67);
+    btnDataInfo = topButton(pnlClient, "btnDataInfo", QStringLiteral(u"情報"), left += 67);
+    btnListUpdate = topButton(pnlClient, "btnListUpdate", QStringLiteral(u"更新"), left += 67);
+    btnSearchCancel->setEnabled(false);
+
+    cxGrid1 = new TcxGrid(this);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setGeometry(8, 62, 976, 384);
+    cxGridView1 = new TcxGridBandedTableView(cxGrid1);
+    cxGridView1->setObjectName(QStringLiteral("cxGridView1"));
+    cxGridView1->installEventFilter(this);
+    cxGridView1->viewport()->installEventFilter(this);
+
+    pnlBottom = new QWidget(this);
+    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
+    pnlBottom->setGeometry(0, 450, 992, 114);
+    auto* pnlHint = new QFrame(pnlBottom);
+    pnlHint->setGeometry(8, 0, 976, 68);
+    pnlHint->setEnabled(false);
+    HintArea = new QPlainTextEdit(pnlHint);
+    HintArea->setObjectName(QStringLiteral("HintArea"));
+    HintArea->setGeometry(0, 0, 976, 68);
+    HintArea->setReadOnly(true);
+    HintArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    int x = 8;
+    ESC = keyButton(pnlBottom, "ESC", QString::fromUtf16(kFullCaptions[0]), x, 88);
+    F1 = keyButton(pnlBottom, "F1", QString::fromUtf16(kFullCaptions[1]), x += 96, 88);
+    F2 = keyButton(pnlBottom, "F2", QStringLiteral("F2:"), x += 96, 88);
+    F3 = keyButton(pnlBottom, "F3", QStringLiteral("F3:"), x += 96, 88);
+    F4 = keyButton(pnlBottom, "F4", QStringLiteral("F4:"), x += 96, 88);
+    F5 = keyButton(pnlBottom, "F5", QStringLiteral("F5:"), x += 96, 88);
+    F6 = keyButton(pnlBottom, "F6", QStringLiteral("F6:"), x += 96, 88);
+    F7 = keyButton(pnlBottom, "F7", QStringLiteral("F7:"), x += 96, 88);
+    F8 = keyButton(pnlBottom, "F8", QString::fromUtf16(kFullCaptions[8]), x += 96, 88);
+    F12 = keyButton(pnlBottom, "F12", QString::fromUtf16(kFullCaptions[9]), 992 - 8 - 104, 104);
+    F12->SetModalResult(1);
+
+    txtIncSerch = new TxEdit(this);
+    txtIncSerch->setObjectName(QStringLiteral("txtIncSerch"));
+    txtIncSerch->setGeometry(0, 0, 90, 22);
+    txtIncSerch->setMaxLength(8);
+    txtIncSerch->setReadOnly(true);
+    txtIncSerch->setFocusPolicy(Qt::NoFocus);
+    txtIncSerch->hide();
+
+    connect(ESC, &QAbstractButton::clicked, this, [this] { Guard([this] { ESCClick(); }); });
+    connect(F1, &QAbstractButton::clicked, this, [this] { Guard([this] { F1Click(); }); });
+    connect(F2, &QAbstractButton::clicked, this, [this] { Guard([this] { F2Click(); }); });
+    connect(F4, &QAbstractButton::clicked, this, [this] { Guard([this] { F4Click(); }); });
+    connect(F5, &QAbstractButton::clicked, this, [this] { Guard([this] { F5Click(); }); });
+    connect(F8, &QAbstractButton::clicked, this, [this] { Guard([this] { F8Click(); }); });
+    connect(F12, &QAbstractButton::clicked, this, [this] { Guard([this] { F12Click(); }); });
+    connect(btnMount, &QAbstractButton::clicked, this, [this] { Guard([this] { btnMountClick(); }); });
+    connect(btnListUpdate, &QAbstractButton::clicked, this, [this] { Guard([this] { btnListUpdateClick(); }); });
+    connect(btnDataInfo, &QAbstractButton::clicked, this, [this] { Guard([this] { btnDataInfoClick(); }); });
+    connect(btnSearch, &QAbstractButton::clicked, this, [this] { Guard([this] { btnSearchClick(btnSearch); }); });
+    connect(btnSearchCancel, &QAbstractButton::clicked, this,
+            [this] { Guard([this] { btnSearchClick(btnSearchCancel); }); });
+    connect(cmbDrive, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int) { Guard([this] { cmbDriveChange(); }); });
+    connect(cboxDataListUpdate, &QCheckBox::clicked, this,
+            [](bool AChecked) { SystemDef.KyoyuListKousin = AChecked ? 1 : 0; });
+}
+
+void TServerSentakuBox::SetupGrid()
+{
+    TcxGridBandedTableView* v = cxGridView1;
+    v->BeginUpdate();
+    TcxGridBand* hidden = v->CreateBand();
+    hidden->SetCaption(QStringLiteral("Hidden"));
+    TcxGridBand* main = v->CreateBand();
+    main->SetCaption(QStringLiteral("Main"));
+    for (int i = 0; i < sscColumnCount; ++i) {
+        TcxGridColumn* c = v->CreateColumn();
+        c->SetCaption(QString::fromUtf16(kColumns[i].caption));
+        c->SetValueType(QLatin1String(kColumns[i].type));
+        c->SetOptionsEditing(false);
+        c->Tag = i;
+        c->SetWidth(kColumns[i].width);
+        TcxGridBandedColumnPosition pos;
+        const bool shown = i >= sscNo && i != sscLock;
+        pos.BandIndex = shown ? 1 : 0;
+        pos.ColIndex = shown ? i - sscNo : i;
+        c->SetPosition(pos);
+        if (shown) {
+            c->HeaderAlignmentHorz = Qt::AlignHCenter;
+            TEditProperties p;
+            p.Alignment = kColumns[i].align | Qt::AlignVCenter;
+            p.ReadOnly = true;
+            c->SetProperties(p);
+        }
+    }
+    if (DM) {
+        v->Column(sscCloud)->SetRepositoryItem(&DM->cxEditRepository1.cxEditRepo_Image_CloudShare);
+        // The share picture marks a data set taken by an operator (1); the data list's own
+        // item shows it on a stored copy (0), so this list has the item the other way round.
+        TEditProperties kyoyu = DM->cxEditRepository1.cxEditRepo_Image_Kyouyu.Properties;
+        kyoyu.ImageItems = {{0, 0}, {1, 1}};
+        auto* taken = new TEditRepositoryItem(QStringLiteral("cxEditRepo_Image_KyouyuTaken"), kyoyu);
+        taken->setParent(this);
+        v->Column(sscKyoyu)->SetRepositoryItem(taken);
+    }
+    SetupBandedGridView(v);
+    SetGridViewStyles(v, 1);
+    hidden->SetVisible(false);
+    v->Column(sscLock)->SetVisible(false);
+    v->OptionsView.BandHeaders = false;
+    v->OptionsData.Editing = false;
+    v->OptionsData.Inserting = false;
+    v->OptionsData.Deleting = false;
+    v->OptionsView.GridLineColor = QColor(0x80, 0x80, 0x80);
+    if (DM) {
+        v->Styles.Header = &DM->cxStyleRepository1.cxStyleTitle;
+        v->Styles.BandHeader = &DM->cxStyleRepository1.cxStyleTitle;
+        v->Styles.Inactive = &DM->cxStyleRepository1.cxStyleSelect;
+    }
+    v->Styles.UseOddEvenStyles = true;
+    v->Styles.ContentEven = &cxStyleRepoDef.cxStyleMeisaiOdd;
+    v->Styles.ContentOdd = &cxStyleRepoDef.cxStyleMeisaiZenki;
+    v->OnCustomDrawCell = [this](TcxGridTableView*, QPainter* c, TcxGridTableDataCellViewInfo* vi, bool& done) {
+        DrawCell(c, vi, done);
+    };
+    v->OnColumnHeaderClick = [this](TcxGridTableView*, TcxGridColumn* AColumn) {
+        if (AColumn)
+            Guard([&] { ColumnHeaderClick(AColumn->Index()); });
+    };
+    v->OnFocusedRecordChanged = [this](TcxGridTableView*, int, int) {
+        SetHint(cxGridView1, HintArea);
+        UpdateFunctionKeys();
+    };
+    v->EndUpdate();
+}
+
+TxPlButton* TServerSentakuBox::KeyButton(TServerSentakuKey AKey) const
+{
+    const std::array<TxPlButton*, 10> buttons{ESC, F1, F2, F3, F4, F5, F6, F7, F8, F12};
+    return buttons[AKey];
+}
+
+void TServerSentakuBox::SetIncSerchTimer(std::unique_ptr<TIncSerchTimer> ATimer)
+{
+    if (FIncSerchTimer)
+        FIncSerchTimer->OnTimer = nullptr;
+    FIncSerchTimer = std::move(ATimer);
+    FIncSerchTimer->OnTimer = [this] { Guard([this] { IncSerchTimerTimer(); }); };
+}
+
+void TServerSentakuBox::SetCloudLink(std::unique_ptr<TServerCloudLink> ALink) { FCloudLink = std::move(ALink); }
+
+void TServerSentakuBox::Guard(const std::function<void()>& AHandler)
+{
+    try {
+        AHandler();
+    } catch (const std::exception& e) {
+        HandleException(e);
+    }
+}
+
+// --- Messages ---------------------------------------------------------------------------------
+
+void TServerSentakuBox::ShowInformation(const QString& AText)
+{
+    TMessage2InfoRec rec;
+    pcInitMessage2Info(2, rec);
+    const QStringList lines = AText.split(QLatin1Char('\r'));
+    for (int i = 0; i < lines.size() && i < kMessage2Lines; ++i)
+        rec.Caption[static_cast<std::size_t>(i)].Text = lines[i];
+    fnShowMessage2(rec);
+}
+
+void TServerSentakuBox::ShowWarning(const QString& AText)
+{
+    TMessage2InfoRec rec;
+    pcInitMessage2Info(0, rec);
+    const QStringList lines = AText.split(QLatin1Char('\r'));
+    for (int i = 0; i < lines.size() && i < kMessage2Lines; ++i)
+        rec.Caption[static_cast<std::size_t>(i)].Text = lines[i];
+    fnShowMessage2(rec);
+}
+
+void TServerSentakuBox::ShowError(const QString& AText)
+{
+    TMessage2InfoRec rec;
+    pcInitMessage2Info(1, rec);
+    const QStringList lines = AText.split(QLatin1Char('\r'));
+    for (int i = 0; i < lines.size() && i < kMessage2Lines; ++i)
+        rec.Caption[static_cast<std::size_t>(i)].Text = lines[i];
+    fnShowMessage2(rec);
+}
+
+bool TServerSentakuBox::ShowMessageBox(int AProcType, const QString& ATitle, const QString& AMainCaption,
+                                       const QStringList& ALines, const QString& AAgree)
+{
+    if (xAnimeProgressDialog1->Showing())
+        xAnimeProgressDialog1->Hide();
+    FMessageList = ALines;
+    FMessageBox->SetParentHandle(this);
+    FMessageBox->ProcType = AProcType;
+    FMessageBox->WindowTitle = ATitle;
+    FMessageBox->MainCaption = AMainCaption;
+    FMessageBox->MainCaptionColor = 0x0000FF;
+    FMessageBox->MessageCaption = FMessageList;
+    FMessageBox->AgreeCaption = AAgree;
+    FMessageBox->SetPrepare(true);
+    return FMessageBox->exec() == 1;
+}
+
+// --- Prepare and the drive list -----------------------------------------------------------------
+
+void TServerSentakuBox::SetPrepare(bool AValue)
+{
+    FPrepare = AValue;
+    // 1. and 2.
+    SetHints();
+    FDataPath.clear();
+    FDataName.clear();
+    FCopyDataPath.clear();
+    FKyoyuDataPath.clear();
+    FCopy = false;
+    // 3.
+    FDataListKensakuBox->ProcType = 1;
+    FDataListKensakuBox->InitRecord(FDataKensakuRec);
+    FDataListKensakuBox->SelectRecord(FDataKensakuRec);
+    FWorkKensakuRec = FDataKensakuRec;
+    if (FWorkKensakuRec.JyokenUse == 0) {
+        FWorkKensakuRec.DataType = 0;
+        FWorkKensakuRec.CodeType = 0;
+        FWorkKensakuRec.DataCode.clear();
+        FWorkKensakuRec.DataName.clear();
+        FWorkKensakuRec.Tanto = 0;
+        FWorkKensakuRec.DataVer.clear();
+        FWorkKensakuRec.Seihin.clear();
+    }
+    // 4.
+    FSortCol = FDataKensakuRec.SortCol;
+    FSortType = FDataKensakuRec.SortType != 0 ? 1 : 0;
+    if (FSortCol == sscNo || !isSortable(FSortCol)) {
+        FSortCol = sscPath;
+        FSortType = 0;
+    }
+    // 5. to 7.
+    btnSearchCancel->setEnabled(FDataKensakuRec.JyokenUse == 1);
+    MakeDriveList();
+    {
+        const QSignalBlocker block(cboxDataListUpdate);
+        cboxDataListUpdate->setChecked(SystemDef.KyoyuListKousin != 0);
+    }
+    // 8.
+    if (FKyoyuDataPath.isEmpty()) {
+        ClearGridRecords(cxGridView1, false);
+        FDataList.clear();
+        FOutputDataList.clear();
+    } else {
+        ReadDataList(brrmDataBase);
+        BuildGrid();
+        if (SystemDef.KyoyuListKousin == 1 || RowCount() == 0)
+            RefreshDataList();
+    }
+    FirstTimeFlg = false;
+    UpdateFunctionKeys();
+}
+
+void TServerSentakuBox::MakeDriveList()
+{
+    const QSignalBlocker block(cmbDrive);
+    // 1.
+    cmbDrive->clear();
+    FDriveList.clear();
+    // 2. The network drives of the drive table whose root holds the shared folder.
+    const platform::DriveTable table = platform::DriveTable::load();
+    std::vector<platform::Drive> drives = table.drives();
+    std::sort(drives.begin(), drives.end(),
+              [](const platform::Drive& a, const platform::Drive& b) { return a.letter < b.letter; });
+    for (const platform::Drive& d : drives) {
+        if (!d.network)
+            continue;
+        const QString letter(d.letter);
+        if (!QFileInfo(QDir(d.folder).filePath(PrdShareDir)).isDir())
+            continue;
+        cmbDrive->addItem(letter + QStringLiteral(": ") +
+                          (d.universalName.isEmpty() ? d.folder : QStringLiteral("(%1)").arg(d.universalName)));
+        FDriveList << letter;
+    }
+    // 3.
+    if (!FDriveList.isEmpty()) {
+        int at = 0;
+        for (int i = 0; i < FDriveList.size(); ++i)
+            if (FDriveList[i].compare(FDrive.trimmed(), Qt::CaseInsensitive) == 0)
+                at = i;
+        cmbDrive->setCurrentIndex(at);
+        FDrive = FDriveList[at];
+        FKyoyuDataPath = QStringLiteral("%1:\\%2").arg(FDrive, PrdShareDir);
+    } else {
+        // 4.
+        cmbDrive->addItem(QStringLiteral(u"[%1]が見つかりません").arg(PrdShareDir));
+        FDriveList << QString();
+        cmbDrive->setCurrentIndex(0);
+        FDrive.clear();
+        FKyoyuDataPath.clear();
+    }
+}
+
+void TServerSentakuBox::btnMountClick()
+{
+    bool mapped = false;
+    try {
+        mapped = mountSeam() ? mountSeam()(this) : TDriveMountBox::Run(this);
+    } catch (const std::exception&) {
+        TMessage2InfoRec rec;
+        pcInitMessage2Info(2, rec);
+        rec.Caption[0].Text = QStringLiteral(u"ネットワークドライブの割り当てAPIの呼び出しに失敗しました。");
+        rec.Caption[1].Text = QStringLiteral(u"OSの機能からネットワークドライブの割り当てを行って下さい。");
+        fnShowMessage2(rec);
+        mapped = false;
+    }
+    if (mapped) {
+        MakeDriveList();
+        if (!FKyoyuDataPath.isEmpty())
+            RefreshDataList();
+        else
+            BuildGrid();
+    }
+    pcForceForeground(this);
+    UpdateFunctionKeys();
+}
+
+void TServerSentakuBox::cmbDriveChange()
+{
+    const int at = cmbDrive->currentIndex();
+    const QString letter = at >= 0 && at < FDriveList.size() ? FDriveList[at] : QString();
+    if (letter != FDrive && !letter.isEmpty()) {
+        FDrive = letter;
+        FKyoyuDataPath = QStringLiteral("%1:\\%2").arg(FDrive, PrdShareDir);
+        ReadDataList(brrmDataBase);
+        BuildGrid();
+        if (SystemDef.KyoyuListKousin == 1 || RowCount() == 0)
+            RefreshDataList();
+    }
+    UpdateFunctionKeys();
+}
+
+// --- The list -------------------------------------------------------------------------------------
+
+void TServerSentakuBox::ReadDataList(TBrKyoyuReadMode AReadMode)
+{
+    // 1. and 2.
+    FDataSentakuList->SetAppType(AppConType);
+    FDataSentakuList->ServerExecute(AReadMode, FKyoyuDataPath, fnSortFieldOfColumn(FSortCol),
+                                    FSortType == 1 ? brstDesc : brstAsc, QString());
+    FDataList = FDataSentakuList->ItemList();
+    FChildList = FDataSentakuList->ItemChildList();
+    // 3. The rebuild from the folders writes each row found back to the shared lists.
+    if (AReadMode == brrmDir) {
+        FChildList.clear();
+        for (TDataSentakuRec& item : FDataList) {
+            const bool hason = CheckDataStatus(item.Data.DataPath, false, false) == brdsHason;
+            SetRecordFromInfo(item.Data, false);
+            item.Data.Data_Status = hason ? brdbHason : brdbOK;
+            WriteDataListRow(item.Data);
+            for (int k = 0; k < static_cast<int>(item.ChildData.size()); ++k) {
+                TDataListRec& child = item.ChildData[static_cast<std::size_t>(k)];
+                const bool childHason = CheckDataStatus(child.DataPath, false, false) == brdsHason;
+                SetRecordFromInfo(child, false);
+                child.Data_Status = childHason ? brdbHason : brdbOK;
+                child.Rec = item.Data.Rec;
+                child.RowNo = k + 1;
+                child.GassanDataKbn = 10;
+                WriteDataListRow(child);
+                FChildList.push_back(child);
+            }
+            item.ChildDataCnt = static_cast<int>(item.ChildData.size());
+        }
+    }
+    // 4.
+    FilterDataList();
+}
+
+void TServerSentakuBox::RefreshDataList()
+{
+    ReadDataList(brrmDir);
+    BuildGrid();
+    ReadDataList(brrmDataBase);
+    BuildGrid();
+}
+
+void TServerSentakuBox::FilterDataList() { FOutputDataList = fnServerDataListFilter(FDataList, FWorkKensakuRec); }
+
+void TServerSentakuBox::SetRecordFromInfo(TDataListRec& AData, bool AEmpty)
+{
+    if (AEmpty) {
+        AData = TDataListRec();
+        AData.Group = SystemDef.GROUPID;
+        AData.DataListName = kAkiRyoiki;
+        AData.Kikan = QStringLiteral(u"～");
+        AData.NetDrive = 1;
+        AData.Display_DataListName = kAkiRyoiki;
+        return;
+    }
+    const TDataInfomationRec& I = FDataInfomationRec;
+    AData.Group = SystemDef.GROUPID;
+    AData.DataCode = I.Code;
+    AData.DataListName = I.DataListName;
+    AData.Shougou = I.Shougou;
+    const QString trimmed = fnTrimWide(I.DataListName);
+    if (trimmed.isEmpty() || trimmed == kAkiRyoiki || trimmed == kAtarashiiRyoiki) {
+        AData.Shougou.clear();
+        if (trimmed.isEmpty())
+            AData.DataListName = kAkiRyoiki;
+    }
+    AData.Nendo = I.Nendo;
+    AData.Kikan = QStringLiteral(u"%1 ～ %2").arg(I.Kishu, I.Kimatu);
+    QDate d;
+    AData.Kishu = rtl::tryStrToDate(I.Kishu, d, FixedFormatSettings) ? QDateTime(d, QTime(0, 0)) : QDateTime();
+    AData.Kimatu = rtl::tryStrToDate(I.Kimatu, d, FixedFormatSettings) ? QDateTime(d, QTime(0, 0)) : QDateTime();
+    AData.DataKbn = I.DataKbn;
+    AData.CodeKbn = I.CodeKbn;
+    AData.Tanto = I.Tanto;
+    AData.VerMajor = I.VerMajor;
+    AData.VerMinor = I.VerMinor;
+    AData.VerRevision = I.VerRevision;
+    AData.VerText = I.VerText;
+    AData.UpdateLock = I.UpdateLock;
+    AData.GassanDataKbn = I.GassanDataKbn;
+    AData.CloudShare = I.CloudShare;
+    AData.ReadOnly = I.ReadOnly;
+    AData.DataLock = (I.Status == brdsLock && I.OpCode != 0) ? 1 : 0;
+    AData.Display_DataListName = AData.DataListName;
+}
+
+void TServerSentakuBox::WriteDataListRow(TDataListRec& AData)
+{
+    AData.NetDrive = 1;
+    if (dlparts::holdsDataSet(fnExcludeDelimiter(AData.DataPath))) {
+        FDataSentakuList->UpdateServerDataListRecord(AData, 1, true);
+        return;
+    }
+    if (AData.DataListName.isEmpty())
+        return;
+    const int rec = AData.Rec;
+    const QString name = AData.DataListName;
+    const QString path = AData.DataPath;
+    const std::uint8_t kind = AData.GassanDataKbn;
+    const int rowNo = AData.RowNo;
+    SetRecordFromInfo(AData, true);
+    AData.Rec = rec;
+    AData.DataListName = name;
+    AData.Display_DataListName = name;
+    AData.DataPath = path;
+    if (kind == 10) {
+        AData.GassanDataKbn = 10;
+        AData.RowNo = rowNo;
+    }
+    FDataSentakuList->UpdateServerDataListRecord(AData, 1, true);
+}
+
+TBrDataStatus TServerSentakuBox::CheckDataStatus(const QString& APath, bool AShowNoData, bool AShowMessage)
+{
+    const QString folder = fnExcludeDelimiter(APath);
+    // 1.
+    if (folder.isEmpty() || !dlparts::holdsDataSet(folder)) {
+        TDataInfomation::InitRecord(FDataInfomationRec);
+        if (AShowNoData) {
+            ShowWarning(QStringLiteral(u"このフォルダには財務データがありません。\r"));
+            return brdsError;
+        }
+        return brdsNone;
+    }
+    // 2.
+    FDataInfomation->AppType = AppConType;
+    TDataInfomation::InitRecord(FDataInfomationRec);
+    const QString ini = QFileInfo(PrdDataFile).completeBaseName() + QStringLiteral(".ini");
+    if (!QFileInfo::exists(platform::toLocalPath(dlparts::joinPath(folder, ini)).value_or(QString())))
+        FDataInfomation->InitIniFile(folder, QString());
+    FDataInfomation->ReadIniFile(folder, FDataInfomationRec);
+    const TBrDataStatus s = FDataInfomationRec.Status;
+    // 3.
+    if (!AShowMessage || s == brdsNone || s == brdsHason)
+        return s;
+    // 4.
+    QString name;
+    GetDataStatusName(static_cast<int>(s), name);
+    const int base = SystemDef.GROUPID * 10000;
+    const int number = base != 0 ? FDataInfomationRec.OpCode % base : FDataInfomationRec.OpCode;
+    ShowMessageBox(1, QStringLiteral(u"選択データの状態"),
+                   QStringLiteral(u"このデータは%1のため処理が行えません。").arg(name),
+                   {QStringLiteral(u"【データフォルダ】"), QStringLiteral(u"　") + folder, QString(),
+                    QStringLiteral(u"【オペレータ】"), QStringLiteral(u"　%1").arg(number), QString(),
+                    QStringLiteral(u"【オペレータ名】"), QStringLiteral(u"　") + FDataInfomationRec.OpName},
+                   QString());
+    return s;
+}
+
+void TServerSentakuBox::WriteDataStatus(const QString& APath, TBrDataStatus AStatus)
+{
+    if (APath.isEmpty() || !dlparts::holdsDataSet(APath))
+        return;
+    FDataInfomation->AppType = AppConType;
+    FDataInfomation->WriteIniFileDataStatus(APath, AStatus);
+}
+
+// --- The grid -------------------------------------------------------------------------------------
+
+int TServerSentakuBox::RowCount() const { return cxGridView1->DataController()->RecordCount(); }
+
+int TServerSentakuBox::RowValue(int ARow, int AColumn) const
+{
+    return cxGridView1->DataController()->Value(ARow, AColumn).toInt();
+}
+
+QString TServerSentakuBox::RowText(int ARow, int AColumn) const
+{
+    return cxGridView1->DataController()->Value(ARow, AColumn).toString();
+}
+
+TDataListRec& TServerSentakuBox::RowEntry(int ARow)
+{
+    TDataSentakuRec& parent = FDataList.at(static_cast<std::size_t>(RowValue(ARow, sscParent)));
+    if (RowValue(ARow, sscGassan) == 10)
+        return parent.ChildData.at(static_cast<std::size_t>(RowValue(ARow, sscChild)));
+    return parent.Data;
+}
+
+TDataListRec TServerSentakuBox::RowToData(int ARow) const
+{
+    return const_cast<TServerSentakuBox*>(this)->RowEntry(ARow);
+}
+
+int TServerSentakuBox::ParentRow(int ARow) const
+{
+    if (RowValue(ARow, sscGassan) != 10)
+        return ARow;
+    const int parent = RowValue(ARow, sscParent);
+    for (int i = 0; i < RowCount(); ++i)
+        if (RowValue(i, sscGassan) != 10 && RowValue(i, sscParent) == parent)
+            return i;
+    return ARow;
+}
+
+void TServerSentakuBox::FillRow(int ARow, const TDataListRec& E)
+{
+    TcxGridDataController* dc = cxGridView1->DataController();
+    dc->SetValue(ARow, sscGassan, static_cast<int>(E.GassanDataKbn));
+    dc->SetValue(ARow, sscChild, 0);
+    dc->SetValue(ARow, sscDataVer, QStringLiteral("%1.%2.%3").arg(E.VerMajor).arg(E.VerMinor).arg(E.VerRevision));
+    dc->SetValue(ARow, sscKyoyuLock, 0);
+    dc->SetValue(ARow, sscDataLock, 0);
+    dc->SetValue(ARow, sscUpdateLock, E.UpdateLock);
+    dc->SetValue(ARow, sscStatus, static_cast<int>(E.Data_Status));
+    dc->SetValue(ARow, sscReadOnly, E.ReadOnly);
+    dc->SetValue(ARow, sscNameBlank, fnTrimWide(E.Display_DataListName).isEmpty() ? 1 : 0);
+    dc->SetValue(ARow, sscNo, ARow + 1);
+    dc->SetValue(ARow, sscCode, E.DataCode);
+    dc->SetValue(ARow, sscCloud, static_cast<int>(E.CloudShare));
+    dc->SetValue(ARow, sscName, E.Display_DataListName);
+    dc->SetValue(ARow, sscNendo, QStringLiteral(u"%1 期").arg(E.Nendo));
+    dc->SetValue(ARow, sscKikan, E.Kikan);
+    dc->SetValue(ARow, sscPath, E.DataPath);
+    dc->SetValue(ARow, sscVersion, E.VerText);
+    dc->SetValue(ARow, sscKyoyu, GetKyouyuStatus(E.DataPath) == brksExec ? 1 : 0);
+    dc->SetValue(ARow, sscLock, E.DataLock);
+    if (fnIsEmptySlot(E)) {
+        dc->SetValue(ARow, sscNendo, QString());
+        dc->SetValue(ARow, sscKikan, QStringLiteral(u"～"));
+    }
+}
+
+void TServerSentakuBox::BuildGrid()
+{
+    TcxGridDataController* dc = cxGridView1->DataController();
+    cxGridView1->BeginUpdate();
+    // 1.
+    for (int c : {sscNo, sscCode, sscName, sscNendo, sscKikan, sscPath, sscVersion})
+        cxGridView1->Column(c)->SetCaption(QString::fromUtf16(kColumns[c].caption));
+    if (FSortCol > 0 && FSortCol < sscColumnCount) {
+        TcxGridColumn* sorted = cxGridView1->Column(FSortCol);
+        sorted->SetCaption(sorted->Caption() + (FSortType == 0 ? QStringLiteral(u"▲") : QStringLiteral(u"▼")));
+    }
+    // 2. to 5.
+    ClearGridRecords(cxGridView1, false);
+    for (std::size_t i = 0; i < FOutputDataList.size(); ++i) {
+        const int e = FOutputDataList[i];
+        TDataSentakuRec& E = FDataList[static_cast<std::size_t>(e)];
+        FSelRow = AppendGridRecord(cxGridView1);
+        dc->SetValue(FSelRow, sscRec, static_cast<int>(i) + 1);
+        if (E.Data.GassanDataKbn > 2)
+            continue;
+        FillRow(FSelRow, E.Data);
+        dc->SetValue(FSelRow, sscParent, e);
+        if (E.Data.GassanDataKbn == 1 || E.Data.GassanDataKbn == 2)
+            TDataSentakuListCtl::SetChildData_DisplayDataListName(&E);
+        for (int j = 0; j < E.ChildDataCnt && j < static_cast<int>(E.ChildData.size()); ++j) {
+            const int next = FSelRow + 1;
+            FSelRow = next < dc->RecordCount() ? dc->InsertRecord(next) : dc->AppendRecord();
+            InitGridRecord(cxGridView1, FSelRow, true);
+            FillRow(FSelRow, E.ChildData[static_cast<std::size_t>(j)]);
+            dc->SetValue(FSelRow, sscNo, 0);
+            dc->SetValue(FSelRow, sscParent, e);
+            dc->SetValue(FSelRow, sscChild, j);
+        }
+    }
+    cxGridView1->EndUpdate();
+    // 6.
+    FocusGridRecord(cxGridView1, 0, sscNo, -1);
+}
+
+void TServerSentakuBox::DrawCell(QPainter* ACanvas, TcxGridTableDataCellViewInfo* AViewInfo, bool& ADone)
+{
+    if (!AViewInfo || !AViewInfo->Item || AViewInfo->RecordIndex < 0)
+        return;
+    TcxDrawCellInfo info;
+    InitDrawCellInfo(this, info);
+    info.IsRowSelect = true;
+    info.IsEnabled = true;
+    info.ColIndexLeft[0] = sscNo;
+    info.ColIndexRight[0] = sscKyoyu;
+    const bool even = AViewInfo->RecordIndex % 2 == 0;
+    const TcxStyle* style = even ? cxGridView1->Styles.ContentEven : cxGridView1->Styles.ContentOdd;
+    info.BackColor = style && style->backColor().isValid() ? style->backColor() : QColor(Qt::white);
+    info.TextColor = style && style->textColor().isValid() ? style->textColor() : QColor(Qt::black);
+    info.FrameColor = info.BackColor;
+    if (AViewInfo->RecordFocused) {
+        const TcxStyle& sel = cxStyleRepoDef.cxStyleSelect;
+        info.FrameColor = sel.backColor();
+        info.TextColor = sel.backColor();
+    }
+    const int row = AViewInfo->RecordIndex;
+    if (RowValue(row, sscStatus) == 1) {
+        info.BackColor = cxStyleRepoDef.cxStyleHason.backColor();
+        const QColor t = cxStyleRepoDef.cxStyleHason.textColor();
+        info.TextColor = t.isValid() ? t : QColor(Qt::white);
+    } else if (RowValue(row, sscUpdateLock) == 1) {
+        info.TextColor = cxStyleRepoDef.cxStyleKinsi.textColor();
+        info.IsEnabled = false;
+    }
+    const int column = AViewInfo->Item->Index();
+    if (column == sscNo || column == sscCode || (column >= sscName && column <= sscVersion)) {
+        info.IsDwawText = true;
+        info.Text = AViewInfo->Text;
+        if (column == sscNo && info.Text == QStringLiteral("0"))
+            info.Text.clear();
+    }
+    CustomDrawGridCell(cxGridView1, ACanvas, AViewInfo, info, ADone);
+}
+
+void TServerSentakuBox::ColumnHeaderClick(int AColumn)
+{
+    if (!isSortable(AColumn))
+        return;
+    FSortType = (AColumn == FSortCol && FSortType == 0) ? 1 : 0;
+    FSortCol = AColumn;
+    const int focused = cxGridView1->FocusedRecordIndex();
+    auto folderKey = [](const QString& APath) {
+        QString p = APath;
+        if (!SystemDef.APPDATA.isEmpty())
+            p.replace(SystemDef.APPDATA, QStringLiteral("~"), Qt::CaseInsensitive);
+        return p.toUpper();
+    };
+    const QString no = focused >= 0 ? RowText(focused, sscNo) : QString();
+    const QString folder = focused >= 0 ? folderKey(RowText(focused, sscPath)) : QString();
+    ReadDataList(brrmDataBase);
+    BuildGrid();
+    for (int i = 0; i < RowCount(); ++i)
+        if (RowText(i, sscNo) == no && folderKey(RowText(i, sscPath)) == folder) {
+            FocusGridRecord(cxGridView1, i, sscNo, -1);
+            break;
+        }
+    UpdateFunctionKeys();
+}
+
+// --- Function keys -------------------------------------------------------------------------------
+
+bool TServerSentakuBox::GridActive() const
+{
+    QWidget* focus = focusWidget();
+    return focus && (focus == cxGridView1 || cxGridView1->isAncestorOf(focus));
+}
+
+void TServerSentakuBox::UpdateFunctionKeys()
+{
+    if (!cxGridView1 || !F12)
+        return;
+    std::array<QString, 10> c;
+    for (std::size_t i = 0; i < c.size(); ++i)
+        c[i] = QString::fromUtf16(kFullCaptions[i]);
+    auto off = [&](TServerSentakuKey k) { c[k] = QLatin1String(kBareCaptions[k]); };
+    FFuncMode = 0;
+    F12->setEnabled(true);
+    if (GridActive() && RowCount() > 0) {
+        // 1.
+        QString hint = kSelectHint;
+        if (FDrive.isEmpty())
+            hint = QStringLiteral(u"|[共有割当]ボタンよりネットワーク上の共有フォルダをドライブに割り当てて下さい。");
+        else if (FDataList.empty())
+            hint = QStringLiteral(u"|［F4］でﾃﾞｰﾀ領域を作成してください。");
+        cxGridView1->setToolTip(hint);
+        // 2.
+        FFuncMode = 1;
+        if (FCopy) {
+            FFuncMode = 2;
+            c[sskF2] = QStringLiteral(u"F2:貼り付け");
+            cxGridView1->setToolTip(kPasteHint);
+        }
+        // 3.
+        const int row = cxGridView1->FocusedRecordIndex();
+        if (row >= 0 && row < RowCount()) {
+            const TDataListRec r = RowToData(row);
+            if (r.CloudShare == brcsUse) {
+                off(sskF3);
+                off(sskF4);
+                off(sskF7);
+            }
+            if (r.GassanDataKbn == 10) {
+                off(sskF2);
+                off(sskF5);
+                off(sskF12);
+                F12->setEnabled(false);
+            }
+            if (fnIsEmptySlot(r) && !FCopy)
+                off(sskF2);
+            if (r.Data_Status != 0) {
+                off(sskF12);
+                if (FFuncMode == 1)
+                    off(sskF2);
+            }
+        }
+        // 4.
+        SetHint(cxGridView1, HintArea);
+    }
+    if (!cxGrid1->isEnabled() || !pnlBottom->isEnabled()) {
+        FFuncMode = 0;
+        off(sskF8);
+        off(sskF12);
+    }
+    if (FFuncMode == 0)
+        for (TServerSentakuKey k : {sskF2, sskF3, sskF4, sskF5, sskF6, sskF7})
+            off(k);
+    if (!FKyoyuDataPath.isEmpty())
+        c[sskF4] = QString::fromUtf16(kFullCaptions[sskF4]);
+    for (int k = sskEsc; k <= sskF12; ++k)
+        SetButtonCaption(KeyButton(static_cast<TServerSentakuKey>(k)), c[static_cast<std::size_t>(k)]);
+}
+
+void TServerSentakuBox::SetHints()
+{
+    QString drive = QStringLiteral(
+        u"ﾘｽﾄからﾃﾞｰﾀを管理しているﾄﾞﾗｲﾌﾞを選択します。|ﾘｽﾄからﾃﾞｰﾀを管理しているﾄﾞﾗｲﾌﾞを選択します。\r\n"
+        u"ﾏｲｺﾝﾋﾟｭｰﾀに表示されるﾄﾞﾗｲﾌﾞの中からﾄﾞﾗｲﾌﾞ直下に“vostelzaimu2”ﾌｫﾙﾀﾞのあるﾄﾞﾗｲﾌﾞのみを表示しています。");
+    if (EditionKbn != 0)
+        drive.replace(QStringLiteral("vostelzaimu2"), PrdShareDir);
+    cmbDrive->setToolTip(drive);
+    btnMount->setToolTip(QStringLiteral(u"ネットワーク上の共有フォルダをドライブに割り当てます。|"));
+    btnSearchCancel->setToolTip(QStringLiteral(u"検索状態を解除します。|"));
+    btnSearch->setToolTip(
+        QStringLiteral(u"［検索条件の設定］画面を開きます。一定条件に該当するﾃﾞｰﾀを抽出表示する場合に使用します。|"));
+    btnDataInfo->setToolTip(QStringLiteral(
+        u"「ﾃﾞｰﾀの詳細情報」画面を開きます。選択ﾃﾞｰﾀの基本情報を表示します。ﾃﾞｰﾀの表示名を変更できます。|"));
+    btnListUpdate->setToolTip(
+        QStringLiteral(u"ﾃﾞｰﾀﾘｽﾄを更新します。ﾌﾟﾛｸﾞﾗﾑの機能を使わずに移行したﾃﾞｰﾀを表示できます。|"));
+    cxGridView1->setToolTip(kSelectHint);
+}
+
+// --- Keys --------------------------------------------------------------------------------------------
+
+void TServerSentakuBox::FormKeyUp(QObject* Sender, int& AKey, Qt::KeyboardModifiers Shift)
+{
+    switch (AKey) {
+    case Qt::Key_Escape:
+        AKey = 0;
+        ESC->click();
+        return;
+    case Qt::Key_F1: F1->click(); break;
+    case Qt::Key_F2: F2->click(); break;
+    case Qt::Key_F3: F3->click(); break;
+    case Qt::Key_F4: F4->click(); break;
+    case Qt::Key_F5: F5->click(); break;
+    case Qt::Key_F6: F6->click(); break;
+    case Qt::Key_F7: F7->click(); break;
+    case Qt::Key_F8: F8->click(); break;
+    case Qt::Key_F12:
+        AKey = 0;
+        F12->click();
+        return;
+    default: break;
+    }
+    TBSDI::FormKeyUp(Sender, AKey, Shift);
+}
+
+bool TServerSentakuBox::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    if (AObject == cxGridView1 || AObject == txtIncSerch) {
+        if (AEvent->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(AEvent);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                Guard([this] { F12->click(); });
+                return true;
+            }
+            bool handled = false;
+            Guard([&] { cxGridView1KeyDown(k->key(), k->modifiers(), k->text(), handled); });
+            if (handled)
+                return true;
+        }
+    } else if (cxGridView1 && AObject == cxGridView1->viewport()) {
+        if (AEvent->type() == QEvent::MouseButtonDblClick &&
+            static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton) {
+            const QModelIndex at = cxGridView1->indexAt(static_cast<QMouseEvent*>(AEvent)->position().toPoint());
+            if (at.isValid()) {
+                Guard([this] { F12->click(); });
+                return true;
+            }
+        }
+    }
+    return TBSDI::eventFilter(AObject, AEvent);
+}
+
+void TServerSentakuBox::cxGridView1KeyDown(int AKey, Qt::KeyboardModifiers AShift, const QString& AText, bool& AHandled)
+{
+    QChar c;
+    if (!searchCharOfKey(AKey, AShift, AText, c))
+        return;
+    AHandled = true;
+    FKensakuKey += c;
+    if (FKensakuKey.size() > txtIncSerch->maxLength())
+        return;
+    if (!dxCalloutPopupKensaku->Visible()) {
+        const int x =
+            cxGridView1->Column(sscNo)->Width() + static_cast<int>(0.9 * cxGridView1->Column(sscCode)->Width());
+        const int y = static_cast<int>(0.6 * cxGridView1->LineHeight());
+        dxCalloutPopupKensaku->Popup(cxGridView1->viewport(), QRect(x, y, 1, 1));
+    }
+    txtIncSerch->setText(FKensakuKey);
+    txtIncSerch->setCursorPosition(static_cast<int>(FKensakuKey.size()));
+    txtIncSerch->setVisible(true);
+    TIncSerchTimer& timer = *FIncSerchTimer;
+    if (timer.Interval() < 2000)
+        timer.SetInterval(std::min(timer.Interval() + 500, 1000));
+    timer.SetEnabled(true);
+}
+
+void TServerSentakuBox::IncSerchTimerTimer()
+{
+    if (!cxGridView1->hasFocus())
+        return;
+    const int count = RowCount();
+    const int focused = std::max(cxGridView1->FocusedRecordIndex(), 0);
+    const QString key = FKensakuKey.toLower();
+    auto matches = [&](int ARow) { return RowText(ARow, sscCode).toLower().startsWith(key); };
+    int found = -1;
+    for (int i = focused + 1; i < count && found < 0; ++i)
+        if (matches(i))
+            found = i;
+    for (int i = 0; i <= focused && i < count && found < 0; ++i)
+        if (matches(i))
+            found = i;
+    if (found >= 0)
+        FocusGridRecord(cxGridView1, found, sscNo, -1);
+    ResetIncSearch();
+    UpdateFunctionKeys();
+}
+
+void TServerSentakuBox::ResetIncSearch()
+{
+    if (FIncSerchTimer) {
+        FIncSerchTimer->SetEnabled(false);
+        FIncSerchTimer->SetInterval(0);
+    }
+    FKensakuKey.clear();
+    if (txtIncSerch) {
+        txtIncSerch->clear();
+        txtIncSerch->hide();
+    }
+    if (dxCalloutPopupKensaku)
+        dxCalloutPopupKensaku->Close();
+}
+
+// --- Buttons ------------------------------------------------------------------------------------------
+
+void TServerSentakuBox::ESCClick()
+{
+    if (!FunctionKeyActive(ButtonCaption(ESC), Qt::Key_Escape) || !pnlBottom->isEnabled())
+        return;
+    if (FCopy) {
+        FCopy = false;
+        UpdateFunctionKeys();
+        FreeCopySource();
+        return;
+    }
+    SetFormModalResult(this, 2);
+}
+
+void TServerSentakuBox::F1Click()
+{
+    if (!FunctionKeyActive(ButtonCaption(F1), Qt::Key_F1))
+        return;
+    ShowHtmlHelp();
+    cxGridView1->setFocus();
+    UpdateFunctionKeys();
+}
+
+void TServerSentakuBox::F12Click()
+{
+    SetFormModalResult(this, 0);
+    const int row = cxGridView1->FocusedRecordIndex();
+    if (!FunctionKeyActive(ButtonCaption(F12), Qt::Key_F12) || row < 0 || row >= RowCount())
+        return;
+    if (RowValue(row, sscGassan) == 10)
+        return;
+    // 1.
+    const int mainRow = ParentRow(row);
+    const TDataSentakuRec& E = FDataList.at(static_cast<std::size_t>(RowValue(mainRow, sscParent)));
+    FDataPath = E.Data.DataPath;
+    FDataName = E.Data.DataListName;
+    // 3. A folder gone since the list was read (or a drive no longer there) is checked
+    //    first: nothing of it can be read.
+    if (FDataPath.isEmpty() || !dlparts::folderExists(FDataPath)) {
+        TMessage2InfoRec rec;
+        pcInitMessage2Info(2, rec);
+        rec.Caption[0].Text = QStringLiteral(u"共有サーバーが起動していない、接続が切断されている または "
+                                             u"共有サーバー上のデータ領域が削除された可能性があります。");
+        rec.Caption[1].Text =
+            QStringLiteral(u"共有サーバーが起動している場合は [更新]ボタンを押しデータリストの再作成を行って下さい。");
+        fnShowMessage2(rec);
+        FDataPath.clear();
+        FDataName.clear();
+        return;
+    }
+    // 2.
+    if (GetKyouyuStatus(FDataPath) == brksExec && (FDataName == kAkiRyoiki || FDataName == kAtarashiiRyoiki)) {
+        ShowInformation(QStringLiteral(u"この領域は、現在データが作成されている可能性があるため選択できません。"));
+        FDataPath.clear();
+        FDataName.clear();
+        return;
+    }
+    // 4.
+    if (E.Data.GassanDataKbn == 1 || E.Data.GassanDataKbn == 2) {
+        for (const TDataListRec& child : E.ChildData)
+            if (child.Data_Status == 1) {
+                ShowMessageBox(
+                    1, QStringLiteral(u"選択データの状態"),
+                    QStringLiteral(u"共有サーバー上のデータが破損しているため、共有データの取得を中止します。\r"
+                                   u"データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。"),
+                    {QStringLiteral(u"【データフォルダ】"), QStringLiteral(u"　") + child.DataPath, QString(),
+                     QStringLiteral(u"【オペレータ】"), QString(), QStringLiteral(u"【オペレータ名】"), QString()},
+                    QString());
+                FDataPath.clear();
+                FDataName.clear();
+                return;
+            }
+    }
+    // 5.
+    SetFormModalResult(this, F12->ModalResult());
+}
+
+void TServerSentakuBox::btnListUpdateClick()
+{
+    if (FKyoyuDataPath.isEmpty())
+        return;
+    TMessage2InfoRec rec;
+    pcInitMessage2Info(3, rec);
+    rec.DlgButtons = TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo};
+    int line = 0;
+    rec.Caption[static_cast<std::size_t>(line++)].Text = QStringLiteral(u"データリストの更新を行います。");
+    if (btnSearchCancel->isEnabled())
+        rec.Caption[static_cast<std::size_t>(line++)].Text = QStringLiteral(u"検索実行中のため検索は解除されます。");
+    rec.Caption[static_cast<std::size_t>(line)].Text = QStringLiteral(u"よろしいですか？");
+    if (fnShowMessage2(rec) != 6) {
+        UpdateFunctionKeys();
+        return;
+    }
+    xAnimeProgressDialog1->SetCaption(QStringLiteral(u"更新中"));
+    xAnimeProgressDialog1->SetInfoLabel(QStringLiteral(u"データリストの更新中…"));
+    xAnimeProgressDialog1->SetAviFile(dlparts::joinPath(SystemDef.EXEPATH, QStringLiteral("progress.avi")));
+    xAnimeProgressDialog1->SetCancelBtnShow(true);
+    xAnimeProgressDialog1->Execute(this);
+    try {
+        if (btnSearchCancel->isEnabled())
+            btnSearchClick(btnSearchCancel);
+        RefreshDataList();
+    } catch (...) {
+        pcForceForeground(this);
+        xAnimeProgressDialog1->Hide();
+        throw;
+    }
+    pcForceForeground(this);
+    xAnimeProgressDialog1->Hide();
+    UpdateFunctionKeys();
+}
+
+void TServerSentakuBox::btnSearchClick(QObject* ASender)
+{
+    if (ASender == btnSearchCancel) {
+        TDataKensakuRec& C = FWorkKensakuRec;
+        C.JyokenUse = 0;
+        C.DataType = 0;
+        C.CodeType = 0;
+        C.DataCode.clear();
+        C.DataName.clear();
+        C.Tanto = 0;
+        C.DataVer.clear();
+        C.Seihin.clear();
+        ReadDataList(brrmDataBase);
+        BuildGrid();
+        btnSearchCancel->setEnabled(false);
+    } else {
+        TDataListKensakuBox& box = *FDataListKensakuBox;
+        box.ProcType = 1;
+        box.DataKensakuRec = FDataKensakuRec;
+        box.SetPrepar(true);
+        if (box.exec() == 1) {
+            FDataKensakuRec = box.DataKensakuRec;
+            box.UpdateRecord(FDataKensakuRec);
+            FWorkKensakuRec = FDataKensakuRec;
+            ReadDataList(brrmDataBase);
+            BuildGrid();
+            btnSearchCancel->setEnabled(true);
+        }
+    }
+    UpdateFunctionKeys();
+}
+
+// --- Showing, focus and closing ------------------------------------------------------------------------
+
+void TServerSentakuBox::ShowingChanged()
+{
+    TBSDI::ShowingChanged();
+    if (!isVisible())
+        return;
+    update();
+    cxGridView1->setFocus(Qt::OtherFocusReason);
+    SetScreenCursorDefault();
+    UpdateFunctionKeys();
+}
+
+void TServerSentakuBox::FocusChanged(QWidget* AActiveControl)
+{
+    UpdateFunctionKeys();
+    TBSDI::FocusChanged(AActiveControl);
+}
+
+void TServerSentakuBox::FormClose(QObject* Sender, TCloseAction& Action)
+{
+    TBSDI::FormClose(Sender, Action);
+    ResetIncSearch();
+    if (FCopy) {
+        FCopy = false;
+        FreeCopySource();
+    }
+    FWorkKensakuRec.SortCol = FSortCol;
+    FWorkKensakuRec.SortType = FSortType;
+    FDataListKensakuBox->ProcType = 1;
+    FDataListKensakuBox->UpdateRecordSortField(FWorkKensakuRec);
+}

@@ -1,0 +1,280 @@
+#pragma once
+
+#include "data/DataInfomation.h"
+#include "data/DataInfomationRec.h"
+#include "data/DataListRec.h"
+#include "data/GridStyles.h"
+#include "datasets/selection/DataListKensaku.h"
+#include "datasets/lists/DataSentakuListCtl.h"
+#include "datasets/selection/IncSearchTimer.h"
+#include "ui/BaseForm.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QLineEdit;
+class QPainter;
+class QPlainTextEdit;
+class TCloudShareIO;
+class TDataSyosaiInfoBox;
+class TInputDlgBox;
+class TMessageBox;
+class TcxGrid;
+class TcxGridBandedTableView;
+class TdxCalloutPopup_Modal;
+class TfmDataTusin;
+class TxAnimeProgressDialog;
+class TxComboBox;
+class TxPlButton;
+
+// The columns of the shared list. 0 to 10 are hidden and carry the row model; 11 to 19 are
+// shown, 20 stays hidden. A column's index is also its Tag.
+enum TServerSentakuColumn : int {
+    sscRec = 0,       // the row's grid position when it was filled
+    sscGassan = 1,    // consolidation kind (10 a child row)
+    sscParent = 2,    // index of the entry in FDataList
+    sscChild = 3,     // index of a child within its parent (0 on a main row)
+    sscDataVer = 4,   // "major.minor.revision"
+    sscKyoyuLock = 5, // always 0
+    sscDataLock = 6,  // always 0
+    sscUpdateLock = 7,
+    sscStatus = 8, // 1 damaged
+    sscReadOnly = 9,
+    sscNameBlank = 10,
+    sscNo = 11,
+    sscCode = 12,
+    sscCloud = 13,
+    sscName = 14,
+    sscNendo = 15,
+    sscKikan = 16,
+    sscPath = 17,
+    sscVersion = 18,
+    sscKyoyu = 19, // 1 shows the share picture: the data set is taken by an operator
+    sscLock = 20,  // hidden
+    sscColumnCount = 21
+};
+
+// The function keys of the dialog in button order.
+enum TServerSentakuKey : std::uint8_t { sskEsc, sskF1, sskF2, sskF3, sskF4, sskF5, sskF6, sskF7, sskF8, sskF12 };
+
+// The cloud-share calls the dialog makes for a cloud-shared copy source: receive it into
+// its local folder, mark its area in use, and the folder the receive used. The program's
+// link goes through the communication form; tests put a double in its place.
+class TServerCloudLink {
+public:
+    virtual ~TServerCloudLink() = default;
+    virtual int Cloud_Jyusin2(const QString& AJdataPath, int AiNinsyou) = 0;
+    virtual int Cloud_Kousin(const QString& ASdataPath) = 0;
+    virtual QString JDPath() const = 0;
+};
+
+// The list printer of the dialog (F8). Until one is installed, printing the shared list
+// says that it is not available yet.
+class TServerListPrinter {
+public:
+    virtual ~TServerListPrinter() = default;
+    // Prints the entries of AOutput (indexes into AList) as the shared data list.
+    virtual void PrintDataList(QWidget* AOwner, const TDataSentakuRecArray& AList, const std::vector<int>& AOutput) = 0;
+};
+// Installs the printer (nullptr: none); the program does so once the print writer exists.
+void installServerListPrintSeams(std::shared_ptr<TServerListPrinter> APrinter);
+
+// The mapping of a mounted folder as a network drive ("共有割当"). Answers true when a drive
+// was added to the drive table. The program's version is the drive-mount dialog; tests
+// install their own.
+using TDriveMountFunc = std::function<bool(QWidget* AOwner)>;
+void installDriveMountSeams(TDriveMountFunc AMount);
+
+// The rows of a shared list that pass the search conditions, in list order (children go
+// with their parent): kind and code kind both equal when both conditions are set; the list
+// name contains the condition, both in full width with full-width Latin letters
+// upper-cased; the person in charge equal when set; "major.minor" equal to DataVer when
+// set; the code begins with the trimmed condition, letter case ignored.
+std::vector<int> fnServerDataListFilter(const TDataSentakuRecArray& AList, const TDataKensakuRec& AConditions);
+
+// The dialog "共有データの選択": the operator picks one data set of the shared folder
+// (ShareDir at the root of a network drive, one data set per "sv%.4d" folder). It lists
+// the network drives of the drive table that carry the shared folder, maps a further one
+// on request, shows the data sets of the chosen drive (main rows with their children),
+// narrows them by the stored search conditions, sorts them by a clicked header, searches
+// by code as the operator types, and hands the chosen folder and name back. On the areas
+// of the shared folder it copies one data set over another (F2), adds an area (F4),
+// deletes one (F5), shows the details ("情報") and prints the list (F8).
+//
+// The caller creates it once, sets Drive, writes Prepare, shows it modally and reads
+// Drive, DataPath and DataName after the modal result 1. User-interface thread only.
+class TServerSentakuBox : public TBSDI {
+    Q_OBJECT
+public:
+    explicit TServerSentakuBox(QWidget* AOwner = nullptr);
+    ~TServerSentakuBox() override;
+
+    // --- Properties --------------------------------------------------------------------
+    bool Prepare() const { return FPrepare; }
+    void SetPrepare(bool AValue);
+    int ProcType = 0; // kept; no effect
+    QString Drive() const { return FDrive; }
+    void SetDrive(const QString& AValue) { FDrive = AValue; }
+    QString DataPath() const { return FDataPath; }
+    QString DataName() const { return FDataName; }
+
+    // --- Public operations ---------------------------------------------------------------
+    // Writes one row of the shared list and, when that worked, its list name, update lock
+    // and read-only flag into the data set's per-data ini (a child's only when its data
+    // path names a file).
+    void UpdateSereverDataListRecord(TDataListRec AData);
+    // The share state of a data folder's per-data ini.
+    TBrKyoyuStatus GetKyouyuStatus(const QString& AKyoyuPath);
+    // Writes brksExec or brksNone when it differs from the stored state: 1 written, 0 not.
+    int SetKyouyuStatus(const QString& AKyoyuPath, TBrKyoyuStatus AKyoyuStatus);
+
+    // --- State for the caller and tests ------------------------------------------------
+    QString KyoyuDataPath() const { return FKyoyuDataPath; }
+    const QStringList& DriveList() const { return FDriveList; }
+    const TDataSentakuRecArray& DataList() const { return FDataList; }
+    const std::vector<int>& OutputDataList() const { return FOutputDataList; }
+    int SortCol() const { return FSortCol; }
+    int SortType() const { return FSortType; }
+    int FuncMode() const { return FFuncMode; }
+    bool Copying() const { return FCopy; }
+    QString CopyDataPath() const { return FCopyDataPath; }
+    const QString& KensakuKey() const { return FKensakuKey; }
+    const QStringList& MessageList() const { return FMessageList; }
+    TxPlButton* KeyButton(TServerSentakuKey AKey) const;
+    void SetIncSerchTimer(std::unique_ptr<TIncSerchTimer> ATimer);
+    void SetCloudLink(std::unique_ptr<TServerCloudLink> ALink);
+
+    // --- Controls ------------------------------------------------------------------------
+    TxComboBox* cmbDrive = nullptr;
+    TxPlButton* btnMount = nullptr;
+    TxPlButton* btnSearchCancel = nullptr;
+    TxPlButton* btnSearch = nullptr;
+    TxPlButton* btnDataInfo = nullptr;
+    TxPlButton* btnListUpdate = nullptr;
+    QCheckBox* cboxDataListUpdate = nullptr;
+    TcxGrid* cxGrid1 = nullptr;
+    TcxGridBandedTableView* cxGridView1 = nullptr;
+    QWidget* pnlClient = nullptr;
+    QWidget* pnlBottom = nullptr;
+    QPlainTextEdit* HintArea = nullptr;
+    TxPlButton* ESC = nullptr;
+    TxPlButton* F1 = nullptr;
+    TxPlButton* F2 = nullptr;
+    TxPlButton* F3 = nullptr;
+    TxPlButton* F4 = nullptr;
+    TxPlButton* F5 = nullptr;
+    TxPlButton* F6 = nullptr;
+    TxPlButton* F7 = nullptr;
+    TxPlButton* F8 = nullptr;
+    TxPlButton* F12 = nullptr;
+    QLineEdit* txtIncSerch = nullptr;
+    TdxCalloutPopup_Modal* dxCalloutPopupKensaku = nullptr;
+    TxAnimeProgressDialog* xAnimeProgressDialog1 = nullptr;
+    TMessageBox* FMessageBox = nullptr;
+
+    // --- Handlers ---------------------------------------------------------------------------
+    void btnMountClick();
+    void cmbDriveChange();
+    void btnListUpdateClick();
+    void btnDataInfoClick();
+    void btnSearchClick(QObject* ASender);
+    void ESCClick();
+    void F1Click();
+    void F2Click();
+    void F4Click();
+    void F5Click();
+    void F8Click();
+    void F12Click();
+    void ColumnHeaderClick(int AColumn);
+    void UpdateFunctionKeys();
+    void cxGridView1KeyDown(int AKey, Qt::KeyboardModifiers AShift, const QString& AText, bool& AHandled);
+    void IncSerchTimerTimer();
+
+    void FormClose(QObject* Sender, TCloseAction& Action) override;
+    void FormKeyUp(QObject* Sender, int& AKey, Qt::KeyboardModifiers Shift) override;
+    void ShowingChanged() override;
+    void FocusChanged(QWidget* AActiveControl) override;
+
+protected:
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
+
+private:
+    void Guard(const std::function<void()>& AHandler);
+    void CreateControls();
+    void SetupGrid();
+    void SetHints();
+    void MakeDriveList();
+    void ReadDataList(TBrKyoyuReadMode AReadMode);
+    void RefreshDataList();
+    void FilterDataList();
+    void BuildGrid();
+    void FillRow(int ARow, const TDataListRec& AData);
+    void SetRecordFromInfo(TDataListRec& AData, bool AEmpty);
+    void WriteDataListRow(TDataListRec& AData);
+    TBrDataStatus CheckDataStatus(const QString& APath, bool AShowNoData, bool AShowMessage);
+    void WriteDataStatus(const QString& APath, TBrDataStatus AStatus);
+    TDataListRec RowToData(int ARow) const;
+    TDataListRec& RowEntry(int ARow);
+    int ParentRow(int ARow) const;
+    int RowValue(int ARow, int AColumn) const;
+    QString RowText(int ARow, int AColumn) const;
+    int RowCount() const;
+    void DrawCell(QPainter* ACanvas, struct TcxGridTableDataCellViewInfo* AViewInfo, bool& ADone);
+    void ResetIncSearch();
+    void ShowInformation(const QString& AText);
+    void ShowWarning(const QString& AText);
+    void ShowError(const QString& AText);
+    bool ShowMessageBox(int AProcType, const QString& ATitle, const QString& AMainCaption, const QStringList& ALines,
+                        const QString& AAgree);
+    bool GridActive() const;
+    bool InsideShare(const QString& APath) const;
+
+    // The data operations.
+    void CopyPasteData();
+    bool CompareDataSets(const QString& ASyoriName, const QString& AMoto, const QString& ASaki);
+    void ClearChildren(int AIndex);
+    void CopyChildren(int AIndex);
+    void AddDataArea();
+    void DeleteData();
+    void PrintDataList();
+    void FreeCopySource();
+
+    bool FPrepare = false;
+    int FFuncMode = 0;
+    bool FCopy = false;
+    QString FCopyDataPath;
+    TDataListRec FCopyData;
+    QString FDataPath;
+    QString FDataName;
+    QString FDrive;
+    QStringList FDriveList;
+    QString FKyoyuDataPath;
+    TDataKensakuRec FDataKensakuRec;
+    TDataKensakuRec FWorkKensakuRec;
+    int FSortCol = 0;
+    int FSortType = 0;
+    int FSelRow = 0;
+    TDataSentakuRecArray FDataList;
+    TDataListArray FChildList;
+    std::vector<int> FOutputDataList;
+    TDataInfomationRec FDataInfomationRec;
+    QStringList FDirList;
+    QStringList FMessageList;
+    QString FKensakuKey;
+
+    std::unique_ptr<TDataListKensakuBox> FDataListKensakuBox;
+    std::unique_ptr<TDataSentakuListCtl> FDataSentakuList;
+    std::unique_ptr<TDataInfomation> FDataInfomation;
+    std::unique_ptr<TIncSerchTimer> FIncSerchTimer;
+    std::unique_ptr<TServerCloudLink> FCloudLink;
+    std::unique_ptr<TCloudShareIO> FCloudShareIO;
+    TDataSyosaiInfoBox* FDataSyosaiInfoBox = nullptr; // owned by the dialog
+    TInputDlgBox* FInputDlgBox = nullptr;             // created on first use, owned by the dialog
+    TcxStyle cxStyleEven;
+};

@@ -1,0 +1,618 @@
+// The data operations of the shared-drive selection dialog: copying one data set over
+// another area (F2), adding an area (F4), deleting one (F5), printing the list (F8), the
+// details of a row and the public row and share-state writers.
+#include "datasets/selection/ServerSentakuBox.h"
+
+#include "common/ConstantTables.h"
+#include "common/DateTexts.h"
+#include "common/FileOperations.h"
+#include "common/Message2.h"
+#include "common/ProcessValues.h"
+#include "common/RtlDateTime.h"
+#include "common/StringHelpers.h"
+#include "common/SystemDef.h"
+#include "common/TextColumns.h"
+#include "common/WindowHelpers.h"
+#include "data/DataModule.h"
+#include "datasets/lists/CloudShareIO.h"
+#include "datasets/lists/DataListFilter.h"
+#include "datasets/lists/DataListParts.h"
+#include "datasets/selection/DataSyosaiInfoBox.h"
+#include "datasets/lists/ServerDataListRecord.h"
+#include "platform/DriveTable.h"
+#include "ui/AnimeProgressDialog.h"
+#include "ui/GridProcedures.h"
+#include "ui/GridRecords.h"
+#include "ui/GridView.h"
+#include "ui/InputDlg.h"
+#include "ui/MessageBoxDialog.h"
+#include "ui/PlButton.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kMaxAreas = 2000;
+
+std::shared_ptr<TServerListPrinter>& printerSeam()
+{
+    static std::shared_ptr<TServerListPrinter> printer;
+    return printer;
+}
+
+// The folder as this machine names it, cleaned, for comparing two folders; empty when the
+// path names no folder here (an empty path, a drive no longer in the drive table).
+QString comparableFolder(const QString& APath)
+{
+    if (fnTrimWide(APath).isEmpty())
+        return {};
+    const auto local = platform::toLocalPath(fnExcludeDelimiter(APath));
+    return local ? QDir::cleanPath(*local) : QString();
+}
+
+// A date text of the per-data ini in the system's slash form.
+QString slashDate(const QString& AText)
+{
+    QDate d;
+    if (!rtl::tryStrToDate(AText, d, FixedFormatSettings))
+        return AText;
+    return fnDateToStrSlash(QStringLiteral("yyyy/mm/dd"), 2, d);
+}
+
+} // namespace
+
+void installServerListPrintSeams(std::shared_ptr<TServerListPrinter> APrinter) { printerSeam() = std::move(APrinter); }
+
+bool TServerSentakuBox::InsideShare(const QString& APath) const
+{
+    const QString share = comparableFolder(FKyoyuDataPath);
+    const QString path = comparableFolder(APath);
+    return !share.isEmpty() && !path.isEmpty() && path.startsWith(share + QLatin1Char('/'));
+}
+
+void TServerSentakuBox::FreeCopySource()
+{
+    WriteDataStatus(FCopyDataPath, brdsNone);
+    FCopyDataPath.clear();
+}
+
+// --- Public operations ------------------------------------------------------------------------
+
+void TServerSentakuBox::UpdateSereverDataListRecord(TDataListRec AData)
+{
+    ::UpdateSereverDataListRecord(*FDataSentakuList, AData);
+}
+
+TBrKyoyuStatus TServerSentakuBox::GetKyouyuStatus(const QString& AKyoyuPath)
+{
+    TDataInfomation::InitRecord(FDataInfomationRec);
+    if (!dlparts::holdsDataSet(fnExcludeDelimiter(AKyoyuPath)) &&
+        !QFileInfo::exists(
+            platform::toLocalPath(dlparts::joinPath(fnExcludeDelimiter(AKyoyuPath),
+                                                    QFileInfo(PrdDataFile).completeBaseName() + QStringLiteral(".ini")))
+                .value_or(QString())))
+        return FDataInfomationRec.KyoyuStatus;
+    FDataInfomation->AppType = AppConType;
+    FDataInfomation->ReadIniFile(fnExcludeDelimiter(AKyoyuPath), FDataInfomationRec);
+    return FDataInfomationRec.KyoyuStatus;
+}
+
+int TServerSentakuBox::SetKyouyuStatus(const QString& AKyoyuPath, TBrKyoyuStatus AKyoyuStatus)
+{
+    const TBrKyoyuStatus now = GetKyouyuStatus(AKyoyuPath);
+    if ((AKyoyuStatus != brksExec && AKyoyuStatus != brksNone) || now == AKyoyuStatus)
+        return 0;
+    FDataInfomation->AppType = AppConType;
+    FDataInfomation->WriteIniFileKyoyuDataStatus(fnExcludeDelimiter(AKyoyuPath), AKyoyuStatus);
+    return 1;
+}
+
+// --- F2: copy and paste ---------------------------------------------------------------------------
+
+void TServerSentakuBox::F2Click()
+{
+    if (!FunctionKeyActive(ButtonCaption(F2), Qt::Key_F2))
+        return;
+    if (FFuncMode == 1) {
+        FCopy = true;
+        CopyPasteData();
+    } else if (FFuncMode == 2) {
+        FCopy = false;
+        CopyPasteData();
+        FCopyDataPath.clear();
+    }
+    cxGridView1->setFocus();
+    UpdateFunctionKeys();
+}
+
+void TServerSentakuBox::CopyPasteData()
+{
+    const int row = cxGridView1->FocusedRecordIndex();
+    if (row < 0 || row >= RowCount()) {
+        if (FCopy)
+            FCopy = false;
+        else
+            FreeCopySource();
+        return;
+    }
+    if (FCopy) {
+        // --- The copy step.
+        TDataListRec R = RowToData(row);
+        // 1. A cloud-shared source is received into its local folder first.
+        if (DM && DM->IsCloudShare(false) && R.CloudShare == brcsUse) {
+            pnlClient->setEnabled(false);
+            pnlBottom->setEnabled(false);
+            int r = 1;
+            try {
+                QString local;
+                FDataSentakuList->GetSharePathToLocalPath(R.DataPath, R.GassanDataKbn, local);
+                R.LocalPath = local;
+                RowEntry(row).LocalPath = local;
+                if (!local.isEmpty()) {
+                    r = FCloudLink->Cloud_Jyusin2(local, 0);
+                    if (r == 0)
+                        r = FCloudLink->Cloud_Kousin(local);
+                }
+            } catch (...) {
+                pnlClient->setEnabled(true);
+                pnlBottom->setEnabled(true);
+                FCopy = false;
+                throw;
+            }
+            pnlClient->setEnabled(true);
+            pnlBottom->setEnabled(true);
+            if (r >= 1 && r <= 9) {
+                FCopy = false;
+                UpdateFunctionKeys();
+                return;
+            }
+        }
+        // 2.
+        const QString source = fnExcludeDelimiter(R.DataPath);
+        if (CheckDataStatus(source, true, true) != brdsNone) {
+            FCopy = false;
+            UpdateFunctionKeys();
+            return;
+        }
+        // 3.
+        FCopyDataPath = source;
+        FCopyData = R;
+        const QString name = fnTrimWide(fnPadRightWidth(R.DataListName + QStringLiteral(u"～コピー"), 40, true));
+        FCopyData.DataListName = name;
+        FCopyData.Display_DataListName = name;
+        FCopyData.TempKey = RowValue(row, sscParent);
+        WriteDataStatus(FCopyDataPath, brdsCopy);
+        UpdateFunctionKeys();
+        return;
+    }
+
+    // --- The paste step.
+    const int index = RowValue(row, sscParent);
+    TDataListRec T = RowToData(row);
+    const QString target = fnExcludeDelimiter(T.DataPath);
+    const QString sourceFolder = comparableFolder(FCopyDataPath);
+    const QString targetFolder = comparableFolder(target);
+    // 1. The source's own row (the two compared as folders of this machine).
+    if (target == FCopyDataPath || (!sourceFolder.isEmpty() && sourceFolder == targetFolder)) {
+        FreeCopySource();
+        return;
+    }
+    // 2.
+    if (DM && DM->IsCloudShare(false) && T.CloudShare == brcsUse) {
+        ShowInformation(QStringLiteral(u"クラウドシェアデータのため貼り付け処理は行えません。"));
+        FreeCopySource();
+        return;
+    }
+    // 3.
+    const TBrDataStatus status = CheckDataStatus(target, false, true);
+    if (status != brdsNone && status != brdsHason) {
+        FreeCopySource();
+        return;
+    }
+    const bool damaged = status == brdsHason;
+    // 4. A target inside the source would copy the source into itself; the two are
+    //    compared as cleaned folders of this machine, so that a trailing delimiter, the
+    //    other slash or a differently written drive does not hide it.
+    if (targetFolder.isEmpty() || sourceFolder.isEmpty() || !InsideShare(target)) {
+        ShowWarning(QStringLiteral(u"貼り付け処理先のデータパスが不正です。\r"));
+        FreeCopySource();
+        return;
+    }
+    if (targetFolder.startsWith(sourceFolder + QLatin1Char('/'))) {
+        ShowError(QStringLiteral(u"貼付先にコピー元のパスが含まれています。処理を中断します。"));
+        FreeCopySource();
+        return;
+    }
+    // 5.
+    xAnimeProgressDialog1->SetCaption(QStringLiteral(u"コピー中"));
+    xAnimeProgressDialog1->SetInfoLabel(QStringLiteral(u"データのコピー中…"));
+    xAnimeProgressDialog1->SetAviFile(dlparts::joinPath(SystemDef.EXEPATH, QStringLiteral("progress.avi")));
+    xAnimeProgressDialog1->SetCancelBtnShow(false);
+    xAnimeProgressDialog1->Execute(this);
+    auto finish = [&] {
+        xAnimeProgressDialog1->Hide();
+        FreeCopySource();
+        show();
+        pcForceForeground(this);
+    };
+    try {
+        // 6.
+        bool agreed = false;
+        if (!damaged) {
+            agreed = CompareDataSets(QStringLiteral(u"貼り付け"), FCopyDataPath, target);
+        } else {
+            if (xAnimeProgressDialog1->Showing())
+                xAnimeProgressDialog1->Hide();
+            TMessage2InfoRec rec;
+            pcInitMessage2Info(3, rec);
+            rec.Caption[0].Text =
+                QStringLiteral(u"このデータは破損データのため、データ間の照合チェックは行わずにコピーを行います。");
+            rec.Caption[1].Text = QStringLiteral(u"よろしいですか？");
+            agreed = fnShowMessage2(rec) == 1;
+        }
+        if (!agreed) {
+            finish();
+            return;
+        }
+        // 7.
+        WriteDataStatus(target, brdsPaste);
+        if (T.GassanDataKbn == 1 || T.GassanDataKbn == 2)
+            ClearChildren(index);
+        // 8. A cloud-shared source: the copy comes from the folder the copy step received
+        //    it into, whose cloud-share line is cleared.
+        QString copyFrom = FCopyDataPath;
+        if (DM && DM->IsCloudShare(false) && FCopyData.CloudShare == brcsUse) {
+            WriteDataStatus(FCopyDataPath, brdsNone);
+            copyFrom = FCloudLink->JDPath();
+            FCloudShareIO->ClearCloudShareLine(SystemDef.SERVERNAME, copyFrom);
+            if (DM->IBDatabaseDAT.connected())
+                DM->fnAccDatDisConnected(SystemDef.IBPATHDAT, true, true, false);
+            if (DM->fnAccDatConnected(SystemDef.SERVERNAME, copyFrom, true))
+                DM->fnAccDatDisConnected(copyFrom, true, true, false);
+        }
+        // 9.
+        const bool copied =
+            !copyFrom.isEmpty() && fnShellCopyDir(dlparts::joinPath(copyFrom, QStringLiteral("*")), target, 2);
+        TDataListRec& entry = FDataList.at(static_cast<std::size_t>(index)).Data;
+        if (!copied) {
+            // A copy that failed leaves the target damaged, never passed off as a sound
+            // copy: its status and its row say so, and the operator is told.
+            FDataInfomation->AppType = AppConType;
+            if (dlparts::folderExists(target)) {
+                if (!dlparts::holdsDataSet(target))
+                    FDataInfomation->InitIniFile(target, QString());
+                FDataInfomation->WriteIniFileDataStatus(target, brdsHason);
+            }
+            entry.Data_Status = brdbHason;
+            WriteDataListRow(entry);
+            xAnimeProgressDialog1->Hide();
+            ShowError(
+                QStringLiteral(u"データのコピーに失敗しました。\r貼り付け先のデータは破損データとして扱います。"));
+        } else {
+            // 10.
+            WriteDataStatus(target, brdsNone);
+            FDataInfomation->AppType = AppConType;
+            TDataInfomation::InitRecord(FDataInfomationRec);
+            FDataInfomation->ReadIniFile(target, FDataInfomationRec);
+            FDataInfomationRec.Shougou = FCopyData.Shougou;
+            FDataInfomationRec.Code = FCopyData.DataCode;
+            FDataInfomationRec.DataListName = FCopyData.DataListName;
+            FDataInfomationRec.UpdateLock = FCopyData.UpdateLock;
+            FDataInfomationRec.GassanDataKbn = FCopyData.GassanDataKbn;
+            FDataInfomationRec.ReadOnly = FCopyData.ReadOnly;
+            FDataInfomation->WriteIniFile(target, QStringLiteral("DATAINFO"), FDataInfomationRec);
+            FDataInfomation->WriteIniFileKyoyuDataStatus(target, brksNone);
+            // 11.
+            SetRecordFromInfo(entry, false);
+            entry.Data_Status = brdbOK;
+            WriteDataListRow(entry);
+            // 12.
+            CopyChildren(index);
+        }
+        // 13.
+        FilterDataList();
+        BuildGrid();
+        for (int i = 0; i < RowCount(); ++i)
+            if (RowValue(i, sscParent) == index && RowValue(i, sscGassan) != 10) {
+                FocusGridRecord(cxGridView1, i, sscCode, -1);
+                break;
+            }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+bool TServerSentakuBox::CompareDataSets(const QString& ASyoriName, const QString& AMoto, const QString& ASaki)
+{
+    // 1.
+    if (fnTrimWide(AMoto).isEmpty()) {
+        ShowWarning(QStringLiteral(u"%1処理元のデータパスが不正です。\r").arg(ASyoriName));
+        return false;
+    }
+    if (fnTrimWide(ASaki).isEmpty()) {
+        ShowWarning(QStringLiteral(u"%1処理先のデータパスが不正です。\r").arg(ASyoriName));
+        return false;
+    }
+    // 2. A target that cannot be made (its drive gone, say) is refused, not copied into.
+    if (!dlparts::folderExists(ASaki)) {
+        bool made = false;
+        try {
+            made = fnDirExists(ASaki);
+        } catch (const std::exception&) {
+            made = false;
+        }
+        if (!made) {
+            ShowWarning(QStringLiteral(u"%1処理先のデータパスが不正です。\r").arg(ASyoriName));
+            return false;
+        }
+        return true;
+    }
+    if (!dlparts::holdsDataSet(ASaki))
+        return true;
+    // 3.
+    FDataInfomation->AppType = AppConType;
+    TDataInfomationRec M, S;
+    TDataInfomation::InitRecord(M);
+    TDataInfomation::InitRecord(S);
+    FDataInfomation->ReadIniFile(AMoto, M);
+    FDataInfomation->ReadIniFile(ASaki, S);
+    QStringList lines;
+    const QString moto = QStringLiteral(u"　【%1元】：%2");
+    const QString saki = QStringLiteral(u"　【%1先】：%2");
+    if (M.Shougou != S.Shougou)
+        lines << QStringLiteral(u"会社名に違いがありました。") << moto.arg(ASyoriName, M.Shougou)
+              << saki.arg(ASyoriName, S.Shougou) << QString();
+    if (M.Kishu != S.Kishu)
+        lines << QStringLiteral(u"期首に違いがありました。") << moto.arg(ASyoriName, slashDate(M.Kishu))
+              << saki.arg(ASyoriName, slashDate(S.Kishu)) << QString();
+    if (M.Kimatu != S.Kimatu)
+        lines << QStringLiteral(u"期末に違いがありました。") << moto.arg(ASyoriName, slashDate(M.Kimatu))
+              << saki.arg(ASyoriName, slashDate(S.Kimatu)) << QString();
+    if (M.TotalSiwake < S.TotalSiwake)
+        lines << QStringLiteral(u"仕訳件数(修正・削除仕訳含む)が減っています。")
+              << QStringLiteral(u"　【%1元】：%2 件").arg(ASyoriName, fnIntToCommaStr(M.TotalSiwake))
+              << QStringLiteral(u"　【%1先】：%2 件").arg(ASyoriName, fnIntToCommaStr(S.TotalSiwake)) << QString();
+    // 4.
+    if (lines.isEmpty())
+        return true;
+    return ShowMessageBox(2, QStringLiteral(u"データ照合チェックの結果"),
+                          QStringLiteral(u"以下の項目に違いが検出されました。"), lines,
+                          QStringLiteral(u"データ%1処理の続行に同意します。").arg(ASyoriName));
+}
+
+void TServerSentakuBox::ClearChildren(int AIndex)
+{
+    TDataSentakuRec& E = FDataList.at(static_cast<std::size_t>(AIndex));
+    E.ChildDataCnt = 0;
+    E.ChildData.clear();
+    if (E.Data.GassanDataKbn != 1 && E.Data.GassanDataKbn != 2)
+        return;
+    FDataSentakuList->DeleteServerDataListChildRecord(E.Data, true);
+    TDataSentakuListCtl::DirChildDataList(&E, FDirList);
+    for (const QString& dir : FDirList)
+        if (DM && InsideShare(dir))
+            DM->AccDeleteDirectory(dir, AppConType, false);
+}
+
+void TServerSentakuBox::CopyChildren(int AIndex)
+{
+    TDataSentakuRec& E = FDataList.at(static_cast<std::size_t>(AIndex));
+    if (E.Data.GassanDataKbn == 10)
+        return;
+    E.ChildData.clear();
+    E.ChildDataCnt = 0;
+    if (FCopyData.GassanDataKbn != 1 && FCopyData.GassanDataKbn != 2)
+        return;
+    if (FCopyData.TempKey < 0 || FCopyData.TempKey >= static_cast<int>(FDataList.size()))
+        return;
+    const TDataSentakuRec& S = FDataList.at(static_cast<std::size_t>(FCopyData.TempKey));
+    if (S.Data.GassanDataKbn != 1 && S.Data.GassanDataKbn != 2)
+        return;
+    const QString from = fnExcludeDelimiter(S.Data.DataPath);
+    const QString to = fnExcludeDelimiter(E.Data.DataPath);
+    for (const TDataListRec& child : S.ChildData) {
+        TDataListRec copy = child;
+        copy.Rec = E.Data.Rec;
+        copy.DataPath.replace(from, to, Qt::CaseInsensitive);
+        FDataSentakuList->UpdateServerDataListRecord(copy, 0, true);
+        E.ChildData.push_back(copy);
+    }
+    E.ChildDataCnt = static_cast<int>(E.ChildData.size());
+}
+
+// --- F4: a new area -----------------------------------------------------------------------------
+
+void TServerSentakuBox::F4Click()
+{
+    if (!FunctionKeyActive(ButtonCaption(F4), Qt::Key_F4))
+        return;
+    AddDataArea();
+    cxGridView1->setFocus();
+    UpdateFunctionKeys();
+}
+
+void TServerSentakuBox::AddDataArea()
+{
+    // 1.
+    if (static_cast<int>(FDataList.size()) >= kMaxAreas) {
+        ShowWarning(QStringLiteral(u"これ以上の領域追加は行えません。(最大%1件)").arg(kMaxAreas));
+        return;
+    }
+    // 2.
+    if (!FInputDlgBox)
+        FInputDlgBox = new TInputDlgBox(this);
+    TInputDlgBox& box = *FInputDlgBox;
+    box.ProcType = 0;
+    box.WindowTitle = QStringLiteral(u"データの領域追加");
+    box.MainCaption = QStringLiteral(u"新しく作成するフォルダ名を入力して下さい。");
+    box.MainCaptionColor = palette().color(QPalette::WindowText);
+    box.InputText = FDataSentakuList->GetServerMaxDirName(FKyoyuDataPath, 1);
+    box.InputMaxLength = 10;
+    box.InputImeMode = TImeMode::imDisable;
+    box.SetInputType(40);
+    box.InputHint = QStringLiteral(u"ﾌｫﾙﾀﾞ名を指定して［OK］するとﾃﾞｰﾀ領域が追加されます。|"
+                                   u"ﾌｫﾙﾀﾞ名を指定して［OK］するとﾃﾞｰﾀ領域が追加されます。");
+    box.SetPrepare(true);
+    if (box.exec() != 1)
+        return;
+    // 3.
+    const QString name = fnTrimWide(box.InputText).toLower();
+    if (name.isEmpty())
+        return;
+    const QString folder = QStringLiteral("%1\\%2").arg(FKyoyuDataPath, name);
+    // A name that is no plain folder name ("." or "..", which would name the shared
+    // folder or its parent) is refused like a folder that cannot be made.
+    const bool plain = !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+                       name != QStringLiteral(".") && name != QStringLiteral("..") && InsideShare(folder);
+    if (!plain) {
+        ShowWarning(QStringLiteral(u"\"%1\"の作成に失敗しました。").arg(folder));
+        return;
+    }
+    // 4.
+    if (dlparts::folderExists(folder)) {
+        ShowWarning(QStringLiteral(u"\"%1\"は既に作成されています。").arg(folder));
+        return;
+    }
+    // 5.
+    bool made = false;
+    try {
+        made = fnDirExists(folder);
+    } catch (const std::exception&) {
+        made = false;
+    }
+    if (!made) {
+        ShowWarning(QStringLiteral(u"\"%1\"の作成に失敗しました。").arg(folder));
+        return;
+    }
+    // 6.
+    TDataSentakuRec added;
+    added.Data.DataPath = folder;
+    SetRecordFromInfo(added.Data, true);
+    added.Data.DataListName = QStringLiteral(u"新しい領域");
+    added.Data.Display_DataListName = added.Data.DataListName;
+    added.Data.DataPath = folder;
+    FDataList.push_back(added);
+    WriteDataListRow(FDataList.back().Data);
+    // 7.
+    ReadDataList(brrmDataBase);
+    BuildGrid();
+    for (int i = 0; i < RowCount(); ++i)
+        if (RowText(i, sscPath).compare(folder, Qt::CaseInsensitive) == 0) {
+            FocusGridRecord(cxGridView1, i, sscCode, -1);
+            break;
+        }
+    cxGridView1->setFocus();
+}
+
+// --- F5: delete -----------------------------------------------------------------------------------
+
+void TServerSentakuBox::F5Click()
+{
+    if (!FunctionKeyActive(ButtonCaption(F5), Qt::Key_F5))
+        return;
+    DeleteData();
+    cxGridView1->setFocus();
+    UpdateFunctionKeys();
+}
+
+void TServerSentakuBox::DeleteData()
+{
+    const int row = cxGridView1->FocusedRecordIndex();
+    if (row < 0 || row >= RowCount() || RowValue(row, sscGassan) == 10)
+        return;
+    const TDataListRec R = RowToData(row);
+    // 1.
+    if (DM && DM->IsCloudShare(false) && R.CloudShare == brcsUse) {
+        ShowInformation(QStringLiteral(u"クラウドシェアデータのため削除処理は行えません。"));
+        return;
+    }
+    // 2.
+    const QString folder = fnExcludeDelimiter(R.DataPath);
+    const TBrDataStatus s = CheckDataStatus(folder, false, true);
+    if (s != brdsNone && s != brdsHason)
+        return;
+    // 3.
+    if (!ShowMessageBox(2, QStringLiteral(u"データの削除"), QStringLiteral(u"選択中のデータを削除します。"),
+                        {QStringLiteral(u"【データ名】"), QStringLiteral(u"　") + RowText(row, sscName), QString(),
+                         QStringLiteral(u"【会計期間】"), QStringLiteral(u"　") + RowText(row, sscKikan), QString(),
+                         QStringLiteral(u"【データフォルダ】"), QStringLiteral(u"　") + RowText(row, sscPath)},
+                        QStringLiteral(u"データの削除に同意します")))
+        return;
+    // 4. Only an area of the shared folder is deleted: a row whose folder lies elsewhere
+    //    (or names nothing on this machine any more) deletes nothing.
+    const bool deleted = InsideShare(folder) && fnShellDeleteDir(folder, 3, true, true);
+    RefreshDataList();
+    if (!deleted)
+        ShowError(QStringLiteral(u"データの削除に失敗しました。\r削除処理を中止しました。"));
+}
+
+// --- F8: print -------------------------------------------------------------------------------------
+
+void TServerSentakuBox::F8Click()
+{
+    if (!FunctionKeyActive(ButtonCaption(F8), Qt::Key_F8))
+        return;
+    PrintDataList();
+    cxGridView1->setFocus();
+    UpdateFunctionKeys();
+}
+
+void TServerSentakuBox::PrintDataList()
+{
+    if (RowCount() == 0) {
+        ShowInformation(QStringLiteral(u"共有データリストが表示されていません。"));
+        return;
+    }
+    if (!printerSeam()) {
+        TMessage2InfoRec rec;
+        pcInitMessage2Info(2, rec);
+        rec.Caption[0].Text = QStringLiteral(u"共有データリストの印刷はまだ使用できません。");
+        rec.Caption[1].Text = QStringLiteral(u"このバージョンには含まれていません。");
+        fnShowMessage2(rec);
+        return;
+    }
+    printerSeam()->PrintDataList(this, FDataList, FOutputDataList);
+}
+
+// --- Details ---------------------------------------------------------------------------------------
+
+void TServerSentakuBox::btnDataInfoClick()
+{
+    const int row = cxGridView1->FocusedRecordIndex();
+    if (row < 0 || row >= RowCount()) {
+        UpdateFunctionKeys();
+        return;
+    }
+    TDataListRec& R = RowEntry(row);
+    TDataSyosaiInfoBox& box = *FDataSyosaiInfoBox;
+    box.ProcType = 1;
+    box.DataListRec = &R;
+    box.DataPath = fnExcludeDelimiter(R.DataPath);
+    box.Data_UpdateLock = R.UpdateLock;
+    box.Data_ReadOnly = R.ReadOnly;
+    box.ListName = R.DataListName;
+    box.FormEnabled = false;
+    box.SetPrepar(true);
+    const int result = box.exec();
+    if (result == 1 && box.StatusClear) {
+        R.DataLock = 0;
+        WriteDataStatus(fnExcludeDelimiter(R.DataPath), brdsNone);
+        cxGridView1->BeginUpdate();
+        cxGridView1->DataController()->SetValue(row, sscDataLock, 0);
+        cxGridView1->DataController()->SetValue(row, sscLock, 0);
+        cxGridView1->EndUpdate();
+        FDataSentakuList->UpdateServerDataListRecord(R, 1, true);
+    } else if (result == 1) {
+        FDataSentakuList->UpdateServerDataListRecord(R, 1, true);
+    }
+    if (box.SaikotikuZumi) {
+        WriteDataStatus(fnExcludeDelimiter(R.DataPath), brdsNone);
+        R.Data_Status = brdbOK;
+        FDataSentakuList->UpdateServerDataListRecord(R, 1, true);
+        RefreshDataList();
+    }
+    UpdateFunctionKeys();
+}

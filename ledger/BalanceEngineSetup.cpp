@@ -1,0 +1,23 @@
+#include "ledger/BalanceEngineSetup.h"
+
+#include "data/BalanceEngineSeams.h"
+#include "ledger/FundCategoryTable.h"
+#include "ledger/LayoutTables.h"
+
+namespace {
+
+// The data module speaks of a medical flag; the engine's routines take the flag byte, in
+// which 1 means medical.
+class TBalanceEngineSetup final : public IBalanceEngineSeams {
+public:
+    void pcSetLayoutTables(bool AMedical) override { ::pcSetLayoutTables(AMedical ? 1 : 0); }
+    void SetSikinguriRecord(bool AMedical) override { ::SetSikinguriRecord(AMedical ? 1 : 0); }
+};
+
+} // namespace
+
+void installBalanceEngine()
+{
+    static TBalanceEngineSetup hooks;
+    installBalanceEngineSeams(&hooks);
+}

@@ -1,0 +1,129 @@
+// Qt's printer, set-up, file and input dialogs behind the print library's dialog interface.
+
+#include "print/PrintDialogs.h"
+
+#include "platform/DeviceMode.h"
+#include "platform/PrinterObject.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+TQtPrintDialogs& qtDialogs()
+{
+    static TQtPrintDialogs d;
+    return d;
+}
+
+TPrintDialogs* g_dialogs = nullptr;
+
+// Takes what a Qt dialog chose on its QPrinter back into the printer object: the printer
+// (when the dialog offers another of ours), paper, orientation, copies and collation.
+void takeBack(const QPrinter& Printer, bool WithCopies)
+{
+    platform::PrinterObject& object = platform::printerObject();
+    if (Printer.outputFormat() == QPrinter::NativeFormat) {
+        const int index = static_cast<int>(object.printers().indexOf(Printer.printerName()));
+        if (index >= 0 && index != object.printerIndex())
+            object.setPrinterIndex(index);
+    }
+    QString device, driver, port;
+    platform::DeviceMode mode;
+    object.getPrinter(device, driver, port, mode);
+    const QPageLayout layout = Printer.pageLayout();
+    mode.dmOrientation =
+        layout.orientation() == QPageLayout::Landscape ? platform::DMORIENT_LANDSCAPE : platform::DMORIENT_PORTRAIT;
+    const int paper = layout.pageSize().windowsId();
+    if (paper > 0)
+        mode.dmPaperSize = platform::lo16(paper);
+    if (WithCopies) {
+        mode.dmCopies = platform::lo16(Printer.copyCount());
+        mode.dmCollate = Printer.collateCopies() ? 1 : 0;
+    }
+    object.setPrinter(device, driver, port, &mode);
+}
+
+} // namespace
+
+TPrintDialogs& printDialogs() { return g_dialogs ? *g_dialogs : qtDialogs(); }
+
+void installPrintDialogs(TPrintDialogs* Dialogs) { g_dialogs = Dialogs; }
+
+bool TQtPrintDialogs::ExecutePrintDialog(TPrintDialogSettings& Settings)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    platform::printerObject().configure(printer);
+    printer.setCopyCount(Settings.Copies > 0 ? Settings.Copies : 1);
+    printer.setCollateCopies(Settings.Collate);
+    printer.setFromTo(Settings.FromPage, Settings.ToPage);
+    printer.setPrintRange(Settings.PageNumbers ? QPrinter::PageRange : QPrinter::AllPages);
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    dialog.setMinMax(Settings.MinPage, Settings.MaxPage);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    Settings.PageNumbers = printer.printRange() == QPrinter::PageRange;
+    if (Settings.PageNumbers) {
+        Settings.FromPage = printer.fromPage();
+        Settings.ToPage = printer.toPage();
+    }
+    Settings.Collate = printer.collateCopies();
+    Settings.Copies = printer.copyCount();
+    takeBack(printer, true);
+    return true;
+}
+
+bool TQtPrintDialogs::ExecutePageSetup()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    platform::printerObject().configure(printer);
+    QPageSetupDialog dialog(&printer, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    takeBack(printer, false);
+    return true;
+}
+
+QString TQtPrintDialogs::ChoosePdfFile(const QString& Suggested)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), Suggested,
+                                        QStringLiteral("PDF (*.pdf)"));
+}
+
+std::optional<QString> TQtPrintDialogs::InputText(const QString& Caption, const QString& Prompt, const QString& Default)
+{
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(), Caption, Prompt, QLineEdit::Normal, Default, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QString TQtPrintDialogs::ChooseSaveFile(const QString& Filter, const QString& Suffix, const QString& Suggested)
+{
+    QFileDialog dialog(QApplication::activeWindow(), QString(), Suggested, Filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(Suffix);
+    dialog.selectFile(Suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+QString TQtPrintDialogs::ChooseOpenFile(const QString& Filter, const QString& Suffix, const QString& Folder)
+{
+    QFileDialog dialog(QApplication::activeWindow(), QString(), Folder, Filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(Suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}

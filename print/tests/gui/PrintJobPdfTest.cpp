@@ -1,0 +1,196 @@
+// Print jobs through the virtual PDF printer, read back with the PDF tools: one file per job
+// with each page in its own orientation, collated copies in the one file, and a cancelled
+// job that leaves an earlier file of that name as it was.
+
+#include "PrintFiles.h"
+#include "PrintJobDoubles.h"
+
+#include "platform/PrinterObject.h"
+#include "platform/QtPrinterBackend.h"
+#include "print/NowPrintingDlg.h"
+#include "print/PrintEngine.h"
+#include "print/PrintJob.h"
+#include "print/PrintRecord.h"
+#include "testkit/ScopedEnv.h"
+#include "testkit/TempDir.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace printtest;
+
+QString run(const QString& Program, const QStringList& Args)
+{
+    QProcess p;
+    p.start(Program, Args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QStringLiteral("<failed: %1>").arg(QString::fromUtf8(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class PrintJobPdfTest : public ::testing::Test {
+protected:
+    PrintJobPdfTest()
+        : m_home("HOME", home.path()), m_config("XDG_CONFIG_HOME", home.file(QStringLiteral(".config"))), messages(log)
+    {
+        platform::setPrinterBackend(nullptr);
+        ResetPrintDef();
+        EXPECT_TRUE(PrintEngineStart());
+        data = home.file(QStringLiteral("data.tvl"));
+        out = home.file(QStringLiteral("一覧表.pdf"));
+        def = PrintDefDefaults();
+        def.DataFile = data;
+        def.PRINTERNUM = static_cast<int>(platform::printerObject().printers().indexOf(platform::kPdfPrinterName));
+        def.PaperSize = 9;
+        def.Copies = 1;
+        def.Zoom = 10;
+        def.ShowDLG = false;
+        def.DocTitlet = QStringLiteral("一覧表");
+        def.PdfFileName = out;
+    }
+    ~PrintJobPdfTest() override
+    {
+        PrintEngine.reset();
+        ResetPrintDef();
+    }
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            GTEST_SKIP() << "poppler-utils are not installed";
+    }
+
+    // Pages with a thick rule at 10 mm from x 10 mm to 100 mm and their name as text.
+    void writePages(int Pages, const QMap<int, QStringList>& Extra = {})
+    {
+        QMap<int, QStringList> extra = Extra;
+        for (int i = 0; i < Pages; ++i)
+            extra[i] << QStringLiteral("LINE;100;100;1000;100;20;0;黒;");
+        writeDataFile(data, Pages, extra);
+    }
+    QString info() { return run(QStringLiteral("pdfinfo"), {QStringLiteral("-l"), QStringLiteral("99"), out}); }
+    QStringList leftovers() const
+    {
+        return QDir(home.path())
+            .entryList({QStringLiteral(".*.pdf.*"), QStringLiteral("*.pdf.*")}, QDir::Files | QDir::Hidden);
+    }
+    void keep(const QString& Name)
+    {
+        const QString dir = qEnvironmentVariable("VELMAR_BINARY_DIR") + QStringLiteral("/print-output");
+        if (QDir().mkpath(dir)) {
+            QFile::remove(dir + QLatin1Char('/') + Name);
+            QFile::copy(out, dir + QLatin1Char('/') + Name);
+        }
+    }
+
+    testkit::TempDir home;
+    DeviceLog log;
+
+private:
+    testkit::ScopedEnv m_home;
+    testkit::ScopedEnv m_config;
+
+protected:
+    EventMessages messages;
+    ScriptedPrintDialogs dialogs;
+    QString data;
+    QString out;
+    TTarvelloDEF def;
+};
+
+TEST_F(PrintJobPdfTest, ThreePagesOneLandscapeInOneFile)
+{
+    writePages(3, {{1, {QStringLiteral("ORIENTATION;1;")}}});
+    EXPECT_EQ(StartPrintJob(&def), -1);
+    ASSERT_TRUE(QFile::exists(out));
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+    const QString text = info();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages: +3\\n")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Page +1 size: +595(\\.\\d+)? x 842"))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Page +2 size: +842(\\.\\d+)? x 595"))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Page +3 size: +595(\\.\\d+)? x 842"))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("一覧表"))) << text.toStdString();
+
+    // At 50 dpi the rule (2 mm thick at 10 mm) is dark at 50 mm across, the page's middle white.
+    const QString prefix = home.file(QStringLiteral("page"));
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"), out, prefix});
+    const auto mm = [](double v) { return static_cast<int>(v * 50 / 25.4 + 0.5); };
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        const QImage img(prefix + QStringLiteral("-%1.png").arg(page));
+        ASSERT_FALSE(img.isNull());
+        EXPECT_NEAR(img.width(), page == 2 ? 585 : 413, 1);
+        EXPECT_LT(qGray(img.pixel(mm(50), mm(10))), 128);
+        EXPECT_GT(qGray(img.pixel(mm(100), mm(150))), 200);
+    }
+    keep(QStringLiteral("print-job.pdf"));
+}
+
+TEST_F(PrintJobPdfTest, CollatedCopiesGoIntoTheOneFile)
+{
+    writePages(3);
+    def.Copies = 2;
+    def.Collate = 1;
+    EXPECT_EQ(StartPrintJob(&def), -1);
+    const QString text = info();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages: +6\\n")))) << text.toStdString();
+}
+
+TEST_F(PrintJobPdfTest, CopiesWithoutCollationAreNotLostInThePdf)
+{
+    writePages(2);
+    def.Copies = 3;
+    EXPECT_EQ(StartPrintJob(&def), -1);
+    const QString text = info();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages: +6\\n")))) << text.toStdString();
+}
+
+TEST_F(PrintJobPdfTest, ACancelledJobLeavesTheEarlierFileAsItWas)
+{
+    writeLines(out, {QStringLiteral("earlier")});
+    const QByteArray before = [&] {
+        QFile f(out);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    writePages(3, {{0, {QStringLiteral("MESSAGE;次の用紙;")}}});
+    messages.hook = [](const platform::MessageRequest& r) {
+        if (r.text == QStringLiteral("次の用紙"))
+            TNowPrintingdlg::Current()->CancelButton()->click();
+    };
+    EXPECT_EQ(StartPrintJob(&def), 0);
+    EXPECT_EQ(messages.texts, (QStringList{QStringLiteral("次の用紙"), QStringLiteral("印刷を中止しますか？")}));
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+}
+
+TEST_F(PrintJobPdfTest, WithoutAFileNameTheJobAsksAndCancellingTheChooserCancelsTheJob)
+{
+    writePages(1);
+    def.PdfFileName.clear();
+    dialogs.pdfAnswer.clear();
+    EXPECT_EQ(StartPrintJob(&def), 0);
+    ASSERT_EQ(dialogs.pdfSuggested.size(), 1);
+    EXPECT_TRUE(dialogs.pdfSuggested[0].endsWith(QStringLiteral("/Documents/一覧表.pdf")))
+        << dialogs.pdfSuggested[0].toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+
+    dialogs.pdfAnswer = out;
+    EXPECT_EQ(StartPrintJob(&def), -1);
+    EXPECT_TRUE(QFile::exists(out));
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The layering check on a small tree of the project's shape: the tree as it is passes, and
+# each change in the table below (an upward link or include, a relative include that leaves
+# its folder, a third-party library used but not linked or linked for nothing) must pass or
+# fail as the table says.
+set -u
+check=$(cd "$(dirname "$0")/.." && pwd)/check-layers.sh
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+base=$work/base
+put() { # path, text
+  mkdir -p "$(dirname "$base/$1")"
+  printf '%s\n' "$2" >"$base/$1"
+}
+put platform/CMakeLists.txt 'velmar_library(platform SUBDIRS firebird
+  DEPENDS Qt6::Core  # the toolkit
+  PRIVATE_LINKS ${FBCLIENT_LIBRARY})'
+put platform/Base.h '#pragma once'
+put platform/firebird/Api.h '#include <ibase.h>
+#include "../Base.h"'
+put db/CMakeLists.txt 'velmar_library(dbschema DEPENDS platform)'
+put common/CMakeLists.txt 'velmar_library(common DEPENDS platform dbschema)'
+put common/Common.h '#include "platform/Base.h"'
+put data/CMakeLists.txt 'velmar_library(data DEPENDS common PRIVATE_LINKS Qt6::Network)'
+put data/Module.cpp '#include "common/Common.h"
+#include <QTcpSocket>'
+put data/tests/unit/ModuleTest.cpp '#include "testkit/Kit.h"
+#include <QTcpServer>'
+put print/CMakeLists.txt 'velmar_library(print DEPENDS common)'
+put ui/CMakeLists.txt 'velmar_library(ui DEPENDS data print)'
+put ui/Form.h '#include "data/Module.h"'
+put ui/tests/gui/Script.h '#pragma once'
+put ui/tests/db/DialogTest.cpp '#include "../gui/Script.h"'
+put app/CMakeLists.txt 'velmar_library(app DEPENDS ui PRIVATE_LINKS PkgConfig::LIBXML2 EXCLUDE main.cpp)'
+put app/Xml.cpp '#include <libxml/tree.h>
+#include "ui/Form.h"'
+put udr/Plugin.cpp '#include <firebird/Interface.h>'
+put udr/tests/db/PluginTest.cpp '#include "testkit/Kit.h"'
+put testkit/Kit.h '#include "platform/Base.h"
+#include "db/Creator.h"'
+
+# name | expected exit status | change made to the tree
+cases=(
+  "the tree as it is|0|true"
+  "upward DEPENDS|1|sed -i 's/DEPENDS common/DEPENDS common ui/' data/CMakeLists.txt"
+  "DEPENDS on the same level|1|sed -i 's/DEPENDS common/DEPENDS common data/' print/CMakeLists.txt"
+  "upward target_link_libraries|1|echo 'target_link_libraries(common PUBLIC data)' >>common/CMakeLists.txt"
+  "upward link through PRIVATE_LINKS|1|sed -i 's/PRIVATE_LINKS Qt6::Network/PRIVATE_LINKS Qt6::Network app/' data/CMakeLists.txt"
+  "a library links the engine plugin|1|echo 'target_link_libraries(app PRIVATE udr)' >>app/CMakeLists.txt"
+  "downward link of a program in the folder|0|echo 'target_link_libraries(velmar PRIVATE app)' >>app/CMakeLists.txt"
+  "upward include|1|echo '#include \"ui/Form.h\"' >>common/Common.h"
+  "upward relative include|1|echo '#include \"../ui/Form.h\"' >>common/Common.h"
+  "upward relative include from a test|1|echo '#include \"../../../app/Xml.h\"' >>data/tests/unit/ModuleTest.cpp"
+  "downward relative include|0|echo '#include \"../platform/Base.h\"' >>ui/Form.h"
+  "relative include leaving the tree|1|echo '#include \"../../outside.h\"' >>ui/Form.h"
+  "engine plugin includes a library|1|echo '#include \"../platform/Base.h\"' >>udr/Plugin.cpp"
+  "library source includes the test kit|1|echo '#include \"testkit/Kit.h\"' >>data/Module.cpp"
+  "test kit includes a higher library|1|echo '#include \"common/Common.h\"' >>testkit/Kit.h"
+  "third-party header without its link|1|echo '#include <curl/curl.h>' >>ui/Form.h"
+  "third-party header in a test without the folder's link|1|echo '#include <QNetworkReply>' >>ui/tests/db/DialogTest.cpp"
+  "third-party link for nothing|1|sed -i 's/PRIVATE_LINKS/PRIVATE_LINKS PkgConfig::LIBZIP/' platform/CMakeLists.txt"
+  "third-party header with its link|0|echo '#include <zip.h>' >>ui/Form.h && echo 'target_link_libraries(ui PRIVATE PkgConfig::LIBZIP)' >>ui/CMakeLists.txt"
+  "Firebird header outside the database layer|1|echo '#include <ibase.h>' >>data/Module.cpp"
+)
+failed=0
+for c in "${cases[@]}"; do
+  IFS='|' read -r name expected change <<<"$c"
+  tree=$work/tree
+  rm -rf "$tree" && cp -r "$base" "$tree"
+  (cd "$tree" && eval "$change") || { echo "FAIL $name: the change did not apply"; failed=1; continue; }
+  out=$("$check" "$tree" 2>&1)
+  status=$?
+  if [ "$status" -ne "$expected" ]; then
+    printf 'FAIL %s: exit %s, expected %s\n%s\n' "$name" "$status" "$expected" "$out"
+    failed=1
+  else
+    echo "ok   $name"
+    [ -n "$out" ] && sed 's/^/       /' <<<"$out"
+  fi
+done
+exit $failed
