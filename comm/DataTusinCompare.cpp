@@ -148,6 +148,14 @@ bool TfmDataTusin::CompareDataFolders(const QString& AProcName, const QString& A
         DM->fnAccDatDisConnected(QString(), false, false, false);
     TDataInfomationRec source;
     TDataInfomation::InitRecord(source);
+    // A stand-alone source read from its ini: a data set just restored into a work folder
+    // has none yet, so its summary is made from the data set first (else every such
+    // comparison would find the source invalid).
+    if (AppConType == bratSA) {
+        FDataInfomation->InitIniFile(ASourceFolder, QStringLiteral("DATAINFO"));
+        if (DM->IBDatabaseDAT.connected())
+            DM->fnAccDatDisConnected(QString(), false, false, false);
+    }
     FDataInfomation->ReadIniFile(ASourceHost, ASourceFolder, source);
     return CompareDataInfo(AProcName, source, target);
 }

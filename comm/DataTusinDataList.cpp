@@ -144,7 +144,7 @@ int TfmDataTusin::ReadDataList()
     }
 }
 
-void TfmDataTusin::UpdateDataListRow(unsigned AIndex)
+bool TfmDataTusin::UpdateDataListRow(unsigned AIndex)
 {
     if (AIndex >= FAllSentakuListRec.size())
         throw std::out_of_range("UpdateDataListRow: entry index outside the data list");
@@ -174,19 +174,23 @@ void TfmDataTusin::UpdateDataListRow(unsigned AIndex)
             const int rec = areaNumber(path.right(4));
             if (rec < 0)
                 throw std::runtime_error(kInvalidFolder.toStdString());
-            q.setSql(QStringLiteral("UPDATE DATALIST\n") + kSetLines + QStringLiteral("WHERE REC=:REC"));
+            // The row of the operator's group: another group may have a row of the same number.
+            q.setSql(QStringLiteral("UPDATE DATALIST\n") + kSetLines +
+                     QStringLiteral("WHERE (REC=:REC) and (GROUPID=:GROUPID)"));
             setDataListValues(q, E);
             q.paramByName(QStringLiteral("REC")).setInteger(rec);
+            q.paramByName(QStringLiteral("GROUPID")).setInteger(SystemDef.GROUPID);
         } else {
             // A child data set: the parent's four-digit folder, then the child's folder of
             // two or three characters.
             QString child;
             int rec = -1;
             const int n = static_cast<int>(path.size());
-            if (n >= 7 && path.at(n - 3) == QLatin1Char('\\')) {
+            auto separator = [&](int i) { return path.at(i) == QLatin1Char('\\') || path.at(i) == QLatin1Char('/'); };
+            if (n >= 7 && separator(n - 3)) {
                 child = path.right(2);
                 rec = areaNumber(path.mid(n - 7, 4));
-            } else if (n >= 8 && path.at(n - 4) == QLatin1Char('\\')) {
+            } else if (n >= 8 && separator(n - 4)) {
                 child = path.right(3);
                 rec = areaNumber(path.mid(n - 8, 4));
             }
@@ -195,11 +199,16 @@ void TfmDataTusin::UpdateDataListRow(unsigned AIndex)
                                       {platform::MbYes});
                 // Nothing was written; the transaction is not left open behind the stop.
                 guard.commit();
-                return;
+                return false;
             }
-            q.setSql(QStringLiteral("SELECT * FROM Child_DATALIST\nWHERE (REC=:REC) and (PASNAME LIKE :PASNAME)"));
+            // The child folder whole, after a separator: "01" must not find a child "101", and
+            // rows of other groups are not this operator's.
+            q.setSql(QStringLiteral("SELECT * FROM Child_DATALIST\nWHERE (REC=:REC) and (GROUPID=:GROUPID) and "
+                                    "((PASNAME LIKE :PASNAME) or (PASNAME LIKE :PASNAME2))"));
             q.paramByName(QStringLiteral("REC")).setInteger(rec);
-            q.paramByName(QStringLiteral("PASNAME")).setString(QLatin1Char('%') + child);
+            q.paramByName(QStringLiteral("GROUPID")).setInteger(SystemDef.GROUPID);
+            q.paramByName(QStringLiteral("PASNAME")).setString(QStringLiteral("%\\") + child);
+            q.paramByName(QStringLiteral("PASNAME2")).setString(QStringLiteral("%/") + child);
             q.open();
             if (q.eof()) {
                 q.close();
@@ -207,7 +216,7 @@ void TfmDataTusin::UpdateDataListRow(unsigned AIndex)
                                       {platform::MbYes});
                 // Nothing was written; the transaction is not left open behind the stop.
                 guard.commit();
-                return;
+                return false;
             }
             const int rowNo = q.fieldByName(QStringLiteral("ROWNO")).asInteger();
             q.close();
@@ -221,6 +230,7 @@ void TfmDataTusin::UpdateDataListRow(unsigned AIndex)
         q.execSQL();
         q.close();
         guard.commit();
+        return true;
     } catch (const std::exception& e) {
         q.close();
         if (const auto* fe = dynamic_cast<const fb::Error*>(&e))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/BackupRestoreThread.h"
 #include "data/DataInfomation.h"
 #include "data/DataInfomationRec.h"
 #include "data/DataListRec.h"
@@ -135,8 +136,30 @@ public:
     // --- Data-list rows (the system database) --------------------------------------------------
     // Reads the operator group's data list into FAllSentakuListRec; the number of rows.
     int ReadDataList();
-    // Writes entry AIndex of FAllSentakuListRec back to its data-list row.
-    void UpdateDataListRow(unsigned AIndex);
+    // Writes entry AIndex of FAllSentakuListRec back to its data-list row: true when it
+    // was written, false after the message of a child row that cannot be found.
+    bool UpdateDataListRow(unsigned AIndex);
+
+    // --- Transfers: the backup before a send, the restore after a receive ---------------------
+    // Backs the data set of the working folder up into the send work folder with the summary
+    // trailer; true when the backup succeeded. The folder's status is "saving" meanwhile and
+    // "none" again on every path.
+    bool SaveDataForSending(bool AShowMessage);
+    // Checks the received backup of the receive work folder against the data set it would
+    // replace and restores it; true when the data set was restored (RestoreSW is then set).
+    // The previous data set stays as it was whenever the restore does not complete.
+    bool RestoreReceivedData(bool AShowMessage);
+    // Writes AStatus as the status of the data set in ADataFolder (its per-data ini).
+    void WriteDataStatus(const QString& ADataFolder, TBrDataStatus AStatus);
+
+    // --- Requests on the service's stored data ------------------------------------------------
+    // Deletes the data of the focused folder or area on the service after the operator's
+    // confirmation (the password dialog for an area); always true, the screen shows the
+    // outcome.
+    bool DeleteServerData();
+    // Sets the share state (1 not in use, 2 in use) of area AArea (1 to 10); true when the
+    // service answered "000". Exchange failures reach the caller as exceptions.
+    bool RequestSetShareState(int AArea, int AState);
 
     // --- Communication records of a data file (the form's own connection) ----------------------
     bool ReadConsolidationSettings();
@@ -214,6 +237,9 @@ public:
 
     // --- Fields of the transfers ---------------------------------------------------------------------
     TDataSentakuRecArray FAllSentakuListRec;
+    // The backup/restore worker of a transfer: made for one run and freed after it (and
+    // with the form).
+    std::unique_ptr<TBackupRestoreThread> FBackupRestoreThread;
     std::unique_ptr<TDataInfomation> FDataInfomation;
     TMessageBox* FMessageBox = nullptr;
     QStringList FMessageList;

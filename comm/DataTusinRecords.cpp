@@ -110,29 +110,35 @@ bool TfmDataTusin::ReadConsolidationSettings()
 bool TfmDataTusin::WriteConsolidationSettings()
 {
     OpenOwnConnection();
-    if (IBDatabaseDAT.connected()) {
-        try {
-            // The own connection's transaction is committed, also after a failure, as its
-            // disconnect would commit it.
-            fb::TransactionGuard own(IBTransaction1, fb::EndRule::Commit, fb::Begin::Adopt);
-            auto write = [this](const QString& ACode, const QString& AText) {
-                IBSQL3.close();
-                IBSQL3.setSql(QStringLiteral("UPDATE ACCREG SET ATEXT=:ATEXT\nWHERE (AGROUP=:AGROUP) AND (ACODE=:ACODE)"));
-                IBSQL3.paramByName(QStringLiteral("ATEXT")).setString(AText);
-                IBSQL3.paramByName(QStringLiteral("AGROUP")).setString(QStringLiteral(u"基本設定"));
-                IBSQL3.paramByName(QStringLiteral("ACODE")).setString(ACode);
-                IBSQL3.execSQL();
-                IBSQL3.close();
-            };
-            write(QStringLiteral(u"合算データ区分"), gassanKb);
-            write(QStringLiteral(u"合算データ数"), gassanSu);
-            own.commit();
-        } catch (const std::exception&) {
-            // The settings are written as well as they can be; the restore goes on.
-        }
+    // A failed connection was reported once; nothing was written.
+    if (!IBDatabaseDAT.connected())
+        return false;
+    bool result = false;
+    try {
+        // The own connection's transaction: committed when both settings are written,
+        // rolled back otherwise, so the data set never keeps one without the other.
+        fb::TransactionGuard own(IBTransaction1, fb::EndRule::RollBack, fb::Begin::Adopt);
+        auto write = [this](const QString& ACode, const QString& AText) {
+            IBSQL3.close();
+            IBSQL3.setSql(QStringLiteral("UPDATE ACCREG SET ATEXT=:ATEXT\nWHERE (AGROUP=:AGROUP) AND (ACODE=:ACODE)"));
+            IBSQL3.paramByName(QStringLiteral("ATEXT")).setString(AText);
+            IBSQL3.paramByName(QStringLiteral("AGROUP")).setString(QStringLiteral(u"基本設定"));
+            IBSQL3.paramByName(QStringLiteral("ACODE")).setString(ACode);
+            IBSQL3.execSQL();
+            IBSQL3.close();
+        };
+        write(QStringLiteral(u"合算データ区分"), gassanKb);
+        write(QStringLiteral(u"合算データ数"), gassanSu);
+        own.commit();
+        result = true;
+    } catch (const std::exception& e) {
+        // The received data set would keep the package's consolidation kind while the
+        // receive looked successful: the operator is told, and the caller learns it.
+        reportError(e, QStringLiteral("TfmDataTusin.WriteConsolidationSettings"),
+                    QStringLiteral(u"合算データの設定の書き込みに失敗しました。\r"));
     }
     CloseOwnConnection();
-    return true;
+    return result;
 }
 
 bool TfmDataTusin::HasApprovedEntries()

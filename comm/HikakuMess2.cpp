@@ -3,6 +3,7 @@
 #include "common/WindowHelpers.h"
 
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -52,15 +53,37 @@ TfmHikakuMess2::TfmHikakuMess2(QWidget* AOwner)
     Button2 = new QPushButton(QStringLiteral(u"いいえ"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setGeometry(232, 226, 88, 28);
-    HikakuAnswer = true;
+    // Nothing is overwritten unless はい is pressed.
+    HikakuAnswer = false;
+    Button1->setAutoDefault(false);
+    Button2->setDefault(true);
+    setTabOrder(Button2, Button1);
+    Button2->setFocus();
     const int dpi = logicalDpiY();
     resize(fnScaleDpi(456, dpi, 96), fnScaleDpi(190, dpi, 96));
     connect(Button1, &QPushButton::clicked, this, [this] {
         HikakuAnswer = true;
-        close();
+        accept();
     });
     connect(Button2, &QPushButton::clicked, this, [this] {
         HikakuAnswer = false;
-        close();
+        reject();
     });
+}
+
+void TfmHikakuMess2::keyPressEvent(QKeyEvent* AEvent)
+{
+    // A stray Escape must not answer for the operator.
+    if (AEvent->key() == Qt::Key_Escape) {
+        AEvent->accept();
+        return;
+    }
+    QDialog::keyPressEvent(AEvent);
+}
+
+void TfmHikakuMess2::reject()
+{
+    // Escape is taken above; what reaches here is a close of the window: いいえ.
+    HikakuAnswer = false;
+    QDialog::reject();
 }

@@ -93,6 +93,27 @@ TEST_F(CommunicationRecordsTest, ConsolidationSettingsAreReadAndWrittenBack)
     EXPECT_FALSE(form.IBDatabaseDAT.connected());
 }
 
+TEST_F(CommunicationRecordsTest, AConsolidationSettingThatCannotBeWrittenIsReportedAndNothingIsKept)
+{
+    const QString folder = dataSet(QStringLiteral("0001"));
+    execData(folder, {QStringLiteral("UPDATE OR INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) "
+                                     "VALUES ('基本設定', '合算データ区分', '整数', '1') MATCHING (AGROUP, ACODE)"),
+                      QStringLiteral("UPDATE OR INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) "
+                                     "VALUES ('基本設定', '合算データ数', '整数', '3') MATCHING (AGROUP, ACODE)")});
+    TfmDataTusin form;
+    workOn(form, folder);
+    form.gassanKb = QStringLiteral("2");
+    form.gassanSu = QString(40000, QLatin1Char('9')); // longer than the column takes
+    EXPECT_FALSE(form.WriteConsolidationSettings());
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral(u"合算データの設定の書き込みに失敗しました。")))
+        << messages.texts()[0].toStdString();
+    EXPECT_EQ(rowsData(folder, QStringLiteral("SELECT ATEXT FROM ACCREG WHERE AGROUP='基本設定' AND ACODE IN "
+                                              "('合算データ区分', '合算データ数') ORDER BY ACODE")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+    EXPECT_FALSE(form.IBDatabaseDAT.connected());
+}
+
 TEST_F(CommunicationRecordsTest, ApprovedEntriesAreFoundOnlyWhenThereAreAny)
 {
     const QString folder = dataSet(QStringLiteral("0001"));
@@ -111,7 +132,8 @@ TEST_F(CommunicationRecordsTest, AFailedConnectionIsReportedOnceAndTheOperations
     QDir().mkpath(folder);
     TfmDataTusin form;
     workOn(form, folder);
-    EXPECT_TRUE(form.WriteConsolidationSettings());
+    // Nothing could be written: the receive must not take it for done.
+    EXPECT_FALSE(form.WriteConsolidationSettings());
     ASSERT_EQ(messages.texts().size(), 1);
     EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral(u"ユーザーデータベースの接続処理に失敗しました。")));
     messages.clear();

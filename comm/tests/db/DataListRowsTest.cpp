@@ -129,8 +129,9 @@ TEST_F(DataListRowsTest, AChildPathOfAnotherShapeOrWithoutARowStopsWithAMessage)
     TfmDataTusin form;
     form.gassanKb = QStringLiteral("10");
     form.FAllSentakuListRec = {entry(QStringLiteral("C:\\data\\0003\\1")), entry(QStringLiteral("C:\\data\\0003\\07"))};
-    form.UpdateDataListRow(0);
-    form.UpdateDataListRow(1);
+    // The caller learns that nothing was written.
+    EXPECT_FALSE(form.UpdateDataListRow(0));
+    EXPECT_FALSE(form.UpdateDataListRow(1));
     EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral(u"C_DATALISTが更新出来ません。(1)"),
                                              QStringLiteral(u"C_DATALISTが更新出来ません。(2)")}));
     EXPECT_EQ(messages.messages()[0].kind, platform::MessageKind::Error);
@@ -159,4 +160,35 @@ TEST_F(DataListRowsTest, OnAServerTheFolderDecidesBetweenTheStandardListAndTheOt
     form.FAllSentakuListRec = {entry(QStringLiteral("C:\\VOSTELZAIMU2\\DATA\\0005"))};
     form.UpdateDataListRow(0);
     EXPECT_EQ(rowsDef(QStringLiteral("SELECT %1 FROM DATALIST WHERE REC=5").arg(columns())), QStringList{written()});
+}
+
+TEST_F(DataListRowsTest, AStandAloneRowOfAnotherGroupWithTheSameNumberIsLeftAlone)
+{
+    TfmDataTusin form;
+    form.FAllSentakuListRec = {entry(QStringLiteral("C:\\x\\0004"))};
+    EXPECT_TRUE(form.UpdateDataListRow(0));
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT ENTTEXT FROM DATALIST WHERE REC=4")), QStringList{QStringLiteral("other")});
+}
+
+TEST_F(DataListRowsTest, AChildIsFoundByItsWholeFolderNameInTheOperatorsGroupOnly)
+{
+    // "01" is the end of "101", and another group has a child "01" of a parent 0003 too.
+    execDef(QStringLiteral("INSERT INTO CHILD_DATALIST (REC, ROWNO, GROUPID, ENTTEXT, PASNAME) VALUES "
+                           "(3, 1, 1, 'c101', 'C:\\data\\0003\\101')"));
+    execDef(QStringLiteral("INSERT INTO CHILD_DATALIST (REC, ROWNO, GROUPID, ENTTEXT, PASNAME) VALUES "
+                           "(3, 1, 2, 'g2', 'C:\\data\\0003\\01')"));
+    TfmDataTusin form;
+    form.gassanKb = QStringLiteral("10");
+    form.FAllSentakuListRec = {entry(QStringLiteral("C:\\data\\0003\\01"))};
+    EXPECT_FALSE(form.UpdateDataListRow(0));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"C_DATALISTが更新出来ません。(2)")});
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT ENTTEXT FROM CHILD_DATALIST ORDER BY GROUPID")),
+              (QStringList{QStringLiteral("c101"), QStringLiteral("g2")}));
+
+    // Its own row is found, whichever separator the stored folder has.
+    execDef(QStringLiteral("INSERT INTO CHILD_DATALIST (REC, ROWNO, GROUPID, ENTTEXT, PASNAME) VALUES "
+                           "(3, 2, 1, 'c01', '/data/0003/01')"));
+    EXPECT_TRUE(form.UpdateDataListRow(0));
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT ENTTEXT FROM CHILD_DATALIST ORDER BY GROUPID, ROWNO")),
+              (QStringList{QStringLiteral("c101"), QStringLiteral(u"受信済み"), QStringLiteral("g2")}));
 }

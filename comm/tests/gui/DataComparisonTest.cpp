@@ -6,9 +6,13 @@
 #include "ui/MessageBoxDialog.h"
 #include "ui/tests/gui/ModalScript.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <functional>
 
 namespace {
 
@@ -184,7 +188,7 @@ TEST_F(OverwriteConfirmationTest, TheDifferencesFormShowsTheBlocksThatDifferLaid
                                           },
                                           [&](QWidget& w) {
                                               b = seen(w);
-                                              w.close(); // closing without an answer counts as はい
+                                              w.close(); // closing without an answer counts as いいえ
                                           }});
     form.Data_Name[3] = QStringLiteral(u"有限会社あおば");
     form.Sta_Kikan[3] = QStringLiteral("2023/04/01 00:00:00");
@@ -202,11 +206,50 @@ TEST_F(OverwriteConfirmationTest, TheDifferencesFormShowsTheBlocksThatDifferLaid
     SystemDef.NengoSwitch = 1;
     form.Data_Name[3] = AccInf.SHOUGOU;
     form.Pas_Word[3] = QStringLiteral("OTHER1");
-    EXPECT_EQ(form.ConfirmOverwriteDifferences(3), 1);
+    EXPECT_EQ(form.ConfirmOverwriteDifferences(3), -1);
     EXPECT_TRUE(b.l3 && !b.l4 && b.l7);
     EXPECT_EQ(b.l7Top, 89);
     EXPECT_EQ(b.buttonTop, 170);
     EXPECT_EQ(b.height, 250);
     EXPECT_EQ(b.l9, QStringLiteral(u"中継サーバーの会計期間：　R06/04/01 ～ R07/03/31"));
     EXPECT_EQ(fmHikakuMess2, nullptr);
+}
+
+// The differences form decides whether the service's data is overwritten: only はい says
+// yes; it starts on いいえ, a stray Escape does nothing and a closed window is いいえ.
+TEST_F(DataComparisonTest, TheDifferencesFormOverwritesOnlyOnYes)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TfmHikakuMess2&)> act;
+        bool answer;
+    } cases[] = {
+        {"はい", [](TfmHikakuMess2& f) { f.Button1->click(); }, true},
+        {"いいえ", [](TfmHikakuMess2& f) { f.Button2->click(); }, false},
+        {"closed", [](TfmHikakuMess2& f) { f.close(); }, false},
+        {"Escape, then はい",
+         [](TfmHikakuMess2& f) {
+             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(&f, &esc);
+             EXPECT_TRUE(f.isVisible());
+             f.Button1->click();
+         },
+         true},
+        {"Enter on the default button",
+         [](TfmHikakuMess2& f) {
+             EXPECT_TRUE(f.Button2->isDefault());
+             EXPECT_FALSE(HikakuAnswer);
+             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+             QApplication::sendEvent(&f, &enter);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModalScript script("TfmHikakuMess2", {[&](QWidget& w) { c.act(static_cast<TfmHikakuMess2&>(w)); }});
+        TfmHikakuMess2 form;
+        form.exec();
+        EXPECT_EQ(script.Ran(), 1u);
+        EXPECT_EQ(HikakuAnswer, c.answer);
+    }
 }

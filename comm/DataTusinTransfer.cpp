@@ -1,0 +1,334 @@
+// The data set's side of a transfer: the backup with its summary trailer before a send,
+// and the checked restore of a received backup. Both drive the backup/restore worker and
+// keep window messages flowing while it runs; the folder's status in its per-data ini
+// shows the work meanwhile and is "none" again whenever the operation ends.
+
+#include "comm/DataTusinForm.h"
+#include "common/AccInf.h"
+#include "common/ConstantTables.h"
+#include "common/FileOperations.h"
+#include "common/ProcessValues.h"
+#include "common/SystemDef.h"
+#include "common/WindowHelpers.h"
+#include "data/DataModule.h"
+#include "platform/MessageSink.h"
+#include "ui/AnimeProgressDialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+namespace {
+
+const QString kRestoreName = QStringLiteral(u"復元");
+
+QString joinPath(const QString& AFolder, const QString& AFile) { return fnIncludeDelimiter(AFolder) + AFile; }
+
+QString dateText(const QDate& ADate) { return ADate.toString(QStringLiteral("yyyy/MM/dd")); }
+
+// A stand-alone data set is always this machine's, whatever server is configured.
+QString workerServer() { return AppConType == bratSA ? QString() : SystemDef.SERVERNAME; }
+
+TBrToolType workerTool() { return AppConType == bratSA ? brttIBComp : brttGBak; }
+
+void showWorkerError(const TBackupRestoreThread& AWorker)
+{
+    platform::showMessage(platform::MessageKind::Warning, AWorker.ErrInfomation().ErrMessage1 + QLatin1Char('\r') +
+                                                              AWorker.ErrInfomation().ErrMessage2);
+}
+
+// Runs the worker and waits for it, processing window messages every 300 ms.
+bool runWorker(TBackupRestoreThread& AWorker)
+{
+    AWorker.Resume();
+    while (!AWorker.TerminatedFlg())
+        fnWaitTime(300);
+    return AWorker.Result();
+}
+
+// The received kind that a current consolidated data set cannot take, with its message;
+// empty when the pair fits (a normal or child data set takes every kind).
+QString consolidationRefusal(int ACurrent, int AReceived)
+{
+    const QString kinds[] = {QStringLiteral(u"合算データ"), QStringLiteral(u"合算本支店データ")};
+    auto name = [](int AKind) -> QString {
+        switch (AKind) {
+        case 0: return QStringLiteral(u"通常データ");
+        case 1: return QStringLiteral(u"合算データ");
+        case 2: return QStringLiteral(u"合算本支店データ");
+        case 10: return QStringLiteral(u"分散データ");
+        default: return QString();
+        }
+    };
+    if ((ACurrent != 1 && ACurrent != 2) || ACurrent == AReceived)
+        return QString();
+    if (AReceived != 0 && AReceived != 1 && AReceived != 2 && AReceived != 10)
+        return QString();
+    return QStringLiteral(u"現在の処理データは、%1ですが、受信したデータは、%2なので、復元出来ません。")
+        .arg(kinds[ACurrent - 1], name(AReceived));
+}
+
+// Takes a stay-on-top form out of the topmost band (where it is, as large as it is), so
+// that the messages of the status write are not hidden behind it; it is shown again.
+void leaveTopmostBand(QWidget& AForm)
+{
+    if (!(AForm.windowFlags() & Qt::WindowStaysOnTopHint))
+        return;
+    const bool visible = AForm.isVisible();
+    AForm.setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    if (visible)
+        AForm.show();
+}
+
+} // namespace
+
+void TfmDataTusin::WriteDataStatus(const QString& ADataFolder, TBrDataStatus AStatus)
+{
+    FDataInfomation->WriteIniFileDataStatus(ADataFolder, AStatus);
+}
+
+bool TfmDataTusin::SaveDataForSending(bool AShowMessage)
+{
+    if (!DM)
+        throw std::runtime_error("the data module is not available");
+    FDataInfomation->AppType = AppConType;
+    if (!IBTransactionDAT.inTransaction())
+        IBTransactionDAT.startTransaction();
+    const QString dataFolder = WorkFolder();
+    const QString sendFolder = joinPath(fnExcludeDelimiter(SystemDef.TEMP), QStringLiteral("ComS"));
+    bool result = false;
+    WriteDataStatus(dataFolder, brdsBack);
+    try {
+        if (!FBackupRestoreThread)
+            FBackupRestoreThread = std::make_unique<TBackupRestoreThread>(true);
+        TBackupRestoreThread& w = *FBackupRestoreThread;
+        w.ProcType = 0;
+        w.ToolType = workerTool();
+        w.ServerName = workerServer();
+        w.DataBaseName = joinPath(dataFolder, PrdDataFile);
+        w.FileName = joinPath(sendFolder, _DataBackupFile_2);
+        w.RestoreIndex = true;
+        w.ZaimuInfClear();
+        w.AddZaimuInf = true;
+        w.Inf_Shougou = AccInf.SHOUGOU;
+        w.Inf_Kishu = dateText(AccInf.KISHU);
+        w.Inf_Kimatu = dateText(AccInf.KIMATU);
+        w.Inf_SiwakeCnt = DM->GetYukouSiwakeCount(QString());
+        w.Inf_TotalSiwakeCnt = DM->GetSiwakeCount(QString());
+        // A cloud send carries the version read from the data file just before it; every
+        // other send the process-wide numbers, which this system never sets.
+        w.Inf_DataVersion =
+            FProcType == 20 ? QStringLiteral("%1.%2.%3").arg(itDataVerMajor).arg(itDataVerMinor1).arg(itDataVerMinor2)
+                            : QStringLiteral("0.0.0");
+        w.Inf_GassanKbn = AccInf.GassanDataKbn;
+        w.Inf_UseMyNumberKbn = AccInf.UseMyNumberKbn;
+        w.MyNumberKakunin = false;
+        w.MyNumberLogAdd = true;
+        w.SenderName = FProcType == 20 ? QStringLiteral(u"クラウドシェア送信") : QStringLiteral(u"データ送信");
+        result = runWorker(w);
+        if (!result)
+            showWorkerError(w);
+        FBackupRestoreThread.reset();
+    } catch (...) {
+        FBackupRestoreThread.reset();
+        if (FProcType == 1)
+            leaveTopmostBand(*this);
+        WriteDataStatus(dataFolder, brdsNone);
+        throw;
+    }
+    if (FProcType == 1)
+        leaveTopmostBand(*this);
+    WriteDataStatus(dataFolder, brdsNone);
+    if (!result && AShowMessage)
+        platform::showMessage(platform::MessageKind::Error,
+                              QStringLiteral(u"データの保存に失敗しました。\r保存処理を中止しました。"));
+    return result;
+}
+
+bool TfmDataTusin::RestoreReceivedData(bool /*AShowMessage*/)
+{
+    if (!DM)
+        throw std::runtime_error("the data module is not available");
+    FDataInfomation->AppType = AppConType;
+    if (FProcType >= 20) {
+        if (ReadDataList() == 0)
+            return false;
+        if (DM->AccDatInConnection(1, SystemDef.SERVERNAME, HIBPATHDAT, false)) {
+            platform::showMessage(platform::MessageKind::Warning,
+                                  QStringLiteral(u"このデータは他のオペレータが使用中です。 "), {platform::MbOk});
+            return false;
+        }
+    }
+    const QString dataFolder = WorkFolder();
+    const QString receiveFolder = joinPath(fnExcludeDelimiter(SystemDef.TEMP), QStringLiteral("ComR"));
+    const QString appTemp = fnExcludeDelimiter(SystemDef.APPTEMP);
+    const QString pasteFolder = joinPath(appTemp, QStringLiteral("receive"));
+    const QString received = joinPath(receiveFolder, _DataBackupFile_2);
+    if (!QFileInfo(received).isFile()) {
+        platform::showMessage(
+            platform::MessageKind::Information,
+            QStringLiteral(u"この場所には、バックアップファイル(%1)がありませんでした。").arg(_DataBackupFile_2) +
+                QLatin1Char('\r'));
+        return false;
+    }
+
+    const bool paste = FProcType == 22;
+    // Where "restoring" was written: the status goes back to "none" there too, so that the
+    // received copy of type 22 is never left marked as being restored.
+    QString restoringFolder;
+    bool restored = false;
+    auto finish = [&] {
+        FBackupRestoreThread.reset();
+        if (FProcType == 2)
+            leaveTopmostBand(*this);
+        if (xAnimeProgressDialog1)
+            xAnimeProgressDialog1->Hide();
+        WriteDataStatus(dataFolder, brdsNone);
+        if (!restoringFolder.isEmpty() && restoringFolder != dataFolder && QFileInfo(restoringFolder).isDir())
+            WriteDataStatus(restoringFolder, brdsNone);
+    };
+    try {
+        for (const QString& name : {_DataBackupFile_2, PrdDataFile, PrdDataIniFile})
+            if (QFileInfo::exists(joinPath(appTemp, name)))
+                QFile::remove(joinPath(appTemp, name));
+        if (!paste && !FBackupRestoreThread)
+            FBackupRestoreThread = std::make_unique<TBackupRestoreThread>(true);
+        const QString workBackup = joinPath(appTemp, _DataBackupFile_2);
+        if (!DM->AccCopyFile(received, workBackup, bratSA)) {
+            platform::showMessage(
+                platform::MessageKind::Information,
+                QStringLiteral(u"ワーク領域にファイルをコピー出来なかったため、復元処理は失敗しました。"));
+            finish();
+            return false;
+        }
+
+        TDataInfomationRec source;
+        TDataInfomation::InitRecord(source);
+        bool sourceBuilt = false;
+        bool goOn = true;
+        if (!paste) {
+            TBackupRestoreThread& w = *FBackupRestoreThread;
+            const bool trailer = w.GetZaimuInfFromBackupFile(workBackup, true) == 1 && !w.Inf_Shougou.isEmpty();
+            if (DM->AccFileExists(joinPath(dataFolder, PrdDataFile), AppConType)) {
+                if (xAnimeProgressDialog1)
+                    xAnimeProgressDialog1->SetInfoLabel(QStringLiteral(u"照合チェック中、しばらくお待ちください…"));
+                if (trailer && (FProcType == 2 || FProcType == 21)) {
+                    source.Shougou = w.Inf_Shougou;
+                    source.Kishu = w.Inf_Kishu;
+                    source.Kimatu = w.Inf_Kimatu;
+                    source.Siwake = w.Inf_SiwakeCnt;
+                    source.TotalSiwake = w.Inf_TotalSiwakeCnt;
+                    source.VerText = w.Inf_DataVersion;
+                    source.UseMyNumberKbn = w.Inf_UseMyNumberKbn;
+                    sourceBuilt = true;
+                    const QString refusal = consolidationRefusal(AccInf.GassanDataKbn, w.Inf_GassanKbn);
+                    if (!refusal.isEmpty()) {
+                        platform::showMessage(platform::MessageKind::Warning, refusal);
+                        goOn = false;
+                    } else {
+                        goOn = CompareDataWithFolder(kRestoreName, source, dataFolder);
+                    }
+                } else if (!trailer) {
+                    // Without a trailer the backup is first restored into the work folder and
+                    // compared from there.
+                    w.ProcType = 1;
+                    w.ToolType = brttIBComp;
+                    w.ServerName = QStringLiteral("127.0.0.1");
+                    w.DataBaseName = joinPath(appTemp, PrdDataFile);
+                    w.FileName = workBackup;
+                    w.RestoreIndex = false;
+                    if (!runWorker(w)) {
+                        showWorkerError(w);
+                        goOn = false;
+                    } else {
+                        goOn = CompareDataFolders(kRestoreName, w.ServerName, appTemp, dataFolder);
+                    }
+                }
+            }
+            FBackupRestoreThread.reset();
+        }
+        if (goOn && paste) {
+            if (DM->AccDirectoryExists(pasteFolder, AppConType))
+                DM->AccDeleteDirectory(pasteFolder, AppConType, false);
+            DM->AccMakeDirectory(pasteFolder, AppConType);
+        }
+        if (!goOn) {
+            finish();
+            return false;
+        }
+
+        if (xAnimeProgressDialog1)
+            xAnimeProgressDialog1->SetInfoLabel(QStringLiteral(u"復元中、しばらくお待ちください…"));
+        const QString target = paste ? pasteFolder : dataFolder;
+        DM->AccMakeDirectory(target, AppConType);
+        restoringFolder = target;
+        WriteDataStatus(target, brdsRest);
+        if (!FBackupRestoreThread)
+            FBackupRestoreThread = std::make_unique<TBackupRestoreThread>(true);
+        TBackupRestoreThread& w = *FBackupRestoreThread;
+        w.ProcType = 1;
+        w.MyNumberKakunin = false;
+        w.MyNumberLogAdd = true;
+        w.SenderName = FProcType < 20 ? QStringLiteral(u"データ受信") : QStringLiteral(u"クラウドシェア受信");
+        w.Inf_UseMyNumberKbn = sourceBuilt ? source.UseMyNumberKbn : 0;
+        w.ToolType = workerTool();
+        if (FProcType == 4 || FProcType == 6 || FProcType == 10 || paste) {
+            w.ServerName = QStringLiteral("127.0.0.1");
+            if (FProcType == 4 && DM->fnAccFileManConnected(SystemDef.SERVERNAME)) {
+                w.ToolType = brttIBComp;
+                if (DM->IBFileMan.connected())
+                    DM->IBFileMan.disconnect();
+            }
+            w.DataBaseName = joinPath(paste ? pasteFolder : appTemp, PrdDataFile);
+        } else {
+            w.ServerName = workerServer();
+            w.DataBaseName = joinPath(dataFolder, PrdDataFile);
+        }
+        w.FileName = workBackup;
+        w.RestoreIndex = true;
+        // The worker restores beside the data set and puts the result in its place only
+        // when complete: a failed restore leaves the previous data set as it was.
+        if (!runWorker(w)) {
+            showWorkerError(w);
+            finish();
+            return false;
+        }
+        FBackupRestoreThread.reset();
+        restored = true;
+
+        if (FProcType == 2 || FProcType == 21) {
+            TDataInfomationRec info;
+            TDataInfomation::InitRecord(info);
+            FDataInfomation->GetDataInfoRec(dataFolder, info);
+            FDataInfomation->UpdateDataInfomation(SystemDef.SERVERNAME, dataFolder, &info);
+            if (FAllSentakuListRec.empty())
+                FAllSentakuListRec.resize(1);
+            TDataListRec& E = FAllSentakuListRec[0].Data;
+            E.DataListName = info.DataListName;
+            E.DataPath = dataFolder;
+            E.UpdateLock = info.UpdateLock;
+            E.Nendo = info.Nendo;
+            const QDate kishu = QDate::fromString(info.Kishu, QStringLiteral("yyyy/MM/dd"));
+            const QDate kimatu = QDate::fromString(info.Kimatu, QStringLiteral("yyyy/MM/dd"));
+            E.Kishu = kishu.isValid() ? QDateTime(kishu, QTime(0, 0)) : QDateTime();
+            E.Kimatu = kimatu.isValid() ? QDateTime(kimatu, QTime(0, 0)) : QDateTime();
+            E.VerMajor = info.VerMajor;
+            E.VerMinor = info.VerMinor;
+            E.VerRevision = info.VerRevision;
+            E.VerText = info.VerText;
+            E.ReadOnly = info.ReadOnly;
+            UpdateDataListRow(0);
+            if (FProcType == 2)
+                ReadDataVersionOrClearArea(false);
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    if (restored)
+        RestoreSW = true;
+    return restored;
+}

@@ -1,0 +1,239 @@
+#include "platform/PasswordZip.h"
+#include "testkit/ScriptedMessages.h"
+#include "testkit/TempDir.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <zip.h>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kPassword = QStringLiteral("QX7315abc123");
+const QString kBackup = QStringLiteral("zodov.fbk3");
+
+// Every file and link under AFolder, relative to it.
+QStringList filesUnder(const QString& AFolder)
+{
+    QStringList out;
+    QDirIterator it(AFolder, QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(AFolder).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+QByteArray someBackupBytes()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 200000; ++i)
+        bytes.append(static_cast<char>((i * 7) % 251));
+    return bytes;
+}
+
+struct HostileEntry {
+    QByteArray name;
+    QByteArray content;
+    bool link = false;
+    bool encrypted = true;
+};
+
+// A package made by hand, with entries a genuine peer never writes.
+void writePackage(const QString& AZip, const std::vector<HostileEntry>& AEntries, const QByteArray& APassword)
+{
+    if (AEntries.empty()) {
+        // libzip writes no file for an empty archive: the end record alone.
+        testkit::writeBytes(AZip, QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+        return;
+    }
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(AZip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(z, nullptr);
+    for (const HostileEntry& e : AEntries) {
+        zip_source_t* s = zip_source_buffer(z, e.content.constData(), e.content.size(), 0);
+        ASSERT_NE(s, nullptr);
+        const zip_int64_t i = zip_file_add(z, e.name.constData(), s, ZIP_FL_ENC_RAW);
+        ASSERT_GE(i, 0) << e.name.constData();
+        if (e.encrypted) {
+            ASSERT_EQ(zip_file_set_encryption(z, i, ZIP_EM_AES_128, APassword.constData()), 0);
+        }
+        if (e.link) {
+            ASSERT_EQ(zip_file_set_external_attributes(z, i, 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777) << 16), 0);
+        }
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+TEST(PasswordZipTest, RoundTripKeepsTheBytesUnderTheBareName)
+{
+    testkit::ScriptedMessages messages;
+    testkit::TempDir dir;
+    QDir().mkpath(dir.file(QStringLiteral("ComS")));
+    QDir().mkpath(dir.file(QStringLiteral("ComR")));
+    const QByteArray bytes = someBackupBytes();
+    testkit::writeBytes(dir.file(QStringLiteral("ComS/") + kBackup), bytes);
+
+    const QString zip = dir.file(QStringLiteral("ComS/zodov.lzh"));
+    ASSERT_TRUE(platform::ZipWithPassword(dir.file(QStringLiteral("ComS/") + kBackup), zip, kPassword));
+    ASSERT_TRUE(platform::UnzipWithPassword(zip, dir.file(QStringLiteral("ComR")), kPassword, kBackup));
+    EXPECT_EQ(testkit::readBytes(dir.file(QStringLiteral("ComR/") + kBackup)), bytes);
+    EXPECT_EQ(filesUnder(dir.file(QStringLiteral("ComR"))), QStringList{kBackup});
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+
+    // The entry is encrypted with AES and a 128-bit key.
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY, &error);
+    ASSERT_NE(z, nullptr);
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat_index(z, 0, 0, &st), 0);
+    EXPECT_EQ(st.encryption_method, ZIP_EM_AES_128);
+    EXPECT_STREQ(st.name, "zodov.fbk3");
+    zip_discard(z);
+}
+
+TEST(PasswordZipTest, WrongPasswordExtractsNothing)
+{
+    testkit::ScriptedMessages messages;
+    testkit::TempDir dir;
+    QDir().mkpath(dir.file(QStringLiteral("out")));
+    testkit::writeBytes(dir.file(kBackup), someBackupBytes());
+    ASSERT_TRUE(platform::ZipWithPassword(dir.file(kBackup), dir.file(QStringLiteral("p.zip")), kPassword));
+    messages.clear();
+
+    EXPECT_FALSE(platform::UnzipWithPassword(dir.file(QStringLiteral("p.zip")), dir.file(QStringLiteral("out")),
+                                             QStringLiteral("QX7315other"), kBackup));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"解凍エラー(UZ:0)")});
+    EXPECT_EQ(messages.messages().at(0).kind, platform::MessageKind::Error);
+    EXPECT_TRUE(filesUnder(dir.file(QStringLiteral("out"))).isEmpty());
+}
+
+TEST(PasswordZipTest, ZipFailuresSayWhere)
+{
+    testkit::TempDir dir;
+    testkit::writeBytes(dir.file(kBackup), "abc");
+    struct Case {
+        QString file, zip, text;
+    } cases[] = {
+        {dir.file(kBackup), dir.file(QStringLiteral("missing/p.zip")), QStringLiteral(u"圧縮エラー(NZ)")},
+        {dir.file(kBackup), dir.path(), QStringLiteral(u"圧縮エラー(NZ)")},
+        {dir.file(QStringLiteral("none.fbk")), dir.file(QStringLiteral("p.zip")), QStringLiteral(u"圧縮エラー(AF)")},
+    };
+    for (const Case& c : cases) {
+        testkit::ScriptedMessages messages;
+        EXPECT_FALSE(platform::ZipWithPassword(c.file, c.zip, kPassword)) << c.zip.toStdString();
+        EXPECT_EQ(messages.texts(), QStringList{c.text});
+        EXPECT_FALSE(QFileInfo(c.zip).isFile());
+    }
+    EXPECT_EQ(filesUnder(dir.path()), QStringList{kBackup});
+}
+
+TEST(PasswordZipTest, AnUnreadablePackageIsNotOpened)
+{
+    testkit::ScriptedMessages messages;
+    testkit::TempDir dir;
+    testkit::writeBytes(dir.file(QStringLiteral("p.zip")), "not a zip at all");
+    QDir().mkpath(dir.file(QStringLiteral("out")));
+    EXPECT_FALSE(platform::UnzipWithPassword(dir.file(QStringLiteral("p.zip")), dir.file(QStringLiteral("out")),
+                                             kPassword, kBackup));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"解凍エラー(OZ)")});
+    EXPECT_TRUE(filesUnder(dir.file(QStringLiteral("out"))).isEmpty());
+}
+
+// Packages that try to write beside or outside the receive folder, or more than the one
+// backup, are refused whole: nothing lands anywhere.
+TEST(PasswordZipTest, HostilePackagesAreRefusedWithNothingWritten)
+{
+    testkit::TempDir dir;
+    const QString outside = dir.file(QStringLiteral("outside"));
+    const QByteArray absName = QFile::encodeName(outside + QStringLiteral("/abs"));
+    struct Case {
+        const char* what;
+        std::vector<HostileEntry> entries;
+    } cases[] = {
+        {"parent folder", {{"../x", "evil"}}},
+        {"parent of the expected name", {{"../zodov.fbk3", "evil"}}},
+        {"absolute", {{absName, "evil"}}},
+        {"sub-folder", {{"a/b", "evil"}}},
+        {"sub-folder with the expected name", {{"a/zodov.fbk3", "evil"}}},
+        {"backslash folder", {{"a\\zodov.fbk3", "evil"}}},
+        {"link", {{"zodov.fbk3", QFile::encodeName(outside + QStringLiteral("/target")), true}}},
+        {"two entries", {{"zodov.fbk3", "one"}, {"zodov2.fbk3", "two"}}},
+        {"the expected name twice", {{"zodov.fbk3", "one"}, {"./zodov.fbk3", "two"}}},
+        {"another name", {{"other.fbk3", "data"}}},
+        {"dot dot", {{"..", "data"}}},
+        {"folder entry", {{"zodov.fbk3/", ""}}},
+        {"not encrypted", {{"zodov.fbk3", "data", false, false}}},
+        {"empty package", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::TempDir root;
+        const QString work = root.file(QStringLiteral("work/ComR"));
+        ASSERT_TRUE(QDir().mkpath(work));
+        ASSERT_TRUE(QDir().mkpath(outside));
+        const QString zip = root.file(QStringLiteral("package.zip"));
+        writePackage(zip, c.entries, kPassword.toUtf8());
+        const QStringList before = filesUnder(root.path());
+        const QStringList outsideBefore = filesUnder(outside);
+
+        testkit::ScriptedMessages messages;
+        EXPECT_FALSE(platform::UnzipWithPassword(zip, work, kPassword, kBackup));
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"解凍エラー(UZ:0)")});
+        EXPECT_EQ(filesUnder(root.path()), before);
+        EXPECT_EQ(filesUnder(outside), outsideBefore);
+        EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("/../x")));
+    }
+}
+
+TEST(PasswordZipTest, ALinkAtTheTargetNameIsReplacedNotFollowed)
+{
+    testkit::ScriptedMessages messages;
+    testkit::TempDir dir;
+    QDir().mkpath(dir.file(QStringLiteral("out")));
+    testkit::writeBytes(dir.file(QStringLiteral("victim")), "keep");
+    ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("victim")), dir.file(QStringLiteral("out/")) + kBackup));
+    testkit::writeBytes(dir.file(kBackup), "new backup");
+    ASSERT_TRUE(platform::ZipWithPassword(dir.file(kBackup), dir.file(QStringLiteral("p.zip")), kPassword));
+
+    ASSERT_TRUE(platform::UnzipWithPassword(dir.file(QStringLiteral("p.zip")), dir.file(QStringLiteral("out")),
+                                            kPassword, kBackup));
+    EXPECT_EQ(testkit::readBytes(dir.file(QStringLiteral("victim"))), QByteArray("keep"));
+    const QFileInfo extracted(dir.file(QStringLiteral("out/")) + kBackup);
+    EXPECT_FALSE(extracted.isSymLink());
+    EXPECT_EQ(testkit::readBytes(extracted.filePath()), QByteArray("new backup"));
+}
+
+// The packages are read by other zip tools with the password.
+TEST(PasswordZipTest, SevenZipOpensOurPackage)
+{
+    QString sevenZip;
+    for (const char* name : {"7z", "7zz", "7za"})
+        if (sevenZip.isEmpty())
+            sevenZip = QStandardPaths::findExecutable(QLatin1String(name));
+    if (sevenZip.isEmpty())
+        GTEST_SKIP() << "7z is not installed";
+    testkit::ScriptedMessages messages;
+    testkit::TempDir dir;
+    const QByteArray bytes = someBackupBytes();
+    testkit::writeBytes(dir.file(kBackup), bytes);
+    ASSERT_TRUE(platform::ZipWithPassword(dir.file(kBackup), dir.file(QStringLiteral("ours.zip")), kPassword));
+
+    QProcess p;
+    p.start(sevenZip, {QStringLiteral("x"), QStringLiteral("-p") + kPassword,
+                       QStringLiteral("-o") + dir.file(QStringLiteral("by7z")), dir.file(QStringLiteral("ours.zip"))});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
+    EXPECT_EQ(testkit::readBytes(dir.file(QStringLiteral("by7z/")) + kBackup), bytes);
+
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+} // namespace
