@@ -1,6 +1,7 @@
 // The carry-out and carry-in choice.
 #include "datasets/selection/DataMochidashiBox.h"
 
+#include "datasets/selection/RoundRectButton.h"
 #include "platform/MessageSink.h"
 #include "ui/FormModalResult.h"
 #include "ui/KeyStyleControls.h"
@@ -10,20 +11,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
-
-namespace {
-
-TxPlButton* button(QWidget* AParent, const char* AName, const QString& ACaption, const QRect& AGeometry)
-{
-    auto* b = new TxPlButton(AParent);
-    b->setObjectName(QLatin1String(AName));
-    b->setGeometry(AGeometry);
-    b->SetButtonStyle(TxPlButtonStyle::bsRoundRect);
-    SetButtonCaption(b, ACaption);
-    return b;
-}
-
-} // namespace
 
 TDataMochidashiBox::TDataMochidashiBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog)
 {
@@ -51,8 +38,8 @@ TDataMochidashiBox::TDataMochidashiBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog
         HintArea->setReadOnly(true);
         HintArea->setFocusPolicy(Qt::NoFocus);
         HintArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        btnOK = button(this, "btnOK", QStringLiteral("OK"), QRect(206, 198, 90, 28));
-        btnCancel = button(this, "btnCancel", QStringLiteral(u"キャンセル"), QRect(302, 198, 90, 28));
+        btnOK = NewRoundRectButton(this, "btnOK", QStringLiteral("OK"), QRect(206, 198, 90, 28));
+        btnCancel = NewRoundRectButton(this, "btnCancel", QStringLiteral(u"キャンセル"), QRect(302, 198, 90, 28));
         btnCancel->SetModalResult(2);
         connect(btnOK, &QAbstractButton::clicked, this, [this] { btnOKClick(); });
 

@@ -11,10 +11,11 @@
 #include "common/TextColumns.h"
 #include "data/DataModule.h"
 #include "data/EditRepository.h"
-#include "datasets/selection/CalloutPopupModal.h"
 #include "datasets/lists/DataListFilter.h"
 #include "datasets/lists/DataListParts.h"
+#include "datasets/selection/CalloutPopupModal.h"
 #include "datasets/selection/IncSearchKey.h"
+#include "datasets/selection/SentakuListColumns.h"
 #include "ui/GridProcedures.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
@@ -24,44 +25,11 @@
 
 namespace {
 
-struct TColumnDef {
-    const char16_t* caption;
-    const char* type;
-    bool shown;
-    int width;
-    Qt::Alignment align;
-};
+// The cloud column 45 wide, the folder 199, the lock column in the table (a stand-alone list hides it later).
+const TSentakuColumns kColumns = fnSentakuListColumns(45, 199, true);
 
-const TColumnDef kColumns[dscColumnCount] = {
-    {u"Rec", "Integer", false, 40, Qt::AlignRight},
-    {u"合算区分", "Integer", false, 40, Qt::AlignRight},
-    {u"親インデックス", "Integer", false, 40, Qt::AlignRight},
-    {u"子インデックス", "Integer", false, 40, Qt::AlignRight},
-    {u"データバージョン", "String", false, 60, Qt::AlignLeft},
-    {u"共有取得保管", "Integer", false, 40, Qt::AlignRight},
-    {u"データロック中ユーザー", "Integer", false, 40, Qt::AlignRight},
-    {u"更新禁止区分", "Integer", false, 40, Qt::AlignRight},
-    {u"データステータス", "Integer", false, 40, Qt::AlignRight},
-    {u"参照専用区分", "Integer", false, 40, Qt::AlignRight},
-    {u"名称空白区分", "Integer", false, 40, Qt::AlignRight},
-    {u"No", "Integer", true, 40, Qt::AlignRight},
-    {u"コード", "String", true, 65, Qt::AlignLeft},
-    {u"ｸﾗｳﾄﾞ", "Integer", true, 45, Qt::AlignHCenter},
-    {u"データ名  ", "String", true, 200, Qt::AlignLeft},
-    {u"会計年度", "String", true, 75, Qt::AlignHCenter},
-    // The period is a little wider and the folder a little narrower than the form's design
-    // widths, so that the whole period shows in the screen font.
-    {u"会計期間", "String", true, 196, Qt::AlignHCenter},
-    {u"データフォルダ", "String", true, 199, Qt::AlignLeft},
-    {u"バージョン", "String", true, 80, Qt::AlignHCenter},
-    {u"共有", "Integer", true, 40, Qt::AlignHCenter},
-    {u"鍵", "Integer", true, 40, Qt::AlignHCenter},
-};
-
-bool isSortable(int AColumn)
-{
-    return AColumn == dscNo || AColumn == dscCode || (AColumn >= dscName && AColumn <= dscVersion);
-}
+static_assert(int{dscNo} == slcNo && int{dscStatus} == slcStatus && int{dscUpdateLock} == slcUpdateLock &&
+              int{dscLock} == slcLock && int{dscColumnCount} == slcColumnCount);
 
 } // namespace
 
@@ -71,29 +39,7 @@ void TDataSentakuBox::SetupGrid()
 {
     TcxGridBandedTableView* v = cxGridView1;
     v->BeginUpdate();
-    TcxGridBand* hidden = v->CreateBand();
-    hidden->SetCaption(QStringLiteral("Hidden"));
-    TcxGridBand* main = v->CreateBand();
-    main->SetCaption(QStringLiteral("Main"));
-    for (int i = 0; i < dscColumnCount; ++i) {
-        TcxGridColumn* c = v->CreateColumn();
-        c->SetCaption(QString::fromUtf16(kColumns[i].caption));
-        c->SetValueType(QLatin1String(kColumns[i].type));
-        c->SetOptionsEditing(false);
-        c->Tag = i;
-        c->SetWidth(kColumns[i].width);
-        TcxGridBandedColumnPosition pos;
-        pos.BandIndex = kColumns[i].shown ? 1 : 0;
-        pos.ColIndex = kColumns[i].shown ? i - dscNo : i;
-        c->SetPosition(pos);
-        if (kColumns[i].shown) {
-            c->HeaderAlignmentHorz = Qt::AlignHCenter;
-            TEditProperties p;
-            p.Alignment = kColumns[i].align | Qt::AlignVCenter;
-            p.ReadOnly = true;
-            c->SetProperties(p);
-        }
-    }
+    TcxGridBand* hidden = SetupSentakuListColumns(v, kColumns);
     if (DM) {
         v->Column(dscCloud)->SetRepositoryItem(&DM->cxEditRepository1.cxEditRepo_Image_CloudShare);
         v->Column(dscKyoyu)->SetRepositoryItem(&DM->cxEditRepository1.cxEditRepo_Image_Kyouyu);
@@ -253,12 +199,7 @@ void TDataSentakuBox::DataListDisplay(int AIndex)
     if (AIndex < 0) {
         cxGridView1->BeginUpdate();
         // 1. The captions with the sort mark.
-        for (int c : {dscNo, dscCode, dscName, dscNendo, dscKikan, dscPath, dscVersion})
-            cxGridView1->Column(c)->SetCaption(QString::fromUtf16(kColumns[c].caption));
-        if (FSortCol > 0 && FSortCol < dscColumnCount) {
-            TcxGridColumn* sorted = cxGridView1->Column(FSortCol);
-            sorted->SetCaption(sorted->Caption() + (FSortType == brstAsc ? QStringLiteral(u"▲") : QStringLiteral(u"▼")));
-        }
+        ShowSentakuSortCaptions(cxGridView1, kColumns, FSortCol, FSortType == brstAsc);
         // 2. and 3.
         ClearGridRecords(cxGridView1, false);
         for (std::size_t i = 0; i < FOutputDataList.size(); ++i) {
@@ -392,53 +333,15 @@ void TDataSentakuBox::ReloadAndLocate(int ATopRow, const TDataListRec& AData)
 
 void TDataSentakuBox::DrawCell(QPainter* ACanvas, TcxGridTableDataCellViewInfo* AViewInfo, bool& ADone)
 {
-    if (!AViewInfo || !AViewInfo->Item || AViewInfo->RecordIndex < 0)
-        return;
-    TcxDrawCellInfo info;
-    InitDrawCellInfo(this, info);
-    // 1.
-    info.IsRowSelect = true;
-    info.IsEnabled = true;
-    info.ColIndexLeft[0] = dscNo;
-    info.ColIndexRight[0] = AppConType == bratSA ? dscKyoyu : dscLock;
-    // 2.
-    const bool even = AViewInfo->RecordIndex % 2 == 0;
-    const TcxStyle* style = even ? cxGridView1->Styles.ContentEven : cxGridView1->Styles.ContentOdd;
-    info.BackColor = style && style->backColor().isValid() ? style->backColor() : QColor(Qt::white);
-    info.TextColor = style && style->textColor().isValid() ? style->textColor() : QColor(Qt::black);
-    info.FrameColor = info.BackColor;
-    // 3.
-    if (AViewInfo->RecordFocused) {
-        const TcxStyle& sel = cxStyleRepoDef.cxStyleSelect;
-        info.FrameColor = sel.backColor();
-        info.TextColor = sel.backColor();
-    }
-    // 4.
-    const int row = AViewInfo->RecordIndex;
-    if (RowValue(row, dscStatus) == 1) {
-        info.BackColor = cxStyleRepoDef.cxStyleHason.backColor();
-        const QColor t = cxStyleRepoDef.cxStyleHason.textColor();
-        info.TextColor = t.isValid() ? t : QColor(Qt::white);
-    } else if (RowValue(row, dscUpdateLock) == 1) {
-        info.TextColor = cxStyleRepoDef.cxStyleKinsi.textColor();
-        info.IsEnabled = false;
-    }
-    // 5.
-    const int column = AViewInfo->Item->Index();
-    if (column == dscNo || column == dscCode || (column >= dscName && column <= dscVersion)) {
-        info.IsDwawText = true;
-        info.Text = AViewInfo->Text;
-        if (column == dscNo && info.Text == QStringLiteral("0"))
-            info.Text.clear();
-    }
-    CustomDrawGridCell(cxGridView1, ACanvas, AViewInfo, info, ADone);
+    DrawSentakuListCell(this, cxStyleRepoDef, cxGridView1, ACanvas, AViewInfo,
+                        AppConType == bratSA ? dscKyoyu : dscLock, ADone);
 }
 
 // --- Sorting ---------------------------------------------------------------------------------------------
 
 void TDataSentakuBox::ColumnHeaderClick(int AColumn)
 {
-    if (!isSortable(AColumn))
+    if (!fnSentakuColumnSortable(AColumn, true))
         return;
     // 1. and 2.
     if (FSortCol == 0)

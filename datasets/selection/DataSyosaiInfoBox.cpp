@@ -14,6 +14,7 @@
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
 #include "datasets/lists/DataSentakuListCtl.h"
+#include "datasets/selection/RoundRectButton.h"
 #include "platform/DriveTable.h"
 #include "platform/MessageSink.h"
 #include "platform/firebird/Error.h"
@@ -86,16 +87,6 @@ QLabel* label(QWidget* AParent, const char* AName, const QString& AText, const Q
         l->setObjectName(QLatin1String(AName));
     l->setGeometry(AGeometry);
     return l;
-}
-
-TxPlButton* button(QWidget* AParent, const char* AName, const QString& ACaption, const QRect& AGeometry)
-{
-    auto* b = new TxPlButton(AParent);
-    b->setObjectName(QLatin1String(AName));
-    b->setGeometry(AGeometry);
-    b->SetButtonStyle(TxPlButtonStyle::bsRoundRect);
-    SetButtonCaption(b, ACaption);
-    return b;
 }
 
 } // namespace
@@ -184,11 +175,12 @@ TDataSyosaiInfoBox::TDataSyosaiInfoBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog
         TxPlButton** keys[] = {&F1, &F2, &F3, &F4, &F5, &F6, &F7};
         for (int i = 0; i < 7; ++i) {
             const QString name = QStringLiteral("F%1").arg(i + 1);
-            *keys[i] = button(this, name.toLatin1().constData(), name + QLatin1Char(':'), QRect(8 + i * 78, 504, 74, 22));
+            *keys[i] = NewRoundRectButton(this, name.toLatin1().constData(), name + QLatin1Char(':'),
+                                          QRect(8 + i * 78, 504, 74, 22));
             (*keys[i])->setFocusPolicy(Qt::NoFocus);
         }
-        btnOK = button(this, "btnOK", QStringLiteral("OK"), QRect(366, 530, 90, 26));
-        btnCancel = button(this, "btnCancel", QStringLiteral(u"キャンセル"), QRect(462, 530, 90, 26));
+        btnOK = NewRoundRectButton(this, "btnOK", QStringLiteral("OK"), QRect(366, 530, 90, 26));
+        btnCancel = NewRoundRectButton(this, "btnCancel", QStringLiteral(u"キャンセル"), QRect(462, 530, 90, 26));
         btnOK->SetModalResult(0);
         btnCancel->SetModalResult(2);
         connect(btnOK, &QAbstractButton::clicked, this, [this] { btnOKClick(); });

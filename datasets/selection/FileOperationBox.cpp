@@ -6,6 +6,7 @@
 #include "common/IniHelpers.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
+#include "datasets/selection/RoundRectButton.h"
 #include "platform/DriveTable.h"
 #include "platform/MessageSink.h"
 #include "ui/FormModalResult.h"
@@ -36,16 +37,6 @@ QString localOf(const QString& APath)
     return APath.isEmpty() ? QString() : platform::toLocalPath(APath).value_or(APath);
 }
 
-TxPlButton* button(QWidget* AParent, const char* AName, const QString& ACaption, const QRect& AGeometry)
-{
-    auto* b = new TxPlButton(AParent);
-    b->setObjectName(QLatin1String(AName));
-    b->setGeometry(AGeometry);
-    b->SetButtonStyle(TxPlButtonStyle::bsRoundRect);
-    SetButtonCaption(b, ACaption);
-    return b;
-}
-
 } // namespace
 
 TFileOperationBox::TFileOperationBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog)
@@ -69,8 +60,8 @@ TFileOperationBox::TFileOperationBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog)
         cmbFileSelect->SetStyle(TComboBoxStyle::csOwnerDrawFixed);
         cmbFileSelect->setMaxVisibleItems(10);
         cmbFileSelect->SetDropDownWidth(500);
-        btnSansyo = button(this, "btnSansyo", QStringLiteral(u"参照"), QRect(314, 75, 64, 26));
-        btnHistDelete = button(this, "btnHistDelete", QStringLiteral(u"履歴削除"), QRect(384, 75, 72, 26));
+        btnSansyo = NewRoundRectButton(this, "btnSansyo", QStringLiteral(u"参照"), QRect(314, 75, 64, 26));
+        btnHistDelete = NewRoundRectButton(this, "btnHistDelete", QStringLiteral(u"履歴削除"), QRect(384, 75, 72, 26));
         lblFileName = new QLabel(QStringLiteral(u"ファイル名:"), this);
         lblFileName->setObjectName(QStringLiteral("lblFileName"));
         lblFileName->setGeometry(12, 108, 300, 18);
@@ -87,8 +78,8 @@ TFileOperationBox::TFileOperationBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog)
         HintArea->setReadOnly(true);
         HintArea->setFocusPolicy(Qt::NoFocus);
         HintArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        btnOK = button(pnlBottom, "btnOK", QStringLiteral("OK"), QRect(274, 64, 90, 28));
-        btnCancel = button(pnlBottom, "btnCancel", QStringLiteral(u"キャンセル"), QRect(370, 64, 90, 28));
+        btnOK = NewRoundRectButton(pnlBottom, "btnOK", QStringLiteral("OK"), QRect(274, 64, 90, 28));
+        btnCancel = NewRoundRectButton(pnlBottom, "btnCancel", QStringLiteral(u"キャンセル"), QRect(370, 64, 90, 28));
         btnCancel->SetModalResult(2);
 
         OpenDialog1 = new QFileDialog(this);

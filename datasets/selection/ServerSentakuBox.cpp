@@ -15,13 +15,14 @@
 #include "common/WindowHelpers.h"
 #include "data/DataModule.h"
 #include "data/EditRepository.h"
-#include "datasets/selection/CalloutPopupModal.h"
 #include "datasets/lists/CloudShareIO.h"
 #include "datasets/lists/DataListFilter.h"
 #include "datasets/lists/DataListParts.h"
+#include "datasets/selection/CalloutPopupModal.h"
 #include "datasets/selection/DataSyosaiInfoBox.h"
 #include "datasets/selection/DriveMountBox.h"
 #include "datasets/selection/IncSearchKey.h"
+#include "datasets/selection/SentakuListColumns.h"
 #include "platform/DriveTable.h"
 #include "ui/AnimeProgressDialog.h"
 #include "ui/FormModalResult.h"
@@ -48,39 +49,11 @@
 
 namespace {
 
-struct TColumnDef {
-    const char16_t* caption;
-    const char* type;
-    bool shown;
-    int width;
-    Qt::Alignment align;
-};
+// The cloud column 50 wide, the folder 194, the lock column hidden.
+const TSentakuColumns kColumns = fnSentakuListColumns(50, 194, false);
 
-const TColumnDef kColumns[sscColumnCount] = {
-    {u"Rec", "Integer", false, 40, Qt::AlignRight},
-    {u"合算区分", "Integer", false, 40, Qt::AlignRight},
-    {u"親インデックス", "Integer", false, 40, Qt::AlignRight},
-    {u"子インデックス", "Integer", false, 40, Qt::AlignRight},
-    {u"データバージョン", "String", false, 60, Qt::AlignLeft},
-    {u"共有取得保管", "Integer", false, 40, Qt::AlignRight},
-    {u"データロック中ユーザー", "Integer", false, 40, Qt::AlignRight},
-    {u"更新禁止区分", "Integer", false, 40, Qt::AlignRight},
-    {u"データステータス", "Integer", false, 40, Qt::AlignRight},
-    {u"参照専用区分", "Integer", false, 40, Qt::AlignRight},
-    {u"名称空白区分", "Integer", false, 40, Qt::AlignRight},
-    {u"No", "Integer", true, 40, Qt::AlignRight},
-    {u"コード", "String", true, 65, Qt::AlignLeft},
-    {u"ｸﾗｳﾄﾞ", "Integer", true, 50, Qt::AlignHCenter},
-    {u"データ名  ", "String", true, 200, Qt::AlignLeft},
-    {u"会計年度", "String", true, 75, Qt::AlignHCenter},
-    // The period a little wider and the folder a little narrower than the form's design
-    // widths, so that the whole period shows in the screen font.
-    {u"会計期間", "String", true, 196, Qt::AlignHCenter},
-    {u"データフォルダ", "String", true, 194, Qt::AlignLeft},
-    {u"バージョン", "String", true, 80, Qt::AlignHCenter},
-    {u"共有", "Integer", true, 40, Qt::AlignHCenter},
-    {u"鍵", "Integer", false, 40, Qt::AlignHCenter},
-};
+static_assert(int{sscNo} == slcNo && int{sscStatus} == slcStatus && int{sscUpdateLock} == slcUpdateLock &&
+              int{sscLock} == slcLock && int{sscColumnCount} == slcColumnCount);
 
 const QString kAkiRyoiki = QStringLiteral(u"空き領域");
 const QString kAtarashiiRyoiki = QStringLiteral(u"新しい領域");
@@ -100,8 +73,6 @@ const std::array<const char16_t*, 10> kFullCaptions = {u"ESC:ｷｬﾝｾﾙ",  
                                                        u"F8:印刷",     u"F12:選択"};
 const std::array<const char*, 10> kBareCaptions = {
     "ESC:", "F1:", "F2:", "F3:", "F4:", "F5:", "F6:", "F7:", "F8:", "F12:"};
-
-bool isSortable(int AColumn) { return AColumn == sscCode || (AColumn >= sscName && AColumn <= sscVersion); }
 
 TDriveMountFunc& mountSeam()
 {
@@ -309,30 +280,7 @@ void TServerSentakuBox::SetupGrid()
 {
     TcxGridBandedTableView* v = cxGridView1;
     v->BeginUpdate();
-    TcxGridBand* hidden = v->CreateBand();
-    hidden->SetCaption(QStringLiteral("Hidden"));
-    TcxGridBand* main = v->CreateBand();
-    main->SetCaption(QStringLiteral("Main"));
-    for (int i = 0; i < sscColumnCount; ++i) {
-        TcxGridColumn* c = v->CreateColumn();
-        c->SetCaption(QString::fromUtf16(kColumns[i].caption));
-        c->SetValueType(QLatin1String(kColumns[i].type));
-        c->SetOptionsEditing(false);
-        c->Tag = i;
-        c->SetWidth(kColumns[i].width);
-        TcxGridBandedColumnPosition pos;
-        const bool shown = i >= sscNo && i != sscLock;
-        pos.BandIndex = shown ? 1 : 0;
-        pos.ColIndex = shown ? i - sscNo : i;
-        c->SetPosition(pos);
-        if (shown) {
-            c->HeaderAlignmentHorz = Qt::AlignHCenter;
-            TEditProperties p;
-            p.Alignment = kColumns[i].align | Qt::AlignVCenter;
-            p.ReadOnly = true;
-            c->SetProperties(p);
-        }
-    }
+    TcxGridBand* hidden = SetupSentakuListColumns(v, kColumns);
     if (DM) {
         v->Column(sscCloud)->SetRepositoryItem(&DM->cxEditRepository1.cxEditRepo_Image_CloudShare);
         // The share picture marks a data set taken by an operator (1); the data list's own
@@ -477,7 +425,7 @@ void TServerSentakuBox::SetPrepare(bool AValue)
     // 4.
     FSortCol = FDataKensakuRec.SortCol;
     FSortType = FDataKensakuRec.SortType != 0 ? 1 : 0;
-    if (FSortCol == sscNo || !isSortable(FSortCol)) {
+    if (FSortCol == sscNo || !fnSentakuColumnSortable(FSortCol, false)) {
         FSortCol = sscPath;
         FSortType = 0;
     }
@@ -812,12 +760,7 @@ void TServerSentakuBox::BuildGrid()
     TcxGridDataController* dc = cxGridView1->DataController();
     cxGridView1->BeginUpdate();
     // 1.
-    for (int c : {sscNo, sscCode, sscName, sscNendo, sscKikan, sscPath, sscVersion})
-        cxGridView1->Column(c)->SetCaption(QString::fromUtf16(kColumns[c].caption));
-    if (FSortCol > 0 && FSortCol < sscColumnCount) {
-        TcxGridColumn* sorted = cxGridView1->Column(FSortCol);
-        sorted->SetCaption(sorted->Caption() + (FSortType == 0 ? QStringLiteral(u"▲") : QStringLiteral(u"▼")));
-    }
+    ShowSentakuSortCaptions(cxGridView1, kColumns, FSortCol, FSortType == 0);
     // 2. to 5.
     ClearGridRecords(cxGridView1, false);
     for (std::size_t i = 0; i < FOutputDataList.size(); ++i) {
@@ -848,46 +791,12 @@ void TServerSentakuBox::BuildGrid()
 
 void TServerSentakuBox::DrawCell(QPainter* ACanvas, TcxGridTableDataCellViewInfo* AViewInfo, bool& ADone)
 {
-    if (!AViewInfo || !AViewInfo->Item || AViewInfo->RecordIndex < 0)
-        return;
-    TcxDrawCellInfo info;
-    InitDrawCellInfo(this, info);
-    info.IsRowSelect = true;
-    info.IsEnabled = true;
-    info.ColIndexLeft[0] = sscNo;
-    info.ColIndexRight[0] = sscKyoyu;
-    const bool even = AViewInfo->RecordIndex % 2 == 0;
-    const TcxStyle* style = even ? cxGridView1->Styles.ContentEven : cxGridView1->Styles.ContentOdd;
-    info.BackColor = style && style->backColor().isValid() ? style->backColor() : QColor(Qt::white);
-    info.TextColor = style && style->textColor().isValid() ? style->textColor() : QColor(Qt::black);
-    info.FrameColor = info.BackColor;
-    if (AViewInfo->RecordFocused) {
-        const TcxStyle& sel = cxStyleRepoDef.cxStyleSelect;
-        info.FrameColor = sel.backColor();
-        info.TextColor = sel.backColor();
-    }
-    const int row = AViewInfo->RecordIndex;
-    if (RowValue(row, sscStatus) == 1) {
-        info.BackColor = cxStyleRepoDef.cxStyleHason.backColor();
-        const QColor t = cxStyleRepoDef.cxStyleHason.textColor();
-        info.TextColor = t.isValid() ? t : QColor(Qt::white);
-    } else if (RowValue(row, sscUpdateLock) == 1) {
-        info.TextColor = cxStyleRepoDef.cxStyleKinsi.textColor();
-        info.IsEnabled = false;
-    }
-    const int column = AViewInfo->Item->Index();
-    if (column == sscNo || column == sscCode || (column >= sscName && column <= sscVersion)) {
-        info.IsDwawText = true;
-        info.Text = AViewInfo->Text;
-        if (column == sscNo && info.Text == QStringLiteral("0"))
-            info.Text.clear();
-    }
-    CustomDrawGridCell(cxGridView1, ACanvas, AViewInfo, info, ADone);
+    DrawSentakuListCell(this, cxStyleRepoDef, cxGridView1, ACanvas, AViewInfo, sscKyoyu, ADone);
 }
 
 void TServerSentakuBox::ColumnHeaderClick(int AColumn)
 {
-    if (!isSortable(AColumn))
+    if (!fnSentakuColumnSortable(AColumn, false))
         return;
     FSortType = (AColumn == FSortCol && FSortType == 0) ? 1 : 0;
     FSortCol = AColumn;
