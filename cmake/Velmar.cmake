@@ -1,8 +1,10 @@
 # Helpers shared by every folder: one static library per folder, one test program per
 # folder and label (tests/<label>/*.cpp), labels unit, db, server, gui and e2e.
 
+# -Wsubobject-linkage is off: in a unity build a test file's fixture in an anonymous namespace
+# reaches the compiler through an #include of that file, which GCC takes for a header.
 set(VELMAR_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual
-    -Wno-missing-field-initializers)
+    -Wno-missing-field-initializers -Wno-subobject-linkage)
 
 function(velmar_warnings target)
   target_compile_options(${target} PRIVATE ${VELMAR_WARNINGS})

@@ -137,8 +137,9 @@ TEST_F(ExportSessionTest, OutcomeOfEachEnd)
             EXPECT_EQ(testkit::readBytes(root.systemDatabase()), systemBefore);
         else
             EXPECT_EQ(QFileInfo::exists(request.outFile), c.written);
-        if (c.end == TExportEnd::NothingToExport)
+        if (c.end == TExportEnd::NothingToExport) {
             EXPECT_EQ(outcome.messages, QStringList{noAsset});
+        }
         // Whatever the end, the operator's log-on record is gone.
         EXPECT_EQ(testkit::queryRows(root.systemDatabase(), QStringLiteral("SELECT COUNT(*) FROM LOGONUSERLIST")),
                   QStringList{QStringLiteral("0")});

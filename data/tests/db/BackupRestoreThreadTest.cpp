@@ -374,9 +374,10 @@ TEST_F(BackupRestoreThreadTest, FullDiskKeepsTheEarlierBackup)
             EXPECT_EQ(testkit::readBytes(target), QByteArray("earlier backup"));
             EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("vsacc2.fbk")});
             EXPECT_FALSE(QFileInfo::exists(workFolder()));
-            if (c.freePages == pages) // the worker's own write: the system's words
+            if (c.freePages == pages) { // the worker's own write: the system's words
                 EXPECT_TRUE(w->ErrInfomation().ErrMessage2.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
                     << w->ErrInfomation().ErrMessage2.toStdString();
+            }
         }
     }
     EXPECT_EQ(liveRows(file01()), before);

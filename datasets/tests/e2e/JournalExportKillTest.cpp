@@ -112,8 +112,9 @@ TEST_F(JournalExportKill, AKilledExportLeavesTheEarlierFileOrTheWholeNewOne)
             if (run.killed && now == kEarlier)
                 ++earlierKept;
             EXPECT_TRUE(now == kEarlier || now == whole) << now.size() << " bytes of " << whole.size();
-            if (!run.killed)
+            if (!run.killed) {
                 EXPECT_EQ(run.exitCode, 0);
+            }
             EXPECT_EQ(strayFiles(), QStringList());
         },
         [&](int) { testkit::writeBytes(target(), kEarlier); });

@@ -293,7 +293,8 @@ TEST(IncSearchKeyTest, AddsTheCharacterTyped)
     for (const Case& c : cases) {
         QChar out;
         EXPECT_EQ(searchCharOfKey(c.key, c.mods, c.text, out), c.adds) << c.key;
-        if (c.adds)
+        if (c.adds) {
             EXPECT_EQ(out, c.added) << c.key;
+        }
     }
 }

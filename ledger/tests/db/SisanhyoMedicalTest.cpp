@@ -170,11 +170,13 @@ TEST_F(SisanhyoMedicalTest, RowsAreKeyedRow17HiddenOutsideTheExternalLayoutsAndS
         for (int i = 1; i <= 62; ++i)
             if (keys[i].Key != HIGH_KEY)
                 order << QStringLiteral("%1:%2").arg(keys[i].Key).arg(keys[i].Rec);
-        if (layout == 0)
+        if (layout == 0) {
             EXPECT_EQ(order.join(' ').toStdString(),
                       "110010  :62 120020  :61 1800:10 1900:11 4610:26 4620:28 4700:32 7100:47");
-        if (layout == 1)
+        }
+        if (layout == 1) {
             EXPECT_EQ(order.join(' ').toStdString(), "110001:62 120002:61 3450:17 6800:40 7100:47");
+        }
         if (layout == 4) {
             // Only division 4 and 8 facilities exist: rows 28 and 26 shown, and row 32.
             EXPECT_EQ(order.join(' ').toStdString(),

@@ -139,8 +139,9 @@ TEST_F(KikanLinesMedicalTest, HiddenLinesTakeNothingAndEnterTheFormulasAsZero)
     for (int r : {32, 42, 45, 48, 49, 50, 53, 20})
         EXPECT_EQ(tz(r), money(80)) << "row " << r;
     for (int r = 46; r <= 53; ++r)
-        if (r != 48 && r != 49 && r != 50 && r != 53)
+        if (r != 48 && r != 49 && r != 50 && r != 53) {
             EXPECT_EQ(tz(r), Currency()) << "row " << r;
+        }
     EXPECT_EQ(rows[53].EZANDAKA[p], money(8));
     EXPECT_EQ(rows[61].KOUSEI[p], money(100.0)) << "code 4500 against row 32, the third base";
 }

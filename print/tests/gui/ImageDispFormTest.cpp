@@ -273,8 +273,9 @@ TEST_F(ImageDispFormTest, CloseCodes)
         def.NextPaperButton = c.paperButtons;
         EXPECT_EQ(preview([&](TImageDispForm& f) {
                       EXPECT_EQ(f.PrevPaper->isHidden(), !c.paperButtons);
-                      if (c.paperButtons)
+                      if (c.paperButtons) {
                           EXPECT_EQ(f.PrevPaper->x(), f.WherePage->x() + f.WherePage->width() + 20);
+                      }
                       c.leave(f);
                   }),
                   c.code);

@@ -510,8 +510,9 @@ TEST_F(ImageOutTest, MemoWrapsAndDropsRowsBelowItsBox)
         EXPECT_EQ(canvas.Texts(), c.texts);
         const QList<Call> frames = canvas.CallsOf(QStringLiteral("Rectangle"));
         ASSERT_EQ(frames.size(), c.frames);
-        if (c.frames)
+        if (c.frames) {
             EXPECT_EQ(frames[0].Rect, QRect(QPoint(95, 95), QPoint(155, 130)));
+        }
         EXPECT_EQ(canvas.CallsOf(QStringLiteral("TextOut"))[1].Rect.topLeft(), QPoint(100, 110));
     }
 }
