@@ -408,16 +408,7 @@ void TDataSentakuBox::IncSerchTimerTimer()
     // 1.
     const int count = cxGridView1->DataController()->RecordCount();
     const int focused = std::max(cxGridView1->FocusedRecordIndex(), 0);
-    auto matches = [&](int ARow) {
-        return RowText(ARow, dscCode).startsWith(FKensakuKey, Qt::CaseInsensitive);
-    };
-    int found = -1;
-    for (int i = focused + 1; i < count && found < 0; ++i)
-        if (matches(i))
-            found = i;
-    for (int i = 0; i <= focused && i < count && found < 0; ++i)
-        if (matches(i))
-            found = i;
+    const int found = fnIncSearchRow(count, focused, [&](int ARow) { return RowText(ARow, dscCode); }, FKensakuKey);
     if (found >= 0)
         FocusGridRecord(cxGridView1, found, dscNo, -1);
     // 2.

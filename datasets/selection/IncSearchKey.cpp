@@ -15,3 +15,15 @@ bool searchCharOfKey(int AKey, Qt::KeyboardModifiers AShift, const QString& ATex
     AChar = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ? c.toUpper() : c;
     return true;
 }
+
+int fnIncSearchRow(int ACount, int AFocused, const std::function<QString(int)>& ACodeOf, const QString& AKey)
+{
+    auto matches = [&](int ARow) { return ACodeOf(ARow).startsWith(AKey, Qt::CaseInsensitive); };
+    for (int i = AFocused + 1; i < ACount; ++i)
+        if (matches(i))
+            return i;
+    for (int i = 0; i <= AFocused && i < ACount; ++i)
+        if (matches(i))
+            return i;
+    return -1;
+}

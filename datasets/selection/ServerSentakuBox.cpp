@@ -994,15 +994,7 @@ void TServerSentakuBox::IncSerchTimerTimer()
         return;
     const int count = RowCount();
     const int focused = std::max(cxGridView1->FocusedRecordIndex(), 0);
-    const QString key = FKensakuKey.toLower();
-    auto matches = [&](int ARow) { return RowText(ARow, sscCode).toLower().startsWith(key); };
-    int found = -1;
-    for (int i = focused + 1; i < count && found < 0; ++i)
-        if (matches(i))
-            found = i;
-    for (int i = 0; i <= focused && i < count && found < 0; ++i)
-        if (matches(i))
-            found = i;
+    const int found = fnIncSearchRow(count, focused, [&](int ARow) { return RowText(ARow, sscCode); }, FKensakuKey);
     if (found >= 0)
         FocusGridRecord(cxGridView1, found, sscNo, -1);
     ResetIncSearch();

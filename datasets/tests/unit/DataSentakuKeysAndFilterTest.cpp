@@ -298,3 +298,24 @@ TEST(IncSearchKeyTest, AddsTheCharacterTyped)
         }
     }
 }
+
+TEST(IncSearchRow, FindsTheNextMatchingCodeAfterTheFocusAndWrapsRound)
+{
+    const QStringList codes{QStringLiteral("A10"), QStringLiteral("B20"), QStringLiteral("a11"), QStringLiteral("C30")};
+    const auto codeOf = [&](int ARow) { return codes.at(ARow); };
+    const struct {
+        int focused;
+        const char* key;
+        int expected;
+    } cases[] = {
+        {0, "A", 2},   // the next match after the focus, letter case ignored
+        {2, "a", 0},   // wraps round to the first rows
+        {0, "A10", 0}, // the focused row itself when nothing else matches
+        {1, "Z", -1},  // no row
+        {3, "", 0},    // an empty key matches the next row, after wrapping
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fnIncSearchRow(static_cast<int>(codes.size()), c.focused, codeOf, QString::fromLatin1(c.key)),
+                  c.expected)
+            << c.key << " from " << c.focused;
+}
