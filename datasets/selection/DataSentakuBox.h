@@ -251,6 +251,10 @@ public:
     // MessageList.
     bool CompareDataSets(const QString& ASyoriName, const TDataInfomationRec& AMoto, const TDataInfomationRec& ASaki);
     void SetKyoyuLock(int AFlag, TDataSentakuRec& AData);
+    // Paste, new data, restore and migration end with this: a taken shared copy in the
+    // focused row ARow that the operation changed is stored back on the shared drive
+    // silently, and stays marked taken (with its children) when that succeeded.
+    void KyoyuPutBack(int ARow);
     bool CheckDataUpdate(int ARow, bool AExec);
     const TDataInfomationRec& DataInfomationRec() const { return FDataInfomationRec; }
     const QStringList& MessageList() const { return FMessageList; }

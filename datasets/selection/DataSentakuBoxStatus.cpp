@@ -220,6 +220,18 @@ void TDataSentakuBox::SetKyoyuLock(int AFlag, TDataSentakuRec& AData)
             mark(child);
 }
 
+void TDataSentakuBox::KyoyuPutBack(int ARow)
+{
+    if (ARow < 0 || GetKyoyuState(ARow) != 2)
+        return;
+    int P = 0;
+    GetRowDataEx(ARow, P);
+    if (P < 0 || static_cast<std::size_t>(P) >= FDataList.size())
+        return;
+    if (KyoyuDataPut(1) > 0)
+        SetKyoyuLock(1, FDataList.at(static_cast<std::size_t>(P)));
+}
+
 bool TDataSentakuBox::CheckDataUpdate(int ARow, bool AExec)
 {
     // 1.
