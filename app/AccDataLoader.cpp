@@ -2,6 +2,7 @@
 
 #include "common/AccInf.h"
 #include "common/RtlErrors.h"
+#include "ledger/BalanceEngineSetup.h"
 
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
@@ -40,9 +41,10 @@ TZaimuDataLoad::~TZaimuDataLoad()
 
 IBalanceEngine& TZaimuDataLoad::engine() const
 {
-    if (!m_engine)
+    IBalanceEngine* engine = m_engine ? m_engine : installedBalanceEngine();
+    if (!engine)
         throw EBalanceEngineUnavailable();
-    return *m_engine;
+    return *engine;
 }
 
 void TZaimuDataLoad::startReading()

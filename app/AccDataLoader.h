@@ -20,8 +20,9 @@ class Sql;
 class TZaimuDataLoad {
 public:
     // The loader on the data set's database (the data module's data connection), reading
-    // the balances through engine (not owned). Without an engine the two readings raise
-    // EBalanceEngineUnavailable: the engine is not available yet.
+    // the balances through engine (not owned), or, when none is given, through the engine
+    // that the program's start-up installed (installBalanceEngine). With neither the two
+    // readings raise EBalanceEngineUnavailable: the engine is not available yet.
     explicit TZaimuDataLoad(fb::Database& dataDatabase, IBalanceEngine* engine = nullptr);
     virtual ~TZaimuDataLoad();
     TZaimuDataLoad(const TZaimuDataLoad&) = delete;
@@ -51,6 +52,9 @@ public:
     void setSelEndNum12(int v) { FSelEndNum12 = v; }
 
     // The trial balance (balances instead when TegataSosaiKbn is not 0) for the period range.
+    // The readings catch nothing: a reading that fails (a database error the engine has
+    // shown, ELedgerError) passes on before any statement figures are computed over its
+    // half-read rows.
     void ReadSisanhyo();
     // The trial balance of the financial statements.
     void ReadKessansyo();
@@ -85,7 +89,7 @@ protected:
     TBalanceRecArray FBalanceRec;
 
 private:
-    // The engine given, or EBalanceEngineUnavailable.
+    // The engine given, else the installed one, else EBalanceEngineUnavailable.
     IBalanceEngine& engine() const;
     void startReading();
 

@@ -1,6 +1,7 @@
 #include "ledger/BalanceEngineSetup.h"
 
 #include "data/BalanceEngineSeams.h"
+#include "ledger/BalanceEngineOperations.h"
 #include "ledger/FundCategoryTable.h"
 #include "ledger/LayoutTables.h"
 
@@ -14,10 +15,18 @@ public:
     void SetSikinguriRecord(bool AMedical) override { ::SetSikinguriRecord(AMedical ? 1 : 0); }
 };
 
+IBalanceEngine* g_installedEngine = nullptr;
+
 } // namespace
 
 void installBalanceEngine()
 {
     static TBalanceEngineSetup hooks;
     installBalanceEngineSeams(&hooks);
+    static TBalanceEngine engine;
+    g_installedEngine = &engine;
 }
+
+IBalanceEngine* installedBalanceEngine() { return g_installedEngine; }
+
+void installBalanceEngineOperations(IBalanceEngine* AEngine) { g_installedEngine = AEngine; }

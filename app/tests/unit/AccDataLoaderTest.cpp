@@ -2,6 +2,8 @@
 
 #include "common/AccInf.h"
 #include "common/RtlErrors.h"
+#include "ledger/BalanceEngineSetup.h"
+#include "ledger/LedgerError.h"
 
 #include "platform/firebird/Database.h"
 
@@ -31,6 +33,7 @@ public:
     {
         calls << QStringLiteral("Kessan[%1/%2](%3,%4,%5,%6)")
                      .arg(rows.length()).arg(keys.length()).arg(a1).arg(zei).arg(jigyo).arg(a0);
+        failIfAsked();
     }
     void pcReadSisanhyo(TBalanceRecArray& rows, TQSortArray& keys, const QString& c1, const QString& c2, int zei,
                         int bt, int paper, int a2, int haifu, int jigyo, int a0) override
@@ -38,6 +41,7 @@ public:
         calls << QStringLiteral("Sisanhyo[%1/%2](%3,%4,%5,%6,%7,%8,%9,%10,%11)")
                      .arg(rows.length()).arg(keys.length()).arg(c1, c2).arg(zei).arg(bt).arg(paper).arg(a2).arg(haifu)
                      .arg(jigyo).arg(a0);
+        failIfAsked();
     }
     void pcReadZandaka(TBalanceRecArray& rows, TQSortArray& keys, const QString& c1, const QString& c2, int zei, int bt,
                        int paper, int haifu, int jigyo, int a1, int a2, int a0) override
@@ -48,12 +52,23 @@ public:
     }
 
     QStringList calls;
+    // The readings fail as a trial balance does after a database error it has shown.
+    bool failReadings = false;
+
+private:
+    void failIfAsked()
+    {
+        if (failReadings)
+            throw ELedgerError(QStringLiteral("reading the trial balance"), QStringLiteral("database error"), true);
+    }
 };
 
 // The loader with the protected fields a descendant sets, each given its own value.
 class Loader : public TZaimuDataLoad {
 public:
     explicit Loader(fb::Database& db) : TZaimuDataLoad(db, g_engine) {}
+    // A loader given no engine: it reads through the one installed at start-up.
+    Loader(fb::Database& db, std::nullptr_t) : TZaimuDataLoad(db, nullptr) {}
     void setKinds()
     {
         FSCODE = QStringLiteral("S1");
@@ -163,8 +178,38 @@ TEST_F(AccDataLoaderTest, PeriodOutsideTheYearIsARangeError)
     EXPECT_TRUE(engine.calls.isEmpty());
 }
 
+TEST_F(AccDataLoaderTest, AFailedTrialBalancePassesOnBeforeAnyPeriodCalculation)
+{
+    for (bool financialStatements : {false, true}) {
+        SCOPED_TRACE(financialStatements);
+        RecordingEngine engine;
+        engine.failReadings = true;
+        Loader l(db);
+        l.setKinds();
+        if (financialStatements)
+            EXPECT_THROW(l.ReadKessansyo(), ELedgerError);
+        else
+            EXPECT_THROW(l.ReadSisanhyo(), ELedgerError);
+        ASSERT_EQ(engine.calls.size(), 1);
+        EXPECT_FALSE(engine.calls.at(0).startsWith(QStringLiteral("CalcPeriods")));
+    }
+}
+
+TEST_F(AccDataLoaderTest, ALoaderGivenNoEngineReadsThroughTheInstalledOne)
+{
+    RecordingEngine engine;
+    installBalanceEngineOperations(&engine);
+    Loader l(db, nullptr);
+    l.setKinds();
+    l.ReadSisanhyo();
+    installBalanceEngineOperations(nullptr);
+    EXPECT_EQ(engine.calls, (QStringList{QStringLiteral("Sisanhyo[500/500](S1,B1,3,4,5,2,6,7,0)"),
+                                         QStringLiteral("CalcPeriods[500](8,0,1,16,7)")}));
+}
+
 TEST_F(AccDataLoaderTest, WithoutTheLedgersEngineTheReadingsAreNotAvailableYet)
 {
+    installBalanceEngineOperations(nullptr);
     Loader l(db);
     EXPECT_THROW(l.ReadSisanhyo(), EBalanceEngineUnavailable);
     EXPECT_THROW(l.ReadKessansyo(), EBalanceEngineUnavailable);
