@@ -122,6 +122,28 @@ protected:
         profile(QStringLiteral(u"財団社団"), QStringLiteral(u"財団"));
     }
 
+    // A few total lines of the medical statement, for every division: 10 "1900" current
+    // assets, 11 "1990" assets, 24 "3900" liabilities and net assets, 26 "4300" medical
+    // revenue, and the sign-worded 42 "6950" medical profit and 48 "9280" profit of the year.
+    void addStatementLines()
+    {
+        struct Line {
+            int row;
+            const char *code, *plus, *minus;
+            int modify;
+        } lines[] = {
+            {10, "1900", "流動資産合計", "", 0},     {11, "1990", "資産合計", "", 0},
+            {24, "3900", "負債純資産合計", "", 0},   {26, "4300", "医業収益合計", "", 0},
+            {42, "6950", "医業利益", "医業損失", 1}, {48, "9280", "当期純利益", "当期純損失", 1},
+        };
+        for (const Line& l : lines)
+            exec(QStringLiteral("INSERT INTO ACCTOTALNAME (ARRAYNUM, KGROUP, PLUSNAME, MINUSNAME, MODIFY, KESKUBUN, "
+                                "DH_JIGYOU) VALUES (%1, '%2', '%3', '%4', %5, 0, 31)")
+                     .arg(l.row)
+                     .arg(QLatin1String(l.code), QString::fromUtf8(l.plus), QString::fromUtf8(l.minus))
+                     .arg(l.modify));
+    }
+
     void account(const char* code, const char* user, const char* m1, const char* r1, const char* m3, const char* name,
                  const char* bp, int dac, int a4, int a3, int ks)
     {

@@ -1,7 +1,7 @@
 // The hand-worked medical ledger (MedicalLedger.h) read through the real procedures for the
 // whole corporation and turned into statement figures by the medical period calculation.
-// Every figure below is worked out by hand from the ledger's rows; the data set gets these
-// total lines (all divisions):
+// Every figure below is worked out by hand from the ledger's rows and the total lines of
+// MedicalLedger::addStatementLines:
 //
 //   row  code  line                           collects
 //   10   1900  current assets                 K111, K131
@@ -37,24 +37,7 @@ protected:
         MedicalLedger::SetUp();
         if (HasFatalFailure())
             return;
-        struct Line {
-            int row;
-            const char *code, *plus, *minus;
-            int modify;
-        } lines[] = {
-            {10, "1900", "流動資産合計", "", 0},
-            {11, "1990", "資産合計", "", 0},
-            {24, "3900", "負債純資産合計", "", 0},
-            {26, "4300", "医業収益合計", "", 0},
-            {42, "6950", "医業利益", "医業損失", 1},
-            {48, "9280", "当期純利益", "当期純損失", 1},
-        };
-        for (const Line& l : lines)
-            exec(QStringLiteral("INSERT INTO ACCTOTALNAME (ARRAYNUM, KGROUP, PLUSNAME, MINUSNAME, MODIFY, KESKUBUN, "
-                                "DH_JIGYOU) VALUES (%1, '%2', '%3', '%4', %5, 0, 31)")
-                     .arg(l.row)
-                     .arg(QLatin1String(l.code), QString::fromUtf8(l.plus), QString::fromUtf8(l.minus))
-                     .arg(l.modify));
+        addStatementLines();
         AccInf.KISHU = QDate(2024, 4, 1);
         AccInf.KIMATU = QDate(2025, 3, 31);
         AccInf.SIME = 99;
