@@ -7,7 +7,7 @@
 //             year 1 S1/10 opening 800, p1 100 (90), p16 5        (from HandLedger)
 //             year 2 S1/10 opening 700, p1 50, p8 40
 //             year 1 S2/20 opening 400, p2 30; S1/00 200, p1 60; S2/00 100, p3 10; S2/10 0
-//             ratio records of year 1: S1/10 33.33 %, S2/20 66.67 %, S2/10 50 %
+//             ratio records of year 1: S1/10 33.33 %, S2/20 66.67 %, S2/10 50 %, S1/00 25 %
 //   K131 H01  year 1 S1/10 opening 1000, p1 100, p8 40
 //        H02  year 1 S2/20 opening 500
 //        ' '  year 1 S1/10 opening 30 (the row has lines for H01 and H02 only)
@@ -63,6 +63,7 @@ protected:
         past(1, "S1", "K111", " ", "10", ratios("33.33"));
         past(1, "S2", "K111", " ", "20", ratios("66.67"));
         past(1, "S2", "K111", " ", "10", ratios("50"));
+        past(1, "S1", "K111", " ", "00", ratios("25"));
         past(1, "S1", "K131", "H01", "10",
              "KISHU = 1000, KOMIZAN_1 = 100, NUKIZAN_1 = 100, KOMIZAN_8 = 40, NUKIZAN_8 = 40");
         past(1, "S2", "K131", "H02", "20", "KISHU = 500");
@@ -365,6 +366,18 @@ TEST_F(ZandakaDirectTest, EveryProcedureScopeGivesWhatTheDirectReadingGives)
           {51, -1, "EZANDAKA[-15]", 119},
           {51, -1, "TZANDAKA[0]", 990},
           {55, -1, "PROJISSEKI[1]", 1100}}},
+        {"the common department of S1 keeps its share",
+         scope(0, 0, "S1", 1, "00", 1),
+         "SELECT * FROM SP_KANENDO_BUMON_ZANDAKA(0, 'S1', '00', 1)",
+         "SELECT * FROM SP_YOSAN_BUMON(0, 'S1', '00', 1)",
+         {},
+         {{51, -1, "KAISIZAN_A[1]", 50}, {51, -1, "EZANDAKA[-15]", 15}, {55, -1, "PROJISSEKI[1]", 330}}},
+        {"a branch group without members reads nothing",
+         scope(0, 0, "XX", 0, ""),
+         "SELECT * FROM SP_KANENDO_GROUPZANDAKA(0, 'XX')",
+         "SELECT * FROM SP_YOSAN_GROUP(0, 'XX')",
+         {},
+         {{51, -1, "KAISIZAN_A[1]", 0}, {52, -1, "KAISIZAN_A[1]", 0}, {55, -1, "YOSAN[1]", 0}}},
         {"department 20 of S2",
          scope(0, 0, "S2", 1, "20"),
          "SELECT * FROM SP_KANENDO_BUMON_ZANDAKA(0, 'S2', '20', 0)",
@@ -480,6 +493,22 @@ TEST_F(ZandakaDirectTest, AllocationOverTwoBranchesAndTwoDepartmentsCountsNoPast
     EXPECT_EQ(rows[55].YOSAN[1], zu(1500));
     EXPECT_EQ(rows[55].PROJISSEKI[1], zu(1100));
     EXPECT_EQ(rows[55].PROJISSEKI[2], zu(550));
+}
+
+TEST_F(ZandakaDirectTest, WithEntriesFromTheFirstMonthTheCurrentYearGivesOpeningsOnly)
+{
+    // No current period lies before the entries, and the opening the rows hold is kept.
+    AccInf.KAISINO = 1;
+    buildRows(rows, 0);
+    rows[51].TOUKI_KISHU = zu(5);
+    pcReadZandakaDirect(rows, keys, scope(0, 0, "", 1, ""));
+    EXPECT_EQ(rows[51].KAISIZAN_A[0], zu(900));
+    EXPECT_EQ(rows[51].TOUKI_KISHU, zu(905));
+    for (int k = 1; k <= 4; ++k) {
+        EXPECT_EQ(rows[51].EZANDAKA[k], zu(0)) << k;
+        EXPECT_EQ(rows[51].TZANDAKA[k], zu(0)) << k;
+    }
+    EXPECT_EQ(rows[51].TZANDAKA[0], zu(1705));
 }
 
 TEST_F(ZandakaDirectTest, ASubAccountWithoutALineCountsOnTheAccountRow)
