@@ -567,6 +567,51 @@ TEST_F(ZandakaDirectTest, ASixMonthPreviousYearEndsInItsLastPeriodOnRowsAndLines
     query->close();
 }
 
+TEST_F(ZandakaDirectTest, AYearOrPeriodOutOfRangeStopsBothPathsNamingTheAccount)
+{
+    struct Case {
+        const char* name;
+        const char* insert;
+        const char* undo;
+        const char* procedure;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"year 3", "INSERT INTO KAKOZAN (NENDO, SCODE, KCODE, HCODE, BCODE) VALUES (3, 'S1', 'K111', ' ', '10')",
+         "DELETE FROM KAKOZAN WHERE NENDO = 3", "SELECT * FROM SP_KANENDO_ZANDAKA(0, '')", "year 3 outside 0..2"},
+        {"period 17", "INSERT INTO KAMOKU_MS (SCODE, KCODE, HCODE, BCODE, MNUM) VALUES ('S1', 'K410', ' ', '10', 17)",
+         "DELETE FROM KAMOKU_MS WHERE MNUM = 17", "SELECT * FROM SP_YOSAN(0, '')", "period 17 outside 1..16"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QString::fromLatin1(c.insert));
+        if (DM->IBTransactionDATSS.inTransaction())
+            DM->IBTransactionDATSS.commit();
+        buildRows(rows, 0);
+        try {
+            pcReadZandakaDirect(rows, keys, scope(0, 0, "", 1, ""));
+            ADD_FAILURE() << "no error";
+        } catch (const ELedgerError& e) {
+            EXPECT_EQ(e.detail().toStdString(), c.detail);
+            EXPECT_TRUE(e.context().contains(QStringLiteral("K1")) || e.context().contains(QStringLiteral("K4")))
+                << e.context().toStdString();
+        }
+        query->close();
+        query->setSql(QString::fromLatin1(c.procedure));
+        EXPECT_THROW(
+            {
+                query->open();
+                while (!query->eof())
+                    query->next();
+            },
+            fb::Error);
+        query->close();
+        exec(QString::fromLatin1(c.undo));
+        if (DM->IBTransactionDATSS.inTransaction())
+            DM->IBTransactionDATSS.commit();
+    }
+}
+
 TEST_F(ZandakaDirectTest, BadSettingsAreRefusedBeforeAnyRead)
 {
     struct Case {
