@@ -5,12 +5,12 @@
 #include "common/DatabaseSeams.h"
 #include "common/Periods.h"
 #include "common/QueryFactory.h"
-#include "common/TextColumns.h"
 #include "ledger/KikanLinesMedical.h"
 #include "ledger/LedgerError.h"
 #include "ledger/MedicalLookups.h"
 #include "ledger/MedicalReading.h"
 #include "ledger/SisanhyoMedical.h"
+#include "ledger/ZandakaDirect.h"
 #include "ledger/ZandakaRowsMedical.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
@@ -24,15 +24,9 @@ namespace {
 
 const QString kZandakaContext = QStringLiteral("medical balance reading");
 
-void directReaderNotAvailable(rtl::DynArray<TBALANCE>&, rtl::DynArray<TQSORT>&, TCalcSisanhyoSettingRec)
-{
-    throw ELedgerError(kZandakaContext + QStringLiteral(", balance type 6"),
-                       QStringLiteral("the direct balance reading is not available yet"));
-}
-
 TZandakaDirectReader& zandakaDirectReader()
 {
-    static TZandakaDirectReader reader = directReaderNotAvailable;
+    static TZandakaDirectReader reader = pcReadZandakaDirect;
     return reader;
 }
 
@@ -119,6 +113,19 @@ TZandakaStatements zandakaStatementsMedical(int ALayoutKbn, int ABalanceType, bo
         }
     default: return {};
     }
+}
+
+// A department code counts when something is left after blanks and control characters are
+// removed at both ends.
+bool zandakaDepartmentGiven(const QString& ACode)
+{
+    qsizetype first = 0, last = ACode.size();
+    const auto blank = [](QChar c) { return c.unicode() <= 0x20 || c.unicode() == 0x3000; };
+    while (first < last && blank(ACode.at(first)))
+        ++first;
+    while (last > first && blank(ACode.at(last - 1)))
+        --last;
+    return first < last;
 }
 
 bool zandakaNamesParam(const QString& sql, const char* param)
@@ -226,7 +233,7 @@ void zandakaReadStatements(TMedicalZandakaReading& R, TZandakaArguments& a, rtl:
     }
 
     // 7, 8. The past-year balances and the budgets.
-    const TZandakaStatements st = zandakaStatementsMedical(a.LayoutKbn, a.BalanceType, fnTrimWide(a.BCODE).isEmpty());
+    const TZandakaStatements st = zandakaStatementsMedical(a.LayoutKbn, a.BalanceType, !zandakaDepartmentGiven(a.BCODE));
     if (st.Balance.isEmpty())
         return;
     QStringList departments;
@@ -249,7 +256,7 @@ void zandakaReadStatements(TMedicalZandakaReading& R, TZandakaArguments& a, rtl:
 TZandakaDirectReader installZandakaDirectReaderMedical(TZandakaDirectReader AReader)
 {
     TZandakaDirectReader previous = zandakaDirectReader();
-    zandakaDirectReader() = AReader ? std::move(AReader) : TZandakaDirectReader(directReaderNotAvailable);
+    zandakaDirectReader() = AReader ? std::move(AReader) : TZandakaDirectReader(pcReadZandakaDirect);
     return previous;
 }
 
@@ -257,7 +264,7 @@ void pcOpeningTotalsMedical(rtl::DynArray<TBALANCE>& Rows)
 {
     checkLedgerRange(Rows.high(), 24, Rows.high(), QStringLiteral("last row"),
                      QStringLiteral("medical opening totals"));
-    const auto apply = [&Rows](auto&& v) {
+    const auto apply = [](auto&& v) {
         v(2) = v(2) + v(1);
         v(5) = v(2) + v(3) + v(4);
         v(9) = v(6) + v(7) + v(8);

@@ -104,16 +104,26 @@ AS
     DECLARE VARIABLE C16 NUMERIC(18,4);
     DECLARE VARIABLE CK NUMERIC(18,4);
     DECLARE VARIABLE SHARE INTEGER;
+    DECLARE VARIABLE XH INTEGER;
+    DECLARE VARIABLE XS INTEGER;
+    DECLARE VARIABLE XG INTEGER;
+    DECLARE VARIABLE XB INTEGER;
 BEGIN
-    SHARE = IIF(HAIBUN = 1 AND COALESCE(TRIM(FB), '') <> '', 1, 0);
+    /* Which restrictions apply: typed flags keep the dynamic statements' parameters typed by
+       their columns. */
+    XH = IIF(SUBACCOUNT IS NULL, 0, 1);
+    XS = IIF(COALESCE(TRIM(FS), '') <> '', 1, 0);
+    XG = IIF(COALESCE(TRIM(FG), '') <> '', 1, 0);
+    XB = IIF(COALESCE(TRIM(FB), '') <> '', 1, 0);
+    SHARE = IIF(HAIBUN = 1 AND XB = 1, 1, 0);
     FOR EXECUTE STATEMENT ('SELECT K.NENDO, SUM(K.KISHU), SUM(IIF(:T = 0, K.KOMIZAN_1, K.NUKIZAN_1)), SUM(IIF(:T = 0, K.KOMIZAN_2, K.NUKIZAN_2)), SUM(IIF(:T = 0, K.KOMIZAN_3, K.NUKIZAN_3)), SUM(IIF(:T = 0, K.KOMIZAN_4, K.NUKIZAN_4)), SUM(IIF(:T = 0, K.KOMIZAN_5, K.NUKIZAN_5)), SUM(IIF(:T = 0, K.KOMIZAN_6, K.NUKIZAN_6)), SUM(IIF(:T = 0, K.KOMIZAN_7, K.NUKIZAN_7)), SUM(IIF(:T = 0, K.KOMIZAN_8, K.NUKIZAN_8)), SUM(IIF(:T = 0, K.KOMIZAN_9, K.NUKIZAN_9)), SUM(IIF(:T = 0, K.KOMIZAN_10, K.NUKIZAN_10)), SUM(IIF(:T = 0, K.KOMIZAN_11, K.NUKIZAN_11)), SUM(IIF(:T = 0, K.KOMIZAN_12, K.NUKIZAN_12)), SUM(IIF(:T = 0, K.KOMIZAN_13, K.NUKIZAN_13)), SUM(IIF(:T = 0, K.KOMIZAN_14, K.NUKIZAN_14)), SUM(IIF(:T = 0, K.KOMIZAN_15, K.NUKIZAN_15)), SUM(IIF(:T = 0, K.KOMIZAN_16, K.NUKIZAN_16))
                 FROM KAKOZAN K
-                WHERE K.KCODE = :K AND (:H IS NULL OR K.HCODE = :H)
-                  AND (COALESCE(TRIM(:FS), '''') = '''' OR K.SCODE = :FS)
-                  AND (COALESCE(TRIM(:FG), '''') = '''' OR K.SCODE IN (SELECT GB.SCODE FROM SISANHYO_BRANCHES GB))
-                  AND (COALESCE(TRIM(:FB), '''') = '''' OR K.BCODE = :FB)
+                WHERE K.KCODE = :K AND (:XH = 0 OR K.HCODE = :H)
+                  AND (:XS = 0 OR K.SCODE = :FS)
+                  AND (:XG = 0 OR K.SCODE IN (SELECT GB.SCODE FROM SISANHYO_BRANCHES GB))
+                  AND (:XB = 0 OR K.BCODE = :FB)
                 GROUP BY K.NENDO ORDER BY K.NENDO')
-        (T := TAX, K := ACCOUNT, H := SUBACCOUNT, FS := FS, FG := FG, FB := FB)
+        (T := TAX, K := ACCOUNT, XH := XH, H := SUBACCOUNT, XS := XS, FS := FS, XG := XG, XB := XB, FB := FB)
         INTO :NENDO, :KISHU, :ZAN01, :ZAN02, :ZAN03, :ZAN04, :ZAN05, :ZAN06, :ZAN07, :ZAN08, :ZAN09, :ZAN10, :ZAN11, :ZAN12, :ZAN13, :ZAN14, :ZAN15, :ZAN16
     DO
     BEGIN
@@ -138,14 +148,14 @@ BEGIN
             FOR EXECUTE STATEMENT ('SELECT K.HAIBUN_1 * 0.01, K.HAIBUN_2 * 0.01, K.HAIBUN_3 * 0.01, K.HAIBUN_4 * 0.01, K.HAIBUN_5 * 0.01, K.HAIBUN_6 * 0.01, K.HAIBUN_7 * 0.01, K.HAIBUN_8 * 0.01, K.HAIBUN_9 * 0.01, K.HAIBUN_10 * 0.01, K.HAIBUN_11 * 0.01, K.HAIBUN_12 * 0.01, K.HAIBUN_13 * 0.01, K.HAIBUN_14 * 0.01, K.HAIBUN_15 * 0.01, K.HAIBUN_16 * 0.01
                 FROM KAKOZAN K
                 WHERE K.NENDO = :N AND K.KCODE = :K AND K.HCODE = '' ''
-                  AND (COALESCE(TRIM(:FS), '''') = '''' OR K.SCODE = :FS)
-                  AND (COALESCE(TRIM(:FG), '''') = '''' OR K.SCODE IN (SELECT GB.SCODE FROM SISANHYO_BRANCHES GB))
-                  AND (COALESCE(TRIM(:FB), '''') = '''' OR K.BCODE = :FB)
+                  AND (:XS = 0 OR K.SCODE = :FS)
+                  AND (:XG = 0 OR K.SCODE IN (SELECT GB.SCODE FROM SISANHYO_BRANCHES GB))
+                  AND (:XB = 0 OR K.BCODE = :FB)
                 ORDER BY K.NENDO')
-                (N := NENDO, K := ACCOUNT, FS := FS, FG := FG, FB := FB)
+                (N := NENDO, K := ACCOUNT, XS := XS, FS := FS, XG := XG, XB := XB, FB := FB)
                 INTO :R01, :R02, :R03, :R04, :R05, :R06, :R07, :R08, :R09, :R10, :R11, :R12, :R13, :R14, :R15, :R16
             DO
-                SHARE = 1;
+                SHARE = 1; /* the last ratio record's ratios stay */
             IF (FB = '00') THEN
             BEGIN
                 KISHU = F_HAIBUN_WEIGHT(KISHU, R01);
@@ -170,11 +180,11 @@ BEGIN
             BEGIN
                 EXECUTE STATEMENT ('SELECT SUM(K.KISHU), SUM(IIF(:T = 0, K.KOMIZAN_1, K.NUKIZAN_1)), SUM(IIF(:T = 0, K.KOMIZAN_2, K.NUKIZAN_2)), SUM(IIF(:T = 0, K.KOMIZAN_3, K.NUKIZAN_3)), SUM(IIF(:T = 0, K.KOMIZAN_4, K.NUKIZAN_4)), SUM(IIF(:T = 0, K.KOMIZAN_5, K.NUKIZAN_5)), SUM(IIF(:T = 0, K.KOMIZAN_6, K.NUKIZAN_6)), SUM(IIF(:T = 0, K.KOMIZAN_7, K.NUKIZAN_7)), SUM(IIF(:T = 0, K.KOMIZAN_8, K.NUKIZAN_8)), SUM(IIF(:T = 0, K.KOMIZAN_9, K.NUKIZAN_9)), SUM(IIF(:T = 0, K.KOMIZAN_10, K.NUKIZAN_10)), SUM(IIF(:T = 0, K.KOMIZAN_11, K.NUKIZAN_11)), SUM(IIF(:T = 0, K.KOMIZAN_12, K.NUKIZAN_12)), SUM(IIF(:T = 0, K.KOMIZAN_13, K.NUKIZAN_13)), SUM(IIF(:T = 0, K.KOMIZAN_14, K.NUKIZAN_14)), SUM(IIF(:T = 0, K.KOMIZAN_15, K.NUKIZAN_15)), SUM(IIF(:T = 0, K.KOMIZAN_16, K.NUKIZAN_16))
                     FROM KAKOZAN K
-                    WHERE K.NENDO = :N AND K.KCODE = :K AND (:H IS NULL OR K.HCODE = :H)
-                      AND (COALESCE(TRIM(:FS), '''') = '''' OR K.SCODE = :FS)
-                  AND (COALESCE(TRIM(:FG), '''') = '''' OR K.SCODE IN (SELECT GB.SCODE FROM SISANHYO_BRANCHES GB))
+                    WHERE K.NENDO = :N AND K.KCODE = :K AND (:XH = 0 OR K.HCODE = :H)
+                      AND (:XS = 0 OR K.SCODE = :FS)
+                  AND (:XG = 0 OR K.SCODE IN (SELECT GB.SCODE FROM SISANHYO_BRANCHES GB))
                       AND K.BCODE = ''00''')
-                    (T := TAX, N := NENDO, K := ACCOUNT, H := SUBACCOUNT, FS := FS, FG := FG)
+                    (T := TAX, N := NENDO, K := ACCOUNT, XH := XH, H := SUBACCOUNT, XS := XS, FS := FS, XG := XG)
                     INTO :CK, :C01, :C02, :C03, :C04, :C05, :C06, :C07, :C08, :C09, :C10, :C11, :C12, :C13, :C14, :C15, :C16;
                 KISHU = KISHU + F_HAIBUN_WEIGHT(COALESCE(CK, 0), R01);
                 ZAN01 = ZAN01 + F_HAIBUN_WEIGHT(COALESCE(C01, 0), R01);

@@ -13,7 +13,7 @@
 
 namespace {
 
-Currency money(double v) { return Currency::fromDouble(v); }
+Currency readingMoney(double v) { return Currency::fromDouble(v); }
 
 class ZandakaMedicalTest : public ZandakaMedicalFixture {
 protected:
@@ -150,7 +150,8 @@ TEST_F(ZandakaMedicalTest, TheCarriedForwardTaxKindComesFromTheDataSetAndOnly0Or
     const Case cases[] = {{1, 0, "0"}, {1, 1, "1"}, {1, 2, nullptr}, {1, -1, nullptr}, {0, 2, "1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "ZenkiZeiAtukai " << c.zenki << " KURIKOSI1 " << c.kurikosi);
-        exec(QStringLiteral("UPDATE ACCDEF1 SET KURIKOSI1 = %1 WHERE REC = 1").arg(c.kurikosi));
+        exec(QStringLiteral("UPDATE OR INSERT INTO ACCDEF1 (REC, KURIKOSI1) VALUES (1, %1) MATCHING (REC)")
+                 .arg(c.kurikosi));
         freshSnapshot();
         clearCalls();
         if (c.tax) {
@@ -170,7 +171,7 @@ TEST_F(ZandakaMedicalTest, TheCarriedForwardTaxKindComesFromTheDataSetAndOnly0Or
 
 TEST_F(ZandakaMedicalTest, BalanceType6ReadsDirectlyWithItsOwnSettings)
 {
-    exec(QStringLiteral("UPDATE ACCDEF1 SET KURIKOSI1 = 0 WHERE REC = 1"));
+    exec(QStringLiteral("UPDATE OR INSERT INTO ACCDEF1 (REC, KURIKOSI1) VALUES (1, 0) MATCHING (REC)"));
     struct Case {
         int layout, zenki;
         int yousiki, zenkiPassed, tax;
@@ -223,16 +224,16 @@ TEST_F(ZandakaMedicalTest, TheSlotsTheProceduresSupplyAreClearedBeforeTheFirstMo
         const TBALANCE& r = rows[61];
         ASSERT_EQ(r.HOJOUTIWAKE.length(), 1);
         const THOJOUTIWAKE& h = r.HOJOUTIWAKE[0];
-        EXPECT_EQ(r.EZANDAKA[0], money(c.ez0));
-        EXPECT_EQ(r.TZANDAKA[0], money(c.ez0));
-        EXPECT_EQ(r.EZANDAKA[1], money(c.ez1));
-        EXPECT_EQ(r.TZANDAKA[1], money(c.tz1));
-        EXPECT_EQ(r.TZANDAKA[4], money(c.tz4));
-        EXPECT_EQ(r.EZANDAKA[5], money(c.ez5));
-        EXPECT_EQ(r.TZANDAKA[5], money(112));
-        EXPECT_EQ(h.EZANDAKA[0], money(c.lineEz0));
-        EXPECT_EQ(h.TZANDAKA[1], money(c.lineTz1));
-        EXPECT_EQ(h.TZANDAKA[5], money(c.lineTz5));
+        EXPECT_EQ(r.EZANDAKA[0], readingMoney(c.ez0));
+        EXPECT_EQ(r.TZANDAKA[0], readingMoney(c.ez0));
+        EXPECT_EQ(r.EZANDAKA[1], readingMoney(c.ez1));
+        EXPECT_EQ(r.TZANDAKA[1], readingMoney(c.tz1));
+        EXPECT_EQ(r.TZANDAKA[4], readingMoney(c.tz4));
+        EXPECT_EQ(r.EZANDAKA[5], readingMoney(c.ez5));
+        EXPECT_EQ(r.TZANDAKA[5], readingMoney(112));
+        EXPECT_EQ(h.EZANDAKA[0], readingMoney(c.lineEz0));
+        EXPECT_EQ(h.TZANDAKA[1], readingMoney(c.lineTz1));
+        EXPECT_EQ(h.TZANDAKA[5], readingMoney(c.lineTz5));
     }
 }
 
@@ -260,11 +261,11 @@ TEST_F(ZandakaMedicalTest, ADepartmentGroupsOpeningsAddUp)
     readWith("F1", "G1", 4, 0, 0);
     ASSERT_EQ(zandakaCalls().size(), 4);
     const TBALANCE& r = rows[61];
-    EXPECT_EQ(r.TOUKI_KISHU, money(20)) << "both departments' current-year openings";
-    EXPECT_EQ(r.KAISIZAN_A[0], money(18 + 20)) << "the trial balance's and both departments'";
-    EXPECT_EQ(r.KAISIZAN_A[1], money(6));
-    EXPECT_EQ(r.TZANDAKA[1], money(22));
-    EXPECT_EQ(r.YOSAN[2], money(10));
+    EXPECT_EQ(r.TOUKI_KISHU, readingMoney(20)) << "both departments' current-year openings";
+    EXPECT_EQ(r.KAISIZAN_A[0], readingMoney(18 + 20)) << "the trial balance's and both departments'";
+    EXPECT_EQ(r.KAISIZAN_A[1], readingMoney(6));
+    EXPECT_EQ(r.TZANDAKA[1], readingMoney(22));
+    EXPECT_EQ(r.YOSAN[2], readingMoney(10));
 }
 
 TEST_F(ZandakaMedicalTest, AFailedTrialBalanceStopsTheReadingAtOnce)
@@ -293,14 +294,14 @@ TEST_F(ZandakaMedicalTest, AFailingStatementPassesOutAfterTheCommitWithoutTotals
     put("T_KANRESULT", QStringLiteral("SP_KANENDO_ZANDAKA"), 2, QStringLiteral("KCODE='K1'; NENDO=5; KISHU=10"));
     EXPECT_THROW(readWith("", "", 0, 0, 0), ELedgerError);
     EXPECT_FALSE(DM->IBTransactionDATSS.inTransaction()) << "committed";
-    EXPECT_EQ(rows[61].KAISIZAN_A[1], money(10)) << "what was read stays";
+    EXPECT_EQ(rows[61].KAISIZAN_A[1], readingMoney(10)) << "what was read stays";
     EXPECT_EQ(rows[3].KAISIZAN_A[1], Currency()) << "no totals";
     EXPECT_TRUE(messages.messages().empty()) << "the reading shows nothing of its own";
 
     exec(QStringLiteral("DELETE FROM T_KANRESULT WHERE SEQ = 2"));
     readWith("", "", 0, 0, 0);
-    EXPECT_EQ(rows[3].KAISIZAN_A[1], money(10)) << "the opening totals of the year before";
-    EXPECT_EQ(rows[3].TZANDAKA[-15], money(10)) << "the period lines of every slot";
+    EXPECT_EQ(rows[3].KAISIZAN_A[1], readingMoney(10)) << "the opening totals of the year before";
+    EXPECT_EQ(rows[3].TZANDAKA[-15], readingMoney(10)) << "the period lines of every slot";
 }
 
 } // namespace

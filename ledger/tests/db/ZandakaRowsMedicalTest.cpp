@@ -11,7 +11,7 @@
 
 namespace {
 
-Currency money(double v) { return Currency::fromDouble(v); }
+Currency rowsMoney(double v) { return Currency::fromDouble(v); }
 
 class ZandakaRowsMedicalTest : public ZandakaMedicalFixture {
 protected:
@@ -91,15 +91,15 @@ TEST_F(ZandakaRowsMedicalTest, TheCurrentYearFillsThePeriodsBeforeTheFirstMonthO
         SCOPED_TRACE(c.kaisino);
         prepareRows();
         AccInf.KAISINO = c.kaisino;
-        rows[62].TOUKI_KISHU = money(7);
+        rows[62].TOUKI_KISHU = rowsMoney(7);
         readKanendo("cur");
         const TBALANCE& r = rows[62];
-        EXPECT_EQ(r.TOUKI_KISHU, money(c.touki));
-        EXPECT_EQ(r.KAISIZAN_A[0], money(100));
-        EXPECT_EQ(r.EZANDAKA[1], money(c.ez1));
-        EXPECT_EQ(r.TZANDAKA[1], money(c.tz1));
-        EXPECT_EQ(r.TZANDAKA[4], money(c.tz4));
-        EXPECT_EQ(r.EZANDAKA[5], money(c.ez5));
+        EXPECT_EQ(r.TOUKI_KISHU, rowsMoney(c.touki));
+        EXPECT_EQ(r.KAISIZAN_A[0], rowsMoney(100));
+        EXPECT_EQ(r.EZANDAKA[1], rowsMoney(c.ez1));
+        EXPECT_EQ(r.TZANDAKA[1], rowsMoney(c.tz1));
+        EXPECT_EQ(r.TZANDAKA[4], rowsMoney(c.tz4));
+        EXPECT_EQ(r.EZANDAKA[5], rowsMoney(c.ez5));
     }
 }
 
@@ -116,24 +116,24 @@ TEST_F(ZandakaRowsMedicalTest, EarlierYearsFillTheirSlotsAndTheProfitCarriedForw
     readKanendo("past");
 
     const TBALANCE& p = rows[61];
-    EXPECT_EQ(p.EZANDAKA[-15], money(105)) << "opening and movement on the row";
-    EXPECT_EQ(p.TZANDAKA[-15], money(105));
-    EXPECT_EQ(p.EZANDAKA[0], money(2));
-    EXPECT_EQ(p.TZANDAKA[0], money(107));
-    EXPECT_EQ(line().EZANDAKA[-15], money(5)) << "the movement alone on the line";
-    EXPECT_EQ(line().TZANDAKA[-15], money(105));
-    EXPECT_EQ(line().KAISIZAN_A[1], money(100));
-    EXPECT_EQ(p.TZANDAKA[-32], money(3));
-    EXPECT_EQ(line().TZANDAKA[-32], money(3));
-    EXPECT_EQ(p.EZANDAKA[-31], money(3)) << "the year before's first slot too";
+    EXPECT_EQ(p.EZANDAKA[-15], rowsMoney(105)) << "opening and movement on the row";
+    EXPECT_EQ(p.TZANDAKA[-15], rowsMoney(105));
+    EXPECT_EQ(p.EZANDAKA[0], rowsMoney(2));
+    EXPECT_EQ(p.TZANDAKA[0], rowsMoney(107));
+    EXPECT_EQ(line().EZANDAKA[-15], rowsMoney(5)) << "the movement alone on the line";
+    EXPECT_EQ(line().TZANDAKA[-15], rowsMoney(105));
+    EXPECT_EQ(line().KAISIZAN_A[1], rowsMoney(100));
+    EXPECT_EQ(p.TZANDAKA[-32], rowsMoney(3));
+    EXPECT_EQ(line().TZANDAKA[-32], rowsMoney(3));
+    EXPECT_EQ(p.EZANDAKA[-31], rowsMoney(3)) << "the year before's first slot too";
 
     const TBALANCE& k = rows[62];
-    EXPECT_EQ(k.EZANDAKA[-15], money(1));
-    EXPECT_EQ(k.TZANDAKA[0], money(26)) << "opening plus sixteen movements";
-    EXPECT_EQ(k.KAISIZAN_A[1], money(10));
-    EXPECT_EQ(k.TZANDAKA[-32], money(20));
-    EXPECT_EQ(k.TZANDAKA[-31], money(21));
-    EXPECT_EQ(k.KAISIZAN_A[2], money(20));
+    EXPECT_EQ(k.EZANDAKA[-15], rowsMoney(1));
+    EXPECT_EQ(k.TZANDAKA[0], rowsMoney(26)) << "opening plus sixteen movements";
+    EXPECT_EQ(k.KAISIZAN_A[1], rowsMoney(10));
+    EXPECT_EQ(k.TZANDAKA[-32], rowsMoney(20));
+    EXPECT_EQ(k.TZANDAKA[-31], rowsMoney(21));
+    EXPECT_EQ(k.KAISIZAN_A[2], rowsMoney(20));
     EXPECT_EQ(k.EZANDAKA[1], Currency()) << "no current-year slot";
 }
 
@@ -147,13 +147,13 @@ TEST_F(ZandakaRowsMedicalTest, RecordsAddUpOnTheRowWhileTheLineKeepsTheLastOpeni
     put("T_KANRESULT", QStringLiteral("two"), 3, QStringLiteral("KCODE='9301'; HCODE='H9'; NENDO=0; KISHU=5"));
     put("T_KANRESULT", QStringLiteral("two"), 4, QStringLiteral("KCODE='ZZ'; HCODE='H1'; NENDO=1; KISHU=6"));
     readKanendo("two");
-    EXPECT_EQ(rows[61].TOUKI_KISHU, money(45));
-    EXPECT_EQ(rows[61].KAISIZAN_A[0], money(45));
-    EXPECT_EQ(line().TOUKI_KISHU, money(30));
-    EXPECT_EQ(line().KAISIZAN_A[0], money(30));
-    EXPECT_EQ(line().EZANDAKA[2], money(3)) << "movements add up on the line";
-    EXPECT_EQ(rows[61].EZANDAKA[1], money(45)) << "the profit carried forward shows each opening";
-    EXPECT_EQ(rows[0].KAISIZAN_A[1], money(6));
+    EXPECT_EQ(rows[61].TOUKI_KISHU, rowsMoney(45));
+    EXPECT_EQ(rows[61].KAISIZAN_A[0], rowsMoney(45));
+    EXPECT_EQ(line().TOUKI_KISHU, rowsMoney(30));
+    EXPECT_EQ(line().KAISIZAN_A[0], rowsMoney(30));
+    EXPECT_EQ(line().EZANDAKA[2], rowsMoney(3)) << "movements add up on the line";
+    EXPECT_EQ(rows[61].EZANDAKA[1], rowsMoney(45)) << "the profit carried forward shows each opening";
+    EXPECT_EQ(rows[0].KAISIZAN_A[1], rowsMoney(6));
 }
 
 TEST_F(ZandakaRowsMedicalTest, AYearOutsideTheThreeIsARangeErrorBeforeAnythingOfItIsAdded)
@@ -167,7 +167,7 @@ TEST_F(ZandakaRowsMedicalTest, AYearOutsideTheThreeIsARangeErrorBeforeAnythingOf
         freshSnapshot();
         rows[62].KAISIZAN_A[1] = Currency();
         EXPECT_THROW(readKanendo("bad"), ELedgerError);
-        EXPECT_EQ(rows[62].KAISIZAN_A[1], money(10)) << "the record before stays";
+        EXPECT_EQ(rows[62].KAISIZAN_A[1], rowsMoney(10)) << "the record before stays";
         EXPECT_EQ(rows[62].TOUKI_KISHU, Currency());
         EXPECT_EQ(rows[62].KAISIZAN_A[0], Currency());
     }
@@ -187,7 +187,7 @@ TEST_F(ZandakaRowsMedicalTest, AShortEarlierYearEndsInItsClosingSlot)
     };
     const Case cases[] = {
         {QDate(2025, 4, 1), QDate(2024, 4, 1), 0, 0},
-        {QDate(2025, 10, 1), QDate(2024, 10, 1), -8, -24}, // two six-month years
+        {QDate(2025, 10, 1), QDate(2025, 4, 1), -8, -24},  // two six-month years
         {QDate(2025, 10, 1), QDate(), -8, 0},              // the year before taken as twelve months back
         {QDate(), QDate(2024, 10, 1), 0, -24},             // the previous year twelve months back
     };
@@ -203,10 +203,10 @@ TEST_F(ZandakaRowsMedicalTest, AShortEarlierYearEndsInItsClosingSlot)
             // Full sums: slot s of the year holds 1 + ... + (s - firstSlot + 1).
             const auto full = [&](int s) {
                 const int n = s - firstSlot + 1;
-                return money(n * (n + 1) / 2.0);
+                return rowsMoney(n * (n + 1) / 2.0);
             };
             if (cut == 0) {
-                EXPECT_EQ(r.EZANDAKA[closing], money(16));
+                EXPECT_EQ(r.EZANDAKA[closing], rowsMoney(16));
                 EXPECT_EQ(r.TZANDAKA[closing - 1], full(closing - 1));
                 continue;
             }
@@ -223,18 +223,18 @@ TEST_F(ZandakaRowsMedicalTest, AShortEarlierYearEndsInItsClosingSlot)
 TEST_F(ZandakaRowsMedicalTest, TheOpeningsAreClearedOncePerReadingSoItsStatementsAddUp)
 {
     put("T_KANRESULT", QStringLiteral("dep"), 1, QStringLiteral("KCODE='K2'; NENDO=0; KISHU=10"));
-    rows[62].TOUKI_KISHU = money(500);
+    rows[62].TOUKI_KISHU = rowsMoney(500);
     place("T_KANRESULT", "dep");
     TMedicalZandakaReading R = context();
     pcReadKanendoRowsMedical(R);
     place("T_KANRESULT", "dep");
     pcReadKanendoRowsMedical(R);
-    EXPECT_EQ(rows[62].TOUKI_KISHU, money(20)) << "two departments' openings";
+    EXPECT_EQ(rows[62].TOUKI_KISHU, rowsMoney(20)) << "two departments' openings";
 
     TMedicalZandakaReading next = context();
     place("T_KANRESULT", "dep");
     pcReadKanendoRowsMedical(next);
-    EXPECT_EQ(rows[62].TOUKI_KISHU, money(10)) << "a new reading starts afresh";
+    EXPECT_EQ(rows[62].TOUKI_KISHU, rowsMoney(10)) << "a new reading starts afresh";
 }
 
 TEST_F(ZandakaRowsMedicalTest, AClosingPeriodsActualJoinsItsMonthOnlyWhileThatIsNotRewritten)
@@ -254,9 +254,9 @@ TEST_F(ZandakaRowsMedicalTest, AClosingPeriodsActualJoinsItsMonthOnlyWhileThatIs
         freshSnapshot();
         prepareRows();
         readYosan("act");
-        EXPECT_EQ(rows[62].PROJISSEKI[3], money(c.slot3));
+        EXPECT_EQ(rows[62].PROJISSEKI[3], rowsMoney(c.slot3));
         EXPECT_EQ(rows[62].PROJISSEKIKBN[3], c.kindOf3);
-        EXPECT_EQ(rows[62].PROJISSEKI[15], money(10)) << "period 16 joins period 15";
+        EXPECT_EQ(rows[62].PROJISSEKI[15], rowsMoney(10)) << "period 16 joins period 15";
     }
 }
 
@@ -268,16 +268,16 @@ TEST_F(ZandakaRowsMedicalTest, TwoBudgetRecordsOnOneLineKeepTheLastBudgetAndAddT
         QStringLiteral("KCODE='9301'; HCODE='H1'; YOSAN01=20; YOSAN201=2; YOSAN315=8; JISSEKI01=6; JKUBUN01=1"));
     readYosan("two");
     const TBALANCE& r = rows[61];
-    EXPECT_EQ(line().YOSAN[1], money(20));
-    EXPECT_EQ(line().PROYOSAN[0][1], money(30));
-    EXPECT_EQ(line().PROYOSAN[1][1], money(3));
-    EXPECT_EQ(line().PROYOSAN[2][15], money(12));
-    EXPECT_EQ(line().PROJISSEKI[1], money(11));
+    EXPECT_EQ(line().YOSAN[1], rowsMoney(20));
+    EXPECT_EQ(line().PROYOSAN[0][1], rowsMoney(30));
+    EXPECT_EQ(line().PROYOSAN[1][1], rowsMoney(3));
+    EXPECT_EQ(line().PROYOSAN[2][15], rowsMoney(12));
+    EXPECT_EQ(line().PROJISSEKI[1], rowsMoney(11));
     EXPECT_EQ(line().PROJISSEKIKBN[1], 2);
-    EXPECT_EQ(r.YOSAN[1], money(30));
-    EXPECT_EQ(r.PROYOSAN[0][1], money(30));
-    EXPECT_EQ(r.PROYOSAN[1][1], money(3));
-    EXPECT_EQ(r.PROJISSEKI[1], money(11));
+    EXPECT_EQ(r.YOSAN[1], rowsMoney(30));
+    EXPECT_EQ(r.PROYOSAN[0][1], rowsMoney(30));
+    EXPECT_EQ(r.PROYOSAN[1][1], rowsMoney(3));
+    EXPECT_EQ(r.PROJISSEKI[1], rowsMoney(11));
 }
 
 TEST_F(ZandakaRowsMedicalTest, OtherLayoutsFindFormLinesAndReadTheBudgetsAlone)
@@ -299,11 +299,11 @@ TEST_F(ZandakaRowsMedicalTest, OtherLayoutsFindFormLinesAndReadTheBudgetsAlone)
         prepareRows();
         // A result set of the budget columns alone is enough.
         readYosan("form", 1, c.jigyo, budgets.join(QStringLiteral(", ")));
-        EXPECT_EQ(rows[62].YOSAN[2], money(c.k2));
-        EXPECT_EQ(rows[0].YOSAN[2], money(c.row0));
+        EXPECT_EQ(rows[62].YOSAN[2], rowsMoney(c.k2));
+        EXPECT_EQ(rows[0].YOSAN[2], rowsMoney(c.row0));
         EXPECT_EQ(rows[62].PROYOSAN[1][2], Currency());
         readKanendo("form", 1, c.jigyo);
-        EXPECT_EQ((c.k2 == 11 ? rows[62] : rows[0]).KAISIZAN_A[1], money(4));
+        EXPECT_EQ((c.k2 == 11 ? rows[62] : rows[0]).KAISIZAN_A[1], rowsMoney(4));
     }
 }
 

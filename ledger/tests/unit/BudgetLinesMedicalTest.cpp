@@ -15,7 +15,7 @@
 
 namespace {
 
-Currency money(double v) { return Currency::fromDouble(v); }
+Currency budgetMoney(double v) { return Currency::fromDouble(v); }
 
 class BudgetLinesMedicalTest : public ::testing::Test {
 protected:
@@ -29,10 +29,10 @@ protected:
         TBALANCE& a = rows[r];
         a.KAMOKU.GROUPM1 = QString::fromLatin1(m1);
         a.KAMOKU.DAC = dac;
-        a.YOSAN[period] = money(v);
+        a.YOSAN[period] = budgetMoney(v);
         for (int s = 0; s < 3; ++s)
-            a.PROYOSAN[s][period] = money(v * (s + 2));
-        a.PROJISSEKI[period] = money(v * 5);
+            a.PROYOSAN[s][period] = budgetMoney(v * (s + 2));
+        a.PROJISSEKI[period] = budgetMoney(v * 5);
         return r;
     }
     std::array<Currency, 5> figures(int row, int period = 5) const
@@ -43,7 +43,7 @@ protected:
     }
     static std::array<Currency, 5> times(double v)
     {
-        return {money(v), money(2 * v), money(3 * v), money(4 * v), money(5 * v)};
+        return {budgetMoney(v), budgetMoney(2 * v), budgetMoney(3 * v), budgetMoney(4 * v), budgetMoney(5 * v)};
     }
 
     rtl::DynArray<TBALANCE> rows;
@@ -80,10 +80,10 @@ TEST_F(BudgetLinesMedicalTest, ALineBelowThePreviousCodeCollectsNothingAndLowers
     total(4, "2000"); // sorts below row 3's code
     total(6, "2600");
     account("1500", 1, 1); // -> row 3
-    account("2500", 1, 7); // between "2000" and "2600" -> row 6 (above "3000" for row 3: no)
-    account("2800", 1, 9); // nowhere: above 2600, after row 3's band
+    account("2500", 1, 7); // -> row 3, and again row 6 once row 4 has lowered the bound
+    account("2800", 1, 9); // -> row 3 only: above "2600"
     pcYosanTotalLinesMedical(rows, 5);
-    EXPECT_EQ(figures(3), times(1));
+    EXPECT_EQ(figures(3), times(17));
     EXPECT_EQ(figures(4), times(0));
     EXPECT_EQ(figures(6), times(7));
 }
@@ -137,7 +137,7 @@ TEST(OpeningTotalsMedical, BalanceSheetFormulasOnTheCurrentAndEveryEarlierOpenin
     // Rows 1 to 22 hold 1, 2, 4, ...; the formulas then run in order.
     const auto fill = [&](auto&& v, double scale) {
         for (int r = 1; r <= 24; ++r)
-            v(r) = money(r <= 22 ? r * scale : 0);
+            v(r) = budgetMoney(r <= 22 ? r * scale : 0);
     };
     fill([&](int r) -> Currency& { return rows[r].TOUKI_KISHU; }, 1);
     for (int n = 0; n <= 2; ++n)
@@ -153,7 +153,7 @@ TEST(OpeningTotalsMedical, BalanceSheetFormulasOnTheCurrentAndEveryEarlierOpenin
         const std::pair<int, double> expected[] = {{2, r2},   {5, r5},   {9, r9},   {11, r11}, {14, r14},
                                                    {19, r19}, {21, r21}, {23, r23}, {24, r24}, {22, 22 * s}};
         for (const auto& [row, value] : expected)
-            EXPECT_EQ(v(row), money(value)) << "opening " << n << " row " << row;
+            EXPECT_EQ(v(row), budgetMoney(value)) << "opening " << n << " row " << row;
     }
 }
 
@@ -161,7 +161,7 @@ TEST(TotalLineNameMedical, ACodeOutsideTheSignedLinesKeepsItsNameWithoutADatabas
 {
     // No data set is open here: a look-up would fail.
     for (const char* code : {"1000", "3481", "", "7300 "})
-        EXPECT_EQ(fnTotalLineNameMedical(QString::fromLatin1(code), QStringLiteral(u"名"), money(-1), 0),
+        EXPECT_EQ(fnTotalLineNameMedical(QString::fromLatin1(code), QStringLiteral(u"名"), budgetMoney(-1), 0),
                   QStringLiteral(u"名"))
             << code;
 }
