@@ -8,6 +8,7 @@
 #include "ledger/BalanceSheetCalcu.h"
 #include "ledger/BalanceSheetCalcuMedical.h"
 #include "ledger/ReadSisanhyoGeneral.h"
+#include "ledger/ReadZandakaGeneral.h"
 #include "ledger/SisanhyoMedical.h"
 #include "ledger/ZandakaMedical.h"
 
@@ -17,20 +18,13 @@ namespace {
 
 bool medicalDataSet() { return AccInf.ZaimuDataType == brztDunholt; }
 
-// The general balance reading is not part of this build yet: its door says so plainly.
-void readZandakaGeneralUnavailable(TBalanceRecArray&, TQSortArray&, const QString&, const QString&, int, int, int, int,
-                                   int)
-{
-    throw EBalanceEngineUnavailable();
-}
-
 } // namespace
 
 const TBalanceEngineVariants& engineVariants()
 {
     static const TBalanceEngineVariants variants{
-        pcReadZandakaMedical,  readZandakaGeneralUnavailable, pcReadSisanhyoMedical,
-        pcReadSisanhyoGeneral, pcBalanceSheet_CalcuMedical,   pcBalanceSheet_Calcu,
+        pcReadZandakaMedical,  pcReadZandakaGeneral,        pcReadSisanhyoMedical,
+        pcReadSisanhyoGeneral, pcBalanceSheet_CalcuMedical, pcBalanceSheet_Calcu,
     };
     return variants;
 }

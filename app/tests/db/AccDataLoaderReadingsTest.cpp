@@ -163,6 +163,30 @@ protected:
         EXPECT_EQ(work(l.rows(), c.first_account), QLatin1String(a1));
         EXPECT_EQ(work(l.rows(), c.second_account), QLatin1String(a2));
     }
+
+    // With notes offsetting the trial balance reads balances and budgets instead, and computes
+    // no statement periods; a short year read to its end moves to the closing period.
+    void checkBalances(const char* kcode, std::int64_t opening, std::int64_t closing)
+    {
+        ReadingLoader l;
+        l.setTegataSosaiKbn(1);
+        l.setEndMNum(11);
+        l.setLastMNum(11);
+        l.ReadSisanhyo();
+        EXPECT_EQ(l.EndMNum(), 15);
+        EXPECT_EQ(l.SelEndNum12(), 9);
+        const Reading d = direct([](TBalanceRecArray& rows, TQSortArray& keys) {
+            const QString blank = QStringLiteral(" ");
+            pcReadZandaka(rows, keys, blank, blank, 0, 0, 0, 0, 0, 1, 2, 0);
+        });
+        const QStringList diff = differences(l, d);
+        EXPECT_TRUE(diff.isEmpty()) << diff.join(QLatin1Char('\n')).toStdString();
+        const TBALANCE* r = account(l.rows(), kcode);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->KAISIZAN, whole(opening));
+        EXPECT_EQ(r->TZANDAKA[16], whole(closing));
+        EXPECT_EQ(r->WNUM4, Currency()) << "no statement periods";
+    }
 };
 
 using GeneralLoaderReadingsTest = LoaderReadings<HandLedger>;
@@ -262,5 +286,9 @@ TEST_F(MedicalLoaderReadingsTest, FinancialStatementsEqualTheOperations)
         EXPECT_EQ(l.rows()[48].WNUM4, whole(1569)) << "profit of the year";
     }
 }
+
+TEST_F(GeneralLoaderReadingsTest, BalancesEqualTheOperation) { checkBalances("K111", 1900, 2400); }
+
+TEST_F(MedicalLoaderReadingsTest, BalancesEqualTheOperation) { checkBalances("K111", 1879, 2419); }
 
 } // namespace
