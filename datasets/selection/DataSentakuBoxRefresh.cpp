@@ -242,10 +242,16 @@ void TDataSentakuBox::RefreshRow(int ARow)
         }
         DataListDisplay(FSelOutIndex);
     } else {
-        // 6. Stand-alone, the data file is gone.
+        // 6. Stand-alone, the data file is gone. The ini beside it goes with it, except the
+        //    mark of a new data set whose creation did not finish: that folder keeps it.
         const QString ini = fnDataIniFileName(F);
-        if (E.NetDrive == 0 && QFileInfo::exists(ini))
-            fnShellDeleteDir(ini, 3, false, false);
+        if (E.NetDrive == 0 && QFileInfo::exists(ini)) {
+            TDataInfomationRec left;
+            TDataInfomation::InitRecord(left);
+            FDataInfomation->ReadIniFile(F, left);
+            if (left.Status != brdsInit)
+                fnShellDeleteDir(ini, 3, false, false);
+        }
         if (nameShown) {
             if (parentRow) {
                 TDataSentakuRec& parent = FDataList.at(static_cast<std::size_t>(P));

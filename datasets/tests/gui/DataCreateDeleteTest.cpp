@@ -33,11 +33,8 @@ public:
         const QString folder = value(QStringLiteral("DataPath"));
         TDataInfomation::InitRecord(seen);
         TDataInfomation().ReadIniFile(folder, seen);
-        // Any answer but 1 and 2 stands for a screen that stopped half way: the database is
-        // there, nothing else.
-        if (answer != 2)
-            testkit::copySchemaDatabase(folder + QStringLiteral("/vsacc2.fdb"), dbschema::DatabaseKind::DataSet);
         if (answer == 1) {
+            testkit::copySchemaDatabase(folder + QStringLiteral("/vsacc2.fdb"), dbschema::DatabaseKind::DataSet);
             const QString rec = value(QStringLiteral("DataListRec"));
             fb::Database db;
             db.setDatabaseName(folder + QStringLiteral("/vsacc2.fdb"));
@@ -134,14 +131,16 @@ protected:
 
 // F3 on an empty row: the folder is made and marked as being created, the screen gets
 // the folder, the area and the window; created (1): the row shows the new data set and the
-// folder is free; cancelled (2): the folder goes; anything else: it stays being created.
+// folder is free; cancelled (2): the folder goes; anything else (the launcher's -1 for a
+// screen it cannot open included): the folder stays, marked as being created.
 TEST_F(DataCreateDeleteTest, NewDataThroughTheNewDataScreen)
 {
     addEmptyArea(1);
     addEmptyArea(2);
     addEmptyArea(3);
+    addEmptyArea(4);
     open({QStringLiteral("SyoriType=1")});
-    ASSERT_EQ(rows(), 3);
+    ASSERT_EQ(rows(), 4);
     struct Case {
         int answer;
         bool folderKept;
@@ -152,8 +151,9 @@ TEST_F(DataCreateDeleteTest, NewDataThroughTheNewDataScreen)
         {1, true, brdsNone, u"新会社"},
         {2, false, brdsNone, u""},
         {0, true, brdsInit, u""},
+        {-1, true, brdsInit, u""},
     };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         const Case& c = cases[i];
         const QString folder = folderOf(i + 1);
         KihonWizStandIn::answer = c.answer;
@@ -365,6 +365,40 @@ TEST_F(DataCreateDeleteTest, DeleteADataSetAndTheLastChild)
               QStringList{QStringLiteral("0")});
     EXPECT_EQ(rows(), 2);
     EXPECT_EQ(box->DataList().at(1).ChildDataCnt, 0);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// F4 on a row assigned to a data set of the shared drive: after the confirmation the row
+// works on its own local folder again, the local working copy goes and the shared data
+// set stays where it is.
+TEST_F(DataCreateDeleteTest, ReleaseOfASharedAssignment)
+{
+    const QString shared = nas + QStringLiteral("/vostelzaimu2/sv0001");
+    QDir().mkpath(shared);
+    testkit::copySchemaDatabase(shared + QStringLiteral("/vsacc2.fdb"), dbschema::DatabaseKind::DataSet);
+    addArea(1, QStringLiteral(u"共有商事"), QStringLiteral("N:\\vostelzaimu2\\sv0001"),
+            QStringLiteral("NETDRIVE, KYOYULOCK, DATACODE, SHOUGOU"), QStringLiteral(u"1, 0, 'S001', '共有商事'"));
+    const QString local = folderOf(1);
+    QDir().mkpath(local);
+    testkit::writeBytes(local + QStringLiteral("/left-over.txt"), QByteArray("x"));
+    open({QStringLiteral("SyoriType=1")});
+    ASSERT_EQ(rows(), 1);
+    focusRow(0);
+    QApplication::processEvents();
+    ASSERT_EQ(caption(dskF4), QStringLiteral(u"F4:割当解除"));
+    box->F4->click();
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral(u"共有データの割当解除"));
+    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral(u"選択した共有データの割り当てを解除します。\rよろしいですか？"));
+    EXPECT_EQ(boxes.shown[0].lines.mid(0, 2),
+              (QStringList{QStringLiteral(u"【データ名】"), QStringLiteral(u"　共有商事")}));
+    EXPECT_EQ(boxes.shown[0].lines.at(6), QStringLiteral(u"【共有データフォルダ】"));
+    EXPECT_FALSE(QFileInfo::exists(local));
+    EXPECT_TRUE(QFileInfo::exists(shared + QStringLiteral("/vsacc2.fdb")));
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT NETDRIVE, KYOYULOCK, PASNAME FROM DATALIST WHERE REC = 1")),
+              QStringList{QStringLiteral("0|0|") + local});
+    EXPECT_TRUE(cell(0, dscName).isEmpty());
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
 }
 
