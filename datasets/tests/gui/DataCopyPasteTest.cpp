@@ -228,6 +228,33 @@ TEST_F(DataCopyPasteTest, ConsolidatedSourceBringsItsChildren)
               QStringList{QStringLiteral("1")});
 }
 
+// A paste into a distributed child copies the source's data file alone and writes the
+// child's kind into it; the comparison with the child was agreed to.
+TEST_F(DataCopyPasteTest, PasteIntoAChildCopiesOnlyTheDataFile)
+{
+    const QString source = dataSet(1, QStringLiteral(u"通常会社"), QStringLiteral("N1"));
+    testkit::writeBytes(source + QStringLiteral("/memo.txt"), QByteArray("x"));
+    dataSet(2, QStringLiteral(u"合算親"), QStringLiteral("G2"), 1);
+    const QString childFolder = child(2, 1, QStringLiteral(u"支店1"));
+    open({QStringLiteral("SyoriType=1")});
+    ASSERT_EQ(codes(), (QStringList{QStringLiteral("N1"), QStringLiteral("G2"), QStringLiteral("C1")}));
+
+    copyAndPaste(0, 2);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral(u"データ照合チェックの結果"));
+    EXPECT_FALSE(QFileInfo::exists(childFolder + QStringLiteral("/memo.txt")));
+    EXPECT_EQ(dataRows(childFolder, QStringLiteral("SELECT SHOUGOU, ENTTEXT FROM ACCDEF1")),
+              QStringList{QStringLiteral(u"通常会社|通常会社～コピー")});
+    EXPECT_EQ(dataRows(childFolder, QStringLiteral("SELECT ACODE, ATEXT FROM ACCREG WHERE AGROUP = '基本設定' "
+                                                   "AND ACODE IN ('合算データ区分', '合算データ数') ORDER BY ACODE")),
+              (QStringList{QStringLiteral(u"合算データ区分|10"), QStringLiteral(u"合算データ数|0")}));
+    EXPECT_EQ(rows(), 3);
+    EXPECT_EQ(cell(2, dscGassan), QStringLiteral("10"));
+    EXPECT_EQ(status(source), brdsNone);
+    EXPECT_EQ(status(childFolder), brdsNone);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+}
+
 // Consolidated targets: a normal data set is refused with the warning; a consolidated one
 // replaces the target's children after the comparison was agreed to, and the target's kind
 // is written into it; a distributed child pasted into another row of its own block is
