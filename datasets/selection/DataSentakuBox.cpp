@@ -284,9 +284,8 @@ void TDataSentakuBox::CreateControls()
             [this] { Guard([this] { btnSearchClick(btnSearchCancel); }); });
     connect(cmbDataMan, &QComboBox::currentIndexChanged, this, [this] { Guard([this] { cmbDataManChange(); }); });
     connect(btnDataMan, &QAbstractButton::clicked, this, [this] { Guard([this] { btnDataManClick(); }); });
-    // Of the operations behind F2 to F8, list printing and adding a distributed child are
-    // part of this build; the others keep the bare key names, so a click does nothing;
-    // should one be switched on, it says so.
+    // The operations behind F2 to F8; after each the grid takes the focus and the keys are
+    // set again. An operation that is not part of this build says so.
     const std::pair<TxPlButton*, int> keys[] = {{F2, Qt::Key_F2}, {F3, Qt::Key_F3}, {F4, Qt::Key_F4}, {F5, Qt::Key_F5},
                                                 {F6, Qt::Key_F6}, {F7, Qt::Key_F7}, {F8, Qt::Key_F8}};
     for (const auto& [b, key] : keys)
@@ -298,8 +297,19 @@ void TDataSentakuBox::CreateControls()
                 Guard([this] { DataListPrint(); });
             else if (b == F3 && caption == QStringLiteral(u"F3:分散追加"))
                 Guard([this] { AddBunsanData(); });
+            else if (b == F3 && caption == QStringLiteral(u"F3:新規作成"))
+                Guard([this] { DataSinkiSakusei(); });
+            else if (b == F2)
+                Guard([this] { F2Click(); });
+            else if (b == F4)
+                Guard([this] { F4Click(); });
+            else if (b == F5)
+                Guard([this] { DataDelete(); });
             else
                 Guard([this] { NotAvailable(QString()); });
+            if (cxGridView1->isEnabled())
+                cxGridView1->setFocus();
+            FuncKeySettei();
         });
     connect(btnKyoyuDataDown, &QAbstractButton::clicked, this, [this] { Guard([this] { btnKyoyuDataDownClick(); }); });
     connect(btnKyoyuDataUp, &QAbstractButton::clicked, this, [this] { Guard([this] { btnKyoyuDataUpClick(); }); });
@@ -760,10 +770,10 @@ void TDataSentakuBox::F12Click()
         const int answer = ShowConfirmation(
             {QStringLiteral(u"選択したパスにはデータが存在しません。"), QStringLiteral(u"新規にデータを作成しますか？")},
             true);
-        if (answer == 6) {
-            // New data is made by the new-data screen, which is not part of this build.
-            NotAvailable(QStringLiteral(u"データの新規作成"));
-            ClearSelection();
+        // The folder is chosen only when the new-data screen created the data set in it.
+        if (answer == 6 && DataSinkiSakusei() == 1) {
+            WritePaths();
+            Accept();
         } else {
             ClearSelection();
         }

@@ -80,14 +80,17 @@ enum TDataSentakuColumn : int {
 // shared data set chosen in the shared-drive selection dialog.
 // On a server the combo "データの場所:" chooses the data place whose list is shown (the
 // list is loaded when the combo is left) and "設定" opens the data-place dialog.
-// The operations behind F2 to F8 and behind the cloud and migration controls belong to
-// their own screens and are not part of this build: their keys keep the bare key
-// caption and their buttons stay disabled.
+// F2 copies the focused data set and pastes it into another row, F3 creates new data in
+// an empty row through the new-data screen, F4 releases a shared assignment (stand-alone)
+// or adds a data area (server kinds), F5 deletes a data set, F8 prints the list. The
+// cloud and migration controls belong to their own screens and are not part of this
+// build: their buttons stay disabled.
 //
 // User-interface thread only.
 class TDbUpdateBox;
 class TDataPlaceBox;
 class TDataSyosaiInfoBox;
+class TInputDlgBox;
 class TServerSentakuBox;
 
 class TDataSentakuBox : public TBSDI, public IProcShow {
@@ -262,6 +265,37 @@ public:
     // --- Refreshing rows -------------------------------------------------------------------
     void DataListRefresh(int ARow);
 
+    // --- Copying, creating and deleting data sets --------------------------------------------
+    // F2: with a copy pending the focused row receives it, otherwise the focused data set
+    // becomes the copy source.
+    void F2Click();
+    // F4: the shared assignment released (stand-alone) or a data area added (server kinds).
+    void F4Click();
+    // With FCopy set: the focused data set marked as the copy source (1, else 0). Without:
+    // the source pasted into the focused row: 1 pasted, 0 refused or given up, -1 the copy
+    // failed (the target's information is then left alone).
+    int DataCopyPaste();
+    // New data in the focused row through the new-data screen "BrKihonWiz"; its result (1
+    // created, 2 cancelled, anything else not finished), or -1 when the row's status
+    // refused it.
+    int DataSinkiSakusei();
+    // The focused row's shared assignment released; whether its local folder was removed.
+    bool KyoyuWariateKaijo();
+    // A new, empty data area in the data place (server kinds); always true.
+    bool DataRyoikiTuika();
+    // The focused data set deleted; whether its data-list row was removed.
+    bool DataDelete();
+    // The children of the row's parent: the row's child alone, or with AAll every child
+    // with its folders and grid rows.
+    void RemoveChildData(int ARow, bool AAll = false);
+    // After a paste: the target takes the source's children.
+    void CopyChildData(int ARow);
+    // After a paste or restore: the consolidation kind and count that fit the source and the
+    // target written into the row's data set.
+    void FixGassanDataKbn(int ARow);
+    const TDataListRec& CopyData() const { return FCopyData; }
+    const QString& CopyDataPath() const { return FCopyDataPath; }
+
 protected:
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
@@ -304,7 +338,6 @@ private:
     void WriteDataListRow(const TDataListRec& AData);
     void RefreshRow(int ARow);
     void RebuildChildList(int ARow);
-    void RemoveChildData(int ARow);
     void LockColumnClick(int ARow);
 
     // State.
@@ -315,6 +348,15 @@ private:
     int FFuncMode = 0;
     bool FCopy = false;
     QString FCopyDataPath;
+    // The copied entry: the copy's name in both name fields, TempKey its index in FDataList.
+    TDataListRec FCopyData;
+    TInputDlgBox* FInputDlgBox = nullptr; // created on first use, owned by the dialog
+    // Copy and paste of DataCopyPaste.
+    int DataCopy(int ARow);
+    int DataPaste(int ARow);
+    // The row's DataLock of the server kinds: the operator's number within the group while
+    // an operation runs on it (AOn), 0 afterwards; written to the data list.
+    void SetServerLock(int ARow, bool AOn);
     QString FDataPath;
     QString FKyoyuDataPath;
     QString FZenkaiDataPath;

@@ -274,13 +274,6 @@ void TDataSentakuBox::RefreshRow(int ARow)
     }
 }
 
-void TDataSentakuBox::RemoveChildData(int ARow)
-{
-    const int parent = RowValue(ARow, dscParent);
-    TDataSentakuRec& p = FDataList.at(static_cast<std::size_t>(parent));
-    TDataSentakuListCtl::DeleteChildData(&p, RowValue(ARow, dscChild));
-}
-
 void TDataSentakuBox::RebuildChildList(int ARow)
 {
     const int P = RowValue(ARow, dscParent);
