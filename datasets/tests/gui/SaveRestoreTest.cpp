@@ -524,7 +524,8 @@ TEST_F(SaveRestoreTest, ARestoreKeepsAPendingCopy)
     focusRow(rowOfFolder(1));
     ASSERT_EQ(box->DataSave(backups), 1);
     focusRow(rowOfFolder(1));
-    box->F2Click();
+    ASSERT_EQ(caption(dskF2), QStringLiteral(u"F2:コピー"));
+    box->F2->click();
     ASSERT_EQ(caption(dskF2), QStringLiteral(u"F2:貼り付け"));
     const TDataListRec copied = box->CopyData();
     focusRow(rowOfFolder(2));
