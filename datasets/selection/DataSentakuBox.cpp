@@ -299,12 +299,18 @@ void TDataSentakuBox::CreateControls()
                 Guard([this] { AddBunsanData(); });
             else if (b == F3 && caption == QStringLiteral(u"F3:新規作成"))
                 Guard([this] { DataSinkiSakusei(); });
+            else if (b == F3 && caption == QStringLiteral(u"F3:持ち出し"))
+                Guard([this] { DataMochidashiMochikaeri(); });
             else if (b == F2)
                 Guard([this] { F2Click(); });
             else if (b == F4)
                 Guard([this] { F4Click(); });
             else if (b == F5)
                 Guard([this] { DataDelete(); });
+            else if (b == F6)
+                Guard([this] { DataSave(QString()); });
+            else if (b == F7)
+                Guard([this] { DataRestore(QString(), false); });
             else
                 Guard([this] { NotAvailable(QString()); });
             if (cxGridView1->isEnabled())
@@ -672,6 +678,31 @@ int TDataSentakuBox::ShowConfirmation(const QStringList& ALines, bool AYesNo)
     return fnShowMessage2(rec);
 }
 
+void TDataSentakuBox::OnlySASyori()
+{
+    // The chosen stand-alone row of a carry-out or carry-in: its shared copy fetched when
+    // sharing runs by itself, then the row saved into or restored from the transfer
+    // folder. Only a row that was saved or restored is accepted, so that the caller's
+    // lock follows what was carried.
+    WritePaths();
+    if (AutoKyoyuSyori(QStringLiteral("download")) < 1) {
+        ClearSelection();
+        return;
+    }
+    int r = 0;
+    if (FOnlySA_Syori == 0) {
+        r = DataSave(FOnlySA_BackupPath);
+        if (r == 1)
+            r = AutoKyoyuSyori(QStringLiteral("upload"));
+    } else {
+        r = DataRestore(FOnlySA_BackupPath, false);
+    }
+    if (r < 1)
+        ClearSelection();
+    else
+        Accept();
+}
+
 void TDataSentakuBox::F12Click()
 {
     // 1.
@@ -739,10 +770,12 @@ void TDataSentakuBox::F12Click()
     }
     if (r == 1) {
         if (FProcType == dsptOnlySACall) {
-            // The carry-out and carry-in run saves or restores the chosen folder; that run
-            // is not part of this build.
-            NotAvailable(QStringLiteral(u"データの持ち出し・持ち込み"));
-            ClearSelection();
+            if (DM && DM->IsCloudShare(false) && entry.CloudShare == brcsUse) {
+                ShowInformation(QStringLiteral(u"クラウドシェアデータのため選択できません。他の場所を選んで下さい。"));
+                SetFormModalResult(this, 0);
+                return;
+            }
+            OnlySASyori();
             return;
         }
         if ((FProcType == dsptStartCall || FProcType == dsptMainCall) && RowValue(row, dscUpdateLock) == 1) {
@@ -762,8 +795,7 @@ void TDataSentakuBox::F12Click()
                 ShowInformation(QStringLiteral(u"この場所にはデータがありません。他の場所を選んで下さい。"));
                 ClearSelection();
             } else {
-                NotAvailable(QStringLiteral(u"データの持ち込み"));
-                ClearSelection();
+                OnlySASyori();
             }
             return;
         }
