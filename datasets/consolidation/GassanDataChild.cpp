@@ -7,14 +7,15 @@
 #include "common/AccInf.h"
 #include "common/AccReg.h"
 #include "common/ConstantTables.h"
+#include "common/FbErrorReport.h"
 #include "common/FileOperations.h"
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
-#include "datasets/migration/ConvertDataSet.h"
 #include "datasets/lists/DataListParts.h"
 #include "datasets/lists/DataSentakuListCtl.h"
+#include "datasets/migration/ConvertDataSet.h"
 #include "ui/AnimeProgressDialog.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,9 @@ namespace {
 
 const QString kFolderLimit = QStringLiteral(u"作成できるフォルダ名は[999]までです。");
 const QString kSyokikaFailed = QStringLiteral(u"分散入力用データの初期化に失敗しました。");
+const QString kChildNotMade = QStringLiteral(u"分散データの作成に失敗しました。");
+const QString kFolderNotMade = QStringLiteral(u"フォルダ[%1]を作成できません。");
+const QString kCopyFailed = QStringLiteral(u"フォルダ[%1]へデータをコピーできません。");
 const QString kKihon = QStringLiteral(u"基本設定");
 const QString kKbnKey = QStringLiteral(u"合算データ区分");
 const QString kCountKey = QStringLiteral(u"合算データ数");
@@ -301,7 +305,17 @@ bool TGassanDataCtl::AddChildData(const QString& AFolder)
         return false;
 
     FChildAccDataPath = childPath(folder);
-    if (!fnDirExists(FChildAccDataPath)) {
+    // A folder that cannot be made (a file standing in its place, a parent folder that may
+    // not be written) is said so: the caller only learns that no child was added. Whatever
+    // stands in the way is not ours and stays as it is.
+    bool made = false;
+    try {
+        made = fnDirExists(FChildAccDataPath);
+    } catch (const std::exception&) {
+        made = false;
+    }
+    if (!made) {
+        pcShowErrorDetail(kChildNotMade, kFolderNotMade.arg(FChildAccDataPath));
         FChildAccDataPath.clear();
         FChildSCODE.clear();
         return false;
@@ -309,6 +323,7 @@ bool TGassanDataCtl::AddChildData(const QString& AFolder)
     releaseParentAttachment();
     if (!fnCopyFile(dlparts::joinPath(FParentAccDataPath, PrdDataFile),
                     dlparts::joinPath(FChildAccDataPath, PrdDataFile))) {
+        pcShowErrorDetail(kChildNotMade, kCopyFailed.arg(FChildAccDataPath));
         removeHalfMadeChild();
         return false;
     }

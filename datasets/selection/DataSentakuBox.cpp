@@ -284,9 +284,8 @@ void TDataSentakuBox::CreateControls()
             [this] { Guard([this] { btnSearchClick(btnSearchCancel); }); });
     connect(cmbDataMan, &QComboBox::currentIndexChanged, this, [this] { Guard([this] { cmbDataManChange(); }); });
     connect(btnDataMan, &QAbstractButton::clicked, this, [this] { Guard([this] { btnDataManClick(); }); });
-    // Of the operations behind F2 to F8, list printing and adding a distributed child are
-    // part of this build; the others keep the bare key names, so a click does nothing;
-    // should one be switched on, it says so.
+    // The operations behind F2 to F8; after each the grid takes the focus and the keys are
+    // set again. An operation that is not part of this build says so.
     const std::pair<TxPlButton*, int> keys[] = {{F2, Qt::Key_F2}, {F3, Qt::Key_F3}, {F4, Qt::Key_F4}, {F5, Qt::Key_F5},
                                                 {F6, Qt::Key_F6}, {F7, Qt::Key_F7}, {F8, Qt::Key_F8}};
     for (const auto& [b, key] : keys)
@@ -298,8 +297,25 @@ void TDataSentakuBox::CreateControls()
                 Guard([this] { DataListPrint(); });
             else if (b == F3 && caption == QStringLiteral(u"F3:分散追加"))
                 Guard([this] { AddBunsanData(); });
+            else if (b == F3 && caption == QStringLiteral(u"F3:新規作成"))
+                Guard([this] { DataSinkiSakusei(); });
+            else if (b == F3 && caption == QStringLiteral(u"F3:持ち出し"))
+                Guard([this] { DataMochidashiMochikaeri(); });
+            else if (b == F2)
+                Guard([this] { F2Click(); });
+            else if (b == F4)
+                Guard([this] { F4Click(); });
+            else if (b == F5)
+                Guard([this] { DataDelete(); });
+            else if (b == F6)
+                Guard([this] { DataSave(QString()); });
+            else if (b == F7)
+                Guard([this] { DataRestore(QString(), false); });
             else
                 Guard([this] { NotAvailable(QString()); });
+            if (cxGridView1->isEnabled())
+                cxGridView1->setFocus();
+            FuncKeySettei();
         });
     connect(btnKyoyuDataDown, &QAbstractButton::clicked, this, [this] { Guard([this] { btnKyoyuDataDownClick(); }); });
     connect(btnKyoyuDataUp, &QAbstractButton::clicked, this, [this] { Guard([this] { btnKyoyuDataUpClick(); }); });
@@ -662,6 +678,31 @@ int TDataSentakuBox::ShowConfirmation(const QStringList& ALines, bool AYesNo)
     return fnShowMessage2(rec);
 }
 
+void TDataSentakuBox::OnlySASyori()
+{
+    // The chosen stand-alone row of a carry-out or carry-in: its shared copy fetched when
+    // sharing runs by itself, then the row saved into or restored from the transfer
+    // folder. Only a row that was saved or restored is accepted, so that the caller's
+    // lock follows what was carried.
+    WritePaths();
+    if (AutoKyoyuSyori(QStringLiteral("download")) < 1) {
+        ClearSelection();
+        return;
+    }
+    int r = 0;
+    if (FOnlySA_Syori == 0) {
+        r = DataSave(FOnlySA_BackupPath);
+        if (r == 1)
+            r = AutoKyoyuSyori(QStringLiteral("upload"));
+    } else {
+        r = DataRestore(FOnlySA_BackupPath, false);
+    }
+    if (r < 1)
+        ClearSelection();
+    else
+        Accept();
+}
+
 void TDataSentakuBox::F12Click()
 {
     // 1.
@@ -729,10 +770,12 @@ void TDataSentakuBox::F12Click()
     }
     if (r == 1) {
         if (FProcType == dsptOnlySACall) {
-            // The carry-out and carry-in run saves or restores the chosen folder; that run
-            // is not part of this build.
-            NotAvailable(QStringLiteral(u"データの持ち出し・持ち込み"));
-            ClearSelection();
+            if (DM && DM->IsCloudShare(false) && entry.CloudShare == brcsUse) {
+                ShowInformation(QStringLiteral(u"クラウドシェアデータのため選択できません。他の場所を選んで下さい。"));
+                SetFormModalResult(this, 0);
+                return;
+            }
+            OnlySASyori();
             return;
         }
         if ((FProcType == dsptStartCall || FProcType == dsptMainCall) && RowValue(row, dscUpdateLock) == 1) {
@@ -752,18 +795,17 @@ void TDataSentakuBox::F12Click()
                 ShowInformation(QStringLiteral(u"この場所にはデータがありません。他の場所を選んで下さい。"));
                 ClearSelection();
             } else {
-                NotAvailable(QStringLiteral(u"データの持ち込み"));
-                ClearSelection();
+                OnlySASyori();
             }
             return;
         }
         const int answer = ShowConfirmation(
             {QStringLiteral(u"選択したパスにはデータが存在しません。"), QStringLiteral(u"新規にデータを作成しますか？")},
             true);
-        if (answer == 6) {
-            // New data is made by the new-data screen, which is not part of this build.
-            NotAvailable(QStringLiteral(u"データの新規作成"));
-            ClearSelection();
+        // The folder is chosen only when the new-data screen created the data set in it.
+        if (answer == 6 && DataSinkiSakusei() == 1) {
+            WritePaths();
+            Accept();
         } else {
             ClearSelection();
         }

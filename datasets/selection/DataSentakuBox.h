@@ -1,12 +1,14 @@
 #pragma once
 
+#include "data/BackupRestoreThread.h"
 #include "data/DataInfomation.h"
 #include "data/DataInfomationRec.h"
 #include "data/DataListRec.h"
 #include "data/GridStyles.h"
-#include "datasets/selection/DataListKensaku.h"
-#include "datasets/selection/DataSentakuFuncKeys.h"
 #include "datasets/lists/DataSentakuListCtl.h"
+#include "datasets/selection/DataListKensaku.h"
+#include "datasets/selection/DataSentakuCloudLink.h"
+#include "datasets/selection/DataSentakuFuncKeys.h"
 #include "datasets/selection/IncSearchTimer.h"
 #include "ui/BaseForm.h"
 #include "ui/PlugInFormRegistry.h"
@@ -80,14 +82,21 @@ enum TDataSentakuColumn : int {
 // shared data set chosen in the shared-drive selection dialog.
 // On a server the combo "データの場所:" chooses the data place whose list is shown (the
 // list is loaded when the combo is left) and "設定" opens the data-place dialog.
-// The operations behind F2 to F8 and behind the cloud and migration controls belong to
-// their own screens and are not part of this build: their keys keep the bare key
-// caption and their buttons stay disabled.
+// F2 copies the focused data set and pastes it into another row, F3 creates new data in
+// an empty row through the new-data screen, F4 releases a shared assignment (stand-alone)
+// or adds a data area (server kinds), F5 deletes a data set, F6 saves the focused data set
+// into a backup file and F7 restores one into the row, F8 prints the list. On a
+// client/server row F3 carries the data set out to this computer's stand-alone list and
+// back in, the server row locked while it is out. The cloud and migration controls belong
+// to their own screens and are not part of this build: their buttons stay disabled.
 //
 // User-interface thread only.
 class TDbUpdateBox;
 class TDataPlaceBox;
+class TFileOperationBox;
+class TFileOperationBoxEx1;
 class TDataSyosaiInfoBox;
+class TInputDlgBox;
 class TServerSentakuBox;
 
 class TDataSentakuBox : public TBSDI, public IProcShow {
@@ -262,6 +271,69 @@ public:
     // --- Refreshing rows -------------------------------------------------------------------
     void DataListRefresh(int ARow);
 
+    // --- Copying, creating and deleting data sets --------------------------------------------
+    // F2: with a copy pending the focused row receives it, otherwise the focused data set
+    // becomes the copy source.
+    void F2Click();
+    // F4: the shared assignment released (stand-alone) or a data area added (server kinds).
+    void F4Click();
+    // With FCopy set: the focused data set marked as the copy source (1, else 0). Without:
+    // the source pasted into the focused row: 1 pasted, 0 refused or given up, -1 the copy
+    // failed (the target's information is then left alone).
+    int DataCopyPaste();
+    // New data in the focused row through the new-data screen "BrKihonWiz"; its result (1
+    // created, 2 cancelled, anything else not finished), or -1 when the row's status
+    // refused it.
+    int DataSinkiSakusei();
+    // The focused row's shared assignment released; whether its local folder was removed.
+    bool KyoyuWariateKaijo();
+    // A new, empty data area in the data place (server kinds); always true.
+    bool DataRyoikiTuika();
+    // The focused data set deleted; whether its data-list row was removed.
+    bool DataDelete();
+    // The children of the row's parent: the row's child alone, or with AAll every child
+    // with its folders and grid rows.
+    void RemoveChildData(int ARow, bool AAll = false);
+    // After a paste: the target takes the source's children.
+    void CopyChildData(int ARow);
+    // After a paste or restore: the consolidation kind and count that fit the source and the
+    // target written into the row's data set.
+    void FixGassanDataKbn(int ARow);
+    const TDataListRec& CopyData() const { return FCopyData; }
+    const QString& CopyDataPath() const { return FCopyDataPath; }
+
+    // --- Saving, restoring, carrying out and in -------------------------------------------
+    // The focused row's data set saved into the backup file of ABackupFolder (empty: the
+    // operator chooses the folder): 0 nothing saved (no row, refused, cancelled), 1 saved,
+    // -1 the save failed.
+    int DataSave(const QString& ABackupFolder);
+    // The backup file of ABackupFolder (empty: the operator chooses) restored into the
+    // focused row's folder: 0 nothing restored (no row, refused, no backup, no work copy),
+    // 1 restored, -1 the restore or its comparison failed or the operator declined. A
+    // cloud-shared row is restored only with ACloud.
+    int DataRestore(const QString& ABackupFolder, bool ACloud);
+    // Stand-alone, a row stored on the shared drive and not taken: fetched and put back
+    // silently, so that what is saved is the shared drive's latest. False when either
+    // step failed.
+    bool KyoyuDataSync();
+    // F3 "持ち出し" on a client/server row: the data set carried out to this computer's
+    // stand-alone list, or carried back in. False when no row is focused or it stopped
+    // before its end.
+    bool DataMochidashiMochikaeri();
+    // The row's lock (flag 0 or 1) with its operator (0 with the flag 1: OPCODE2; always 0
+    // with the flag 0), in the grid and in the data list.
+    void SetDataLock(int ARow, int ALockFlag, int AOpCode);
+    // The automatic sharing around a selection of processing type 5: "download" fetches
+    // a stored shared row silently, "upload" puts a taken one back; 1 when nothing was to
+    // be done, otherwise the fetch's or put's result.
+    int AutoKyoyuSyori(const QString& AKind);
+    // The cloud-share calls of the save and the restore (the program's goes through the
+    // communication form; tests put a double in its place).
+    void SetCloudLink(std::unique_ptr<TDataSentakuCloudLink> ALink);
+    // The folder dialogs of the save and the restore once they were opened (nullptr before).
+    TFileOperationBox* SaveFolderBox() const { return FFileOperationBox; }
+    TFileOperationBoxEx1* RestoreFolderBox() const { return FFileOperationBoxEx1; }
+
 protected:
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
@@ -283,6 +355,8 @@ private:
     void FormCloseQuery(bool& ACanClose);
     // The seams of operations built with their own screens.
     void NotAvailable(const QString& AWhat);
+    // The save or restore of the row chosen in processing type 5.
+    void OnlySASyori();
 
     // The list.
     int DataListLoad();
@@ -304,7 +378,6 @@ private:
     void WriteDataListRow(const TDataListRec& AData);
     void RefreshRow(int ARow);
     void RebuildChildList(int ARow);
-    void RemoveChildData(int ARow);
     void LockColumnClick(int ARow);
 
     // State.
@@ -315,6 +388,16 @@ private:
     int FFuncMode = 0;
     bool FCopy = false;
     QString FCopyDataPath;
+    // The copied entry: the copy's name in both name fields, TempKey its index in FDataList;
+    // after a restore's comparison the arriving backup's identity.
+    TDataListRec FCopyData;
+    TInputDlgBox* FInputDlgBox = nullptr; // created on first use, owned by the dialog
+    // Copy and paste of DataCopyPaste.
+    int DataCopy(int ARow);
+    int DataPaste(int ARow);
+    // The row's DataLock of the server kinds: the operator's number within the group while
+    // an operation runs on it (AOn), 0 afterwards; written to the data list.
+    void SetServerLock(int ARow, bool AOn);
     QString FDataPath;
     QString FKyoyuDataPath;
     QString FZenkaiDataPath;
@@ -365,6 +448,22 @@ private:
     // set of folder APath: 1 written, 0 refused (its status does not allow it).
     int WriteDataInfo(const QString& APath);
     TcxStyle cxStylemeisaiEvenDef;
+
+    // Saving and restoring.
+    // The worker of a save or restore, while one runs.
+    std::unique_ptr<TBackupRestoreThread> FBackupRestoreThread;
+    TFileOperationBox* FFileOperationBox = nullptr;       // created on first use, owned by the dialog
+    TFileOperationBoxEx1* FFileOperationBoxEx1 = nullptr; // created on first use, owned by the dialog
+    std::unique_ptr<TDataSentakuCloudLink> FCloudLink;
+    // Runs the worker and waits for it, processing window messages; its result.
+    bool RunBackupRestoreThread(TBackupRestoreThread& AThread);
+    // The worker's two error lines in the warning box.
+    void ShowBackupRestoreError(const TBackupRestoreThread& AThread);
+    // A cloud-shared row received and brought up to date before it is saved: 0 done, 1 to
+    // 9 not done (the row is refreshed then).
+    int CloudReceiveBeforeSave(int ARow, const QString& APath);
+    // The restore's list update of row ARow from its folder after a successful restore.
+    void RestoredRowUpdate(int ARow, const QString& APath, bool ACompared);
 };
 
 // Registers the dialog under "BrDataSenkaku" in the registry of screens by name. The

@@ -13,13 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 
-namespace {
-
-const QString kCaptionPrint = QStringLiteral(u"F8:印刷");
-const QString kCaptionBunsan = QStringLiteral(u"F3:分散追加");
-
-} // namespace
-
 void TDataSentakuBox::HintSettei()
 {
     cboxKyoyuDataAuto->setToolTip(kHintKyoyuDataAuto);
@@ -70,16 +63,8 @@ void TDataSentakuBox::FuncKeySettei()
     FFuncMode = out.FuncMode;
     if (FFuncMode == 2)
         cxGridView1->setToolTip(kPasteGridHint);
-    // Of the operations behind F2 to F8, list printing (F8) and adding a distributed child
-    // (F3) are part of this build; the other keys and the cloud and migration buttons are
-    // not: their keys keep the bare key name and the buttons stay disabled. The two
-    // shared-copy buttons follow the rules.
-    for (TDataSentakuKey k : {dskF2, dskF3, dskF4, dskF5, dskF6, dskF7, dskF8}) {
-        const QString& c = out.Captions[k];
-        if ((k == dskF8 && c == kCaptionPrint) || (k == dskF3 && c == kCaptionBunsan))
-            continue;
-        out.Captions[k] = fnBareKeyCaption(k);
-    }
+    // The cloud and migration buttons belong to screens that are not part of this build:
+    // they stay disabled. The two shared-copy buttons follow the rules.
     out.CloudShareEnabled = out.DataConvertEnabled = false;
     if (AppConType != bratSA)
         out.KyoyuDownEnabled = out.KyoyuUpEnabled = false;

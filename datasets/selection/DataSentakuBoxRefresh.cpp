@@ -242,10 +242,16 @@ void TDataSentakuBox::RefreshRow(int ARow)
         }
         DataListDisplay(FSelOutIndex);
     } else {
-        // 6. Stand-alone, the data file is gone.
+        // 6. Stand-alone, the data file is gone. The ini beside it goes with it, except the
+        //    mark of a new data set whose creation did not finish: that folder keeps it.
         const QString ini = fnDataIniFileName(F);
-        if (E.NetDrive == 0 && QFileInfo::exists(ini))
-            fnShellDeleteDir(ini, 3, false, false);
+        if (E.NetDrive == 0 && QFileInfo::exists(ini)) {
+            TDataInfomationRec left;
+            TDataInfomation::InitRecord(left);
+            FDataInfomation->ReadIniFile(F, left);
+            if (left.Status != brdsInit)
+                fnShellDeleteDir(ini, 3, false, false);
+        }
         if (nameShown) {
             if (parentRow) {
                 TDataSentakuRec& parent = FDataList.at(static_cast<std::size_t>(P));
@@ -272,13 +278,6 @@ void TDataSentakuBox::RefreshRow(int ARow)
             // The shared drive's list is brought into line by its next receive or send.
         }
     }
-}
-
-void TDataSentakuBox::RemoveChildData(int ARow)
-{
-    const int parent = RowValue(ARow, dscParent);
-    TDataSentakuRec& p = FDataList.at(static_cast<std::size_t>(parent));
-    TDataSentakuListCtl::DeleteChildData(&p, RowValue(ARow, dscChild));
 }
 
 void TDataSentakuBox::RebuildChildList(int ARow)

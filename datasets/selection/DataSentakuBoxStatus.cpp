@@ -37,6 +37,13 @@ QString slashDate(const QString& AText)
     return fnDateToStrSlash(QStringLiteral("yyyy/mm/dd"), 2, d);
 }
 
+// A date text of the per-data ini as a date (invalid when it is none).
+QDateTime checkedDate(const QString& AText)
+{
+    QDate d;
+    return rtl::tryStrToDate(AText, d, FixedFormatSettings) ? rtl::atMidnight(d) : QDateTime();
+}
+
 bool hasIdentity(const TDataInfomationRec& ARec)
 {
     return !ARec.Shougou.isEmpty() || !ARec.Kishu.isEmpty() || !ARec.Kimatu.isEmpty();
@@ -147,8 +154,14 @@ bool TDataSentakuBox::CheckDestData(const QString& ASyoriName, const TDataInfoma
         return false;
     }
     result = CompareDataSets(ASyoriName, AInfo, D);
-    // 6. The restore takes the arriving data set's identity afterwards; the restore is not
-    //    part of this build.
+    // 6. The restore lists the arriving data set's identity afterwards.
+    if (result && ASyoriName == QStringLiteral(u"復元")) {
+        FCopyData.Shougou = AInfo.Shougou;
+        FCopyData.Kishu = checkedDate(AInfo.Kishu);
+        FCopyData.Kimatu = checkedDate(AInfo.Kimatu);
+        FCopyData.VerText = AInfo.VerText;
+        FCopyData.GassanDataKbn = AInfo.GassanDataKbn;
+    }
     return result;
 }
 

@@ -566,8 +566,37 @@ void TServerSentakuBox::ReadDataList(TBrKyoyuReadMode AReadMode)
     FilterDataList();
 }
 
+void TServerSentakuBox::ShowFolderGone()
+{
+    TMessage2InfoRec rec;
+    pcInitMessage2Info(2, rec);
+    rec.Caption[0].Text = QStringLiteral(u"共有サーバーが起動していない、接続が切断されている または "
+                                         u"共有サーバー上のデータ領域が削除された可能性があります。");
+    rec.Caption[1].Text =
+        QStringLiteral(u"共有サーバーが起動している場合は [更新]ボタンを押しデータリストの再作成を行って下さい。");
+    fnShowMessage2(rec);
+}
+
 void TServerSentakuBox::RefreshDataList()
 {
+    // A drive whose shared folder has gone since it was chosen is not rebuilt from its
+    // folders: that would empty the stored list of every workstation. The drive list is
+    // made again instead, as on opening: another drive that carries the shared folder takes
+    // its place, or none is chosen and the list stays empty.
+    if (!FKyoyuDataPath.isEmpty() && !ShareFolderExists()) {
+        if (FCopy) {
+            FCopy = false;
+            FreeCopySource();
+        }
+        MakeDriveList();
+        if (FKyoyuDataPath.isEmpty()) {
+            ClearGridRecords(cxGridView1, false);
+            FDataList.clear();
+            FChildList.clear();
+            FOutputDataList.clear();
+            return;
+        }
+    }
     ReadDataList(brrmDir);
     BuildGrid();
     ReadDataList(brrmDataBase);
@@ -709,6 +738,19 @@ TDataListRec& TServerSentakuBox::RowEntry(int ARow)
     if (RowValue(ARow, sscGassan) == 10)
         return parent.ChildData.at(static_cast<std::size_t>(RowValue(ARow, sscChild)));
     return parent.Data;
+}
+
+bool TServerSentakuBox::RowInList(int ARow) const
+{
+    if (ARow < 0 || ARow >= RowCount())
+        return false;
+    const int parent = RowValue(ARow, sscParent);
+    if (parent < 0 || parent >= static_cast<int>(FDataList.size()))
+        return false;
+    if (RowValue(ARow, sscGassan) != 10)
+        return true;
+    const int child = RowValue(ARow, sscChild);
+    return child >= 0 && child < static_cast<int>(FDataList[static_cast<std::size_t>(parent)].ChildData.size());
 }
 
 TDataListRec TServerSentakuBox::RowToData(int ARow) const
@@ -853,8 +895,10 @@ void TServerSentakuBox::UpdateFunctionKeys()
             cxGridView1->setToolTip(kPasteHint);
         }
         // 3.
+        // While the grid is rebuilt after the list has been read again, its rows may still
+        // name entries of the list before; such a row offers nothing.
         const int row = cxGridView1->FocusedRecordIndex();
-        if (row >= 0 && row < RowCount()) {
+        if (RowInList(row)) {
             const TDataListRec r = RowToData(row);
             if (r.CloudShare == brcsUse) {
                 off(sskF3);
@@ -1056,13 +1100,7 @@ void TServerSentakuBox::F12Click()
     // 3. A folder gone since the list was read (or a drive no longer there) is checked
     //    first: nothing of it can be read.
     if (FDataPath.isEmpty() || !dlparts::folderExists(FDataPath)) {
-        TMessage2InfoRec rec;
-        pcInitMessage2Info(2, rec);
-        rec.Caption[0].Text = QStringLiteral(u"共有サーバーが起動していない、接続が切断されている または "
-                                             u"共有サーバー上のデータ領域が削除された可能性があります。");
-        rec.Caption[1].Text =
-            QStringLiteral(u"共有サーバーが起動している場合は [更新]ボタンを押しデータリストの再作成を行って下さい。");
-        fnShowMessage2(rec);
+        ShowFolderGone();
         FDataPath.clear();
         FDataName.clear();
         return;

@@ -234,6 +234,14 @@ private:
                         const QString& AAgree);
     bool GridActive() const;
     bool InsideShare(const QString& APath) const;
+    // True when the grid row names an entry (and child) of the list as it is now.
+    bool RowInList(int ARow) const;
+    // True while the chosen drive still carries its shared folder.
+    bool ShareFolderExists() const;
+    // Makes a data area's folder, only inside a shared folder that is still there.
+    bool MakeAreaFolder(const QString& AFolder);
+    // The information that a folder of the list (or its drive) is no longer there.
+    void ShowFolderGone();
 
     // The data operations.
     void CopyPasteData();

@@ -71,6 +71,24 @@ bool TServerSentakuBox::InsideShare(const QString& APath) const
     return !share.isEmpty() && !path.isEmpty() && path.startsWith(share + QLatin1Char('/'));
 }
 
+bool TServerSentakuBox::ShareFolderExists() const
+{
+    return !FKyoyuDataPath.isEmpty() && dlparts::folderExists(FKyoyuDataPath);
+}
+
+bool TServerSentakuBox::MakeAreaFolder(const QString& AFolder)
+{
+    // A drive that has gone since it was chosen leaves its mount folder behind; making the
+    // area "with its parents" there would put a shared folder on this machine's own disk.
+    if (!ShareFolderExists() || !InsideShare(AFolder))
+        return false;
+    try {
+        return fnDirExists(AFolder);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void TServerSentakuBox::FreeCopySource()
 {
     WriteDataStatus(FCopyDataPath, brdsNone);
@@ -195,6 +213,13 @@ void TServerSentakuBox::CopyPasteData()
     const QString targetFolder = comparableFolder(target);
     // 1. The source's own row (the two compared as folders of this machine).
     if (target == FCopyDataPath || (!sourceFolder.isEmpty() && sourceFolder == targetFolder)) {
+        FreeCopySource();
+        return;
+    }
+    // A source gone since it was taken (its area deleted, its drive no longer there) has
+    // nothing to copy: the target is left as it is.
+    if (!dlparts::holdsDataSet(FCopyDataPath)) {
+        ShowFolderGone();
         FreeCopySource();
         return;
     }
@@ -338,13 +363,7 @@ bool TServerSentakuBox::CompareDataSets(const QString& ASyoriName, const QString
     }
     // 2. A target that cannot be made (its drive gone, say) is refused, not copied into.
     if (!dlparts::folderExists(ASaki)) {
-        bool made = false;
-        try {
-            made = fnDirExists(ASaki);
-        } catch (const std::exception&) {
-            made = false;
-        }
-        if (!made) {
+        if (!MakeAreaFolder(ASaki)) {
             ShowWarning(QStringLiteral(u"%1処理先のデータパスが不正です。\r").arg(ASyoriName));
             return false;
         }
@@ -477,13 +496,7 @@ void TServerSentakuBox::AddDataArea()
         return;
     }
     // 5.
-    bool made = false;
-    try {
-        made = fnDirExists(folder);
-    } catch (const std::exception&) {
-        made = false;
-    }
-    if (!made) {
+    if (!MakeAreaFolder(folder)) {
         ShowWarning(QStringLiteral(u"\"%1\"の作成に失敗しました。").arg(folder));
         return;
     }

@@ -4,8 +4,14 @@
 
 #include <ibase.h>
 
+#include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Firebird;
 
@@ -19,6 +25,55 @@ detail::Disposed<IXpbBuilder> builder(ThrowStatusWrapper& st, unsigned kind)
 }
 
 int readLen(const unsigned char* p) { return p[0] | (p[1] << 8); }
+
+// While a service of the embedded engine runs, the process's standard input is the null
+// device. The engine runs its backup tool in a thread of this process, and the tool asks
+// for the next volume of a backup that ends too early (a download cut short) on the
+// standard input: with a terminal or a pipe there, as for a program started from a shell
+// or by another program, the restore would wait for an answer that never comes. With the
+// null device the question ends at once and the restore fails with its error. Services
+// may run in several threads: the first to start replaces the standard input, the last
+// to end gives it back.
+class NullStandardInput {
+public:
+    NullStandardInput()
+    {
+        const std::lock_guard<std::mutex> lock(s_mutex);
+        if (s_users++ > 0)
+            return;
+        s_saved = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1); // -1: none was open
+        const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (null > STDIN_FILENO) {
+            ::dup2(null, STDIN_FILENO);
+            ::close(null);
+        } else if (null == STDIN_FILENO) {
+            ::fcntl(STDIN_FILENO, F_SETFD, 0); // it stands for the standard input now
+        }
+    }
+    ~NullStandardInput()
+    {
+        const std::lock_guard<std::mutex> lock(s_mutex);
+        if (--s_users > 0)
+            return;
+        if (s_saved >= 0) {
+            ::dup2(s_saved, STDIN_FILENO);
+            ::close(s_saved);
+        } else {
+            ::close(STDIN_FILENO);
+        }
+        s_saved = -1;
+        // The tool's read left the end-of-file mark on the stream; the program's own reads
+        // start afresh.
+        std::clearerr(stdin);
+    }
+    NullStandardInput(const NullStandardInput&) = delete;
+    NullStandardInput& operator=(const NullStandardInput&) = delete;
+
+private:
+    static inline std::mutex s_mutex;
+    static inline int s_users = 0;
+    static inline int s_saved = -1;
+};
 
 } // namespace
 
@@ -73,6 +128,9 @@ IService* ServiceManager::require() const
 QStringList ServiceManager::run(const QByteArray& spb, const LineSink& sink)
 {
     IService* svc = require();
+    std::optional<NullStandardInput> noInput;
+    if (!m_remote)
+        noInput.emplace();
     try {
         return runOn(svc, spb, sink);
     } catch (const Error&) {

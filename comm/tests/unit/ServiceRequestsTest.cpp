@@ -8,6 +8,9 @@
 #include "testkit/TempDir.h"
 #include "tools/standin/ExchangeStandIn.h"
 
+#include <QHostAddress>
+#include <QTcpServer>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -185,6 +188,46 @@ TEST(ServiceExchangeTest, NoHostOrAnUnwritableValueContactsNothing)
     EXPECT_THROW(badSerial.Open(list, QStringLiteral("S N")), EServiceExchange);
     EXPECT_EQ(made, 0);
     SetServiceConnectionFactory({});
+}
+
+TEST(ServiceExchangeTest, NoPasswordReachesAnErrorText)
+{
+    // Whatever fails, the texts that reach a log or the operator name the value's key, never
+    // the password itself.
+    const QString secret = QStringLiteral("Zq7#secret");
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 refusedPort = closed.serverPort();
+    closed.close();
+    struct Case {
+        const char* what;
+        QString password;
+        quint16 port;
+    };
+    const Case cases[] = {
+        {"a password that would break the line", secret + QStringLiteral("\r\nX: y"), 0},
+        {"a refused connection", secret, refusedPort},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TExchangeSettings s;
+        s.Host = QStringLiteral("localhost");
+        s.Port = c.port == 0 ? refusedPort : c.port;
+        s.ConnectTimeout = 5;
+        s.ReadTimeout = 5;
+        TUploadValues v = upload(kCompany, 3);
+        v.Password = c.password;
+        TServiceExchange x(s);
+        try {
+            x.Open(ServiceRequests::CloudUploadDone(v, kOpName, kPcName), kSerial);
+            x.ReadReply();
+            FAIL() << "the exchange went through";
+        } catch (const std::exception& e) {
+            const QString text = QString::fromStdString(e.what());
+            EXPECT_FALSE(text.contains(QStringLiteral("secret"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("fPa="))) << text.toStdString();
+        }
+    }
 }
 
 // The bytes of every request as the stand-in of the service received them.

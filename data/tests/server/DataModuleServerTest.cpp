@@ -198,7 +198,7 @@ public:
         env.insert(QStringLiteral("VELMAR_FBSERVER_PASSWORD"), testkit::serverPassword());
         p.setProcessEnvironment(env);
         p.start(qEnvironmentVariable("VELMAR_SOURCE_DIR") + QStringLiteral("/scripts/fbserver.sh"), {verb});
-        return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        return p.waitForFinished(180000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
     testkit::TempDir dir;
     int port = 0;

@@ -246,6 +246,48 @@ TEST_F(GassanChildTest, NothingIsPreparedUnderAServerConnection)
     EXPECT_FALSE(ctl->GetChildDataList(QStringLiteral("  "), rows));
 }
 
+// A plain file standing where the child's folder goes: no child is made, the operator is
+// told, the file stays as it was, no row is written and the stored count is not raised.
+TEST_F(GassanChildTest, AFolderThatCannotBeMadeLeavesNoChildBehind)
+{
+    const struct {
+        const char* what;
+        Variant variant;
+        const char* folder; // the folder name asked for ("" = the next free number)
+        const char* inTheWay;
+    } cases[] = {
+        {"numbered", Variant::General, "", "001"},
+        {"by branch", Variant::Branches, "02", "02"},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        QDir(parent).removeRecursively();
+        execDef(QStringLiteral("DELETE FROM CHILD_DATALIST"));
+        execDef(QStringLiteral("DELETE FROM DATALIST WHERE REC = 3"));
+        makeParent(t.variant, 1, 0);
+        const QString blocker = parent + QLatin1Char('/') + QLatin1String(t.inTheWay);
+        testkit::writeBytes(blocker, QByteArray("not a folder"));
+        const QStringList countBefore =
+            rowsOf(parent, QStringLiteral(u"SELECT ATEXT FROM ACCREG WHERE ACODE = '合算データ数'"));
+        TGassanDataCtl& c = prepared();
+        messages.clear();
+        EXPECT_FALSE(c.AddChildData(QString::fromLatin1(t.folder)));
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral(u"分散データの作成に失敗しました。")))
+            << messages.texts()[0].toStdString();
+        EXPECT_TRUE(messages.texts()[0].contains(blocker)) << messages.texts()[0].toStdString();
+        EXPECT_TRUE(QFileInfo(blocker).isFile());
+        EXPECT_EQ(testkit::readBytes(blocker), QByteArray("not a folder"));
+        EXPECT_EQ(QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+        EXPECT_TRUE(childRows().isEmpty());
+        EXPECT_TRUE(c.GassanChildData().empty());
+        EXPECT_FALSE(DM->IBDatabaseDAT.connected());
+        EXPECT_EQ(rowsOf(parent, QStringLiteral(u"SELECT ATEXT FROM ACCREG WHERE ACODE = '合算データ数'")),
+                  countBefore);
+        ctl.reset();
+    }
+}
+
 TEST_F(GassanChildTest, AFailedCopyLeavesNoChildBehind)
 {
     makeParent(Variant::General, 1, 0);

@@ -144,7 +144,9 @@ protected:
         return r;
     }
 
-    TServerSentakuBox& openShared(const QString& drive)
+    // `active`: waits until the dialog is the active window (a real display without a
+    // window manager may never make it so; a picture only needs it shown).
+    TServerSentakuBox& openShared(const QString& drive, bool active = true)
     {
         delete sbox.data();
         sbox = new TServerSentakuBox(nullptr);
@@ -158,7 +160,10 @@ protected:
         sbox->SetPrepare(true);
         sbox->show();
         QApplication::setActiveWindow(sbox);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(sbox));
+        if (active)
+            EXPECT_TRUE(QTest::qWaitForWindowActive(sbox));
+        else
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(sbox));
         sbox->cxGridView1->setFocus();
         QApplication::processEvents();
         sbox->UpdateFunctionKeys();
@@ -576,6 +581,166 @@ TEST_F(ServerSentakuBoxTest, PasteOntoADamagedTargetAndAPasteThatFails)
     EXPECT_EQ(scell(srow(QStringLiteral("sv0002")), sscStatus), QStringLiteral("1"));
 }
 
+// A paste whose target lies inside the source would copy the source into itself. The two
+// are compared as the folders this machine names, so that a "..", a doubled or trailing
+// delimiter, the other slash, a lower-case drive letter or the share's universal name does
+// not hide it; folder names that differ in case are different folders here, and a folder
+// that only begins like the source is not inside it.
+TEST_F(ServerSentakuBoxTest, ATargetInsideTheSourceIsRefused)
+{
+    // One company name throughout, so that no comparison lines interrupt the pastes.
+    const QString name = QStringLiteral(u"大阪商事");
+    const QString source = makeSet(QStringLiteral("sv0001"), name, QStringLiteral("A001"));
+    makeSet(QStringLiteral("sv0001\\001"), name, QStringLiteral("A001"));
+    makeSet(QStringLiteral("sv00012"), name, QStringLiteral("A001"));
+    makeSet(QStringLiteral("SV0001"), name, QStringLiteral("A001"));
+    testkit::writeBytes(onShare(QStringLiteral("sv0001/memo.txt")), QByteArray("from the source"));
+    SystemDef.KyoyuListKousin = 0;
+    openShared(QStringLiteral("N")); // the list is built from the folders once
+    const auto entries = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    };
+    const QString inner = onShare(QStringLiteral("sv0001/001"));
+    const QStringList sourceBefore = entries(onShare(QStringLiteral("sv0001")));
+    const QStringList innerBefore = entries(inner);
+
+    const struct {
+        const char* target;
+        bool inside;
+    } cases[] = {
+        {R"(N:\vostelzaimu2\sv0001\001)", true},
+        {R"(N:\vostelzaimu2\sv0001\\001\)", true},
+        {R"(N:\vostelzaimu2\sv0002\..\sv0001\001)", true},
+        {R"(n:\vostelzaimu2/sv0001/001)", true},
+        {R"(\\FILESERVER\Office\vostelzaimu2\sv0001\001)", true},
+        {R"(N:\vostelzaimu2\sv00012)", false},
+        {R"(N:\vostelzaimu2\SV0001)", false},
+    };
+    int rec = 90;
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.target);
+        const QString target = QString::fromUtf8(t.target);
+        // A main row of the stored list whose folder is written so (a stale or hand-made row).
+        if (rowsDef(QStringLiteral("SELECT COUNT(*) FROM SERVERDATALIST WHERE PASNAME = '%1'").arg(target)) ==
+            QStringList{QStringLiteral("0")})
+            execDef(QStringLiteral("INSERT INTO SERVERDATALIST (GROUPID, DRIVELETTER, REC, ENTTEXT, PASNAME) "
+                                   "VALUES (1, 'N', %1, '%2', '%3')")
+                        .arg(++rec)
+                        .arg(name, target));
+        openShared(QStringLiteral("N"));
+        StatusBoxes boxes;
+        // The grid shows a folder with backslashes.
+        const QString shown = QString(target).replace(QLatin1Char('/'), QLatin1Char('\\'));
+        int row = -1;
+        for (int i = 0; i < srows(); ++i)
+            if (scell(i, sscPath) == shown && scell(i, sscGassan) != QStringLiteral("10"))
+                row = i;
+        ASSERT_GE(row, 0);
+        sfocus(srow(QStringLiteral("sv0001")));
+        sbox->F2Click();
+        ASSERT_TRUE(sbox->Copying());
+        sfocus(row);
+        ASSERT_EQ(scaption(sskF2), QStringLiteral(u"F2:貼り付け"));
+        messages.clear();
+        sbox->F2Click();
+        QApplication::processEvents();
+
+        EXPECT_FALSE(sbox->Copying());
+        EXPECT_EQ(marks(source).Status, brdsNone);
+        EXPECT_TRUE(boxes.shown.empty());
+        if (t.inside) {
+            EXPECT_EQ(messages.texts(),
+                      QStringList{QStringLiteral(u"貼付先にコピー元のパスが含まれています。処理を中断します。")});
+            EXPECT_EQ(entries(onShare(QStringLiteral("sv0001"))), sourceBefore);
+            EXPECT_EQ(entries(inner), innerBefore);
+        } else {
+            EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(
+                testkit::readBytes(platform::toLocalPath(target).value_or(QString()) + QStringLiteral("/memo.txt")),
+                QByteArray("from the source"));
+            EXPECT_EQ(marks(target).DataListName, name + QStringLiteral(u"～コピー"));
+        }
+    }
+}
+
+// The chosen drive goes away after the choice (its folder removed): the list is not rebuilt
+// from nothing (the stored rows stay and the drive list is made again), a paste copies
+// nothing, a new area and a delete make and remove nothing, and the drive's folder is never
+// made again on this machine.
+TEST_F(ServerSentakuBoxTest, AVanishedDrive)
+{
+    QDir().mkpath(dir.file(QStringLiteral("home")));
+    testkit::ScopedEnv dataHome("XDG_DATA_HOME", dir.file(QStringLiteral("home")));
+    SystemDef.KyoyuListKousin = 0;
+    const QString gone =
+        QStringLiteral(u"共有サーバーが起動していない、接続が切断されている または "
+                       u"共有サーバー上のデータ領域が削除された可能性があります。\r"
+                       u"共有サーバーが起動している場合は [更新]ボタンを押しデータリストの再作成を行って下さい。");
+    struct Case {
+        const char* what;
+        bool copyFirst; // sv0001 taken as a copy source before the drive goes
+        std::function<void()> act;
+        QString lastMessage;
+        QString driveAfter;
+    };
+    const Case cases[] = {
+        {"list update", false,
+         [&] {
+             messages.answer(6);
+             sbox->btnListUpdateClick();
+         },
+         QStringLiteral(u"データリストの更新を行います。\rよろしいですか？"), QStringLiteral("P")},
+        {"paste", true, [&] { sbox->F2Click(); }, gone, QStringLiteral("N")},
+        {"new area", false,
+         [&] {
+             OnShow<TInputDlgBox> input([](TInputDlgBox* d) { d->btnOK->click(); });
+             sbox->F4Click();
+         },
+         QStringLiteral(u"\"N:\\vostelzaimu2\\sv0003\"の作成に失敗しました。"), QStringLiteral("N")},
+        {"delete", false, [&] { sbox->F5Click(); },
+         QStringLiteral(u"データの削除に失敗しました。\r削除処理を中止しました。"), QStringLiteral("P")},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        makeSet(QStringLiteral("sv0001"), QStringLiteral(u"大阪商事"), QStringLiteral("A001"));
+        makeSet(QStringLiteral("sv0002"), QStringLiteral(u"東京商事"), QStringLiteral("T001"));
+        openShared(QStringLiteral("N"));
+        ASSERT_EQ(srows(), 2);
+        StatusBoxes boxes;
+        sfocus(srow(QStringLiteral("sv0001")));
+        if (t.copyFirst) {
+            sbox->F2Click();
+            ASSERT_TRUE(sbox->Copying());
+            sfocus(srow(QStringLiteral("sv0002")));
+        }
+        ASSERT_TRUE(QDir(nas).removeRecursively());
+        messages.clear();
+        t.act();
+        QApplication::processEvents();
+
+        EXPECT_FALSE(QFileInfo::exists(nas));
+        EXPECT_FALSE(sbox->Copying());
+        ASSERT_FALSE(messages.texts().isEmpty());
+        EXPECT_EQ(messages.texts().last(), t.lastMessage) << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(sbox->Drive(), t.driveAfter);
+        EXPECT_EQ(rowsDef(QStringLiteral("SELECT COUNT(*) FROM SERVERDATALIST WHERE DRIVELETTER = 'N'")),
+                  QStringList{QStringLiteral("2")});
+        EXPECT_TRUE(QFileInfo(nasP + QStringLiteral("/vostelzaimu2")).isDir());
+        QDir().mkpath(nas + QStringLiteral("/vostelzaimu2"));
+    }
+    // No drive carries the shared folder any more: the list is emptied, nothing is offered.
+    openShared(QStringLiteral("N"));
+    ASSERT_TRUE(QDir(nas).removeRecursively());
+    ASSERT_TRUE(QDir(nasP).removeRecursively());
+    messages.answer(6);
+    sbox->btnListUpdateClick();
+    EXPECT_EQ(sbox->cmbDrive->currentText(), QStringLiteral(u"[vostelzaimu2]が見つかりません"));
+    EXPECT_EQ(srows(), 0);
+    EXPECT_EQ(scaption(sskF4), QStringLiteral("F4:"));
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT COUNT(*) FROM SERVERDATALIST WHERE DRIVELETTER = 'N'")),
+              QStringList{QStringLiteral("2")});
+}
+
 // A consolidated source with two children over a consolidated target with three: the
 // target's children go first, and it ends with the source's two, inside the target.
 TEST_F(ServerSentakuBoxTest, ConsolidatedPasteReplacesTheChildren)
@@ -746,6 +911,50 @@ TEST_F(ServerSentakuBoxTest, PrintGoesThroughThePrinterSeam)
     installServerListPrintSeams(nullptr);
     EXPECT_EQ(printer->entries, 1u);
     EXPECT_EQ(printer->shown, 1u);
+}
+
+// A picture of a dozen shared data sets, a consolidated one with its two children among
+// them, for a look by eye (written only when VELMAR_SHOT_DIR names a folder).
+TEST_F(ServerSentakuBoxTest, Screenshots)
+{
+    const char16_t* const names[] = {
+        u"大阪商事株式会社",
+        u"東京物産",
+        u"名古屋精機製作所",
+        u"福岡ﾌｰｽﾞ",
+        u"札幌観光開発株式会社",
+        u"仙台建設",
+        u"広島運輸",
+        u"神戸ｲﾝﾃﾘｱ",
+        u"京都織物",
+        u"横浜港湾サービス",
+        u"合算グループ",
+        u"Sakura Trading Co., Ltd.",
+    };
+    for (int i = 1; i <= 12; ++i) {
+        const QString rel = QStringLiteral("sv%1").arg(i, 4, 10, QLatin1Char('0'));
+        makeSet(rel, QString::fromUtf16(names[i - 1]), QStringLiteral("A%1").arg(i * 7, 3, 10, QLatin1Char('0')),
+                i == 11 ? 1 : 0, QStringLiteral("N"), i * 120,
+                i % 3 == 0 ? QStringLiteral("2024/01/01") : QStringLiteral("2024/04/01"));
+    }
+    makeSet(QStringLiteral("sv0011\\001"), QStringLiteral(u"本店"), QStringLiteral("A077"), 10);
+    makeSet(QStringLiteral("sv0011\\002"), QStringLiteral(u"支店"), QStringLiteral("A077"), 10);
+    TDataInfomation().WriteIniFileKyoyuDataStatus(QStringLiteral("N:\\vostelzaimu2\\sv0004"), brksExec);
+    // The operator's colours as a new operator has them.
+    SystemDef.ColHeaderColor = DefColHeaderColor;
+    SystemDef.ColHeaderGradColor1 = DefGradColor1;
+    SystemDef.ColHeaderGradColor2 = DefGradColor2;
+    SystemDef.ClientColor = DefClientColor;
+    SystemDef.ClientColor1 = DefClientColor1;
+    SystemDef.ClientColor2 = DefClientColor2;
+    SystemDef.ActiveColor = DefActiveColor;
+    openShared(QStringLiteral("N"), false);
+    ASSERT_EQ(srows(), 14);
+    sfocus(2);
+    QApplication::processEvents();
+    const QString out = qEnvironmentVariable("VELMAR_SHOT_DIR");
+    if (!out.isEmpty())
+        sbox->grab().save(out + QStringLiteral("/ServerSentakuBox.png"));
 }
 
 // --- From the data-selection dialog ----------------------------------------------------------------

@@ -8,7 +8,14 @@
 
 #include <QFile>
 
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <functional>
+#include <future>
+#include <stdexcept>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -346,6 +353,100 @@ TEST_F(EmbeddedTest, ServicesOnAMissingDatabaseRaiseTheError)
     }
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("new.fdb"))));
     EXPECT_EQ(svc.validate(path), QStringList()) << "the service manager stays usable";
+}
+
+// The process's standard input replaced by a pipe whose writing end stays open, as for a
+// program started by another program (or a test run) that keeps its side open; given back
+// at the end. release() closes the writing end, which ends a read that waits on it.
+class OpenStandardInput {
+public:
+    OpenStandardInput()
+    {
+        if (::pipe(m_pipe) != 0)
+            throw std::runtime_error("pipe");
+        m_saved = ::dup(STDIN_FILENO);
+        ::dup2(m_pipe[0], STDIN_FILENO);
+    }
+    ~OpenStandardInput()
+    {
+        release();
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDIN_FILENO);
+            ::close(m_saved);
+        } else {
+            ::close(STDIN_FILENO);
+        }
+        ::close(m_pipe[0]);
+        std::clearerr(stdin);
+    }
+    OpenStandardInput(const OpenStandardInput&) = delete;
+    OpenStandardInput& operator=(const OpenStandardInput&) = delete;
+
+    bool write(const char* text) { return m_pipe[1] >= 0 && ::write(m_pipe[1], text, std::strlen(text)) > 0; }
+    void release()
+    {
+        if (m_pipe[1] >= 0)
+            ::close(m_pipe[1]);
+        m_pipe[1] = -1;
+    }
+
+private:
+    int m_pipe[2] = {-1, -1};
+    int m_saved = -1;
+};
+
+// A backup that ends too early (a download cut short) makes the engine's backup tool ask
+// for its next volume on the standard input. In a process that has its databases open and
+// a standard input that stays open, the restore still ends, unsuccessfully, instead of
+// waiting for an answer; and the process has its own standard input back afterwards.
+TEST_F(EmbeddedTest, ARestoreOfATruncatedBackupEndsAlthoughTheStandardInputStaysOpen)
+{
+    {
+        fb::TransactionGuard g(tr);
+        fb::Sql ins(&db, &tr);
+        ins.setSql(QStringLiteral("INSERT INTO ITEM (ID, NAME, MEMO) VALUES (:ID, :NAME, :MEMO)"));
+        for (int id = 1; id <= 200; ++id) {
+            ins.paramByName(QStringLiteral("ID")).setInteger(id);
+            ins.paramByName(QStringLiteral("NAME")).setString(QStringLiteral("品目%1").arg(id));
+            ins.paramByName(QStringLiteral("MEMO")).setString(QString(400, QChar(u'記')));
+            ins.execute();
+        }
+        g.commit();
+    }
+    const QString fbk = dir.file(QStringLiteral("cut.fbk"));
+    const QString restored = dir.file(QStringLiteral("cut.fdb"));
+    fb::ServiceManager svc;
+    svc.attach(QString(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    svc.backup(path, fbk);
+    QFile cut(fbk);
+    ASSERT_TRUE(cut.resize(cut.size() / 2));
+
+    OpenStandardInput input;
+    QStringList output;
+    QString error;
+    auto restore = std::async(std::launch::async, [&] {
+        try {
+            output = svc.restore(fbk, restored, fb::ServiceManager::CreateNewDB, 8192);
+        } catch (const fb::Error& e) {
+            error = e.text();
+        }
+    });
+    if (restore.wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
+        input.release(); // the waiting read ends; the test goes on to report
+        restore.wait();
+        FAIL() << "the restore waited for an answer on the standard input";
+    }
+    // The service failed, or its output lacks the closing words of a complete restore.
+    const QString all = output.join(QLatin1Char('\n'));
+    EXPECT_TRUE(!error.isEmpty() || !all.contains(QStringLiteral("finishing, closing, and going home")))
+        << all.toStdString();
+    ASSERT_TRUE(input.write("given back\n"));
+    char line[32] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, stdin), nullptr);
+    EXPECT_STREQ(line, "given back\n");
+    // The service manager serves the next service as before.
+    db.disconnect();
+    EXPECT_EQ(svc.validate(path), QStringList());
 }
 
 TEST_F(EmbeddedTest, DisconnectEndsOpenWorkAndReconnectWorks)

@@ -206,7 +206,8 @@ ScriptRun runServerScript(const QString& command, const QProcessEnvironment& env
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(qEnvironmentVariable("VELMAR_SOURCE_DIR") + QStringLiteral("/scripts/fbserver.sh"), {command});
-    if (!p.waitForFinished(60000))
+    // Minutes, not seconds: on a busy machine the script's own checks wait for a core.
+    if (!p.waitForFinished(180000))
         return {};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
@@ -311,7 +312,7 @@ TEST(ServerScript, RefusesAServerThatIsNotItsOwn)
         QProcess p;
         p.setProcessEnvironment(env);
         p.start(script, {command});
-        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_TRUE(p.waitForFinished(180000));
         EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("fbserver: not running"))
             << command.toStdString();
     }

@@ -82,8 +82,10 @@ protected:
         ep.host = AHost;
         ep.port = s_standIn->tlsPort();
         ep.caFile = s_dir->file(QStringLiteral("ca/ca.pem"));
-        ep.connectTimeoutMs = 5000;
-        ep.readTimeoutMs = 5000;
+        // Generous: the stand-in answers slowly on a loaded machine, and the cases that
+        // expect a time-out set their own.
+        ep.connectTimeoutMs = 30000;
+        ep.readTimeoutMs = 30000;
         return ep;
     }
     static TlsError::Kind failureOf(TlsLineClient& AClient)

@@ -319,6 +319,28 @@ TEST_F(ImageDispFormTest, TheSetUpRunsOnceNotAtEachShow)
     });
 }
 
+TEST_F(ImageDispFormTest, LeavingThePreviewShowsNoWindowThatWasHidden)
+{
+    // A window of the program that its caller hid stays hidden while the preview is shown,
+    // loses the focus and is closed.
+    QWidget hidden;
+    hidden.setObjectName(QStringLiteral("HiddenCaller"));
+    hidden.hide();
+    QWidget other;
+    other.show();
+    writeDataFile(data, 2);
+    preview([&](TImageDispForm& f) {
+        other.activateWindow();
+        QApplication::processEvents();
+        f.activateWindow();
+        QApplication::processEvents();
+        EXPECT_FALSE(hidden.isVisible());
+    });
+    QApplication::processEvents();
+    EXPECT_FALSE(hidden.isVisible());
+    EXPECT_TRUE(other.isVisible());
+}
+
 TEST_F(ImageDispFormTest, ADataFileThatVanishedGivesTheQuotedNameBox)
 {
     writeDataFile(data, 1);

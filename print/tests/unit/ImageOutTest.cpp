@@ -301,6 +301,25 @@ TEST_F(ImageOutTest, ADrawingErrorEndsThePageOnlyAndIsLogged)
     }
 }
 
+TEST_F(ImageOutTest, ALineWhoseLastFieldLacksItsSemicolonIsCompletedOnReading)
+{
+    // The reading gives every line its closing ";" before the fields are walked, so a line
+    // written without it draws as if it had it and no parameter error interrupts the page.
+    const QStringList lines = {QStringLiteral("LINE;10;0;10;20;"), QStringLiteral("LINE;30;0;30;20"),
+                               QStringLiteral("LINE;50;0;50;20;")};
+    TRecordingCanvas canvas;
+    draw(lines, canvas);
+    EXPECT_EQ(messages.texts(), QStringList());
+    TRecordingCanvas whole;
+    draw({lines[0], lines[1] + QStringLiteral(";"), lines[2]}, whole);
+    const QList<Call> drawn = canvas.CallsOf(QStringLiteral("LineTo"));
+    const QList<Call> expected = whole.CallsOf(QStringLiteral("LineTo"));
+    ASSERT_EQ(drawn.size(), 3);
+    ASSERT_EQ(expected.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(drawn[i].Rect, expected[i].Rect) << i;
+}
+
 // ---- lines and shapes ----
 
 TEST_F(ImageOutTest, PenWidthsAt96And600Dpi)

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -457,6 +458,31 @@ TEST_F(ExportToolTest, UsefulLifeOutsideTheRateTablesNamesTheAssetInJapanese)
         EXPECT_FALSE(r.standardError.contains(QStringLiteral("outside"))) << "no English reaches the operator";
         EXPECT_FALSE(QFileInfo::exists(out()));
     }
+}
+
+TEST_F(ExportToolTest, AnAmountTooLargeToComputeNamesTheAssetInJapanese)
+{
+    // Ten lump-sum bases at the column's largest whole-yen value add up to more than an
+    // amount can hold: the reading stops at the asset whose base did not fit, or earlier at
+    // the first asset whose own figures cannot be computed, and says which one it was.
+    std::vector<AssetRow> assets = goldenRegister();
+    for (int i = 0; i < 10; ++i) {
+        AssetRow big = make(74 + i, "K170", 4, QStringLiteral("巨額資産%1").arg(i), QDate(2023, 10, 1));
+        big.kisokin = 99'999'999'999'999;
+        big.syoukinkei = 1;
+        assets.push_back(big);
+    }
+    createDataSet(assets);
+    QDir().mkpath(dir.file(QStringLiteral("out")));
+    const ToolRun r = runTool(args());
+    EXPECT_EQ(r.exitCode, 7);
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("error: 金額が大きすぎるため計算できません。")))
+        << r.errors.join(QLatin1Char('\n')).toStdString();
+    static const QRegularExpression named(QStringLiteral("^error: 管理番号:(7[4-9]|8[0-3]) 資産名:巨額資産[0-9]$"));
+    EXPECT_TRUE(std::any_of(r.errors.begin(), r.errors.end(), [](const QString& e) { return named.match(e).hasMatch(); }))
+        << r.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(r.standardError.contains(QStringLiteral("overflow"))) << "no English reaches the operator";
+    EXPECT_TRUE(QDir(dir.file(QStringLiteral("out"))).isEmpty());
 }
 
 TEST_F(ExportToolTest, ValueTheFileCannotCarryNamesTheAssetInJapanese)

@@ -1,7 +1,7 @@
 // The data set's side of a transfer on embedded data sets: the backup with its trailer
 // before a send, and the checked restore of a received backup over another data set.
 
-#include "db/CommDbFixture.h"
+#include "CommDbFixture.h"
 
 #include "data/BackupRestoreThread.h"
 #include "platform/IniFile.h"
