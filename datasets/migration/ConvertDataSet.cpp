@@ -11,7 +11,9 @@
 #include "platform/ShiftJis.h"
 #include "ui/AnimeProgressDialog.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -74,6 +76,52 @@ QString joinPath(const QString& folder, const QString& name)
     return fnIncludeDelimiter(folder) + name;
 }
 
+// Why a child's folder name cannot be used, or empty when it can: the name becomes a
+// sub-folder of the data folder and of the work folder, so it must be one plain folder
+// name of its own.
+QString childNameFault(const QString& name, const QStringList& earlier)
+{
+    if (name.trimmed().isEmpty())
+        return QStringLiteral(u"名前がありません");
+    if (name == QStringLiteral(".") || name == QStringLiteral(".."))
+        return QStringLiteral(u"フォルダ名ではありません");
+    static const QRegularExpression invalid(QStringLiteral("[<>:\\\\\"/|?*\\x00-\\x1F]"));
+    if (name.contains(invalid))
+        return QStringLiteral(u"フォルダ名に使えない文字があります");
+    for (const QString& other : earlier)
+        if (other.compare(name, Qt::CaseInsensitive) == 0)
+            return QStringLiteral(u"他の分散データと同じです");
+    return QString();
+}
+
+// The initial database in its folder; a name that differs only in letter case from the
+// file that is there finds that file, as the installation's file names are spelt freely.
+QString findInitDatabase(const QString& folder, const QString& name)
+{
+    const QString exact = joinPath(folder, name);
+    if (QFileInfo::exists(exact))
+        return exact;
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    for (const QString& file : files)
+        if (file.compare(name, Qt::CaseInsensitive) == 0)
+            return joinPath(folder, file);
+    return exact;
+}
+
+// The text of a raised error for the second line of a report.
+QString errorText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const EConvertInfo& e) {
+        return e.text();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QString();
+    }
+}
+
 // The log as text of code page 932, one line each, written in one step.
 void saveConvertLog(const QString& AFileName)
 {
@@ -109,12 +157,23 @@ void readConvertInfo(const QString& AFileName)
     ConvertRun.GassanChildCnt = children;
     ConvertRun.ChildPaths.clear();
     ConvertRun.ChildSqlCounts.clear();
+    QStringList names;
     for (int n = 1; n <= children; ++n) {
         const QString nn = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-        ConvertRun.ChildPaths << info.text(QStringLiteral("gassanchilddata") + nn);
+        const QString path = info.text(QStringLiteral("gassanchilddata") + nn);
+        const QString name = convertChildFolderName(path);
+        const QString fault = childNameFault(name, names);
+        if (!fault.isEmpty())
+            throw EConvertInfo(
+                QStringLiteral(u"コンバート情報ファイルの分散データのフォルダが不正です。(gassanchilddata%1=%2: %3)")
+                    .arg(nn, path, fault));
+        names << name;
+        ConvertRun.ChildPaths << path;
         ConvertRun.ChildSqlCounts.push_back(info.integer(QStringLiteral("gassanchildsqlcount") + nn, 0));
     }
 }
+
+QString convertChildFolderName(const QString& APath) { return lastPathElement(APath.trimmed()); }
 
 QString convertInitDatabaseName(int ADataType, int ACodeType)
 {
@@ -164,9 +223,8 @@ bool convertDataSet(TConvertFb30Rec ARec, TxAnimeProgressDialog* AProgress)
         if (initName.isEmpty()) {
             addConvertLog(QStringLiteral(u"データ体系不明"));
         } else {
-            ConvertRun.InitDatabasePath =
-                joinPath(joinPath(joinPath(SystemDef.ROOT, QStringLiteral("bin_convert")), QStringLiteral("init")),
-                         initName);
+            ConvertRun.InitDatabasePath = findInitDatabase(
+                joinPath(joinPath(SystemDef.ROOT, QStringLiteral("bin_convert")), QStringLiteral("init")), initName);
             addConvertLog(ConvertRun.InitDatabasePath);
             addConvertLog(QStringLiteral(u"コンバート情報ファイルの参照成功"));
             result = convertOneDatabase();
@@ -174,7 +232,7 @@ bool convertDataSet(TConvertFb30Rec ARec, TxAnimeProgressDialog* AProgress)
                 ConvertRun.ProgressPrefix = QStringLiteral(u"分散");
                 for (int n = 1; n <= ConvertRun.GassanChildCnt; ++n) {
                     addConvertLog(QStringLiteral(u"分散データのコンバート要求") + QStringLiteral(u"  ※%1").arg(n));
-                    const QString folder = lastPathElement(ConvertRun.ChildPaths.value(n - 1));
+                    const QString folder = convertChildFolderName(ConvertRun.ChildPaths.value(n - 1));
                     ConvertRun.Rec = ConvertRun.CallerRec;
                     ConvertRun.Rec.SelDataPath = joinPath(ConvertRun.Rec.SelDataPath, folder);
                     ConvertRun.Rec.Fb15Folder = joinPath(ConvertRun.Rec.Fb15Folder, folder);
@@ -193,18 +251,22 @@ bool convertDataSet(TConvertFb30Rec ARec, TxAnimeProgressDialog* AProgress)
 
     ConvertRun.Rec = ConvertRun.CallerRec;
     const QString dataPath = ConvertRun.Rec.SelDataPath;
+    std::exception_ptr logError;
     try {
         saveConvertLog(joinPath(ConvertRun.Rec.Fb15Folder, QStringLiteral("convert.log")));
     } catch (...) {
-        // A log that cannot be saved must not keep a failed run's half-converted data
-        // folder; the log's error is the one the caller gets.
-        if (!result)
-            DM->AccDeleteDirectory(dataPath, AppConType, false);
-        throw;
+        logError = std::current_exception();
     }
+    // A failed run leaves no half-converted data folder, also when its log could not be
+    // saved.
     if (!result)
         DM->AccDeleteDirectory(dataPath, AppConType, false);
+    if (pending && logError)
+        throw EConvertInfo(errorText(pending) + QStringLiteral("\r") + QStringLiteral(u"ログを保存できません: ") +
+                           errorText(logError));
     if (pending)
         std::rethrow_exception(pending);
+    if (logError)
+        std::rethrow_exception(logError);
     return result;
 }

@@ -12,7 +12,8 @@ class TxAnimeProgressDialog;
 // as SQL files with an information file beside them; this reads the information file and
 // converts the main data set and then each of its child data sets, one database at a time.
 
-// An information file that cannot be used (a negative child count).
+// An information file that cannot be used (a negative child count, a child whose folder
+// name is not one plain folder name), or a failed run whose log could not be saved either.
 class EConvertInfo : public std::runtime_error {
 public:
     explicit EConvertInfo(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
@@ -26,7 +27,8 @@ private:
 // as "convert.log" in the record's work folder; on failure the data folder with every
 // child folder in it is deleted. An information file that is missing or cannot be used
 // raises its error after that clean-up; so does a log that cannot be saved (the data
-// folder of a failed run is removed all the same).
+// folder of a failed run is removed all the same). When both happen, the first error is
+// raised with the log's failure as its second line.
 bool convertDataSet(TConvertFb30Rec ARec, TxAnimeProgressDialog* AProgress);
 
 // Reads the information file into the run state (data kind, code kind, statement counts,
@@ -34,8 +36,13 @@ bool convertDataSet(TConvertFb30Rec ARec, TxAnimeProgressDialog* AProgress);
 // mark selects UTF-8 or UTF-16, otherwise the file is code page 932. Names are matched
 // without regard to case, the first matching line counts, a missing name or a value that
 // is not an integer gives the default. A missing file raises platform::OsError, a
-// negative child count EConvertInfo.
+// negative child count EConvertInfo, and so does a child whose folder name is empty, "."
+// or "..", holds a drive or a character no folder name may hold, or repeats an earlier
+// child's.
 void readConvertInfo(const QString& AFileName);
+
+// A child's folder name: the last element of its path in the information file.
+QString convertChildFolderName(const QString& APath);
 
 // The file name of the initial database for data kind and code kind; empty for a
 // combination that no initial database serves.

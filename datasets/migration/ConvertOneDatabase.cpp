@@ -58,11 +58,12 @@ fb::Transaction& runTransaction()
     return *tr;
 }
 
-// "%d％" of the statements loaded so far; a total of 0 cannot give a percentage.
+// "%d％" of the statements loaded so far; without a total (the information file gave no
+// count) there is no percentage to show, and the load goes on all the same.
 int percentOf(int ANumber, int ATotal)
 {
-    if (ATotal == 0)
-        throw std::domain_error("Floating point division by zero");
+    if (ATotal <= 0)
+        return 0;
     return static_cast<int>(static_cast<double>(ANumber) / ATotal * 100.0);
 }
 
@@ -299,7 +300,11 @@ bool convertOneDatabase()
         fb::endQuietly(*ConvertRun.Sql1->transaction(), fb::EndRule::Commit);
     ConvertRun.Sql1.reset();
     ConvertRun.Sql2.reset();
-    DM->fnAccDatDisConnected(path, true, true, true);
+    // Only the main data set has a row of its own in the data list. A child's folder is
+    // not listed, and looking it up by its path would take the row of the area whose
+    // number its folder name happens to be ("001" is area 1): a child leaves the list alone.
+    const bool listed = path == ConvertRun.CallerRec.SelDataPath;
+    DM->fnAccDatDisConnected(path, true, listed, listed);
     if (!result) {
         if (AppConType == bratCS || AppConType == bratSBC)
             DM->AccDatDropDatabase(SystemDef.SERVERNAME, path);

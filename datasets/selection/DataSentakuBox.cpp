@@ -317,6 +317,7 @@ void TDataSentakuBox::CreateControls()
                 cxGridView1->setFocus();
             FuncKeySettei();
         });
+    connect(btnDataConvert, &QAbstractButton::clicked, this, [this] { Guard([this] { btnDataConvertClick(); }); });
     connect(btnKyoyuDataDown, &QAbstractButton::clicked, this, [this] { Guard([this] { btnKyoyuDataDownClick(); }); });
     connect(btnKyoyuDataUp, &QAbstractButton::clicked, this, [this] { Guard([this] { btnKyoyuDataUpClick(); }); });
     connect(cboxKyoyuDataAuto, &QCheckBox::clicked, this, [this](bool AChecked) {

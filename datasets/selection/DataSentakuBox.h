@@ -87,8 +87,9 @@ enum TDataSentakuColumn : int {
 // or adds a data area (server kinds), F5 deletes a data set, F6 saves the focused data set
 // into a backup file and F7 restores one into the row, F8 prints the list. On a
 // client/server row F3 carries the data set out to this computer's stand-alone list and
-// back in, the server row locked while it is out. The cloud and migration controls belong
-// to their own screens and are not part of this build: their buttons stay disabled.
+// back in, the server row locked while it is out. "ﾃﾞｰﾀ移行" migrates an old data set into
+// an empty row with the migration tool of "bin_convert". The cloud control belongs to its
+// own screen and is not part of this build: its button stays disabled.
 //
 // User-interface thread only.
 class TDbUpdateBox;
@@ -301,6 +302,12 @@ public:
     void FixGassanDataKbn(int ARow);
     const TDataListRec& CopyData() const { return FCopyData; }
     const QString& CopyDataPath() const { return FCopyDataPath; }
+
+    // --- Migration ------------------------------------------------------------------------
+    // "ﾃﾞｰﾀ移行": the old data set that the migration tool exports is converted into the
+    // focused empty row's folder; the tool runs before and after the conversion. A failed
+    // conversion or finishing run leaves no folder (unless the row lies on the shared drive).
+    void btnDataConvertClick();
 
     // --- Saving, restoring, carrying out and in -------------------------------------------
     // The focused row's data set saved into the backup file of ABackupFolder (empty: the

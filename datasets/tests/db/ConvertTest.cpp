@@ -359,14 +359,18 @@ TEST_F(ConvertTest, ALargeFileIsLoadedWholeAlsoWhenTheTotalIsTooSmall)
     EXPECT_TRUE(ConvertRun.Log.contains(QStringLiteral(u"4500件登録")));
 }
 
-TEST_F(ConvertTest, AStatementTotalOfZeroFailsTheConversion)
+// Without a statement total there is no percentage to show; the load goes on.
+TEST_F(ConvertTest, AStatementTotalOfZeroOnlyHidesThePercentage)
 {
     prepareRun(1, DataSetVariant::General, 0);
+    TxAnimeProgressDialog progress;
+    ConvertRun.Progress = &progress;
     writeSql(QStringLiteral("OPMENU"), QStringLiteral("INSERT INTO OPMENU (CLASS,OPTIONS) VALUES ('BrA','');\r\n"));
 
-    EXPECT_FALSE(convertOneDatabase());
-    EXPECT_FALSE(QFileInfo::exists(target));
-    EXPECT_EQ(ConvertRun.Log.last(), QStringLiteral(u"例外エラー: Floating point division by zero"));
+    ASSERT_TRUE(convertOneDatabase()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rowsOf(targetDb(), QStringLiteral("SELECT CLASS FROM OPMENU")), QStringList{QStringLiteral("BrA")});
+    EXPECT_TRUE(ConvertRun.Log.contains(QStringLiteral(u"1件登録")));
+    EXPECT_FALSE(ConvertRun.Log.join(QLatin1Char('|')).contains(QStringLiteral(u"例外エラー")));
 }
 
 TEST_F(ConvertTest, AFailedRestoreRemovesTheFolderAndTouchesNoDatabase)
@@ -506,11 +510,28 @@ TEST_F(ConvertDataSetTest, AnUnusableInformationFileRaisesAfterTheCleanUp)
     EXPECT_EQ(savedLog(), QStringList{QStringLiteral(u"コンバート情報ファイルの参照要求")});
 }
 
+// A run that fails and cannot save its log either: the data folder goes all the same, and
+// the first error is reported with the log's failure on its second line.
 TEST_F(ConvertDataSetTest, ALogThatCannotBeSavedStillRemovesAFailedRunsFolder)
 {
     rec.Fb15Folder = dir.file(QStringLiteral("no/such/folder"));
     rec.Fb15InfoFile = rec.Fb15Folder + QStringLiteral("/convert_info.txt");
-    EXPECT_THROW(convertDataSet(rec, nullptr), platform::OsError);
+    QString first;
+    try {
+        readConvertInfo(rec.Fb15InfoFile);
+    } catch (const platform::OsError& e) {
+        first = QString::fromUtf8(e.what());
+    }
+    ASSERT_FALSE(first.isEmpty());
+    try {
+        convertDataSet(rec, nullptr);
+        ADD_FAILURE() << "no error";
+    } catch (const EConvertInfo& e) {
+        const QStringList lines = e.text().split(QLatin1Char('\r'));
+        ASSERT_EQ(lines.size(), 2) << e.text().toStdString();
+        EXPECT_EQ(lines[0], first);
+        EXPECT_TRUE(lines[1].contains(QStringLiteral("convert.log"))) << lines[1].toStdString();
+    }
     EXPECT_FALSE(QFileInfo::exists(target));
 }
 

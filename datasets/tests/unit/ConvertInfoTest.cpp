@@ -63,6 +63,49 @@ TEST_F(ConvertInfo, AMissingFileAndANegativeChildCountAreErrors)
     EXPECT_EQ(Fb15OpCode, 5) << "the operator code is taken before the file is refused";
 }
 
+// A child's folder name is the last element of its path and must be one plain folder name:
+// anything else is refused before any database work.
+TEST_F(ConvertInfo, ChildFolderNamesThatCannotBeUsedAreRefused)
+{
+    struct Case {
+        QString first;  // path of child 1
+        QString second; // path of child 2
+        QString name1;  // child 1's folder name; empty: the file is refused
+    };
+    const Case cases[] = {
+        {QStringLiteral("C:\\old\\0001\\001"), QStringLiteral("002"), QStringLiteral("001")},
+        {QStringLiteral("/old/0001/001/"), QStringLiteral("D:\\x\\002\\"), QStringLiteral("001")},
+        {QStringLiteral(u" C:\\旧\\本店 "), QStringLiteral("002"), QStringLiteral(u"本店")},
+        {QString(), QStringLiteral("002"), QString()},
+        {QStringLiteral("   "), QStringLiteral("002"), QString()},
+        {QStringLiteral("C:\\old\\"), QStringLiteral("002"), QStringLiteral("old")},
+        {QStringLiteral("\\"), QStringLiteral("002"), QString()},
+        {QStringLiteral(".."), QStringLiteral("002"), QString()},
+        {QStringLiteral("C:\\old\\.."), QStringLiteral("002"), QString()},
+        {QStringLiteral("/old/."), QStringLiteral("002"), QString()},
+        {QStringLiteral("C:"), QStringLiteral("002"), QString()},
+        {QStringLiteral("C:001"), QStringLiteral("002"), QString()},
+        {QStringLiteral("a*b"), QStringLiteral("002"), QString()},
+        {QStringLiteral("a\tb"), QStringLiteral("002"), QString()},
+        {QStringLiteral("C:\\x\\001"), QStringLiteral("D:\\y\\001"), QString()},
+        {QStringLiteral("C:\\x\\Abc"), QStringLiteral("D:\\y\\aBC"), QString()},
+    };
+    for (const Case& c : cases) {
+        resetConvertRun();
+        const QByteArray bytes = (QStringLiteral("datatype=1\r\ngassanchildcnt=2\r\ngassanchilddata01=") + c.first +
+                                  QStringLiteral("\r\ngassanchilddata02=") + c.second + QStringLiteral("\r\n"))
+                                     .toUtf8();
+        const QString file = write(QByteArray("\xEF\xBB\xBF") + bytes);
+        if (c.name1.isEmpty()) {
+            EXPECT_THROW(readConvertInfo(file), EConvertInfo)
+                << c.first.toStdString() << " / " << c.second.toStdString();
+        } else {
+            EXPECT_NO_THROW(readConvertInfo(file)) << c.first.toStdString();
+            EXPECT_EQ(convertChildFolderName(ConvertRun.ChildPaths.value(0)), c.name1) << c.first.toStdString();
+        }
+    }
+}
+
 TEST(ConvertInitDatabase, NamesByDataKindAndCodeKind)
 {
     resetProductConstants();

@@ -1,0 +1,372 @@
+// "ﾃﾞｰﾀ移行" of the data-selection dialog, run offscreen with the stand-in migration tool
+// (BrDataPump.exe) and the built initial databases: an old data set with its children is
+// migrated into an empty row and compared row by row with its source; failures of the tool
+// and of the conversion leave the messages and folders they must.
+
+#include "SelectionDialogFixture.h"
+
+#include "datasets/migration/ConvertRunState.h"
+#include "platform/ShiftJis.h"
+#include "platform/firebird/Database.h"
+
+#include <QFile>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+const QString kDone = QStringLiteral(u"データ移行をおこないました。");
+const QString kFailed = QStringLiteral(u"データ移行が失敗しました。");
+
+class DataConvertTest : public SelectionDialogFixture {
+protected:
+    void SetUp() override
+    {
+        SelectionDialogFixture::SetUp();
+        resetConvertRun();
+        SystemDef.OPCODE2 = 3;
+        SystemDef.PCNAME = QStringLiteral("WS01");
+        SystemDef.ROOT = dir.file(QStringLiteral("root"));
+        SystemDef.USER = dir.file(QStringLiteral("user"));
+        bin = SystemDef.ROOT + QStringLiteral("/bin_convert");
+        QDir().mkpath(bin);
+        QDir().mkpath(SystemDef.USER);
+        // The built tool and initial databases, linked: the tool's settings and its record
+        // of arguments lie beside the link.
+        ASSERT_TRUE(QFile::link(QStringLiteral(VELMAR_BIN_CONVERT "/BrDataPump.exe"), tool()));
+        ASSERT_TRUE(QFile::link(QStringLiteral(VELMAR_BIN_CONVERT "/init"), bin + QStringLiteral("/init")));
+        AppInfo.ComRegKey = QStringLiteral("SOFTWARE\\Velmar");
+        AppInfo.RegKey = QStringLiteral("Accounts");
+        writeRegistry(true);
+        old = dir.file(QStringLiteral("old/0001"));
+    }
+
+    void TearDown() override
+    {
+        resetConvertRun();
+        SelectionDialogFixture::TearDown();
+    }
+
+    QString tool() const { return bin + QStringLiteral("/BrDataPump.exe"); }
+    QString work() const { return SystemDef.USER + QStringLiteral("/convert_fb15"); }
+
+    void writeRegistry(bool installed)
+    {
+        testkit::writeBytes(dir.file(QStringLiteral("registry.ini")),
+                            installed
+                                ? QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmar\\Accounts160]\nVersion=16.1.0\n")
+                                : QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmar\\Accounts170]\nVersion=17.0.0\n"));
+    }
+
+    // The stand-in's settings: the [export] lines (source and values) and the finalize
+    // run's exit code.
+    void settings(const QStringList& exportLines, int finalizeExit = 1)
+    {
+        testkit::writeBytes(bin + QStringLiteral("/BrDataPump.ini"),
+                            (QStringLiteral("[export]\nsource=%1\n").arg(old) + exportLines.join(QLatin1Char('\n')) +
+                             QStringLiteral("\n[finalize]\nexitcode=%1\n").arg(finalizeExit))
+                                .toUtf8());
+    }
+
+    // The tool's runs so far, each as its list of arguments.
+    QList<QStringList> runs() const
+    {
+        QFile f(bin + QStringLiteral("/BrDataPump.args"));
+        QList<QStringList> out;
+        if (!f.open(QIODevice::ReadOnly))
+            return out;
+        for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            out << line.split(QLatin1Char('\t'));
+        return out;
+    }
+
+    static void execOn(const QString& database, const QStringList& statements)
+    {
+        fb::Database db;
+        db.setDatabaseName(database);
+        db.params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("lc_ctype=UTF8");
+        db.connect();
+        for (const QString& sql : statements)
+            db.executeImmediate(sql);
+        db.disconnect();
+    }
+
+    // An old data set in `folder`: masters, menu rows, a binary picture, amounts, and texts
+    // with quotes, line breaks and ");" inside.
+    static void makeOldDataSet(const QString& folder, const QString& name)
+    {
+        QDir().mkpath(folder);
+        const QString db = folder + QStringLiteral("/vsacc2.fdb");
+        testkit::copySchemaDatabase(db, dbschema::DatabaseKind::DataSet);
+        execOn(
+            db,
+            {QStringLiteral("INSERT INTO KAMOKUMST (KCODE) VALUES ('K100')"),
+             QStringLiteral(u"INSERT INTO HOJOMST (KCODE,HCODE,HNAME,XSTR,RTIME) VALUES ('K100','H1','%1',"
+                            u"'O''Neil' || ASCII_CHAR(13) || ASCII_CHAR(10) || '二行目' || ASCII_CHAR(10) || "
+                            u"'x);' || ASCII_CHAR(13) || 'y','2024-05-06 07:08:09.123')")
+                 .arg(name),
+             QStringLiteral("INSERT INTO OPMENU (CLASS,OPTIONS) VALUES ('BrKeep','a:b;c);')"),
+             QStringLiteral("INSERT INTO OPMENU (CLASS,OPTIONS) VALUES ('%1',NULL)").arg(name),
+             QStringLiteral(u"INSERT INTO ACCREG_BLOB_BINARY (FGROUP,FKEY,FTYPE,FVALUE) VALUES ('画像','logo',"
+                            u"'png',X'00FF0D0A27')"),
+             QStringLiteral(u"UPDATE OR INSERT INTO ACCDEF1 (REC, OLD_TAX_RATE1, ENTTEXT, SHOUGOU, SCODE1, DATATYPE, "
+                            u"CODETYPE, NENDO, KISHU, KIMATU) VALUES (1, -12.3456, '%1', '%1', 'M001', 1, 1, 6, "
+                            u"'2024-04-01', '2025-03-31') MATCHING (REC)")
+                 .arg(name),
+             // Settings the program writes whenever it opens a data set, as an old data
+             // set that was in use holds them.
+             QStringLiteral(
+                 u"INSERT INTO ACCREG (AGROUP,ACODE,ATYPE,ATEXT) VALUES ('基本設定','合算データ区分','整数','0')"),
+             QStringLiteral(u"INSERT INTO ACCREG (AGROUP,ACODE,ATYPE,ATEXT) VALUES ('基本設定','＃USE','整数','0')")});
+    }
+
+    // Every row of every table but the version table (which the migration writes anew), as
+    // "TABLE|values", sorted.
+    static QStringList allRows(const QString& file)
+    {
+        fb::Database db;
+        db.setDatabaseName(file);
+        db.params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("lc_ctype=UTF8");
+        db.connect();
+        QStringList out;
+        for (const QString& table : testkit::queryRows(
+                 db,
+                 QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$VIEW_SOURCE IS NULL AND "
+                                "RDB$SYSTEM_FLAG = 0 AND RDB$RELATION_NAME <> 'ACCVERSION' ORDER BY 1"))) {
+            QStringList rows = testkit::queryRows(db, QStringLiteral("SELECT * FROM \"%1\"").arg(table));
+            for (QString& r : rows)
+                r = table + QLatin1Char('|') + r;
+            out << rows;
+        }
+        db.disconnect();
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    static std::string rowsText(const QString& db) { return allRows(db).join(QLatin1Char('\n')).toStdString(); }
+
+    int rowOfRec(int rec) const
+    {
+        for (int r = 0; r < rows(); ++r)
+            if (cell(r, dscRec) == QString::number(rec) && cell(r, dscGassan) != QStringLiteral("10"))
+                return r;
+        return -1;
+    }
+
+    TDataInfomationRec ini(const QString& folder)
+    {
+        TDataInfomationRec r;
+        TDataInfomation::InitRecord(r);
+        TDataInfomation().ReadIniFile(folder, r);
+        return r;
+    }
+
+    // Row `row` focused and its migration button pressed; `during` runs at the first
+    // window messages that the migration lets through.
+    void migrate(int row, const std::function<void()>& during = {})
+    {
+        messages.clear();
+        QApplication::setActiveWindow(box);
+        box->cxGridView1->setFocus();
+        focusRow(row);
+        QApplication::processEvents();
+        ASSERT_TRUE(box->btnDataConvert->isEnabled()) << row;
+        if (during)
+            QTimer::singleShot(0, box, during);
+        box->btnDataConvert->click();
+        QApplication::processEvents();
+    }
+
+    QString bin, old;
+    StatusBoxes boxes;
+};
+
+// A consolidated old data set with two children is migrated: every table of the main data
+// set and of each child holds the source's rows; the folder is free afterwards; the tool ran
+// twice with its arguments in order, and a later migration passes the operator code and
+// connection kind that the first one read.
+TEST_F(DataConvertTest, MigratesADataSetWithTwoChildrenRowForRow)
+{
+    makeOldDataSet(old, QStringLiteral(u"旧データ商事"));
+    makeOldDataSet(old + QStringLiteral("/001"), QStringLiteral("BrChild1"));
+    makeOldDataSet(old + QStringLiteral("/002"), QStringLiteral("BrChild2"));
+    settings({QStringLiteral("children=%1/001|%1/002").arg(old), QStringLiteral("datatype=1"),
+              QStringLiteral("codetype=1"), QStringLiteral("opcode=10007"), QStringLiteral("apptype=0"),
+              QStringLiteral("gassandatakbn=1")});
+    addEmptyArea(1);
+    addEmptyArea(2);
+    open({QStringLiteral("SyoriType=1")});
+
+    migrate(0);
+    EXPECT_EQ(messages.texts(), QStringList{kDone}) << messages.texts().join(QLatin1Char('|')).toStdString();
+    const QString target = folderOf(1);
+    for (const QString& sub : {QString(), QStringLiteral("/001"), QStringLiteral("/002")}) {
+        const QString migrated = target + sub + QStringLiteral("/vsacc2.fdb");
+        ASSERT_TRUE(QFileInfo::exists(migrated)) << sub.toStdString();
+        EXPECT_EQ(rowsText(migrated), rowsText(old + sub + QStringLiteral("/vsacc2.fdb"))) << sub.toStdString();
+        EXPECT_EQ(testkit::queryRows(migrated, QStringLiteral("SELECT REC,MAJOR,MINOR1,MINOR2 FROM ACCVERSION")),
+                  QStringList{QStringLiteral("1|17|0|0")});
+    }
+    EXPECT_EQ(ini(target).Status, brdsNone);
+    EXPECT_FALSE(TDataSentakuBox::BusyFlag());
+    // The row shows the migrated data set.
+    EXPECT_EQ(cell(rowOfRec(1), dscName), QStringLiteral(u"旧データ商事"));
+    EXPECT_EQ(cell(rowOfRec(1), dscCode), QStringLiteral("M001"));
+    // The children's folders "001" and "002" are no areas of the list: areas 1 and 2 keep
+    // their own rows.
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT REC, ENTTEXT, VER_MAJOR FROM DATALIST ORDER BY REC")),
+              (QStringList{QStringLiteral(u"1|旧データ商事|17"), QStringLiteral("2||0")}));
+
+    const QString handle = runs().value(0).value(3);
+    const QList<QStringList> expected{
+        {QStringLiteral("-dummy"), QStringLiteral("-kaikeidb"), QStringLiteral("-handle"), handle,
+         QStringLiteral("-no"), QStringLiteral("1"), QStringLiteral("-path"), target, QStringLiteral("-apptype"),
+         QStringLiteral("0"), QStringLiteral("-fb15_path"), work()},
+        {QStringLiteral("-dummy"), QStringLiteral("-finalize"), QStringLiteral("-handle"), handle,
+         QStringLiteral("-apptype"), QStringLiteral("0"), QStringLiteral("-fb15_opcode"), QStringLiteral("10007"),
+         QStringLiteral("-fb15_apptype"), QStringLiteral("0")}};
+    EXPECT_EQ(runs(), expected);
+    EXPECT_FALSE(handle.isEmpty());
+
+    // The second migration, into row 2: the export run carries both remembered values.
+    settings({QStringLiteral("datatype=1"), QStringLiteral("opcode=10008")});
+    migrate(rowOfRec(2));
+    EXPECT_EQ(messages.texts(), QStringList{kDone});
+    ASSERT_EQ(runs().size(), 4);
+    EXPECT_EQ(runs()[2].mid(12), (QStringList{QStringLiteral("-fb15_opcode"), QStringLiteral("10007"),
+                                              QStringLiteral("-fb15_apptype"), QStringLiteral("0")}));
+    EXPECT_EQ(runs()[3].mid(6), (QStringList{QStringLiteral("-fb15_opcode"), QStringLiteral("10008"),
+                                             QStringLiteral("-fb15_apptype"), QStringLiteral("-1")}));
+    EXPECT_EQ(rowsText(folderOf(2) + QStringLiteral("/vsacc2.fdb")), rowsText(old + QStringLiteral("/vsacc2.fdb")));
+}
+
+// What the operator sees and what is left of the row's folder when the tool or the
+// conversion fails.
+TEST_F(DataConvertTest, FailuresLeaveTheirMessageAndFolder)
+{
+    makeOldDataSet(old, QStringLiteral("BrMain"));
+    for (const char* child : {"/001", "/002", "/003"})
+        makeOldDataSet(old + QLatin1String(child), QStringLiteral("BrChild"));
+    struct Case {
+        const char* name;
+        QStringList exportLines;
+        int finalizeExit;
+        bool executable;
+        QStringList texts; // the messages, each compared by its beginning
+        bool folderKept;   // with the being-created status
+        int runs;
+    };
+    const QString children = QStringLiteral("children=%1/001|%1/002|%1/003").arg(old);
+    const Case cases[] = {
+        {"export exit 9", {QStringLiteral("exitcode=9")}, 1, true, {kFailed}, true, 1},
+        {"export exit 2", {QStringLiteral("exitcode=2")}, 1, true, {}, true, 1},
+        {"tool cannot start", {}, 1, false, {QStringLiteral(u"データ移行の実行に失敗しました。\r")}, true, 0},
+        {"finalize exit 2",
+         {QStringLiteral("datatype=1")},
+         2,
+         true,
+         {QStringLiteral(u"データ移行（データリスト更新）が失敗しました。")},
+         false,
+         2},
+        {"kind pair 2/5", {QStringLiteral("datatype=2"), QStringLiteral("codetype=5")}, 1, true, {kFailed}, false, 1},
+        {"child 2 of 3 refused",
+         {QStringLiteral("datatype=1"), children, QStringLiteral("spoilsql=002/OPMENU")},
+         1,
+         true,
+         {QStringLiteral("Dynamic SQL Error"), kFailed},
+         false,
+         1},
+        {"no statement count",
+         {QStringLiteral("datatype=1"), QStringLiteral("nosqlcount=1")},
+         1,
+         true,
+         {kDone},
+         true,
+         2},
+        {"no information file",
+         {QStringLiteral("datatype=1"), QStringLiteral("noinfo=1")},
+         1,
+         true,
+         {QStringLiteral("")},
+         false,
+         1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        ++n;
+        addEmptyArea(n);
+        QFile::remove(bin + QStringLiteral("/BrDataPump.args"));
+        settings(c.exportLines, c.finalizeExit);
+        if (!c.executable) {
+            // A file of the tool's name that is no program.
+            QFile::remove(tool());
+            testkit::writeBytes(tool(), "not a program");
+        }
+        delete box.data();
+        QApplication::processEvents();
+        open({QStringLiteral("SyoriType=1")});
+        migrate(rowOfRec(n));
+        const QStringList texts = messages.texts();
+        ASSERT_EQ(texts.size(), c.texts.size()) << c.name << ": " << texts.join(QLatin1Char('|')).toStdString();
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            EXPECT_TRUE(texts[i].startsWith(c.texts[i])) << c.name << ": " << texts[i].toStdString();
+        const QString folder = folderOf(n);
+        EXPECT_EQ(QFileInfo(folder).isDir(), c.folderKept) << c.name;
+        if (c.folderKept && c.texts != QStringList{kDone}) {
+            EXPECT_EQ(ini(folder).Status, brdsInit) << c.name;
+        }
+        EXPECT_EQ(runs().size(), c.runs) << c.name;
+        EXPECT_FALSE(TDataSentakuBox::BusyFlag()) << c.name;
+        if (!c.executable) {
+            QFile::remove(tool());
+            QFile::link(QStringLiteral(VELMAR_BIN_CONVERT "/BrDataPump.exe"), tool());
+        }
+    }
+    // The log of the last refused run: the conversion's own record in the work folder.
+    QFile log(work() + QStringLiteral("/convert.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), platform::toCp932(QStringLiteral(u"コンバート情報ファイルの参照要求\r\n")));
+}
+
+// Without the tool or without the installed product only the message comes; no folder is
+// made.
+TEST_F(DataConvertTest, TheToolAndTheInstalledProductAreCheckedFirst)
+{
+    addEmptyArea(1);
+    open({QStringLiteral("SyoriType=1")});
+    QFile::remove(tool());
+    migrate(0);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"「データ移行」に必要なファイルが見つかりません。")});
+    ASSERT_TRUE(QFile::link(QStringLiteral(VELMAR_BIN_CONVERT "/BrDataPump.exe"), tool()));
+    writeRegistry(false);
+    migrate(0);
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral(
+                  u"このコンピューターには２４版がインストールされていませんので「データ移行」が開けません。")});
+    EXPECT_FALSE(QFileInfo::exists(folderOf(1)));
+    EXPECT_TRUE(runs().isEmpty());
+}
+
+// While the migration runs the dialog takes no key: a key typed during the conversion does
+// not start a search; afterwards the same key does.
+TEST_F(DataConvertTest, KeysAreSwallowedWhileTheMigrationRuns)
+{
+    makeOldDataSet(old, QStringLiteral("BrMain"));
+    settings({QStringLiteral("datatype=1")});
+    addEmptyArea(1);
+    addDataSet(2, QStringLiteral(u"株式会社青葉商事"), QStringLiteral("A001"), 1, 17, 2, 0);
+    open({QStringLiteral("SyoriType=1")});
+    bool busyThen = false;
+    migrate(0, [&] {
+        busyThen = TDataSentakuBox::BusyFlag();
+        QTest::keyClick(box->cxGridView1, Qt::Key_A, Qt::NoModifier);
+    });
+    EXPECT_EQ(messages.texts(), QStringList{kDone});
+    EXPECT_TRUE(busyThen);
+    EXPECT_TRUE(box->KensakuKey().isEmpty()) << box->KensakuKey().toStdString();
+    keyIntoGrid(Qt::Key_A);
+    EXPECT_EQ(box->KensakuKey(), QStringLiteral("A"));
+}
+
+} // namespace
