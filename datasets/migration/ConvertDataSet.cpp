@@ -109,7 +109,7 @@ QString findInitDatabase(const QString& folder, const QString& name)
 }
 
 // The text of a raised error for the second line of a report.
-QString errorText(const std::exception_ptr& error)
+QString convertErrorText(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
@@ -262,8 +262,8 @@ bool convertDataSet(TConvertFb30Rec ARec, TxAnimeProgressDialog* AProgress)
     if (!result)
         DM->AccDeleteDirectory(dataPath, AppConType, false);
     if (pending && logError)
-        throw EConvertInfo(errorText(pending) + QStringLiteral("\r") + QStringLiteral(u"ログを保存できません: ") +
-                           errorText(logError));
+        throw EConvertInfo(convertErrorText(pending) + QStringLiteral("\r") +
+                           QStringLiteral(u"ログを保存できません: ") + convertErrorText(logError));
     if (pending)
         std::rethrow_exception(pending);
     if (logError)

@@ -502,12 +502,38 @@ TEST_F(ConvertDataSetTest, AnUnknownDataSystemRestoresNothing)
     EXPECT_EQ(log.mid(log.size() - 2), (QStringList{QStringLiteral(u"データ体系: 2,5"), QStringLiteral(u"データ体系不明")}));
 }
 
+// An information file that cannot be used raises its error before any database work, after
+// the clean-up: the log holds the request alone and the data folder is gone.
 TEST_F(ConvertDataSetTest, AnUnusableInformationFileRaisesAfterTheCleanUp)
 {
-    writeInfo(QStringLiteral("datatype=1\r\ngassanchildcnt=-2\r\n"));
-    EXPECT_THROW(convertDataSet(rec, nullptr), EConvertInfo);
-    EXPECT_FALSE(QFileInfo::exists(target));
-    EXPECT_EQ(savedLog(), QStringList{QStringLiteral(u"コンバート情報ファイルの参照要求")});
+    struct Case {
+        const char* name;
+        const char* text; // nullptr: no file
+        bool osError;     // else EConvertInfo
+    };
+    const Case cases[] = {
+        {"missing", nullptr, true},
+        {"negative child count", "datatype=1\r\ngassanchildcnt=-2\r\n", false},
+        {"child folder ..", "datatype=1\r\ngassanchildcnt=1\r\ngassanchilddata01=C:\\old\\..\r\n", false},
+        {"child without a name", "datatype=1\r\ngassanchildcnt=2\r\ngassanchilddata01=001\r\n", false},
+        {"children in one folder",
+         "datatype=1\r\ngassanchildcnt=2\r\ngassanchilddata01=C:\\a\\001\r\n"
+         "gassanchilddata02=D:\\b\\001\r\n",
+         false},
+    };
+    for (const Case& c : cases) {
+        QDir().mkpath(target);
+        QFile::remove(rec.Fb15InfoFile);
+        if (c.text)
+            writeInfo(QString::fromLatin1(c.text));
+        if (c.osError) {
+            EXPECT_THROW(convertDataSet(rec, nullptr), platform::OsError) << c.name;
+        } else {
+            EXPECT_THROW(convertDataSet(rec, nullptr), EConvertInfo) << c.name;
+        }
+        EXPECT_FALSE(QFileInfo::exists(target)) << c.name;
+        EXPECT_EQ(savedLog(), QStringList{QStringLiteral(u"コンバート情報ファイルの参照要求")}) << c.name;
+    }
 }
 
 // A run that fails and cannot save its log either: the data folder goes all the same, and

@@ -5,9 +5,10 @@
 
 #include "SelectionDialogFixture.h"
 
+#include "../ConvertToolFixture.h"
+
 #include "datasets/migration/ConvertRunState.h"
 #include "platform/ShiftJis.h"
-#include "platform/firebird/Database.h"
 
 #include <QFile>
 #include <QTimer>
@@ -30,16 +31,9 @@ protected:
         SystemDef.PCNAME = QStringLiteral("WS01");
         SystemDef.ROOT = dir.file(QStringLiteral("root"));
         SystemDef.USER = dir.file(QStringLiteral("user"));
-        bin = SystemDef.ROOT + QStringLiteral("/bin_convert");
-        QDir().mkpath(bin);
         QDir().mkpath(SystemDef.USER);
-        // The built tool and initial databases, linked: the tool's settings and its record
-        // of arguments lie beside the link.
-        ASSERT_TRUE(QFile::link(QStringLiteral(VELMAR_BIN_CONVERT "/BrDataPump.exe"), tool()));
-        ASSERT_TRUE(QFile::link(QStringLiteral(VELMAR_BIN_CONVERT "/init"), bin + QStringLiteral("/init")));
-        AppInfo.ComRegKey = QStringLiteral("SOFTWARE\\Velmar");
-        AppInfo.RegKey = QStringLiteral("Accounts");
-        writeRegistry(true);
+        pump.prepare(SystemDef.ROOT, dir.path());
+        bin = pump.bin;
         old = dir.file(QStringLiteral("old/0001"));
     }
 
@@ -49,102 +43,19 @@ protected:
         SelectionDialogFixture::TearDown();
     }
 
-    QString tool() const { return bin + QStringLiteral("/BrDataPump.exe"); }
+    QString tool() const { return pump.tool(); }
     QString work() const { return SystemDef.USER + QStringLiteral("/convert_fb15"); }
-
-    void writeRegistry(bool installed)
-    {
-        testkit::writeBytes(dir.file(QStringLiteral("registry.ini")),
-                            installed
-                                ? QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmar\\Accounts160]\nVersion=16.1.0\n")
-                                : QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmar\\Accounts170]\nVersion=17.0.0\n"));
-    }
-
-    // The stand-in's settings: the [export] lines (source and values) and the finalize
-    // run's exit code.
+    void writeRegistry(bool installed) { pump.writeRegistry(installed); }
     void settings(const QStringList& exportLines, int finalizeExit = 1)
     {
-        testkit::writeBytes(bin + QStringLiteral("/BrDataPump.ini"),
-                            (QStringLiteral("[export]\nsource=%1\n").arg(old) + exportLines.join(QLatin1Char('\n')) +
-                             QStringLiteral("\n[finalize]\nexitcode=%1\n").arg(finalizeExit))
-                                .toUtf8());
+        pump.settings(old, exportLines, finalizeExit);
     }
-
-    // The tool's runs so far, each as its list of arguments.
-    QList<QStringList> runs() const
-    {
-        QFile f(bin + QStringLiteral("/BrDataPump.args"));
-        QList<QStringList> out;
-        if (!f.open(QIODevice::ReadOnly))
-            return out;
-        for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            out << line.split(QLatin1Char('\t'));
-        return out;
-    }
-
-    static void execOn(const QString& database, const QStringList& statements)
-    {
-        fb::Database db;
-        db.setDatabaseName(database);
-        db.params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("lc_ctype=UTF8");
-        db.connect();
-        for (const QString& sql : statements)
-            db.executeImmediate(sql);
-        db.disconnect();
-    }
-
-    // An old data set in `folder`: masters, menu rows, a binary picture, amounts, and texts
-    // with quotes, line breaks and ");" inside.
+    QList<QStringList> runs() const { return pump.runs(); }
     static void makeOldDataSet(const QString& folder, const QString& name)
     {
-        QDir().mkpath(folder);
-        const QString db = folder + QStringLiteral("/vsacc2.fdb");
-        testkit::copySchemaDatabase(db, dbschema::DatabaseKind::DataSet);
-        execOn(
-            db,
-            {QStringLiteral("INSERT INTO KAMOKUMST (KCODE) VALUES ('K100')"),
-             QStringLiteral(u"INSERT INTO HOJOMST (KCODE,HCODE,HNAME,XSTR,RTIME) VALUES ('K100','H1','%1',"
-                            u"'O''Neil' || ASCII_CHAR(13) || ASCII_CHAR(10) || '二行目' || ASCII_CHAR(10) || "
-                            u"'x);' || ASCII_CHAR(13) || 'y','2024-05-06 07:08:09.123')")
-                 .arg(name),
-             QStringLiteral("INSERT INTO OPMENU (CLASS,OPTIONS) VALUES ('BrKeep','a:b;c);')"),
-             QStringLiteral("INSERT INTO OPMENU (CLASS,OPTIONS) VALUES ('%1',NULL)").arg(name),
-             QStringLiteral(u"INSERT INTO ACCREG_BLOB_BINARY (FGROUP,FKEY,FTYPE,FVALUE) VALUES ('画像','logo',"
-                            u"'png',X'00FF0D0A27')"),
-             QStringLiteral(u"UPDATE OR INSERT INTO ACCDEF1 (REC, OLD_TAX_RATE1, ENTTEXT, SHOUGOU, SCODE1, DATATYPE, "
-                            u"CODETYPE, NENDO, KISHU, KIMATU) VALUES (1, -12.3456, '%1', '%1', 'M001', 1, 1, 6, "
-                            u"'2024-04-01', '2025-03-31') MATCHING (REC)")
-                 .arg(name),
-             // Settings the program writes whenever it opens a data set, as an old data
-             // set that was in use holds them.
-             QStringLiteral(
-                 u"INSERT INTO ACCREG (AGROUP,ACODE,ATYPE,ATEXT) VALUES ('基本設定','合算データ区分','整数','0')"),
-             QStringLiteral(u"INSERT INTO ACCREG (AGROUP,ACODE,ATYPE,ATEXT) VALUES ('基本設定','＃USE','整数','0')")});
+        ConvertToolSetup::makeOldDataSet(folder, name);
     }
-
-    // Every row of every table but the version table (which the migration writes anew), as
-    // "TABLE|values", sorted.
-    static QStringList allRows(const QString& file)
-    {
-        fb::Database db;
-        db.setDatabaseName(file);
-        db.params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("lc_ctype=UTF8");
-        db.connect();
-        QStringList out;
-        for (const QString& table : testkit::queryRows(
-                 db,
-                 QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$VIEW_SOURCE IS NULL AND "
-                                "RDB$SYSTEM_FLAG = 0 AND RDB$RELATION_NAME <> 'ACCVERSION' ORDER BY 1"))) {
-            QStringList rows = testkit::queryRows(db, QStringLiteral("SELECT * FROM \"%1\"").arg(table));
-            for (QString& r : rows)
-                r = table + QLatin1Char('|') + r;
-            out << rows;
-        }
-        db.disconnect();
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-    static std::string rowsText(const QString& db) { return allRows(db).join(QLatin1Char('\n')).toStdString(); }
+    static std::string rowsText(const QString& db) { return ConvertToolSetup::allRows(db); }
 
     int rowOfRec(int rec) const
     {
@@ -178,6 +89,7 @@ protected:
         QApplication::processEvents();
     }
 
+    ConvertToolSetup pump;
     QString bin, old;
     StatusBoxes boxes;
 };
