@@ -8,11 +8,12 @@
 // the data set's shape, the best of three runs of each path and their ratios to the
 // baseline; each path should stay within 1.5 times the baseline (run the release build).
 //
-//   velmar-bench-ledger [--work DIR] [--keep] [--accounts N] [--variant general|medical|both]
+//   velmar-bench-ledger [--work DIR] [--keep] [--reuse] [--accounts N] [--variant general|medical|both]
 //
 // Each data set is built in DIR (default: a temporary folder, removed afterwards unless
 // --keep) from the schema of db/ with its variant's engine procedures, filled by one block
-// of statements in one transaction. The medical data set's facilities belong to the four
+// of statements in one transaction. With --reuse a data set that an earlier run kept in DIR
+// is timed again as it is (its shape is then the one it was built with). The medical data set's facilities belong to the four
 // business divisions in turn.
 
 #include "common/AccInf.h"
@@ -196,24 +197,25 @@ qint64 bestOfThree(const std::function<void()>& run)
 double ms(qint64 ns) { return static_cast<double>(ns) / 1e6; }
 
 // Builds the data set of the variant in WORK and prints its timings.
-void runVariant(const QString& work, int accounts, bool medical)
+void runVariant(const QString& work, int accounts, bool medical, bool reuse)
 {
     const QString path =
         work + (medical ? QStringLiteral("/ledger-bench-medical.fdb") : QStringLiteral("/ledger-bench.fdb"));
-    QFile::remove(path);
-
     QElapsedTimer build;
     build.start();
-    dbschema::CreateOptions options;
-    options.variant = medical ? dbschema::DataSetVariant::Medical : dbschema::DataSetVariant::General;
-    dbschema::DatabaseCreator::create(dbschema::DatabaseKind::DataSet, path, options);
-    {
-        fb::Database db;
-        db.setDatabaseName(path);
-        db.params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("lc_ctype=UTF8");
-        db.connect();
-        fill(db, accounts, medical);
-        db.disconnect();
+    if (!reuse || !QFile::exists(path)) {
+        QFile::remove(path);
+        dbschema::CreateOptions options;
+        options.variant = medical ? dbschema::DataSetVariant::Medical : dbschema::DataSetVariant::General;
+        dbschema::DatabaseCreator::create(dbschema::DatabaseKind::DataSet, path, options);
+        {
+            fb::Database db;
+            db.setDatabaseName(path);
+            db.params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("lc_ctype=UTF8");
+            db.connect();
+            fill(db, accounts, medical);
+            db.disconnect();
+        }
     }
     const double buildSeconds = static_cast<double>(build.elapsed()) / 1000.0;
 
@@ -323,7 +325,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QString work;
-    bool keep = false;
+    bool keep = false, reuse = false;
     int accounts = 250;
     QString variant = QStringLiteral("both");
     const QStringList args = app.arguments();
@@ -332,6 +334,8 @@ int main(int argc, char** argv)
             work = args[++i];
         else if (args[i] == QStringLiteral("--keep"))
             keep = true;
+        else if (args[i] == QStringLiteral("--reuse"))
+            reuse = keep = true;
         else if (args[i] == QStringLiteral("--accounts") && i + 1 < args.size())
             accounts = std::clamp(args[++i].toInt(), 1, 449);
         else if (args[i] == QStringLiteral("--variant") && i + 1 < args.size() &&
@@ -339,7 +343,7 @@ int main(int argc, char** argv)
                      args[i + 1]))
             variant = args[++i];
         else {
-            std::fprintf(stderr, "usage: velmar-bench-ledger [--work DIR] [--keep] [--accounts N] "
+            std::fprintf(stderr, "usage: velmar-bench-ledger [--work DIR] [--keep] [--reuse] [--accounts N] "
                                  "[--variant general|medical|both]\n");
             return 2;
         }
@@ -350,8 +354,8 @@ int main(int argc, char** argv)
     temp.setAutoRemove(!keep);
     QDir().mkpath(work);
     if (variant != QStringLiteral("medical"))
-        runVariant(work, accounts, false);
+        runVariant(work, accounts, false, reuse);
     if (variant != QStringLiteral("general"))
-        runVariant(work, accounts, true);
+        runVariant(work, accounts, true, reuse);
     return 0;
 }
