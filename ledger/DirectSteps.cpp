@@ -149,11 +149,13 @@ void readPassSums(TDirectPass& P)
         q.close();
     }
     {
+        // Only the two columns of each side that the tax kind adds up are summed.
+        const bool withTax = S.Setting.ZeiKbn == 0;
+        const QString second = withTax ? QStringLiteral("TAX") : QStringLiteral("IKKATSU");
         QStringList l{QStringLiteral("SELECT G.*,HM.KCODE AS HM_KCODE,HM.HNAME FROM ("),
-                      QStringLiteral("SELECT MAIN.KCODE,MAIN.HCODE,MAIN.MNUM,SUM(MAIN.KAR_NUK) AS SUM_KARI_NUKI,"
-                                     "SUM(MAIN.KAR_TAX) AS SUM_KARI_TAX,SUM(MAIN.KAS_NUK) AS SUM_KASI_NUKI,"
-                                     "SUM(MAIN.KAS_TAX) AS SUM_KASI_TAX,"),
-                      QStringLiteral("SUM(MAIN.KAR_IKKATSU) AS SUM_KARI_IKKATSU,SUM(MAIN.KAS_IKKATSU) AS SUM_KASI_IKKATSU"),
+                      QStringLiteral("SELECT MAIN.KCODE,MAIN.HCODE,MAIN.MNUM,SUM(MAIN.KAR_NUK) AS KAR1,SUM(MAIN.KAR_%1) AS "
+                                     "KAR2,SUM(MAIN.KAS_NUK) AS KAS1,SUM(MAIN.KAS_%1) AS KAS2")
+                          .arg(second),
                       QStringLiteral("FROM KAMOKU_MS MAIN")};
         if (!P.QFilter.empty())
             l << QStringLiteral("WHERE ") + P.QFilter.Condition;
@@ -166,12 +168,10 @@ void readPassSums(TDirectPass& P)
         fb::Field& kcode = q.fieldByName(QStringLiteral("KCODE"));
         fb::Field& hcode = q.fieldByName(QStringLiteral("HCODE"));
         fb::Field& mnum = q.fieldByName(QStringLiteral("MNUM"));
-        fb::Field& karNuk = q.fieldByName(QStringLiteral("SUM_KARI_NUKI"));
-        fb::Field& karTax = q.fieldByName(QStringLiteral("SUM_KARI_TAX"));
-        fb::Field& karIkkatsu = q.fieldByName(QStringLiteral("SUM_KARI_IKKATSU"));
-        fb::Field& kasNuk = q.fieldByName(QStringLiteral("SUM_KASI_NUKI"));
-        fb::Field& kasTax = q.fieldByName(QStringLiteral("SUM_KASI_TAX"));
-        fb::Field& kasIkkatsu = q.fieldByName(QStringLiteral("SUM_KASI_IKKATSU"));
+        fb::Field& kar1 = q.fieldByName(QStringLiteral("KAR1"));
+        fb::Field& kar2 = q.fieldByName(QStringLiteral("KAR2"));
+        fb::Field& kas1 = q.fieldByName(QStringLiteral("KAS1"));
+        fb::Field& kas2 = q.fieldByName(QStringLiteral("KAS2"));
         fb::Field& master = q.fieldByName(QStringLiteral("HM_KCODE"));
         fb::Field& hname = q.fieldByName(QStringLiteral("HNAME"));
         std::vector<TDirectMonthRecord>* account = nullptr;
@@ -189,12 +189,8 @@ void readPassSums(TDirectPass& P)
                 lastCode = h;
             r.HCode = lastCode;
             r.MNum = mnum.asInteger();
-            r.KarNuk = karNuk.asCurrency();
-            r.KarTax = karTax.asCurrency();
-            r.KarIkkatsu = karIkkatsu.asCurrency();
-            r.KasNuk = kasNuk.asCurrency();
-            r.KasTax = kasTax.asCurrency();
-            r.KasIkkatsu = kasIkkatsu.asCurrency();
+            r.Kar = withTax ? kar1.asCurrency() + kar2.asCurrency() : kar1.asCurrency() - kar2.asCurrency();
+            r.Kas = withTax ? kas1.asCurrency() + kas2.asCurrency() : kas1.asCurrency() - kas2.asCurrency();
             r.InMaster = !master.isNull();
             if (r.InMaster) {
                 const QString n = hname.asString();
@@ -333,8 +329,8 @@ void TDirectSteps::pcReadKamokuAmounts(TDirectPass& P)
             for (const TDirectMonthRecord& r : found->second) {
                 checkLedgerRange(r.MNum, 1, 16, QStringLiteral("period"), context);
                 const int m = r.MNum;
-                const Currency d = set.ZeiKbn == 0 ? r.KarNuk + r.KarTax : r.KarNuk - r.KarIkkatsu;
-                const Currency c = set.ZeiKbn == 0 ? r.KasNuk + r.KasTax : r.KasNuk - r.KasIkkatsu;
+                const Currency d = r.Kar;
+                const Currency c = r.Kas;
                 S.KarSum[m] += d;
                 S.KasSum[m] += c;
                 if (r.InMaster) {
