@@ -15,10 +15,10 @@
 // - the profit carried forward ("9301") shows its opening as its first period's movement in
 //   the readers only (the ledger has no such account);
 // - short earlier years: the readers cut back the rows, the direct reading the sub-account
-//   lines too (the ledger's years are full);
-// - a sub-account without a line of the trial balance: the readers add it to the account's
-//   row, the direct reading drops it; an empty facility group: the procedures read nothing,
-//   the direct reading every facility (neither occurs in the scopes compared).
+//   lines too (the ledger's years are full).
+// Both paths put a sub-account without a line of the trial balance on the account's row and
+// read nothing for an empty facility group; with allocation over several facilities both
+// share out each facility's common department by that facility's own ratio record.
 //
 // Medical corporation, KAISINO 4 (periods 1 to 4 of the current year come from the past
 // balances). Facilities F1 (division 1), F2 (division 2), F4 (division 4); group FG = F1, F4.
