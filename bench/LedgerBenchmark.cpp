@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -181,16 +182,19 @@ END)")
         db.executeImmediate(QStringLiteral("SET STATISTICS INDEX %1").arg(index));
 }
 
-qint64 bestOfThree(const std::function<void()>& run)
+// The best of three runs of each path. The paths take turns, one run of each per round, so
+// that a machine whose load changes while the benchmark runs weighs on all of them alike.
+std::vector<qint64> bestOfThree(const std::vector<std::function<void()>>& paths)
 {
-    qint64 best = -1;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        const qint64 ns = t.nsecsElapsed();
-        best = best < 0 ? ns : std::min(best, ns);
-    }
+    std::vector<qint64> best(paths.size(), -1);
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t p = 0; p < paths.size(); ++p) {
+            QElapsedTimer t;
+            t.start();
+            paths[p]();
+            const qint64 ns = t.nsecsElapsed();
+            best[p] = best[p] < 0 ? ns : std::min(best[p], ns);
+        }
     return best;
 }
 
@@ -203,7 +207,8 @@ void runVariant(const QString& work, int accounts, bool medical, bool reuse)
         work + (medical ? QStringLiteral("/ledger-bench-medical.fdb") : QStringLiteral("/ledger-bench.fdb"));
     QElapsedTimer build;
     build.start();
-    if (!reuse || !QFile::exists(path)) {
+    const bool built = !reuse || !QFile::exists(path);
+    if (built) {
         QFile::remove(path);
         dbschema::CreateOptions options;
         options.variant = medical ? dbschema::DataSetVariant::Medical : dbschema::DataSetVariant::General;
@@ -246,7 +251,7 @@ void runVariant(const QString& work, int accounts, bool medical, bool reuse)
     Currency procTotal, directTotal, aggregateTotal;
     fb::Transaction& ss = links.datSnapshotTransaction();
 
-    const qint64 aggregate = bestOfThree([&] {
+    const auto aggregateRun = [&] {
         ss.startTransaction();
         fb::Sql q(&links.datDatabase(), &ss);
         q.setSql(QStringLiteral("SELECT KCODE,HCODE,MNUM,SUM(KAR_NUK+KAR_TAX) AS KAR,SUM(KAS_NUK+KAS_TAX) AS KAS "
@@ -261,8 +266,8 @@ void runVariant(const QString& work, int accounts, bool medical, bool reuse)
         }
         q.close();
         ss.commit();
-    });
-    const qint64 procedure = bestOfThree([&] {
+    };
+    const auto procedureRun = [&] {
         fresh();
         ss.startTransaction();
         fb::Query q(&links.datDatabase(), &ss);
@@ -283,8 +288,8 @@ void runVariant(const QString& work, int accounts, bool medical, bool reuse)
         for (int i = first; i <= procLast; ++i)
             for (int m = 1; m <= 16; ++m)
                 procTotal += rows[i].KARSUM[m];
-    });
-    const qint64 direct = bestOfThree([&] {
+    };
+    const auto directRun = [&] {
         fresh();
         TCalcSisanhyoSettingRec s;
         s.BCODE = QStringLiteral("GALL");
@@ -294,7 +299,9 @@ void runVariant(const QString& work, int accounts, bool medical, bool reuse)
         for (int i = first; i <= directLast; ++i)
             for (int m = 1; m <= 16; ++m)
                 directTotal += rows[i].KARSUM[m];
-    });
+    };
+    const std::vector<qint64> best = bestOfThree({aggregateRun, procedureRun, directRun});
+    const qint64 aggregate = best[0], procedure = best[1], direct = best[2];
     {
         ss.startTransaction();
         fb::Sql q(&links.datDatabase(), &ss);
@@ -306,10 +313,14 @@ void runVariant(const QString& work, int accounts, bool medical, bool reuse)
     }
     installDatabaseSeams(nullptr);
 
-    std::printf("%s data set: KAMOKU_MS %lld rows (%d accounts x %d sub-accounts x %d branches x %d departments x %d "
-                "periods), built in %.1f s\n",
-                medical ? "medical" : "general", static_cast<long long>(msRows), accounts, SUBACCOUNTS, BRANCHES,
-                DEPARTMENTS, PERIODS, buildSeconds);
+    if (built)
+        std::printf("%s data set: KAMOKU_MS %lld rows (%d accounts x %d sub-accounts x %d branches x %d departments x "
+                    "%d periods), built in %.1f s\n",
+                    medical ? "medical" : "general", static_cast<long long>(msRows), accounts, SUBACCOUNTS, BRANCHES,
+                    DEPARTMENTS, PERIODS, buildSeconds);
+    else
+        std::printf("%s data set: KAMOKU_MS %lld rows, kept from an earlier run\n", medical ? "medical" : "general",
+                    static_cast<long long>(msRows));
     std::printf("trial balance rows: procedure %d, direct %d; aggregate groups %d\n", procLast - first + 1,
                 directLast - first + 1, aggregateRows);
     std::printf("debit total: procedure %.4f, direct %.4f, aggregate %.4f\n", procTotal.toDouble(),
