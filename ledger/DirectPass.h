@@ -39,7 +39,7 @@ struct TDirectSubSums {
 struct TDirectMonthRecord {
     QString HCode;
     int MNum = 0;
-    Currency Kar, Kas; // debit and credit sums by the pass's tax kind
+    Currency Kar, Kas;     // debit and credit sums by the pass's tax kind
     bool InMaster = false; // the sub-account has a row in HOJOMST
     QString HName;
 };

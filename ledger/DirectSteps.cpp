@@ -112,7 +112,6 @@ void addEntry(TBALANCE& row, THOJOUTIWAKE& e, const TDirectSubSums& sub, int sig
     recompute(e.KARSUM, e.KASSUM, e.EZANDAKA, e.TZANDAKA, e.KAISIZAN, row.KAMOKU.DAC);
 }
 
-
 // Standard layout: reads the openings and the period sums of every account under the
 // pass's filters, once per pass. The sums are grouped before the sub-account master is
 // joined to the groups; every group counts for its account, those of a sub-account of the
@@ -152,11 +151,12 @@ void readPassSums(TDirectPass& P)
         // Only the two columns of each side that the tax kind adds up are summed.
         const bool withTax = S.Setting.ZeiKbn == 0;
         const QString second = withTax ? QStringLiteral("TAX") : QStringLiteral("IKKATSU");
-        QStringList l{QStringLiteral("SELECT G.*,HM.KCODE AS HM_KCODE,HM.HNAME FROM ("),
-                      QStringLiteral("SELECT MAIN.KCODE,MAIN.HCODE,MAIN.MNUM,SUM(MAIN.KAR_NUK) AS KAR1,SUM(MAIN.KAR_%1) AS "
-                                     "KAR2,SUM(MAIN.KAS_NUK) AS KAS1,SUM(MAIN.KAS_%1) AS KAS2")
-                          .arg(second),
-                      QStringLiteral("FROM KAMOKU_MS MAIN")};
+        QStringList l{
+            QStringLiteral("SELECT G.*,HM.KCODE AS HM_KCODE,HM.HNAME FROM ("),
+            QStringLiteral("SELECT MAIN.KCODE,MAIN.HCODE,MAIN.MNUM,SUM(MAIN.KAR_NUK) AS KAR1,SUM(MAIN.KAR_%1) AS "
+                           "KAR2,SUM(MAIN.KAS_NUK) AS KAS1,SUM(MAIN.KAS_%1) AS KAS2")
+                .arg(second),
+            QStringLiteral("FROM KAMOKU_MS MAIN")};
         if (!P.QFilter.empty())
             l << QStringLiteral("WHERE ") + P.QFilter.Condition;
         l << QStringLiteral("GROUP BY MAIN.KCODE,MAIN.HCODE,MAIN.MNUM) G")

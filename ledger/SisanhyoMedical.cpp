@@ -19,7 +19,6 @@
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
-
 #include <memory>
 
 namespace {

@@ -10,13 +10,12 @@
 #include "ledger/MedicalLookups.h"
 #include "ledger/MedicalReading.h"
 #include "ledger/SisanhyoMedical.h"
+#include "ledger/StatementParams.h"
 #include "ledger/ZandakaDirect.h"
 #include "ledger/ZandakaRowsMedical.h"
-#include "ledger/StatementParams.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
-
 
 #include <memory>
 

@@ -84,8 +84,9 @@ protected:
         exec(QString::fromUtf8("INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES ('K131', 'H01', 'A')"));
         exec(QString::fromUtf8("INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES ('K131', 'H02', 'B')"));
 
-        for (const char* sk : {"F1 K111 10", "F1 K111 20", "F1 K111 00", "F2 K111 20", "F4 K111 00", "F4 K111 10", "F1 K131 10",
-                               "F1 K132 10", "F1 K410 10", "F1 K410 00", "F2 K410 20", "F1 K610 10", "F1 K610 00"}) {
+        for (const char* sk :
+             {"F1 K111 10", "F1 K111 20", "F1 K111 00", "F2 K111 20", "F4 K111 00", "F4 K111 10", "F1 K131 10",
+              "F1 K132 10", "F1 K410 10", "F1 K410 00", "F2 K410 20", "F1 K610 10", "F1 K610 00"}) {
             const QStringList p = QString::fromLatin1(sk).split(' ');
             balance(p[0], p[1], QStringLiteral(" "), p[2]);
         }

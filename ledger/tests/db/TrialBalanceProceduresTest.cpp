@@ -166,8 +166,9 @@ TEST_F(TrialBalanceProceduresTest, EveryBranchSharesOutItsOwnCommonDepartmentByI
     for (int tax : {0, 1}) {
         SCOPED_TRACE(tax);
         clearRows();
-        const int last = readProcedure(QStringLiteral("SELECT * From SP_SISANHYO_BUMON(  :TAX, :HAIBUN,  :SCODE, :BCODE ) "),
-                                       0, tax, QString(), QStringLiteral("10"), 1);
+        const int last =
+            readProcedure(QStringLiteral("SELECT * From SP_SISANHYO_BUMON(  :TAX, :HAIBUN,  :SCODE, :BCODE ) "), 0, tax,
+                          QString(), QStringLiteral("10"), 1);
         std::map<QString, TBALANCE> viaProcedure;
         for (int i = 51; i <= last; ++i)
             viaProcedure[rows[i].KAMOKU.KCODE] = rows[i];
