@@ -8,11 +8,12 @@
 // the data set's shape, the best of three runs of each path and their ratios to the
 // baseline; each path should stay within 1.5 times the baseline (run the release build).
 //
-//   velmar-bench-ledger [--work DIR] [--keep] [--accounts N] [--variant general|medical|both]
+//   velmar-bench-ledger [--work DIR] [--keep] [--reuse] [--accounts N] [--variant general|medical|both]
 //
 // Each data set is built in DIR (default: a temporary folder, removed afterwards unless
 // --keep) from the schema of db/ with its variant's engine procedures, filled by one block
-// of statements in one transaction. The medical data set's facilities belong to the four
+// of statements in one transaction. With --reuse a data set that an earlier run kept in DIR
+// is timed again as it is (its shape is then the one it was built with). The medical data set's facilities belong to the four
 // business divisions in turn.
 
 #include "common/AccInf.h"
@@ -36,6 +37,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -180,40 +182,45 @@ END)")
         db.executeImmediate(QStringLiteral("SET STATISTICS INDEX %1").arg(index));
 }
 
-qint64 bestOfThree(const std::function<void()>& run)
+// The best of three runs of each path. The paths take turns, one run of each per round, so
+// that a machine whose load changes while the benchmark runs weighs on all of them alike.
+std::vector<qint64> bestOfThree(const std::vector<std::function<void()>>& paths)
 {
-    qint64 best = -1;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        const qint64 ns = t.nsecsElapsed();
-        best = best < 0 ? ns : std::min(best, ns);
-    }
+    std::vector<qint64> best(paths.size(), -1);
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t p = 0; p < paths.size(); ++p) {
+            QElapsedTimer t;
+            t.start();
+            paths[p]();
+            const qint64 ns = t.nsecsElapsed();
+            best[p] = best[p] < 0 ? ns : std::min(best[p], ns);
+        }
     return best;
 }
 
 double ms(qint64 ns) { return static_cast<double>(ns) / 1e6; }
 
 // Builds the data set of the variant in WORK and prints its timings.
-void runVariant(const QString& work, int accounts, bool medical)
+void runVariant(const QString& work, int accounts, bool medical, bool reuse)
 {
     const QString path =
         work + (medical ? QStringLiteral("/ledger-bench-medical.fdb") : QStringLiteral("/ledger-bench.fdb"));
-    QFile::remove(path);
-
     QElapsedTimer build;
     build.start();
-    dbschema::CreateOptions options;
-    options.variant = medical ? dbschema::DataSetVariant::Medical : dbschema::DataSetVariant::General;
-    dbschema::DatabaseCreator::create(dbschema::DatabaseKind::DataSet, path, options);
-    {
-        fb::Database db;
-        db.setDatabaseName(path);
-        db.params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("lc_ctype=UTF8");
-        db.connect();
-        fill(db, accounts, medical);
-        db.disconnect();
+    const bool built = !reuse || !QFile::exists(path);
+    if (built) {
+        QFile::remove(path);
+        dbschema::CreateOptions options;
+        options.variant = medical ? dbschema::DataSetVariant::Medical : dbschema::DataSetVariant::General;
+        dbschema::DatabaseCreator::create(dbschema::DatabaseKind::DataSet, path, options);
+        {
+            fb::Database db;
+            db.setDatabaseName(path);
+            db.params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("lc_ctype=UTF8");
+            db.connect();
+            fill(db, accounts, medical);
+            db.disconnect();
+        }
     }
     const double buildSeconds = static_cast<double>(build.elapsed()) / 1000.0;
 
@@ -244,7 +251,7 @@ void runVariant(const QString& work, int accounts, bool medical)
     Currency procTotal, directTotal, aggregateTotal;
     fb::Transaction& ss = links.datSnapshotTransaction();
 
-    const qint64 aggregate = bestOfThree([&] {
+    const auto aggregateRun = [&] {
         ss.startTransaction();
         fb::Sql q(&links.datDatabase(), &ss);
         q.setSql(QStringLiteral("SELECT KCODE,HCODE,MNUM,SUM(KAR_NUK+KAR_TAX) AS KAR,SUM(KAS_NUK+KAS_TAX) AS KAS "
@@ -259,8 +266,8 @@ void runVariant(const QString& work, int accounts, bool medical)
         }
         q.close();
         ss.commit();
-    });
-    const qint64 procedure = bestOfThree([&] {
+    };
+    const auto procedureRun = [&] {
         fresh();
         ss.startTransaction();
         fb::Query q(&links.datDatabase(), &ss);
@@ -281,8 +288,8 @@ void runVariant(const QString& work, int accounts, bool medical)
         for (int i = first; i <= procLast; ++i)
             for (int m = 1; m <= 16; ++m)
                 procTotal += rows[i].KARSUM[m];
-    });
-    const qint64 direct = bestOfThree([&] {
+    };
+    const auto directRun = [&] {
         fresh();
         TCalcSisanhyoSettingRec s;
         s.BCODE = QStringLiteral("GALL");
@@ -292,7 +299,9 @@ void runVariant(const QString& work, int accounts, bool medical)
         for (int i = first; i <= directLast; ++i)
             for (int m = 1; m <= 16; ++m)
                 directTotal += rows[i].KARSUM[m];
-    });
+    };
+    const std::vector<qint64> best = bestOfThree({aggregateRun, procedureRun, directRun});
+    const qint64 aggregate = best[0], procedure = best[1], direct = best[2];
     {
         ss.startTransaction();
         fb::Sql q(&links.datDatabase(), &ss);
@@ -304,10 +313,14 @@ void runVariant(const QString& work, int accounts, bool medical)
     }
     installDatabaseSeams(nullptr);
 
-    std::printf("%s data set: KAMOKU_MS %lld rows (%d accounts x %d sub-accounts x %d branches x %d departments x %d "
-                "periods), built in %.1f s\n",
-                medical ? "medical" : "general", static_cast<long long>(msRows), accounts, SUBACCOUNTS, BRANCHES,
-                DEPARTMENTS, PERIODS, buildSeconds);
+    if (built)
+        std::printf("%s data set: KAMOKU_MS %lld rows (%d accounts x %d sub-accounts x %d branches x %d departments x "
+                    "%d periods), built in %.1f s\n",
+                    medical ? "medical" : "general", static_cast<long long>(msRows), accounts, SUBACCOUNTS, BRANCHES,
+                    DEPARTMENTS, PERIODS, buildSeconds);
+    else
+        std::printf("%s data set: KAMOKU_MS %lld rows, kept from an earlier run\n", medical ? "medical" : "general",
+                    static_cast<long long>(msRows));
     std::printf("trial balance rows: procedure %d, direct %d; aggregate groups %d\n", procLast - first + 1,
                 directLast - first + 1, aggregateRows);
     std::printf("debit total: procedure %.4f, direct %.4f, aggregate %.4f\n", procTotal.toDouble(),
@@ -323,7 +336,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QString work;
-    bool keep = false;
+    bool keep = false, reuse = false;
     int accounts = 250;
     QString variant = QStringLiteral("both");
     const QStringList args = app.arguments();
@@ -332,6 +345,8 @@ int main(int argc, char** argv)
             work = args[++i];
         else if (args[i] == QStringLiteral("--keep"))
             keep = true;
+        else if (args[i] == QStringLiteral("--reuse"))
+            reuse = keep = true;
         else if (args[i] == QStringLiteral("--accounts") && i + 1 < args.size())
             accounts = std::clamp(args[++i].toInt(), 1, 449);
         else if (args[i] == QStringLiteral("--variant") && i + 1 < args.size() &&
@@ -339,7 +354,7 @@ int main(int argc, char** argv)
                      args[i + 1]))
             variant = args[++i];
         else {
-            std::fprintf(stderr, "usage: velmar-bench-ledger [--work DIR] [--keep] [--accounts N] "
+            std::fprintf(stderr, "usage: velmar-bench-ledger [--work DIR] [--keep] [--reuse] [--accounts N] "
                                  "[--variant general|medical|both]\n");
             return 2;
         }
@@ -350,8 +365,8 @@ int main(int argc, char** argv)
     temp.setAutoRemove(!keep);
     QDir().mkpath(work);
     if (variant != QStringLiteral("medical"))
-        runVariant(work, accounts, false);
+        runVariant(work, accounts, false, reuse);
     if (variant != QStringLiteral("general"))
-        runVariant(work, accounts, true);
+        runVariant(work, accounts, true, reuse);
     return 0;
 }

@@ -31,21 +31,6 @@ const Currency kRatioMax = Currency::fromUnits(9999);
 const Currency kRatioMin = Currency::fromUnits(-999);
 const Currency kHundred = Currency::fromUnits(100);
 
-// Row n (1 to 45) of the general layout, through its layout variable; 46 and 47 are fixed.
-int line(int n)
-{
-    static const std::uint16_t* const rows[] = {
-        nullptr,      &SUMNUM_1120, &SUMNUM_1180, &SUMNUM_1280, &SUMNUM_1380, &SUMNUM_1390, &SUMNUM_1580, &SUMNUM_1680,
-        &SUMNUM_1780, &SUMNUM_1790, &SUMNUM_1880, &SUMNUM_1900, &SUMNUM_2180, &SUMNUM_2280, &SUMNUM_2380, &SUMNUM_2800,
-        &SUMNUM_3180, &SUMNUM_3210, &SUMNUM_3270, &SUMNUM_3280, &SUMNUM_3310, &SUMNUM_3330, &SUMNUM_3340, &SUMNUM_3480,
-        &SUMNUM_3580, &SUMNUM_3680, &SUMNUM_3800, &SUMNUM_3900, &SUMNUM_4800, &SUMNUM_5250, &SUMNUM_5400, &SUMNUM_5580,
-        &SUMNUM_5680, &SUMNUM_5780, &SUMNUM_5830, &SUMNUM_5880, &SUMNUM_5900, &SUMNUM_6180, &SUMNUM_6200, &SUMNUM_7180,
-        &SUMNUM_7280, &SUMNUM_7300, &SUMNUM_8180, &SUMNUM_8280, &SUMNUM_8290, &SUMNUM_8400};
-    if (n >= 1 && n <= 45)
-        return *rows[n];
-    return n;
-}
-
 // The five figures of a line.
 struct Fig {
     Currency w1, w2, w3, w4, z;
@@ -58,7 +43,7 @@ public:
     Calc(rtl::DynArray<TBALANCE>& rows) : m_rows(rows) {}
 
     TBALANCE& row(int i) { return m_rows[i]; }
-    TBALANCE& at(int n) { return m_rows[line(n)]; }
+    TBALANCE& at(int n) { return m_rows[fnGeneralTotalLineRow(n)]; }
 
     Fig fig(int n)
     {
@@ -145,27 +130,6 @@ int restatementLine(const QString& g)
         if (g > QLatin1String(r.low) && g < QLatin1String(r.high))
             return r.line;
     return 0;
-}
-
-// Lines that a formula fills later: what accounts add into them counts only in WCNT and
-// the class.
-bool replacedByFormula(int n)
-{
-    switch (n) {
-    case 5:
-    case 9:
-    case 11:
-    case 15:
-    case 19:
-    case 26:
-    case 27:
-    case 36:
-    case 38:
-    case 41:
-    case 44: return true;
-    case 23: return AccInf.DATATYPE != 1;
-    }
-    return false;
 }
 
 Currency clampRatio(Currency v)
@@ -265,37 +229,42 @@ QString fnTotalLineName(const QString& AGroup, const QString& AName, Currency AA
     return result;
 }
 
+void pcPresetKikanRange(int AKikan, int& AFirst, int& ALast)
+{
+    switch (AKikan) {
+    case 1:
+        AFirst = 1;
+        ALast = 4;
+        break;
+    case 2:
+        AFirst = 5;
+        ALast = 8;
+        break;
+    case 3:
+        AFirst = 9;
+        ALast = 12;
+        break;
+    case 4:
+        AFirst = 13;
+        ALast = 16;
+        break;
+    case 5:
+        AFirst = 1;
+        ALast = 8;
+        break;
+    case 6:
+        AFirst = 9;
+        ALast = 16;
+        break;
+    default: break;
+    }
+}
+
 void pcBalanceSheet_Calcu(rtl::DynArray<TBALANCE>& Rows, int SyuukeiKbn, int Kikan, int AFirst, int ALast)
 {
     // 2. The preset.
     int first = AFirst, last = ALast;
-    switch (Kikan) {
-    case 1:
-        first = 1;
-        last = 4;
-        break;
-    case 2:
-        first = 5;
-        last = 8;
-        break;
-    case 3:
-        first = 9;
-        last = 12;
-        break;
-    case 4:
-        first = 13;
-        last = 16;
-        break;
-    case 5:
-        first = 1;
-        last = 8;
-        break;
-    case 6:
-        first = 9;
-        last = 16;
-        break;
-    default: break;
-    }
+    pcPresetKikanRange(Kikan, first, last);
 
     // 3. Clearing.
     clearWork(Rows);
@@ -376,11 +345,11 @@ void pcBalanceSheet_Calcu(rtl::DynArray<TBALANCE>& Rows, int SyuukeiKbn, int Kik
         TBALANCE& r = Rows[i];
         const QString& g = r.KAMOKU.GROUPM2;
         const int n = accumulationLine(g);
-        if (!r.KAMOKU.KCODE.isEmpty() && g != QLatin1String("3340") && (n == 0 || replacedByFormula(n)))
+        if (!r.KAMOKU.KCODE.isEmpty() && g != QLatin1String("3340") && (n == 0 || fnGeneralLineReplacedByFormula(n)))
             unshown << QStringLiteral("%1 (%2)").arg(r.KAMOKU.KCODE, g);
         if (n == 0)
             continue;
-        const int target = line(n);
+        const int target = fnGeneralTotalLineRow(n);
         checkLine(Rows, target);
         pcAddWnumToTotalLine(Rows[target], r);
     }
@@ -496,7 +465,7 @@ void pcBalanceSheet_Calcu(rtl::DynArray<TBALANCE>& Rows, int SyuukeiKbn, int Kik
             else if (g1 == QLatin1String("2100") && r.WSUBREC == 23)
                 r2100_23 = i;
         }
-        TBALANCE& target = Rows[line(restatementLine(g))];
+        TBALANCE& target = Rows[fnGeneralTotalLineRow(restatementLine(g))];
         const int dac = r.KAMOKU.DAC;
         if (dac == 1 || dac == 3)
             target.WNUM1 += r.KKousei;

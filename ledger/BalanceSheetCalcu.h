@@ -25,6 +25,11 @@ extern const QString kPeriodRangeMessage;
 // of the name look-up is reported (tag "pcBalanceSheet_Calcu") and passes on.
 void pcBalanceSheet_Calcu(rtl::DynArray<TBALANCE>& Rows, int SyuukeiKbn, int Kikan, int AFirst, int ALast);
 
+// The period range of the preset AKikan: 1 to 4 a quarter (periods 1-4, 5-8, 9-12,
+// 13-16), 5 and 6 a half (1-8, 9-16); any other preset leaves the range as it is. Both
+// variants' period calculations start from it.
+void pcPresetKikanRange(int AKikan, int& AFirst, int& ALast);
+
 // Adds one account row into a total row: WCNT, movements, the account's class, and
 // brought-forward, closing and previous-year amounts signed by that class.
 void pcAddWnumToTotalLine(TBALANCE& ATotal, const TBALANCE& AAccount);

@@ -199,33 +199,7 @@ void mcalc::calculate(rtl::DynArray<TBALANCE>& Rows, int SyuukeiKbn, int Kikan, 
     const int mode = groupMode(JigyoKbn);
 
     int first = AFirst, last = ALast;
-    switch (Kikan) {
-    case 1:
-        first = 1;
-        last = 4;
-        break;
-    case 2:
-        first = 5;
-        last = 8;
-        break;
-    case 3:
-        first = 9;
-        last = 12;
-        break;
-    case 4:
-        first = 13;
-        last = 16;
-        break;
-    case 5:
-        first = 1;
-        last = 8;
-        break;
-    case 6:
-        first = 9;
-        last = 16;
-        break;
-    default: break;
-    }
+    pcPresetKikanRange(Kikan, first, last);
     // A short year: a range that ends after the year's last month runs to its closing.
     if (Kikan > 0 && lastMonthPeriod() < last)
         last = 16;

@@ -33,6 +33,21 @@ struct TDirectSubSums {
     Currency Opening;
 };
 
+// Standard layout: one group of the pass's period sums (an account, a sub-account and a
+// period) and one of its openings (an account and a sub-account), as the pass reads them
+// for all its accounts at once.
+struct TDirectMonthRecord {
+    QString HCode;
+    int MNum = 0;
+    Currency Kar, Kas;     // debit and credit sums by the pass's tax kind
+    bool InMaster = false; // the sub-account has a row in HOJOMST
+    QString HName;
+};
+struct TDirectOpeningRecord {
+    QString HCode;
+    Currency Komi, Nuki;
+};
+
 // One reading pass of the direct trial balance: the build pass (mode 1) makes a row for
 // every account (layout 0) or for every line of an external statement layout (layouts 1
 // to 4); an accumulate pass (mode 0) finds the rows the build pass made and adds to them.
@@ -57,6 +72,13 @@ struct TDirectPass {
     // part) and how many codes other than " " the balance master holds.
     std::map<QString, Currency> SubOpenings;
     int SubCount = 0;
+    // Standard layout: the openings and period sums of every account under the pass's
+    // filters, by account code, in code (and period) order. Read once, when the first
+    // account needs them: one grouping statement for the pass costs far less than one
+    // for each account.
+    bool PassSumsRead = false;
+    std::map<QString, std::vector<TDirectOpeningRecord>> PassOpenings;
+    std::map<QString, std::vector<TDirectMonthRecord>> PassMonths;
 };
 
 // The steps a pass runs for every account it has placed: its amounts (opening, period

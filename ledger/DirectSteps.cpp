@@ -112,6 +112,100 @@ void addEntry(TBALANCE& row, THOJOUTIWAKE& e, const TDirectSubSums& sub, int sig
     recompute(e.KARSUM, e.KASSUM, e.EZANDAKA, e.TZANDAKA, e.KAISIZAN, row.KAMOKU.DAC);
 }
 
+// Standard layout: reads the openings and the period sums of every account under the
+// pass's filters, once per pass. The sums are grouped before the sub-account master is
+// joined to the groups; every group counts for its account, those of a sub-account of the
+// master also for its entry.
+void readPassSums(TDirectPass& P)
+{
+    if (P.PassSumsRead)
+        return;
+    TDirectPassState& S = P.State;
+    {
+        QStringList l{QStringLiteral("SELECT KCODE,HCODE,SUM(KISHU_KOMI) AS SUM_KOMI,SUM(KISHU_NUKI) AS SUM_NUKI"),
+                      QStringLiteral("FROM KAMOKU_SZ")};
+        if (!S.Filter.empty())
+            l << QStringLiteral("WHERE ") + S.Filter.Condition;
+        l << QStringLiteral("GROUP BY KCODE,HCODE");
+        fb::Sql& q = P.Statements.get(l);
+        S.Filter.bind(q);
+        q.execQuery();
+        fb::Field& kcode = q.fieldByName(QStringLiteral("KCODE"));
+        fb::Field& hcode = q.fieldByName(QStringLiteral("HCODE"));
+        fb::Field& komi = q.fieldByName(QStringLiteral("SUM_KOMI"));
+        fb::Field& nuki = q.fieldByName(QStringLiteral("SUM_NUKI"));
+        std::vector<TDirectOpeningRecord>* account = nullptr;
+        QString current;
+        while (!q.eof()) {
+            const QString k = kcode.asString();
+            if (!account || k != current) {
+                current = k;
+                account = &P.PassOpenings[k];
+            }
+            account->push_back({hcode.asString(), komi.asCurrency(), nuki.asCurrency()});
+            q.next();
+        }
+        q.close();
+    }
+    {
+        // Only the two columns of each side that the tax kind adds up are summed.
+        const bool withTax = S.Setting.ZeiKbn == 0;
+        const QString second = withTax ? QStringLiteral("TAX") : QStringLiteral("IKKATSU");
+        QStringList l{
+            QStringLiteral("SELECT G.*,HM.KCODE AS HM_KCODE,HM.HNAME FROM ("),
+            QStringLiteral("SELECT MAIN.KCODE,MAIN.HCODE,MAIN.MNUM,SUM(MAIN.KAR_NUK) AS KAR1,SUM(MAIN.KAR_%1) AS "
+                           "KAR2,SUM(MAIN.KAS_NUK) AS KAS1,SUM(MAIN.KAS_%1) AS KAS2")
+                .arg(second),
+            QStringLiteral("FROM KAMOKU_MS MAIN")};
+        if (!P.QFilter.empty())
+            l << QStringLiteral("WHERE ") + P.QFilter.Condition;
+        l << QStringLiteral("GROUP BY MAIN.KCODE,MAIN.HCODE,MAIN.MNUM) G")
+          << QStringLiteral("LEFT JOIN HOJOMST HM ON (HM.KCODE=G.KCODE AND HM.HCODE=G.HCODE)")
+          << QStringLiteral("ORDER BY G.KCODE,G.HCODE,G.MNUM");
+        fb::Sql& q = P.Statements.get(l);
+        P.QFilter.bind(q);
+        q.execQuery();
+        fb::Field& kcode = q.fieldByName(QStringLiteral("KCODE"));
+        fb::Field& hcode = q.fieldByName(QStringLiteral("HCODE"));
+        fb::Field& mnum = q.fieldByName(QStringLiteral("MNUM"));
+        fb::Field& kar1 = q.fieldByName(QStringLiteral("KAR1"));
+        fb::Field& kar2 = q.fieldByName(QStringLiteral("KAR2"));
+        fb::Field& kas1 = q.fieldByName(QStringLiteral("KAS1"));
+        fb::Field& kas2 = q.fieldByName(QStringLiteral("KAS2"));
+        fb::Field& master = q.fieldByName(QStringLiteral("HM_KCODE"));
+        fb::Field& hname = q.fieldByName(QStringLiteral("HNAME"));
+        std::vector<TDirectMonthRecord>* account = nullptr;
+        QString current, lastCode, lastName;
+        while (!q.eof()) {
+            const QString k = kcode.asString();
+            if (!account || k != current) {
+                current = k;
+                account = &P.PassMonths[k];
+            }
+            TDirectMonthRecord r;
+            // The codes and names repeat over the sixteen periods: share their text.
+            const QString h = hcode.asString();
+            if (h != lastCode)
+                lastCode = h;
+            r.HCode = lastCode;
+            r.MNum = mnum.asInteger();
+            r.Kar = withTax ? kar1.asCurrency() + kar2.asCurrency() : kar1.asCurrency() - kar2.asCurrency();
+            r.Kas = withTax ? kas1.asCurrency() + kas2.asCurrency() : kas1.asCurrency() - kas2.asCurrency();
+            r.InMaster = !master.isNull();
+            if (r.InMaster) {
+                const QString n = hname.asString();
+                if (n != lastName)
+                    lastName = n;
+                r.HName = lastName;
+            }
+            account->push_back(std::move(r));
+            q.next();
+        }
+        q.close();
+    }
+    P.PassSumsRead = true;
+}
+
 } // namespace
 
 TDirectSteps& directStepsGeneral()
@@ -180,26 +274,19 @@ void TDirectSteps::pcReadKamokuAmounts(TDirectPass& P)
     P.SubOpenings.clear();
     P.SubCount = 0;
     if (set.LayoutKbn == 0) {
-        QStringList l{QStringLiteral("SELECT HCODE,SUM(KISHU_KOMI) AS SUM_KOMI,SUM(KISHU_NUKI) AS SUM_NUKI"),
-                      QStringLiteral("FROM KAMOKU_SZ"), QStringLiteral("WHERE (KCODE=:KCODE)")};
-        addFilter(l, S.Filter, true);
-        l << QStringLiteral("GROUP BY HCODE");
-        fb::Sql& q = P.Statements.get(l);
-        q.paramByName(QStringLiteral("KCODE")).setString(P.KCode);
-        S.Filter.bind(q);
-        q.execQuery();
-        while (!q.eof()) {
-            QString code = q.fieldByName(QStringLiteral("HCODE")).asString();
-            if (code.trimmed().isEmpty())
-                code = OWN_PART;
-            else
-                ++P.SubCount;
-            const Currency o = opening(q, set.ZeiKbn);
-            P.SubOpenings[code] += o;
-            own += o;
-            q.next();
-        }
-        q.close();
+        readPassSums(P);
+        const auto found = P.PassOpenings.find(P.KCode);
+        if (found != P.PassOpenings.end())
+            for (const TDirectOpeningRecord& r : found->second) {
+                QString code = r.HCode;
+                if (code.trimmed().isEmpty())
+                    code = OWN_PART;
+                else
+                    ++P.SubCount;
+                const Currency o = set.ZeiKbn == 0 ? r.Komi : r.Nuki;
+                P.SubOpenings[code] += o;
+                own += o;
+            }
     } else {
         QStringList l{SUM_OPENING, QStringLiteral("FROM KAMOKU_SZ"), QStringLiteral("WHERE (KCODE=:KCODE)")};
         addFilter(l, S.Filter, true);
@@ -237,44 +324,28 @@ void TDirectSteps::pcReadKamokuAmounts(TDirectPass& P)
     // account, those of a sub-account of the master also for its entry.
     P.SubSums.clear();
     if (set.LayoutKbn == 0) {
-        // The sums are grouped before the sub-account master is joined to the groups.
-        QStringList l{QStringLiteral("SELECT G.*,HM.KCODE AS HM_KCODE,HM.HNAME FROM ("),
-                      QStringLiteral("SELECT MAIN.HCODE,MAIN.MNUM,SUM(MAIN.KAR_NUK) AS SUM_KARI_NUKI,SUM(MAIN.KAR_TAX) "
-                                     "AS SUM_KARI_TAX,SUM(MAIN.KAS_NUK) AS SUM_KASI_NUKI,SUM(MAIN.KAS_TAX) AS "
-                                     "SUM_KASI_TAX,"),
-                      QStringLiteral("SUM(MAIN.KAR_IKKATSU) AS SUM_KARI_IKKATSU,SUM(MAIN.KAS_IKKATSU) AS SUM_KASI_IKKATSU"),
-                      QStringLiteral("FROM KAMOKU_MS MAIN"), QStringLiteral("WHERE (MAIN.KCODE=:KCODE)")};
-        addFilter(l, P.QFilter, true);
-        l << QStringLiteral("GROUP BY MAIN.HCODE,MAIN.MNUM) G")
-          << QStringLiteral("LEFT JOIN HOJOMST HM ON (HM.KCODE=:KCODE AND HM.HCODE=G.HCODE)")
-          << QStringLiteral("ORDER BY G.HCODE,G.MNUM");
-        fb::Sql& q = P.Statements.get(l);
-        q.paramByName(QStringLiteral("KCODE")).setString(P.KCode);
-        P.QFilter.bind(q);
-        q.execQuery();
-        while (!q.eof()) {
-            const int m = period(q, context);
-            const Currency d = debit(q, set.ZeiKbn);
-            const Currency c = credit(q, set.ZeiKbn);
-            S.KarSum[m] += d;
-            S.KasSum[m] += c;
-            if (!q.fieldByName(QStringLiteral("HM_KCODE")).isNull()) {
-                QString code = q.fieldByName(QStringLiteral("HCODE")).asString();
-                if (code.trimmed().isEmpty())
-                    code = OWN_PART;
-                // A new code completes the sub-account before it; its sums start at zero.
-                if (P.SubSums.empty() || P.SubSums.back().HCode != code) {
-                    P.SubSums.emplace_back();
-                    P.SubSums.back().HCode = code;
+        const auto found = P.PassMonths.find(P.KCode);
+        if (found != P.PassMonths.end())
+            for (const TDirectMonthRecord& r : found->second) {
+                checkLedgerRange(r.MNum, 1, 16, QStringLiteral("period"), context);
+                const int m = r.MNum;
+                const Currency d = r.Kar;
+                const Currency c = r.Kas;
+                S.KarSum[m] += d;
+                S.KasSum[m] += c;
+                if (r.InMaster) {
+                    const QString code = r.HCode.trimmed().isEmpty() ? OWN_PART : r.HCode;
+                    // A new code completes the sub-account before it; its sums start at zero.
+                    if (P.SubSums.empty() || P.SubSums.back().HCode != code) {
+                        P.SubSums.emplace_back();
+                        P.SubSums.back().HCode = code;
+                    }
+                    TDirectSubSums& sub = P.SubSums.back();
+                    sub.HName = r.HName;
+                    sub.Kar[m] += d;
+                    sub.Kas[m] += c;
                 }
-                TDirectSubSums& sub = P.SubSums.back();
-                sub.HName = q.fieldByName(QStringLiteral("HNAME")).asString();
-                sub.Kar[m] += d;
-                sub.Kas[m] += c;
             }
-            q.next();
-        }
-        q.close();
     } else {
         QStringList l{SUM_MONTHS_1, SUM_MONTHS_2, QStringLiteral("FROM KAMOKU_MS"), QStringLiteral("WHERE (KCODE=:KCODE)")};
         addFilter(l, S.Filter, true);

@@ -1,5 +1,7 @@
 #include "ledger/LayoutTables.h"
 
+#include "common/AccInf.h"
+
 #include <iterator>
 
 // Load values: the general layout's rows and codes, the medical codes in MEDGROUP_.
@@ -523,4 +525,37 @@ void resetLayoutTables()
     // The load values differ from the general layout only in the medical codes.
     for (const CodeVar& c : kMedGroups)
         *c.Var = QString::fromUtf16(c.Code);
+}
+
+int fnGeneralTotalLineRow(int ALine)
+{
+    static const std::uint16_t* const rows[] = {
+        nullptr,      &SUMNUM_1120, &SUMNUM_1180, &SUMNUM_1280, &SUMNUM_1380, &SUMNUM_1390, &SUMNUM_1580, &SUMNUM_1680,
+        &SUMNUM_1780, &SUMNUM_1790, &SUMNUM_1880, &SUMNUM_1900, &SUMNUM_2180, &SUMNUM_2280, &SUMNUM_2380, &SUMNUM_2800,
+        &SUMNUM_3180, &SUMNUM_3210, &SUMNUM_3270, &SUMNUM_3280, &SUMNUM_3310, &SUMNUM_3330, &SUMNUM_3340, &SUMNUM_3480,
+        &SUMNUM_3580, &SUMNUM_3680, &SUMNUM_3800, &SUMNUM_3900, &SUMNUM_4800, &SUMNUM_5250, &SUMNUM_5400, &SUMNUM_5580,
+        &SUMNUM_5680, &SUMNUM_5780, &SUMNUM_5830, &SUMNUM_5880, &SUMNUM_5900, &SUMNUM_6180, &SUMNUM_6200, &SUMNUM_7180,
+        &SUMNUM_7280, &SUMNUM_7300, &SUMNUM_8180, &SUMNUM_8280, &SUMNUM_8290, &SUMNUM_8400};
+    if (ALine >= 1 && ALine <= 45)
+        return *rows[ALine];
+    return ALine;
+}
+
+bool fnGeneralLineReplacedByFormula(int ALine)
+{
+    switch (ALine) {
+    case 5:
+    case 9:
+    case 11:
+    case 15:
+    case 19:
+    case 26:
+    case 27:
+    case 36:
+    case 38:
+    case 41:
+    case 44: return true;
+    case 23: return AccInf.DATATYPE != 1;
+    }
+    return false;
 }

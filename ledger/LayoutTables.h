@@ -153,3 +153,12 @@ void pcSetLayoutTables(std::uint8_t Flag);
 
 // Tests: every variable back to its load value.
 void resetLayoutTables();
+
+// The row of total line ALine (1 to 45) of the general layout, through its layout variable;
+// any other number (line 46, 47) is its own row.
+int fnGeneralTotalLineRow(int ALine);
+
+// Whether a formula of the general layout fills total line ALine afresh, so that what
+// accounts add into it counts only in WCNT and the class: lines 5, 9, 11, 15, 19, 26, 27,
+// 36, 38, 41 and 44, and line 23 for data that is not a corporation.
+bool fnGeneralLineReplacedByFormula(int ALine);

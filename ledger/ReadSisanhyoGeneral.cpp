@@ -15,12 +15,12 @@
 #include "ledger/KamokuRowsGeneral.h"
 #include "ledger/LayoutTables.h"
 #include "ledger/LedgerError.h"
+#include "ledger/StatementParams.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -30,53 +30,6 @@ std::array<Currency, 17> GROUP3340_EZANDAKA{};
 namespace {
 
 const QString kReadingTag = QStringLiteral(u"試算表読込");
-
-// Empty once spaces and control characters are trimmed from both ends.
-bool isBlank(const QString& s)
-{
-    for (QChar c : s)
-        if (c.unicode() > u' ')
-            return false;
-    return true;
-}
-
-// Binds the parameters that the statement names: the codes as texts, the switches as
-// integers.
-void bindParams(fb::Query& q, const QString& sql, int tax, int haibun, int zentax, const QString& scode,
-                const QString& bcode)
-{
-    const auto names = [&](const char* name) {
-        return sql.contains(QRegularExpression(QStringLiteral(":%1\\b").arg(QLatin1String(name))));
-    };
-    if (names("TAX"))
-        q.paramByName(QStringLiteral("TAX")).setInteger(tax);
-    if (names("HAIBUN"))
-        q.paramByName(QStringLiteral("HAIBUN")).setInteger(haibun);
-    if (names("ZENTAX"))
-        q.paramByName(QStringLiteral("ZENTAX")).setInteger(zentax);
-    if (names("SCODE"))
-        q.paramByName(QStringLiteral("SCODE")).setString(scode);
-    if (names("SITENGROUP"))
-        q.paramByName(QStringLiteral("SITENGROUP")).setString(scode);
-    if (names("BCODE"))
-        q.paramByName(QStringLiteral("BCODE")).setString(bcode);
-}
-
-// The departments of a department group, in the order the group lists them.
-QStringList groupDepartments(fb::Query& q, const QString& gcode)
-{
-    QStringList list;
-    q.close();
-    q.setSql(QStringLiteral("SELECT BCODE FROM GROUPLIST WHERE GCODE=:GCODE"));
-    q.paramByName(QStringLiteral("GCODE")).setString(gcode);
-    q.open();
-    while (!q.eof()) {
-        list << q.fieldByName(QStringLiteral("BCODE")).asString();
-        q.next();
-    }
-    q.close();
-    return list;
-}
 
 void setKey(TGeneralReading& R, int n, const QString& key)
 {
@@ -279,12 +232,12 @@ void pcReadSisanhyoGeneral(rtl::DynArray<TBALANCE>& Rows, rtl::DynArray<TQSORT>&
 
         // 5.
         int last = KAMOKU_STARTNUM - 1;
-        const bool blankBcode = isBlank(BCODE);
+        const bool blankBcode = fnIsBlankCode(BCODE);
         const int zentax = ZenkiZeiAtukai >= 1 ? 1 : -1;
         const auto run = [&](const QString& sql, const QString& bcode, bool kessan, bool balanceForm) {
             query->close();
             query->setSql(sql);
-            bindParams(*query, sql, ZeiKbn, BumonHaifu, zentax, SCODE, bcode);
+            pcBindGeneralParams(*query, sql, ZeiKbn, BumonHaifu, zentax, SCODE, bcode);
             last = std::max(last, fnSetKamokuRowsGeneral(R, kessan, balanceForm));
         };
         if (LayoutKbn == 0) {
@@ -312,7 +265,7 @@ void pcReadSisanhyoGeneral(rtl::DynArray<TBALANCE>& Rows, rtl::DynArray<TQSORT>&
                 last = pcReadSisanhyoDirect(Rows, SortKeys, s);
             } else if (BalanceType == 4) {
                 const QString sql = fnSisanhyoStatementGeneral(LayoutKbn, BalanceType, blankBcode);
-                for (const QString& department : groupDepartments(*query, BCODE))
+                for (const QString& department : fnGroupDepartmentCodes(*query, BCODE))
                     run(sql, department, false, balanceForm);
             } else {
                 const QString sql = fnSisanhyoStatementGeneral(LayoutKbn, BalanceType, blankBcode);

@@ -8,6 +8,7 @@
 #include "ledger/LayoutTables.h"
 #include "ledger/LedgerError.h"
 #include "ledger/ReadSisanhyoGeneral.h"
+#include "ledger/StatementParams.h"
 #include "ledger/YosanTotalLinesGeneral.h"
 #include "ledger/ZandakaDirect.h"
 #include "ledger/ZandakaRowsGeneral.h"
@@ -16,54 +17,9 @@
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
-
-// Empty once spaces and control characters are trimmed from both ends.
-bool zandakaBlank(const QString& s)
-{
-    for (QChar c : s)
-        if (c.unicode() > u' ')
-            return false;
-    return true;
-}
-
-// Binds the parameters that the statement names.
-void bindZandakaParams(fb::Query& q, const QString& sql, int tax, const QString& scode, const QString& bcode,
-                       int haibun)
-{
-    const auto names = [&](const char* name) {
-        return sql.contains(QRegularExpression(QStringLiteral(":%1\\b").arg(QLatin1String(name))));
-    };
-    if (names("TAX"))
-        q.paramByName(QStringLiteral("TAX")).setInteger(tax);
-    if (names("SCODE"))
-        q.paramByName(QStringLiteral("SCODE")).setString(scode);
-    if (names("SITENGROUP"))
-        q.paramByName(QStringLiteral("SITENGROUP")).setString(scode);
-    if (names("BCODE"))
-        q.paramByName(QStringLiteral("BCODE")).setString(bcode);
-    if (names("HAIBUN"))
-        q.paramByName(QStringLiteral("HAIBUN")).setInteger(haibun);
-}
-
-// The departments of a department group, in the order the group lists them.
-QStringList zandakaGroupDepartments(fb::Query& q, const QString& gcode)
-{
-    QStringList list;
-    q.close();
-    q.setSql(QStringLiteral("SELECT BCODE FROM GROUPLIST WHERE GCODE=:GCODE"));
-    q.paramByName(QStringLiteral("GCODE")).setString(gcode);
-    q.open();
-    while (!q.eof()) {
-        list << q.fieldByName(QStringLiteral("BCODE")).asString();
-        q.next();
-    }
-    q.close();
-    return list;
-}
 
 // The carry-forward tax kind of the data set: 1 when ACCDEF1.KURIKOSI1 is 1, else 0.
 int zandakaCarryForwardTax(fb::Query& q)
@@ -210,21 +166,21 @@ void pcReadZandakaGeneral(rtl::DynArray<TBALANCE>& Rows, rtl::DynArray<TQSORT>& 
     zandakaExpenseClasses(R);
 
     // 5, 6. Past balances, then budgets, each statement read into the rows as it runs.
-    const bool blankBcode = zandakaBlank(BCODE);
+    const bool blankBcode = fnIsBlankCode(BCODE);
     const auto run = [&](bool budget, const QString& bcode) {
         const QString sql = fnZandakaStatementGeneral(LayoutKbn, BalanceType, blankBcode, budget);
         if (sql.isEmpty())
             return;
         query->close();
         query->setSql(sql);
-        bindZandakaParams(*query, sql, tax, SCODE, bcode, BumonHaifu);
+        pcBindGeneralParams(*query, sql, tax, BumonHaifu, 0, SCODE, bcode);
         if (budget)
             pcReadYosanRowsGeneral(R);
         else
             pcReadKanendoRowsGeneral(R);
     };
     if (BalanceType == 4) {
-        const QStringList departments = zandakaGroupDepartments(*query, BCODE);
+        const QStringList departments = fnGroupDepartmentCodes(*query, BCODE);
         for (const QString& department : departments)
             run(false, department);
         for (const QString& department : departments)

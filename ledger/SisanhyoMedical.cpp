@@ -14,11 +14,10 @@
 #include "ledger/KikanLinesMedical.h"
 #include "ledger/LedgerError.h"
 #include "ledger/MedicalLookups.h"
+#include "ledger/StatementParams.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
-
-#include <QRegularExpression>
 
 #include <memory>
 
@@ -28,11 +27,6 @@ const QString kReadContext = QStringLiteral(u"試算表読込");
 
 bool isBlank(const QString& code) { return fnTrimWide(code).isEmpty(); }
 
-bool names(const QString& sql, const char* param)
-{
-    return sql.contains(QRegularExpression(QStringLiteral(":%1\\b").arg(QLatin1String(param))));
-}
-
 struct Arguments {
     QString SCODE, BCODE;
     int ZeiKbn, BalanceType, LayoutKbn, YousikiKbn, BumonHaifu, JigyoKbn;
@@ -41,17 +35,17 @@ struct Arguments {
 // Binds every parameter the statement names: codes as texts, switches as integers.
 void bindParameters(fb::Query& q, const QString& sql, const Arguments& a, const QString& department)
 {
-    if (names(sql, "TAX"))
+    if (fnStatementNamesParam(sql, "TAX"))
         q.paramByName(QStringLiteral("TAX")).setInteger(a.ZeiKbn);
-    if (names(sql, "JIGYOU"))
+    if (fnStatementNamesParam(sql, "JIGYOU"))
         q.paramByName(QStringLiteral("JIGYOU")).setInteger(a.JigyoKbn);
-    if (names(sql, "HAIBUN"))
+    if (fnStatementNamesParam(sql, "HAIBUN"))
         q.paramByName(QStringLiteral("HAIBUN")).setInteger(a.BumonHaifu);
-    if (names(sql, "SCODE"))
+    if (fnStatementNamesParam(sql, "SCODE"))
         q.paramByName(QStringLiteral("SCODE")).setString(a.SCODE);
-    if (names(sql, "BCODE"))
+    if (fnStatementNamesParam(sql, "BCODE"))
         q.paramByName(QStringLiteral("BCODE")).setString(department);
-    if (names(sql, "GCODE"))
+    if (fnStatementNamesParam(sql, "GCODE"))
         q.paramByName(QStringLiteral("GCODE")).setString(a.SCODE);
 }
 

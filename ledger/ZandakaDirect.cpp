@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 namespace {
@@ -169,57 +170,72 @@ void TZandakaPass::readPastBalances()
     for (TPastYear& y : years) {
         checkLedgerRange(y.Year, 0, 2, QStringLiteral("year"), context());
         if (Setting.BumonHaifu == 1) {
-            // The ratios of the year: the ratio record's, the last one read standing.
-            rtl::Array<THaibunRatio, 1, 16> ratio{};
-            QStringList r = ratioLines();
-            r << QStringLiteral("FROM KAKOZAN")
-              << QStringLiteral("WHERE (NENDO=:NENDO) AND (KCODE=:KCODE) AND (HCODE=:HCODE)");
-            if (!Filter.empty())
-                r << QStringLiteral(" AND ") + Filter.Condition;
-            r << QStringLiteral("ORDER BY NENDO");
-            fb::Sql& q = Statements.get(r);
-            q.paramByName(QStringLiteral("NENDO")).setInteger(y.Year);
-            q.paramByName(QStringLiteral("KCODE")).setString(KCode);
-            q.paramByName(QStringLiteral("HCODE")).setString(RATIO_RECORD);
-            Filter.bind(q);
-            q.execQuery();
-            while (!q.eof()) {
-                for (int n = 1; n <= 16; ++n)
-                    ratio[n] = THaibunRatio::fromText(q.fieldByName(twoDigit("HAIBUN", n)).asString());
-                q.next();
-            }
-            q.close();
-
-            if (Setting.BCODE == COMMON_DEPARTMENT) {
-                // The common department keeps its own share only.
-                y.Opening = fnHaibunWeight(y.Opening, ratio[1]);
-                for (int n = 1; n <= 16; ++n)
-                    y.Moves[n] = fnHaibunWeight(y.Moves[n], ratio[n]);
-            } else {
-                QStringList c{QStringLiteral("SELECT NENDO,SUM(KISHU) AS KAISIZAN,")};
-                c << pastPeriodLines(Tax) << QStringLiteral("FROM KAKOZAN")
-                  << QStringLiteral("WHERE (NENDO=:NENDO) AND (KCODE=:KCODE)");
-                if (standard)
-                    c << QStringLiteral("AND (HCODE=:HCODE)");
-                if (!SFilter.empty())
-                    c << QStringLiteral(" AND ") + SFilter.Condition;
-                c << QStringLiteral("AND (BCODE=:BCODE)") << QStringLiteral("GROUP BY NENDO");
-                fb::Sql& s = Statements.get(c);
-                s.paramByName(QStringLiteral("NENDO")).setInteger(y.Year);
-                s.paramByName(QStringLiteral("KCODE")).setString(KCode);
-                if (standard)
-                    s.paramByName(QStringLiteral("HCODE")).setString(HCode);
-                SFilter.bind(s);
-                s.paramByName(QStringLiteral("BCODE")).setString(COMMON_DEPARTMENT);
-                s.execQuery();
-                while (!s.eof()) {
-                    y.Opening += fnHaibunWeight(s.fieldByName(QStringLiteral("KAISIZAN")).asCurrency(), ratio[1]);
+            // The common department's share, branch by branch: each branch's department "00"
+            // is weighted by the ratios of that branch's own ratio record, so that a reading
+            // of several branches gives the sum of the branches' readings. The common
+            // department's own pass keeps its share in place of its amounts; any other adds it.
+            std::map<QString, rtl::Array<THaibunRatio, 1, 16>> ratios; // by branch
+            {
+                QStringList r = ratioLines();
+                r[0] = QStringLiteral("SELECT NENDO,SCODE,");
+                r << QStringLiteral("FROM KAKOZAN")
+                  << QStringLiteral("WHERE (NENDO=:NENDO) AND (KCODE=:KCODE) AND (HCODE=:HCODE)");
+                if (!Filter.empty())
+                    r << QStringLiteral(" AND ") + Filter.Condition;
+                r << QStringLiteral("ORDER BY NENDO");
+                fb::Sql& q = Statements.get(r);
+                q.paramByName(QStringLiteral("NENDO")).setInteger(y.Year);
+                q.paramByName(QStringLiteral("KCODE")).setString(KCode);
+                q.paramByName(QStringLiteral("HCODE")).setString(RATIO_RECORD);
+                Filter.bind(q);
+                q.execQuery();
+                // The last record of a branch stands.
+                while (!q.eof()) {
+                    rtl::Array<THaibunRatio, 1, 16>& ratio = ratios[q.fieldByName(QStringLiteral("SCODE")).asString()];
                     for (int n = 1; n <= 16; ++n)
-                        y.Moves[n] += fnHaibunWeight(s.fieldByName(twoDigit("ZAN", n)).asCurrency(), ratio[n]);
-                    s.next();
+                        ratio[n] = THaibunRatio::fromText(q.fieldByName(twoDigit("HAIBUN", n)).asString());
+                    q.next();
                 }
-                s.close();
+                q.close();
             }
+
+            QStringList c{QStringLiteral("SELECT SCODE,SUM(KISHU) AS KAISIZAN,")};
+            c << pastPeriodLines(Tax) << QStringLiteral("FROM KAKOZAN")
+              << QStringLiteral("WHERE (NENDO=:NENDO) AND (KCODE=:KCODE)");
+            if (standard)
+                c << QStringLiteral("AND (HCODE=:HCODE)");
+            if (!SFilter.empty())
+                c << QStringLiteral(" AND ") + SFilter.Condition;
+            c << QStringLiteral("AND (BCODE=:BCODE)") << QStringLiteral("GROUP BY SCODE");
+            fb::Sql& s = Statements.get(c);
+            s.paramByName(QStringLiteral("NENDO")).setInteger(y.Year);
+            s.paramByName(QStringLiteral("KCODE")).setString(KCode);
+            if (standard)
+                s.paramByName(QStringLiteral("HCODE")).setString(HCode);
+            SFilter.bind(s);
+            s.paramByName(QStringLiteral("BCODE")).setString(COMMON_DEPARTMENT);
+            s.execQuery();
+            TPastYear share;
+            while (!s.eof()) {
+                // A branch without a ratio record shares out nothing.
+                const auto found = ratios.find(s.fieldByName(QStringLiteral("SCODE")).asString());
+                if (found != ratios.end()) {
+                    const rtl::Array<THaibunRatio, 1, 16>& ratio = found->second;
+                    share.Opening += fnHaibunWeight(s.fieldByName(QStringLiteral("KAISIZAN")).asCurrency(), ratio[1]);
+                    for (int n = 1; n <= 16; ++n)
+                        share.Moves[n] += fnHaibunWeight(s.fieldByName(twoDigit("ZAN", n)).asCurrency(), ratio[n]);
+                }
+                s.next();
+            }
+            s.close();
+            if (Setting.BCODE == COMMON_DEPARTMENT) {
+                y.Opening = Currency();
+                for (int n = 1; n <= 16; ++n)
+                    y.Moves[n] = Currency();
+            }
+            y.Opening += share.Opening;
+            for (int n = 1; n <= 16; ++n)
+                y.Moves[n] += share.Moves[n];
         }
 
         // The slots of the year: the current year's periods before entries start, or the

@@ -10,13 +10,12 @@
 #include "ledger/MedicalLookups.h"
 #include "ledger/MedicalReading.h"
 #include "ledger/SisanhyoMedical.h"
+#include "ledger/StatementParams.h"
 #include "ledger/ZandakaDirect.h"
 #include "ledger/ZandakaRowsMedical.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
-
-#include <QRegularExpression>
 
 #include <memory>
 
@@ -128,11 +127,6 @@ bool zandakaDepartmentGiven(const QString& ACode)
     return first < last;
 }
 
-bool zandakaNamesParam(const QString& sql, const char* param)
-{
-    return sql.contains(QRegularExpression(QStringLiteral(":%1\\b").arg(QLatin1String(param))));
-}
-
 struct TZandakaArguments {
     QString SCODE, BCODE;
     int ZeiKbn, BalanceType, LayoutKbn, BumonHaifu, JigyoKbn;
@@ -144,18 +138,18 @@ void zandakaPlaceStatement(fb::Query& q, const QString& sql, const TZandakaArgum
 {
     q.close();
     q.setSql(sql);
-    if (zandakaNamesParam(sql, "TAX"))
+    if (fnStatementNamesParam(sql, "TAX"))
         q.paramByName(QStringLiteral("TAX")).setInteger(a.ZeiKbn);
-    if (zandakaNamesParam(sql, "JIGYOU"))
+    if (fnStatementNamesParam(sql, "JIGYOU"))
         q.paramByName(QStringLiteral("JIGYOU")).setInteger(a.JigyoKbn);
-    if (zandakaNamesParam(sql, "HAIBUN"))
+    if (fnStatementNamesParam(sql, "HAIBUN"))
         q.paramByName(QStringLiteral("HAIBUN")).setInteger(a.BumonHaifu);
-    if (zandakaNamesParam(sql, "SCODE"))
+    if (fnStatementNamesParam(sql, "SCODE"))
         // The A3 layout's whole corporation reads no facility, whatever the argument holds.
         q.paramByName(QStringLiteral("SCODE")).setString(a.LayoutKbn == 2 && a.BalanceType == 0 ? QString() : a.SCODE);
-    if (zandakaNamesParam(sql, "BCODE"))
+    if (fnStatementNamesParam(sql, "BCODE"))
         q.paramByName(QStringLiteral("BCODE")).setString(department);
-    if (zandakaNamesParam(sql, "GCODE"))
+    if (fnStatementNamesParam(sql, "GCODE"))
         q.paramByName(QStringLiteral("GCODE")).setString(a.SCODE);
 }
 

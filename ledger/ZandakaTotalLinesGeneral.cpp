@@ -14,46 +14,10 @@ namespace {
 const Currency kZandakaRatioMax = Currency::fromUnits(9999);
 const Currency kZandakaRatioMin = Currency::fromUnits(-999);
 
-// Row of total line n (1 to 45) of the general layout, through its layout variable; line
-// 46 has no variable and keeps its number.
-int zandakaLineRow(int n)
-{
-    static const std::uint16_t* const rows[] = {
-        nullptr,      &SUMNUM_1120, &SUMNUM_1180, &SUMNUM_1280, &SUMNUM_1380, &SUMNUM_1390, &SUMNUM_1580, &SUMNUM_1680,
-        &SUMNUM_1780, &SUMNUM_1790, &SUMNUM_1880, &SUMNUM_1900, &SUMNUM_2180, &SUMNUM_2280, &SUMNUM_2380, &SUMNUM_2800,
-        &SUMNUM_3180, &SUMNUM_3210, &SUMNUM_3270, &SUMNUM_3280, &SUMNUM_3310, &SUMNUM_3330, &SUMNUM_3340, &SUMNUM_3480,
-        &SUMNUM_3580, &SUMNUM_3680, &SUMNUM_3800, &SUMNUM_3900, &SUMNUM_4800, &SUMNUM_5250, &SUMNUM_5400, &SUMNUM_5580,
-        &SUMNUM_5680, &SUMNUM_5780, &SUMNUM_5830, &SUMNUM_5880, &SUMNUM_5900, &SUMNUM_6180, &SUMNUM_6200, &SUMNUM_7180,
-        &SUMNUM_7280, &SUMNUM_7300, &SUMNUM_8180, &SUMNUM_8280, &SUMNUM_8290, &SUMNUM_8400};
-    if (n >= 1 && n <= 45)
-        return *rows[n];
-    return n;
-}
-
 TBALANCE& zandakaRowAt(rtl::DynArray<TBALANCE>& rows, int i)
 {
     checkLedgerRange(i, 0, rows.high(), QStringLiteral("row"), QStringLiteral("balance reading's total lines"));
     return rows[i];
-}
-
-// Lines that a formula fills afresh: what accounts add into them is lost.
-bool zandakaLineReplaced(int n)
-{
-    switch (n) {
-    case 5:
-    case 9:
-    case 11:
-    case 15:
-    case 19:
-    case 26:
-    case 27:
-    case 36:
-    case 38:
-    case 41:
-    case 44: return true;
-    case 23: return AccInf.DATATYPE != 1;
-    }
-    return false;
 }
 
 // One amount field of the rows (a slot of TZANDAKA or EZANDAKA, TOUKI_KISHU, an opening),
@@ -63,7 +27,7 @@ struct ZandakaFigures {
     rtl::DynArray<TBALANCE>& rows;
     Field field;
 
-    Currency& line(int n) { return field(zandakaRowAt(rows, zandakaLineRow(n))); }
+    Currency& line(int n) { return field(zandakaRowAt(rows, fnGeneralTotalLineRow(n))); }
     Currency& row(int i) { return field(zandakaRowAt(rows, i)); }
     Currency sum(std::initializer_list<int> lines)
     {
@@ -222,12 +186,12 @@ void pcZandakaTotalLines(TZandakaTotals& T, int ASlot)
     for (int i = KAMOKU_STARTNUM; i <= high; ++i) {
         const int n = fnZandakaTotalLine(rows[i].KAMOKU.GROUPM2);
         if (n != 0)
-            pcAddToTotalLine(zandakaRowAt(rows, zandakaLineRow(n)), rows[i], ASlot);
+            pcAddToTotalLine(zandakaRowAt(rows, fnGeneralTotalLineRow(n)), rows[i], ASlot);
     }
 
     // 4, 5. Balance sheet and profit and loss, on the balances and then on the movements.
     if (AccInf.DATATYPE != 1)
-        T.CapitalRow = zandakaLineRow(23);
+        T.CapitalRow = fnGeneralTotalLineRow(23);
     const auto balance = [ASlot](TBALANCE& r) -> Currency& { return r.TZANDAKA[ASlot]; };
     const auto movement = [ASlot](TBALANCE& r) -> Currency& { return r.EZANDAKA[ASlot]; };
     zandakaBalanceSheet(rows, T, balance);
@@ -241,7 +205,7 @@ void pcZandakaTotalLines(TZandakaTotals& T, int ASlot)
         const int base = zandakaRatioBase(r.KAMOKU.GROUPM2);
         if (base == 0)
             continue;
-        const Currency b = zandakaRowAt(rows, zandakaLineRow(base)).TZANDAKA[ASlot];
+        const Currency b = zandakaRowAt(rows, fnGeneralTotalLineRow(base)).TZANDAKA[ASlot];
         if (!b.isZero())
             r.KOUSEI[ASlot] = zandakaRatio(r.TZANDAKA[ASlot], b);
     }
@@ -263,7 +227,7 @@ QStringList fnZandakaUnshownAccounts(const rtl::DynArray<TBALANCE>& ARows)
         if (r.KAMOKU.KCODE.isEmpty() || g == QLatin1String("3340"))
             continue;
         const int n = fnZandakaTotalLine(g);
-        if (n == 0 || zandakaLineReplaced(n))
+        if (n == 0 || fnGeneralLineReplacedByFormula(n))
             unshown << QStringLiteral("%1 (%2)").arg(r.KAMOKU.KCODE, g);
     }
     return unshown;

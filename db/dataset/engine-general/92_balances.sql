@@ -92,6 +92,158 @@ BEGIN
 END^
 
 
+/* The common department's share of one account's past balances in one year (AHCODE: one
+   sub-account, NULL all): for every branch of the scope (FS, FG) the amounts of its department
+   "00" weighted period by period by the ratios of that branch's ratio record (sub-account " ")
+   of the department FB (blank: any; the last read stands), summed over the branches. A
+   branch's common department is shared out by the branch's own ratios, so a reading of every
+   branch gives the sum of the branches' readings. */
+CREATE OR ALTER PROCEDURE SPX_KANENDO_SHARE (
+    TAX INTEGER, AKCODE VARCHAR(10), AHCODE VARCHAR(10), ANENDO INTEGER, FS VARCHAR(10), FG VARCHAR(10),
+    FB VARCHAR(10))
+RETURNS (
+    KISHU NUMERIC(18,4),
+    ZAN01 NUMERIC(18,4),
+    ZAN02 NUMERIC(18,4),
+    ZAN03 NUMERIC(18,4),
+    ZAN04 NUMERIC(18,4),
+    ZAN05 NUMERIC(18,4),
+    ZAN06 NUMERIC(18,4),
+    ZAN07 NUMERIC(18,4),
+    ZAN08 NUMERIC(18,4),
+    ZAN09 NUMERIC(18,4),
+    ZAN10 NUMERIC(18,4),
+    ZAN11 NUMERIC(18,4),
+    ZAN12 NUMERIC(18,4),
+    ZAN13 NUMERIC(18,4),
+    ZAN14 NUMERIC(18,4),
+    ZAN15 NUMERIC(18,4),
+    ZAN16 NUMERIC(18,4))
+AS
+    DECLARE VARIABLE SC VARCHAR(10);
+    DECLARE VARIABLE R01 NUMERIC(18,6);
+    DECLARE VARIABLE R02 NUMERIC(18,6);
+    DECLARE VARIABLE R03 NUMERIC(18,6);
+    DECLARE VARIABLE R04 NUMERIC(18,6);
+    DECLARE VARIABLE R05 NUMERIC(18,6);
+    DECLARE VARIABLE R06 NUMERIC(18,6);
+    DECLARE VARIABLE R07 NUMERIC(18,6);
+    DECLARE VARIABLE R08 NUMERIC(18,6);
+    DECLARE VARIABLE R09 NUMERIC(18,6);
+    DECLARE VARIABLE R10 NUMERIC(18,6);
+    DECLARE VARIABLE R11 NUMERIC(18,6);
+    DECLARE VARIABLE R12 NUMERIC(18,6);
+    DECLARE VARIABLE R13 NUMERIC(18,6);
+    DECLARE VARIABLE R14 NUMERIC(18,6);
+    DECLARE VARIABLE R15 NUMERIC(18,6);
+    DECLARE VARIABLE R16 NUMERIC(18,6);
+    DECLARE VARIABLE C00 NUMERIC(18,4);
+    DECLARE VARIABLE C01 NUMERIC(18,4);
+    DECLARE VARIABLE C02 NUMERIC(18,4);
+    DECLARE VARIABLE C03 NUMERIC(18,4);
+    DECLARE VARIABLE C04 NUMERIC(18,4);
+    DECLARE VARIABLE C05 NUMERIC(18,4);
+    DECLARE VARIABLE C06 NUMERIC(18,4);
+    DECLARE VARIABLE C07 NUMERIC(18,4);
+    DECLARE VARIABLE C08 NUMERIC(18,4);
+    DECLARE VARIABLE C09 NUMERIC(18,4);
+    DECLARE VARIABLE C10 NUMERIC(18,4);
+    DECLARE VARIABLE C11 NUMERIC(18,4);
+    DECLARE VARIABLE C12 NUMERIC(18,4);
+    DECLARE VARIABLE C13 NUMERIC(18,4);
+    DECLARE VARIABLE C14 NUMERIC(18,4);
+    DECLARE VARIABLE C15 NUMERIC(18,4);
+    DECLARE VARIABLE C16 NUMERIC(18,4);
+BEGIN
+    KISHU = 0;
+    ZAN01 = 0;
+    ZAN02 = 0;
+    ZAN03 = 0;
+    ZAN04 = 0;
+    ZAN05 = 0;
+    ZAN06 = 0;
+    ZAN07 = 0;
+    ZAN08 = 0;
+    ZAN09 = 0;
+    ZAN10 = 0;
+    ZAN11 = 0;
+    ZAN12 = 0;
+    ZAN13 = 0;
+    ZAN14 = 0;
+    ZAN15 = 0;
+    ZAN16 = 0;
+    FOR SELECT K.SCODE, COALESCE(SUM(K.KISHU), 0),
+               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_1, K.NUKIZAN_1)), 0),
+               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_2, K.NUKIZAN_2)), 0),
+               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_3, K.NUKIZAN_3)), 0),
+               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_4, K.NUKIZAN_4)), 0),
+               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_5, K.NUKIZAN_5)), 0),
+               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_6, K.NUKIZAN_6)), 0),
+               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_7, K.NUKIZAN_7)), 0),
+               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_8, K.NUKIZAN_8)), 0),
+               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_9, K.NUKIZAN_9)), 0),
+               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_10, K.NUKIZAN_10)), 0),
+               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_11, K.NUKIZAN_11)), 0),
+               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_12, K.NUKIZAN_12)), 0),
+               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_13, K.NUKIZAN_13)), 0),
+               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_14, K.NUKIZAN_14)), 0),
+               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_15, K.NUKIZAN_15)), 0),
+               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_16, K.NUKIZAN_16)), 0)
+        FROM SPX_KAKOZAN_OF_ACCOUNT(:AKCODE) K
+        WHERE K.NENDO = :ANENDO AND K.KCODE = :AKCODE
+          AND (:AHCODE IS NULL OR K.HCODE = :AHCODE)
+          AND (COALESCE(TRIM(:FS), '') = '' OR K.SCODE = :FS)
+          AND (COALESCE(TRIM(:FG), '') = '' OR K.SCODE IN (SELECT GB.SCODE FROM SPX_GROUP_BRANCHES(:FG) GB))
+          AND K.BCODE = '00'
+        GROUP BY K.SCODE
+        INTO :SC, :C00, :C01, :C02, :C03, :C04, :C05, :C06, :C07, :C08, :C09, :C10, :C11, :C12, :C13, :C14, :C15, :C16
+    DO
+    BEGIN
+        R01 = 0;
+        R02 = 0;
+        R03 = 0;
+        R04 = 0;
+        R05 = 0;
+        R06 = 0;
+        R07 = 0;
+        R08 = 0;
+        R09 = 0;
+        R10 = 0;
+        R11 = 0;
+        R12 = 0;
+        R13 = 0;
+        R14 = 0;
+        R15 = 0;
+        R16 = 0;
+        FOR SELECT K.HAIBUN_1 * 0.01, K.HAIBUN_2 * 0.01, K.HAIBUN_3 * 0.01, K.HAIBUN_4 * 0.01, K.HAIBUN_5 * 0.01, K.HAIBUN_6 * 0.01, K.HAIBUN_7 * 0.01, K.HAIBUN_8 * 0.01, K.HAIBUN_9 * 0.01, K.HAIBUN_10 * 0.01, K.HAIBUN_11 * 0.01, K.HAIBUN_12 * 0.01, K.HAIBUN_13 * 0.01, K.HAIBUN_14 * 0.01, K.HAIBUN_15 * 0.01, K.HAIBUN_16 * 0.01
+            FROM SPX_KAKOZAN_OF_ACCOUNT(:AKCODE) K
+            WHERE K.NENDO = :ANENDO AND K.KCODE = :AKCODE AND K.HCODE = ' ' AND K.SCODE = :SC
+              AND (COALESCE(TRIM(:FB), '') = '' OR K.BCODE = :FB)
+            INTO :R01, :R02, :R03, :R04, :R05, :R06, :R07, :R08, :R09, :R10, :R11, :R12, :R13, :R14, :R15, :R16
+        DO
+        BEGIN
+        END
+        KISHU = KISHU + F_HAIBUN_WEIGHT(C00, R01);
+        ZAN01 = ZAN01 + F_HAIBUN_WEIGHT(C01, R01);
+        ZAN02 = ZAN02 + F_HAIBUN_WEIGHT(C02, R02);
+        ZAN03 = ZAN03 + F_HAIBUN_WEIGHT(C03, R03);
+        ZAN04 = ZAN04 + F_HAIBUN_WEIGHT(C04, R04);
+        ZAN05 = ZAN05 + F_HAIBUN_WEIGHT(C05, R05);
+        ZAN06 = ZAN06 + F_HAIBUN_WEIGHT(C06, R06);
+        ZAN07 = ZAN07 + F_HAIBUN_WEIGHT(C07, R07);
+        ZAN08 = ZAN08 + F_HAIBUN_WEIGHT(C08, R08);
+        ZAN09 = ZAN09 + F_HAIBUN_WEIGHT(C09, R09);
+        ZAN10 = ZAN10 + F_HAIBUN_WEIGHT(C10, R10);
+        ZAN11 = ZAN11 + F_HAIBUN_WEIGHT(C11, R11);
+        ZAN12 = ZAN12 + F_HAIBUN_WEIGHT(C12, R12);
+        ZAN13 = ZAN13 + F_HAIBUN_WEIGHT(C13, R13);
+        ZAN14 = ZAN14 + F_HAIBUN_WEIGHT(C14, R14);
+        ZAN15 = ZAN15 + F_HAIBUN_WEIGHT(C15, R15);
+        ZAN16 = ZAN16 + F_HAIBUN_WEIGHT(C16, R16);
+    END
+    SUSPEND;
+END^
+
 /* The past balances of every account (LAYOUT 0: and sub-account) in the scope, one record
    per year; LAYOUT 1 and 2 name each account's line of EXTERA4 or EXTERA3 (KGROUP, SUBREC)
    and sum its sub-accounts. */
@@ -122,39 +274,23 @@ RETURNS (
     ZAN16 NUMERIC(18,4))
 AS
 
-    DECLARE VARIABLE R01 NUMERIC(18,6);
-    DECLARE VARIABLE R02 NUMERIC(18,6);
-    DECLARE VARIABLE R03 NUMERIC(18,6);
-    DECLARE VARIABLE R04 NUMERIC(18,6);
-    DECLARE VARIABLE R05 NUMERIC(18,6);
-    DECLARE VARIABLE R06 NUMERIC(18,6);
-    DECLARE VARIABLE R07 NUMERIC(18,6);
-    DECLARE VARIABLE R08 NUMERIC(18,6);
-    DECLARE VARIABLE R09 NUMERIC(18,6);
-    DECLARE VARIABLE R10 NUMERIC(18,6);
-    DECLARE VARIABLE R11 NUMERIC(18,6);
-    DECLARE VARIABLE R12 NUMERIC(18,6);
-    DECLARE VARIABLE R13 NUMERIC(18,6);
-    DECLARE VARIABLE R14 NUMERIC(18,6);
-    DECLARE VARIABLE R15 NUMERIC(18,6);
-    DECLARE VARIABLE R16 NUMERIC(18,6);
-    DECLARE VARIABLE C01 NUMERIC(18,4);
-    DECLARE VARIABLE C02 NUMERIC(18,4);
-    DECLARE VARIABLE C03 NUMERIC(18,4);
-    DECLARE VARIABLE C04 NUMERIC(18,4);
-    DECLARE VARIABLE C05 NUMERIC(18,4);
-    DECLARE VARIABLE C06 NUMERIC(18,4);
-    DECLARE VARIABLE C07 NUMERIC(18,4);
-    DECLARE VARIABLE C08 NUMERIC(18,4);
-    DECLARE VARIABLE C09 NUMERIC(18,4);
-    DECLARE VARIABLE C10 NUMERIC(18,4);
-    DECLARE VARIABLE C11 NUMERIC(18,4);
-    DECLARE VARIABLE C12 NUMERIC(18,4);
-    DECLARE VARIABLE C13 NUMERIC(18,4);
-    DECLARE VARIABLE C14 NUMERIC(18,4);
-    DECLARE VARIABLE C15 NUMERIC(18,4);
-    DECLARE VARIABLE C16 NUMERIC(18,4);
-    DECLARE VARIABLE C00 NUMERIC(18,4);
+    DECLARE VARIABLE S00 NUMERIC(18,4);
+    DECLARE VARIABLE S01 NUMERIC(18,4);
+    DECLARE VARIABLE S02 NUMERIC(18,4);
+    DECLARE VARIABLE S03 NUMERIC(18,4);
+    DECLARE VARIABLE S04 NUMERIC(18,4);
+    DECLARE VARIABLE S05 NUMERIC(18,4);
+    DECLARE VARIABLE S06 NUMERIC(18,4);
+    DECLARE VARIABLE S07 NUMERIC(18,4);
+    DECLARE VARIABLE S08 NUMERIC(18,4);
+    DECLARE VARIABLE S09 NUMERIC(18,4);
+    DECLARE VARIABLE S10 NUMERIC(18,4);
+    DECLARE VARIABLE S11 NUMERIC(18,4);
+    DECLARE VARIABLE S12 NUMERIC(18,4);
+    DECLARE VARIABLE S13 NUMERIC(18,4);
+    DECLARE VARIABLE S14 NUMERIC(18,4);
+    DECLARE VARIABLE S15 NUMERIC(18,4);
+    DECLARE VARIABLE S16 NUMERIC(18,4);
 BEGIN
     IF (TAX IS DISTINCT FROM 0 AND TAX IS DISTINCT FROM 1) THEN
         EXCEPTION E_ZANDAKA 'Balances: tax kind ' || COALESCE(CAST(TAX AS VARCHAR(12)), 'NULL') || ' is neither 0 nor 1';
@@ -215,102 +351,48 @@ BEGIN
                 EXCEPTION E_ZANDAKA 'Balances: year ' || NENDO || ' of account ' || KCODE || ' outside 0..2';
             IF (HAIBUN = 1) THEN
             BEGIN
-                /* The ratios of the year: the ratio record's, the last one read standing. */
-
-                R01 = 0;
-                R02 = 0;
-                R03 = 0;
-                R04 = 0;
-                R05 = 0;
-                R06 = 0;
-                R07 = 0;
-                R08 = 0;
-                R09 = 0;
-                R10 = 0;
-                R11 = 0;
-                R12 = 0;
-                R13 = 0;
-                R14 = 0;
-                R15 = 0;
-                R16 = 0;
-                FOR SELECT K.HAIBUN_1 * 0.01, K.HAIBUN_2 * 0.01, K.HAIBUN_3 * 0.01, K.HAIBUN_4 * 0.01, K.HAIBUN_5 * 0.01, K.HAIBUN_6 * 0.01, K.HAIBUN_7 * 0.01, K.HAIBUN_8 * 0.01, K.HAIBUN_9 * 0.01, K.HAIBUN_10 * 0.01, K.HAIBUN_11 * 0.01, K.HAIBUN_12 * 0.01, K.HAIBUN_13 * 0.01, K.HAIBUN_14 * 0.01, K.HAIBUN_15 * 0.01, K.HAIBUN_16 * 0.01
-                    FROM SPX_KAKOZAN_OF_ACCOUNT(:KCODE) K
-                    WHERE K.NENDO = :NENDO AND K.KCODE = :KCODE AND K.HCODE = ' '
-                      AND (COALESCE(TRIM(:FS), '') = '' OR K.SCODE = :FS)
-                      AND (COALESCE(TRIM(:FG), '') = '' OR K.SCODE IN (SELECT GB.SCODE FROM SPX_GROUP_BRANCHES(:FG) GB))
-                      AND (COALESCE(TRIM(:FB), '') = '' OR K.BCODE = :FB)
-                    INTO :R01, :R02, :R03, :R04, :R05, :R06, :R07, :R08, :R09, :R10, :R11, :R12, :R13, :R14, :R15, :R16
-                DO
-                BEGIN
-                END
+                /* The common department's share, branch by branch: the common department's
+                   own reading keeps it in place of its amounts, any other adds it. */
+                SELECT SH.KISHU, SH.ZAN01, SH.ZAN02, SH.ZAN03, SH.ZAN04, SH.ZAN05, SH.ZAN06, SH.ZAN07, SH.ZAN08, SH.ZAN09, SH.ZAN10, SH.ZAN11, SH.ZAN12, SH.ZAN13, SH.ZAN14, SH.ZAN15, SH.ZAN16
+                FROM SPX_KANENDO_SHARE(:TAX, :KCODE, :HCODE, :NENDO, :FS, :FG, :FB) SH
+                INTO :S00, :S01, :S02, :S03, :S04, :S05, :S06, :S07, :S08, :S09, :S10, :S11, :S12, :S13, :S14, :S15, :S16;
                 IF (FB = '00') THEN
                 BEGIN
-                    /* The common department keeps its own share only. */
-                    KISHU = F_HAIBUN_WEIGHT(KISHU, R01);
-
-                    ZAN01 = F_HAIBUN_WEIGHT(ZAN01, R01);
-                    ZAN02 = F_HAIBUN_WEIGHT(ZAN02, R02);
-                    ZAN03 = F_HAIBUN_WEIGHT(ZAN03, R03);
-                    ZAN04 = F_HAIBUN_WEIGHT(ZAN04, R04);
-                    ZAN05 = F_HAIBUN_WEIGHT(ZAN05, R05);
-                    ZAN06 = F_HAIBUN_WEIGHT(ZAN06, R06);
-                    ZAN07 = F_HAIBUN_WEIGHT(ZAN07, R07);
-                    ZAN08 = F_HAIBUN_WEIGHT(ZAN08, R08);
-                    ZAN09 = F_HAIBUN_WEIGHT(ZAN09, R09);
-                    ZAN10 = F_HAIBUN_WEIGHT(ZAN10, R10);
-                    ZAN11 = F_HAIBUN_WEIGHT(ZAN11, R11);
-                    ZAN12 = F_HAIBUN_WEIGHT(ZAN12, R12);
-                    ZAN13 = F_HAIBUN_WEIGHT(ZAN13, R13);
-                    ZAN14 = F_HAIBUN_WEIGHT(ZAN14, R14);
-                    ZAN15 = F_HAIBUN_WEIGHT(ZAN15, R15);
-                    ZAN16 = F_HAIBUN_WEIGHT(ZAN16, R16);
+                    KISHU = 0;
+                    ZAN01 = 0;
+                    ZAN02 = 0;
+                    ZAN03 = 0;
+                    ZAN04 = 0;
+                    ZAN05 = 0;
+                    ZAN06 = 0;
+                    ZAN07 = 0;
+                    ZAN08 = 0;
+                    ZAN09 = 0;
+                    ZAN10 = 0;
+                    ZAN11 = 0;
+                    ZAN12 = 0;
+                    ZAN13 = 0;
+                    ZAN14 = 0;
+                    ZAN15 = 0;
+                    ZAN16 = 0;
                 END
-                ELSE
-                    FOR SELECT COALESCE(SUM(K.KISHU), 0),
-                               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_1, K.NUKIZAN_1)), 0),
-                               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_2, K.NUKIZAN_2)), 0),
-                               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_3, K.NUKIZAN_3)), 0),
-                               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_4, K.NUKIZAN_4)), 0),
-                               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_5, K.NUKIZAN_5)), 0),
-                               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_6, K.NUKIZAN_6)), 0),
-                               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_7, K.NUKIZAN_7)), 0),
-                               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_8, K.NUKIZAN_8)), 0),
-                               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_9, K.NUKIZAN_9)), 0),
-                               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_10, K.NUKIZAN_10)), 0),
-                               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_11, K.NUKIZAN_11)), 0),
-                               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_12, K.NUKIZAN_12)), 0),
-                               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_13, K.NUKIZAN_13)), 0),
-                               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_14, K.NUKIZAN_14)), 0),
-                               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_15, K.NUKIZAN_15)), 0),
-                               COALESCE(SUM(IIF(:TAX = 0, K.KOMIZAN_16, K.NUKIZAN_16)), 0)
-                        FROM SPX_KAKOZAN_OF_ACCOUNT(:KCODE) K
-                        WHERE K.NENDO = :NENDO AND K.KCODE = :KCODE
-                          AND (:HCODE IS NULL OR K.HCODE = :HCODE)
-                          AND (COALESCE(TRIM(:FS), '') = '' OR K.SCODE = :FS)
-                          AND (COALESCE(TRIM(:FG), '') = '' OR K.SCODE IN (SELECT GB.SCODE FROM SPX_GROUP_BRANCHES(:FG) GB))
-                          AND K.BCODE = '00'
-                        INTO :C00, :C01, :C02, :C03, :C04, :C05, :C06, :C07, :C08, :C09, :C10, :C11, :C12, :C13, :C14, :C15, :C16
-                    DO
-                    BEGIN
-                        KISHU = KISHU + F_HAIBUN_WEIGHT(C00, R01);
-
-                        ZAN01 = ZAN01 + F_HAIBUN_WEIGHT(C01, R01);
-                        ZAN02 = ZAN02 + F_HAIBUN_WEIGHT(C02, R02);
-                        ZAN03 = ZAN03 + F_HAIBUN_WEIGHT(C03, R03);
-                        ZAN04 = ZAN04 + F_HAIBUN_WEIGHT(C04, R04);
-                        ZAN05 = ZAN05 + F_HAIBUN_WEIGHT(C05, R05);
-                        ZAN06 = ZAN06 + F_HAIBUN_WEIGHT(C06, R06);
-                        ZAN07 = ZAN07 + F_HAIBUN_WEIGHT(C07, R07);
-                        ZAN08 = ZAN08 + F_HAIBUN_WEIGHT(C08, R08);
-                        ZAN09 = ZAN09 + F_HAIBUN_WEIGHT(C09, R09);
-                        ZAN10 = ZAN10 + F_HAIBUN_WEIGHT(C10, R10);
-                        ZAN11 = ZAN11 + F_HAIBUN_WEIGHT(C11, R11);
-                        ZAN12 = ZAN12 + F_HAIBUN_WEIGHT(C12, R12);
-                        ZAN13 = ZAN13 + F_HAIBUN_WEIGHT(C13, R13);
-                        ZAN14 = ZAN14 + F_HAIBUN_WEIGHT(C14, R14);
-                        ZAN15 = ZAN15 + F_HAIBUN_WEIGHT(C15, R15);
-                        ZAN16 = ZAN16 + F_HAIBUN_WEIGHT(C16, R16);
-                    END
+                KISHU = KISHU + S00;
+                ZAN01 = ZAN01 + S01;
+                ZAN02 = ZAN02 + S02;
+                ZAN03 = ZAN03 + S03;
+                ZAN04 = ZAN04 + S04;
+                ZAN05 = ZAN05 + S05;
+                ZAN06 = ZAN06 + S06;
+                ZAN07 = ZAN07 + S07;
+                ZAN08 = ZAN08 + S08;
+                ZAN09 = ZAN09 + S09;
+                ZAN10 = ZAN10 + S10;
+                ZAN11 = ZAN11 + S11;
+                ZAN12 = ZAN12 + S12;
+                ZAN13 = ZAN13 + S13;
+                ZAN14 = ZAN14 + S14;
+                ZAN15 = ZAN15 + S15;
+                ZAN16 = ZAN16 + S16;
             END
             SUSPEND;
         END

@@ -43,10 +43,10 @@ COMMIT;
 SET TERM ^ ;
 /* The past balances of one account (and one sub-account, or all of them when HCODE is
    null) by year, under the facility filter (FS, FG: SISANHYO_BRANCHES filled by the
-   caller) and the department FB. With allocation (HAIBUN 1) and a department, the ratios of
-   the department's ratio record (sub-account " ") of the year share out the common
-   department: "00" itself keeps its share only, any other department adds its share of
-   "00". Shares are weighted exactly and cut to whole units (F_HAIBUN_WEIGHT). */
+   caller) and the department FB. With allocation (HAIBUN 1) and a department, every
+   facility's common department is shared out by the ratios of that facility's ratio record
+   (sub-account " ") of the department and the year: "00" itself keeps its share only, any
+   other department adds its share of "00". Shares are weighted exactly and cut to whole units (F_HAIBUN_WEIGHT). */
 CREATE OR ALTER PROCEDURE SPX_KANENDO_SUMS (
     TAX INTEGER, ACCOUNT VARCHAR(10), SUBACCOUNT VARCHAR(10), FS VARCHAR(10), FG VARCHAR(10), FB VARCHAR(10),
     HAIBUN INTEGER)
@@ -108,6 +108,7 @@ AS
     DECLARE VARIABLE XS INTEGER;
     DECLARE VARIABLE XG INTEGER;
     DECLARE VARIABLE XB INTEGER;
+    DECLARE VARIABLE SC VARCHAR(10);
 BEGIN
     /* Which restrictions apply: typed flags keep the dynamic statements' parameters typed by
        their columns. */
@@ -129,63 +130,64 @@ BEGIN
     BEGIN
         IF (SHARE = 1) THEN
         BEGIN
-            R01 = 0;
-            R02 = 0;
-            R03 = 0;
-            R04 = 0;
-            R05 = 0;
-            R06 = 0;
-            R07 = 0;
-            R08 = 0;
-            R09 = 0;
-            R10 = 0;
-            R11 = 0;
-            R12 = 0;
-            R13 = 0;
-            R14 = 0;
-            R15 = 0;
-            R16 = 0;
-            FOR EXECUTE STATEMENT ('SELECT K.HAIBUN_1 * 0.01, K.HAIBUN_2 * 0.01, K.HAIBUN_3 * 0.01, K.HAIBUN_4 * 0.01, K.HAIBUN_5 * 0.01, K.HAIBUN_6 * 0.01, K.HAIBUN_7 * 0.01, K.HAIBUN_8 * 0.01, K.HAIBUN_9 * 0.01, K.HAIBUN_10 * 0.01, K.HAIBUN_11 * 0.01, K.HAIBUN_12 * 0.01, K.HAIBUN_13 * 0.01, K.HAIBUN_14 * 0.01, K.HAIBUN_15 * 0.01, K.HAIBUN_16 * 0.01
-                FROM KAKOZAN K
-                WHERE K.NENDO = :N AND K.KCODE = :K AND K.HCODE = '' ''
-                  AND (:XS = 0 OR K.SCODE = :FS)
-                  AND (:XG = 0 OR K.SCODE IN (SELECT GB.SCODE FROM SISANHYO_BRANCHES GB))
-                  AND (:XB = 0 OR K.BCODE = :FB)
-                ORDER BY K.NENDO')
-                (N := NENDO, K := ACCOUNT, XS := XS, FS := FS, XG := XG, XB := XB, FB := FB)
-                INTO :R01, :R02, :R03, :R04, :R05, :R06, :R07, :R08, :R09, :R10, :R11, :R12, :R13, :R14, :R15, :R16
-            DO
-                SHARE = 1; /* the last ratio record's ratios stay */
+            /* The common department's share, facility by facility: each facility's "00" is
+               weighted by the ratios of that facility's own ratio record of the department,
+               so that a reading of several facilities gives the sum of the facilities'
+               readings. "00" itself keeps its share in place of its amounts. */
             IF (FB = '00') THEN
             BEGIN
-                KISHU = F_HAIBUN_WEIGHT(KISHU, R01);
-                ZAN01 = F_HAIBUN_WEIGHT(ZAN01, R01);
-                ZAN02 = F_HAIBUN_WEIGHT(ZAN02, R02);
-                ZAN03 = F_HAIBUN_WEIGHT(ZAN03, R03);
-                ZAN04 = F_HAIBUN_WEIGHT(ZAN04, R04);
-                ZAN05 = F_HAIBUN_WEIGHT(ZAN05, R05);
-                ZAN06 = F_HAIBUN_WEIGHT(ZAN06, R06);
-                ZAN07 = F_HAIBUN_WEIGHT(ZAN07, R07);
-                ZAN08 = F_HAIBUN_WEIGHT(ZAN08, R08);
-                ZAN09 = F_HAIBUN_WEIGHT(ZAN09, R09);
-                ZAN10 = F_HAIBUN_WEIGHT(ZAN10, R10);
-                ZAN11 = F_HAIBUN_WEIGHT(ZAN11, R11);
-                ZAN12 = F_HAIBUN_WEIGHT(ZAN12, R12);
-                ZAN13 = F_HAIBUN_WEIGHT(ZAN13, R13);
-                ZAN14 = F_HAIBUN_WEIGHT(ZAN14, R14);
-                ZAN15 = F_HAIBUN_WEIGHT(ZAN15, R15);
-                ZAN16 = F_HAIBUN_WEIGHT(ZAN16, R16);
+                KISHU = 0;
+                ZAN01 = 0;
+                ZAN02 = 0;
+                ZAN03 = 0;
+                ZAN04 = 0;
+                ZAN05 = 0;
+                ZAN06 = 0;
+                ZAN07 = 0;
+                ZAN08 = 0;
+                ZAN09 = 0;
+                ZAN10 = 0;
+                ZAN11 = 0;
+                ZAN12 = 0;
+                ZAN13 = 0;
+                ZAN14 = 0;
+                ZAN15 = 0;
+                ZAN16 = 0;
             END
-            ELSE
-            BEGIN
-                EXECUTE STATEMENT ('SELECT SUM(K.KISHU), SUM(IIF(:T = 0, K.KOMIZAN_1, K.NUKIZAN_1)), SUM(IIF(:T = 0, K.KOMIZAN_2, K.NUKIZAN_2)), SUM(IIF(:T = 0, K.KOMIZAN_3, K.NUKIZAN_3)), SUM(IIF(:T = 0, K.KOMIZAN_4, K.NUKIZAN_4)), SUM(IIF(:T = 0, K.KOMIZAN_5, K.NUKIZAN_5)), SUM(IIF(:T = 0, K.KOMIZAN_6, K.NUKIZAN_6)), SUM(IIF(:T = 0, K.KOMIZAN_7, K.NUKIZAN_7)), SUM(IIF(:T = 0, K.KOMIZAN_8, K.NUKIZAN_8)), SUM(IIF(:T = 0, K.KOMIZAN_9, K.NUKIZAN_9)), SUM(IIF(:T = 0, K.KOMIZAN_10, K.NUKIZAN_10)), SUM(IIF(:T = 0, K.KOMIZAN_11, K.NUKIZAN_11)), SUM(IIF(:T = 0, K.KOMIZAN_12, K.NUKIZAN_12)), SUM(IIF(:T = 0, K.KOMIZAN_13, K.NUKIZAN_13)), SUM(IIF(:T = 0, K.KOMIZAN_14, K.NUKIZAN_14)), SUM(IIF(:T = 0, K.KOMIZAN_15, K.NUKIZAN_15)), SUM(IIF(:T = 0, K.KOMIZAN_16, K.NUKIZAN_16))
-                    FROM KAKOZAN K
-                    WHERE K.NENDO = :N AND K.KCODE = :K AND (:XH = 0 OR K.HCODE = :H)
-                      AND (:XS = 0 OR K.SCODE = :FS)
+            FOR EXECUTE STATEMENT ('SELECT K.SCODE, SUM(K.KISHU), SUM(IIF(:T = 0, K.KOMIZAN_1, K.NUKIZAN_1)), SUM(IIF(:T = 0, K.KOMIZAN_2, K.NUKIZAN_2)), SUM(IIF(:T = 0, K.KOMIZAN_3, K.NUKIZAN_3)), SUM(IIF(:T = 0, K.KOMIZAN_4, K.NUKIZAN_4)), SUM(IIF(:T = 0, K.KOMIZAN_5, K.NUKIZAN_5)), SUM(IIF(:T = 0, K.KOMIZAN_6, K.NUKIZAN_6)), SUM(IIF(:T = 0, K.KOMIZAN_7, K.NUKIZAN_7)), SUM(IIF(:T = 0, K.KOMIZAN_8, K.NUKIZAN_8)), SUM(IIF(:T = 0, K.KOMIZAN_9, K.NUKIZAN_9)), SUM(IIF(:T = 0, K.KOMIZAN_10, K.NUKIZAN_10)), SUM(IIF(:T = 0, K.KOMIZAN_11, K.NUKIZAN_11)), SUM(IIF(:T = 0, K.KOMIZAN_12, K.NUKIZAN_12)), SUM(IIF(:T = 0, K.KOMIZAN_13, K.NUKIZAN_13)), SUM(IIF(:T = 0, K.KOMIZAN_14, K.NUKIZAN_14)), SUM(IIF(:T = 0, K.KOMIZAN_15, K.NUKIZAN_15)), SUM(IIF(:T = 0, K.KOMIZAN_16, K.NUKIZAN_16))
+                FROM KAKOZAN K
+                WHERE K.NENDO = :N AND K.KCODE = :K AND (:XH = 0 OR K.HCODE = :H)
+                  AND (:XS = 0 OR K.SCODE = :FS)
                   AND (:XG = 0 OR K.SCODE IN (SELECT GB.SCODE FROM SISANHYO_BRANCHES GB))
-                      AND K.BCODE = ''00''')
-                    (T := TAX, N := NENDO, K := ACCOUNT, XH := XH, H := SUBACCOUNT, XS := XS, FS := FS, XG := XG)
-                    INTO :CK, :C01, :C02, :C03, :C04, :C05, :C06, :C07, :C08, :C09, :C10, :C11, :C12, :C13, :C14, :C15, :C16;
+                  AND K.BCODE = ''00''
+                GROUP BY K.SCODE')
+                (T := TAX, N := NENDO, K := ACCOUNT, XH := XH, H := SUBACCOUNT, XS := XS, FS := FS, XG := XG)
+                INTO :SC, :CK, :C01, :C02, :C03, :C04, :C05, :C06, :C07, :C08, :C09, :C10, :C11, :C12, :C13, :C14, :C15, :C16
+            DO
+            BEGIN
+                R01 = 0;
+                R02 = 0;
+                R03 = 0;
+                R04 = 0;
+                R05 = 0;
+                R06 = 0;
+                R07 = 0;
+                R08 = 0;
+                R09 = 0;
+                R10 = 0;
+                R11 = 0;
+                R12 = 0;
+                R13 = 0;
+                R14 = 0;
+                R15 = 0;
+                R16 = 0;
+                FOR EXECUTE STATEMENT ('SELECT K.HAIBUN_1 * 0.01, K.HAIBUN_2 * 0.01, K.HAIBUN_3 * 0.01, K.HAIBUN_4 * 0.01, K.HAIBUN_5 * 0.01, K.HAIBUN_6 * 0.01, K.HAIBUN_7 * 0.01, K.HAIBUN_8 * 0.01, K.HAIBUN_9 * 0.01, K.HAIBUN_10 * 0.01, K.HAIBUN_11 * 0.01, K.HAIBUN_12 * 0.01, K.HAIBUN_13 * 0.01, K.HAIBUN_14 * 0.01, K.HAIBUN_15 * 0.01, K.HAIBUN_16 * 0.01
+                    FROM KAKOZAN K
+                    WHERE K.NENDO = :N AND K.KCODE = :K AND K.HCODE = '' '' AND K.SCODE = :S AND K.BCODE = :FB')
+                    (N := NENDO, K := ACCOUNT, S := SC, FB := FB)
+                    INTO :R01, :R02, :R03, :R04, :R05, :R06, :R07, :R08, :R09, :R10, :R11, :R12, :R13, :R14, :R15, :R16
+                DO
+                    SHARE = 1; /* a facility without a ratio record shares out nothing */
                 KISHU = KISHU + F_HAIBUN_WEIGHT(COALESCE(CK, 0), R01);
                 ZAN01 = ZAN01 + F_HAIBUN_WEIGHT(COALESCE(C01, 0), R01);
                 ZAN02 = ZAN02 + F_HAIBUN_WEIGHT(COALESCE(C02, 0), R02);

@@ -94,8 +94,10 @@ END^
 
 /* The amounts of one account (HOJO 0) or one of its sub-accounts (HOJO 1, HCODE) as rows
    to be summed per MNUM: MNUM 0 carries the opening in KAR, 1 to 16 the debit and credit
-   sums of the period. HOJO 2: only the account's consumption-tax sums. */
-CREATE OR ALTER PROCEDURE SPX_SISANHYO_SUMS (
+   sums of the period. HOJO 2: only the account's consumption-tax sums. With allocation the
+   ratios are those of the scope's first ratio record: SPX_SISANHYO_SUMS calls this for one
+   branch at a time. */
+CREATE OR ALTER PROCEDURE SPX_SISANHYO_SUMS_ONE (
     TAX INTEGER, HAIBUN INTEGER, FS VARCHAR(10), FG VARCHAR(10), FB VARCHAR(10),
     KCODE VARCHAR(10), HCODE VARCHAR(10), HOJO INTEGER)
 RETURNS (MNUM INTEGER, KAR NUMERIC(18,4), KAS NUMERIC(18,4))
@@ -291,6 +293,36 @@ BEGIN
                 SUSPEND;
             END
     END
+END^
+
+/* SPX_SISANHYO_SUMS_ONE for any scope. With allocation over several branches (FS blank: every
+   branch, or those of the group FG) each branch's common department is shared out by that
+   branch's own ratio record of the department, so the reading is the sum of the branches'
+   readings, as the direct computation sums its passes per branch and department. */
+CREATE OR ALTER PROCEDURE SPX_SISANHYO_SUMS (
+    TAX INTEGER, HAIBUN INTEGER, FS VARCHAR(10), FG VARCHAR(10), FB VARCHAR(10),
+    KCODE VARCHAR(10), HCODE VARCHAR(10), HOJO INTEGER)
+RETURNS (MNUM INTEGER, KAR NUMERIC(18,4), KAS NUMERIC(18,4))
+AS
+    DECLARE VARIABLE SC VARCHAR(10);
+BEGIN
+    IF (TAX IS DISTINCT FROM 0 AND TAX IS DISTINCT FROM 1) THEN
+        EXCEPTION E_SISANHYO 'Trial balance: tax kind ' || COALESCE(CAST(TAX AS VARCHAR(12)), 'NULL') || ' is neither 0 nor 1';
+    IF (HAIBUN = 1 AND COALESCE(TRIM(FS), '') = '') THEN
+        FOR SELECT DISTINCT Z.SCODE FROM KAMOKU_SZ Z
+            WHERE Z.KCODE = :KCODE AND Z.SCODE <> ''
+              AND (COALESCE(TRIM(:FG), '') = '' OR Z.SCODE IN (SELECT GB.SCODE FROM SISANHYO_BRANCHES GB))
+            INTO :SC
+        DO
+            FOR SELECT T.MNUM, T.KAR, T.KAS FROM SPX_SISANHYO_SUMS_ONE(:TAX, 1, :SC, '', :FB, :KCODE, :HCODE, :HOJO) T
+                INTO :MNUM, :KAR, :KAS
+            DO
+                SUSPEND;
+    ELSE
+        FOR SELECT T.MNUM, T.KAR, T.KAS FROM SPX_SISANHYO_SUMS_ONE(:TAX, :HAIBUN, :FS, :FG, :FB, :KCODE, :HCODE, :HOJO) T
+            INTO :MNUM, :KAR, :KAS
+        DO
+            SUSPEND;
 END^
 
 /* The standard layout: one record per account that has balance rows of an existing branch,

@@ -15,17 +15,18 @@
 // - the profit carried forward ("9301") shows its opening as its first period's movement in
 //   the readers only (the ledger has no such account);
 // - short earlier years: the readers cut back the rows, the direct reading the sub-account
-//   lines too (the ledger's years are full);
-// - a sub-account without a line of the trial balance: the readers add it to the account's
-//   row, the direct reading drops it; an empty facility group: the procedures read nothing,
-//   the direct reading every facility (neither occurs in the scopes compared).
+//   lines too (the ledger's years are full).
+// Both paths put a sub-account without a line of the trial balance on the account's row and
+// read nothing for an empty facility group; with allocation over several facilities both
+// share out each facility's common department by that facility's own ratio record.
 //
 // Medical corporation, KAISINO 4 (periods 1 to 4 of the current year come from the past
 // balances). Facilities F1 (division 1), F2 (division 2), F4 (division 4); group FG = F1, F4.
-// Departments 00, 10, 20; F1's ratio records: 10 33.33 %, 20 66.67 %, 00 50 %.
+// Departments 00, 10, 20; F1's ratio records: 10 33.33 %, 20 66.67 %, 00 50 %; F4's of 10 in
+// the previous year 25 %.
 //
 //   account  groups M1/R1/M3     class   lines A4/A3/KS   balance rows
-//   K111     1110 / 1210 / 1100  B 1     1 / 1 / 1        F1/10, F1/20, F1/00, F2/20, F4/00
+//   K111     1110 / 1210 / 1100  B 1     1 / 1 / 1        F1/10, F1/20, F1/00, F2/20, F4/00, F4/10
 //   K131     1130 / 1230 / 1100  B 1     2 / 2 / 1        F1/10 " " and H01, F2/20 H02
 //   K132     1140 / 1240 / 1100  B 2     2 / 2 / 1        F1/10 (subtracted in KS line 1)
 //   K410     4100 / 4200 / 4100  P 3     4 / 4 / 3        F1/10, F1/00, F2/20
@@ -83,8 +84,9 @@ protected:
         exec(QString::fromUtf8("INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES ('K131', 'H01', 'A')"));
         exec(QString::fromUtf8("INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES ('K131', 'H02', 'B')"));
 
-        for (const char* sk : {"F1 K111 10", "F1 K111 20", "F1 K111 00", "F2 K111 20", "F4 K111 00", "F1 K131 10",
-                               "F1 K132 10", "F1 K410 10", "F1 K410 00", "F2 K410 20", "F1 K610 10", "F1 K610 00"}) {
+        for (const char* sk :
+             {"F1 K111 10", "F1 K111 20", "F1 K111 00", "F2 K111 20", "F4 K111 00", "F4 K111 10", "F1 K131 10",
+              "F1 K132 10", "F1 K410 10", "F1 K410 00", "F2 K410 20", "F1 K610 10", "F1 K610 00"}) {
             const QStringList p = QString::fromLatin1(sk).split(' ');
             balance(p[0], p[1], QStringLiteral(" "), p[2]);
         }
@@ -117,6 +119,14 @@ protected:
                 set << QStringLiteral("HAIBUN_%1 = %2").arg(n).arg(QLatin1String(ratio));
             exec(QStringLiteral("UPDATE KAKOZAN SET %1 WHERE SCODE = 'F1' AND BCODE = '%2' AND HCODE = ' '")
                      .arg(set.join(QStringLiteral(", ")), QLatin1String(b)));
+        }
+        // F4's one ratio record, of department 10 in the previous year: F4 shares out its own
+        // common department by 25 %, not by F1's third.
+        {
+            QStringList set;
+            for (int n = 1; n <= 16; ++n)
+                set << QStringLiteral("HAIBUN_%1 = 25").arg(n);
+            past(1, "F4", "K111", " ", "10", set.join(QStringLiteral(", ")).toLatin1().constData());
         }
         // Budgets and actual figures.
         month("F1", "K410", " ", "10", 1, "BYOSAN = 1000, BYOSAN2 = 1100, BYOSAN3 = 1200");
@@ -259,6 +269,11 @@ TEST_F(PastBalanceProceduresTest, EveryProcedureAndScopeEqualsTheDirectReading)
          "SELECT * FROM SP_YOSAN_BUMON( :TAX, :SCODE, :BCODE ,:HAIBUN )", 0, "F1", "20", 1, 0, "F1", 1, "20", 1, 3},
         {"SELECT * From SP_KANENDO_BUMON_ZANDAKA( :SCODE, :BCODE, :TAX  ,:HAIBUN ) ",
          "SELECT * FROM SP_YOSAN_BUMON( :TAX, :SCODE, :BCODE ,:HAIBUN )", 0, "F1", "00", 1, 0, "F1", 1, "00", 1, 3},
+        // Every facility: each one's common department by its own ratio record.
+        {"SELECT * From SP_KANENDO_BUMON_ZANDAKA( :SCODE, :BCODE, :TAX  ,:HAIBUN ) ",
+         "SELECT * FROM SP_YOSAN_BUMON( :TAX, :SCODE, :BCODE ,:HAIBUN )", 0, "", "10", 1, 0, "", 1, "10", 1, 3},
+        {"SELECT * From SP_KANENDO_BUMON_ZANDAKA( :SCODE, :BCODE, :TAX  ,:HAIBUN ) ",
+         "SELECT * FROM SP_YOSAN_BUMON( :TAX, :SCODE, :BCODE ,:HAIBUN )", 0, "", "00", 1, 0, "", 1, "00", 1, 3},
         {"SELECT * From SP_KANENDO_ZANDAKA_A4( '' ,:TAX ,:JIGYOU ) ", "SELECT * FROM SP_YOSAN_A4( '' , :JIGYOU )", 1,
          "", "", 0, 0, "", 1, "", 1, 1},
         {"SELECT * From SP_KANENDO_ZANDAKA_A4( :SCODE ,:TAX ,0 ) ", "SELECT * FROM SP_YOSAN_A4( :SCODE , 0 )", 1, "F2",
@@ -345,6 +360,15 @@ TEST_F(PastBalanceProceduresTest, TheFiguresAreThoseWorkedByHand)
     EXPECT_EQ(rowsOf("SELECT CAST(KISHU AS INTEGER), CAST(ZAN05 AS INTEGER) FROM SP_KANENDO_BUMON_ZANDAKA('F1', "
                      "'00', 1, 1) WHERE KCODE = 'K111' AND NENDO = 1"),
               QStringList{QStringLiteral("100|499")});
+    // Department 10 of every facility: 900 of its own, F1's common 200 by a third (66) and F4's
+    // 70 by a quarter (17); the common department of every facility keeps F1's half of 200 and
+    // nothing of F4's, which has no ratio record of its own.
+    EXPECT_EQ(rowsOf("SELECT CAST(KISHU AS INTEGER), CAST(ZAN05 AS INTEGER), CAST(ZAN08 AS INTEGER) FROM "
+                     "SP_KANENDO_BUMON_ZANDAKA('', '10', 0, 1) WHERE KCODE = 'K111' AND NENDO = 1"),
+              QStringList{QStringLiteral("983|333|0")});
+    EXPECT_EQ(rowsOf("SELECT CAST(KISHU AS INTEGER) FROM SP_KANENDO_BUMON_ZANDAKA('', '00', 0, 1) WHERE KCODE = "
+                     "'K111' AND NENDO = 1"),
+              QStringList{QStringLiteral("100")});
     // Financial statements, line 1100 of the current year: K111 and K131 added, K132 (kind 2)
     // subtracted; excluding tax the movements are 27 + 50 + 10 + 100 - 4 in periods 1 to 3.
     EXPECT_EQ(rowsOf("SELECT KGROUP, SUBREC, CAST(KISHU AS INTEGER), CAST(ZAN01 + ZAN02 + ZAN03 AS INTEGER) FROM "

@@ -151,6 +151,47 @@ TEST_F(TrialBalanceProceduresTest, TheDriverWithAllocationIsTheSumOfTheDepartmen
     }
 }
 
+TEST_F(TrialBalanceProceduresTest, EveryBranchSharesOutItsOwnCommonDepartmentByItsOwnRatios)
+{
+    // Department 10 in S2 as well, with ratios of 25 % where S1's are 33.33 % (50 % in period
+    // 4, the ratio of the opening share); a group of department 10 alone for the driver.
+    balance("S2", "K111", " ", "10", 0, 0);
+    QStringList quarter;
+    for (int k = 1; k <= 16; ++k)
+        quarter << QStringLiteral("HAIBUN%1 = 25").arg(k, 2, 10, QLatin1Char('0'));
+    exec(QStringLiteral("UPDATE KAMOKU_SZ SET %1 WHERE SCODE = 'S2' AND BCODE = '10' AND HCODE = ' '")
+             .arg(quarter.join(',')));
+    exec(QStringLiteral("INSERT INTO GROUPMST (GCODE) VALUES ('G10')"));
+    exec(QStringLiteral("INSERT INTO GROUPLIST (GCODE, BCODE) VALUES ('G10', '10')"));
+    for (int tax : {0, 1}) {
+        SCOPED_TRACE(tax);
+        clearRows();
+        const int last =
+            readProcedure(QStringLiteral("SELECT * From SP_SISANHYO_BUMON(  :TAX, :HAIBUN,  :SCODE, :BCODE ) "), 0, tax,
+                          QString(), QStringLiteral("10"), 1);
+        std::map<QString, TBALANCE> viaProcedure;
+        for (int i = 51; i <= last; ++i)
+            viaProcedure[rows[i].KAMOKU.KCODE] = rows[i];
+        if (tax == 0) {
+            // S1: 1000 + half of 300, S2: a quarter of 100; period 1: 300 + a third of 100.
+            EXPECT_EQ(viaProcedure[QStringLiteral("K111")].KAISIZAN, u(1175));
+            EXPECT_EQ(viaProcedure[QStringLiteral("K111")].KARSUM[1], u(333));
+        }
+        clearRows();
+        const int directLast = pcReadSisanhyoDirect(rows, keys, setting(0, tax, "", 0, "G10", 0, 1));
+        ASSERT_EQ(directLast - 51, static_cast<int>(viaProcedure.size()) - 1);
+        for (int i = 51; i <= directLast; ++i) {
+            const TBALANCE& d = rows[i];
+            const TBALANCE& p = viaProcedure[d.KAMOKU.KCODE];
+            EXPECT_EQ(d.KAISIZAN, p.KAISIZAN) << d.KAMOKU.KCODE.toStdString();
+            for (int m = 1; m <= 16; ++m) {
+                EXPECT_EQ(d.KARSUM[m], p.KARSUM[m]) << d.KAMOKU.KCODE.toStdString() << " period " << m;
+                EXPECT_EQ(d.KASSUM[m], p.KASSUM[m]) << d.KAMOKU.KCODE.toStdString() << " period " << m;
+            }
+        }
+    }
+}
+
 TEST_F(TrialBalanceProceduresTest, TheFinancialStatementsAddThePreviousYearAndTheYearBeforeEntries)
 {
     // The current year equals the direct pass of layout 4; KISHU0/ZANPnn restate periods 1

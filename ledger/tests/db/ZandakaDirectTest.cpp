@@ -372,6 +372,21 @@ TEST_F(ZandakaDirectTest, EveryProcedureScopeGivesWhatTheDirectReadingGives)
          "SELECT * FROM SP_YOSAN_BUMON(0, 'S1', '00', 1)",
          {},
          {{51, -1, "KAISIZAN_A[1]", 50}, {51, -1, "EZANDAKA[-15]", 15}, {55, -1, "PROJISSEKI[1]", 330}}},
+        // Every branch shares out its own common department by its own ratio record of the
+        // department (S1/10 33.33 %, S2/10 50 %, S1/00 25 %, S2/00 none): the sum of the
+        // branches' readings, 800 + 66 + 50 and 100 + 19.
+        {"department 10 over every branch with allocation",
+         scope(0, 0, "", 1, "10", 1),
+         "SELECT * FROM SP_KANENDO_BUMON_ZANDAKA(0, '', '10', 1)",
+         "SELECT * FROM SP_YOSAN_BUMON(0, '', '10', 1)",
+         k410WithS1,
+         {{51, -1, "KAISIZAN_A[1]", 916}, {51, -1, "EZANDAKA[-15]", 119}, {51, -1, "EZANDAKA[-13]", 5}}},
+        {"the common department over every branch keeps each branch's share",
+         scope(0, 0, "", 1, "00", 1),
+         "SELECT * FROM SP_KANENDO_BUMON_ZANDAKA(0, '', '00', 1)",
+         "SELECT * FROM SP_YOSAN_BUMON(0, '', '00', 1)",
+         {},
+         {{51, -1, "KAISIZAN_A[1]", 50}, {51, -1, "EZANDAKA[-15]", 15}, {51, -1, "EZANDAKA[-13]", 0}}},
         {"a branch group without members reads nothing",
          scope(0, 0, "XX", 0, ""),
          "SELECT * FROM SP_KANENDO_GROUPZANDAKA(0, 'XX')",
