@@ -241,6 +241,35 @@ TEST_F(DataConvertTest, FailuresLeaveTheirMessageAndFolder)
     EXPECT_EQ(log.readAll(), platform::toCp932(QStringLiteral(u"コンバート情報ファイルの参照要求\r\n")));
 }
 
+// The folder's status record starts afresh: nothing of what the status check found there
+// (a share mark, an update lock, the read-only flag, another operator) stays.
+TEST_F(DataConvertTest, TheNewFolderStartsFromAFreshRecord)
+{
+    addEmptyArea(1);
+    QDir().mkpath(folderOf(1));
+    TDataInfomationRec before;
+    TDataInfomation::InitRecord(before);
+    before.Status = brdsNone;
+    before.OpCode = 20999;
+    before.OpName = QStringLiteral(u"佐藤");
+    before.KyoyuStatus = brksExec;
+    before.UpdateLock = 1;
+    before.ReadOnly = 1;
+    TDataInfomation().WriteIniFile(folderOf(1), QStringLiteral("DATASTS"), before);
+    settings({QStringLiteral("exitcode=2")});
+    open({QStringLiteral("SyoriType=1")});
+
+    migrate(0);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    const TDataInfomationRec after = ini(folderOf(1));
+    EXPECT_EQ(after.Status, brdsInit);
+    EXPECT_EQ(after.OpCode, 10003);
+    EXPECT_EQ(after.OpName, QStringLiteral(u"山田"));
+    EXPECT_EQ(after.KyoyuStatus, brksNone);
+    EXPECT_EQ(after.UpdateLock, 0);
+    EXPECT_EQ(after.ReadOnly, 0);
+}
+
 // Without the tool or without the installed product only the message comes; no folder is
 // made.
 TEST_F(DataConvertTest, TheToolAndTheInstalledProductAreCheckedFirst)
