@@ -430,8 +430,10 @@ def start_ftp(service):
 
         def handle_read(self):
             super().handle_read()
-            if self.connected and self.broken():
-                return
+            if self.tot_bytes_received > 0 and self.connected:
+                self.broken()
+
+        handle_read_event = handle_read
 
         def send(self, data):
             sent = super().send(data)
