@@ -10,6 +10,8 @@
 #include "data/BalanceEngineSeams.h"
 #include "platform/PasswordZip.h"
 #include "tools/standin/ExchangeStandIn.h"
+#include "ui/GridRecords.h"
+#include "ui/GridView.h"
 
 #include <QFile>
 #include <QJsonObject>
@@ -31,7 +33,7 @@ struct QuietBalanceEngine : IBalanceEngineSeams {
     void SetSikinguriRecord(bool) override {}
 };
 
-class CloudTransferTest : public CommDbTest {
+class LoopbackTransferTest : public CommDbTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -165,7 +167,7 @@ protected:
     QString a, b;
 };
 
-TEST_F(CloudTransferTest, ADataSetTravelsFromOneInstallationToAnotherAndBack)
+TEST_F(LoopbackTransferTest, ADataSetTravelsFromOneInstallationToAnotherAndBack)
 {
     useInstallation(QStringLiteral("rootA"), QStringLiteral("PC-A-WITH-A-LONG-NAME"));
     SystemDef.OPCODE = 10003;
@@ -235,7 +237,7 @@ TEST_F(CloudTransferTest, ADataSetTravelsFromOneInstallationToAnotherAndBack)
 }
 
 // What decides whether Cloud_Jyusin downloads, refuses or only takes the area.
-TEST_F(CloudTransferTest, TheReceiveDecidesByTheAreasTimeAndHolder)
+TEST_F(LoopbackTransferTest, TheReceiveDecidesByTheAreasTimeAndHolder)
 {
     sendFromA();
     const QString up = QStringLiteral("2026-12-13 10:20:30");
@@ -289,7 +291,7 @@ TEST_F(CloudTransferTest, TheReceiveDecidesByTheAreasTimeAndHolder)
     }
 }
 
-TEST_F(CloudTransferTest, OperationsThatCannotStartAskNothingOfTheService)
+TEST_F(LoopbackTransferTest, OperationsThatCannotStartAskNothingOfTheService)
 {
     useInstallation(QStringLiteral("rootB"), QStringLiteral("PC-B"));
     TfmDataTusin form;
@@ -326,7 +328,7 @@ TEST_F(CloudTransferTest, OperationsThatCannotStartAskNothingOfTheService)
     EXPECT_FALSE(DM->IBDatabaseDAT.connected());
 }
 
-TEST_F(CloudTransferTest, TheReceiveIntoTheReceiveFolderLeavesTheDataSetAndItsTime)
+TEST_F(LoopbackTransferTest, TheReceiveIntoTheReceiveFolderLeavesTheDataSetAndItsTime)
 {
     sendFromA();
     useInstallation(QStringLiteral("rootB"), QStringLiteral("PC-B"));
@@ -342,7 +344,7 @@ TEST_F(CloudTransferTest, TheReceiveIntoTheReceiveFolderLeavesTheDataSetAndItsTi
 }
 
 // A send that does not complete keeps the previous package and gives the area back.
-TEST_F(CloudTransferTest, AFailedUploadKeepsThePreviousPackage)
+TEST_F(LoopbackTransferTest, AFailedUploadKeepsThePreviousPackage)
 {
     sendFromA();
     QFile previous(areaFile(QStringLiteral("zodov.wen3")));
@@ -382,7 +384,7 @@ TEST_F(CloudTransferTest, AFailedUploadKeepsThePreviousPackage)
     }
 }
 
-TEST_F(CloudTransferTest, TheServiceGoneMidUploadLeavesTheParkedPackageAndTheDataSet)
+TEST_F(LoopbackTransferTest, TheServiceGoneMidUploadLeavesTheParkedPackageAndTheDataSet)
 {
     sendFromA();
     execData(a, {QStringLiteral("UPDATE ACCREG SET ATEXT='A2' WHERE AGROUP='試験'")});
@@ -397,7 +399,7 @@ TEST_F(CloudTransferTest, TheServiceGoneMidUploadLeavesTheParkedPackageAndTheDat
     EXPECT_FALSE(DM->IBDatabaseDAT.connected());
 }
 
-TEST_F(CloudTransferTest, AReceiveThatFailsLeavesTheDataSetAndGivesTheAreaBack)
+TEST_F(LoopbackTransferTest, AReceiveThatFailsLeavesTheDataSetAndGivesTheAreaBack)
 {
     sendFromA();
     useInstallation(QStringLiteral("rootB"), QStringLiteral("PC-B"));
@@ -440,7 +442,7 @@ TEST_F(CloudTransferTest, AReceiveThatFailsLeavesTheDataSetAndGivesTheAreaBack)
     }
 }
 
-TEST_F(CloudTransferTest, TheServiceGoneMidDownloadLeavesTheDataSet)
+TEST_F(LoopbackTransferTest, TheServiceGoneMidDownloadLeavesTheDataSet)
 {
     sendFromA();
     useInstallation(QStringLiteral("rootB"), QStringLiteral("PC-B"));
@@ -452,7 +454,7 @@ TEST_F(CloudTransferTest, TheServiceGoneMidDownloadLeavesTheDataSet)
     EXPECT_FALSE(DM->IBDatabaseDAT.connected());
 }
 
-TEST_F(CloudTransferTest, AStartRequestRefusedTakesNothingAndReleasesNothing)
+TEST_F(LoopbackTransferTest, AStartRequestRefusedTakesNothingAndReleasesNothing)
 {
     useInstallation(QStringLiteral("rootA"), QStringLiteral("PC-A"));
     // The list passes; the start request is answered 920.
@@ -464,6 +466,90 @@ TEST_F(CloudTransferTest, AStartRequestRefusedTakesNothingAndReleasesNothing)
     EXPECT_EQ(codes(), (QStringList{QStringLiteral("1726"), QStringLiteral("1834")}));
     EXPECT_TRUE(standIn.ftpFiles(kId).isEmpty());
     EXPECT_TRUE(workFiles().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+class RelayTransferTest : public LoopbackTransferTest {
+protected:
+    // The data set of AFolder opened as the relay screens find it: connected by the data
+    // module, its information read.
+    void open(const QString& AFolder)
+    {
+        DM->fnAccDatDisConnected(QString(), false, false, false);
+        SystemDef.IBPATHDAT = AFolder;
+        ASSERT_TRUE(DM->fnAccDatConnected(QString(), AFolder, false));
+        ASSERT_TRUE(DM->fnGetAccInfo());
+    }
+    // A relay screen of AProcType with the list read and folder ANumber focused.
+    std::unique_ptr<TfmDataTusin> screen(int AProcType, int ANumber)
+    {
+        auto f = std::make_unique<TfmDataTusin>();
+        f->SetProcType(AProcType);
+        EXPECT_EQ(f->RequestServerList(), 1);
+        f->cxgDt1Tbl1->DataController()->SetValue(ANumber - 1, TfmDataTusin::colName, f->Data_Name[ANumber - 1]);
+        f->cxgDt1Tbl1->SetFocusedRecordIndex(ANumber - 1);
+        standIn.resetRequests();
+        messages.clear();
+        return f;
+    }
+};
+
+TEST_F(RelayTransferTest, ADataSetTravelsThroughARelayFolder)
+{
+    useInstallation(QStringLiteral("rootA"), QStringLiteral("PC-A"));
+    open(a);
+    {
+        auto f = screen(1, 5);
+        messages.answer(platform::MbYes);
+        ASSERT_EQ(f->SendData(), 0) << allTexts().toStdString();
+        EXPECT_EQ(messages.texts().value(1), QStringLiteral(u"　\r\nデータ送信処理が終了しました。\r\n "));
+        EXPECT_EQ(TfmDataTusin::VariantToText(f->cxgDt1Tbl1->DataController()->Value(4, TfmDataTusin::colName)), kName);
+        EXPECT_EQ(TfmDataTusin::VariantToText(f->cxgDt1Tbl1->DataController()->Value(4, TfmDataTusin::colSendTime)),
+                  QStringLiteral("2026/12/13 10:20"));
+    }
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("1721"), QStringLiteral("1821")}));
+    EXPECT_EQ(standIn.ftpFiles(kId), QStringList{QStringLiteral("05/vsacc.wen3")});
+    EXPECT_EQ(standIn.state(kId, QStringLiteral("relay"), 5).value(QStringLiteral("data_name")).toString(), kName);
+    EXPECT_TRUE(workFiles().isEmpty());
+
+    useInstallation(QStringLiteral("rootB"), QStringLiteral("PC-B"));
+    open(b);
+    {
+        auto f = screen(2, 5);
+        messages.answer(platform::MbYes);
+        ASSERT_EQ(f->ReceiveData(), 0) << allTexts().toStdString();
+        EXPECT_EQ(messages.texts().value(1), QStringLiteral(u"　\r\nデータ受信処理が終了しました。\r\n "));
+    }
+    DM->fnAccDatDisConnected(QString(), false, false, false);
+    EXPECT_EQ(mark(b), QStringLiteral("A"));
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("1721"), QStringLiteral("1831")}));
+    EXPECT_TRUE(workFiles().isEmpty());
+}
+
+TEST_F(RelayTransferTest, AnUnattendedSendGoesToItsFixedFolderUnderTheCashBookId)
+{
+    useInstallation(QStringLiteral("rootA"), QStringLiteral("PC-A"));
+    open(a);
+    AccInf.WEB_HOLDER2[1] = kId;
+    AccInf.PASWORD2[1] = QStringLiteral("cb99");
+    auto f = screen(7, 1);
+    EXPECT_TRUE(f->SendDataUnattended());
+    EXPECT_TRUE(messages.texts().isEmpty()) << allTexts().toStdString();
+    EXPECT_EQ(standIn.ftpFiles(kId), QStringList{QStringLiteral("01/vsacc.wen3")});
+    const QStringList requests = codes();
+    ASSERT_EQ(requests, QStringList{QStringLiteral("1810")});
+    EXPECT_TRUE(QString::fromLatin1(standIn.requests().value(0)).contains(QStringLiteral("&fSname=01&")));
+    EXPECT_TRUE(QString::fromLatin1(standIn.requests().value(0)).contains(QStringLiteral("&fPa=cb99&")));
+    EXPECT_TRUE(workFiles().isEmpty());
+
+    // The unattended receive steps have nothing to do in this system.
+    EXPECT_FALSE(f->ReceiveRelayUnattended(1));
+    EXPECT_FALSE(f->FinishRelayGroup(1));
+    EXPECT_EQ(codes(), requests);
+    DM->fnAccDatDisConnected(QString(), false, false, false);
 }
 
 } // namespace
