@@ -343,6 +343,33 @@ TEST_F(LoopbackTransferTest, TheReceiveIntoTheReceiveFolderLeavesTheDataSetAndIt
     EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(QLatin1Char(',')).toStdString();
 }
 
+// A consolidated stand-alone data set keeps its own consolidation count, whatever the
+// package held.
+TEST_F(LoopbackTransferTest, AConsolidatedDataSetKeepsItsOwnCountAcrossAReceive)
+{
+    auto consolidation = [this](const QString& AFolder, const QString& ACount) {
+        execData(AFolder, {QStringLiteral("UPDATE OR INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES "
+                                          "('基本設定', '合算データ区分', '整数', '1') MATCHING (AGROUP, ACODE)"),
+                           QStringLiteral("UPDATE OR INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES "
+                                          "('基本設定', '合算データ数', '整数', '%1') MATCHING (AGROUP, ACODE)")
+                               .arg(ACount)});
+    };
+    consolidation(a, QStringLiteral("5"));
+    consolidation(b, QStringLiteral("3"));
+    sendFromA();
+    useInstallation(QStringLiteral("rootB"), QStringLiteral("PC-B"));
+    setCloudTime(b, QStringLiteral("2020-01-01 00:00:00"));
+    TfmDataTusin form;
+    ASSERT_EQ(form.Cloud_Jyusin(b, 0, 0), 0) << allTexts().toStdString();
+    EXPECT_EQ(mark(b), QStringLiteral("A"));
+    auto setting = [this](const QString& ACode) {
+        return rowsData(b, QStringLiteral("SELECT ATEXT FROM ACCREG WHERE AGROUP='基本設定' AND ACODE='%1'").arg(ACode))
+            .value(0);
+    };
+    EXPECT_EQ(setting(QStringLiteral(u"合算データ区分")), QStringLiteral("1"));
+    EXPECT_EQ(setting(QStringLiteral(u"合算データ数")), QStringLiteral("3"));
+}
+
 // A send that does not complete keeps the previous package and gives the area back.
 TEST_F(LoopbackTransferTest, AFailedUploadKeepsThePreviousPackage)
 {
