@@ -49,10 +49,11 @@ class TxPlButton;
 // area, 26 the area screen of the next-fiscal-year update. Relay types are those below
 // 20, cloud types 20 and above.
 //
-// The list request (RequestServerList) talks to the data-exchange service. The transfers,
-// the area and relay-folder screens and the relay processing are not part of this version:
-// their operations are declared here and answer with a failure after saying that they are
-// not available yet (ECommNotAvailable, ShowCommNotAvailable).
+// The list request (RequestServerList) talks to the data-exchange service, the transfers
+// move data sets through its FTP side. The area and relay-folder screens and the relay
+// processing are not part of this version: their operations are declared here and answer
+// with a failure after saying that they are not available yet (ECommNotAvailable,
+// ShowCommNotAvailable).
 //
 // Like the form it stands for it has no creation step of its own beyond the base form's:
 // it is made with an owner, and its creation runs before any property can be set (the
@@ -96,10 +97,13 @@ public:
     // The receive folder set by Cloud_Jyusin2.
     QString JDPath() const { return FJDPath; }
 
-    // --- Cloud-share operations (not available in this version) ----------------------------
-    // Each sets its processing type; an empty path ends at once with 1 and no message;
-    // any other call says that the operation is not available yet and answers 1 (not
-    // done), which every caller treats as a failure.
+    // --- Cloud-share operations ------------------------------------------------------------
+    // Each sets its processing type and the area layout of the grid; an empty path ends at
+    // once with 1 and no message. Cloud_Sousin sends the data set of the folder to its
+    // area, Cloud_Jyusin receives the area's copy over it (or only takes the area when the
+    // local copy is current; 5 in copy mode or for a current copy in use), Cloud_Jyusin2
+    // receives it into the receive folder (JDPath), Cloud_Kousin / Cloud_Kousin2 set the
+    // area not in use / in use. 0 done, 1 not done; the data set is left disconnected.
     int Cloud_Sousin(const QString& SdataPath, const QString& SCaption, int iNinsyou);
     int Cloud_Jyusin(const QString& JdataPath, int iNinsyou, int iCopy);
     int Cloud_Jyusin2(const QString& JdataPath, int iNinsyou);

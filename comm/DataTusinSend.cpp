@@ -58,6 +58,8 @@ int TfmDataTusin::SendData()
 {
     const bool cloud = FProcType == 20;
     const int number = cloud ? AccInf.CLOUD_LINE : cxgDt1Tbl1->FocusedRecordIndex() + 1;
+    if (number < 1 || number > kFolderCount)
+        return 1;
     if (!cloud &&
         platform::showMessage(platform::MessageKind::Confirmation,
                               QStringLiteral(u"　\r\n中継サーバーの No.") + QString::number(number) +
@@ -72,6 +74,10 @@ int TfmDataTusin::SendData()
     if (cloud && !HCAPTION.isEmpty())
         fmWaitMess->setWindowTitle(HCAPTION);
     const QString line4 = cloud ? kSendCloud : kSendRelay;
+    // Every line has its colour set, so that the steps not yet run read black also while
+    // the form (and with it its window) is disabled.
+    SetWaitStepLine(fmWaitMess->CheckBox2, kSendZip, TWaitStepState::NotRun);
+    SetWaitStepLine(fmWaitMess->CheckBox3, kSendCrypt, TWaitStepState::NotRun);
     SetWaitStepLine(fmWaitMess->CheckBox4, line4, TWaitStepState::NotRun);
     // This system has no management-dashboard send: its line stays hidden.
     fmWaitMess->resize(435, 194);
@@ -466,6 +472,9 @@ bool TfmDataTusin::SendDataUnattended()
     WaitMessOwner = this;
     fmWaitMess = new TfmWaitMess(this);
     fmWaitMess->resize(435, 194);
+    SetWaitStepLine(fmWaitMess->CheckBox2, kSendZip, TWaitStepState::NotRun);
+    SetWaitStepLine(fmWaitMess->CheckBox3, kSendCrypt, TWaitStepState::NotRun);
+    SetWaitStepLine(fmWaitMess->CheckBox4, kSendRelay, TWaitStepState::NotRun);
     fmWaitMess->show();
     SetWaitStepLine(fmWaitMess->CheckBox1, kSendSave, TWaitStepState::Running);
     setEnabled(false);

@@ -22,23 +22,23 @@ void initCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t readFromFile(char* ABuffer, size_t ASize, size_t ACount, void* AUser)
+size_t ftpReadFromFile(char* ABuffer, size_t ASize, size_t ACount, void* AUser)
 {
     const qint64 n = static_cast<QFile*>(AUser)->read(ABuffer, qint64(ASize * ACount));
     return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
 }
 
-size_t writeToFile(char* AData, size_t ASize, size_t ACount, void* AUser)
+size_t ftpWriteToFile(char* AData, size_t ASize, size_t ACount, void* AUser)
 {
     const qint64 n = static_cast<QFile*>(AUser)->write(AData, qint64(ASize * ACount));
     return n < 0 ? 0 : size_t(n);
 }
 
 // Discards what a command without a transfer would print.
-size_t discard(char*, size_t ASize, size_t ACount, void*) { return ASize * ACount; }
+size_t ftpDiscard(char*, size_t ASize, size_t ACount, void*) { return ASize * ACount; }
 
 // A path part of the URL: every character that is not unreserved percent-encoded.
-QString escapedPart(const QString& APart) { return QString::fromLatin1(QUrl::toPercentEncoding(APart)); }
+QString ftpEscapedPart(const QString& APart) { return QString::fromLatin1(QUrl::toPercentEncoding(APart)); }
 
 } // namespace
 
@@ -68,15 +68,15 @@ QString FtpClient::url(const QString& AName) const
     if (!parts.isEmpty()) {
         QStringList escaped;
         for (const QString& p : parts)
-            escaped << escapedPart(p);
+            escaped << ftpEscapedPart(p);
         u += QStringLiteral("%2F") + escaped.join(QLatin1Char('/')) + QLatin1Char('/');
     }
-    return u + escapedPart(AName);
+    return u + ftpEscapedPart(AName);
 }
 
 namespace {
 
-void check(CURLcode ACode, const char* AError, const QString& AWhat)
+void ftpCheck(CURLcode ACode, const char* AError, const QString& AWhat)
 {
     if (ACode == CURLE_OK)
         return;
@@ -86,7 +86,7 @@ void check(CURLcode ACode, const char* AError, const QString& AWhat)
 }
 
 // The options every call starts from.
-void setCommon(CURL* C, const FtpSettings& S, char* AError)
+void ftpSetCommon(CURL* C, const FtpSettings& S, char* AError)
 {
     curl_easy_setopt(C, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(C, CURLOPT_ERRORBUFFER, AError);
@@ -103,7 +103,7 @@ void setCommon(CURL* C, const FtpSettings& S, char* AError)
     curl_easy_setopt(C, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(C, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_NONE));
     curl_easy_setopt(C, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(C, CURLOPT_WRITEFUNCTION, discard);
+    curl_easy_setopt(C, CURLOPT_WRITEFUNCTION, ftpDiscard);
 }
 
 } // namespace
@@ -117,11 +117,11 @@ void FtpClient::connect()
         throw FtpError(QStringLiteral("the FTP library could not be started"));
     m_dir = QStringLiteral("/");
     CURL* c = m_session->handle;
-    setCommon(c, m_settings, m_session->error);
+    ftpSetCommon(c, m_settings, m_session->error);
     // The folder itself without a listing: login and nothing more.
     curl_easy_setopt(c, CURLOPT_URL, url(QString()).toUtf8().constData());
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
-    check(curl_easy_perform(c), m_session->error, QStringLiteral("connect to %1").arg(m_settings.Host));
+    ftpCheck(curl_easy_perform(c), m_session->error, QStringLiteral("connect to %1").arg(m_settings.Host));
     m_connected = true;
 }
 
@@ -134,13 +134,13 @@ void FtpClient::changeDir(const QString& ADir)
     CURL* c = m_session->handle;
     curl_easy_reset(c);
     m_session->error[0] = '\0';
-    setCommon(c, m_settings, m_session->error);
+    ftpSetCommon(c, m_settings, m_session->error);
     curl_easy_setopt(c, CURLOPT_URL, url(QString()).toUtf8().constData());
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
     const CURLcode r = curl_easy_perform(c);
     if (r != CURLE_OK)
         m_dir = before;
-    check(r, m_session->error, QStringLiteral("change to %1").arg(ADir));
+    ftpCheck(r, m_session->error, QStringLiteral("change to %1").arg(ADir));
 }
 
 qint64 FtpClient::size(const QString& AName)
@@ -150,13 +150,13 @@ qint64 FtpClient::size(const QString& AName)
     CURL* c = m_session->handle;
     curl_easy_reset(c);
     m_session->error[0] = '\0';
-    setCommon(c, m_settings, m_session->error);
+    ftpSetCommon(c, m_settings, m_session->error);
     curl_easy_setopt(c, CURLOPT_URL, url(AName).toUtf8().constData());
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
     const CURLcode r = curl_easy_perform(c);
     if (r == CURLE_REMOTE_FILE_NOT_FOUND || r == CURLE_FTP_COULDNT_RETR_FILE)
         return -1;
-    check(r, m_session->error, QStringLiteral("size of %1").arg(AName));
+    ftpCheck(r, m_session->error, QStringLiteral("size of %1").arg(AName));
     curl_off_t length = -1;
     curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     return qint64(length);
@@ -169,7 +169,7 @@ void FtpClient::quote(const QStringList& ACommands)
     CURL* c = m_session->handle;
     curl_easy_reset(c);
     m_session->error[0] = '\0';
-    setCommon(c, m_settings, m_session->error);
+    ftpSetCommon(c, m_settings, m_session->error);
     if (m_session->commands) {
         curl_slist_free_all(m_session->commands);
         m_session->commands = nullptr;
@@ -179,12 +179,12 @@ void FtpClient::quote(const QStringList& ACommands)
     curl_easy_setopt(c, CURLOPT_URL, url(QString()).toUtf8().constData());
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(c, CURLOPT_POSTQUOTE, m_session->commands);
-    check(curl_easy_perform(c), m_session->error, ACommands.join(QStringLiteral(", ")));
+    ftpCheck(curl_easy_perform(c), m_session->error, ACommands.join(QStringLiteral(", ")));
 }
 
 namespace {
 
-QString absolute(const QString& ADir, const QString& AName)
+QString ftpAbsolute(const QString& ADir, const QString& AName)
 {
     QString d = ADir;
     if (!d.endsWith(QLatin1Char('/')))
@@ -196,10 +196,10 @@ QString absolute(const QString& ADir, const QString& AName)
 
 void FtpClient::rename(const QString& AFrom, const QString& ATo)
 {
-    quote({QStringLiteral("RNFR ") + absolute(m_dir, AFrom), QStringLiteral("RNTO ") + absolute(m_dir, ATo)});
+    quote({QStringLiteral("RNFR ") + ftpAbsolute(m_dir, AFrom), QStringLiteral("RNTO ") + ftpAbsolute(m_dir, ATo)});
 }
 
-void FtpClient::remove(const QString& AName) { quote({QStringLiteral("DELE ") + absolute(m_dir, AName)}); }
+void FtpClient::remove(const QString& AName) { quote({QStringLiteral("DELE ") + ftpAbsolute(m_dir, AName)}); }
 
 void FtpClient::put(const QString& ALocal, const QString& AName)
 {
@@ -211,16 +211,16 @@ void FtpClient::put(const QString& ALocal, const QString& AName)
     CURL* c = m_session->handle;
     curl_easy_reset(c);
     m_session->error[0] = '\0';
-    setCommon(c, m_settings, m_session->error);
+    ftpSetCommon(c, m_settings, m_session->error);
     curl_easy_setopt(c, CURLOPT_URL, url(AName).toUtf8().constData());
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(c, CURLOPT_APPEND, 0L);
-    curl_easy_setopt(c, CURLOPT_READFUNCTION, readFromFile);
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, ftpReadFromFile);
     curl_easy_setopt(c, CURLOPT_READDATA, &file);
     curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
     const CURLcode r = curl_easy_perform(c);
     file.close();
-    check(r, m_session->error, QStringLiteral("store %1").arg(AName));
+    ftpCheck(r, m_session->error, QStringLiteral("store %1").arg(AName));
 }
 
 qint64 FtpClient::get(const QString& AName, const QString& ALocal)
@@ -233,14 +233,14 @@ qint64 FtpClient::get(const QString& AName, const QString& ALocal)
     CURL* c = m_session->handle;
     curl_easy_reset(c);
     m_session->error[0] = '\0';
-    setCommon(c, m_settings, m_session->error);
+    ftpSetCommon(c, m_settings, m_session->error);
     curl_easy_setopt(c, CURLOPT_URL, url(AName).toUtf8().constData());
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeToFile);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, ftpWriteToFile);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &file);
     const CURLcode r = curl_easy_perform(c);
     const qint64 written = file.size();
     file.close();
-    check(r, m_session->error, QStringLiteral("retrieve %1").arg(AName));
+    ftpCheck(r, m_session->error, QStringLiteral("retrieve %1").arg(AName));
     return written;
 }
 
