@@ -1,5 +1,6 @@
 // The communication form's creation, options, function keys and life cycle.
 #include "comm/DataTusinForm.h"
+#include "comm/WaitMess.h"
 
 #include "comm/CommNotAvailable.h"
 #include "comm/ExchangeSettings.h"
@@ -102,6 +103,11 @@ TfmDataTusin::TfmDataTusin(QWidget* AOwner) : TBSDI(AOwner, bsDialog), IBSQL3(&I
 
 TfmDataTusin::~TfmDataTusin()
 {
+    // The step windows are never left owned by a form that is gone.
+    if (WaitMessOwner == this)
+        WaitMessOwner = nullptr;
+    if (WaitMess2Owner == this)
+        WaitMess2Owner = nullptr;
     CloseOwnConnection();
 }
 

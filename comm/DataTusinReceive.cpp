@@ -392,6 +392,8 @@ int TfmDataTusin::ReceiveData()
         RemoveEscKeyHook();
         delete fmWaitMess;
         fmWaitMess = nullptr;
+        if (WaitMessOwner == this)
+            WaitMessOwner = nullptr;
         for (const QString& f : {packageFile, zipFile, backupFile})
             if (QFileInfo::exists(f))
                 QFile::remove(f);

@@ -108,6 +108,8 @@ int TfmDataTusin::SendData()
         SetScreenCursorDefault();
         delete fmWaitMess;
         fmWaitMess = nullptr;
+        if (WaitMessOwner == this)
+            WaitMessOwner = nullptr;
         RemoveEscKeyHook();
         if (IdFTP1)
             IdFTP1->disconnect();
@@ -580,6 +582,8 @@ bool TfmDataTusin::SendDataUnattended()
         SetScreenCursorDefault();
         delete fmWaitMess;
         fmWaitMess = nullptr;
+        if (WaitMessOwner == this)
+            WaitMessOwner = nullptr;
         RemoveEscKeyHook();
         if (IdFTP1)
             IdFTP1->disconnect();

@@ -227,6 +227,8 @@ void TfmDataTusin::FreeCloudWait()
 {
     delete fmWaitMess2;
     fmWaitMess2 = nullptr;
+    if (WaitMess2Owner == this)
+        WaitMess2Owner = nullptr;
 }
 
 int TfmDataTusin::Cloud_Jyusin(const QString& JdataPath, int iNinsyou, int iCopy)
