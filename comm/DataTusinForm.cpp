@@ -1,5 +1,6 @@
 // The communication form's creation, options, function keys and life cycle.
 #include "comm/DataTusinForm.h"
+#include "comm/WaitMess.h"
 
 #include "comm/CommNotAvailable.h"
 #include "comm/ExchangeSettings.h"
@@ -102,6 +103,11 @@ TfmDataTusin::TfmDataTusin(QWidget* AOwner) : TBSDI(AOwner, bsDialog), IBSQL3(&I
 
 TfmDataTusin::~TfmDataTusin()
 {
+    // The step windows are never left owned by a form that is gone.
+    if (WaitMessOwner == this)
+        WaitMessOwner = nullptr;
+    if (WaitMess2Owner == this)
+        WaitMess2Owner = nullptr;
     CloseOwnConnection();
 }
 
@@ -299,8 +305,24 @@ void TfmDataTusin::F1Click(TxPlButton* ASender)
 
 // --- Step pause, values ----------------------------------------------------------------------
 
+namespace {
+
+std::function<void()>& stepPauseHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+} // namespace
+
+void setDataTusinStepPause(std::function<void()> APause) { stepPauseHook() = std::move(APause); }
+
 void TfmDataTusin::StepPause()
 {
+    if (stepPauseHook()) {
+        stepPauseHook()();
+        return;
+    }
     // waitsec x (1/9000 of a day) x 0.05: 0.48 seconds. The loop deliberately processes
     // no messages, so that nothing the operator does reaches a transfer between its steps.
     waitsec = 1;

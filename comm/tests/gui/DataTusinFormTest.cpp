@@ -192,7 +192,7 @@ TEST_F(CommFormTest, EscapeCancelsTheScreenUnlessItsKeyIsOff)
     EXPECT_FALSE(form.sSentaku());
 }
 
-TEST_F(CommFormTest, CloudOperationsSetTheirTypeAndAnswerNotDone)
+TEST_F(CommFormTest, CloudOperationsSetTheirTypeAndLayoutAndAnEmptyPathEndsAtOnce)
 {
     const struct {
         std::function<int(TfmDataTusin&, const QString&)> call;
@@ -212,14 +212,12 @@ TEST_F(CommFormTest, CloudOperationsSetTheirTypeAndAnswerNotDone)
         EXPECT_EQ(c.call(form, QString()), 1);
         EXPECT_EQ(form.ProcType(), c.type);
         EXPECT_TRUE(messages.texts().isEmpty());
-        // Any other call says that the transfer is not available yet.
-        EXPECT_EQ(c.call(form, QStringLiteral("/data/0001")), 1);
-        ASSERT_EQ(messages.messages().size(), 1u);
-        EXPECT_EQ(messages.messages()[0].kind, platform::MessageKind::Warning);
-        EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral(u"はまだ使用できません。")));
         EXPECT_TRUE(form.DataPath().isEmpty());
-        // The form keeps the relay column layout of its creation.
-        EXPECT_FALSE(form.cxgDt1Tbl1->Column(TfmDataTusin::colCs)->Visible());
+        // The grid takes the area layout.
+        EXPECT_TRUE(form.cxgDt1Tbl1->Column(TfmDataTusin::colCs)->Visible());
+        EXPECT_EQ(form.cxgDt1Tbl1->Column(TfmDataTusin::colSendTime)->Caption(), QStringLiteral(u"使用開始日時"));
+        EXPECT_EQ(form.cxgDt1Tbl1->Column(TfmDataTusin::colRecvTime)->Caption(), QStringLiteral(u"最終更新日時"));
+        EXPECT_EQ(form.cxgDt1Tbl1->Column(TfmDataTusin::colYear)->Caption(), QStringLiteral(u"年度"));
     }
     TfmDataTusin form;
     EXPECT_EQ(form.Cloud_Sentaku(QStringLiteral("/data/0001")), 1);
