@@ -13,13 +13,6 @@ const QString kCloudShare = QStringLiteral(u"クラウドシェア");
 
 } // namespace
 
-int TfmDataTusin::ShowDisplay(TIShowType /*AShowType*/)
-{
-    syorimei = EditionKbn == 1 ? QStringLiteral(u"データ送受信") : QStringLiteral(u"データ通信");
-    ShowCommNotAvailable(syorimei);
-    return 0;
-}
-
 bool TfmDataTusin::IsCloudStart(const QString& APath, int AProcType)
 {
     FProcType = AProcType;
@@ -77,41 +70,4 @@ int TfmDataTusin::Cloud_Kousin2(const QString& SdataPath)
     ShowCommNotAvailable(kCloudShare + QStringLiteral(u"の使用状況の更新"));
     SetScreenCursorDefault();
     return 1;
-}
-
-int TfmDataTusin::Cloud_Sentaku(const QString& SdataPath)
-{
-    FProcType = 25;
-    HIBPATHDAT = SdataPath;
-    syorimei = kCloudShare;
-    ShowCommNotAvailable(QStringLiteral(u"クラウドシェア領域の選択"));
-    SetScreenCursorDefault();
-    return 1;
-}
-
-int TfmDataTusin::Cloud_Sentaku2(const QString& SdataPath)
-{
-    FProcType = 26;
-    HIBPATHDAT = SdataPath;
-    syorimei = kCloudShare;
-    ShowCommNotAvailable(QStringLiteral(u"クラウドシェア領域の選択"));
-    SetScreenCursorDefault();
-    return 1;
-}
-
-int TfmDataTusin::StartServerListSequence()
-{
-    if (FProcType != 1 && FProcType != 2 && FProcType != 25 && FProcType != 26)
-        return 0;
-    syokisw = false;
-    SetScreenCursorDefault();
-    ShowCommNotAvailable(FProcType >= 25 ? QStringLiteral(u"クラウドシェア情報確認")
-                                         : QStringLiteral(u"中継サーバー情報確認"));
-    return 0;
-}
-
-void TfmDataTusin::FillFolderGrid()
-{
-    throw ECommNotAvailable(FProcType >= 20 ? QStringLiteral(u"クラウドシェア領域の一覧")
-                                            : QStringLiteral(u"中継サーバーのフォルダ一覧"));
 }
