@@ -63,9 +63,9 @@ void TDataSentakuBox::FuncKeySettei()
     FFuncMode = out.FuncMode;
     if (FFuncMode == 2)
         cxGridView1->setToolTip(kPasteGridHint);
-    // The cloud and migration buttons belong to screens that are not part of this build:
-    // they stay disabled. The two shared-copy buttons follow the rules.
-    out.CloudShareEnabled = out.DataConvertEnabled = false;
+    // The migration button belongs to a screen that is not part of this build: it stays
+    // disabled. The cloud and the two shared-copy buttons follow the rules.
+    out.DataConvertEnabled = false;
     if (AppConType != bratSA)
         out.KyoyuDownEnabled = out.KyoyuUpEnabled = false;
     // A data place without entries: nothing to print or to choose.

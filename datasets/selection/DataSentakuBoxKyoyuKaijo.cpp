@@ -12,6 +12,7 @@
 #include "ui/GridView.h"
 #include "ui/InputDlg.h"
 #include "ui/MessageBoxDialog.h"
+#include "ui/PlButton.h"
 
 namespace {
 
