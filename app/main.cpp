@@ -1,3 +1,4 @@
+#include "app/CloudShareLink.h"
 #include "app/ProgramParts.h"
 #include "app/UiScript.h"
 #include "app/WizardForm.h"
@@ -6,10 +7,10 @@
 #include "data/DataModule.h"
 #include "data/DataModuleSeams.h"
 #include "platform/MessageSink.h"
-#include "print/PrintEngine.h"
 #include "platform/NamedMutex.h"
 #include "platform/OsError.h"
 #include "platform/TerminationRequest.h"
+#include "print/PrintEngine.h"
 #include "ui/InputDlgSetup.h"
 #include "ui/QtTexts.h"
 
@@ -66,6 +67,8 @@ int main(int argc, char** argv)
     installMessage2Sink();
     installUiScriptFromEnvironment();
     installInputDlgBox();
+    // The wizard's cloud copies go through the communication form.
+    installCloudShareLink();
     // The print library's definition and printer device; a failure is logged and leaves
     // printing off, the wizard itself does not need it.
     PrintEngineStart();

@@ -305,8 +305,24 @@ void TfmDataTusin::F1Click(TxPlButton* ASender)
 
 // --- Step pause, values ----------------------------------------------------------------------
 
+namespace {
+
+std::function<void()>& stepPauseHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+} // namespace
+
+void setDataTusinStepPause(std::function<void()> APause) { stepPauseHook() = std::move(APause); }
+
 void TfmDataTusin::StepPause()
 {
+    if (stepPauseHook()) {
+        stepPauseHook()();
+        return;
+    }
     // waitsec x (1/9000 of a day) x 0.05: 0.48 seconds. The loop deliberately processes
     // no messages, so that nothing the operator does reaches a transfer between its steps.
     waitsec = 1;

@@ -4,6 +4,7 @@
 #include "data/DataInfomation.h"
 #include "data/DataInfomationRec.h"
 #include "data/DataListRec.h"
+#include "platform/FtpClient.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
@@ -16,6 +17,7 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -165,6 +167,34 @@ public:
     // Writes AStatus as the status of the data set in ADataFolder (its per-data ini).
     void WriteDataStatus(const QString& ADataFolder, TBrDataStatus AStatus);
 
+    // --- Sending and receiving a data set ----------------------------------------------------------
+    // The interactive send of the data set into the focused relay folder (type 1) or its
+    // cloud-share area (type 20): 0 sent, 1 not sent. The work files are deleted and an
+    // area taken by the send released on every path that did not complete.
+    int SendData();
+    // The relay send of the automatic, cash-book and master types (3, 5, 7, 9); true after
+    // every outcome, which its messages tell.
+    bool SendDataUnattended();
+    // The interactive receive from the focused relay folder (type 2) or the cloud-share
+    // area (21 over the data set, 22 into the receive folder): 0 received, 1 not.
+    int ReceiveData();
+    // Takes the area into use without a download (the local copy is current) and stores
+    // the service's time: true when the service answered "000".
+    bool RequestReceiveCompleted();
+    // Steps of the unattended relay processing that do nothing in this system: no request,
+    // no file, no change; both answer false.
+    bool ReceiveRelayUnattended(int AGroup);
+    bool FinishRelayGroup(int AGroup);
+    // The operator and computer values sent with the cloud-share requests.
+    bool BuildOperatorAndPcNames();
+    // Connects the data set of the working folder through the data module (nothing when
+    // one is connected) and reads its information; false after the message.
+    bool ConnectData();
+    // Disconnects the data module's data set; false when that raised.
+    bool DisconnectData();
+    // The FTP client of a transfer: made for one transfer and freed after it.
+    std::unique_ptr<platform::FtpClient> IdFTP1;
+
     // --- Requests on the service's stored data ------------------------------------------------
     // Deletes the data of the focused folder or area on the service after the operator's
     // confirmation (the password dialog for an area); always true, the screen shows the
@@ -312,6 +342,25 @@ private:
     int RunRelayType(TIShowType AShowType);
     void ShowRelayDifferences(int AIndex, bool AQuestion, bool ACompanyDiffers, bool APeriodDiffers);
     void SetRelayCaption();
+    // The upload of a send: the package stored as ARemote in folder "/AFolder", the previous
+    // one parked as ARemote + "bak" until the new one has its full size; false after the
+    // message.
+    bool UploadPackage(int APort, const QString& AUser, const QString& AFolder, const QString& ALocal,
+                       const QString& ARemote, qint64 ALocalSize);
+    // The completion request ACode (1810, 1821, 1824) of an upload; clears AAreaTaken when
+    // the cloud time was stored. False after the message.
+    bool CompleteUpload(int ANumber, int ACode, bool& AAreaTaken);
+    // The download of a receive into ALocal: false after the message (none when the
+    // transfer broke off).
+    bool DownloadPackage(int ANumber, const QString& ARemote, const QString& ALocal);
+    // The in-use message of an area held by another operator.
+    void ShowAreaInUse(int AIndex);
+    // The wait window of the cloud-share checks: shown, its step finished, freed.
+    void ShowCloudWait();
+    void CloudWaitDone();
+    void FreeCloudWait();
+    // Cloud_Kousin and Cloud_Kousin2: the share state AState of the data set's area.
+    int SetAreaShareState(const QString& APath, int AState);
 
     bool FPrepare = false;
     int FProcType = 0;
@@ -326,3 +375,10 @@ private:
 
 // Registers the form under "BrDataTusin".
 void installDataTusinScreen();
+
+// The pause between the steps of a transfer's wait window (tests: none); an empty one
+// restores the 0.48 seconds.
+void setDataTusinStepPause(std::function<void()> APause);
+// The computer name sent with the cloud-share requests (tests: another installation); an
+// empty one restores this machine's name.
+void setDataTusinComputerName(std::function<QString()> AName);

@@ -12,6 +12,7 @@
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
+#include "common/WindowHelpers.h"
 #include "data/DataModule.h"
 #include "platform/MessageSink.h"
 #include "ui/GridRecords.h"

@@ -4,7 +4,21 @@
 
 #include "comm/CommNotAvailable.h"
 #include "comm/DataTusinForm.h"
+#include "comm/ExchangeSettings.h"
+#include "comm/ServiceExchange.h"
+#include "comm/ServiceRequests.h"
+#include "comm/WaitMess.h"
+#include "common/AccInf.h"
+#include "common/FileOperations.h"
 #include "common/ProcessValues.h"
+#include "common/SystemDef.h"
+#include "common/TextColumns.h"
+#include "common/WindowHelpers.h"
+#include "data/DataModule.h"
+#include "platform/MessageSink.h"
+#include "platform/SystemInfo.h"
+#include "platform/firebird/Transaction.h"
+#include "ui/GridView.h"
 #include "ui/ScreenCursor.h"
 
 namespace {
@@ -13,9 +27,57 @@ const QString kCloudShare = QStringLiteral(u"クラウドシェア");
 
 } // namespace
 
+namespace {
+
+std::function<QString()>& computerNameHook()
+{
+    static std::function<QString()> hook;
+    return hook;
+}
+
+QString exceptionClassText(const std::exception& E)
+{
+    if (dynamic_cast<const EServiceExchange*>(&E))
+        return QStringLiteral("EServiceExchange");
+    if (dynamic_cast<const platform::FtpError*>(&E))
+        return QStringLiteral("EFtpError");
+    if (dynamic_cast<const ECommNotAvailable*>(&E))
+        return QStringLiteral("ECommNotAvailable");
+    return QStringLiteral("Exception");
+}
+
+// "<heading>", the class name, " error , with message : " and the message.
+QString exceptionMessage(const QString& AHeading, const std::exception& E)
+{
+    return AHeading + exceptionClassText(E) + QStringLiteral(" error , with message : ") + QString::fromUtf8(E.what());
+}
+
+void showCloudError(const QString& AText) { platform::showMessage(platform::MessageKind::Error, AText); }
+
+const QString kSendFailed = QStringLiteral(u"クラウドシェアデータ送信処理中にエラーになりました。\r\n");
+const QString kReceiveFailed = QStringLiteral(u"クラウドシェアデータ受信処理中にエラーになりました。\r\n");
+const QString kNoArea = QStringLiteral(u"クラウド領域を選択していません。");
+
+} // namespace
+
+void setDataTusinComputerName(std::function<QString()> AName) { computerNameHook() = std::move(AName); }
+
 bool TfmDataTusin::IsCloudStart(const QString& APath, int AProcType)
 {
     FProcType = AProcType;
+    // The area layout of the grid.
+    cxgDt1Tbl1->BeginUpdate();
+    cxgDt1Tbl1->Column(colCs)->SetVisible(true);
+    const int dpi = PixelsPerInch;
+    const std::pair<int, int> widths[] = {{colCs, 75},        {colName, 266},     {colYear, 53}, {colPeriod, 175},
+                                          {colSendTime, 128}, {colRecvTime, 128}, {colVer, 85}};
+    for (const auto& [c, w] : widths)
+        cxgDt1Tbl1->Column(c)->SetWidth(fnScaleDpi(w, dpi, 96));
+    cxgDt1Tbl1->Column(colYear)->SetCaption(QStringLiteral(u"年度"));
+    cxgDt1Tbl1->Column(colSendTime)->SetCaption(QStringLiteral(u"使用開始日時"));
+    cxgDt1Tbl1->Column(colRecvTime)->SetCaption(QStringLiteral(u"最終更新日時"));
+    cxgDt1Tbl1->EndUpdate();
+    BuildOperatorAndPcNames();
     if (APath.isEmpty())
         return false;
     HIBPATHDAT = APath;
@@ -23,51 +85,289 @@ bool TfmDataTusin::IsCloudStart(const QString& APath, int AProcType)
     return true;
 }
 
-int TfmDataTusin::Cloud_Sousin(const QString& SdataPath, const QString& SCaption, int iNinsyou)
+bool TfmDataTusin::BuildOperatorAndPcNames()
 {
-    if (!IsCloudStart(SdataPath, 20))
-        return 1;
-    HCAPTION = SCaption;
-    bRendou = iNinsyou != 0;
-    ShowCommNotAvailable(kCloudShare + QStringLiteral(u"のデータ送信"));
-    SetScreenCursorDefault();
-    return 1;
+    fOpCode.clear();
+    fOpName.clear();
+    fPcName.clear();
+    try {
+        // Right-aligned in four characters, the last four kept.
+        fOpCode = QString::number(SystemDef.OPCODE).rightJustified(4, QLatin1Char(' ')).right(4);
+        fOpNameM = fnTrimChars(fOpCode + SystemDef.OPNAME);
+        fOpName = EncodeQueryValue(fOpNameM);
+        // A computer name is at most 15 characters, as the service has always seen it.
+        const QString name = computerNameHook() ? computerNameHook()() : platform::computerName();
+        fPcNameM = fnTrimChars(name.left(15));
+        fPcName = EncodeQueryValue(fPcNameM);
+        return true;
+    } catch (const std::exception& e) {
+        showCloudError(exceptionMessage(QStringLiteral(u"コンピュータ名取得エラー\r\n"), e));
+        return false;
+    }
 }
 
-int TfmDataTusin::Cloud_Jyusin(const QString& JdataPath, int iNinsyou, int /*iCopy*/)
+bool TfmDataTusin::ConnectData()
 {
-    if (!IsCloudStart(JdataPath, 21))
+    if (!DM)
+        return false;
+    const QString kFailed = QStringLiteral(u"　\r\nデータの接続に失敗したため、データ選択画面を開きます。\r\n ");
+    bool result = true;
+    if (!DM->IBDatabaseDAT.connected()) {
+        FDatConnected = DM->fnAccDatConnected(SystemDef.SERVERNAME, WorkFolder(), true);
+        if (!FDatConnected) {
+            platform::showMessage(platform::MessageKind::Warning, kFailed);
+            result = false;
+        } else if (!DM->fnGetAccInfo()) {
+            platform::showMessage(platform::MessageKind::Warning, kFailed);
+            result = false;
+        } else if (!DM->fnGetExistsOpeDefSisetu()) {
+            DisConectyoyaku = true;
+            result = false;
+        }
+    }
+    fb::endQuietly(DM->IBTransactionDEF, fb::EndRule::Commit);
+    return result;
+}
+
+bool TfmDataTusin::DisconnectData()
+{
+    if (!DM)
+        return true;
+    try {
+        if (DM->IBDatabaseDAT.connected())
+            DM->fnAccDatDisConnected(WorkFolder(), true, false, false);
+        fb::endQuietly(DM->IBTransactionDEF, fb::EndRule::Commit);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+int TfmDataTusin::Cloud_Sousin(const QString& SdataPath, const QString& SCaption, int iNinsyou)
+{
+    if (!IsCloudStart(SdataPath, 20)) {
+        SetScreenCursorDefault();
         return 1;
+    }
+    HCAPTION = SCaption;
     bRendou = iNinsyou != 0;
-    ShowCommNotAvailable(kCloudShare + QStringLiteral(u"のデータ受信"));
+    if (!bRendou)
+        Sserial = ReadExchangeSettings().ClientId;
+    auto run = [&]() -> int {
+        if (!DisconnectData()) {
+            showCloudError(QStringLiteral(u"DBの切断に失敗したので、クラウドシェアの送信ができません。"));
+            return 1;
+        }
+        if (!ConnectData()) {
+            showCloudError(QStringLiteral(u"送信するデータの接続に失敗したので、クラウドシェアの送信ができません。"));
+            return 1;
+        }
+        HENTTEXT = AccInf.ENTTEXT;
+        if (!ReadDataVersionOrClearArea(true)) {
+            platform::showMessage(platform::MessageKind::Warning,
+                                  QStringLiteral(u"データバージョンが取得できません。"));
+            return 1;
+        }
+        if (AccInf.CLOUD_LINE == 0) {
+            platform::showMessage(platform::MessageKind::Warning,
+                                  QStringLiteral(u"クラウドシェア領域が選択されていません。"));
+            return 1;
+        }
+        try {
+            if (RequestServerList() == 0)
+                return 1;
+            return SendData() == 0 ? 0 : 1;
+        } catch (const std::exception& e) {
+            showCloudError(exceptionMessage(kSendFailed, e));
+            IdFTP1.reset();
+            return 1;
+        }
+    };
+    int result = 1;
+    try {
+        result = run();
+    } catch (...) {
+        DisconnectData();
+        SetScreenCursorDefault();
+        throw;
+    }
+    // The data set is left disconnected.
+    DisconnectData();
     SetScreenCursorDefault();
-    return 1;
+    return result;
+}
+
+void TfmDataTusin::ShowCloudWait()
+{
+    delete fmWaitMess2;
+    WaitMess2Owner = this;
+    fmWaitMess2 = new TfmWaitMess2(this);
+    fmWaitMess2->resize(fnScaleDpi(435, PixelsPerInch, 96), fnScaleDpi(194, PixelsPerInch, 96));
+    fmWaitMess2->show();
+    SetWaitStepLine(fmWaitMess2->CheckBox1, QStringLiteral(u"クラウドシェア認証チェック"), TWaitStepState::Running);
+    fmWaitMess2->repaint();
+}
+
+void TfmDataTusin::CloudWaitDone()
+{
+    if (!fmWaitMess2)
+        return;
+    SetWaitStepLine(fmWaitMess2->CheckBox1, QStringLiteral(u"クラウドシェア認証チェック"), TWaitStepState::Done);
+    fmWaitMess2->repaint();
+}
+
+void TfmDataTusin::FreeCloudWait()
+{
+    delete fmWaitMess2;
+    fmWaitMess2 = nullptr;
+}
+
+int TfmDataTusin::Cloud_Jyusin(const QString& JdataPath, int iNinsyou, int iCopy)
+{
+    if (!IsCloudStart(JdataPath, 21)) {
+        SetScreenCursorDefault();
+        return 1;
+    }
+    ShowCloudWait();
+    auto run = [&]() -> int {
+        bRendou = iNinsyou != 0;
+        if (!bRendou)
+            Sserial = ReadExchangeSettings().ClientId;
+        if (!DisconnectData()) {
+            showCloudError(QStringLiteral(u"DBの切断に失敗したので、クラウドシェアの受信ができません。"));
+            return 1;
+        }
+        if (!ConnectData()) {
+            showCloudError(QStringLiteral(u"受信先データの接続に失敗したので、クラウドシェアの受信ができません。"));
+            return 1;
+        }
+        HENTTEXT = AccInf.ENTTEXT;
+        if (RequestServerList() == 0)
+            return 1;
+        if (AccInf.CLOUD_LINE < 1 || AccInf.CLOUD_LINE > kFolderCount) {
+            platform::showMessage(platform::MessageKind::Information, kNoArea);
+            return 1;
+        }
+        const int i = AccInf.CLOUD_LINE - 1;
+        if (Data_Name[i].isEmpty()) {
+            platform::showMessage(platform::MessageKind::Information,
+                                  QStringLiteral(u"設定された領域にはデータがありません。 "));
+            return 1;
+        }
+        CloudWaitDone();
+        const bool inUse = Data_Share[i] == QLatin1String("2");
+        const bool copyMode = iCopy != 0 && iCopy != 2;
+        const int success = copyMode && inUse ? 5 : 0;
+        bool current = false;
+        if (!Wp_Day[i].startsWith(QLatin1String("0000")) && Wp_Day[i].size() >= 10) {
+            tHizuke = QDateTime::fromString(Wp_Day[i], QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+            current = tHizuke.isValid() && tHizuke == AccInf.CLOUD_TIME;
+            if (current && iCopy == 2 && inUse) {
+                platform::showMessage(
+                    platform::MessageKind::Warning,
+                    QStringLiteral(u"現在使用中のため、先にデータを選択して、クラウドシェア領域へ送信してください。"));
+                return 5;
+            }
+            // On a shared installation the copy is current only when this computer and
+            // operator hold the area (or nobody is named).
+            if (current && AppConType != bratSA) {
+                const bool pcOk = fPcNameM == Pc_Name[i] || fnTrimChars(Pc_Name[i]).isEmpty();
+                const bool opOk = fOpNameM == Op_Name[i] || fnTrimChars(Op_Name[i]).isEmpty();
+                current = pcOk && opOk;
+            }
+        }
+        if (current)
+            return RequestReceiveCompleted() ? success : 1;
+        if (inUse && !copyMode) {
+            ShowAreaInUse(i);
+            return 1;
+        }
+        FreeCloudWait();
+        return ReceiveData() == 0 ? success : 1;
+    };
+    int result = 1;
+    try {
+        result = run();
+    } catch (const std::exception& e) {
+        showCloudError(exceptionMessage(kReceiveFailed, e));
+        IdFTP1.reset();
+        result = 1;
+    }
+    DisconnectData();
+    FreeCloudWait();
+    SetScreenCursorDefault();
+    return result;
 }
 
 int TfmDataTusin::Cloud_Jyusin2(const QString& JdataPath, int iNinsyou)
 {
-    if (!IsCloudStart(JdataPath, 22))
+    const bool started = IsCloudStart(JdataPath, 22);
+    ShowCloudWait();
+    if (!started) {
+        FreeCloudWait();
+        SetScreenCursorDefault();
         return 1;
+    }
+    FJDPath = fnIncludeDelimiter(fnExcludeDelimiter(SystemDef.APPTEMP)) + QStringLiteral("receive");
     bRendou = iNinsyou != 0;
-    ShowCommNotAvailable(kCloudShare + QStringLiteral(u"のデータ受信"));
+    if (!bRendou)
+        Sserial = ReadExchangeSettings().ClientId;
+    auto run = [&]() -> int {
+        DisconnectData();
+        // Without its own data set the area and password would be another data set's.
+        if (!ConnectData() || AccInf.CLOUD_LINE < 1 || AccInf.CLOUD_LINE > kFolderCount) {
+            platform::showMessage(platform::MessageKind::Information, kNoArea);
+            return 1;
+        }
+        HENTTEXT = AccInf.ENTTEXT;
+        if (RequestServerList() == 0)
+            return 1;
+        CloudWaitDone();
+        const int i = AccInf.CLOUD_LINE - 1;
+        if (Data_Share[i] == QLatin1String("2")) {
+            ShowAreaInUse(i);
+            return 1;
+        }
+        return ReceiveData() == 0 ? 0 : 1;
+    };
+    int result = 1;
+    try {
+        result = run();
+    } catch (const std::exception& e) {
+        showCloudError(exceptionMessage(kReceiveFailed, e));
+        IdFTP1.reset();
+        result = 1;
+    }
+    DisconnectData();
+    FreeCloudWait();
     SetScreenCursorDefault();
-    return 1;
+    return result;
 }
 
-int TfmDataTusin::Cloud_Kousin(const QString& SdataPath)
+int TfmDataTusin::SetAreaShareState(const QString& APath, int AState)
 {
-    if (!IsCloudStart(SdataPath, 23))
+    if (!IsCloudStart(APath, 23)) {
+        SetScreenCursorDefault();
         return 1;
-    ShowCommNotAvailable(kCloudShare + QStringLiteral(u"の使用状況の更新"));
-    SetScreenCursorDefault();
-    return 1;
+    }
+    Sserial = ReadExchangeSettings().ClientId;
+    if (AccInf.CLOUD_LINE == 0) {
+        platform::showMessage(platform::MessageKind::Warning,
+                              QStringLiteral(u"クラウドシェア領域が設定されていません。"));
+        SetScreenCursorDefault();
+        return 1;
+    }
+    // An exchange failure reaches the caller after the cursor is reset.
+    try {
+        const bool ok = RequestSetShareState(AccInf.CLOUD_LINE, AState);
+        SetScreenCursorDefault();
+        return ok ? 0 : 1;
+    } catch (...) {
+        SetScreenCursorDefault();
+        throw;
+    }
 }
 
-int TfmDataTusin::Cloud_Kousin2(const QString& SdataPath)
-{
-    if (!IsCloudStart(SdataPath, 23))
-        return 1;
-    ShowCommNotAvailable(kCloudShare + QStringLiteral(u"の使用状況の更新"));
-    SetScreenCursorDefault();
-    return 1;
-}
+int TfmDataTusin::Cloud_Kousin(const QString& SdataPath) { return SetAreaShareState(SdataPath, 1); }
+
+int TfmDataTusin::Cloud_Kousin2(const QString& SdataPath) { return SetAreaShareState(SdataPath, 2); }

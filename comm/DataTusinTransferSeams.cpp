@@ -1,31 +1,18 @@
-// The installed transfers of the relay screens, and the answer while none is installed.
+// The transfers of the relay screens: the communication form's own, or those a test installs.
 #include "comm/DataTusinTransferSeams.h"
 
-#include "comm/CommNotAvailable.h"
-
-#include <QString>
+#include "comm/DataTusinForm.h"
 
 namespace {
 
-class TTransfersNotAvailable : public IDataTusinTransfers {
+// The communication form's own transfers.
+class TFormTransfers : public IDataTusinTransfers {
 public:
-    int SendData(TfmDataTusin&) override
-    {
-        ShowCommNotAvailable(QStringLiteral(u"データ送信"));
-        return 1;
-    }
-    int ReceiveData(TfmDataTusin&) override
-    {
-        ShowCommNotAvailable(QStringLiteral(u"データ受信"));
-        return 1;
-    }
-    bool SendDataUnattended(TfmDataTusin&) override
-    {
-        ShowCommNotAvailable(QStringLiteral(u"中継サーバーへのデータ送信"));
-        return false;
-    }
-    bool ReceiveRelayUnattended(TfmDataTusin&, int) override { return false; }
-    bool FinishRelayGroup(TfmDataTusin&, int) override { return false; }
+    int SendData(TfmDataTusin& F) override { return F.SendData(); }
+    int ReceiveData(TfmDataTusin& F) override { return F.ReceiveData(); }
+    bool SendDataUnattended(TfmDataTusin& F) override { return F.SendDataUnattended(); }
+    bool ReceiveRelayUnattended(TfmDataTusin& F, int AGroup) override { return F.ReceiveRelayUnattended(AGroup); }
+    bool FinishRelayGroup(TfmDataTusin& F, int AGroup) override { return F.FinishRelayGroup(AGroup); }
 };
 
 std::shared_ptr<IDataTusinTransfers>& installedTransfers()
@@ -43,6 +30,6 @@ void installDataTusinTransferSeams(std::shared_ptr<IDataTusinTransfers> ATransfe
 
 IDataTusinTransfers& dataTusinTransfers()
 {
-    static TTransfersNotAvailable notAvailable;
-    return installedTransfers() ? *installedTransfers() : notAvailable;
+    static TFormTransfers own;
+    return installedTransfers() ? *installedTransfers() : own;
 }

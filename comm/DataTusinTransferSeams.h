@@ -1,8 +1,7 @@
 #pragma once
-// The transfers that the relay and area screens start (sending the open data set into a
-// relay folder, receiving over it, the unattended relay steps). The file-transfer side
-// installs them at start-up; until then each says that it is not available yet and
-// answers with its failure value. Tests install doubles through the same call.
+// The transfers that the relay screens start (sending the open data set into a relay
+// folder, receiving over it, the unattended relay steps). They are the communication
+// form's own unless a test installs doubles through the call below.
 
 #include <memory>
 
@@ -25,5 +24,5 @@ public:
 
 // Installs the transfers; nullptr removes them.
 void installDataTusinTransferSeams(std::shared_ptr<IDataTusinTransfers> ATransfers);
-// The installed transfers, or the stand-in that says "not available yet".
+// The installed transfers, or the form's own.
 IDataTusinTransfers& dataTusinTransfers();

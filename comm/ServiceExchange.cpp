@@ -38,7 +38,8 @@ public:
         try {
             return FClient.readLine();
         } catch (const platform::TlsError& e) {
-            throw EServiceExchange(EServiceExchange::Stage::Exchange, QString::fromStdString(e.what()));
+            throw EServiceExchange(EServiceExchange::Stage::Exchange, QString::fromStdString(e.what()),
+                                   e.kind() == platform::TlsError::Kind::Closed);
         }
     }
 

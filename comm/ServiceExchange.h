@@ -22,11 +22,17 @@
 class EServiceExchange : public std::runtime_error {
 public:
     enum class Stage { Connect, Exchange };
-    EServiceExchange(Stage AStage, const QString& AWhat) : std::runtime_error(AWhat.toStdString()), FStage(AStage) {}
+    EServiceExchange(Stage AStage, const QString& AWhat, bool AClosedByPeer = false)
+        : std::runtime_error(AWhat.toStdString()), FStage(AStage), FClosedByPeer(AClosedByPeer)
+    {
+    }
     Stage GetStage() const { return FStage; }
+    // The service closed the connection in an orderly way before the reply was complete.
+    bool ClosedByPeer() const { return FClosedByPeer; }
 
 private:
     Stage FStage;
+    bool FClosedByPeer = false;
 };
 
 // The connection of one exchange: the seam between the exchange and the network. Each

@@ -30,6 +30,8 @@ Control commands (each answered with one JSON line, {"ok": true, ...} or {"ok": 
     {"cmd": "reset_requests"}
     {"cmd": "ftp_truncate", "size": N}   the next stored file is cut to N bytes
     {"cmd": "ftp_files", "id": ID}        -> {"files": ["01/zodov.wen3", ...]}
+    {"cmd": "ftp_break", "mode": "cut"|"kill"}   the next transfer breaks after its first
+        data: "cut" closes that FTP session (the server stays), "kill" ends the whole process
     {"cmd": "quit"}
 """
 
@@ -95,6 +97,7 @@ class Service:
         self.faults = []
         self.clock = ""
         self.ftp_truncate = None
+        self.ftp_break = None
         self.ftp_authorizer = None
         self.ftp_host = "127.0.0.1"
 
@@ -388,6 +391,9 @@ class ControlServer(socketserver.ThreadingMixIn, socketserver.TCPServer):
             if name == "ftp_truncate":
                 s.ftp_truncate = int(cmd["size"])
                 return {"ok": True}
+            if name == "ftp_break":
+                s.ftp_break = cmd.get("mode", "cut")
+                return {"ok": True}
             if name == "ftp_files":
                 home = s.home(cmd["id"])
                 files = []
@@ -404,12 +410,41 @@ class ControlServer(socketserver.ThreadingMixIn, socketserver.TCPServer):
 def start_ftp(service):
     """The FTP side on pyftpdlib: a user per communication ID, folders "01" to "10"."""
     from pyftpdlib.authorizers import DummyAuthorizer
-    from pyftpdlib.handlers import FTPHandler
+    from pyftpdlib.handlers import DTPHandler, FTPHandler
     from pyftpdlib.servers import FTPServer
     import logging
     logging.getLogger("pyftpdlib").setLevel(logging.ERROR)
 
+    class BreakingDTP(DTPHandler):
+        """A data channel that breaks the transfer when a break is pending."""
+
+        def broken(self):
+            with service.lock:
+                mode, service.ftp_break = service.ftp_break, None
+            if mode == "kill":
+                os._exit(0)
+            if mode == "cut":
+                self.cmd_channel.close()
+                return True
+            return False
+
+        def handle_read(self):
+            super().handle_read()
+            if self.tot_bytes_received > 0 and self.connected:
+                self.broken()
+
+        handle_read_event = handle_read
+
+        def send(self, data):
+            sent = super().send(data)
+            if sent and self.broken():
+                return 0
+            return sent
+
     class Handler(FTPHandler):
+        dtp_handler = BreakingDTP
+        use_sendfile = False
+
         def on_file_received(self, file):
             with service.lock:
                 size, service.ftp_truncate = service.ftp_truncate, None

@@ -47,7 +47,7 @@ private:
         {
             const qsizetype lf = m_rest.indexOf('\n');
             if (lf < 0)
-                throw EServiceExchange(EServiceExchange::Stage::Exchange, QStringLiteral("closed"));
+                throw EServiceExchange(EServiceExchange::Stage::Exchange, QStringLiteral("closed"), true);
             QByteArray line = m_rest.left(lf);
             m_rest.remove(0, lf + 1);
             if (line.endsWith('\r'))

@@ -199,6 +199,12 @@ public:
     {
         command({{QStringLiteral("cmd"), QStringLiteral("ftp_truncate")}, {QStringLiteral("size"), ASize}});
     }
+    // The next FTP transfer breaks after its first data: "cut" closes that session and the
+    // server goes on, "kill" ends the whole stand-in (service and FTP side) at once.
+    void breakNextTransfer(const QString& AMode)
+    {
+        command({{QStringLiteral("cmd"), QStringLiteral("ftp_break")}, {QStringLiteral("mode"), AMode}});
+    }
     QStringList ftpFiles(const QString& AId)
     {
         QStringList out;

@@ -1,6 +1,7 @@
 #include "CommFormFixture.h"
 
 #include "comm/CommNotAvailable.h"
+#include "comm/DataTusinTransferSeams.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
 #include "ui/PlugInFormRegistry.h"
@@ -193,7 +194,7 @@ TEST_F(CommFormTest, EscapeCancelsTheScreenUnlessItsKeyIsOff)
     EXPECT_FALSE(form.sSentaku());
 }
 
-TEST_F(CommFormTest, CloudOperationsSetTheirTypeAndAnswerNotDone)
+TEST_F(CommFormTest, CloudOperationsSetTheirTypeAndLayoutAndAnEmptyPathEndsAtOnce)
 {
     const struct {
         std::function<int(TfmDataTusin&, const QString&)> call;
@@ -213,14 +214,12 @@ TEST_F(CommFormTest, CloudOperationsSetTheirTypeAndAnswerNotDone)
         EXPECT_EQ(c.call(form, QString()), 1);
         EXPECT_EQ(form.ProcType(), c.type);
         EXPECT_TRUE(messages.texts().isEmpty());
-        // Any other call says that the transfer is not available yet.
-        EXPECT_EQ(c.call(form, QStringLiteral("/data/0001")), 1);
-        ASSERT_EQ(messages.messages().size(), 1u);
-        EXPECT_EQ(messages.messages()[0].kind, platform::MessageKind::Warning);
-        EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral(u"はまだ使用できません。")));
         EXPECT_TRUE(form.DataPath().isEmpty());
-        // The form keeps the relay column layout of its creation.
-        EXPECT_FALSE(form.cxgDt1Tbl1->Column(TfmDataTusin::colCs)->Visible());
+        // The grid takes the area layout.
+        EXPECT_TRUE(form.cxgDt1Tbl1->Column(TfmDataTusin::colCs)->Visible());
+        EXPECT_EQ(form.cxgDt1Tbl1->Column(TfmDataTusin::colSendTime)->Caption(), QStringLiteral(u"使用開始日時"));
+        EXPECT_EQ(form.cxgDt1Tbl1->Column(TfmDataTusin::colRecvTime)->Caption(), QStringLiteral(u"最終更新日時"));
+        EXPECT_EQ(form.cxgDt1Tbl1->Column(TfmDataTusin::colYear)->Caption(), QStringLiteral(u"年度"));
     }
 }
 
@@ -301,14 +300,25 @@ TEST_F(CommFormTest, StepPauseWaitsAboutHalfASecond)
 
 TEST_F(CommFormTest, KeysReachTheButtonsOfTheirName)
 {
+    // The send of the relay screen, recorded.
+    struct TSends : IDataTusinTransfers {
+        int sends = 0;
+        int SendData(TfmDataTusin&) override { return ++sends, 1; }
+        int ReceiveData(TfmDataTusin&) override { return 1; }
+        bool SendDataUnattended(TfmDataTusin&) override { return false; }
+        bool ReceiveRelayUnattended(TfmDataTusin&, int) override { return false; }
+        bool FinishRelayGroup(TfmDataTusin&, int) override { return false; }
+    };
+    auto sends = std::make_shared<TSends>();
+    installDataTusinTransferSeams(sends);
     TfmDataTusin form;
     form.SetProcType(1);
     form.cxgDt1Tbl1->SetFocusedRecordIndex(0);
     int key = Qt::Key_F12;
     form.FormKeyUp(&form, key, Qt::NoModifier);
-    ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral(u"データ送信はまだ")));
-    messages.clear();
+    installDataTusinTransferSeams(nullptr);
+    EXPECT_EQ(sends->sends, 1);
+    EXPECT_TRUE(messages.texts().isEmpty());
     key = Qt::Key_F5;
     form.FormKeyUp(&form, key, Qt::NoModifier);
     EXPECT_EQ(messages.texts().size(), 1);

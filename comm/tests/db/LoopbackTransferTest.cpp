@@ -1,0 +1,582 @@
+// Data sets travelling through the loopback stand-in of the data-exchange service and its
+// FTP side between two installations (two data roots, two computer names): the cloud-share
+// send and receive, the share-state updates, and what is left behind when the service or
+// its FTP server answers wrongly or goes away halfway.
+
+#include "CommDbFixture.h"
+
+#include "comm/ExchangeSettings.h"
+#include "comm/TransferPassword.h"
+#include "data/BalanceEngineSeams.h"
+#include "platform/PasswordZip.h"
+#include "tools/standin/ExchangeStandIn.h"
+#include "ui/GridRecords.h"
+#include "ui/GridView.h"
+
+#include <QFile>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <memory>
+
+namespace {
+
+const QString kId = QStringLiteral("VELMAR000001");
+const QString kName = QStringLiteral(u"株式会社さくら");
+const QString kPassword = QStringLiteral("ab12");
+const QString kClock = QStringLiteral("2026-12-13 10:20:30");
+constexpr int kArea = 3;
+
+// The balance engine's set-up, which reading a data set's information asks for.
+struct QuietBalanceEngine : IBalanceEngineSeams {
+    void pcSetLayoutTables(bool) override {}
+    void SetSikinguriRecord(bool) override {}
+};
+
+class LoopbackTransferTest : public CommDbTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_certs = std::make_unique<testkit::TempDir>();
+        ASSERT_TRUE(standin::makeCertificates(s_certs->path()));
+    }
+    static void TearDownTestSuite() { s_certs.reset(); }
+
+    void SetUp() override
+    {
+        CommDbTest::SetUp();
+        installBalanceEngineSeams(&engine);
+        ASSERT_TRUE(standIn.start(s_certs->path(), dir.file(QStringLiteral("service"))));
+        standIn.account(kId, QStringLiteral("ftp-secret"), {QStringLiteral("SN-A"), QStringLiteral("SN-B")});
+        standIn.clock(kClock);
+        SystemDef.DataSeigenNasi = 1;
+        setDataTusinStepPause([] {});
+        for (const QString& r : {QStringLiteral("rootA"), QStringLiteral("rootB")}) {
+            const QString root = dir.file(r);
+            for (const QString& d :
+                 {QStringLiteral("/temp/ComS"), QStringLiteral("/temp/ComR"), QStringLiteral("/apptemp")})
+                QDir().mkpath(root + d);
+            testkit::writeBytes(root + QStringLiteral("/exchange.ini"),
+                                QStringLiteral("[Service]\nHost=localhost\nPort=%1\nCaFile=%2\nClientId=SN-%3\n"
+                                               "ConnectTimeout=10\nReadTimeout=10\nFtpPort=%4\n")
+                                    .arg(standIn.tlsPort())
+                                    .arg(s_certs->path() + QStringLiteral("/ca.pem"))
+                                    .arg(r.right(1))
+                                    .arg(standIn.ftpPort())
+                                    .toUtf8());
+        }
+        a = company(QStringLiteral("rootA/data/0001"), QStringLiteral("A"));
+        b = company(QStringLiteral("rootB/data/0002"), QStringLiteral("B"));
+        execDef(QStringLiteral("INSERT INTO DATALIST (REC, GROUPID, ENTTEXT, PASNAME) VALUES (1, 1, '%1', '%2')")
+                    .arg(kName, a));
+        execDef(QStringLiteral("INSERT INTO DATALIST (REC, GROUPID, ENTTEXT, PASNAME) VALUES (2, 1, '%1', '%2')")
+                    .arg(kName, b));
+    }
+    void TearDown() override
+    {
+        setDataTusinStepPause({});
+        setDataTusinComputerName({});
+        installation.reset();
+        standIn.stop();
+        CommDbTest::TearDown();
+        installBalanceEngineSeams(nullptr);
+    }
+
+    // A cloud-shared data set of area kArea whose settings row carries AMark.
+    QString company(const QString& AFolder, const QString& AMark)
+    {
+        const QString folder = dataSet(QStringLiteral("../") + AFolder);
+        execData(
+            folder,
+            {QStringLiteral("INSERT INTO ACCDEF1 (REC, DATATYPE, CODETYPE, SHOUGOU, ENTTEXT, NENDO, KISHU, KIMATU, "
+                            "KAISI, KAISINO, SIME, SITEN, PASWORD, WEB_HOLDER, CLOUD_LINE) VALUES (1, 1, 1, '%1', "
+                            "'%1', 12, '2024-04-01', '2025-03-31', '2024-04-01', 4, 31, 0, '%2', '%3', %4)")
+                 .arg(kName, kPassword, kId)
+                 .arg(kArea),
+             QStringLiteral("UPDATE OR INSERT INTO ACCVERSION (REC, MAJOR, MINOR1, MINOR2) VALUES (1, 12, 0, 0) "
+                            "MATCHING (REC)"),
+             QStringLiteral("INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('試験', '目印', '文字', '%1')")
+                 .arg(AMark)});
+        return folder;
+    }
+
+    // Works as the installation of ARoot ("rootA", "rootB") on computer APc.
+    void useInstallation(const QString& ARoot, const QString& APc)
+    {
+        installation.reset();
+        installation = std::make_unique<testkit::ScopedEnv>("VELMAR_DATA_ROOT", dir.file(ARoot));
+        SystemDef.TEMP = dir.file(ARoot + QStringLiteral("/temp"));
+        SystemDef.APPTEMP = dir.file(ARoot + QStringLiteral("/apptemp"));
+        setDataTusinComputerName([APc] { return APc; });
+    }
+
+    QString mark(const QString& AFolder)
+    {
+        return rowsData(AFolder, QStringLiteral("SELECT ATEXT FROM ACCREG WHERE AGROUP='試験'")).value(0);
+    }
+    QString cloudTime(const QString& AFolder)
+    {
+        return rowsData(AFolder, QStringLiteral("SELECT CLOUD_TIME FROM ACCDEF1")).value(0);
+    }
+    void setCloudTime(const QString& AFolder, const QString& ATime)
+    {
+        execData(AFolder, {QStringLiteral("UPDATE ACCDEF1 SET CLOUD_TIME='%1'").arg(ATime)});
+    }
+    QJsonObject area() { return standIn.state(kId, QStringLiteral("cloud"), kArea); }
+    QString areaFile(const QString& AName) const
+    {
+        return dir.file(QStringLiteral("service/ftp/") + kId + QStringLiteral("/03/") + AName);
+    }
+    // The request codes the service received, in order.
+    QStringList codes()
+    {
+        QStringList out;
+        static const QRegularExpression re(QStringLiteral("Scode=(\\d{4})"));
+        for (const QByteArray& r : standIn.requests())
+            out << re.match(QString::fromLatin1(r)).captured(1);
+        return out;
+    }
+    QStringList workFiles() const
+    {
+        QStringList out;
+        for (const QString& r : {QStringLiteral("rootA"), QStringLiteral("rootB")})
+            for (const QString& w : {QStringLiteral("ComS"), QStringLiteral("ComR")})
+                out << QDir(dir.file(r + QStringLiteral("/temp/") + w)).entryList(QDir::Files);
+        return out;
+    }
+    // The next request is answered as usual (the fault after it is for the one after).
+    void passNextRequest() { standIn.fault({{QStringLiteral("mode"), QStringLiteral("pass")}}); }
+    QString allTexts() const { return messages.texts().join(QLatin1Char('|')); }
+
+    // A sends its data set into the area.
+    void sendFromA()
+    {
+        useInstallation(QStringLiteral("rootA"), QStringLiteral("PC-A"));
+        SystemDef.OPCODE = 10003;
+        SystemDef.OPNAME = QStringLiteral(u"佐藤");
+        TfmDataTusin form;
+        ASSERT_EQ(form.Cloud_Sousin(a, QString(), 0), 0) << allTexts().toStdString();
+        messages.clear();
+        standIn.resetRequests();
+    }
+
+    static inline std::unique_ptr<testkit::TempDir> s_certs;
+    QuietBalanceEngine engine;
+    standin::ExchangeStandIn standIn;
+    std::unique_ptr<testkit::ScopedEnv> installation;
+    QString a, b;
+};
+
+TEST_F(LoopbackTransferTest, ADataSetTravelsFromOneInstallationToAnotherAndBack)
+{
+    useInstallation(QStringLiteral("rootA"), QStringLiteral("PC-A-WITH-A-LONG-NAME"));
+    SystemDef.OPCODE = 10003;
+    SystemDef.OPNAME = QStringLiteral(u"佐藤");
+    {
+        TfmDataTusin form;
+        ASSERT_EQ(form.Cloud_Sousin(a, QString(), 0), 0) << allTexts().toStdString();
+        // The computer name is cut to 15 characters.
+        EXPECT_EQ(form.fPcNameM, QStringLiteral("PC-A-WITH-A-LON"));
+        EXPECT_EQ(form.fOpNameM, QStringLiteral(u"0003佐藤"));
+    }
+    EXPECT_TRUE(messages.texts().isEmpty()) << allTexts().toStdString();
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("1726"), QStringLiteral("1834"), QStringLiteral("1726"),
+                                    QStringLiteral("1824")}));
+    // The package lies in the area and opens with the transfer password.
+    EXPECT_EQ(standIn.ftpFiles(kId), QStringList{QStringLiteral("03/zodov.wen3")});
+    testkit::TempDir unpacked;
+    EXPECT_TRUE(platform::UnzipWithPassword(areaFile(QStringLiteral("zodov.wen3")), unpacked.path(),
+                                            TransferZipPassword(kPassword), QStringLiteral("zodov.fbk3")));
+    EXPECT_EQ(area().value(QStringLiteral("data_name")).toString(), kName);
+    EXPECT_EQ(area().value(QStringLiteral("share")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(area().value(QStringLiteral("version")).toString(), QStringLiteral("1200"));
+    EXPECT_TRUE(cloudTime(a).startsWith(QStringLiteral("2026/12/13 10:20:30"))) << cloudTime(a).toStdString();
+    EXPECT_FALSE(DM->IBDatabaseDAT.connected());
+    EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(QLatin1Char(',')).toStdString();
+
+    // B, on another computer, receives it over its own data set and takes the area.
+    standIn.resetRequests();
+    useInstallation(QStringLiteral("rootB"), QStringLiteral("PC-B"));
+    SystemDef.OPCODE = 10007;
+    SystemDef.OPNAME = QStringLiteral(u"鈴木");
+    {
+        TfmDataTusin form;
+        ASSERT_EQ(form.Cloud_Jyusin(b, 0, 0), 0) << allTexts().toStdString();
+    }
+    EXPECT_EQ(mark(b), QStringLiteral("A"));
+    EXPECT_EQ(mark(a), QStringLiteral("A"));
+    EXPECT_TRUE(cloudTime(b).startsWith(QStringLiteral("2026/12/13 10:20:30"))) << cloudTime(b).toStdString();
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("1726"), QStringLiteral("1834")}));
+    EXPECT_EQ(area().value(QStringLiteral("share")).toString(), QStringLiteral("2"));
+    EXPECT_EQ(area().value(QStringLiteral("pc")).toString(), QStringLiteral("PC-B"));
+    EXPECT_EQ(area().value(QStringLiteral("op")).toString(), QStringLiteral(u"0007鈴木"));
+    EXPECT_FALSE(DM->IBDatabaseDAT.connected());
+    EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(QLatin1Char(',')).toStdString();
+
+    // B works on it and sends it back; the area is free again.
+    execData(b, {QStringLiteral("UPDATE ACCREG SET ATEXT='B2' WHERE AGROUP='試験'")});
+    standIn.clock(QStringLiteral("2026-12-13 11:00:00"));
+    {
+        TfmDataTusin form;
+        ASSERT_EQ(form.Cloud_Sousin(b, QString(), 1), 0) << allTexts().toStdString();
+    }
+    EXPECT_EQ(area().value(QStringLiteral("share")).toString(), QStringLiteral("1"));
+
+    // A's copy is older now: A downloads B's work.
+    useInstallation(QStringLiteral("rootA"), QStringLiteral("PC-A"));
+    SystemDef.OPCODE = 10003;
+    {
+        TfmDataTusin form;
+        ASSERT_EQ(form.Cloud_Jyusin(a, 0, 0), 0) << allTexts().toStdString();
+        // Released again for a copy that was only taken for a backup.
+        EXPECT_EQ(form.Cloud_Kousin(a), 0);
+    }
+    EXPECT_EQ(mark(a), QStringLiteral("B2"));
+    EXPECT_EQ(area().value(QStringLiteral("share")).toString(), QStringLiteral("1"));
+    EXPECT_TRUE(messages.texts().isEmpty()) << allTexts().toStdString();
+}
+
+// What decides whether Cloud_Jyusin downloads, refuses or only takes the area.
+TEST_F(LoopbackTransferTest, TheReceiveDecidesByTheAreasTimeAndHolder)
+{
+    sendFromA();
+    const QString up = QStringLiteral("2026-12-13 10:20:30");
+    const QString inUse = QStringLiteral(u"現在使用中のため選択できません。\r\nオペレータコード: [ 12 ]\r\n"
+                                         u"オペレータ名:     [ 山田 ]\r\nコンピュータ名:   [ PC-X ]");
+    const struct {
+        const char* name;
+        QString localTime; // B's CLOUD_TIME
+        bool held;         // another operator holds the area
+        int copy;
+        int result;
+        QStringList codes;
+        bool downloaded;
+        QString message;
+    } cases[] = {
+        {"current to the fraction", up + QStringLiteral(".0000"), false, 0, 0, {"1726", "1834"}, false, {}},
+        {"a tenth of a second off", up + QStringLiteral(".1000"), false, 0, 0, {"1726", "1834"}, true, {}},
+        {"one second off", QStringLiteral("2026-12-13 10:20:31"), false, 0, 0, {"1726", "1834"}, true, {}},
+        {"held, not current", QStringLiteral("2026-12-13 10:20:31"), true, 0, 1, {"1726"}, false, inUse},
+        {"held, current, for a copy",
+         up,
+         true,
+         2,
+         5,
+         {"1726"},
+         false,
+         QStringLiteral(u"現在使用中のため、先にデータを選択して、クラウドシェア領域へ送信してください。")},
+        // Stand-alone: a current copy held by another computer is still current.
+        {"held, current", up, true, 0, 0, {"1726", "1834"}, false, {}},
+        {"held, copy mode", QStringLiteral("2026-12-13 10:20:31"), true, 1, 5, {"1726", "1834"}, true, {}},
+    };
+    useInstallation(QStringLiteral("rootB"), QStringLiteral("PC-B"));
+    SystemDef.OPCODE = 10007;
+    SystemDef.OPNAME = QStringLiteral(u"鈴木");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        execData(b, {QStringLiteral("UPDATE ACCREG SET ATEXT='B' WHERE AGROUP='試験'")});
+        setCloudTime(b, c.localTime);
+        standIn.folder(kId, QStringLiteral("cloud"), kArea,
+                       {{QStringLiteral("share"), c.held ? QStringLiteral("2") : QStringLiteral("1")},
+                        {QStringLiteral("op"), c.held ? QStringLiteral(u"  12山田") : QString()},
+                        {QStringLiteral("pc"), c.held ? QStringLiteral("PC-X") : QString()}});
+        standIn.resetRequests();
+        messages.clear();
+        TfmDataTusin form;
+        EXPECT_EQ(form.Cloud_Jyusin(b, 0, c.copy), c.result) << allTexts().toStdString();
+        EXPECT_EQ(codes(), c.codes);
+        EXPECT_EQ(mark(b), c.downloaded ? QStringLiteral("A") : QStringLiteral("B"));
+        EXPECT_EQ(messages.texts().value(0), c.message);
+        EXPECT_FALSE(DM->IBDatabaseDAT.connected());
+    }
+}
+
+TEST_F(LoopbackTransferTest, OperationsThatCannotStartAskNothingOfTheService)
+{
+    useInstallation(QStringLiteral("rootB"), QStringLiteral("PC-B"));
+    TfmDataTusin form;
+    // An empty path: nothing at all.
+    EXPECT_EQ(form.Cloud_Jyusin(QString(), 0, 0), 1);
+    EXPECT_EQ(form.Cloud_Sousin(QString(), QString(), 0), 1);
+    EXPECT_EQ(form.Cloud_Kousin(QString()), 1);
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_TRUE(codes().isEmpty());
+
+    // No area: the list is asked, nothing else.
+    execData(b, {QStringLiteral("UPDATE ACCDEF1 SET CLOUD_LINE=0")});
+    EXPECT_EQ(form.Cloud_Jyusin(b, 0, 0), 1);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"クラウド領域を選択していません。")});
+    EXPECT_EQ(codes(), QStringList{QStringLiteral("1726")});
+    // The receive into the receive folder refuses before any request.
+    messages.clear();
+    standIn.resetRequests();
+    EXPECT_EQ(form.Cloud_Jyusin2(b, 0), 1);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"クラウド領域を選択していません。")});
+    EXPECT_TRUE(codes().isEmpty());
+    messages.clear();
+    EXPECT_EQ(form.Cloud_Sousin(b, QString(), 0), 1);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"クラウドシェア領域が選択されていません。")});
+    EXPECT_FALSE(DM->IBDatabaseDAT.connected());
+
+    // An area that holds nothing.
+    execData(b, {QStringLiteral("UPDATE ACCDEF1 SET CLOUD_LINE=%1").arg(kArea)});
+    messages.clear();
+    standIn.resetRequests();
+    EXPECT_EQ(form.Cloud_Jyusin(b, 0, 0), 1);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"設定された領域にはデータがありません。 ")});
+    EXPECT_EQ(codes(), QStringList{QStringLiteral("1726")});
+    EXPECT_FALSE(DM->IBDatabaseDAT.connected());
+}
+
+TEST_F(LoopbackTransferTest, TheReceiveIntoTheReceiveFolderLeavesTheDataSetAndItsTime)
+{
+    sendFromA();
+    useInstallation(QStringLiteral("rootB"), QStringLiteral("PC-B"));
+    const QString before = cloudTime(b);
+    TfmDataTusin form;
+    ASSERT_EQ(form.Cloud_Jyusin2(b, 0), 0) << allTexts().toStdString();
+    EXPECT_EQ(form.JDPath(), SystemDef.APPTEMP + QStringLiteral("/receive"));
+    EXPECT_EQ(mark(form.JDPath()), QStringLiteral("A"));
+    EXPECT_EQ(mark(b), QStringLiteral("B"));
+    EXPECT_EQ(cloudTime(b), before);
+    EXPECT_EQ(area().value(QStringLiteral("share")).toString(), QStringLiteral("2"));
+    EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(QLatin1Char(',')).toStdString();
+}
+
+// A consolidated stand-alone data set keeps its own consolidation count, whatever the
+// package held.
+TEST_F(LoopbackTransferTest, AConsolidatedDataSetKeepsItsOwnCountAcrossAReceive)
+{
+    auto consolidation = [this](const QString& AFolder, const QString& ACount) {
+        execData(AFolder, {QStringLiteral("UPDATE OR INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES "
+                                          "('基本設定', '合算データ区分', '整数', '1') MATCHING (AGROUP, ACODE)"),
+                           QStringLiteral("UPDATE OR INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES "
+                                          "('基本設定', '合算データ数', '整数', '%1') MATCHING (AGROUP, ACODE)")
+                               .arg(ACount)});
+    };
+    consolidation(a, QStringLiteral("5"));
+    consolidation(b, QStringLiteral("3"));
+    sendFromA();
+    useInstallation(QStringLiteral("rootB"), QStringLiteral("PC-B"));
+    setCloudTime(b, QStringLiteral("2020-01-01 00:00:00"));
+    TfmDataTusin form;
+    ASSERT_EQ(form.Cloud_Jyusin(b, 0, 0), 0) << allTexts().toStdString();
+    EXPECT_EQ(mark(b), QStringLiteral("A"));
+    auto setting = [this](const QString& ACode) {
+        return rowsData(b, QStringLiteral("SELECT ATEXT FROM ACCREG WHERE AGROUP='基本設定' AND ACODE='%1'").arg(ACode))
+            .value(0);
+    };
+    EXPECT_EQ(setting(QStringLiteral(u"合算データ区分")), QStringLiteral("1"));
+    EXPECT_EQ(setting(QStringLiteral(u"合算データ数")), QStringLiteral("3"));
+}
+
+// A send that does not complete keeps the previous package and gives the area back.
+TEST_F(LoopbackTransferTest, AFailedUploadKeepsThePreviousPackage)
+{
+    sendFromA();
+    QFile previous(areaFile(QStringLiteral("zodov.wen3")));
+    ASSERT_TRUE(previous.open(QIODevice::ReadOnly));
+    const QByteArray old = previous.readAll();
+    previous.close();
+    execData(a, {QStringLiteral("UPDATE ACCREG SET ATEXT='A2' WHERE AGROUP='試験'")});
+
+    const struct {
+        const char* name;
+        std::function<void(standin::ExchangeStandIn&)> fault;
+        QString message;
+    } cases[] = {
+        {"size mismatch", [](standin::ExchangeStandIn& s) { s.truncateNextUpload(10); },
+         QStringLiteral(
+             u"送信処理に失敗しました。ウイルス対策ソフトを実行中の場合は、終了してから再度送信を行ってください。")},
+        {"cut mid-upload", [](standin::ExchangeStandIn& s) { s.breakNextTransfer(QStringLiteral("cut")); },
+         QStringLiteral(u"　\r\nデータの送信に失敗しました。\r\n ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.fault(standIn);
+        messages.clear();
+        standIn.resetRequests();
+        TfmDataTusin form;
+        EXPECT_EQ(form.Cloud_Sousin(a, QString(), 0), 1);
+        EXPECT_EQ(messages.texts(), QStringList{c.message});
+        EXPECT_EQ(standIn.ftpFiles(kId), QStringList{QStringLiteral("03/zodov.wen3")});
+        QFile now(areaFile(QStringLiteral("zodov.wen3")));
+        ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+        EXPECT_EQ(now.readAll(), old);
+        // The area taken by the send is given back.
+        EXPECT_EQ(codes().last(), QStringLiteral("1731"));
+        EXPECT_EQ(area().value(QStringLiteral("share")).toString(), QStringLiteral("1"));
+        EXPECT_TRUE(workFiles().isEmpty());
+        EXPECT_FALSE(DM->IBDatabaseDAT.connected());
+    }
+}
+
+TEST_F(LoopbackTransferTest, TheServiceGoneMidUploadLeavesTheParkedPackageAndTheDataSet)
+{
+    sendFromA();
+    execData(a, {QStringLiteral("UPDATE ACCREG SET ATEXT='A2' WHERE AGROUP='試験'")});
+    standIn.breakNextTransfer(QStringLiteral("kill"));
+    TfmDataTusin form;
+    EXPECT_EQ(form.Cloud_Sousin(a, QString(), 0), 1);
+    EXPECT_EQ(messages.texts().value(0), QStringLiteral(u"　\r\nデータの送信に失敗しました。\r\n "));
+    // The previous package waits under its parked name.
+    EXPECT_TRUE(QFileInfo(areaFile(QStringLiteral("zodov.wen3bak"))).size() > 0);
+    EXPECT_EQ(mark(a), QStringLiteral("A2"));
+    EXPECT_TRUE(workFiles().isEmpty());
+    EXPECT_FALSE(DM->IBDatabaseDAT.connected());
+}
+
+TEST_F(LoopbackTransferTest, AReceiveThatFailsLeavesTheDataSetAndGivesTheAreaBack)
+{
+    sendFromA();
+    useInstallation(QStringLiteral("rootB"), QStringLiteral("PC-B"));
+    setCloudTime(b, QStringLiteral("2020-01-01 00:00:00"));
+    const struct {
+        const char* name;
+        std::function<void()> fault;
+        QStringList messages;
+        QStringList codes;
+    } cases[] = {
+        {"cut mid-download",
+         [this] { standIn.breakNextTransfer(QStringLiteral("cut")); },
+         {},
+         {"1726", "1834", "1731"}},
+        {"a start answer without its date",
+         [this] {
+             passNextRequest();
+             standIn.rawReply("HTTP/1.0 200 OK\r\nX\r\n\r\nVELMAR\r\nDATE:\r\nRESULTCD: 000\r\n");
+         },
+         {},
+         {"1726", "1834", "1731"}},
+        {"no package",
+         [this] { QFile::remove(areaFile(QStringLiteral("zodov.wen3"))); },
+         {QStringLiteral(u"　\r\nダウンロードファイルが見つかりません。\r\n ")},
+         {"1726", "1834", "1731"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.fault();
+        messages.clear();
+        standIn.resetRequests();
+        TfmDataTusin form;
+        EXPECT_EQ(form.Cloud_Jyusin(b, 0, 0), 1);
+        EXPECT_EQ(messages.texts(), c.messages);
+        EXPECT_EQ(codes(), c.codes);
+        EXPECT_EQ(mark(b), QStringLiteral("B"));
+        EXPECT_EQ(area().value(QStringLiteral("share")).toString(), QStringLiteral("1"));
+        EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(QLatin1Char(',')).toStdString();
+        EXPECT_FALSE(DM->IBDatabaseDAT.connected());
+    }
+}
+
+TEST_F(LoopbackTransferTest, TheServiceGoneMidDownloadLeavesTheDataSet)
+{
+    sendFromA();
+    useInstallation(QStringLiteral("rootB"), QStringLiteral("PC-B"));
+    standIn.breakNextTransfer(QStringLiteral("kill"));
+    TfmDataTusin form;
+    EXPECT_EQ(form.Cloud_Jyusin(b, 0, 0), 1);
+    EXPECT_EQ(mark(b), QStringLiteral("B"));
+    EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(DM->IBDatabaseDAT.connected());
+}
+
+TEST_F(LoopbackTransferTest, AStartRequestRefusedTakesNothingAndReleasesNothing)
+{
+    useInstallation(QStringLiteral("rootA"), QStringLiteral("PC-A"));
+    // The list passes; the start request is answered 920.
+    passNextRequest();
+    standIn.fault({{QStringLiteral("mode"), QStringLiteral("code")}, {QStringLiteral("code"), QStringLiteral("920")}});
+    TfmDataTusin form;
+    EXPECT_EQ(form.Cloud_Sousin(a, QString(), 0), 1);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"　\r\n送信開始処理サーバーエラー(920)\r\n ")});
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("1726"), QStringLiteral("1834")}));
+    EXPECT_TRUE(standIn.ftpFiles(kId).isEmpty());
+    EXPECT_TRUE(workFiles().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+class RelayTransferTest : public LoopbackTransferTest {
+protected:
+    // The data set of AFolder opened as the relay screens find it: connected by the data
+    // module, its information read.
+    void open(const QString& AFolder)
+    {
+        DM->fnAccDatDisConnected(QString(), false, false, false);
+        SystemDef.IBPATHDAT = AFolder;
+        ASSERT_TRUE(DM->fnAccDatConnected(QString(), AFolder, false));
+        ASSERT_TRUE(DM->fnGetAccInfo());
+    }
+    // A relay screen of AProcType with the list read and folder ANumber focused.
+    std::unique_ptr<TfmDataTusin> screen(int AProcType, int ANumber)
+    {
+        auto f = std::make_unique<TfmDataTusin>();
+        f->SetProcType(AProcType);
+        EXPECT_EQ(f->RequestServerList(), 1);
+        f->cxgDt1Tbl1->DataController()->SetValue(ANumber - 1, TfmDataTusin::colName, f->Data_Name[ANumber - 1]);
+        f->cxgDt1Tbl1->SetFocusedRecordIndex(ANumber - 1);
+        standIn.resetRequests();
+        messages.clear();
+        return f;
+    }
+};
+
+TEST_F(RelayTransferTest, ADataSetTravelsThroughARelayFolder)
+{
+    useInstallation(QStringLiteral("rootA"), QStringLiteral("PC-A"));
+    open(a);
+    {
+        auto f = screen(1, 5);
+        messages.answer(platform::MbYes);
+        ASSERT_EQ(f->SendData(), 0) << allTexts().toStdString();
+        EXPECT_EQ(messages.texts().value(1), QStringLiteral(u"　\r\nデータ送信処理が終了しました。\r\n "));
+        EXPECT_EQ(TfmDataTusin::VariantToText(f->cxgDt1Tbl1->DataController()->Value(4, TfmDataTusin::colName)), kName);
+        EXPECT_EQ(TfmDataTusin::VariantToText(f->cxgDt1Tbl1->DataController()->Value(4, TfmDataTusin::colSendTime)),
+                  QStringLiteral("2026/12/13 10:20"));
+    }
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("1721"), QStringLiteral("1821")}));
+    EXPECT_EQ(standIn.ftpFiles(kId), QStringList{QStringLiteral("05/vsacc.wen3")});
+    EXPECT_EQ(standIn.state(kId, QStringLiteral("relay"), 5).value(QStringLiteral("data_name")).toString(), kName);
+    EXPECT_TRUE(workFiles().isEmpty());
+
+    useInstallation(QStringLiteral("rootB"), QStringLiteral("PC-B"));
+    open(b);
+    {
+        auto f = screen(2, 5);
+        messages.answer(platform::MbYes);
+        ASSERT_EQ(f->ReceiveData(), 0) << allTexts().toStdString();
+        EXPECT_EQ(messages.texts().value(1), QStringLiteral(u"　\r\nデータ受信処理が終了しました。\r\n "));
+    }
+    DM->fnAccDatDisConnected(QString(), false, false, false);
+    EXPECT_EQ(mark(b), QStringLiteral("A"));
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("1721"), QStringLiteral("1831")}));
+    EXPECT_TRUE(workFiles().isEmpty());
+}
+
+TEST_F(RelayTransferTest, AnUnattendedSendGoesToItsFixedFolderUnderTheCashBookId)
+{
+    useInstallation(QStringLiteral("rootA"), QStringLiteral("PC-A"));
+    open(a);
+    AccInf.WEB_HOLDER2[1] = kId;
+    AccInf.PASWORD2[1] = QStringLiteral("cb99");
+    auto f = screen(7, 1);
+    EXPECT_TRUE(f->SendDataUnattended());
+    EXPECT_TRUE(messages.texts().isEmpty()) << allTexts().toStdString();
+    EXPECT_EQ(standIn.ftpFiles(kId), QStringList{QStringLiteral("01/vsacc.wen3")});
+    const QStringList requests = codes();
+    ASSERT_EQ(requests, QStringList{QStringLiteral("1810")});
+    EXPECT_TRUE(QString::fromLatin1(standIn.requests().value(0)).contains(QStringLiteral("&fSname=01&")));
+    EXPECT_TRUE(QString::fromLatin1(standIn.requests().value(0)).contains(QStringLiteral("&fPa=cb99&")));
+    EXPECT_TRUE(workFiles().isEmpty());
+
+    // The unattended receive steps have nothing to do in this system.
+    EXPECT_FALSE(f->ReceiveRelayUnattended(1));
+    EXPECT_FALSE(f->FinishRelayGroup(1));
+    EXPECT_EQ(codes(), requests);
+    DM->fnAccDatDisConnected(QString(), false, false, false);
+}
+
+} // namespace
