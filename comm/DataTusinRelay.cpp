@@ -233,9 +233,10 @@ int TfmDataTusin::RunRelayType(TIShowType AShowType)
     const auto holds = [this](int AFolder) { return !Data_Name[AFolder - 1].isEmpty(); };
     const QString kishu = AccInf.KISHU.toString(QStringLiteral("yyyy/MM/dd"));
     const auto samePeriod = [&](int AFolder) { return Sta_Kikan[AFolder - 1].left(10) == kishu; };
-    const auto sendError = [](const std::exception& e) {
+    const auto sendError = [this](const std::exception& e) {
         platform::showMessage(platform::MessageKind::Error,
                               relayErrorText(QStringLiteral(u"送信処理中にエラーになりました。\r\n"), e));
+        IdFTP1.reset();
     };
 
     switch (FProcType) {
@@ -350,6 +351,7 @@ int TfmDataTusin::RunRelayType(TIShowType AShowType)
         } catch (const std::exception& e) {
             platform::showMessage(platform::MessageKind::Error,
                                   relayErrorText(QStringLiteral(u"受信処理中にエラーになりました。\r\n"), e));
+            IdFTP1.reset();
         }
         return result;
     }

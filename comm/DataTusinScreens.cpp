@@ -254,7 +254,11 @@ void TfmDataTusin::ReleaseFocusedArea()
     fmTusinSettiPas->HintArea->setPlainText(
         QStringLiteral(u"「解除処理を実行します」をチェックして、パスワードを入力します。"));
     fmTusinSettiPas->Label2->setText(Pas_Word[index]);
-    if (fmTusinSettiPas->exec() != 1)
+    const int answer = fmTusinSettiPas->exec();
+    // The deletion's confirmation is made afresh with its own captions.
+    delete fmTusinSettiPas;
+    fmTusinSettiPas = nullptr;
+    if (answer != 1)
         return;
     if (!RequestSetShareState(index + 1, 1))
         return;
@@ -282,6 +286,7 @@ void TfmDataTusin::RunRelayTransfer()
                                                  : QStringLiteral(u"受信処理中にエラーになりました。\r\n"),
                                             e));
         setEnabled(true);
+        IdFTP1.reset();
         if (!send) {
             F12->setEnabled(true);
             F5->setEnabled(true);
@@ -399,6 +404,7 @@ int TfmDataTusin::Cloud_Sentaku(const QString& SdataPath)
         platform::showMessage(
             platform::MessageKind::Error,
             exceptionText(QStringLiteral(u"クラウドシェアデータ処理中にエラーになりました。\r\n"), e));
+        IdFTP1.reset();
     }
     SetScreenCursorDefault();
     return 0;
@@ -426,6 +432,7 @@ int TfmDataTusin::Cloud_Sentaku2(const QString& SdataPath)
         platform::showMessage(
             platform::MessageKind::Error,
             exceptionText(QStringLiteral(u"クラウドシェアデータ処理中にエラーになりました。\r\n"), e));
+        IdFTP1.reset();
     }
     SetScreenCursorDefault();
     return 0;

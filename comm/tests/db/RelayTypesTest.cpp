@@ -199,3 +199,23 @@ TEST_F(RelayTypesTest, TheSendScreenSendsIntoTheFocusedFolderAndStaysOpenAfterAF
     // The list was asked for before the screen and again on its first activation.
     EXPECT_EQ(service.written.size(), 2);
 }
+
+TEST_F(RelayTypesTest, ACashBookSendEndsSilentlyWhileTheProgramsVersionUpWindowIsOpen)
+{
+    auto transfers = std::make_shared<TRecordedTransfers>();
+    installDataTusinTransferSeams(transfers);
+    QWidget versionUp;
+    versionUp.setWindowTitle(QStringLiteral(u"現金出納帳バージョンアップ"));
+    versionUp.show();
+    TfmDataTusin form;
+    EXPECT_EQ(show(form, 9), -1);
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_TRUE(service.written.isEmpty());
+    EXPECT_TRUE(transfers->calls.isEmpty());
+    // A hidden window of that title does not count.
+    versionUp.hide();
+    messages.answer(platform::MbNo);
+    TfmDataTusin again;
+    EXPECT_EQ(show(again, 9), -1);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"  \r\n中継サーバーにデータを送信します。\r\n ")});
+}
