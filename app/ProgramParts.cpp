@@ -3,6 +3,7 @@
 
 #include "app/XmlWriter.h"
 #include "comm/DataTusinForm.h"
+#include "comm/TusinSettei.h"
 #include "common/ProcessValues.h"
 #include "data/DataInfomation.h"
 #include "datasets/selection/DataSentakuBox.h"
@@ -22,5 +23,6 @@ void installProgramParts()
     installDataListRows();
     installDataSelectionScreen();
     installDataTusinScreen();
+    installTusinSetteiScreen();
     installBalanceEngine();
 }

@@ -2,7 +2,6 @@
 #include "comm/DataTusinForm.h"
 #include "comm/WaitMess.h"
 
-#include "comm/CommNotAvailable.h"
 #include "comm/ExchangeSettings.h"
 #include "comm/HostDisplaySeams.h"
 #include "comm/TusinSettiPas.h"
@@ -185,6 +184,12 @@ void TfmDataTusin::SetupGrid()
         c->SetProperties(p);
     }
     SetupBandedGridView(v, false, false);
+    v->OnCustomDrawCell = [this](TcxGridTableView*, QPainter* c, TcxGridTableDataCellViewInfo* vi, bool& done) {
+        cxgDt1Tbl1CustomDrawCell(c, vi, done);
+    };
+    v->OnFocusedRecordChanged = [this](TcxGridTableView*, int prev, int now) {
+        cxgDt1Tbl1FocusedRecordChanged(prev, now);
+    };
     v->OptionsView.GroupByBox = false;
     v->OptionsView.Indicator = false;
     // The ten rows and the header fit the grid's height without a scroll bar.
@@ -290,15 +295,16 @@ void TfmDataTusin::F1Click(TxPlButton* ASender)
         }
         return;
     }
-    if (ASender == F4 && FProcType >= 20) {
-        ShowCommNotAvailable(QStringLiteral(u"クラウドシェア領域の使用中の解除"));
-    } else if (ASender == F5 && F5->isEnabled() &&
-               (FProcType == 1 || FProcType == 2 || FProcType == 25 || FProcType == 26)) {
-        ShowCommNotAvailable(QStringLiteral(u"中継サーバーのデータ削除"));
+    if (ASender == F4) {
+        ReleaseFocusedArea();
+    } else if (ASender == F5) {
+        if (F5->isEnabled() && (FProcType == 1 || FProcType == 2 || FProcType == 25 || FProcType == 26))
+            DeleteServerData();
     } else if (ASender == F12 && FProcType != 8) {
-        ShowCommNotAvailable(FProcType >= 25 ? QStringLiteral(u"クラウドシェア領域の選択")
-                                             : (FProcType == 1 ? QStringLiteral(u"データ送信")
-                                                               : QStringLiteral(u"データ受信")));
+        if (FProcType == 25 || FProcType == 26)
+            ChooseFocusedArea();
+        else
+            RunRelayTransfer();
     }
     SetFunctionKeyCaptions();
 }

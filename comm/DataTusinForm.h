@@ -21,6 +21,8 @@
 #include <memory>
 
 class QLabel;
+class QPainter;
+struct TcxGridTableDataCellViewInfo;
 class QPlainTextEdit;
 class TMessageBox;
 class TcxGrid;
@@ -68,8 +70,10 @@ public:
     using TFolderTexts = std::array<QString, kFolderCount>;
 
     // --- IProcShow ------------------------------------------------------------------------
-    // The relay processing types 1 to 10 (not available in this version: says so and
-    // answers 0).
+    // The relay processing types 1 to 10: -1 refused, or the server check's screen closed;
+    // 0 the list failed, nothing received, a receive declined, a modeless show, a relay
+    // screen closed without a restore; 1 a send ended, a receive of group 0 or 1 or a
+    // restore from the screen; 2 a receive of group 2.
     int ShowDisplay(TIShowType AShowType) override;
     // Copies the lines into FOptions; "SyoriType" (an integer of 0 or more) becomes the
     // processing type, anything else leaves it; "FormStyle" absent or 0 MDI child, 1 MDI
@@ -104,6 +108,8 @@ public:
     // local copy is current; 5 in copy mode or for a current copy in use), Cloud_Jyusin2
     // receives it into the receive folder (JDPath), Cloud_Kousin / Cloud_Kousin2 set the
     // area not in use / in use. 0 done, 1 not done; the data set is left disconnected.
+    // Cloud_Sentaku and Cloud_Sentaku2 run the area screen (0; Cloud_Sentaku2 1 when the
+    // area list cannot be read); the caller reads sSentaku, iLine and sShougou.
     int Cloud_Sousin(const QString& SdataPath, const QString& SCaption, int iNinsyou);
     int Cloud_Jyusin(const QString& JdataPath, int iNinsyou, int iCopy);
     int Cloud_Jyusin2(const QString& JdataPath, int iNinsyou);
@@ -123,11 +129,21 @@ public:
     // The pause between the steps of a wait window: 0.48 seconds, without processing
     // messages.
     void StepPause();
-    // The list sequence of the relay and area screens and the filling of their grid (not
-    // available in this version: StartServerListSequence says so and answers 0,
-    // FillFolderGrid raises ECommNotAvailable).
+    // The list sequence of the relay and area screens (types 1, 2, 25, 26; 0 for any other
+    // type): -1 when the grid was filled or the sequence refused, 0 when the list request
+    // failed. The grid is filled from the per-folder arrays on every way out.
     int StartServerListSequence();
+    // Caption, hint and rows from the per-folder arrays; an empty folder empties its row.
+    // Nothing changes when the operator group's data list is empty.
     void FillFolderGrid();
+    // The area layout of the grid: status column shown, the area captions and widths.
+    void SetAreaGridLayout();
+    // The focus handler and the drawing of the rows (colours, the focused row's frame,
+    // F4 and F5 by row).
+    void cxgDt1Tbl1FocusedRecordChanged(int APrevFocusedRecordIndex, int AFocusedRecordIndex);
+    void cxgDt1Tbl1CustomDrawCell(QPainter* ACanvas, TcxGridTableDataCellViewInfo* AViewInfo, bool& ADone);
+    // Whether a window of this program titled ATitle is open.
+    static bool ProgramWindowOpen(const QString& ATitle);
     // The list request: 1 when the service answered "000" and the whole list reply was read
     // into Ftp_Add, Ftp_Pass and the per-folder arrays, else 0 after the message (a failed
     // exchange also turns F5 and F12 off; folders read before the failure keep their new
@@ -326,6 +342,13 @@ private:
     void CloseOwnConnection();
     void RollbackAndCloseOwnConnection();
     bool IsCloudStart(const QString& APath, int AProcType);
+    void ReleaseFocusedArea();
+    void ChooseFocusedArea();
+    void RunRelayTransfer();
+    // The relay processing of ShowDisplay after its checks; the end step is the caller's.
+    int RunRelayType(TIShowType AShowType);
+    void ShowRelayDifferences(int AIndex, bool AQuestion, bool ACompanyDiffers, bool APeriodDiffers);
+    void SetRelayCaption();
     // The upload of a send: the package stored as ARemote in folder "/AFolder", the previous
     // one parked as ARemote + "bak" until the new one has its full size; false after the
     // message.

@@ -27,13 +27,6 @@ const QString kCloudShare = QStringLiteral(u"クラウドシェア");
 
 } // namespace
 
-int TfmDataTusin::ShowDisplay(TIShowType /*AShowType*/)
-{
-    syorimei = EditionKbn == 1 ? QStringLiteral(u"データ送受信") : QStringLiteral(u"データ通信");
-    ShowCommNotAvailable(syorimei);
-    return 0;
-}
-
 namespace {
 
 std::function<QString()>& computerNameHook()
@@ -380,40 +373,3 @@ int TfmDataTusin::SetAreaShareState(const QString& APath, int AState)
 int TfmDataTusin::Cloud_Kousin(const QString& SdataPath) { return SetAreaShareState(SdataPath, 1); }
 
 int TfmDataTusin::Cloud_Kousin2(const QString& SdataPath) { return SetAreaShareState(SdataPath, 2); }
-
-int TfmDataTusin::Cloud_Sentaku(const QString& SdataPath)
-{
-    FProcType = 25;
-    HIBPATHDAT = SdataPath;
-    syorimei = kCloudShare;
-    ShowCommNotAvailable(QStringLiteral(u"クラウドシェア領域の選択"));
-    SetScreenCursorDefault();
-    return 1;
-}
-
-int TfmDataTusin::Cloud_Sentaku2(const QString& SdataPath)
-{
-    FProcType = 26;
-    HIBPATHDAT = SdataPath;
-    syorimei = kCloudShare;
-    ShowCommNotAvailable(QStringLiteral(u"クラウドシェア領域の選択"));
-    SetScreenCursorDefault();
-    return 1;
-}
-
-int TfmDataTusin::StartServerListSequence()
-{
-    if (FProcType != 1 && FProcType != 2 && FProcType != 25 && FProcType != 26)
-        return 0;
-    syokisw = false;
-    SetScreenCursorDefault();
-    ShowCommNotAvailable(FProcType >= 25 ? QStringLiteral(u"クラウドシェア情報確認")
-                                         : QStringLiteral(u"中継サーバー情報確認"));
-    return 0;
-}
-
-void TfmDataTusin::FillFolderGrid()
-{
-    throw ECommNotAvailable(FProcType >= 20 ? QStringLiteral(u"クラウドシェア領域の一覧")
-                                            : QStringLiteral(u"中継サーバーのフォルダ一覧"));
-}

@@ -10,9 +10,9 @@
 #include <cmath>
 
 TfmWaitMess* fmWaitMess = nullptr;
-QWidget* WaitMessOwner = nullptr;
+QPointer<QWidget> WaitMessOwner;
 TfmWaitMess2* fmWaitMess2 = nullptr;
-QWidget* WaitMess2Owner = nullptr;
+QPointer<QWidget> WaitMess2Owner;
 
 namespace {
 
@@ -98,7 +98,7 @@ void TfmWaitMessBase::Timer1Timer()
     FAnimate1->update();
 }
 
-TfmWaitMess::TfmWaitMess(QWidget* AOwner) : TfmWaitMessBase(AOwner ? AOwner : WaitMessOwner)
+TfmWaitMess::TfmWaitMess(QWidget* AOwner) : TfmWaitMessBase(AOwner ? AOwner : WaitMessOwner.data())
 {
     setObjectName(QStringLiteral("fmWaitMess"));
     CheckBox1 = stepLine(this, "CheckBox1", QStringLiteral(u"送信用データ保存"), 16, true);
@@ -110,7 +110,7 @@ TfmWaitMess::TfmWaitMess(QWidget* AOwner) : TfmWaitMessBase(AOwner ? AOwner : Wa
     PlaceAnimation();
 }
 
-TfmWaitMess2::TfmWaitMess2(QWidget* AOwner) : TfmWaitMessBase(AOwner ? AOwner : WaitMess2Owner)
+TfmWaitMess2::TfmWaitMess2(QWidget* AOwner) : TfmWaitMessBase(AOwner ? AOwner : WaitMess2Owner.data())
 {
     setObjectName(QStringLiteral("fmWaitMess2"));
     CheckBox1 = stepLine(this, "CheckBox1", QStringLiteral(u"クラウドシェア認証チェック"), 75, true);

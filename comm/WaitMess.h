@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -67,6 +68,7 @@ public:
 
 // The global instances and the windows that own them.
 extern TfmWaitMess* fmWaitMess;
-extern QWidget* WaitMessOwner;
+// The owners are guarded: a form freed after a transfer leaves no dangling owner behind.
+extern QPointer<QWidget> WaitMessOwner;
 extern TfmWaitMess2* fmWaitMess2;
-extern QWidget* WaitMess2Owner;
+extern QPointer<QWidget> WaitMess2Owner;

@@ -320,6 +320,7 @@ void TDataSentakuBox::CreateControls()
     connect(btnDataConvert, &QAbstractButton::clicked, this, [this] { Guard([this] { btnDataConvertClick(); }); });
     connect(btnKyoyuDataDown, &QAbstractButton::clicked, this, [this] { Guard([this] { btnKyoyuDataDownClick(); }); });
     connect(btnKyoyuDataUp, &QAbstractButton::clicked, this, [this] { Guard([this] { btnKyoyuDataUpClick(); }); });
+    connect(btnCloudShare, &QAbstractButton::clicked, this, [this] { Guard([this] { btnCloudShareClick(); }); });
     connect(cboxKyoyuDataAuto, &QCheckBox::clicked, this, [this](bool AChecked) {
         SystemDef.KyoyuDataAutoCopy = AChecked ? 1 : 0;
         FuncKeySettei();

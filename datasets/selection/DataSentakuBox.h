@@ -7,6 +7,7 @@
 #include "data/GridStyles.h"
 #include "datasets/lists/DataSentakuListCtl.h"
 #include "datasets/selection/DataListKensaku.h"
+#include "comm/TusinSettei.h"
 #include "datasets/selection/DataSentakuCloudLink.h"
 #include "datasets/selection/DataSentakuFuncKeys.h"
 #include "datasets/selection/IncSearchTimer.h"
@@ -201,6 +202,9 @@ public:
     // "共有取得" and "共有保管".
     void btnKyoyuDataDownClick();
     void btnKyoyuDataUpClick();
+    // The cloud share of the focused data set: its checks, the communication settings and
+    // the first send into an empty area, retried through the settings while it fails.
+    void btnCloudShareClick();
     // Takes the shared data set of the focused row (with its children) into its local
     // working folder / stores the focused row's taken data set back on the shared drive;
     // ASilent 1 asks nothing and shows nothing of its own. The controller's result (1 done,
@@ -337,6 +341,9 @@ public:
     // The cloud-share calls of the save and the restore (the program's goes through the
     // communication form; tests put a double in its place).
     void SetCloudLink(std::unique_ptr<TDataSentakuCloudLink> ALink);
+    // The area screen the cloud share's settings run (empty: the communication form's).
+    TCloudAreaScreen CloudAreaScreen;
+    TfrmTusinSettei* CloudShareSettei() const { return FCloudShareSettei; }
     // The folder dialogs of the save and the restore once they were opened (nullptr before).
     TFileOperationBox* SaveFolderBox() const { return FFileOperationBox; }
     TFileOperationBoxEx1* RestoreFolderBox() const { return FFileOperationBoxEx1; }
@@ -462,6 +469,8 @@ private:
     TFileOperationBox* FFileOperationBox = nullptr;       // created on first use, owned by the dialog
     TFileOperationBoxEx1* FFileOperationBoxEx1 = nullptr; // created on first use, owned by the dialog
     std::unique_ptr<TDataSentakuCloudLink> FCloudLink;
+    // The communication settings of the cloud share, made on first use and kept hidden.
+    TfrmTusinSettei* FCloudShareSettei = nullptr;
     // Runs the worker and waits for it, processing window messages; its result.
     bool RunBackupRestoreThread(TBackupRestoreThread& AThread);
     // The worker's two error lines in the warning box.

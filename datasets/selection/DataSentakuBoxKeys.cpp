@@ -63,9 +63,6 @@ void TDataSentakuBox::FuncKeySettei()
     FFuncMode = out.FuncMode;
     if (FFuncMode == 2)
         cxGridView1->setToolTip(kPasteGridHint);
-    // The cloud button belongs to a screen that is not part of this build: it stays
-    // disabled. The shared-copy and migration buttons follow the rules.
-    out.CloudShareEnabled = false;
     if (AppConType != bratSA)
         out.KyoyuDownEnabled = out.KyoyuUpEnabled = false;
     // A data place without entries: nothing to print or to choose.

@@ -20,6 +20,11 @@ public:
         TfmDataTusin form(m_owner);
         return form.Cloud_Kousin(ASdataPath);
     }
+    int Cloud_Sousin(const QString& ASdataPath, const QString& ASCaption, int AiNinsyou) override
+    {
+        TfmDataTusin form(m_owner);
+        return form.Cloud_Sousin(ASdataPath, ASCaption, AiNinsyou);
+    }
 
 private:
     QPointer<QWidget> m_owner;

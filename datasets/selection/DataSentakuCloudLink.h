@@ -1,6 +1,6 @@
 #pragma once
 // The cloud-share calls of the data-selection dialog: the receive of a cloud-shared data
-// set into its folder and the update of its area afterwards.
+// set into its folder, the update of its area afterwards and the send into its area.
 
 #include <QString>
 
@@ -16,6 +16,8 @@ public:
     virtual int Cloud_Jyusin(const QString& AJdataPath, int AiNinsyou, int AiCopy) = 0;
     // Marks the area of the data set in folder ASdataPath up to date.
     virtual int Cloud_Kousin(const QString& ASdataPath) = 0;
+    // Sends the data set in folder ASdataPath to its cloud-share area.
+    virtual int Cloud_Sousin(const QString& ASdataPath, const QString& ASCaption, int AiNinsyou) = 0;
 };
 
 // The program's link: the communication form, made with AOwner as its owner for each call.

@@ -1,6 +1,7 @@
 #include "CommFormFixture.h"
 
 #include "comm/CommNotAvailable.h"
+#include "comm/DataTusinTransferSeams.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
 #include "ui/PlugInFormRegistry.h"
@@ -123,13 +124,14 @@ TEST_F(CommFormTest, PrepareOfTheScreenTypesClearsTheFirstTimeFlagAndTheReceiveC
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
-TEST_F(CommFormTest, PrepareOfATypeThatFillsTheFolderGridSaysTheListIsNotAvailable)
+TEST_F(CommFormTest, PrepareOfATypeThatFillsTheFolderGridReadsTheDataList)
 {
+    // Without a data module there is no data list to read: the filling says so.
     for (int type : {3, 8, 20, 26}) {
         SCOPED_TRACE(type);
         TfmDataTusin form;
         form.SetProcType(type);
-        EXPECT_THROW(form.SetPrepare(true), ECommNotAvailable);
+        EXPECT_THROW(form.SetPrepare(true), std::runtime_error);
     }
 }
 
@@ -219,30 +221,40 @@ TEST_F(CommFormTest, CloudOperationsSetTheirTypeAndLayoutAndAnEmptyPathEndsAtOnc
         EXPECT_EQ(form.cxgDt1Tbl1->Column(TfmDataTusin::colRecvTime)->Caption(), QStringLiteral(u"最終更新日時"));
         EXPECT_EQ(form.cxgDt1Tbl1->Column(TfmDataTusin::colYear)->Caption(), QStringLiteral(u"年度"));
     }
-    TfmDataTusin form;
-    EXPECT_EQ(form.Cloud_Sentaku(QStringLiteral("/data/0001")), 1);
-    EXPECT_EQ(form.ProcType(), 25);
-    EXPECT_EQ(form.Cloud_Sentaku2(QStringLiteral("/data/0001")), 1);
-    EXPECT_EQ(form.ProcType(), 26);
-    EXPECT_FALSE(form.sSentaku());
 }
 
-TEST_F(CommFormTest, TheRelayShowDisplaySaysItIsNotAvailableUnderTheEditionsName)
+TEST_F(CommFormTest, TheRelayTypesRefuseBeforeTheListWhatTheyCannotDo)
 {
-    for (int edition : {0, 1}) {
-        SCOPED_TRACE(edition);
-        EditionKbn = static_cast<std::uint8_t>(edition);
+    const struct {
+        int type, appType, cloudLine;
+        const char* id;
+        const char* password;
+        const char16_t* message;
+        int result;
+    } cases[] = {
+        {2, bratSA, 3, "ID", "PW", u"クラウドシェアデータでデータ受信は実行できません。", -1},
+        {1, bratSA, 0, "", "PW", u"　\r\n通信IDが設定されてません。通信設定で設定して下さい。\r\n ", -1},
+        {2, bratCS, 0, "ID", " ", u"　\r\nパスワードが設定されてません。通信設定で設定して下さい。\r\n ", -1},
+        {2, bratSBC, 3, "ID", "", u"　\r\nパスワードが設定されてません。通信設定で設定して下さい。\r\n ", -1},
+        {4, bratSA, 0, "ID", "PW", u"　\r\n通信IDが設定されてません。通信設定で設定して下さい。\r\n ", -1},
+        {6, bratSA, 0, "ID", "PW", u"　\r\n通信IDが設定されてません。通信設定で設定して下さい。\r\n ", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
         messages.clear();
+        AppConType = static_cast<TBrAppType>(c.appType);
+        AccInf.CLOUD_LINE = c.cloudLine;
+        // Types 1 and 2 test the data set's ID, the others the cash-book ID (left empty).
+        AccInf.WEB_HOLDER = QLatin1String(c.id);
+        AccInf.PASWORD = QLatin1String(c.password);
         TfmDataTusin form;
-        form.SetOptions({QStringLiteral("SyoriType=1")});
-        EXPECT_EQ(form.ShowDisplay(istShowModal), 0);
-        ASSERT_EQ(messages.texts().size(), 1);
-        EXPECT_TRUE(messages.texts()[0].startsWith(edition == 1 ? QStringLiteral(u"データ送受信はまだ")
-                                                                : QStringLiteral(u"データ通信はまだ")));
+        form.SetOptions({QStringLiteral("SyoriType=%1").arg(c.type)});
+        EXPECT_EQ(form.ShowDisplay(istShowModal), c.result);
+        EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf16(c.message)});
     }
 }
 
-TEST_F(CommFormTest, TheServiceKeysSayTheyAreNotAvailableAndTheOthersOnlyRecomputeCaptions)
+TEST_F(CommFormTest, TheServiceKeysActOnTheFocusedRowAndTheOthersOnlyRecomputeCaptions)
 {
     TfmDataTusin form;
     form.SetProcType(25);
@@ -250,9 +262,14 @@ TEST_F(CommFormTest, TheServiceKeysSayTheyAreNotAvailableAndTheOthersOnlyRecompu
     form.F1Click(form.F2);
     EXPECT_EQ(caption(form.F4), QStringLiteral(u"F4: 解除"));
     EXPECT_TRUE(messages.texts().isEmpty());
-    form.F1Click(form.F12);
-    form.F1Click(form.F5);
-    EXPECT_EQ(messages.texts().size(), 2);
+    form.cxgDt1Tbl1->SetFocusedRecordIndex(0);
+    form.F1Click(form.F12); // a blank area is chosen
+    EXPECT_TRUE(form.sSentaku());
+    EXPECT_EQ(form.iLine(), 1);
+    form.F1Click(form.F5); // nothing to delete in it
+    ASSERT_GE(messages.texts().size(), 2);
+    EXPECT_EQ(messages.texts().first(), QStringLiteral(u"お手元のデータをアップロードしてクラウドシェアを開始します。"));
+    EXPECT_EQ(messages.texts().last(), QStringLiteral(u"  \r\n選択したフォルダには、データは存在しません。\r\n "));
     form.SetProcType(8);
     messages.clear();
     form.F1Click(form.F12); // the server check has no F12
@@ -283,13 +300,25 @@ TEST_F(CommFormTest, StepPauseWaitsAboutHalfASecond)
 
 TEST_F(CommFormTest, KeysReachTheButtonsOfTheirName)
 {
+    // The send of the relay screen, recorded.
+    struct TSends : IDataTusinTransfers {
+        int sends = 0;
+        int SendData(TfmDataTusin&) override { return ++sends, 1; }
+        int ReceiveData(TfmDataTusin&) override { return 1; }
+        bool SendDataUnattended(TfmDataTusin&) override { return false; }
+        bool ReceiveRelayUnattended(TfmDataTusin&, int) override { return false; }
+        bool FinishRelayGroup(TfmDataTusin&, int) override { return false; }
+    };
+    auto sends = std::make_shared<TSends>();
+    installDataTusinTransferSeams(sends);
     TfmDataTusin form;
     form.SetProcType(1);
+    form.cxgDt1Tbl1->SetFocusedRecordIndex(0);
     int key = Qt::Key_F12;
     form.FormKeyUp(&form, key, Qt::NoModifier);
-    ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral(u"データ送信はまだ")));
-    messages.clear();
+    installDataTusinTransferSeams(nullptr);
+    EXPECT_EQ(sends->sends, 1);
+    EXPECT_TRUE(messages.texts().isEmpty());
     key = Qt::Key_F5;
     form.FormKeyUp(&form, key, Qt::NoModifier);
     EXPECT_EQ(messages.texts().size(), 1);

@@ -219,3 +219,15 @@ TEST_F(StepWindowsTest, EscapeIsDiscardedOnlyWhileTheHookIsInstalled)
     EXPECT_TRUE(escapeCloses());
     RemoveEscKeyHook(); // harmless when none is installed
 }
+
+TEST(StepWindowOwnerTest, AWaitWindowAfterItsOwnersFormWasFreedHasNoOwner)
+{
+    auto* owner = new QWidget;
+    WaitMessOwner = owner;
+    WaitMess2Owner = owner;
+    delete owner;
+    TfmWaitMess wait;
+    TfmWaitMess2 wait2;
+    EXPECT_EQ(wait.parentWidget(), nullptr);
+    EXPECT_EQ(wait2.parentWidget(), nullptr);
+}

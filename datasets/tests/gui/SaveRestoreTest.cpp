@@ -95,6 +95,11 @@ public:
         calls << QStringLiteral("Kousin ") + ASdataPath;
         return kousin;
     }
+    int Cloud_Sousin(const QString& ASdataPath, const QString&, int) override
+    {
+        calls << QStringLiteral("Sousin ") + ASdataPath;
+        return 1;
+    }
     QStringList& calls;
     int jyusin, kousin;
 };
