@@ -180,12 +180,20 @@ Currency fnExportMulRate(Currency amount, double rate)
 
 std::size_t fnExportDecimalChars(char* out, std::int64_t value)
 {
-    char buf[kExportDecimalRoom];
-    char* end = buf + sizeof buf;
-    char* p = digitsBefore(end, value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value));
+    std::uint64_t v = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    // The digits counted first, then written from the last into their place.
+    std::size_t digits = 1;
+    for (std::uint64_t bound = 10; digits < 20 && v >= bound; bound *= 10)
+        ++digits;
+    const std::size_t size = digits + (value < 0 ? 1 : 0);
+    char* p = out + size;
+    do {
+        *--p = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v);
     if (value < 0)
         *--p = '-';
-    return moveTo(out, p, end);
+    return size;
 }
 
 std::size_t fnExportAmountChars(char* out, Currency value)
