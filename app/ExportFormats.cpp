@@ -6,9 +6,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
-#include <string>
 
 namespace {
 
@@ -48,10 +48,12 @@ i128 divRoundEven(i128 n, i128 d)
 std::int64_t roundedUnits(Currency value) { return fnHasuuSyori(1, value).truncUnits(); }
 
 // The shortest decimal form of a finite double as digits and a power of ten:
-// value = digits x 10^exponent.
+// value = mantissa x 10^exponent, read from the shortest scientific text without a
+// string of its own (the declining-balance schedule takes one per asset).
 struct Decimal {
     bool negative = false;
-    std::string digits; // without leading zeros; "0" for zero
+    std::uint64_t mantissa = 0; // without trailing zeros; 0 for zero
+    int digits = 0;             // of the mantissa as written
     int exponent = 0;
 };
 
@@ -59,27 +61,40 @@ Decimal shortestDecimal(double v)
 {
     if (!std::isfinite(v))
         throw std::domain_error("a rate that is not a finite number");
-    std::array<char, 64> buf{};
-    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::scientific);
-    const std::string s(buf.data(), res.ptr);
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    const char* p = buf;
+    const char* const end = res.ptr;
     Decimal d;
-    std::size_t i = 0;
-    if (s[i] == '-') {
+    if (*p == '-') {
         d.negative = true;
-        ++i;
+        ++p;
     }
-    const std::size_t e = s.find('e');
-    for (; i < e; ++i)
-        if (s[i] != '.')
-            d.digits += s[i];
-    const int exp10 = std::stoi(s.substr(e + 1));
+    // The shortest form has at most 17 digits: the mantissa fits.
+    for (; p < end && *p != 'e'; ++p) {
+        if (*p == '.')
+            continue;
+        d.mantissa = d.mantissa * 10 + static_cast<unsigned>(*p - '0');
+        ++d.digits;
+    }
+    int exp10 = 0;
+    bool expNegative = false;
+    if (p < end)
+        ++p; // 'e'
+    if (p < end && (*p == '-' || *p == '+'))
+        expNegative = *p++ == '-';
+    for (; p < end; ++p)
+        exp10 = exp10 * 10 + (*p - '0');
+    if (expNegative)
+        exp10 = -exp10;
     // digits d0.d1d2... x 10^exp10
-    d.exponent = exp10 - static_cast<int>(d.digits.size()) + 1;
-    while (d.digits.size() > 1 && d.digits.back() == '0') {
-        d.digits.pop_back();
+    d.exponent = exp10 - d.digits + 1;
+    while (d.digits > 1 && d.mantissa % 10 == 0) {
+        d.mantissa /= 10;
+        --d.digits;
         ++d.exponent;
     }
-    if (d.digits == "0")
+    if (d.mantissa == 0)
         d.negative = false;
     return d;
 }
@@ -94,11 +109,10 @@ char* digitsBefore(char* end, std::uint64_t v)
     return end;
 }
 
-QString scaledText(bool negative, std::uint64_t scaled, int decimals)
+// Sign, up to 20 digits of the whole part, point, up to 18 decimals: at most 40 bytes,
+// written to the end of buf; answers where they begin.
+char* scaledBefore(char* end, bool negative, std::uint64_t scaled, int decimals)
 {
-    // Sign, up to 20 digits of the whole part, point, up to 18 decimals.
-    char buf[48];
-    char* end = buf + sizeof buf;
     char* p = end;
     std::uint64_t whole = scaled;
     if (decimals > 0) {
@@ -111,7 +125,15 @@ QString scaledText(bool negative, std::uint64_t scaled, int decimals)
     p = digitsBefore(p, whole);
     if (negative && scaled != 0)
         *--p = '-';
-    return QString::fromLatin1(p, end - p);
+    return p;
+}
+
+// Moves the bytes from p to end to out; answers their count.
+std::size_t moveTo(char* out, const char* p, const char* end)
+{
+    const auto n = static_cast<std::size_t>(end - p);
+    std::memcpy(out, p, n);
+    return n;
 }
 
 } // namespace
@@ -136,9 +158,9 @@ Currency fnExportMulRate(Currency amount, std::int64_t numerator, int decimals)
 Currency fnExportMulRate(Currency amount, double rate)
 {
     const Decimal d = shortestDecimal(rate);
-    if (d.digits.size() > 17)
+    if (d.digits > 17)
         throw std::domain_error("rate out of range");
-    i128 mantissa = std::stoll(d.digits);
+    i128 mantissa = static_cast<i128>(d.mantissa);
     if (d.negative)
         mantissa = -mantissa;
     i128 product = static_cast<i128>(amount.raw()) * mantissa;
@@ -156,30 +178,78 @@ Currency fnExportMulRate(Currency amount, double rate)
     return Currency::fromRaw(narrow(divRoundEven(product, pow10(-d.exponent))));
 }
 
-QString fnExportDecimal(std::int64_t value)
+std::size_t fnExportDecimalChars(char* out, std::int64_t value)
 {
-    char buf[24];
-    char* end = buf + sizeof buf;
-    char* p = digitsBefore(end, value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value));
+    std::uint64_t v = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    // The digits counted first, then written from the last into their place.
+    std::size_t digits = 1;
+    for (std::uint64_t bound = 10; digits < 20 && v >= bound; bound *= 10)
+        ++digits;
+    const std::size_t size = digits + (value < 0 ? 1 : 0);
+    char* p = out + size;
+    do {
+        *--p = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v);
     if (value < 0)
         *--p = '-';
-    return QString::fromLatin1(p, end - p);
+    return size;
+}
+
+std::size_t fnExportAmountChars(char* out, Currency value)
+{
+    const std::int64_t units = roundedUnits(value);
+    return units == 0 ? 0 : fnExportDecimalChars(out, units);
+}
+
+std::size_t fnExportAmountZeroChars(char* out, Currency value)
+{
+    return fnExportDecimalChars(out, roundedUnits(value));
+}
+
+std::size_t fnExportRateChars(char* out, std::size_t room, double rate)
+{
+    // "%1.3f" of the runtime's format without reading the pattern every time: the rate to
+    // three decimals. The format converts the rate as a long double; a double holds the
+    // same value, and both conversions round that exact value to three decimals (a tie to
+    // even), so the digits are the same.
+    if (rtl::formatSettings().decimalSeparator != QLatin1Char('.'))
+        return 0;
+    const auto r = std::to_chars(out, out + room, rate, std::chars_format::fixed, 3);
+    return r.ec == std::errc() ? static_cast<std::size_t>(r.ptr - out) : 0;
+}
+
+std::size_t fnExportScaledRateChars(char* out, std::int64_t value, int decimals)
+{
+    if (decimals < 0 || decimals > 18)
+        throw std::invalid_argument("rate decimals out of range");
+    const std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    char buf[kExportScaledRateRoom];
+    char* end = buf + sizeof buf;
+    return moveTo(out, scaledBefore(end, value < 0, magnitude, decimals), end);
+}
+
+QString fnExportDecimal(std::int64_t value)
+{
+    char buf[kExportDecimalRoom];
+    return QString::fromLatin1(buf, static_cast<qsizetype>(fnExportDecimalChars(buf, value)));
 }
 
 QString fnExportAmount(Currency value)
 {
-    const std::int64_t units = roundedUnits(value);
-    return units == 0 ? QString() : fnExportDecimal(units);
+    char buf[kExportDecimalRoom];
+    return QString::fromLatin1(buf, static_cast<qsizetype>(fnExportAmountChars(buf, value)));
 }
 
-QString fnExportAmountZero(Currency value) { return fnExportDecimal(roundedUnits(value)); }
+QString fnExportAmountZero(Currency value)
+{
+    char buf[kExportDecimalRoom];
+    return QString::fromLatin1(buf, static_cast<qsizetype>(fnExportAmountZeroChars(buf, value)));
+}
 
 QString fnExportRate(double rate)
 {
-    // "%1.3f" of the runtime's format without reading the pattern every time: the rate to
-    // three decimals, the point as the format settings say. The format converts the rate
-    // as a long double; a double holds the same value, and both conversions round that
-    // exact value to three decimals (a tie to even), so the digits are the same.
     char buf[400];
     const auto r = std::to_chars(buf, buf + sizeof buf, rate, std::chars_format::fixed, 3);
     if (r.ec != std::errc())
@@ -193,8 +263,6 @@ QString fnExportRate(double rate)
 
 QString fnExportScaledRate(std::int64_t value, int decimals)
 {
-    if (decimals < 0 || decimals > 18)
-        throw std::invalid_argument("rate decimals out of range");
-    const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    return scaledText(value < 0, magnitude, decimals);
+    char buf[kExportScaledRateRoom];
+    return QString::fromLatin1(buf, static_cast<qsizetype>(fnExportScaledRateChars(buf, value, decimals)));
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 
 // How amounts and rates of the fixed-asset register become texts of the intermediate file,
@@ -35,3 +36,16 @@ QString fnExportAmountZero(Currency value);
 QString fnExportRate(double rate);
 // A rate kept as an integer scaled by 10^decimals (334 with 3 decimals gives "0.334").
 QString fnExportScaledRate(std::int64_t value, int decimals);
+
+// The same texts as ASCII bytes from `out`, for the rows the export writes straight into
+// the file's buffer; each answers the number of bytes written. The integer forms need room
+// for kExportDecimalRoom bytes, the scaled rate for kExportScaledRateRoom. An amount of
+// zero under "#" writes nothing. The rate answers 0 when its text does not fit `room` or
+// the decimal point is not "."; the caller then takes fnExportRate.
+inline constexpr std::size_t kExportDecimalRoom = 20;
+inline constexpr std::size_t kExportScaledRateRoom = 40;
+std::size_t fnExportDecimalChars(char* out, std::int64_t value);
+std::size_t fnExportAmountChars(char* out, Currency value);
+std::size_t fnExportAmountZeroChars(char* out, Currency value);
+std::size_t fnExportRateChars(char* out, std::size_t room, double rate);
+std::size_t fnExportScaledRateChars(char* out, std::int64_t value, int decimals);

@@ -33,11 +33,14 @@ QString sqlOf(int method)
 
 // The current row of a register query. A column is looked up by name the first time a
 // row asks for it and read by position after that; the names are the literals of the
-// readers below, so the look-up compares their addresses.
+// readers below, so the look-up compares their addresses. The readers ask for the same
+// columns in the same order on every row, so the next column asked for is tried first.
 class Row {
 public:
     explicit Row(fb::Sql& q) : m_q(q) {}
 
+    // A new row: the readers start again from their first column.
+    void start() { m_next = 0; }
     // A column the register lacks raises the database error naming it.
     fb::Field& fieldByName(const char* name)
     {
@@ -50,16 +53,29 @@ public:
 private:
     fb::Field* find(const char* name, bool required)
     {
-        for (const auto& [n, f] : m_columns)
-            if (n == name && (f || !required))
+        if (m_next < m_columns.size()) {
+            const auto& [n, f] = m_columns[m_next];
+            if (n == name && (f || !required)) {
+                ++m_next;
                 return f;
+            }
+        }
+        for (std::size_t i = 0; i < m_columns.size(); ++i) {
+            const auto& [n, f] = m_columns[i];
+            if (n == name && (f || !required)) {
+                m_next = i + 1;
+                return f;
+            }
+        }
         fb::Field* f = required ? &m_q.fieldByName(QLatin1String(name)) : m_q.findField(QLatin1String(name));
         m_columns.emplace_back(name, f);
+        m_next = m_columns.size();
         return f;
     }
 
     fb::Sql& m_q;
     std::vector<std::pair<const char*, fb::Field*>> m_columns;
+    std::size_t m_next = 0;
 };
 
 // The columns of the current row that a schedule uses; a column the register lacks is an
@@ -84,30 +100,30 @@ QString assetText(const TKsSisanRec& r)
     return QStringLiteral("管理番号:%1 資産名:%2").arg(r.KANRI).arg(r.MEISYOU);
 }
 
-// The row of one asset made by `make`; an error of the asset's own values becomes the
-// export error in the operator's words, naming the asset (the reading shows the message of
-// an export error, not its context).
+// Runs `make` on one asset; an error of the asset's own values becomes the export error
+// in the operator's words, naming the asset (the reading shows the message of an export
+// error, not its context).
 template <class F>
-QStringList assetRow(const TKsSisanRec& r, F make)
+void assetRow(const TKsSisanRec& r, F make)
 {
-    const QString context = QStringLiteral("資産名:") + r.MEISYOU;
     try {
-        return make();
+        make();
     } catch (const EDataExportError& e) {
         throw EDataExportError(e.Message() + QStringLiteral("\r") + assetText(r), e.Context(), e.ErrorCode());
     } catch (const rtl::RangeError&) {
         // The one range of an asset's values: its useful life in the rate tables.
-        throw EDataExportError(kMsgLifeOutsideRates.arg(r.TAIYOUYY) + QStringLiteral("\r") + assetText(r), context,
-                               EDataExportError::LifeOutsideRates);
+        throw EDataExportError(kMsgLifeOutsideRates.arg(r.TAIYOUYY) + QStringLiteral("\r") + assetText(r),
+                               QStringLiteral("資産名:") + r.MEISYOU, EDataExportError::LifeOutsideRates);
     } catch (const std::overflow_error&) {
-        throw EDataExportError(kMsgAmountOverflow + QStringLiteral("\r") + assetText(r), context,
-                               EDataExportError::AmountOverflow);
+        throw EDataExportError(kMsgAmountOverflow + QStringLiteral("\r") + assetText(r),
+                               QStringLiteral("資産名:") + r.MEISYOU, EDataExportError::AmountOverflow);
     }
 }
 
-// Hands an asset's row to the writer; a value the file cannot carry is said to be the
+// Hands an asset's row to the sink; a value the file cannot carry is said to be the
 // asset's.
-void toSink(const std::function<void(const QStringList&)>& sink, const QStringList& row, const TKsSisanRec& r)
+template <class Sink>
+void toSink(const Sink& sink, const TScheduleRow& row, const TKsSisanRec& r)
 {
     try {
         sink(row);
@@ -122,10 +138,7 @@ void toSink(const std::function<void(const QStringList&)>& sink, const QStringLi
 // did not fit.
 void addKisokin(Currency& sum, const TKsSisanRec& r)
 {
-    assetRow(r, [&] {
-        sum += r.KISOKIN;
-        return QStringList();
-    });
+    assetRow(r, [&] { sum += r.KISOKIN; });
 }
 
 void readPeriod(Row& q, TKsSisanRec& r)
@@ -161,6 +174,7 @@ int forEachRow(fb::Sql& q, F row)
     Row r(q);
     q.execQuery();
     while (!q.eof()) {
+        r.start();
         row(r);
         ++count;
         q.next();
@@ -216,13 +230,15 @@ QString THojinZeiGenka19DataMake::GetRecordNodeName(int kind, int variant)
 int THojinZeiGenka19DataMake::readSchedule(int kind, const RowSink& sink, Currency* kisokinSum)
 {
     fb::Sql q(&m_db, &m_tr);
+    TScheduleRow values;
     switch (kind) {
     case 1:
         q.setSql(sqlOf(1));
         return forEachRow(q, [&](Row& row) {
             TKsSisanRec r;
             readDepreciation(row, r);
-            toSink(sink, assetRow(r, [&] { return fnTeigakuhouRow(r, AccInf); }), r);
+            assetRow(r, [&] { fnTeigakuhouRow(r, AccInf, values); });
+            toSink(sink, values, r);
         });
     case 2:
         q.setSql(sqlOf(2));
@@ -239,7 +255,8 @@ int THojinZeiGenka19DataMake::readSchedule(int kind, const RowSink& sink, Curren
             r.KAITEISYUTOKUKAGAKU = amount(row, "KAITEISYUTOKUKAGAKU");
             r.ISINPKAITEISYUTOKUKAGAKU = row.fieldByName("ISINPKAITEISYUTOKUKAGAKU").asInteger();
             r.KAITEISYUTOKUKAGAKU_INPUT = amount(row, "KAITEISYUTOKUKAGAKU_INPUT");
-            toSink(sink, assetRow(r, [&] { return fnTeirituhouRow(r, AccInf); }), r);
+            assetRow(r, [&] { fnTeirituhouRow(r, AccInf, values); });
+            toSink(sink, values, r);
         });
     case 3:
         q.setSql(sqlOf(6));
@@ -252,7 +269,8 @@ int THojinZeiGenka19DataMake::readSchedule(int kind, const RowSink& sink, Curren
             r.ZANKAHOSYOUGAKU = amount(row, "ZANKAHOSYOUGAKU");
             r.TAIYOUYY = row.fieldByName("TAIYOUYY").asInteger();
             r.FUTUSYOUKIN = amount(row, "FUTUSYOUKIN");
-            toSink(sink, assetRow(r, [&] { return fnLeaseRow(r); }), r);
+            assetRow(r, [&] { fnLeaseRow(r, values); });
+            toSink(sink, values, r);
         });
     case 4:
         q.setSql(sqlOf(3));
@@ -264,7 +282,8 @@ int THojinZeiGenka19DataMake::readSchedule(int kind, const RowSink& sink, Curren
             r.KISOKIN = amount(row, "KISOKIN");
             r.TAIYOUYY = row.fieldByName("TAIYOUYY").asInteger();
             r.SYOUKINKEI = amount(row, "SYOUKINKEI");
-            toSink(sink, assetRow(r, [&] { return fnKintouSyokyakuRow(r); }), r);
+            assetRow(r, [&] { fnKintouSyokyakuRow(r, values); });
+            toSink(sink, values, r);
         });
     case 5:
         q.setSql(QStringLiteral("SELECT KS.*,K.KNAME FROM KS_SISAN KS\n"
@@ -279,7 +298,8 @@ int THojinZeiGenka19DataMake::readSchedule(int kind, const RowSink& sink, Curren
             readIdentity(row, r);
             readNames(row, r);
             r.SYUTOKIN = amount(row, "SYUTOKIN");
-            toSink(sink, assetRow(r, [&] { return fnSyogakuSyokyakuRow(r); }), r);
+            assetRow(r, [&] { fnSyogakuSyokyakuRow(r, values); });
+            toSink(sink, values, r);
         });
     case 6:
         q.setSql(sqlOf(4));
@@ -289,7 +309,8 @@ int THojinZeiGenka19DataMake::readSchedule(int kind, const RowSink& sink, Curren
             readPeriod(row, r);
             r.KISOKIN = amount(row, "KISOKIN");
             r.SYOUKINKEI = amount(row, "SYOUKINKEI");
-            toSink(sink, assetRow(r, [&] { return fnIkkatuSyokyakuRow(r); }), r);
+            assetRow(r, [&] { fnIkkatuSyokyakuRow(r, values); });
+            toSink(sink, values, r);
             addKisokin(*kisokinSum, r);
         });
     default: throw rtl::RangeError(QStringLiteral("schedule kind %1 outside 1..6").arg(kind));
@@ -301,7 +322,8 @@ void THojinZeiGenka19DataMake::makeSchedule(int kind, QStringList& tags, std::ve
     tags = kindTags(kind);
     values.clear();
     Currency kisokinSum;
-    const int rows = readSchedule(kind, [&](const QStringList& row) { values.push_back(row); }, &kisokinSum);
+    const int rows = readSchedule(
+        kind, [&](const TScheduleRow& row) { values.push_back(row.toStringList()); }, &kisokinSum);
     if (rows > 0)
         prErrCode = TScheduleResult::AssetsRead;
     if (kind == 6) {
@@ -383,24 +405,20 @@ void THojinZeiGenka19DataMake::streamDataNode(TXmlStreamWriter& w)
     for (int kind = 1; kind <= 6; ++kind) {
         const QStringList& tags = kindTags(kind);
         TXmlStreamWriter::Name record;
-        std::vector<TXmlStreamWriter::Name> leaves;
+        TXmlStreamWriter::LeafNames leaves;
         int lines = 0;
         Currency kisokinSum;
         const int rows = readSchedule(
             kind,
-            [&](const QStringList& row) {
+            [&](const TScheduleRow& row) {
                 if (lines == 0) {
                     w.startElement(GetSectionNodeName(kind));
                     record = w.name(GetRecordNodeName(kind, 0));
-                    for (const QString& tag : tags)
-                        leaves.push_back(w.name(tag));
+                    leaves = w.leafNames(tags);
                 }
-                if (row.size() != tags.size())
-                    throw std::logic_error("a schedule row does not match its tag table");
                 w.startElement(record);
-                w.attribute(line, fnExportDecimal(++lines));
-                for (qsizetype c = 0; c < row.size(); ++c)
-                    w.leaf(leaves[static_cast<std::size_t>(c)], row[c]);
+                w.attribute(line, std::int64_t{++lines});
+                w.leaves(leaves, row);
                 w.endElement();
             },
             &kisokinSum);

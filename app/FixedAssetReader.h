@@ -71,7 +71,7 @@ public:
     virtual TScheduleResult fnHojinGenkaXmlDataNodeWrite(TXmlStreamWriter& Writer);
 
 private:
-    using RowSink = std::function<void(const QStringList&)>;
+    using RowSink = std::function<void(const TScheduleRow&)>;
 
     // The leaf names of a schedule kind 1 to 6 (the order of the file).
     static const QStringList& kindTags(int kind);

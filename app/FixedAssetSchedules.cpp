@@ -8,10 +8,8 @@
 #include "common/Rounding.h"
 #include "common/RtlDateTime.h"
 #include "common/RtlErrors.h"
-#include "common/TextColumns.h"
 #include "data/MojiBunkatu.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -19,28 +17,17 @@ namespace {
 const QDate kNewRulesStart(2007, 4, 1);  // assets from here on: the rules of 2007
 const QDate kRate200Start(2012, 4, 1);   // assets from here on: the 200 % declining balance
 
-// Padded name: cut or filled with spaces to exactly 16 characters, not trimmed. A name
-// without surrogates (nearly every one) is cut and filled here in one allocation, as
-// fnPadRightWidth would; the rest go through it (a pair counts as one character, a lone
-// half is dropped).
-QString padName(const QString& name)
-{
-    constexpr qsizetype kWidth = 16;
-    const QChar* p = name.constData();
-    const qsizetype n = name.size();
-    for (qsizetype i = 0; i < n; ++i)
-        if (p[i].isSurrogate())
-            return fnPadRightWidth(name, kWidth, false);
-    QString out(kWidth, QLatin1Char(' '));
-    std::copy(p, p + std::min(n, kWidth), out.data());
-    return out;
-}
+// Names are cut or filled with spaces to 16 characters.
+constexpr int kNameWidth = 16;
 
 // Cut toward zero to whole units.
 Currency truncated(Currency value) { return fnHasuuSyori(0, value); }
 
 // SYOUKIKANEND - SYOUKIKANSTR + 1: the months depreciated within the year.
-QString months(int first, int last) { return fnExportDecimal(rtl::checkedAdd(rtl::checkedSub(last, first), 1)); }
+void setMonths(TScheduleRow& v, int col, int first, int last)
+{
+    v.setDecimal(col, rtl::checkedAdd(rtl::checkedSub(last, first), 1));
+}
 
 void requireDate(const TKsSisanRec& r)
 {
@@ -49,16 +36,17 @@ void requireDate(const TKsSisanRec& r)
                                EDataExportError::NoAcquisitionDate);
 }
 
-// Era name, era year, month and day of the acquisition date.
-struct DateParts {
-    QString gengo, year, month, day;
-};
-
-DateParts dateParts(const QDate& d)
+// Era name, era year, month and day of the acquisition date into the columns given
+// (-1: the schedule does not have it).
+void setDateParts(TScheduleRow& v, const QDate& d, int gengo, int year, int month, int day)
 {
     TWarekiRec w;
     pcDateToWareki(w, d);
-    return {w.Gengo, fnExportDecimal(w.ee), fnExportDecimal(w.mm), fnExportDecimal(w.dd)};
+    v.setText(gengo, w.Gengo);
+    v.setDecimal(year, w.ee);
+    v.setDecimal(month, w.mm);
+    if (day >= 0)
+        v.setDecimal(day, w.dd);
 }
 
 // The 5 % limit of assets acquired before 2007-04-01: the fiscal year begins on or after
@@ -70,7 +58,13 @@ bool fivePercentLimitReached(const TKsSisanRec& r, const TACCINF& acc)
            truncated(fnExportMulRate(r.SYUTOKIN, 5, 2)) >= r.MATUMISYOUKIN + r.SYOUKINKEI;
 }
 
-QStringList emptyRow(const QStringList& tags) { return QStringList(tags.size()); }
+template <class Fill>
+QStringList rowTexts(int columns, Fill fill)
+{
+    TScheduleRow v(columns);
+    fill(v);
+    return v.toStringList();
+}
 
 } // namespace
 
@@ -349,78 +343,83 @@ bool fnUsesTeiritu200(const TKsSisanRec& r, const TACCINF& acc)
     return (r.SYUTODATE >= kRate200Start && !only250) || (r.SYUTODATE >= kNewRulesStart && r.TEIRITU200 == 1);
 }
 
-QStringList fnTeigakuhouRow(const TKsSisanRec& r, const TACCINF& acc)
+void fnTeigakuhouRow(const TKsSisanRec& r, const TACCINF& acc, TScheduleRow& v)
 {
-    QStringList v = emptyRow(kTeigakuhouTags);
-    v[0] = QStringLiteral("2");
-    v[1] = padName(r.KNAME);
-    v[3] = padName(r.MEISYOU);
+    v.reset(static_cast<int>(kTeigakuhouTags.size()));
+    v.setAscii(0, "2");
+    v.setPadded(1, r.KNAME, kNameWidth);
+    v.setPadded(3, r.MEISYOU, kNameWidth);
     requireDate(r);
-    const DateParts d = dateParts(r.SYUTODATE);
-    v[4] = v[8] = d.gengo;
-    v[5] = v[9] = d.year;
-    v[6] = v[10] = d.month;
-    v[7] = d.day;
-    v[11] = months(r.SYOUKIKANSTR, r.SYOUKIKANEND);
-    v[12] = months(acc.StartMNum12, acc.EndMNum12);
-    v[13] = fnExportDecimal(r.TAIYOUYY);
-    v[14] = v[16] = fnExportAmount(r.SYUTOKIN);
-    v[17] = v[20] = fnExportAmount(r.MATUMISYOUKIN);
-    v[21] = fnExportAmount(r.SYOUKINKEI);
-    v[23] = fnExportAmount(r.MATUMISYOUKIN + r.SYOUKINKEI);
+    setDateParts(v, r.SYUTODATE, 4, 5, 6, 7);
+    v.copy(8, 4);
+    v.copy(9, 5);
+    v.copy(10, 6);
+    setMonths(v, 11, r.SYOUKIKANSTR, r.SYOUKIKANEND);
+    setMonths(v, 12, acc.StartMNum12, acc.EndMNum12);
+    v.setDecimal(13, r.TAIYOUYY);
+    v.setAmount(14, r.SYUTOKIN);
+    v.copy(16, 14);
+    v.setAmount(17, r.MATUMISYOUKIN);
+    v.copy(20, 17);
+    v.setAmount(21, r.SYOUKINKEI);
+    v.setAmount(23, r.MATUMISYOUKIN + r.SYOUKINKEI);
 
-    QString yearDepreciation;
+    int yearDepreciation = -1; // the column that holds it
     if (r.SYUTODATE >= kNewRulesStart) {
-        v[34] = fnExportAmount(r.KISOKIN);
-        v[35] = fnExportRate(r.SYOURITU);
-        v[36] = fnExportAmount(r.FUTUSYOUKIN);
-        v[38] = fnExportAmount(r.WARISYOUKIN);
-        v[39] = yearDepreciation = fnExportAmountZero(r.SYOUKINKEI);
+        v.setAmount(34, r.KISOKIN);
+        v.setRate(35, r.SYOURITU);
+        v.setAmount(36, r.FUTUSYOUKIN);
+        v.setAmount(38, r.WARISYOUKIN);
+        v.setAmountZero(yearDepreciation = 39, r.SYOUKINKEI);
     } else {
         const Currency tenPercent = fnExportMulRate(r.SYUTOKIN, 10, 2);
-        v[24] = fnExportAmount(truncated(tenPercent));
-        v[25] = fnExportAmount(truncated(fnExportMulRate(r.SYUTOKIN, 5, 2)));
+        v.setAmount(24, truncated(tenPercent));
+        v.setAmount(25, truncated(fnExportMulRate(r.SYUTOKIN, 5, 2)));
         if (fivePercentLimitReached(r, acc)) {
-            v[33] = yearDepreciation = fnExportAmountZero(r.SYOUKINKEI);
+            v.setAmountZero(yearDepreciation = 33, r.SYOUKINKEI);
         } else {
-            v[26] = fnExportAmount(truncated(r.SYUTOKIN - tenPercent));
-            v[27] = fnExportRate(r.SYOURITU);
-            v[28] = fnExportAmount(r.FUTUSYOUKIN);
-            v[30] = fnExportAmount(r.WARISYOUKIN);
-            v[31] = QStringLiteral("(21)+(22)");
-            v[32] = yearDepreciation = fnExportAmountZero(r.SYOUKINKEI);
+            v.setAmount(26, truncated(r.SYUTOKIN - tenPercent));
+            v.setRate(27, r.SYOURITU);
+            v.setAmount(28, r.FUTUSYOUKIN);
+            v.setAmount(30, r.WARISYOUKIN);
+            v.setAscii(31, "(21)+(22)");
+            v.setAmountZero(yearDepreciation = 32, r.SYOUKINKEI);
         }
     }
-    v[40] = v[47] = v[48] = yearDepreciation;
-    return v;
+    for (const int col : {40, 47, 48})
+        v.copy(col, yearDepreciation);
 }
 
-QStringList fnTeirituhouRow(const TKsSisanRec& r, const TACCINF& acc)
+void fnTeirituhouRow(const TKsSisanRec& r, const TACCINF& acc, TScheduleRow& v)
 {
-    QStringList v = emptyRow(kTeirituhouTags);
-    v[0] = QStringLiteral("2");
-    v[1] = padName(r.KNAME);
-    v[3] = padName(r.MEISYOU);
+    v.reset(static_cast<int>(kTeirituhouTags.size()));
+    v.setAscii(0, "2");
+    v.setPadded(1, r.KNAME, kNameWidth);
+    v.setPadded(3, r.MEISYOU, kNameWidth);
     requireDate(r);
-    const DateParts d = dateParts(r.SYUTODATE);
-    v[4] = v[9] = d.gengo;
-    v[5] = v[10] = d.year;
-    v[6] = v[11] = d.month;
-    v[7] = d.day;
-    v[8] = r.HasTEIRITU250 ? fnExportDecimal(r.TEIRITU250) : QStringLiteral("0");
-    v[12] = months(r.SYOUKIKANSTR, r.SYOUKIKANEND);
-    v[13] = months(acc.StartMNum12, acc.EndMNum12);
-    v[14] = fnExportDecimal(r.TAIYOUYY);
-    v[15] = v[17] = fnExportAmount(r.SYUTOKIN);
-    v[19] = v[22] = fnExportAmount(r.MATUMISYOUKIN);
-    v[23] = fnExportAmount(r.SYOUKINKEI);
-    v[25] = fnExportAmount(r.MATUMISYOUKIN + r.SYOUKINKEI);
-    v[27] = fnExportAmount(r.KISOKIN);
+    setDateParts(v, r.SYUTODATE, 4, 5, 6, 7);
+    v.copy(9, 4);
+    v.copy(10, 5);
+    v.copy(11, 6);
+    if (r.HasTEIRITU250)
+        v.setDecimal(8, r.TEIRITU250);
+    else
+        v.setAscii(8, "0");
+    setMonths(v, 12, r.SYOUKIKANSTR, r.SYOUKIKANEND);
+    setMonths(v, 13, acc.StartMNum12, acc.EndMNum12);
+    v.setDecimal(14, r.TAIYOUYY);
+    v.setAmount(15, r.SYUTOKIN);
+    v.copy(17, 15);
+    v.setAmount(19, r.MATUMISYOUKIN);
+    v.copy(22, 19);
+    v.setAmount(23, r.SYOUKINKEI);
+    v.setAmount(25, r.MATUMISYOUKIN + r.SYOUKINKEI);
+    v.setAmount(27, r.KISOKIN);
 
-    QString yearDepreciation;
+    int yearDepreciation = -1; // the column that holds it
     if (r.SYUTODATE >= kNewRulesStart) {
         if (r.TEIRITU200 == 1)
-            v[18] = fnExportAmount(r.SYUTOKIN - r.SYUTOKUKAGAKUCHOSEI);
+            v.setAmount(18, r.SYUTOKIN - r.SYUTOKUKAGAKUCHOSEI);
         const TTeirituRateRec& rate = fnTeirituRate(fnUsesTeiritu200(r, acc), r.TAIYOUYY);
         // The guarantee amount: the cost times the guarantee rate, kept to four decimals;
         // for the 200 % rules the adjusted cost times the rate, truncated. It is compared
@@ -430,108 +429,130 @@ QStringList fnTeirituhouRow(const TKsSisanRec& r, const TACCINF& acc)
                                        : fnExportMulRate(r.SYUTOKIN, rate.Hosyou, 5);
         const Currency beforeRevision = fnExportMulRate(r.KISOKIN, r.SYOURITU);
         const bool revised = guarantee > beforeRevision;
-        v[37] = fnExportRate(r.SYOURITU);
-        v[39] = fnExportAmount(truncated(beforeRevision));
-        v[40] = fnExportScaledRate(rate.Hosyou, 5);
-        v[41] = fnExportAmount(truncated(guarantee));
+        v.setRate(37, r.SYOURITU);
+        v.setAmount(39, truncated(beforeRevision));
+        v.setScaledRate(40, rate.Hosyou, 5);
+        v.setAmount(41, truncated(guarantee));
         if (revised) {
-            v[42] = fnExportAmount(r.ISINPKAITEISYUTOKUKAGAKU == 1 ? r.KAITEISYUTOKUKAGAKU_INPUT
-                                                                    : r.KAITEISYUTOKUKAGAKU);
-            v[43] = fnExportScaledRate(rate.Kaitei, 3);
-            v[44] = fnExportAmount(r.FUTUSYOUKIN);
+            v.setAmount(42, r.ISINPKAITEISYUTOKUKAGAKU == 1 ? r.KAITEISYUTOKUKAGAKU_INPUT : r.KAITEISYUTOKUKAGAKU);
+            v.setScaledRate(43, rate.Kaitei, 3);
+            v.setAmount(44, r.FUTUSYOUKIN);
         }
-        v[46] = fnExportAmount(r.WARISYOUKIN);
-        v[47] = yearDepreciation = fnExportAmountZero(r.SYOUKINKEI);
+        v.setAmount(46, r.WARISYOUKIN);
+        v.setAmountZero(yearDepreciation = 47, r.SYOUKINKEI);
     } else {
-        v[28] = fnExportAmount(truncated(fnExportMulRate(r.SYUTOKIN, 5, 2)));
+        v.setAmount(28, truncated(fnExportMulRate(r.SYUTOKIN, 5, 2)));
         if (fivePercentLimitReached(r, acc)) {
-            v[35] = yearDepreciation = fnExportAmountZero(r.SYOUKINKEI);
+            v.setAmountZero(yearDepreciation = 35, r.SYOUKINKEI);
         } else {
-            v[29] = fnExportRate(r.SYOURITU);
-            v[30] = fnExportAmount(r.FUTUSYOUKIN);
-            v[32] = fnExportAmount(r.WARISYOUKIN);
-            v[33] = QStringLiteral("(21)+(22)");
-            v[34] = yearDepreciation = fnExportAmountZero(r.SYOUKINKEI);
+            v.setRate(29, r.SYOURITU);
+            v.setAmount(30, r.FUTUSYOUKIN);
+            v.setAmount(32, r.WARISYOUKIN);
+            v.setAscii(33, "(21)+(22)");
+            v.setAmountZero(yearDepreciation = 34, r.SYOUKINKEI);
         }
     }
-    v[48] = v[55] = v[56] = yearDepreciation;
-    return v;
+    for (const int col : {48, 55, 56})
+        v.copy(col, yearDepreciation);
 }
 
-QStringList fnKintouSyokyakuRow(const TKsSisanRec& r)
+void fnKintouSyokyakuRow(const TKsSisanRec& r, TScheduleRow& v)
 {
-    QStringList v = emptyRow(kKintouSyokyakuTags);
-    v[0] = QStringLiteral("1");
-    v[1] = padName(r.KNAME);
-    v[3] = padName(r.MEISYOU);
+    v.reset(static_cast<int>(kKintouSyokyakuTags.size()));
+    v.setAscii(0, "1");
+    v.setPadded(1, r.KNAME, kNameWidth);
+    v.setPadded(3, r.MEISYOU, kNameWidth);
     requireDate(r);
-    const DateParts d = dateParts(r.SYUTODATE);
-    v[4] = d.gengo;
-    v[5] = d.year;
-    v[6] = d.month;
-    v[7] = fnExportAmount(r.KISOKIN);
-    v[8] = fnExportDecimal(rtl::checkedMul(r.TAIYOUYY, 12));
-    v[9] = months(r.SYOUKIKANSTR, r.SYOUKIKANEND);
-    v[10] = v[11] = fnExportAmount(r.SYOUKINKEI);
-    return v;
+    setDateParts(v, r.SYUTODATE, 4, 5, 6, -1);
+    v.setAmount(7, r.KISOKIN);
+    v.setDecimal(8, rtl::checkedMul(r.TAIYOUYY, 12));
+    setMonths(v, 9, r.SYOUKIKANSTR, r.SYOUKIKANEND);
+    v.setAmount(10, r.SYOUKINKEI);
+    v.copy(11, 10);
 }
 
-QStringList fnIkkatuSyokyakuRow(const TKsSisanRec& r)
+void fnIkkatuSyokyakuRow(const TKsSisanRec& r, TScheduleRow& v)
 {
-    QStringList v = emptyRow(kIkkatuSyokyakuTags);
-    v[6] = fnExportAmount(r.KISOKIN);
-    v[7] = months(r.SYOUKIKANSTR, r.SYOUKIKANEND);
-    v[8] = v[9] = fnExportAmount(r.SYOUKINKEI);
-    return v;
+    v.reset(static_cast<int>(kIkkatuSyokyakuTags.size()));
+    v.setAmount(6, r.KISOKIN);
+    setMonths(v, 7, r.SYOUKIKANSTR, r.SYOUKIKANEND);
+    v.setAmount(8, r.SYOUKINKEI);
+    v.copy(9, 8);
 }
 
-QStringList fnIkkatuToukiRow(Currency kisokinSum, int SDAI_HASUU1)
+void fnSyogakuSyokyakuRow(const TKsSisanRec& r, TScheduleRow& v)
 {
-    QStringList v = emptyRow(kIkkatuToukiTags);
-    v[0] = fnExportAmount(kisokinSum);
-    v[1] = QStringLiteral("12");
-    v[2] = v[3] = fnExportAmount(fnExportRoundTotal(SDAI_HASUU1, kisokinSum / Currency::fromUnits(3)));
-    return v;
-}
-
-QStringList fnSyogakuSyokyakuRow(const TKsSisanRec& r)
-{
-    QStringList v = emptyRow(kSyogakuSyokyakuTags);
+    v.reset(static_cast<int>(kSyogakuSyokyakuTags.size()));
     // Pieces of 16 units; a name longer than the two pieces the schedule has room for keeps
     // its first two.
     TMojiBunkatu splitter;
     splitter.Execute(r.KNAME, 16);
-    v[0] = splitter.ItemGetter(0);
-    v[1] = splitter.ItemGetter(1);
+    v.setText(0, splitter.ItemGetter(0));
+    v.setText(1, splitter.ItemGetter(1));
     splitter.Execute(r.MEISYOU, 16);
-    v[6] = splitter.ItemGetter(0);
-    v[7] = splitter.ItemGetter(1);
+    v.setText(6, splitter.ItemGetter(0));
+    v.setText(7, splitter.ItemGetter(1));
     requireDate(r);
-    const DateParts d = dateParts(r.SYUTODATE);
-    v[9] = d.gengo;
-    v[10] = d.year;
-    v[11] = d.month;
-    v[12] = v[14] = fnExportAmount(r.SYUTOKIN);
-    return v;
+    setDateParts(v, r.SYUTODATE, 9, 10, 11, -1);
+    v.setAmount(12, r.SYUTOKIN);
+    v.copy(14, 12);
+}
+
+void fnLeaseRow(const TKsSisanRec& r, TScheduleRow& v)
+{
+    v.reset(static_cast<int>(kLeaseTags.size()));
+    v.setAscii(0, "1");
+    v.setPadded(1, r.KNAME, kNameWidth);
+    v.setPadded(3, r.MEISYOU, kNameWidth);
+    requireDate(r);
+    setDateParts(v, r.SYUTODATE, 4, 5, 6, 7);
+    v.copy(8, 4);
+    v.copy(9, 5);
+    v.copy(10, 6);
+    v.setAmount(29, r.SYUTOKIN);
+    v.setAmount(30, r.ZANKAHOSYOUGAKU);
+    v.setAmount(31, r.SYUTOKIN - r.ZANKAHOSYOUGAKU);
+    v.setDecimal(37, r.TAIYOUYY);
+    setMonths(v, 38, r.SYOUKIKANSTR, r.SYOUKIKANEND);
+    v.setAmount(39, r.FUTUSYOUKIN);
+}
+
+QStringList fnTeigakuhouRow(const TKsSisanRec& r, const TACCINF& acc)
+{
+    return rowTexts(0, [&](TScheduleRow& v) { fnTeigakuhouRow(r, acc, v); });
+}
+
+QStringList fnTeirituhouRow(const TKsSisanRec& r, const TACCINF& acc)
+{
+    return rowTexts(0, [&](TScheduleRow& v) { fnTeirituhouRow(r, acc, v); });
+}
+
+QStringList fnKintouSyokyakuRow(const TKsSisanRec& r)
+{
+    return rowTexts(0, [&](TScheduleRow& v) { fnKintouSyokyakuRow(r, v); });
+}
+
+QStringList fnIkkatuSyokyakuRow(const TKsSisanRec& r)
+{
+    return rowTexts(0, [&](TScheduleRow& v) { fnIkkatuSyokyakuRow(r, v); });
+}
+
+QStringList fnIkkatuToukiRow(Currency kisokinSum, int SDAI_HASUU1)
+{
+    TScheduleRow v(static_cast<int>(kIkkatuToukiTags.size()));
+    v.setAmount(0, kisokinSum);
+    v.setAscii(1, "12");
+    v.setAmount(2, fnExportRoundTotal(SDAI_HASUU1, kisokinSum / Currency::fromUnits(3)));
+    v.copy(3, 2);
+    return v.toStringList();
+}
+
+QStringList fnSyogakuSyokyakuRow(const TKsSisanRec& r)
+{
+    return rowTexts(0, [&](TScheduleRow& v) { fnSyogakuSyokyakuRow(r, v); });
 }
 
 QStringList fnLeaseRow(const TKsSisanRec& r)
 {
-    QStringList v = emptyRow(kLeaseTags);
-    v[0] = QStringLiteral("1");
-    v[1] = padName(r.KNAME);
-    v[3] = padName(r.MEISYOU);
-    requireDate(r);
-    const DateParts d = dateParts(r.SYUTODATE);
-    v[4] = v[8] = d.gengo;
-    v[5] = v[9] = d.year;
-    v[6] = v[10] = d.month;
-    v[7] = d.day;
-    v[29] = fnExportAmount(r.SYUTOKIN);
-    v[30] = fnExportAmount(r.ZANKAHOSYOUGAKU);
-    v[31] = fnExportAmount(r.SYUTOKIN - r.ZANKAHOSYOUGAKU);
-    v[37] = fnExportDecimal(r.TAIYOUYY);
-    v[38] = months(r.SYOUKIKANSTR, r.SYOUKIKANEND);
-    v[39] = fnExportAmount(r.FUTUSYOUKIN);
-    return v;
+    return rowTexts(0, [&](TScheduleRow& v) { fnLeaseRow(r, v); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ScheduleRow.h"
 #include "common/AccInf.h"
 #include "platform/Currency.h"
 
@@ -8,7 +9,7 @@
 #include <QStringList>
 
 // The depreciation schedules of the intermediate file: how one asset of the fixed-asset
-// register becomes one row of texts, one text per leaf of its record element. The reader
+// register becomes one row of values, one per leaf of its record element. The reader
 // (FixedAssetReader.h) fetches the rows; everything here works on values in memory.
 
 // One asset: the row of KS_SISAN with the account name KNAME of KAMOKUMST. A reader fills
@@ -51,7 +52,16 @@ extern const QStringList kLeaseTags;          // lease, 60
 // StartMNum12 to EndMNum12). A schedule that needs the acquisition date raises EDataExportError
 // (code 4, context "資産名:" and the asset's name) when it is not set; the declining-
 // balance schedule raises a range error for a useful life outside its rate tables;
-// an amount that overflows raises CurrencyOverflow.
+// an amount that overflows raises CurrencyOverflow. Each fills `row` (reset to the
+// schedule's columns), which the export writes as it stands; the forms that answer a list
+// give the same values as texts.
+void fnTeigakuhouRow(const TKsSisanRec& r, const TACCINF& acc, TScheduleRow& row);
+void fnTeirituhouRow(const TKsSisanRec& r, const TACCINF& acc, TScheduleRow& row);
+void fnKintouSyokyakuRow(const TKsSisanRec& r, TScheduleRow& row);
+void fnIkkatuSyokyakuRow(const TKsSisanRec& r, TScheduleRow& row);
+void fnSyogakuSyokyakuRow(const TKsSisanRec& r, TScheduleRow& row);
+void fnLeaseRow(const TKsSisanRec& r, TScheduleRow& row);
+
 QStringList fnTeigakuhouRow(const TKsSisanRec& r, const TACCINF& acc);
 QStringList fnTeirituhouRow(const TKsSisanRec& r, const TACCINF& acc);
 QStringList fnKintouSyokyakuRow(const TKsSisanRec& r);

@@ -1,5 +1,7 @@
 #include "app/XmlStreamWriter.h"
 
+#include "app/ExportFormats.h"
+#include "app/ScheduleRow.h"
 #include "app/XmlText.h"
 
 #include <QSaveFile>
@@ -127,7 +129,7 @@ void TXmlStreamWriter::startElement(const Name& NodeName)
     m_open.push_back(NodeName.close);
 }
 
-void TXmlStreamWriter::attribute(const QString& Attr, const QString& Value)
+const QByteArray& TXmlStreamWriter::attributeName(const QString& Attr)
 {
     if (!m_startTagOpen)
         throw std::logic_error("an attribute after the content of its element");
@@ -142,10 +144,16 @@ void TXmlStreamWriter::attribute(const QString& Attr, const QString& Value)
         }
         it = m_attrNames.insert(Attr, encoded);
     }
-    if (it->isEmpty())
+    return *it;
+}
+
+void TXmlStreamWriter::attribute(const QString& Attr, const QString& Value)
+{
+    const QByteArray& name = attributeName(Attr);
+    if (name.isEmpty())
         return;
     m_buf += ' ';
-    put(*it);
+    put(name);
     m_buf += "=\"";
     if (isVerbatim(Value)) {
         // A record's number: neither the conversion nor the escaping changes it.
@@ -158,6 +166,20 @@ void TXmlStreamWriter::attribute(const QString& Attr, const QString& Value)
         put(value);
     }
     m_buf += '"';
+}
+
+void TXmlStreamWriter::attribute(const QString& Attr, std::int64_t Value)
+{
+    const QByteArray& name = attributeName(Attr);
+    if (name.isEmpty())
+        return;
+    m_buf += ' ';
+    put(name);
+    m_buf += "=\"";
+    char* o = m_buf.room(kExportDecimalRoom + 1);
+    o += fnExportDecimalChars(o, Value);
+    *o++ = '"';
+    m_buf.used(o);
 }
 
 void TXmlStreamWriter::endElement()
@@ -188,15 +210,85 @@ void TXmlStreamWriter::leaf(const Name& NodeName, const QString& Value)
         return;
     }
     // The tags and the value in one piece of room, cut to what was written.
-    const std::size_t start = m_buf.size();
     const auto openSize = static_cast<std::size_t>(NodeName.open.size());
     const auto closeSize = static_cast<std::size_t>(NodeName.close.size());
-    m_buf.resize(start + openSize + xmltext::convertedCharDataRoom(Value) + closeSize);
-    char* o = m_buf.data() + start;
+    char* o = m_buf.room(openSize + xmltext::convertedCharDataRoom(Value) + closeSize);
     std::memcpy(o, NodeName.open.constData(), openSize);
     o = xmltext::writeConvertedCharData(o + openSize, Value);
     std::memcpy(o, NodeName.close.constData(), closeSize);
-    m_buf.resize(static_cast<std::size_t>(o + closeSize - m_buf.data()));
+    m_buf.used(o + closeSize);
+}
+
+TXmlStreamWriter::LeafNames TXmlStreamWriter::leafNames(const QStringList& NodeTexts)
+{
+    LeafNames out;
+    out.m_names.reserve(static_cast<std::size_t>(NodeTexts.size()));
+    bool fits = true;
+    for (const QString& text : NodeTexts) {
+        out.m_names.push_back(name(text));
+        const Name& n = out.m_names.back();
+        fits = fits && n.open.size() <= qsizetype{LeafNames::kSlot} && n.close.size() <= qsizetype{LeafNames::kSlot} &&
+               n.empty.size() <= qsizetype{LeafNames::kSlot};
+    }
+    if (!fits)
+        return out;
+    out.m_tags.resize(out.m_names.size());
+    for (std::size_t i = 0; i < out.m_names.size(); ++i) {
+        const Name& n = out.m_names[i];
+        LeafNames::Tags& t = out.m_tags[i];
+        std::memset(&t, 0, sizeof t);
+        std::memcpy(t.open, n.open.constData(), static_cast<std::size_t>(n.open.size()));
+        std::memcpy(t.close, n.close.constData(), static_cast<std::size_t>(n.close.size()));
+        std::memcpy(t.empty, n.empty.constData(), static_cast<std::size_t>(n.empty.size()));
+        t.openSize = static_cast<std::uint8_t>(n.open.size());
+        t.closeSize = static_cast<std::uint8_t>(n.close.size());
+        t.emptySize = static_cast<std::uint8_t>(n.empty.size());
+    }
+    return out;
+}
+
+void TXmlStreamWriter::leaves(const LeafNames& Names, const TScheduleRow& Row)
+{
+    if (Row.size() != Names.size())
+        throw std::logic_error("a row does not match its leaf names");
+    if (Names.m_tags.empty()) {
+        // Names beyond a slot: one leaf at a time.
+        for (int c = 0; c < Row.size(); ++c)
+            leaf(Names.m_names[static_cast<std::size_t>(c)], Row.text(c));
+        return;
+    }
+    if (m_open.empty())
+        throw EXmlWriterError(QStringLiteral("a leaf needs a parent element"));
+    closeStartTag();
+    constexpr std::size_t kSlot = LeafNames::kSlot;
+    constexpr std::size_t kInline = TScheduleRow::kInline;
+    // Every tag and every value held in the row is copied whole, slot and all, and the
+    // next write starts where its bytes end; a text takes ten bytes a unit at most.
+    const auto columns = static_cast<std::size_t>(Row.size());
+    char* o = m_buf.room(columns * (2 * kSlot + kInline) + Row.textUnitsTotal() * 10 + kSlot);
+    for (int c = 0; c < Row.size(); ++c) {
+        const LeafNames::Tags& t = Names.m_tags[static_cast<std::size_t>(c)];
+        switch (Row.kind(c)) {
+        case TScheduleRow::Kind::Empty:
+            std::memcpy(o, t.empty, kSlot);
+            o += t.emptySize;
+            continue;
+        case TScheduleRow::Kind::Ascii:
+            std::memcpy(o, t.open, kSlot);
+            o += t.openSize;
+            std::memcpy(o, Row.asciiBytes(c), kInline);
+            o += Row.asciiSize(c);
+            break;
+        case TScheduleRow::Kind::Text:
+            std::memcpy(o, t.open, kSlot);
+            o += t.openSize;
+            o = xmltext::writeConvertedCharData(o, Row.textOf(c), Row.textUnits(c), Row.textSpaces(c));
+            break;
+        }
+        std::memcpy(o, t.close, kSlot);
+        o += t.closeSize;
+    }
+    m_buf.used(o);
 }
 
 void TXmlStreamWriter::appendStartTag(TXmlNode node)
@@ -331,6 +423,17 @@ void TXmlStreamWriter::flush()
         throw EXmlWriterError(QStringLiteral("\"%1\" cannot be written: %2").arg(m_fileName, m_file->errorString()), err);
     }
     m_buf.clear(); // keeps its room
+}
+
+void TXmlStreamWriter::Bytes::reserve(std::size_t capacity)
+{
+    if (capacity <= m_capacity)
+        return;
+    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    if (m_size > 0)
+        std::memcpy(data.get(), m_data.get(), m_size);
+    m_data = std::move(data);
+    m_capacity = capacity;
 }
 
 void TXmlStreamWriter::commit()

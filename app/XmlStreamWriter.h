@@ -5,12 +5,15 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
-#include <string>
 #include <vector>
 
 class QSaveFile;
+class TScheduleRow;
 
 // Writes an XML file element by element, in the order of the file, without holding the
 // document: what a record needs is converted, escaped and encoded as it is written, and
@@ -48,6 +51,26 @@ public:
 
     Name name(const QString& NodeText);
 
+    // The leaves of a record element, named once (converted, checked, encoded) and laid
+    // out so that each tag is copied with one move of a fixed size.
+    class LeafNames {
+    public:
+        int size() const { return static_cast<int>(m_names.size()); }
+
+    private:
+        friend class TXmlStreamWriter;
+        static constexpr std::size_t kSlot = 48;
+        struct Tags {
+            char open[kSlot];
+            char close[kSlot];
+            char empty[kSlot];
+            std::uint8_t openSize, closeSize, emptySize;
+        };
+        std::vector<Name> m_names;
+        std::vector<Tags> m_tags; // empty when a tag is longer than a slot
+    };
+    LeafNames leafNames(const QStringList& NodeTexts);
+
     // A new element as the last child of the open element (the document element when
     // none is open). Its start tag stays open for attributes until content follows.
     void startElement(const QString& NodeText);
@@ -60,6 +83,11 @@ public:
     // A leaf element with the text Value (fnXmlNewChildBottomNode without attribute).
     void leaf(const QString& NodeText, const QString& Value);
     void leaf(const Name& NodeName, const QString& Value);
+    // A leaf per value of the row, named in order by Names: the bytes of leaf() for each
+    // value's text, written straight from the row.
+    void leaves(const LeafNames& Names, const TScheduleRow& Row);
+    // An attribute whose value is an integer (its plain decimal text).
+    void attribute(const QString& Attr, std::int64_t Value);
 
     // Writes an element of a TXmlSaveDoc with everything under it.
     void writeNode(TXmlNode node);
@@ -78,13 +106,53 @@ private:
     void appendNode(TXmlNode node);
     static void appendStartTagTo(QByteArray& out, TXmlNode node);
     static void appendNodeTo(QByteArray& out, TXmlNode node);
+    // The bytes not yet in the file. Room asked for is written into straight and counts
+    // only when used() says how far it was written.
+    class Bytes {
+    public:
+        void reserve(std::size_t capacity);
+        std::size_t size() const { return m_size; }
+        const char* data() const { return m_data.get(); }
+        void clear() { m_size = 0; }
+        char* room(std::size_t bytes)
+        {
+            if (m_capacity - m_size < bytes)
+                reserve(m_size + bytes + m_size / 2);
+            return m_data.get() + m_size;
+        }
+        void used(char* end) { m_size = static_cast<std::size_t>(end - m_data.get()); }
+        void append(const char* bytes, std::size_t size)
+        {
+            char* o = room(size);
+            std::memcpy(o, bytes, size);
+            m_size += size;
+        }
+        Bytes& operator+=(char c)
+        {
+            *room(1) = c;
+            ++m_size;
+            return *this;
+        }
+        Bytes& operator+=(const char* text)
+        {
+            append(text, std::strlen(text));
+            return *this;
+        }
+
+    private:
+        std::unique_ptr<char[]> m_data;
+        std::size_t m_size = 0;
+        std::size_t m_capacity = 0;
+    };
+
+    const QByteArray& attributeName(const QString& Attr);
     void put(const QByteArray& bytes) { m_buf.append(bytes.constData(), static_cast<std::size_t>(bytes.size())); }
     void flushIfFull();
     void flush();
 
     QString m_fileName;
     std::unique_ptr<QSaveFile> m_file;
-    std::string m_buf; // the bytes not yet in the file
+    Bytes m_buf;                    // the bytes not yet in the file
     std::vector<QByteArray> m_open; // the end tags of the open elements, innermost last
     bool m_startTagOpen = false;
     bool m_rootWritten = false;

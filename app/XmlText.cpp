@@ -245,8 +245,13 @@ void appendAttrValue(QByteArray& out, const std::vector<Piece>& ps)
 
 char* writeConvertedCharData(char* begin, const QString& value)
 {
-    const char16_t* p = reinterpret_cast<const char16_t*>(value.utf16());
-    const qsizetype n = value.size();
+    return writeConvertedCharData(begin, value, value.size(), 0);
+}
+
+char* writeConvertedCharData(char* begin, const QString& value, qsizetype units, qsizetype spaces)
+{
+    const char16_t* p = reinterpret_cast<const char16_t*>(value.constData());
+    const qsizetype n = units;
     char* o = begin;
     const auto put = [&o](const char* text, std::size_t len) {
         std::memcpy(o, text, len);
@@ -296,9 +301,13 @@ char* writeConvertedCharData(char* begin, const QString& value)
         if (!carried) {
             // The piece list raises the error that names the character (its bytes, were
             // there any, fit the same room: no unit takes more than ten).
+            QString whole = value.left(units);
+            if (spaces > 0)
+                whole += QString(spaces, QLatin1Char(' '));
             QByteArray bytes;
-            appendCharData(bytes, pieces(TXmlSaveDoc::fnXmlConvKinsokuWord(value), true, "text"));
-            if (static_cast<std::size_t>(bytes.size()) > convertedCharDataRoom(value))
+            appendCharData(bytes, pieces(TXmlSaveDoc::fnXmlConvKinsokuWord(whole), true, "text"));
+            if (static_cast<std::size_t>(bytes.size()) >
+                static_cast<std::size_t>(units) * 10 + static_cast<std::size_t>(spaces))
                 throw std::logic_error("converted text beyond its room");
             std::memcpy(begin, bytes.constData(), static_cast<std::size_t>(bytes.size()));
             return begin + bytes.size();
@@ -313,7 +322,8 @@ char* writeConvertedCharData(char* begin, const QString& value)
             *o++ = static_cast<char>(e & 0xFF);
         }
     }
-    return o;
+    std::memset(o, ' ', static_cast<std::size_t>(spaces));
+    return o + spaces;
 }
 
 void appendConvertedCharData(std::string& out, const QString& value)

@@ -58,5 +58,8 @@ void appendConvertedCharData(std::string& out, const QString& value);
 // answers the end of what was written.
 inline std::size_t convertedCharDataRoom(const QString& value) { return static_cast<std::size_t>(value.size()) * 10; }
 char* writeConvertedCharData(char* out, const QString& value);
+// The same for the first `units` units of value followed by `spaces` spaces, the bytes of
+// the value cut and filled so (room: 10 bytes a unit and one a space).
+char* writeConvertedCharData(char* out, const QString& value, qsizetype units, qsizetype spaces);
 
 } // namespace xmltext

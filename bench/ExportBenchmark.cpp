@@ -69,9 +69,20 @@ long peakKiB()
     return u.ru_maxrss;
 }
 
+// The processor time of this process so far, user and system, in nanoseconds: what a run
+// cost apart from its waits (the disk's syncs, a busy machine's queue).
+qint64 cpuNanoseconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const auto ns = [](const timeval& t) { return qint64(t.tv_sec) * 1000000000 + qint64(t.tv_usec) * 1000; };
+    return ns(u.ru_utime) + ns(u.ru_stime);
+}
+
 int report(qint64 nanoseconds, int status)
 {
-    std::printf("RESULT %lld %ld %d\n", static_cast<long long>(nanoseconds), peakKiB(), status);
+    std::printf("RESULT %lld %ld %d %lld\n", static_cast<long long>(nanoseconds), peakKiB(), status,
+                static_cast<long long>(cpuNanoseconds()));
     return 0;
 }
 
@@ -183,9 +194,11 @@ int measureFloor(const QString& dataRoot, const QString& out, qint64 bytes, cons
 
 // --- The parent: the data roots and the table ------------------------------------------
 
-// One child's run: its time and peak memory; ok false when it failed.
+// One child's run: its time, its processor time (the whole process) and peak memory; ok
+// false when it failed.
 struct Run {
     double ms = 0;
+    double cpuMs = 0;
     double peakMiB = 0;
     bool ok = false;
 };
@@ -202,9 +215,10 @@ Run runChild(const QString& mode, const QString& root, const QString& out, qint6
     if (!p.waitForFinished(-1) || p.exitCode() != 0)
         return r;
     const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split('\n').last().split(' ');
-    if (parts.size() != 4 || parts[0] != "RESULT" || parts[3] != "0")
+    if (parts.size() != 5 || parts[0] != "RESULT" || parts[3] != "0")
         return r;
     r.ms = parts[1].toDouble() / 1e6;
+    r.cpuMs = parts[4].toDouble() / 1e6;
     r.peakMiB = parts[2].toDouble() / 1024.0;
     r.ok = true;
     return r;
@@ -310,10 +324,14 @@ int main(int argc, char** argv)
     // "x b" are the medians of each round's export / floor ratio. "own us" is the export's
     // own work per asset, (export - floor a) / assets, from the medians; "step us" the
     // export's cost of each further asset from the previous size, where a linear export
-    // stays level. Peaks are the greatest of the rounds.
+    // stays level. Peaks are the greatest of the rounds. "cpu" columns: the processor time
+    // (user and system) of the whole process, medians in ms, and "cpu own us" the export's
+    // own processor time per asset against floor a's; they leave out what the runs waited
+    // for, so a busy machine moves them less.
     std::printf("rounds %d, seed %u; times in ms as median/min\n", rounds, seed);
-    std::printf("%7s %15s %15s %15s %6s %6s %7s %7s %9s %9s %9s\n", "assets", "export", "floor a", "floor b",
-                "x a", "x b", "own us", "step us", "peak exp", "peak a", "peak b");
+    std::printf("%7s %15s %15s %15s %6s %6s %7s %7s %9s %9s %9s %8s %8s %10s\n", "assets", "export", "floor a",
+                "floor b", "x a", "x b", "own us", "step us", "peak exp", "peak a", "peak b", "cpu exp", "cpu a",
+                "cpu own us");
     std::fflush(stdout);
     bool failed = false;
     int previousSize = 0;
@@ -339,7 +357,7 @@ int main(int argc, char** argv)
                                  QStringLiteral("--measure-floor-b")};
         runChild(modes[1], root, floorOut, bytes);
         runChild(modes[2], root, floorOut, bytes);
-        std::vector<double> ms[3], peak[3], ratioA, ratioB;
+        std::vector<double> ms[3], cpu[3], peak[3], ratioA, ratioB;
         bool ok = true;
         for (int round = 0; round < rounds && ok; ++round) {
             int order[] = {0, 1, 2};
@@ -357,6 +375,7 @@ int main(int argc, char** argv)
                 break;
             for (int m = 0; m < 3; ++m) {
                 ms[m].push_back(r[m].ms);
+                cpu[m].push_back(r[m].cpuMs);
                 peak[m].push_back(r[m].peakMiB);
             }
             ratioA.push_back(r[0].ms / r[1].ms);
@@ -373,10 +392,11 @@ int main(int argc, char** argv)
         auto cell = [](const std::vector<double>& v) {
             return QByteArray::number(median(v), 'f', 1) + '/' + QByteArray::number(minimum(v), 'f', 1);
         };
-        std::printf("%7d %15s %15s %15s %6.2f %6.2f %7.1f %7s %9.1f %9.1f %9.1f\n", size, cell(ms[0]).constData(),
-                    cell(ms[1]).constData(), cell(ms[2]).constData(), median(ratioA), median(ratioB),
-                    (exportMs - median(ms[1])) * 1000.0 / size, step.constData(), maximum(peak[0]), maximum(peak[1]),
-                    maximum(peak[2]));
+        std::printf("%7d %15s %15s %15s %6.2f %6.2f %7.1f %7s %9.1f %9.1f %9.1f %8.1f %8.1f %10.1f\n", size,
+                    cell(ms[0]).constData(), cell(ms[1]).constData(), cell(ms[2]).constData(), median(ratioA),
+                    median(ratioB), (exportMs - median(ms[1])) * 1000.0 / size, step.constData(), maximum(peak[0]),
+                    maximum(peak[1]), maximum(peak[2]), median(cpu[0]), median(cpu[1]),
+                    (median(cpu[0]) - median(cpu[1])) * 1000.0 / size);
         std::fflush(stdout);
         previousSize = size;
         previousMs = exportMs;

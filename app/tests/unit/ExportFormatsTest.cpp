@@ -82,6 +82,18 @@ TEST(ExportFormatsTest, ProductsKeepFourDecimalsBeforeTruncation)
     EXPECT_EQ(fnExportMulRate(Currency::fromRaw(15), 5, 1).raw(), 8);  // 0.00075 -> 0.0008
     EXPECT_EQ(fnHasuuSyori(0, fnExportMulRate(Currency::fromUnits(999), 5, 2)), Currency::fromUnits(49)); // 49.95
     EXPECT_EQ(fnHasuuSyori(0, yen(-1.9)), Currency::fromUnits(-1));
+    // The rate at its shortest decimal form, whatever its power of ten.
+    const struct {
+        std::int64_t units;
+        double rate;
+        std::int64_t raw;
+    } rates[] = {
+        {10000, 2.5e-5, 2500}, {3, -0.167, -5010}, {7, 120.0, 8400000},
+        {1, 1e-40, 0},         {2, 0.5, 10000},    {1000, 1e-7, 1},
+        {1, 0.0, 0},           {1, -0.0, 0},       {5, 1.2345678901234567, 61728},
+    };
+    for (const auto& r : rates)
+        EXPECT_EQ(fnExportMulRate(Currency::fromUnits(r.units), r.rate).raw(), r.raw) << r.rate;
     EXPECT_THROW(fnExportMulRate(Currency::fromUnits(900000000000000), 3.0), CurrencyOverflow);
     EXPECT_THROW(fnExportMulRate(Currency::fromUnits(900000000000000), 11, 0), CurrencyOverflow);
 }

@@ -1,5 +1,9 @@
 #include "app/XmlStreamWriter.h"
+#include "app/ScheduleRow.h"
 #include "app/XmlWriter.h"
+
+#include "common/FormatSettings.h"
+#include "common/TextColumns.h"
 
 #include "testkit/TempDir.h"
 
@@ -9,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -135,6 +140,127 @@ TEST_F(XmlStreamWriterTest, RefusesWhatTheDocumentRefusesWithTheSameText)
         EXPECT_EQ(actual, expected);
     }
     EXPECT_TRUE(files().isEmpty());
+}
+
+// A row with every kind of value a schedule holds: numbers and marks held in the row,
+// texts, names cut and filled, and what falls back to a text (a long rate, special
+// characters).
+void fillRow(TScheduleRow& row)
+{
+    row.reset(30);
+    row.setAscii(0, "2");
+    row.setAscii(1, "(21)+(22)");
+    row.setAscii(2, "A&B");
+    row.setDecimal(3, std::numeric_limits<std::int64_t>::min());
+    row.setAmount(4, Currency());
+    row.setAmount(5, Currency::fromUnits(1234567));
+    row.setAmountZero(6, Currency());
+    row.setRate(7, 0.167);
+    row.setRate(8, 1e30);
+    row.setScaledRate(9, 6552, 5);
+    row.setScaledRate(10, std::numeric_limits<std::int64_t>::min(), 18);
+    row.setText(11, QStringLiteral("平成"));
+    row.setText(12, QString());
+    row.setPadded(13, QStringLiteral("器具備品"), 16);
+    row.setPadded(14, QStringLiteral("本社事務所の応接セット一式（第二会議室）"), 16);
+    row.setPadded(15, QStringLiteral("a😀b"), 16);
+    row.setPadded(16, QString(), 16);
+    row.setPadded(17, QStringLiteral("x") + QChar(0xD83D) + QStringLiteral("y"), 16);
+    row.setPadded(18, QStringLiteral("A&B<c>\"d\"'e' 1€"), 16);
+    row.copy(19, 13);
+    row.copy(20, 5);
+    for (int c = 21; c < 30; ++c)
+        row.setText(c, kValues[c - 21]);
+}
+
+TEST_F(XmlStreamWriterTest, RowOfLeavesHasTheBytesOfOneLeafPerValue)
+{
+    const QString longName = QStringLiteral("LEAF_WITH_A_NAME_LONGER_THAN_THE_ROOM_OF_ONE_TAG_");
+    for (const QChar point : {QLatin1Char('.'), QLatin1Char(',')}) {
+        SCOPED_TRACE(QString(point).toStdString());
+        rtl::FormatSettings& settings = rtl::formatSettings();
+        const QChar before = settings.decimalSeparator;
+        settings.decimalSeparator = point;
+        TScheduleRow row;
+        fillRow(row);
+        settings.decimalSeparator = before;
+        EXPECT_EQ(row.text(7), QStringLiteral("0") + point + QStringLiteral("167"));
+        for (const QString& last : {QStringLiteral("L29"), longName}) {
+            QStringList names;
+            for (int c = 0; c < 29; ++c)
+                names << QStringLiteral("L%1").arg(c);
+            names << last;
+            const QByteArray expected = streamed([&](TXmlStreamWriter& w) {
+                w.startElement(QStringLiteral("R"));
+                for (int c = 0; c < row.size(); ++c)
+                    w.leaf(names[c], row.text(c));
+                w.endElement();
+            });
+            EXPECT_EQ(streamed([&](TXmlStreamWriter& w) {
+                          w.startElement(QStringLiteral("R"));
+                          w.leaves(w.leafNames(names), row);
+                          w.endElement();
+                      }),
+                      expected);
+        }
+    }
+}
+
+TEST_F(XmlStreamWriterTest, RowValuesAreTheTextsOfTheirFormats)
+{
+    TScheduleRow row;
+    fillRow(row);
+    const QStringList texts = row.toStringList();
+    ASSERT_EQ(texts.size(), 30);
+    const char* held[] = {"2", "(21)+(22)", "A&B", "-9223372036854775808", "", "1234567", "0", "0.167"};
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(texts[c], QString::fromLatin1(held[c])) << c;
+    EXPECT_EQ(texts[8], QStringLiteral("1000000000000000019884624838656.000"));
+    EXPECT_EQ(texts[9], QStringLiteral("0.06552"));
+    EXPECT_EQ(texts[10], QStringLiteral("-9.223372036854775808"));
+    EXPECT_EQ(texts[11], QStringLiteral("平成"));
+    EXPECT_EQ(texts[12], QString());
+    // Names as fnPadRightWidth cuts and fills them.
+    EXPECT_EQ(texts[13], fnPadRightWidth(QStringLiteral("器具備品"), 16, false));
+    EXPECT_EQ(texts[14], fnPadRightWidth(QStringLiteral("本社事務所の応接セット一式（第二会議室）"), 16, false));
+    EXPECT_EQ(texts[15], fnPadRightWidth(QStringLiteral("a😀b"), 16, false));
+    EXPECT_EQ(texts[16], QString(16, QLatin1Char(' ')));
+    EXPECT_EQ(texts[17], fnPadRightWidth(QStringLiteral("x") + QChar(0xD83D) + QStringLiteral("y"), 16, false));
+    EXPECT_EQ(texts[19], texts[13]);
+    EXPECT_EQ(texts[20], texts[5]);
+}
+
+TEST_F(XmlStreamWriterTest, RowValueTheFileCannotCarryIsRefusedAsItsLeafIs)
+{
+    for (const bool padded : {false, true}) {
+        TScheduleRow row(2);
+        row.setAscii(0, "1");
+        const QString value = QStringLiteral("机") + QChar(0x01);
+        if (padded)
+            row.setPadded(1, value, 16);
+        else
+            row.setText(1, value);
+        QString expected, actual;
+        try {
+            streamed([&](TXmlStreamWriter& w) {
+                w.startElement(QStringLiteral("R"));
+                w.leaf(QStringLiteral("A"), row.text(0));
+                w.leaf(QStringLiteral("B"), row.text(1));
+            });
+        } catch (const EXmlWriterError& e) {
+            expected = e.text();
+        }
+        try {
+            streamed([&](TXmlStreamWriter& w) {
+                w.startElement(QStringLiteral("R"));
+                w.leaves(w.leafNames({QStringLiteral("A"), QStringLiteral("B")}), row);
+            });
+        } catch (const EXmlWriterError& e) {
+            actual = e.text();
+        }
+        EXPECT_FALSE(expected.isEmpty());
+        EXPECT_EQ(actual, expected) << padded;
+    }
 }
 
 // Enough records for several chunks of the stream.

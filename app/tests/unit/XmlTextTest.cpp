@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -59,6 +60,36 @@ TEST(XmlTextTest, OnePassConverterGivesThePresentConvertersBytes)
         // A second time: from the characters already looked up.
         EXPECT_EQ(onePass(c.value), c.bytes);
     }
+}
+
+TEST(XmlTextTest, CutAndFilledValueGivesTheBytesOfTheCutAndFilledText)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        for (const qsizetype width : {qsizetype{0}, qsizetype{3}, qsizetype{16}}) {
+            const qsizetype units = std::min(c.value.size(), width);
+            const QString padded = c.value.left(units) + QString(width - units, QLatin1Char(' '));
+            std::string out(static_cast<std::size_t>(units * 10 + width), '\0');
+            char* end = xmltext::writeConvertedCharData(out.data(), c.value, units, width - units);
+            EXPECT_EQ(QByteArray(out.data(), end - out.data()), present(padded)) << width;
+        }
+    }
+    // A character XML cannot carry is refused naming the text as it would be written.
+    const QString value = QStringLiteral("机") + QChar(0x01);
+    QString expected, got;
+    try {
+        present(value + QStringLiteral("  "));
+    } catch (const EXmlValueError& e) {
+        expected = QString::fromUtf8(e.what());
+    }
+    std::string out(40, '\0');
+    try {
+        xmltext::writeConvertedCharData(out.data(), value, value.size(), 2);
+    } catch (const EXmlValueError& e) {
+        got = QString::fromUtf8(e.what());
+    }
+    EXPECT_FALSE(expected.isEmpty());
+    EXPECT_EQ(got, expected);
 }
 
 TEST(XmlTextTest, OnePassConverterRefusesWhatXmlCannotCarryAsThePresentOneDoes)
