@@ -12,7 +12,7 @@ class TxAnimeProgressDialog;
 // as SQL files with an information file beside them; this reads the information file and
 // converts the main data set and then each of its child data sets, one database at a time.
 
-// An information file that cannot be used (a negative child count).
+// An information file that cannot be used (a child count below 0 or above 999).
 class EConvertInfo : public std::runtime_error {
 public:
     explicit EConvertInfo(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
@@ -34,7 +34,7 @@ bool convertDataSet(TConvertFb30Rec ARec, TxAnimeProgressDialog* AProgress);
 // mark selects UTF-8 or UTF-16, otherwise the file is code page 932. Names are matched
 // without regard to case, the first matching line counts, a missing name or a value that
 // is not an integer gives the default. A missing file raises platform::OsError, a
-// negative child count EConvertInfo.
+// negative child count or one above 999 EConvertInfo.
 void readConvertInfo(const QString& AFileName);
 
 // The file name of the initial database for data kind and code kind; empty for a

@@ -63,6 +63,18 @@ TEST_F(ConvertInfo, AMissingFileAndANegativeChildCountAreErrors)
     EXPECT_EQ(Fb15OpCode, 5) << "the operator code is taken before the file is refused";
 }
 
+// A child count no consolidated data set reaches is refused at once, not read entry by
+// entry without end; the largest count taken is read whole.
+TEST_F(ConvertInfo, AChildCountBeyondAnyDataSetIsAnError)
+{
+    EXPECT_THROW(readConvertInfo(write("gassanchildcnt=2147483647\r\n")), EConvertInfo);
+    EXPECT_THROW(readConvertInfo(write("gassanchildcnt=1000\r\n")), EConvertInfo);
+    readConvertInfo(write("gassanchildcnt=999\r\ngassanchilddata999=last\r\n"));
+    EXPECT_EQ(ConvertRun.GassanChildCnt, 999);
+    ASSERT_EQ(ConvertRun.ChildPaths.size(), 999);
+    EXPECT_EQ(ConvertRun.ChildPaths.last(), QStringLiteral("last"));
+}
+
 TEST(ConvertInitDatabase, NamesByDataKindAndCodeKind)
 {
     resetProductConstants();
