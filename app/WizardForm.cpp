@@ -5,6 +5,7 @@
 #include "app/IntermediateFile.h"
 #include "app/LogonBox.h"
 #include "app/ScreenLauncher.h"
+#include "app/WizardCommandLine.h"
 #include "app/WizardSeams.h"
 #include "common/AppInfo.h"
 #include "common/AppTerminate.h"
@@ -36,22 +37,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <limits>
-
 namespace {
 
 const QString kBadArguments = QStringLiteral("不正な引数が渡されました。\r\rアプリケーションを強制終了します。");
-
-// A field of the argument that must be a decimal, non-negative 32-bit number.
-bool argumentNumber(const QString& text, qint64& value)
-{
-    bool ok = false;
-    const qint64 v = text.trimmed().toLongLong(&ok);
-    if (!ok || v < 0 || v > std::numeric_limits<qint32>::max())
-        return false;
-    value = v;
-    return true;
-}
 
 QWidget* newPage(const char* name)
 {
@@ -230,35 +218,32 @@ bool TForm1::FormCreate(const QStringList& AArguments)
     EndState = 2;
     Wizard1->setCurrentWidget(page(QStringLiteral("page1")));
     // 3. The command line.
-    if (AArguments.isEmpty()) {
+    const TWizardCommandLine line = fnReadWizardCommandLine(AArguments);
+    if (line.Empty) {
         PHandle = MessageID = FunctionID = 0;
         ExpFilePath.clear();
     } else {
-        const QStringList fields = QString(AArguments.first()).replace(QLatin1Char(','), QLatin1Char('\n')).split(QLatin1Char('\n'));
-        qint64 handle = 0, message = 0, function = 0;
-        const bool numbers = fields.size() >= 3 && argumentNumber(fields.at(0), handle) &&
-                             argumentNumber(fields.at(1), message) && argumentNumber(fields.at(2), function);
-        if (AArguments.size() > 1) {
+        if (line.ExtraArguments) {
             // The caller that passed its path without quotes still learns that the run
             // ended: when the first argument names its window, it gets end state 2.
-            if (numbers) {
-                PHandle = handle;
-                MessageID = message;
-                FunctionID = function;
+            if (line.Numbers) {
+                PHandle = line.Handle;
+                MessageID = line.Message;
+                FunctionID = line.Function;
             }
             stop(kBadArguments);
             return false;
         }
-        if (!numbers) {
+        if (!line.Numbers) {
             // A window or message number that is not a number names no caller: nothing
             // is disabled and nothing posted.
             stop(kBadArguments);
             return false;
         }
-        PHandle = handle;
-        MessageID = message;
-        FunctionID = function;
-        ExpFilePath = fields.size() >= 4 ? fields.at(3) : QString();
+        PHandle = line.Handle;
+        MessageID = line.Message;
+        FunctionID = line.Function;
+        ExpFilePath = line.ExpFilePath;
         platform::CallerWindow(PHandle).enable(false);
         removePage(QStringLiteral("page4"));
     }

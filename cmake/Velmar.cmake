@@ -5,6 +5,10 @@
 # reaches the compiler through an #include of that file, which GCC takes for a header.
 set(VELMAR_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual
     -Wno-missing-field-initializers -Wno-subobject-linkage)
+# Clang (the fuzz build) knows neither of GCC's own two.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  list(REMOVE_ITEM VELMAR_WARNINGS -Wshadow=local -Wno-subobject-linkage)
+endif()
 
 function(velmar_warnings target)
   target_compile_options(${target} PRIVATE ${VELMAR_WARNINGS})
@@ -105,6 +109,10 @@ endfunction()
 # velmar_tests(<lib> [links...]): the test programs of the calling folder. They see their
 # library from inside, so they also link what it links privately (links...).
 function(velmar_tests lib)
+  # The fuzz build has no test programs: its targets are the fuzz programs.
+  if(VELMAR_FUZZ)
+    return()
+  endif()
   foreach(label unit db server gui e2e)
     file(GLOB tsrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/${label}/*.cpp
                                       ${CMAKE_CURRENT_SOURCE_DIR}/tests/${label}/*.h)

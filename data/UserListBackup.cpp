@@ -5,23 +5,21 @@
 #include "data/UserList.h"
 
 #include "common/ProcessValues.h"
-#include "common/RtlErrors.h"
-#include "common/RtlNumbers.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
 #include "data/FailureReport.h"
 #include "data/MasterListFill.h"
-#include "data/MojiBunkatu.h"
+#include "data/OperatorFile.h"
 #include "platform/DriveTable.h"
 #include "platform/OsError.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 #include <array>
 #include <functional>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -64,93 +62,8 @@ const QString kSysdefInsert = QStringLiteral(
     ":Reserve1,:Reserve2,:Reserve3,:Reserve4,:Reserve5,:SSTR\n"
     ",:RowHeaderColor)");
 
-// The row-header colour of a settings line written before the column existed.
-constexpr int kDefaultRowHeaderColor = 0xDBDBDB;
-
-// A text field: enclosed in double quotes, a quote inside written as two, which the
-// splitter reads back as one; a comma inside stays inside the field. Texts without a
-// quote are written as they are.
-QString quoted(const QString& AText)
-{
-    QString text = AText;
-    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
-// Field AIndex of a line as an integer; a ConvertError when it is none (a missing field
-// is the empty text, which is none either).
-int intField(const TMojiBunkatu& ALine, int AIndex)
-{
-    int v = 0;
-    const QString text = ALine.ItemGetter(AIndex);
-    if (!rtl::tryStrToInt(text, v))
-        throw rtl::ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-    return v;
-}
-
-// Whether a record ends inside a quoted field. A quote opens a quoted field only at the
-// start of a field, and two quotes inside one stand for one, as the splitter reads them.
-bool endsInQuotes(const QString& ARecord)
-{
-    bool quoted = false;
-    bool fieldStart = true;
-    for (qsizetype k = 0; k < ARecord.size(); ++k) {
-        const QChar c = ARecord[k];
-        if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (k + 1 < ARecord.size() && ARecord[k + 1] == QLatin1Char('"'))
-                    ++k;
-                else
-                    quoted = false;
-            }
-            continue;
-        }
-        quoted = fieldStart && c == QLatin1Char('"');
-        fieldStart = c == QLatin1Char(',');
-    }
-    return quoted;
-}
-
-// The records of the file's text. A record is one line, unless a text field of it holds
-// a line break: a line of a type with text fields (1, 20, 3, 4) that ends inside quotes
-// goes on with the next lines, as long as these do not begin like a record. Other lines,
-// and files without such texts, are read line by line as they always were.
-QStringList splitRecords(const QString& AText)
-{
-    static const QRegularExpression textTypes(QStringLiteral("^(1|20|3|4),"));
-    static const QRegularExpression recordStart(QStringLiteral("^(1|2|20|3|4),"));
-    QStringList lines = AText.split(QLatin1Char('\n'));
-    // A line end after the last line adds no empty line.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    auto take = [&](qsizetype k, QString& AEnd) {
-        QString line = lines[k];
-        AEnd = QStringLiteral("\n");
-        if (line.endsWith(QLatin1Char('\r'))) {
-            line.chop(1);
-            AEnd = QStringLiteral("\r\n");
-        }
-        return line;
-    };
-    QStringList records;
-    for (qsizetype k = 0; k < lines.size();) {
-        QString end;
-        QString record = take(k++, end);
-        if (textTypes.match(record).hasMatch()) {
-            while (k < lines.size() && endsInQuotes(record) && !recordStart.match(lines[k]).hasMatch()) {
-                QString nextEnd;
-                record += end + take(k++, nextEnd);
-                end = nextEnd;
-            }
-        }
-        records << record;
-    }
-    return records;
-}
-
-// The records of a text file, its encoding taken from its byte-order mark (UTF-8 without
-// one). A file that cannot be read raises platform::OsError.
-QStringList loadLines(const QString& AFile)
+// The operator file's bytes. A file that cannot be read raises platform::OsError.
+QByteArray loadOperatorFile(const QString& AFile)
 {
     QFile file(platform::requireLocalPath(AFile));
     if (!file.open(QIODevice::ReadOnly))
@@ -158,12 +71,7 @@ QStringList loadLines(const QString& AFile)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw platform::OsError(QStringLiteral("%1: %2").arg(AFile, file.errorString()));
-    const auto encoding = QStringConverter::encodingForData(bytes);
-    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8), QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (text.startsWith(BomChar))
-        text.remove(0, 1);
-    return splitRecords(text);
+    return bytes;
 }
 
 } // namespace
@@ -184,39 +92,35 @@ bool TUserList::BackupRecored(const QString& AFile)
 
         run(QStringLiteral("SELECT LEVELNO,NAME FROM LEVELNAME\nORDER BY LEVELNO"));
         for (; !FIBSQL1.eof(); FIBSQL1.next())
-            lines << QStringLiteral("1,%1,%2").arg(i("LEVELNO")).arg(quoted(s("NAME")));
+            lines << operatorfile::line(operatorfile::LevelName{i("LEVELNO"), s("NAME")});
         run(QStringLiteral("SELECT LEVELNO,PAGENO,MENUNO FROM JOBCONTROL\nORDER BY LEVELNO,PAGENO,MENUNO"));
         for (; !FIBSQL1.eof(); FIBSQL1.next())
-            lines << QStringLiteral("2,%1,%2,%3").arg(i("LEVELNO")).arg(i("PAGENO")).arg(i("MENUNO"));
+            lines << operatorfile::line(operatorfile::MenuRight{i("LEVELNO"), i("PAGENO"), i("MENUNO")});
         run(QStringLiteral("SELECT LEVELNO,PROC_ID,PROC_OPTION FROM JOBCONTROL2\nORDER BY LEVELNO,PROC_ID"));
         for (; !FIBSQL1.eof(); FIBSQL1.next())
-            lines << QStringLiteral("20,%1,%2,%3").arg(i("LEVELNO")).arg(quoted(s("PROC_ID")), quoted(s("PROC_OPTION")));
+            lines << operatorfile::line(operatorfile::ProcessRight{i("LEVELNO"), s("PROC_ID"), s("PROC_OPTION")});
         run(QStringLiteral(
             "SELECT GROUPID,OPCODE,OPNAME,JOBLEVEL,PASWORD,DATAPAS,JIMUSHO,OKINIIRI,KANSA FROM OPERATOR\n"
             "WHERE OPCODE>=10\n"
             "ORDER BY OPCODE,GROUPID"));
         for (; !FIBSQL1.eof(); FIBSQL1.next())
-            lines << QStringLiteral("3,%1,%2,%3,%4,%5,%6,%7,%8,%9")
-                         .arg(i("GROUPID"))
-                         .arg(i("OPCODE"))
-                         .arg(quoted(s("OPNAME")))
-                         .arg(i("JOBLEVEL"))
-                         .arg(quoted(s("PASWORD")), quoted(s("DATAPAS")))
-                         .arg(i("JIMUSHO"))
-                         .arg(i("OKINIIRI"))
-                         .arg(i("KANSA"));
+            lines << operatorfile::line(i("GROUPID"),
+                                        operatorfile::Operator{i("OPCODE"), s("OPNAME"), i("JOBLEVEL"), s("PASWORD"),
+                                                               s("DATAPAS"), i("JIMUSHO"), i("OKINIIRI"), i("KANSA")});
         FIBSQL1.close();
         FIBSQL1.setSql(kSysdefSelect);
         FIBSQL1.paramByName(QStringLiteral("OPCODE1")).setInteger(fnOperatorNumber(FGroupID, 10));
         FIBSQL1.paramByName(QStringLiteral("OPCODE2")).setInteger(fnOperatorNumber(FGroupID, 9999));
         FIBSQL1.execQuery();
         for (; !FIBSQL1.eof(); FIBSQL1.next()) {
-            QStringList fields{QStringLiteral("4"), QString::number(i("OPCODE"))};
-            for (const char* column : kSysdefColumns) {
-                const bool text = qstrcmp(column, "FontName") == 0 || qstrcmp(column, "SSTR") == 0;
-                fields << (text ? quoted(s(column)) : QString::number(i(column)));
-            }
-            lines << fields.join(QLatin1Char(','));
+            operatorfile::Settings row;
+            row.OpCode = i("OPCODE");
+            row.FontName = s("FontName");
+            for (std::size_t k = 3; k <= 37; ++k)
+                row.Values[k] = i(kSysdefColumns[k - 2]);
+            row.SSTR = s("SSTR");
+            row.RowHeaderColor = i("RowHeaderColor");
+            lines << operatorfile::line(row);
         }
         FIBSQL1.close();
 
@@ -224,9 +128,7 @@ bool TUserList::BackupRecored(const QString& AFile)
         QSaveFile file(platform::requireLocalPath(AFile));
         if (!file.open(QIODevice::WriteOnly))
             throw platform::OsError(QStringLiteral("%1: %2").arg(AFile, file.errorString()));
-        QByteArray bytes("\xEF\xBB\xBF");
-        for (const QString& l : lines)
-            bytes += l.toUtf8() + "\r\n";
+        const QByteArray bytes = operatorfile::bytes(lines);
         if (file.write(bytes) != bytes.size() || !file.commit())
             throw platform::OsError(QStringLiteral("%1: %2").arg(AFile, file.errorString()));
         guard.commit();
@@ -241,10 +143,13 @@ bool TUserList::BackupRecored(const QString& AFile)
 bool TUserList::RestoreRecored(const QString& AFile, int AOpCode)
 {
     // Read before anything changes; its error reaches the caller.
-    const QStringList lines = loadLines(AFile);
+    const QByteArray bytes = loadOperatorFile(AFile);
 
     fb::Transaction* tr = FIBSQL1.transaction();
     try {
+        // The whole file is read before the tables change: a line that cannot be read
+        // leaves them as they were.
+        const std::vector<operatorfile::Row> rows = operatorfile::read(bytes, FGroupID, AOpCode);
         fb::TransactionGuard guard(*tr);
         // All or nothing, in a caller's transaction as well.
         masterlist::runAllOrNothing(FIBSQL1, !guard.startedHere(), QStringLiteral("OPERATORRESTORE"), [&] {
@@ -277,74 +182,43 @@ bool TUserList::RestoreRecored(const QString& AFile, int AOpCode)
                      param("OPCODE3").setInteger(fnOperatorNumber(FGroupID, 9999));
                  });
 
-            TMojiBunkatu line;
-            line.setDelimiter(QLatin1Char(','));
-            for (const QString& text : lines) {
-                line.Execute(text);
-                if (line.ItemCount() < 1)
-                    continue;
-                int type = 0;
-                if (!rtl::tryStrToInt(line.ItemGetter(0), type))
-                    type = 0;
-                switch (type) {
-                case 1:
+            for (const operatorfile::Row& row : rows) {
+                if (const auto* r = std::get_if<operatorfile::LevelName>(&row)) {
                     exec(QStringLiteral("UPDATE LEVELNAME SET NAME=:NAME\n"
                                         "WHERE LEVELNO=:LEVELNO"),
                          [&] {
-                             param("NAME").setString(line.ItemGetter(2));
-                             param("LEVELNO").setInteger(intField(line, 1));
+                             param("NAME").setString(r->Name);
+                             param("LEVELNO").setInteger(r->LevelNo);
                          });
-                    break;
-                case 2:
+                } else if (const auto* m = std::get_if<operatorfile::MenuRight>(&row)) {
                     exec(QStringLiteral("INSERT INTO JOBCONTROL(LEVELNO,PAGENO,MENUNO)\n"
                                         "VALUES(:LEVELNO,:PAGENO,:MENUNO)"),
                          [&] {
-                             param("LEVELNO").setInteger(intField(line, 1));
-                             param("PAGENO").setInteger(intField(line, 2));
-                             param("MENUNO").setInteger(intField(line, 3));
+                             param("LEVELNO").setInteger(m->LevelNo);
+                             param("PAGENO").setInteger(m->PageNo);
+                             param("MENUNO").setInteger(m->MenuNo);
                          });
-                    break;
-                case 3:
-                    // The file holds the operators of every group; only the list's own group
-                    // is restored, so another group's operators are never copied into it.
-                    if (intField(line, 1) != FGroupID || intField(line, 2) == AOpCode)
-                        break;
+                } else if (const auto* o = std::get_if<operatorfile::Operator>(&row)) {
                     exec(QStringLiteral(
                              "INSERT INTO "
                              "OPERATOR(GROUPID,OPCODE,OPNAME,JOBLEVEL,PASWORD,DATAPAS,JIMUSHO,OKINIIRI,KANSA)\n"
                              "VALUES(:GROUPID,:OPCODE,:OPNAME,:JOBLEVEL,:PASWORD,:DATAPAS,:JIMUSHO,:OKINIIRI,:KANSA)"),
                          [&] {
                              param("GROUPID").setInteger(FGroupID);
-                             param("OPCODE").setInteger(intField(line, 2));
-                             param("OPNAME").setString(line.ItemGetter(3));
-                             param("JOBLEVEL").setInteger(intField(line, 4));
-                             param("PASWORD").setString(line.ItemGetter(5));
-                             param("DATAPAS").setString(line.ItemGetter(6));
-                             param("JIMUSHO").setInteger(intField(line, 7));
-                             param("OKINIIRI").setInteger(intField(line, 8));
-                             param("KANSA").setInteger(intField(line, 9));
+                             param("OPCODE").setInteger(o->OpCode);
+                             param("OPNAME").setString(o->OpName);
+                             param("JOBLEVEL").setInteger(o->JobLevel);
+                             param("PASWORD").setString(o->Pasword);
+                             param("DATAPAS").setString(o->DataPas);
+                             param("JIMUSHO").setInteger(o->Jimusho);
+                             param("OKINIIRI").setInteger(o->Okiniiri);
+                             param("KANSA").setInteger(o->Kansa);
                          });
-                    break;
-                case 4: {
-                    const int opcode = intField(line, 1);
-                    // Group 0 has no numbers of its own to tell the restoring operator's line by.
-                    if (FGroupID == 0)
-                        throw rtl::InvalidOpError(QStringLiteral("Division by zero"));
-                    // Settings of another group's operators are neither written into this
-                    // group's rows nor taken for the restoring operator's own.
-                    if (opcode < first || opcode > fnOperatorNumber(FGroupID, 9999))
-                        break;
-                    int values[39] = {};
-                    for (int k = 3; k <= 37; ++k)
-                        values[k] = intField(line, k);
-                    int rowHeader = kDefaultRowHeaderColor;
-                    if (!rtl::tryStrToInt(line.ItemGetter(39), rowHeader))
-                        rowHeader = kDefaultRowHeaderColor;
-                    const QString fontName = line.ItemGetter(2);
-                    const QString sstr = line.ItemGetter(38);
-                    if (opcode % fnOperatorNumber(FGroupID, 0) == AOpCode) {
+                } else if (const auto* st = std::get_if<operatorfile::Settings>(&row)) {
+                    const auto& values = st->Values;
+                    if (st->Own) {
                         // The restoring operator's own settings change the running ones only.
-                        SystemDef.FontName = fontName;
+                        SystemDef.FontName = st->FontName;
                         SystemDef.FontSize = values[3];
                         SystemDef.FontStyle = values[4];
                         SystemDef.FontCharSet = values[5];
@@ -380,39 +254,27 @@ bool TUserList::RestoreRecored(const QString& AFile, int AOpCode)
                         SystemDef.SwkTorokuKakunin = values[35];
                         SystemDef.Reserve4 = values[36];
                         SystemDef.Reserve5 = values[37];
-                        SystemDef.SSTR = sstr;
-                        SystemDef.RowHeaderColor = rowHeader;
-                        break;
+                        SystemDef.SSTR = st->SSTR;
+                        SystemDef.RowHeaderColor = st->RowHeaderColor;
+                        continue;
                     }
                     exec(kSysdefInsert, [&] {
-                        param("OPCODE").setInteger(opcode);
-                        param("FontName").setString(fontName);
+                        param("OPCODE").setInteger(st->OpCode);
+                        param("FontName").setString(st->FontName);
                         for (int k = 3; k <= 37; ++k)
-                            param(kSysdefColumns[static_cast<std::size_t>(k - 2)]).setInteger(values[k]);
-                        param("SSTR").setString(sstr);
-                        param("RowHeaderColor").setInteger(rowHeader);
+                            param(kSysdefColumns[static_cast<std::size_t>(k - 2)])
+                                .setInteger(values[static_cast<std::size_t>(k)]);
+                        param("SSTR").setString(st->SSTR);
+                        param("RowHeaderColor").setInteger(st->RowHeaderColor);
                     });
-                    break;
-                }
-                case 20: {
-                    QString procId = line.ItemGetter(2);
-                    const QString option = line.ItemGetter(3);
-                    // Screens that were renamed or retired since the file was written.
-                    if (procId == QLatin1String("BrMBHokukuJigyo") || procId == QLatin1String("BrMBHokukuZaisan") ||
-                        procId == QLatin1String("BrMBHokukuKansa"))
-                        break;
-                    if (procId == QLatin1String("BrAoYosanKihonRule") && option == QLatin1String("SyoriType=1"))
-                        procId = QStringLiteral("BrHensaiYoteihyo");
+                } else if (const auto* p = std::get_if<operatorfile::ProcessRight>(&row)) {
                     exec(QStringLiteral("INSERT INTO JOBCONTROL2(LEVELNO,PROC_ID,PROC_OPTION)\n"
                                         "VALUES(:LEVELNO,:PROC_ID,:PROC_OPTION)"),
                          [&] {
-                             param("LEVELNO").setInteger(intField(line, 1));
-                             param("PROC_ID").setString(procId);
-                             param("PROC_OPTION").setString(option);
+                             param("LEVELNO").setInteger(p->LevelNo);
+                             param("PROC_ID").setString(p->ProcId);
+                             param("PROC_OPTION").setString(p->Option);
                          });
-                    break;
-                }
-                default: break;
                 }
             }
             FIBSQL1.close();

@@ -8,6 +8,24 @@
 
 namespace platform {
 
+namespace {
+
+// Whether the text holds half of a two-unit character without its other half: no UTF
+// encoding can hold it, and UTF-16 bytes that give one are not valid UTF-16.
+bool hasUnpairedSurrogate(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 IniFile::IniFile(const QString& fileName) { load(fileName); }
 
 bool IniFile::load(const QString& fileName)
@@ -36,7 +54,7 @@ void IniFile::fromBytes(const QByteArray& bytes)
     auto decode = [this, &text](QStringDecoder::Encoding encoding, const QByteArray& body) {
         QStringDecoder decoder(encoding);
         text = decoder.decode(body);
-        m_clean = !decoder.hasError();
+        m_clean = !decoder.hasError() && !hasUnpairedSurrogate(text);
     };
     if (bytes.startsWith("\xFF\xFE")) {
         m_encoding = Encoding::Utf16Le;
@@ -97,6 +115,9 @@ QByteArray IniFile::toBytes(Encoding encoding, bool* complete) const
             addLine(l);
         text += QLatin1String("\r\n");
     }
+    // Half a character is written as '?' in UTF-8 and as bytes no reader takes for UTF-16.
+    if (complete && encoding != Encoding::Cp932 && hasUnpairedSurrogate(text))
+        *complete = false;
     switch (encoding) {
     case Encoding::Utf16Le: {
         QByteArray out("\xFF\xFE", 2);

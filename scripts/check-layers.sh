@@ -8,6 +8,9 @@
 # and nothing includes it. The test kit uses only platform/ and db/, and only tests use it.
 # A third-party library is linked by the folders whose files include its headers, and by no
 # other; Firebird's own headers are included only by the database layer and the plugin.
+# The fuzz targets in fuzz/ stand above every level, as the tests do: they may include and
+# link any library but the plugin, and no library includes or links them.
+# Every finding names the file and the line.
 set -u
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root" || exit 2
@@ -36,6 +39,13 @@ cmake_calls() { # folder
   sed -e 's/#.*$//' "$1/CMakeLists.txt" | tr '\n\t' '  ' |
     grep -oE '(velmar_library|target_link_libraries)[[:space:]]*\([^)]*\)' |
     sed -E 's/[[:space:]]*\(/ /; s/\)$//; s/[[:space:]]+/ /g'
+}
+
+# The line of a folder's CMakeLists.txt that names a target (comments left out), for the
+# report.
+cmake_line() { # folder target
+  grep -nE "(^|[[:space:](])$2([[:space:])]|$)" "$1/CMakeLists.txt" | grep -vE '^[0-9]+:[[:space:]]*#' |
+    head -1 | cut -d: -f1
 }
 
 # 1. Includes by folder name.
@@ -84,13 +94,13 @@ for dir in "${!level[@]}" udr; do
     [ -n "$to" ] || continue
     if [ "$dir" = udr ] || [ "$to" = udr ] || [ "$to" = testkit ] || [ "$to" = "$dir" ] ||
        [ "${level[$to]}" -ge "${level[$dir]}" ]; then
-      report "${lib_of[$dir]} links $dep" "$dir/CMakeLists.txt"
+      report "${lib_of[$dir]} links $dep" "$dir/CMakeLists.txt:$(cmake_line "$dir" "$dep")"
     fi
   done
 done
 
 # 4. The engine plugin and the test kit.
-if hits=$(grep -rnE "#include[[:space:]]+[\"<]($levels_re|testkit)/" \
+if hits=$(grep -rnE "#include[[:space:]]+[\"<]($levels_re|testkit|fuzz)/" \
             udr --include='*.h' --include='*.cpp' --exclude-dir=tests 2>/dev/null); then
   report "udr includes a library of the project" "$hits"
 fi
@@ -107,7 +117,25 @@ if hits=$(grep -rnE "#include[[:space:]]+[\"<]testkit/" . --include='*.h' --incl
   report "testkit/ is included outside the tests" "$hits"
 fi
 
-# 5. Third-party libraries: the CMake name of each and the headers that show its use. A
+# 5. The fuzz targets: nothing outside fuzz/ includes them, no library links them, and
+# they link no plugin.
+if hits=$(grep -rnE "#include[[:space:]]+[\"<]fuzz/" . --include='*.h' --include='*.cpp' \
+            --exclude-dir=fuzz --exclude-dir=build --exclude-dir=.git 2>/dev/null); then
+  report "fuzz/ is included outside it" "$hits"
+fi
+for dir in "${!level[@]}" udr testkit; do
+  [ -d "$dir" ] || continue
+  for dep in $(cmake_calls "$dir" | awk '{ for (i = 3; i <= NF; i++) print $i }' | grep -E '^velmar_fuzz|^fuzz_'); do
+    report "$dir links the fuzz target $dep" "$dir/CMakeLists.txt:$(cmake_line "$dir" "$dep")"
+  done
+done
+if [ -f fuzz/CMakeLists.txt ]; then
+  while IFS= read -r hit; do
+    [ -n "$hit" ] && report "fuzz/ links the engine plugin" "fuzz/CMakeLists.txt:${hit%%:*}"
+  done < <(sed 's/#.*$//' fuzz/CMakeLists.txt | grep -nE '(LINKS|target_link_libraries)[^)]*[[:space:]](udr|velmar_udr)([[:space:])]|$)')
+fi
+
+# 6. Third-party libraries: the CMake name of each and the headers that show its use. A
 # folder's links are those of any of its targets, tests included.
 third='libxml2       PkgConfig::LIBXML2      libxml/
 libzip        PkgConfig::LIBZIP       zip\.h>

@@ -33,6 +33,7 @@ KillHarness::Run KillHarness::start(qint64 ADelayMs, bool AKill)
     QElapsedTimer waited;
     waited.start();
     QByteArray pending;
+    run.started = m_signal.isEmpty();
     while (!run.started && waited.elapsed() < m_timeoutMs) {
         if (!child.waitForReadyRead(100) && child.state() == QProcess::NotRunning)
             break;

@@ -6,7 +6,9 @@
 // measured length of an undisturbed run, so that the kills land early, in the middle
 // and late in the work. The child announces its start by writing the signal line (by
 // default "STARTED") to its standard output and flushing it, just before the work that
-// is to be killed begins; it inherits the test program's environment.
+// is to be killed begins; it inherits the test program's environment. A program that
+// writes no such line (a program of the system itself, run as it is) is timed from its
+// start with an empty signal.
 #include <QByteArray>
 #include <QProcessEnvironment>
 #include <QString>
@@ -30,6 +32,7 @@ public:
 
     KillHarness(const QString& program, const QStringList& arguments);
 
+    // Empty: the run counts as started when the process has started.
     void setStartSignal(const QByteArray& line) { m_signal = line; }
     void setArguments(const QStringList& arguments) { m_arguments = arguments; }
     // The longest a run may take before it counts as hung (default 120 s).

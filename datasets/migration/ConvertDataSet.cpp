@@ -136,6 +136,9 @@ void saveConvertLog(const QString& AFileName)
         throw platform::OsError::openFailed(AFileName, file.errorString());
 }
 
+// The most child data sets an information file may name.
+constexpr int kMaxConvertChildren = 999;
+
 } // namespace
 
 void readConvertInfo(const QString& AFileName)
@@ -152,7 +155,9 @@ void readConvertInfo(const QString& AFileName)
     ConvertRun.SqlCount = info.integer(QStringLiteral("sqlcount"), 0);
     ConvertRun.GassanDataKbn = info.integer(QStringLiteral("gassandatakbn"), 0);
     const int children = info.integer(QStringLiteral("gassanchildcnt"), 0);
-    if (children < 0)
+    // A count beyond any consolidated data set is no count the migration tool wrote: taking
+    // it would read entries without end.
+    if (children < 0 || children > kMaxConvertChildren)
         throw EConvertInfo(QStringLiteral(u"コンバート情報ファイルの分散データ数が不正です。(gassanchildcnt=%1)").arg(children));
     ConvertRun.GassanChildCnt = children;
     ConvertRun.ChildPaths.clear();

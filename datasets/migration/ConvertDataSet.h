@@ -12,8 +12,9 @@ class TxAnimeProgressDialog;
 // as SQL files with an information file beside them; this reads the information file and
 // converts the main data set and then each of its child data sets, one database at a time.
 
-// An information file that cannot be used (a negative child count, a child whose folder
-// name is not one plain folder name), or a failed run whose log could not be saved either.
+// An information file that cannot be used (a child count below 0 or above 999, a child
+// whose folder name is not one plain folder name), or a failed run whose log could not be
+// saved either.
 class EConvertInfo : public std::runtime_error {
 public:
     explicit EConvertInfo(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
@@ -36,9 +37,9 @@ bool convertDataSet(TConvertFb30Rec ARec, TxAnimeProgressDialog* AProgress);
 // mark selects UTF-8 or UTF-16, otherwise the file is code page 932. Names are matched
 // without regard to case, the first matching line counts, a missing name or a value that
 // is not an integer gives the default. A missing file raises platform::OsError, a
-// negative child count EConvertInfo, and so does a child whose folder name is empty, "."
-// or "..", holds a drive or a character no folder name may hold, or repeats an earlier
-// child's.
+// negative child count or one above 999 EConvertInfo, and so does a child whose folder
+// name is empty, "." or "..", holds a drive or a character no folder name may hold, or
+// repeats an earlier child's.
 void readConvertInfo(const QString& AFileName);
 
 // A child's folder name: the last element of its path in the information file.

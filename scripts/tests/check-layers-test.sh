@@ -37,20 +37,27 @@ put app/Xml.cpp '#include <libxml/tree.h>
 #include "ui/Form.h"'
 put udr/Plugin.cpp '#include <firebird/Interface.h>'
 put udr/tests/db/PluginTest.cpp '#include "testkit/Kit.h"'
+put fuzz/CMakeLists.txt 'add_library(velmar_fuzz_support STATIC FuzzSupport.cpp)
+target_link_libraries(velmar_fuzz_support PUBLIC platform)
+velmar_fuzz_target(x X.cpp LINKS app)'
+put fuzz/targets/X.cpp '#include "app/Xml.h"
+#include "data/Module.h"
+#include "../FuzzSupport.h"'
 put testkit/Kit.h '#include "platform/Base.h"
 #include "db/Creator.h"'
 
-# name | expected exit status | change made to the tree
+# name | expected exit status | change made to the tree | text the report must hold (the
+# file and line of the fault)
 cases=(
   "the tree as it is|0|true"
-  "upward DEPENDS|1|sed -i 's/DEPENDS common/DEPENDS common ui/' data/CMakeLists.txt"
+  "upward DEPENDS|1|sed -i 's/DEPENDS common/DEPENDS common ui/' data/CMakeLists.txt|data/CMakeLists.txt:1"
   "DEPENDS on the same level|1|sed -i 's/DEPENDS common/DEPENDS common data/' print/CMakeLists.txt"
-  "upward target_link_libraries|1|echo 'target_link_libraries(common PUBLIC data)' >>common/CMakeLists.txt"
+  "upward target_link_libraries|1|echo 'target_link_libraries(common PUBLIC data)' >>common/CMakeLists.txt|common/CMakeLists.txt:2"
   "upward link through PRIVATE_LINKS|1|sed -i 's/PRIVATE_LINKS Qt6::Network/PRIVATE_LINKS Qt6::Network app/' data/CMakeLists.txt"
   "a library links the engine plugin|1|echo 'target_link_libraries(app PRIVATE udr)' >>app/CMakeLists.txt"
   "downward link of a program in the folder|0|echo 'target_link_libraries(velmar PRIVATE app)' >>app/CMakeLists.txt"
-  "upward include|1|echo '#include \"ui/Form.h\"' >>common/Common.h"
-  "upward relative include|1|echo '#include \"../ui/Form.h\"' >>common/Common.h"
+  "upward include|1|echo '#include \"ui/Form.h\"' >>common/Common.h|common/Common.h:2"
+  "upward relative include|1|echo '#include \"../ui/Form.h\"' >>common/Common.h|common/Common.h:2"
   "upward relative include from a test|1|echo '#include \"../../../app/Xml.h\"' >>data/tests/unit/ModuleTest.cpp"
   "downward relative include|0|echo '#include \"../platform/Base.h\"' >>ui/Form.h"
   "relative include leaving the tree|1|echo '#include \"../../outside.h\"' >>ui/Form.h"
@@ -62,10 +69,15 @@ cases=(
   "third-party link for nothing|1|sed -i 's/PRIVATE_LINKS/PRIVATE_LINKS PkgConfig::LIBZIP/' platform/CMakeLists.txt"
   "third-party header with its link|0|echo '#include <zip.h>' >>ui/Form.h && echo 'target_link_libraries(ui PRIVATE PkgConfig::LIBZIP)' >>ui/CMakeLists.txt"
   "Firebird header outside the database layer|1|echo '#include <ibase.h>' >>data/Module.cpp"
+  "fuzz target includes the top library|0|echo '#include \"app/Xml.h\"' >>fuzz/targets/X.cpp"
+  "library includes a fuzz target's helper|1|echo '#include \"fuzz/FuzzSupport.h\"' >>ui/Form.h|ui/Form.h:2"
+  "library links a fuzz target's helper|1|echo 'target_link_libraries(ui PRIVATE velmar_fuzz_support)' >>ui/CMakeLists.txt|ui/CMakeLists.txt:2"
+  "fuzz target links the engine plugin|1|echo 'velmar_fuzz_target(y Y.cpp LINKS data udr)' >>fuzz/CMakeLists.txt|fuzz/CMakeLists.txt:4"
+  "fuzz target includes the engine plugin|1|echo '#include \"udr/Plugin.h\"' >>fuzz/targets/X.cpp|fuzz/targets/X.cpp:4"
 )
 failed=0
 for c in "${cases[@]}"; do
-  IFS='|' read -r name expected change <<<"$c"
+  IFS='|' read -r name expected change where <<<"$c"
   tree=$work/tree
   rm -rf "$tree" && cp -r "$base" "$tree"
   (cd "$tree" && eval "$change") || { echo "FAIL $name: the change did not apply"; failed=1; continue; }
@@ -73,6 +85,9 @@ for c in "${cases[@]}"; do
   status=$?
   if [ "$status" -ne "$expected" ]; then
     printf 'FAIL %s: exit %s, expected %s\n%s\n' "$name" "$status" "$expected" "$out"
+    failed=1
+  elif [ -n "$where" ] && ! grep -qF -- "$where" <<<"$out"; then
+    printf 'FAIL %s: the report does not name %s\n%s\n' "$name" "$where" "$out"
     failed=1
   else
     echo "ok   $name"

@@ -14,9 +14,9 @@
 
 namespace {
 
-// Kills per series: enough to land early, half way and late in the work, few enough to
+// Kills per series: enough to land in each stretch of the work, few enough to
 // keep the test to seconds.
-constexpr int kKills = 6;
+constexpr int kKills = 12;
 
 // The stretch of a run that the kills are spread over: most of the measured run, as a run
 // beside other test programs may be quicker than the measured one.

@@ -11,9 +11,9 @@
 
 namespace {
 
-// Kills per series: enough to land early, half way and late in the export, few enough to
+// Kills per series: enough to land in each stretch of the export, few enough to
 // keep the test to seconds.
-constexpr int kKills = 6;
+constexpr int kKills = 12;
 // Entries of the data set: enough for an export that lasts long enough to be killed in.
 constexpr int kEntries = 1500;
 // Of them, written through the journal writer (the others are copies of their lines).

@@ -106,6 +106,22 @@ TEST_F(ConvertInfo, ChildFolderNamesThatCannotBeUsedAreRefused)
     }
 }
 
+// A child count no consolidated data set reaches is refused at once, not read entry by
+// entry without end; the largest count taken is read whole.
+TEST_F(ConvertInfo, AChildCountBeyondAnyDataSetIsAnError)
+{
+    EXPECT_THROW(readConvertInfo(write("gassanchildcnt=2147483647\r\n")), EConvertInfo);
+    EXPECT_THROW(readConvertInfo(write("gassanchildcnt=1000\r\n")), EConvertInfo);
+    QByteArray all("gassanchildcnt=999\r\n");
+    for (int n = 1; n <= 999; ++n)
+        all += QByteArray("gassanchilddata") + QByteArray::number(n).rightJustified(2, '0') + "=c" +
+               QByteArray::number(n) + "\r\n";
+    readConvertInfo(write(all));
+    EXPECT_EQ(ConvertRun.GassanChildCnt, 999);
+    ASSERT_EQ(ConvertRun.ChildPaths.size(), 999);
+    EXPECT_EQ(ConvertRun.ChildPaths.last(), QStringLiteral("c999"));
+}
+
 TEST(ConvertInitDatabase, NamesByDataKindAndCodeKind)
 {
     resetProductConstants();

@@ -3,6 +3,7 @@
 #include "testkit/TempDir.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,38 @@ TEST(IniFileTest, ReadsEachEncodingFromItsMark)
                   QStringLiteral("d"));
         EXPECT_EQ(ini.toBytes(c.encoding).left(2), c.bytes.left(2));
     }
+}
+
+// Half of a two-unit character (a torn UTF-16 file, or a text that lost its other half) is
+// no valid text: reading it says the file did not decode cleanly, and no UTF encoding is
+// said to hold it, so that a save never writes it as something else.
+TEST(IniFileTest, HalfACharacterIsNeitherCleanNorWrittenAsComplete)
+{
+    const QString torn = QStringLiteral("[Main]\r\nName=a") + QChar(0xD842) + QStringLiteral("b\r\n");
+    QByteArray be("\xFE\xFF", 2);
+    for (QChar c : torn) {
+        be.append(static_cast<char>(c.unicode() >> 8));
+        be.append(static_cast<char>(c.unicode() & 0xFF));
+    }
+    for (const QByteArray& bytes : {utf16le(torn), be}) {
+        IniFile ini;
+        ini.fromBytes(bytes);
+        EXPECT_FALSE(ini.decodedCleanly());
+    }
+    IniFile whole;
+    whole.fromBytes(utf16le(QStringLiteral("[Main]\r\nName=𠮷\r\n")));
+    EXPECT_TRUE(whole.decodedCleanly());
+
+    IniFile ini;
+    ini.writeString(QStringLiteral("Main"), QStringLiteral("Name"), QStringLiteral("a") + QChar(0xDC00));
+    for (const auto encoding : {IniFile::Encoding::Utf16Le, IniFile::Encoding::Utf16Be, IniFile::Encoding::Utf8}) {
+        bool complete = true;
+        ini.toBytes(encoding, &complete);
+        EXPECT_FALSE(complete);
+    }
+    testkit::TempDir dir;
+    EXPECT_FALSE(ini.save(dir.file(QStringLiteral("torn.ini")), IniFile::Encoding::Utf16Le));
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("torn.ini"))));
 }
 
 TEST(IniFileTest, MissingFileIsEmptyAndAFailedSaveKeepsTheOldFile)

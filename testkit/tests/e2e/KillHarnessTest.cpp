@@ -50,4 +50,17 @@ TEST(KillHarnessTest, ChildThatEndsFirstOrNeverStarts)
     EXPECT_EQ(silent.measure(), -1);
 }
 
+TEST(KillHarnessTest, EmptySignalTimesTheRunFromItsStart)
+{
+    testkit::KillHarness h = shell("sleep 0.5; echo done");
+    h.setStartSignal(QByteArray());
+    testkit::KillHarness::Run run;
+    EXPECT_GE(h.measure(&run), 400);
+    EXPECT_TRUE(run.output.contains("done"));
+    const testkit::KillHarness::Run killed = h.runAndKill(100);
+    EXPECT_TRUE(killed.started);
+    EXPECT_TRUE(killed.killed);
+    EXPECT_FALSE(killed.output.contains("done"));
+}
+
 } // namespace
