@@ -97,9 +97,11 @@ QStringList records(const QByteArray& ABytes)
     return splitRecords(text);
 }
 
-std::vector<Row> read(const QByteArray& ABytes, int AGroupID, int AOpCode)
+std::vector<Row> read(const QByteArray& ABytes, int AGroupID, int AOpCode, std::vector<Row>* ARowsBefore)
 {
-    std::vector<Row> rows;
+    std::vector<Row> own;
+    std::vector<Row>& rows = ARowsBefore ? *ARowsBefore : own;
+    rows.clear();
     const int first = fnOperatorNumber(AGroupID, 10);
     const int last = fnOperatorNumber(AGroupID, 9999);
     TMojiBunkatu line;

@@ -56,8 +56,9 @@ QStringList records(const QByteArray& ABytes);
 // in the file's order: the group's own operators but the restoring one, the settings rows
 // of the group's operators, every level name and right; lines of other types are skipped.
 // A field that must be a number and is none raises rtl::ConvertError; a settings line
-// for group 0 raises rtl::InvalidOpError.
-std::vector<Row> read(const QByteArray& ABytes, int AGroupID, int AOpCode);
+// for group 0 raises rtl::InvalidOpError; ARowsBefore (when given) then holds the rows
+// read before that line.
+std::vector<Row> read(const QByteArray& ABytes, int AGroupID, int AOpCode, std::vector<Row>* ARowsBefore = nullptr);
 
 // The lines the backup writes for each row; a text field is enclosed in double quotes, a
 // quote inside written as two. An operator's line carries its group.

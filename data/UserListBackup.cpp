@@ -62,6 +62,50 @@ const QString kSysdefInsert = QStringLiteral(
     ":Reserve1,:Reserve2,:Reserve3,:Reserve4,:Reserve5,:SSTR\n"
     ",:RowHeaderColor)");
 
+// The restoring operator's own settings change the running ones only.
+void copyOwnSettings(const operatorfile::Settings& ARow)
+{
+    const auto& values = ARow.Values;
+    SystemDef.FontName = ARow.FontName;
+    SystemDef.FontSize = values[3];
+    SystemDef.FontStyle = values[4];
+    SystemDef.FontCharSet = values[5];
+    SystemDef.ColHeaderColor = values[6];
+    SystemDef.ColHeaderGradColor1 = values[7];
+    SystemDef.ColHeaderGradColor2 = values[8];
+    SystemDef.ClientColor = values[9];
+    SystemDef.ClientColor1 = values[10];
+    SystemDef.ClientColor2 = values[11];
+    SystemDef.TotalColor = values[12];
+    SystemDef.ActiveColor = values[13];
+    SystemDef.NetColor1 = values[14];
+    SystemDef.NetColor2 = values[15];
+    SystemDef.LineColor1 = values[16];
+    SystemDef.LineColor2 = values[17];
+    SystemDef.ShowHint = values[18];
+    SystemDef.DicSwitch = values[19];
+    SystemDef.DicTekAuto = values[20];
+    SystemDef.DicTorAuto = values[21];
+    SystemDef.DicUsednt = values[22];
+    SystemDef.DicType = values[23];
+    SystemDef.DicNum1 = values[24];
+    SystemDef.DicSortType = values[25];
+    SystemDef.ShowDataSentaku = values[26];
+    SystemDef.SwkLine = values[27];
+    SystemDef.KingakuPlus = values[28];
+    SystemDef.ZeroPrint = values[29];
+    SystemDef.SankakuPlus = values[30];
+    SystemDef.DicTekAutoAdd = values[31];
+    SystemDef.DicTorAutoAdd = values[32];
+    SystemDef.ZeigakuSanko = values[33];
+    SystemDef.FusainoBuKaiPage = values[34];
+    SystemDef.SwkTorokuKakunin = values[35];
+    SystemDef.Reserve4 = values[36];
+    SystemDef.Reserve5 = values[37];
+    SystemDef.SSTR = ARow.SSTR;
+    SystemDef.RowHeaderColor = ARow.RowHeaderColor;
+}
+
 // The operator file's bytes. A file that cannot be read raises platform::OsError.
 QByteArray loadOperatorFile(const QString& AFile)
 {
@@ -149,7 +193,17 @@ bool TUserList::RestoreRecored(const QString& AFile, int AOpCode)
     try {
         // The whole file is read before the tables change: a line that cannot be read
         // leaves them as they were.
-        const std::vector<operatorfile::Row> rows = operatorfile::read(bytes, FGroupID, AOpCode);
+        std::vector<operatorfile::Row> rows;
+        try {
+            operatorfile::read(bytes, FGroupID, AOpCode, &rows);
+        } catch (const std::exception&) {
+            // The own settings of the lines before the one that cannot be read are taken,
+            // as a restore has always taken them line by line.
+            for (const operatorfile::Row& row : rows)
+                if (const auto* st = std::get_if<operatorfile::Settings>(&row); st && st->Own)
+                    copyOwnSettings(*st);
+            throw;
+        }
         fb::TransactionGuard guard(*tr);
         // All or nothing, in a caller's transaction as well.
         masterlist::runAllOrNothing(FIBSQL1, !guard.startedHere(), QStringLiteral("OPERATORRESTORE"), [&] {
@@ -217,45 +271,7 @@ bool TUserList::RestoreRecored(const QString& AFile, int AOpCode)
                 } else if (const auto* st = std::get_if<operatorfile::Settings>(&row)) {
                     const auto& values = st->Values;
                     if (st->Own) {
-                        // The restoring operator's own settings change the running ones only.
-                        SystemDef.FontName = st->FontName;
-                        SystemDef.FontSize = values[3];
-                        SystemDef.FontStyle = values[4];
-                        SystemDef.FontCharSet = values[5];
-                        SystemDef.ColHeaderColor = values[6];
-                        SystemDef.ColHeaderGradColor1 = values[7];
-                        SystemDef.ColHeaderGradColor2 = values[8];
-                        SystemDef.ClientColor = values[9];
-                        SystemDef.ClientColor1 = values[10];
-                        SystemDef.ClientColor2 = values[11];
-                        SystemDef.TotalColor = values[12];
-                        SystemDef.ActiveColor = values[13];
-                        SystemDef.NetColor1 = values[14];
-                        SystemDef.NetColor2 = values[15];
-                        SystemDef.LineColor1 = values[16];
-                        SystemDef.LineColor2 = values[17];
-                        SystemDef.ShowHint = values[18];
-                        SystemDef.DicSwitch = values[19];
-                        SystemDef.DicTekAuto = values[20];
-                        SystemDef.DicTorAuto = values[21];
-                        SystemDef.DicUsednt = values[22];
-                        SystemDef.DicType = values[23];
-                        SystemDef.DicNum1 = values[24];
-                        SystemDef.DicSortType = values[25];
-                        SystemDef.ShowDataSentaku = values[26];
-                        SystemDef.SwkLine = values[27];
-                        SystemDef.KingakuPlus = values[28];
-                        SystemDef.ZeroPrint = values[29];
-                        SystemDef.SankakuPlus = values[30];
-                        SystemDef.DicTekAutoAdd = values[31];
-                        SystemDef.DicTorAutoAdd = values[32];
-                        SystemDef.ZeigakuSanko = values[33];
-                        SystemDef.FusainoBuKaiPage = values[34];
-                        SystemDef.SwkTorokuKakunin = values[35];
-                        SystemDef.Reserve4 = values[36];
-                        SystemDef.Reserve5 = values[37];
-                        SystemDef.SSTR = st->SSTR;
-                        SystemDef.RowHeaderColor = st->RowHeaderColor;
+                        copyOwnSettings(*st);
                         continue;
                     }
                     exec(kSysdefInsert, [&] {
