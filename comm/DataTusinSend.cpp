@@ -96,7 +96,7 @@ int TfmDataTusin::SendData()
         if (xAnimeProgressDialog1)
             xAnimeProgressDialog1->Hide();
     };
-    auto step = [this](QCheckBox* ALine, const QString& ACaption, TWaitStepState AState) {
+    auto step = [](QCheckBox* ALine, const QString& ACaption, TWaitStepState AState) {
         if (!fmWaitMess)
             return;
         SetWaitStepLine(ALine, ACaption, AState);

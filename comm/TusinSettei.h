@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class QLineEdit;
 class QLabel;
 class QPlainTextEdit;
 class TfmDataTusin;
