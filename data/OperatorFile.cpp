@@ -184,29 +184,40 @@ QString quoted(const QString& AText)
 
 } // namespace
 
-QString line(const LevelName& ARow) { return QStringLiteral("1,%1,%2").arg(ARow.LevelNo).arg(quoted(ARow.Name)); }
+// The lines are joined field by field, never through chained QString::arg: a name or a
+// password holding "%1" would take the place of a later field and the backup would no
+// longer read back.
+QString line(const LevelName& ARow)
+{
+    return QStringList{QStringLiteral("1"), QString::number(ARow.LevelNo), quoted(ARow.Name)}.join(QLatin1Char(','));
+}
 
 QString line(const MenuRight& ARow)
 {
-    return QStringLiteral("2,%1,%2,%3").arg(ARow.LevelNo).arg(ARow.PageNo).arg(ARow.MenuNo);
+    return QStringList{QStringLiteral("2"), QString::number(ARow.LevelNo), QString::number(ARow.PageNo),
+                       QString::number(ARow.MenuNo)}
+        .join(QLatin1Char(','));
 }
 
 QString line(const ProcessRight& ARow)
 {
-    return QStringLiteral("20,%1,%2,%3").arg(ARow.LevelNo).arg(quoted(ARow.ProcId), quoted(ARow.Option));
+    return QStringList{QStringLiteral("20"), QString::number(ARow.LevelNo), quoted(ARow.ProcId), quoted(ARow.Option)}
+        .join(QLatin1Char(','));
 }
 
 QString line(int AGroupID, const Operator& ARow)
 {
-    return QStringLiteral("3,%1,%2,%3,%4,%5,%6,%7,%8,%9")
-        .arg(AGroupID)
-        .arg(ARow.OpCode)
-        .arg(quoted(ARow.OpName))
-        .arg(ARow.JobLevel)
-        .arg(quoted(ARow.Pasword), quoted(ARow.DataPas))
-        .arg(ARow.Jimusho)
-        .arg(ARow.Okiniiri)
-        .arg(ARow.Kansa);
+    return QStringList{QStringLiteral("3"),
+                       QString::number(AGroupID),
+                       QString::number(ARow.OpCode),
+                       quoted(ARow.OpName),
+                       QString::number(ARow.JobLevel),
+                       quoted(ARow.Pasword),
+                       quoted(ARow.DataPas),
+                       QString::number(ARow.Jimusho),
+                       QString::number(ARow.Okiniiri),
+                       QString::number(ARow.Kansa)}
+        .join(QLatin1Char(','));
 }
 
 QString line(const Settings& ARow)

@@ -46,6 +46,22 @@ bool IniFile::load(const QString& fileName)
     return true;
 }
 
+namespace {
+
+// A line without the spaces around it. A zero-width no-break space before the text (a
+// byte-order mark doubled by an editor, or one in the middle of the file) counts as a space:
+// the decoder drops it silently at the start of the text, so it must not decide a line's
+// meaning anywhere else either, or a file written back would read differently.
+QString trimmedLine(const QString& raw)
+{
+    qsizetype start = 0;
+    while (start < raw.size() && (raw.at(start).isSpace() || raw.at(start) == QChar(0xFEFF)))
+        ++start;
+    return QStringView(raw).mid(start).trimmed().toString();
+}
+
+} // namespace
+
 void IniFile::fromBytes(const QByteArray& bytes)
 {
     m_preamble.clear();
@@ -74,7 +90,7 @@ void IniFile::fromBytes(const QByteArray& bytes)
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     Section* current = nullptr;
     for (const QString& rawLine : text.split(QLatin1Char('\n'))) {
-        const QString line = rawLine.trimmed();
+        const QString line = trimmedLine(rawLine);
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             const QString name = line.mid(1, line.size() - 2).trimmed();
             current = find(name);

@@ -84,6 +84,31 @@ TEST(IniFileTest, ReadsEachEncodingFromItsMark)
     }
 }
 
+// A zero-width no-break space before a line (a byte-order mark doubled by an editor) is
+// taken as a space wherever the line stands, as the decoder takes it at the start of the
+// text: the section it stands before is read, and the file written back reads the same.
+TEST(IniFileTest, AByteOrderMarkBeforeALineIsTakenAsASpace)
+{
+    const QChar mark(0xFEFF);
+    const QString body = QStringLiteral("\r\n") + mark + QStringLiteral("[Main]\r\n") + mark +
+                         QStringLiteral(" Name=a\r\n[") + mark + QStringLiteral("Other]\r\nKey=") + mark +
+                         QStringLiteral("b\r\n");
+    for (const QByteArray& bytes : {utf16le(body), QByteArray("\xEF\xBB\xBF") + body.toUtf8(),
+                                    QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF") + body.mid(2).toUtf8()}) {
+        IniFile ini;
+        ini.fromBytes(bytes);
+        EXPECT_EQ(ini.sections(), (QStringList{QStringLiteral("Main"), mark + QStringLiteral("Other")}));
+        EXPECT_EQ(ini.readString(QStringLiteral("Main"), QStringLiteral("Name")), QStringLiteral("a"));
+        EXPECT_EQ(ini.readString(mark + QStringLiteral("Other"), QStringLiteral("Key")), mark + QStringLiteral("b"));
+        for (const auto encoding : {IniFile::Encoding::Utf16Le, IniFile::Encoding::Utf8}) {
+            IniFile again;
+            again.fromBytes(ini.toBytes(encoding));
+            EXPECT_EQ(again.sections(), ini.sections());
+            EXPECT_EQ(again.readString(QStringLiteral("Main"), QStringLiteral("Name")), QStringLiteral("a"));
+        }
+    }
+}
+
 // Half of a two-unit character (a torn UTF-16 file, or a text that lost its other half) is
 // no valid text: reading it says the file did not decode cleanly, and no UTF encoding is
 // said to hold it, so that a save never writes it as something else.
