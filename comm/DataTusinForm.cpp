@@ -232,12 +232,10 @@ void TfmDataTusin::Guard(const std::function<void()>& AHandler)
 void TfmDataTusin::SetOptions(const QStringList& AOptions)
 {
     FOptions = AOptions;
-    const int syori = PlugInOptionInt(AOptions, QStringLiteral("SyoriType"), -1);
-    if (syori >= 0)
-        FProcType = syori;
-    bool found = false;
-    const int style = PlugInOptionInt(AOptions, QStringLiteral("FormStyle"), 0, &found);
-    FFormStyle = !found || style == 0 ? 0 : (style == 1 || style == 2 ? style : 3);
+    const TPlugInScreenOptions o = PlugInScreenOptions(AOptions);
+    if (o.SyoriType >= 0)
+        FProcType = o.SyoriType;
+    FFormStyle = o.FormStyle;
     ApplyFormStyle();
 }
 

@@ -15,6 +15,7 @@
 
 class QLineEdit;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class TfmDataTusin;
 class TxCheckBox;

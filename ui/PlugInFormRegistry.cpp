@@ -23,6 +23,15 @@ int PlugInOptionInt(const QStringList& AOptions, const QString& AName, int AMiss
     return AMissing;
 }
 
+TPlugInScreenOptions PlugInScreenOptions(const QStringList& AOptions)
+{
+    TPlugInScreenOptions o;
+    o.SyoriType = PlugInOptionInt(AOptions, QStringLiteral("SyoriType"), -1);
+    const int style = PlugInOptionInt(AOptions, QStringLiteral("FormStyle"), 0);
+    o.FormStyle = style == 0 || style == 1 || style == 2 ? style : 3;
+    return o;
+}
+
 void TPlugInFormRegistry::RegisterPlugInForm(const TPlugInFormClass& AClass, const QString& AId)
 {
     const bool known = std::any_of(m_classes.begin(), m_classes.end(),

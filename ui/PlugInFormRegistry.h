@@ -36,6 +36,16 @@ public:
 // names it or its value is not a number. AFound, when given, says whether a line named it.
 int PlugInOptionInt(const QStringList& AOptions, const QString& AName, int AMissing, bool* AFound = nullptr);
 
+// The two lines most screens opened by id take: "SyoriType", the processing type (-1 when
+// no line gives a number: the screen keeps its own), and "FormStyle" as the screen's style:
+// 0 normal (also when missing or not a number), 1 and 2 the document styles as given, any
+// other number 3, the style that stays on top.
+struct TPlugInScreenOptions {
+    int SyoriType = -1;
+    int FormStyle = 0;
+};
+TPlugInScreenOptions PlugInScreenOptions(const QStringList& AOptions);
+
 // A screen class as the registry keeps it: its identity and its constructor that takes
 // the owner (nullptr: the application).
 struct TPlugInFormClass {

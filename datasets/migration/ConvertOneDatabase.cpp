@@ -7,11 +7,11 @@
 #include "common/QueryFactory.h"
 #include "common/RtlStrings.h"
 #include "common/SystemDef.h"
-#include "common/TextFile.h"
+#include "data/DataModule.h"
 #include "datasets/migration/ConvertDataVersion.h"
 #include "datasets/migration/ConvertRunState.h"
+#include "datasets/migration/ConvertSqlFile.h"
 #include "datasets/migration/ConvertSwitches.h"
-#include "data/DataModule.h"
 #include "platform/MessageSink.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
@@ -153,25 +153,13 @@ int loadSqlFile(const QString& ATable, const QString& AFile, int& ARunning)
     fb::Sql& sql = *ConvertRun.Sql1;
     fb::Transaction& tr = runTransaction();
     int count = 0;
-    TextFile file;
-    file.Assign(AFile, TextEncoding(TextEncoding::ShiftJis));
+    TConvertSqlReader file(AFile);
     sql.close();
     sql.setParamCheck(false);
     QString text;
     try {
-        file.Reset();
-        while (!file.Eof()) {
-            QString line = file.ReadLn();
-            line.replace(QStringLiteral("%CL%"), QStringLiteral("\r\n"));
-            line.replace(QStringLiteral("%CR%"), QStringLiteral("\r"));
-            line.replace(QStringLiteral("%LF%"), QStringLiteral("\n"));
-            // The lines of a statement are joined as the statement's text lines are: by
-            // CR LF, also inside a value that spans lines.
-            if (!text.isEmpty())
-                text += QStringLiteral("\r\n");
-            text += line;
-            if (!line.endsWith(QStringLiteral(");")))
-                continue;
+        file.Open();
+        while (file.Next(text)) {
             try {
                 sql.setSql(text);
                 sql.execute();
@@ -180,7 +168,6 @@ int loadSqlFile(const QString& ATable, const QString& AFile, int& ARunning)
                 throw EConvertLoad(e.text() + QStringLiteral(u"\r(%1 の %2 件目)").arg(ATable + QStringLiteral(".sql"))
                                                   .arg(count + 1));
             }
-            text.clear();
             ++ARunning;
             if (count % kCommitEvery == 0) {
                 tr.commitRetaining();

@@ -2,9 +2,10 @@
 #include "datasets/selection/DataSentakuBox.h"
 
 #include "datasets/consolidation/BunsanDataController.h"
+#include "datasets/migration/DbUpdateBox.h"
 #include "datasets/selection/DataListPrinting.h"
 #include "datasets/selection/DataPlaceBox.h"
-#include "datasets/migration/DbUpdateBox.h"
+#include "datasets/selection/DataSentakuOptions.h"
 #include "ui/GridProcedures.h"
 #include "ui/GridRecords.h"
 #include <QFileInfo>
@@ -65,26 +66,6 @@ TBusyInputFilter& busyInputFilter()
 {
     static TBusyInputFilter filter;
     return filter;
-}
-
-bool optionText(const QStringList& AOptions, const QString& AName, QString& AValue)
-{
-    const QString prefix = AName + QLatin1Char('=');
-    for (const QString& line : AOptions)
-        if (line.startsWith(prefix, Qt::CaseInsensitive)) {
-            AValue = line.mid(prefix.size());
-            return true;
-        }
-    return false;
-}
-
-bool optionPresent(const QStringList& AOptions, const QString& AName)
-{
-    const QString prefix = AName + QLatin1Char('=');
-    for (const QString& line : AOptions)
-        if (line.startsWith(prefix, Qt::CaseInsensitive) || line.compare(AName, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
 }
 
 TxPlButton* topButton(QWidget* AParent, const char* AName, const QString& ACaption, int ALeft)
@@ -388,59 +369,38 @@ void TDataSentakuBox::SetProcType(int AValue)
 
 void TDataSentakuBox::SetOptions(const QStringList& AOptions)
 {
-    // 1.
     FOptions = AOptions;
-    // 2. The processing type (a missing or non-numeric value leaves it).
-    const int syori = PlugInOptionInt(AOptions, QStringLiteral("SyoriType"), -1);
-    if (syori >= 0)
-        SetProcType(syori);
-    // 3. The form style.
-    bool found = false;
-    FFormStyle = PlugInOptionInt(AOptions, QStringLiteral("FormStyle"), 0, &found);
-    if (!found)
-        FFormStyle = 0;
+    const TDataSentakuOptions o = ReadDataSentakuOptions(AOptions);
+    // The processing type (a missing or non-numeric value leaves it).
+    if (o.SyoriType >= 0)
+        SetProcType(o.SyoriType);
+    FFormStyle = o.FormStyle;
     ApplyFormStyle();
-    // 4. The caller's conditions.
+    // The caller's conditions, only with a "JyokenSet" line.
     FDataListKensakuBox->InitRecord(FOutDataKensakuRec);
-    // 5. Only with a "JyokenSet" line.
-    if (optionPresent(AOptions, QStringLiteral("JyokenSet"))) {
+    if (o.JyokenSet) {
         TDataKensakuRec& C = FOutDataKensakuRec;
         C.JyokenUse = 1;
-        QString v;
-        if (optionText(AOptions, QStringLiteral("DataType"), v))
-            C.DataType = PlugInOptionInt(AOptions, QStringLiteral("DataType"), 0);
-        if (optionText(AOptions, QStringLiteral("CodeType"), v))
-            C.CodeType = PlugInOptionInt(AOptions, QStringLiteral("CodeType"), 0);
-        // The version keys in this order: the last one present wins.
-        const struct {
-            const char* key;
-            int kbn;
-            bool clearsSecond;
-        } versions[] = {{"DataVer", 0, false}, {"DataVerMajor", 1, true}, {"DataVerMore", 2, true},
-                        {"DataVerFullMatch", 3, true}};
-        for (const auto& k : versions)
-            if (optionText(AOptions, QLatin1String(k.key), v)) {
-                C.DataVer = v;
-                if (k.clearsSecond)
-                    C.DataVer2.clear();
-                C.DataVerKbn = k.kbn;
-            }
-        if (optionText(AOptions, QStringLiteral("ManualFree"), v) && v.trimmed() == QStringLiteral("1"))
+        if (o.DataType)
+            C.DataType = *o.DataType;
+        if (o.CodeType)
+            C.CodeType = *o.CodeType;
+        if (o.DataVer) {
+            C.DataVer = *o.DataVer;
+            // A version of the other kinds is one value, without a second.
+            if (o.DataVerKbn != 0)
+                C.DataVer2.clear();
+            C.DataVerKbn = o.DataVerKbn;
+        }
+        if (o.ManualFree)
             ManualFree = true;
     }
-    // 6. The carry-out task.
+    // The carry-out task.
     FOnlySA_Syori = 0;
     FOnlySA_BackupPath.clear();
     if (FProcType == dsptOnlySACall) {
-        QString v;
-        if (optionText(AOptions, QStringLiteral("OnlySA_Syori"), v)) {
-            if (v.trimmed().compare(QStringLiteral("Backup"), Qt::CaseInsensitive) == 0)
-                FOnlySA_Syori = 0;
-            else if (v.trimmed().compare(QStringLiteral("Restore"), Qt::CaseInsensitive) == 0)
-                FOnlySA_Syori = 1;
-        }
-        if (optionText(AOptions, QStringLiteral("OnlySA_BackupPath"), v))
-            FOnlySA_BackupPath = v;
+        FOnlySA_Syori = o.OnlySA_Syori;
+        FOnlySA_BackupPath = o.OnlySA_BackupPath;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/MessageSink.h"
 #include "ui/AnimeProgressDialog.h"
 #include "ui/GridProcedures.h"
+#include "ui/GridRecords.h"
 #include "ui/GridView.h"
 
 #include <QDir>

@@ -4,6 +4,9 @@
 
 #include <QRegularExpression>
 
+#include <cstdio>
+#include <cstdlib>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzz::setUp();
@@ -12,6 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* name : {"SyoriType", "FormStyle", "DataType", "CodeType", "", "="}) {
         bool found = false;
         PlugInOptionInt(lines, QString::fromLatin1(name), -1, &found);
+    }
+    // The processing type and style the comm screens take.
+    const TPlugInScreenOptions o = PlugInScreenOptions(lines);
+    if (o.FormStyle < 0 || o.FormStyle > 3) {
+        std::fprintf(stderr, "a form style out of 0 to 3: %d\n", o.FormStyle);
+        std::abort();
     }
     return 0;
 }

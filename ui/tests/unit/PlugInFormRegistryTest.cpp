@@ -10,8 +10,12 @@
 
 namespace {
 
-struct ScreenA : QWidget { using QWidget::QWidget; };
-struct ScreenB : QWidget { using QWidget::QWidget; };
+struct ScreenA : QWidget {
+    using QWidget::QWidget;
+};
+struct ScreenB : QWidget {
+    using QWidget::QWidget;
+};
 
 TEST(PlugInFormRegistry, EmptyRegistryFindsNothing)
 {
@@ -81,6 +85,32 @@ TEST(PlugInOptionInt, ReadsTheFirstLineThatNamesTheOption)
         EXPECT_EQ(PlugInOptionInt(c.options, QString::fromLatin1(name), -1, &found), c.expected) << name;
         EXPECT_EQ(found, c.found) << name;
         EXPECT_EQ(PlugInOptionInt(c.options, QString::fromLatin1(name), -1), c.expected) << name;
+    }
+}
+
+TEST(PlugInScreenOptions, ReadsTheProcessingTypeAndMapsTheFormStyle)
+{
+    struct Case {
+        QStringList options;
+        int syoriType;
+        int formStyle;
+    };
+    const auto lines = [](const char* text) { return QString::fromLatin1(text).split(QLatin1Char('|')); };
+    const Case cases[] = {
+        {{}, -1, 0}, // nothing named: the screen keeps its type, normal style
+        {lines("SyoriType=3|FormStyle=0"), 3, 0},
+        {lines("syoritype= 2 |formstyle=1"), 2, 1}, // names without regard to case, values trimmed
+        {lines("FormStyle=2|FormStyle=9"), -1, 2},  // the first line of a name counts
+        {lines("FormStyle=3"), -1, 3},
+        {lines("FormStyle=-1|SyoriType=-4"), -4, 3}, // any other number stays on top
+        {lines("FormStyle=99"), -1, 3},
+        {lines("FormStyle=top|SyoriType=x"), -1, 0},        // not a number: as if missing
+        {lines("FormStyle=99999999999|SyoriType=0"), 0, 0}, // out of the integer range: not a number
+    };
+    for (const Case& c : cases) {
+        const TPlugInScreenOptions o = PlugInScreenOptions(c.options);
+        EXPECT_EQ(o.SyoriType, c.syoriType) << c.options.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(o.FormStyle, c.formStyle) << c.options.join(QLatin1Char('|')).toStdString();
     }
 }
 
