@@ -14,6 +14,7 @@
 #include <functional>
 
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class TfmDataTusin;
 class TxCheckBox;
