@@ -82,11 +82,15 @@ TServiceTime makeTime(const QString& ARaw, const int (&APos)[6])
         v[i] = digits(ARaw, APos[i], i == 0 ? 4 : 2, &ok);
     TServiceTime t;
     t.Raw = ARaw;
-    if (ok) {
+    // The date and the time each must be one: a date-time made of a valid date and a time
+    // such as 17:91 would stand for midnight of that day.
+    const QDate date = ok ? QDate(v[0], v[1], v[2]) : QDate();
+    const QTime time = ok ? QTime(v[3], v[4], v[5]) : QTime();
+    if (date.isValid() && time.isValid()) {
         t.Text = QString::asprintf("%04d/%02d/%02d %02d:%02d:%02d", v[0], v[1], v[2], v[3], v[4], v[5]);
-        t.Time = QDateTime(QDate(v[0], v[1], v[2]), QTime(v[3], v[4], v[5]));
+        t.Time = QDateTime(date, time);
     }
-    if (!ok || !t.Time.isValid())
+    if (!t.Time.isValid())
         throw EServiceReply(QStringLiteral("the date line of the reply holds no date"));
     return t;
 }

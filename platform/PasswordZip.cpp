@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 #include <zip.h>
 
@@ -191,6 +192,18 @@ bool UnzipWithPassword(const QString& AZipFile, const QString& AFolder, const QS
         if (target.isDir())
             return refuse();
 
+        // The entry's size is known before anything is written, and it must fit: a package
+        // that unpacks to more than a backup can be, or to more than the folder can take,
+        // never starts filling the disk.
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(zip.get(), 0, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > kMaxUnzipEntryBytes)
+            return refuse();
+        const QStorageInfo storage(folder.absoluteFilePath());
+        if (storage.isValid() && storage.bytesAvailable() >= 0 &&
+            st.size > static_cast<zip_uint64_t>(storage.bytesAvailable()))
+            return refuse();
+
         const QByteArray password = APassword.toUtf8();
         std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index_encrypted(zip.get(), 0, 0, password.constData()));
         if (!in)
@@ -203,6 +216,7 @@ bool UnzipWithPassword(const QString& AZipFile, const QString& AFolder, const QS
         if (!out.open(QIODevice::WriteOnly))
             return refuse();
         char buffer[64 * 1024];
+        zip_uint64_t written = 0;
         for (;;) {
             const zip_int64_t n = zip_fread(in.get(), buffer, sizeof buffer);
             if (n < 0) {
@@ -211,14 +225,16 @@ bool UnzipWithPassword(const QString& AZipFile, const QString& AFolder, const QS
             }
             if (n == 0)
                 break;
-            if (out.write(buffer, n) != n) {
+            // Never more than the entry said it holds, whatever its data unpacks to.
+            written += static_cast<zip_uint64_t>(n);
+            if (written > st.size || out.write(buffer, n) != n) {
                 out.cancelWriting();
                 return refuse();
             }
         }
         // Closing the entry checks its authentication code (and CRC): a damaged or forged
         // entry is refused here.
-        if (zip_fclose(in.release()) != 0) {
+        if (zip_fclose(in.release()) != 0 || written != st.size) {
             out.cancelWriting();
             return refuse();
         }

@@ -16,6 +16,12 @@ namespace platform {
 // zip cannot be written, "圧縮エラー(EX)" for anything else.
 bool ZipWithPassword(const QString& AFile, const QString& AZipFile, const QString& APassword);
 
+// The largest entry a package may unpack to (4 GiB), well above the backups the system
+// packs. An entry that says it is larger, or larger than the folder's free space, is
+// refused before anything is written, and one whose data unpacks to more than it says is
+// refused as soon as it passes that size, so a hostile package cannot fill the disk.
+inline constexpr unsigned long long kMaxUnzipEntryBytes = 4ULL * 1024 * 1024 * 1024;
+
 // Unpacks the package AZipFile into the folder AFolder with APassword: true when its entry
 // was extracted. The package comes from the network, so it is unpacked only when it holds
 // exactly one encrypted entry whose name is AExpectedEntry, a bare file name (no folder

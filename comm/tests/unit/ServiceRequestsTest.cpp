@@ -108,10 +108,13 @@ TEST(DateLineTest, BothFormsGiveTheServiceTime)
         EXPECT_EQ(t.Raw, QString::fromLatin1(line).mid(7));
     }
     EXPECT_EQ(ParseCompactDateLine(QStringLiteral("DATE:  20240501134510")).Time, expected);
+    // A date with a time that is none (17:91, 24:00, second 60) is no date-time either.
     for (const char* bad :
-         {"DATE:  ", "DATE:  2024-13-01 13:45:10", "DATE:  2024-05-01 13:45", "short", "DATE:  2024-05-0x 13:45:10"})
+         {"DATE:  ", "DATE:  2024-13-01 13:45:10", "DATE:  2024-05-01 13:45", "short", "DATE:  2024-05-0x 13:45:10",
+          "DATE:  2024-03-15 17:91:38", "DATE:  2024-03-15 24:00:00", "DATE:  2024-03-15 12:00:60"})
         EXPECT_THROW(ParseLongDateLine(QString::fromLatin1(bad)), EServiceReply) << bad;
-    EXPECT_THROW(ParseCompactDateLine(QStringLiteral("DATE:  2024050113451")), EServiceReply);
+    for (const char* bad : {"DATE:  2024050113451", "DATE:  20240315179138", "DATE:  20240231120000"})
+        EXPECT_THROW(ParseCompactDateLine(QString::fromLatin1(bad)), EServiceReply) << bad;
 }
 
 TEST(ExchangeTextsTest, EachOperationKeepsItsTexts)

@@ -193,6 +193,64 @@ TEST(PasswordZipTest, HostilePackagesAreRefusedWithNothingWritten)
     }
 }
 
+// Sets the unpacked size a package's one entry declares, in its local header and in the
+// central directory alike, so that the package stays consistent to a reader.
+QByteArray withDeclaredSize(QByteArray AZip, quint32 ASize)
+{
+    const auto put = [&](qsizetype AAt) {
+        for (int i = 0; i < 4; ++i)
+            AZip[AAt + i] = static_cast<char>((ASize >> (8 * i)) & 0xFF);
+    };
+    const qsizetype local = AZip.indexOf(QByteArray("PK\x03\x04", 4));
+    const qsizetype central = AZip.indexOf(QByteArray("PK\x01\x02", 4));
+    if (local < 0 || central < 0)
+        return {};
+    put(local + 22);
+    put(central + 24);
+    return AZip;
+}
+
+// An entry whose data unpacks to more, or less, than its headers say is refused and what
+// the folder held stays: a package cannot fill the disk past what it declared, which must fit
+// the folder and stay under the bound.
+TEST(PasswordZipTest, AnEntryThatIsNotTheSizeItSaysIsRefused)
+{
+    testkit::TempDir dir;
+    const QByteArray bytes = someBackupBytes();
+    testkit::writeBytes(dir.file(kBackup), bytes);
+    {
+        testkit::ScriptedMessages quiet;
+        ASSERT_TRUE(platform::ZipWithPassword(dir.file(kBackup), dir.file(QStringLiteral("good.zip")), kPassword));
+    }
+    const QByteArray good = testkit::readBytes(dir.file(QStringLiteral("good.zip")));
+    struct Case {
+        const char* what;
+        quint32 declared;
+    } cases[] = {
+        {"says it holds ten bytes", 10},
+        {"says it holds one byte less", static_cast<quint32>(bytes.size() - 1)},
+        {"says it holds one byte more", static_cast<quint32>(bytes.size() + 1)},
+        {"says it holds nearly 4 GiB", 0xFFFFFFF0u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::TempDir root;
+        const QString out = root.file(QStringLiteral("out"));
+        ASSERT_TRUE(QDir().mkpath(out));
+        const QByteArray lying = withDeclaredSize(good, c.declared);
+        ASSERT_FALSE(lying.isEmpty());
+        testkit::writeBytes(root.file(QStringLiteral("p.zip")), lying);
+        // The backup an earlier receive left stays as it was.
+        testkit::writeBytes(out + QLatin1Char('/') + kBackup, "earlier");
+
+        testkit::ScriptedMessages messages;
+        EXPECT_FALSE(platform::UnzipWithPassword(root.file(QStringLiteral("p.zip")), out, kPassword, kBackup));
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"解凍エラー(UZ:0)")});
+        EXPECT_EQ(filesUnder(out), QStringList{kBackup});
+        EXPECT_EQ(testkit::readBytes(out + QLatin1Char('/') + kBackup), QByteArray("earlier"));
+    }
+}
+
 TEST(PasswordZipTest, ALinkAtTheTargetNameIsReplacedNotFollowed)
 {
     testkit::ScriptedMessages messages;
