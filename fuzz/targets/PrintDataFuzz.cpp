@@ -2,9 +2,10 @@
 // the orientation of each page, a page found and then drawn, command by command, onto the
 // recording canvas (the interpreter's own path without a printer or a window). The first two
 // bytes pick the definition's switches and the device; the rest is the file. At most
-// kDrawnPages pages are drawn, the first also as a form page. The same bytes then go in as
-// the text file the writer copies into a data file line by line, and the interpreter's reader
-// must find exactly those lines after the header.
+// kDrawnPages pages are drawn, and page 2 as a form page (a one-page form serves it again
+// from its start). The same bytes then go in as the text file the writer copies into a data
+// file line by line, and the interpreter's reader must find exactly those lines after the
+// header.
 #include "common/TextEncoding.h"
 #include "common/TextFile.h"
 #include "fuzz/PrintFuzzSupport.h"
