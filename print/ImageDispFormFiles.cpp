@@ -4,12 +4,11 @@
 
 #include "print/ImageDispForm.h"
 
-#include "common/EncodingDetection.h"
-#include "common/TextFile.h"
 #include "platform/MessageSink.h"
 #include "print/ChartPanels.h"
 #include "print/FormFields.h"
 #include "print/PageServices.h"
+#include "print/PreviewFiles.h"
 #include "print/PrintDataFile.h"
 #include "print/PrintDialogs.h"
 #include "print/PrintEngine.h"
@@ -27,30 +26,6 @@
 
 namespace {
 
-QStringList loadLines(const QString& Name)
-{
-    TextFile f;
-    assignTextDetected(f, Name);
-    f.Reset();
-    QStringList lines;
-    while (!f.Eof())
-        lines << f.ReadLn();
-    f.Close();
-    return lines;
-}
-
-void saveLines(const QString& Name, const QStringList& Lines)
-{
-    QFile f(Name);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EPrintError(QStringLiteral("PREVIEW.Text作成"), QStringLiteral("%1 に書き込めません。").arg(Name));
-    QByteArray bytes;
-    for (const QString& l : Lines)
-        bytes += (l + kPrintDataLineEnd).toUtf8();
-    if (f.write(bytes) != bytes.size() || !f.flush())
-        throw EPrintError(QStringLiteral("PREVIEW.Text作成"), QStringLiteral("%1 に書き込めません。").arg(Name));
-}
-
 void copyReplacing(const QString& From, const QString& To)
 {
     if (QFileInfo(From).absoluteFilePath() == QFileInfo(To).absoluteFilePath())
@@ -67,67 +42,22 @@ QString documentsFolder()
 
 bool chartAvailable() { return ChartHost && ChartHost->Panels[0]; }
 
-int num(const QString& Line, int Index) { return FieldToInt(GetField(Line, QStringLiteral(";"), Index), 0); }
-
 } // namespace
 
 void TImageDispForm::FindHeaderValue(const QString& Prefix, QString& Value) const
 {
-    for (const QString& l : Lines) {
-        if (l.startsWith(Prefix)) {
-            Value = l.mid(Prefix.size()).trimmed();
-            return;
-        }
-    }
+    FindPrintHeaderValue(Lines, Prefix, Value);
 }
 
 void TImageDispForm::FixSavedLines(const QString& Key, const QString& Folder, const QString& Base)
 {
-    const QString sep = QStringLiteral("/");
-    int count = 0;
-    for (QString& line : Lines) {
-        if (Key == QLatin1String("*FORMFILE=")) {
-            if (line.left(10) != Key)
-                continue;
-            // The line names the form copy this save writes, so that the file opens again
-            // under whatever name it was saved.
-            line = PrintEngine.FormFileName.isEmpty() ? Key : Key + Folder + sep + Base + QStringLiteral(".tvf");
-            return;
-        }
-        if (!line.startsWith(Key))
-            continue;
-        if (Key == QLatin1String("FORM;")) {
-            ++count;
-            const QString name = Folder + sep + Base + QStringLiteral("_") + QStringLiteral("FORMAT-%1.tvf").arg(count);
-            copyReplacing(GetField(line, QStringLiteral(";"), 1), name);
-            line = QStringLiteral("%1;%2;%3;%4;%5;")
-                       .arg(QStringLiteral("FORM"), name, GetField(line, QStringLiteral(";"), 2))
-                       .arg(num(line, 3))
-                       .arg(num(line, 4));
-        } else if (Key == QLatin1String("IMAGE;")) {
-            const QString source = GetField(line, QStringLiteral(";"), 5);
-            const QString name = Folder + sep + Base + QStringLiteral("_") + QFileInfo(source).fileName();
-            copyReplacing(source, name);
-            line = QStringLiteral("IMAGE;%1;%2;%3;%4;%5;0;")
-                       .arg(num(line, 1))
-                       .arg(num(line, 2))
-                       .arg(num(line, 3))
-                       .arg(num(line, 4))
-                       .arg(name);
-        } else if (Key == QLatin1String("CHART;")) {
-            // Without a chart to save, the line stays a chart line.
-            if (!chartAvailable())
-                return;
-            const QString name = Folder + sep + Base + QStringLiteral("_CHART.WMF");
-            SaveChartMetafile(name);
-            line = QStringLiteral("IMAGE;%1;%2;%3;%4;%5;0;")
-                       .arg(num(line, 2))
-                       .arg(num(line, 3))
-                       .arg(num(line, 4))
-                       .arg(num(line, 5))
-                       .arg(name);
-            return;
-        }
+    const QList<TPreviewFileCopy> copies =
+        RewriteSavedLines(Lines, Key, Folder, Base, !PrintEngine.FormFileName.isEmpty(), chartAvailable());
+    for (const TPreviewFileCopy& c : copies) {
+        if (c.From.isEmpty())
+            SaveChartMetafile(c.To);
+        else
+            copyReplacing(c.From, c.To);
     }
 }
 
@@ -144,7 +74,7 @@ void TImageDispForm::ImageSave_Click()
         const QString chosen = printDialogs().ChooseSaveFile(QStringLiteral("印刷（プレビュー）ファイルの保存 (*.tvl)"),
                                                              QStringLiteral("tvl"), suggested);
         if (!chosen.isEmpty()) {
-            Lines = loadLines(E.DataFileName);
+            Lines = LoadPrintFileLines(E.DataFileName);
             const QFileInfo info(chosen);
             const QString folder = info.absolutePath();
             const QString base = info.completeBaseName();
@@ -152,9 +82,10 @@ void TImageDispForm::ImageSave_Click()
             FixSavedLines(QStringLiteral("FORM;"), folder, base);
             FixSavedLines(QStringLiteral("IMAGE;"), folder, base);
             FixSavedLines(QStringLiteral("CHART;"), folder, base);
-            saveLines(folder + QStringLiteral("/") + base + QStringLiteral(".tvl"), Lines);
+            SavePrintFileLines(folder + QStringLiteral("/") + base + QStringLiteral(".tvl"), Lines);
             if (!E.FormFileName.isEmpty())
-                saveLines(folder + QStringLiteral("/") + base + QStringLiteral(".tvf"), loadLines(E.FormFileName));
+                SavePrintFileLines(folder + QStringLiteral("/") + base + QStringLiteral(".tvf"),
+                                   LoadPrintFileLines(E.FormFileName));
         }
     } catch (const std::exception& e) {
         WritePrintErrorLog(QStringLiteral("%1:%2").arg(QStringLiteral("PREVIEW.Text作成"), PrintErrorText(e)));
@@ -200,8 +131,9 @@ void TImageDispForm::ImageOpen_Click()
             FUSERC2 = PrintDef.UserColor2;
             FFORMPRINT = PrintDef.FORMPRINT;
             if (PrintFileExists(chosen)) {
-                Lines = loadLines(chosen);
-                if (Lines.value(0).left(10) != kPrintDataMark) {
+                Lines = LoadPrintFileLines(chosen);
+                const std::optional<TPreviewFileHeader> header = ReadPreviewFileHeader(Lines);
+                if (!header) {
                     platform::MessageRequest r;
                     r.kind = platform::MessageKind::Error;
                     r.text = QStringLiteral("[TARVELLO]印刷ファイルではありません。");
@@ -209,28 +141,19 @@ void TImageDispForm::ImageOpen_Click()
                     r.tag = QStringLiteral("PREVIEW.Text読込");
                     platform::messageSink().show(r);
                 } else {
-                    QString form;
-                    FindHeaderValue(QStringLiteral("*FORMFILE="), form);
-                    if (form.isEmpty() || PrintFileExists(form)) {
+                    if (header->FormFile.isEmpty() || PrintFileExists(header->FormFile)) {
                         E.DataFileName = chosen;
-                        E.FormFileName = form;
-                        const auto value = [this](const QString& Prefix, int Default) {
-                            QString text;
-                            FindHeaderValue(Prefix, text);
-                            return FieldToInt(text, Default);
-                        };
-                        PrintDef.PaperSize = value(QStringLiteral("*PAPERSIZE="), 9);
-                        PrintDef.OutPutPaper = value(QStringLiteral("*OUTPUTPAPER="), 9);
-                        PrintDef.Orientation = value(QStringLiteral("*ORIENTATION="), 0);
-                        PrintDef.TMARGIN = value(QStringLiteral("*TOPMARGIN="), 0);
-                        PrintDef.LMARGIN = value(QStringLiteral("*LEFTMARGIN="), 0);
-                        PrintDef.NETCOLOR1 = value(QStringLiteral("*NETC1="), 0);
-                        PrintDef.NETCOLOR2 = value(QStringLiteral("*NETC2="), 0);
-                        PrintDef.UserColor1 = value(QStringLiteral("*USERC1="), 0);
-                        PrintDef.UserColor2 = value(QStringLiteral("*USERC2="), 0);
-                        QString formPrint;
-                        FindHeaderValue(QStringLiteral("*FORMPRINT="), formPrint);
-                        PrintDef.FORMPRINT = formPrint == QStringLiteral("TRUE");
+                        E.FormFileName = header->FormFile;
+                        PrintDef.PaperSize = header->PaperSize;
+                        PrintDef.OutPutPaper = header->OutputPaper;
+                        PrintDef.Orientation = header->Orientation;
+                        PrintDef.TMARGIN = header->TopMargin;
+                        PrintDef.LMARGIN = header->LeftMargin;
+                        PrintDef.NETCOLOR1 = header->NetColor1;
+                        PrintDef.NETCOLOR2 = header->NetColor2;
+                        PrintDef.UserColor1 = header->UserColor1;
+                        PrintDef.UserColor2 = header->UserColor2;
+                        PrintDef.FORMPRINT = header->FormPrint;
                         reloadDocument();
                         ImageOpenCancel->setEnabled(true);
                     }

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QPicture>
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace {
@@ -26,6 +28,17 @@ QString existingFile(const QString& Name)
     const std::optional<QString> local = platform::toLocalPath(Name);
     return local && QFileInfo(*local).isFile() ? *local : QString();
 }
+
+// Further than any paper reaches from its left edge, in tenths of a millimetre (2 m).
+constexpr int kSeparatorReach = 20000;
+
+// An AND fill is a bitmap of one colour stretched over its rectangle; beyond this many pixels
+// a smaller bitmap of the same proportions looks the same and spares the memory.
+constexpr qint64 kMaxFillPixels = 1024 * 1024;
+
+// Division rounded down and up, for either sign.
+std::int64_t floorDiv(std::int64_t N, std::int64_t D) { return N / D - ((N % D != 0) && ((N < 0) != (D < 0))); }
+std::int64_t ceilDiv(std::int64_t N, std::int64_t D) { return N / D + ((N % D != 0) && ((N < 0) == (D < 0))); }
 
 } // namespace
 
@@ -137,7 +150,14 @@ void TPageDrawer::fillRectCommand(int Pass)
     const QString tag = QStringLiteral("FRECT %1;%2;%3;%4").arg(sx1).arg(sy1).arg(sx2).arg(sy2);
     QImage bitmap;
     if (w <= 32767 && h <= 32767) {
-        bitmap = QImage(static_cast<int>(w), static_cast<int>(h), QImage::Format_RGB32);
+        qint64 bw = w;
+        qint64 bh = h;
+        if (bw * bh > kMaxFillPixels) {
+            const double shrink = std::sqrt(static_cast<double>(kMaxFillPixels) / static_cast<double>(bw * bh));
+            bw = std::max<qint64>(1, static_cast<qint64>(bw * shrink));
+            bh = std::max<qint64>(1, static_cast<qint64>(bh * shrink));
+        }
+        bitmap = QImage(static_cast<int>(bw), static_cast<int>(bh), QImage::Format_RGB32);
         if (!bitmap.isNull())
             bitmap.fill(PrintColorToQColor(color));
     }
@@ -190,9 +210,25 @@ void TPageDrawer::separatorCommand()
     m_canvas.SetPen(pen(rx(width), style, color, true));
     const std::int64_t top = std::int64_t(ry(y1)) + m_dy + m_subY;
     const std::int64_t bottom = std::int64_t(ry(y2)) + m_dy + m_subY;
-    for (int i = 1; i <= count; ++i) {
+    // Separator i lies at base - w3 * i. Those beyond any paper are left out, and with no
+    // width to step by all of them lie on the first: so a huge count cannot hold the page
+    // for minutes.
+    const std::int64_t base = std::int64_t(rx(x)) + m_dx + m_subX - 1;
+    const std::int64_t reach = std::int64_t(rx(kSeparatorReach)) + std::abs(std::int64_t(rx(width)));
+    std::int64_t first = 1;
+    std::int64_t last = count;
+    if (w3 == 0) {
+        last = std::abs(base) <= reach ? std::min<std::int64_t>(count, 1) : 0;
+    } else if (w3 > 0) {
+        first = std::max(first, ceilDiv(base - reach, w3));
+        last = std::min(last, floorDiv(base + reach, w3));
+    } else {
+        first = std::max(first, ceilDiv(base + reach, w3));
+        last = std::min(last, floorDiv(base - reach, w3));
+    }
+    for (std::int64_t i = first; i <= last; ++i) {
         m_canvas.SetBackgroundMode(true);
-        const int xx = ConvertX(std::int64_t(rx(x)) + m_dx + m_subX - (std::int64_t(w3) * i + 1));
+        const int xx = ConvertX(base - std::int64_t(w3) * i);
         m_canvas.MoveTo(xx, ConvertY(top));
         m_canvas.LineTo(xx, ConvertY(bottom));
     }

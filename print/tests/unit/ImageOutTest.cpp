@@ -386,6 +386,47 @@ TEST_F(ImageOutTest, FillsBeneathAndInOrder)
                                      QStringLiteral("TextOut:0"), QStringLiteral("FillRect:ff0000")}));
 }
 
+TEST_F(ImageOutTest, AHugeSeparatorCountDrawsOnlyWhatLiesOnPaper)
+{
+    // At one unit per tenth of a millimetre every separator within 2 m of the page's left
+    // edge is drawn; a count in the billions ends there at once.
+    struct Case {
+        const char* what;
+        QString line;
+        qsizetype lines;
+        int firstX, lastX;
+    };
+    const QList<Case> cases = {
+        {"stepping left from x = 500", QStringLiteral("SLINE;500;100;300;2000000000;1;0;黒;;10;"), 1366, 484, -19991},
+        {"no width to step by: one line", QStringLiteral("SLINE;500;100;300;2000000000;1;0;黒;;0;"), 1, 499, 499},
+        {"stepping right with a negative size", QStringLiteral("SLINE;500;100;300;2000000000;1;0;黒;;-10;"), 1300, 514,
+         19999},
+        {"starting far right of the paper", QStringLiteral("SLINE;2000000000;100;300;2000000000;1;0;黒;;10;"), 2667,
+         19999, -19991},
+        {"far left of the paper: none", QStringLiteral("SLINE;-30000;100;300;2000000000;1;0;黒;;10;"), 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const QList<Call> l = preview({c.line}).CallsOf(QStringLiteral("LineTo"));
+        ASSERT_EQ(l.size(), c.lines) << c.what;
+        if (l.isEmpty())
+            continue;
+        EXPECT_EQ(l.first().Rect.left(), c.firstX) << c.what;
+        EXPECT_EQ(l.last().Rect.left(), c.lastX) << c.what;
+    }
+}
+
+TEST_F(ImageOutTest, AHugeAndFillNeedsNoBitmapOfItsSize)
+{
+    // 30000 x 30000 units: the fill is stretched from a bitmap of at most 1024 x 1024.
+    TRecordingCanvas c;
+    draw({QStringLiteral("FRECT;0;0;30000;30000;黄;2;")}, c);
+    const QList<Call> fills = c.CallsOf(QStringLiteral("StretchDraw"));
+    ASSERT_EQ(fills.size(), 1);
+    EXPECT_EQ(fills[0].Text, QStringLiteral("1024x1024"));
+    EXPECT_EQ(fills[0].Rect, QRect(QPoint(0, 0), QPoint(30000, 30000)));
+    EXPECT_EQ(fills[0].BrushColor, 0x00FFFF);
+}
+
 TEST_F(ImageOutTest, SeparatorLinesBoxesAndRoundShapes)
 {
     const TRecordingCanvas c = preview({QStringLiteral("SLINE;500;100;300;3;1;0;黒;;10;"),
