@@ -15,7 +15,6 @@
 
 class QLineEdit;
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class TfmDataTusin;
 class TxCheckBox;
