@@ -89,6 +89,11 @@ bool isPlainEncryptedFile(zip_t* AZip)
         return false;
     if (!(st.valid & ZIP_STAT_ENCRYPTION_METHOD) || st.encryption_method == ZIP_EM_NONE)
         return false;
+    // A method the library cannot undo is refused before the entry is opened: opening one
+    // (strong encryption, say) fails anyway, and the library leaks on that way out.
+    if (!zip_encryption_method_supported(st.encryption_method, 0) ||
+        !(st.valid & ZIP_STAT_COMP_METHOD) || !zip_compression_method_supported(st.comp_method, 0))
+        return false;
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
     if (zip_file_get_external_attributes(AZip, 0, 0, &opsys, &attributes) != 0)

@@ -3,6 +3,7 @@
 // the lines rewritten to name the copies beside the saved file, written, and read again,
 // which must give the same lines and the same settings. The first byte says whether the
 // document has a form and a chart.
+#include "common/RtlErrors.h"
 #include "fuzz/PrintFuzzSupport.h"
 #include "print/PageServices.h"
 #include "print/PreviewFiles.h"
@@ -50,12 +51,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString folder = fuzz::scratchDir();
     const QString base = QStringLiteral("saved");
     QStringList saved = lines;
-    for (const char* key : {"*FORMFILE=", "FORM;", "IMAGE;", "CHART;"}) {
-        const QList<TPreviewFileCopy> copies =
-            RewriteSavedLines(saved, QString::fromLatin1(key), folder, base, hasForm, hasChart);
-        for (const TPreviewFileCopy& c : copies)
-            if (!c.To.startsWith(folder + QLatin1Char('/') + base))
-                fail("a copy goes outside the save's folder", {folder}, {c.To});
+    try {
+        for (const char* key : {"*FORMFILE=", "FORM;", "IMAGE;", "CHART;"}) {
+            const QList<TPreviewFileCopy> copies =
+                RewriteSavedLines(saved, QString::fromLatin1(key), folder, base, hasForm, hasChart);
+            for (const TPreviewFileCopy& c : copies)
+                if (!c.To.startsWith(folder + QLatin1Char('/') + base))
+                    fail("a copy goes outside the save's folder", {folder}, {c.To});
+        }
+    } catch (const rtl::RangeError&) {
+        // A line of more fields than a line can have: the save stops with an entry in the
+        // print error log and writes no file, as the preview's save does.
+        return 0;
     }
     // A rewritten sub-form line names its copy and keeps the flag.
     for (qsizetype i = 0; i < lines.size(); ++i)

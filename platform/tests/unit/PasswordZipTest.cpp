@@ -193,6 +193,28 @@ TEST(PasswordZipTest, HostilePackagesAreRefusedWithNothingWritten)
     }
 }
 
+// An entry under a method the library cannot undo (here the strong-encryption flag) is
+// refused before it is opened, with the same message as any other refusal.
+TEST(PasswordZipTest, AMethodTheLibraryCannotUndoIsRefusedUnopened)
+{
+    static const char kStrong[] =
+    "\x50\x4b\x03\x04\x14\x00\x00\x00\x00\x00\x64\x35\x8d\x5d\x1a\x5c\x80\x00\x11\x00\x00\x00\x11\x00"
+    "\x00\x00\x0a\x00\x00\x00\x7a\x6f\x64\x6f\x76\x2e\x66\x62\x6b\x33\x70\x6c\x61\x69\x6e\x20\x74\x65"
+    "\x78\x74\x20\x65\x6e\x74\x72\x79\x0a\x50\x4b\x01\x02\x3f\x03\x14\xfd\xff\x00\x00\x00\x64\x35\x8d"
+    "\x5d\x1a\x5c\x80\x00\x11\x00\x00\x00\x11\x00\x00\x00\x0a\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+    "\x00\xb6\x81\x00\x00\x00\x00\x7a\x6f\x64\x6f\x76\x2e\x66\x62\x6b\x33\x50\x4b\x05\x06\x00\x00\x00"
+    "\x00\x01\x00\x01\x00\x38\x00\x00\x00\x39\x00\x00\x00\x00\x00";
+    testkit::TempDir dir;
+    const QString zip = dir.file(QStringLiteral("strong.zip"));
+    testkit::writeBytes(zip, QByteArray(kStrong, sizeof kStrong - 1));
+    const QString work = dir.file(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(work));
+    testkit::ScriptedMessages messages;
+    EXPECT_FALSE(platform::UnzipWithPassword(zip, work, kPassword, kBackup));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"解凍エラー(UZ:0)")});
+    EXPECT_TRUE(filesUnder(work).isEmpty());
+}
+
 // Sets the unpacked size a package's one entry declares, in its local header and in the
 // central directory alike, so that the package stays consistent to a reader.
 QByteArray withDeclaredSize(QByteArray AZip, quint32 ASize)
