@@ -9,6 +9,7 @@
 #include "ledger/HaibunWeight.h"
 #include "ledger/LayoutTables.h"
 #include "ledger/LedgerError.h"
+#include "ledger/PastYearSlots.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
@@ -169,6 +170,8 @@ void TZandakaPass::readPastBalances()
 
     for (TPastYear& y : years) {
         checkLedgerRange(y.Year, 0, 2, QStringLiteral("year"), context());
+        if (!fnPastYearCounts(y.Year))
+            continue;
         if (Setting.BumonHaifu == 1) {
             // The common department's share, branch by branch: each branch's department "00"
             // is weighted by the ratios of that branch's own ratio record, so that a reading
@@ -240,13 +243,8 @@ void TZandakaPass::readPastBalances()
 
         // The slots of the year: the current year's periods before entries start, or the
         // sixteen periods of a previous year.
-        int first = 1, count = 0;
-        if (y.Year == 0)
-            count = fnMonthToKikan(AccInf.KAISINO - 1) - 1;
-        else {
-            first = y.Year == 1 ? -15 : -31;
-            count = 16;
-        }
+        const TPastYearSlots yearSlots = fnPastYearSlots(y.Year);
+        const int first = yearSlots.First, count = yearSlots.Count;
         const Currency o = y.Opening * Sign;
         onRowAndLine([&](auto& t) {
             t.KAISIZAN_A[y.Year] += o;

@@ -7,6 +7,7 @@
 #include "common/RtlDateTime.h"
 #include "ledger/LayoutTables.h"
 #include "ledger/LedgerError.h"
+#include "ledger/PastYearSlots.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
 
@@ -188,11 +189,12 @@ int fnHojoIndexGeneral(const TZandakaReading& R, int ARow, const QString& AHcode
 void pcReadKanendoRowsGeneral(TZandakaReading& R)
 {
     fb::Query& q = R.Query;
-    const int currentCount = fnMonthToKikan(AccInf.KAISINO - 1) - 1;
     readZandakaRecords(R, "past balances", [&] {
         const int y = q.fieldByName(QStringLiteral("NENDO")).asInteger();
         checkLedgerRange(y, 0, 2, QStringLiteral("year (NENDO)"),
                          QStringLiteral("past balances of \"%1\"").arg(q.sql().simplified()));
+        if (!fnPastYearCounts(y))
+            return;
         const Currency o = q.fieldByName(QStringLiteral("KISHU")).asCurrency();
         rtl::Array<Currency, 1, 16> m;
         for (int n = 1; n <= 16; ++n)
@@ -200,33 +202,23 @@ void pcReadKanendoRowsGeneral(TZandakaReading& R)
         const RecordTarget t = recordTarget(R);
         TBALANCE& r = *t.row;
 
-        int first = 1, count = 0;
-        switch (y) {
-        case 2:
-            first = -31;
-            count = 16;
+        // The row adds every record; a sub-account line takes the last record's openings.
+        const TPastYearSlots yearSlots = fnPastYearSlots(y);
+        if (y == 2) {
             r.TZANDAKA[-32] += o;
             if (t.line)
                 t.line->TZANDAKA[-32] += o;
-            break;
-        case 1:
-            first = -15;
-            count = 16;
-            break;
-        default:
-            first = 1;
-            count = currentCount;
+        } else if (y == 0) {
             r.TOUKI_KISHU += o;
             if (t.line)
                 t.line->TOUKI_KISHU = o;
-            break;
         }
         r.KAISIZAN_A[y] += o;
         if (t.line)
             t.line->KAISIZAN_A[y] = o;
-        addYearPeriods(r, first, count, o, m);
+        addYearPeriods(r, yearSlots.First, yearSlots.Count, o, m);
         if (t.line)
-            addYearPeriods(*t.line, first, count, o, m);
+            addYearPeriods(*t.line, yearSlots.First, yearSlots.Count, o, m);
     });
 
     // Earlier years shorter than twelve months: their rows end at their last period.

@@ -7,6 +7,7 @@
 #include "common/RtlDateTime.h"
 #include "ledger/LedgerError.h"
 #include "ledger/MedicalReading.h"
+#include "ledger/PastYearSlots.h"
 #include "platform/firebird/Statement.h"
 
 #include <array>
@@ -38,10 +39,6 @@ TMedicalTarget medicalRecordTarget(const TMedicalZandakaReading& R)
     }
     return t;
 }
-
-// The first period slot of the year NENDO years back, and how many of its slots a record
-// fills: the current year only the periods before the first month of entries.
-int medicalKanendoFirstSlot(int ANendo) { return ANendo == 0 ? 1 : (ANendo == 1 ? -15 : -31); }
 
 // The year that starts on AStart and has its successor start on ANext had fewer than
 // sixteen period slots when the successor starts in one of them; that slot, else 0.
@@ -134,8 +131,6 @@ void pcReadKanendoRowsMedical(TMedicalZandakaReading& R)
             R.Rows[i].TOUKI_KISHU = Currency();
         R.ToukiKishuCleared = true;
     }
-    const int entrySlot = fnMonthToKikan(AccInf.KAISINO - 1);
-
     while (!q.eof()) {
         const TMedicalTarget t = medicalRecordTarget(R);
         const int nendo = q.fieldByName(QStringLiteral("NENDO")).asInteger();
@@ -146,10 +141,15 @@ void pcReadKanendoRowsMedical(TMedicalZandakaReading& R)
         TBALANCE& row = R.Rows[t.Row];
         checkLedgerRange(nendo, 0, 2, QStringLiteral("NENDO"),
                          QStringLiteral("reading past-year balances of account %1").arg(row.KAMOKU.KCODE));
+        if (!fnPastYearCounts(nendo)) {
+            q.next();
+            continue;
+        }
         THOJOUTIWAKE* line = t.Line >= 0 ? &row.HOJOUTIWAKE[t.Line] : nullptr;
 
-        const int first = medicalKanendoFirstSlot(nendo);
-        const int count = nendo == 0 ? entrySlot - 1 : 16;
+        const TPastYearSlots yearSlots = fnPastYearSlots(nendo);
+        const int first = yearSlots.First;
+        const int count = yearSlots.Count;
         if (nendo == 0) {
             row.TOUKI_KISHU += kishu;
             if (line)
