@@ -9,8 +9,8 @@
 #include "HandLedger.h"
 
 #include "common/AccInf.h"
-#include "ledger/LedgerError.h"
-#include "ledger/ReadZandakaGeneral.h"
+#include "ledger/general/ReadZandakaGeneral.h"
+#include "ledger/shared/LedgerError.h"
 #include "platform/firebird/Error.h"
 #include "testkit/FbTest.h"
 #include "testkit/ScriptedMessages.h"

@@ -23,8 +23,8 @@
 #include "HandLedger.h"
 
 #include "common/AccInf.h"
-#include "ledger/LedgerError.h"
-#include "ledger/ZandakaDirect.h"
+#include "ledger/shared/LedgerError.h"
+#include "ledger/shared/ZandakaDirect.h"
 #include "platform/firebird/Error.h"
 
 #include <map>

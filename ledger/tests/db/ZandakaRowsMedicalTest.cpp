@@ -6,8 +6,8 @@
 #include "ZandakaMedicalFixture.h"
 
 #include "common/AccInf.h"
-#include "ledger/LedgerError.h"
-#include "ledger/ZandakaRowsMedical.h"
+#include "ledger/medical/ZandakaRowsMedical.h"
+#include "ledger/shared/LedgerError.h"
 
 namespace {
 
