@@ -10,6 +10,9 @@
 # other; Firebird's own headers are included only by the database layer and the plugin.
 # The fuzz targets in fuzz/ stand above every level, as the tests do: they may include and
 # link any library but the plugin, and no library includes or links them.
+# Inside the balance engine (ledger/) the variants keep apart: ledger/general/ and
+# ledger/medical/ never include each other, and ledger/shared/ includes neither of them nor
+# the engine's front in ledger/ itself.
 # Every finding names the file and the line.
 set -u
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -133,6 +136,23 @@ if [ -f fuzz/CMakeLists.txt ]; then
   while IFS= read -r hit; do
     [ -n "$hit" ] && report "fuzz/ links the engine plugin" "fuzz/CMakeLists.txt:${hit%%:*}"
   done < <(sed 's/#.*$//' fuzz/CMakeLists.txt | grep -nE '(LINKS|target_link_libraries)[^)]*[[:space:]](udr|velmar_udr)([[:space:])]|$)')
+fi
+
+# 7. The balance engine's variants.
+if [ -d ledger ]; then
+  while IFS= read -r hit; do
+    [ -n "$hit" ] || continue
+    file=${hit%%:*}
+    inc=$(sed -E 's/.*#include[[:space:]]+"ledger\/([^"]*)".*/\1/' <<<"${hit#*:*:}")
+    from=${file#ledger/}; from=${from%%/*}
+    case "$inc" in */*) to=${inc%%/*} ;; *) to=front ;; esac
+    if [ "$from" = shared ] && [ "$to" != shared ]; then
+      report "ledger/shared/ includes ledger/${inc}" "$hit"
+    elif { [ "$from" = general ] && [ "$to" = medical ]; } || { [ "$from" = medical ] && [ "$to" = general ]; }; then
+      report "ledger/$from/ includes the other variant" "$hit"
+    fi
+  done < <(grep -rnE '#include[[:space:]]+"ledger/' ledger/general ledger/medical ledger/shared \
+             --include='*.h' --include='*.cpp' 2>/dev/null)
 fi
 
 # 6. Third-party libraries: the CMake name of each and the headers that show its use. A
