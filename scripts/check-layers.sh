@@ -187,4 +187,69 @@ if hits=$(grep -rnE '#include[[:space:]]*<(ibase\.h|firebird/)' . --include='*.h
             --exclude-dir=platform --exclude-dir=udr --exclude-dir=build --exclude-dir=.git 2>/dev/null); then
   report "Firebird's headers are included outside platform/ and udr/" "$hits"
 fi
+# 8. One transaction idiom. Outside the database layer (platform/) a transaction is started
+# and ended only through fb::TransactionGuard or fb::runInTransaction: no fb::endQuietly, no
+# startTransaction(), and commit(), rollback(), commitRetaining() or rollbackRetaining() only
+# on a guard (a name the file or its header declares as a TransactionGuard) or, for
+# commit(), on a file written whole (a QSaveFile or a stream writer). Tests and the engine plugin stand outside the rule. A transaction
+# that must span several calls is allowed by a line of scripts/transaction-spans.txt:
+# "<file> | <the line as written, trimmed> | <why>"; an entry without its reason, or one
+# that matches no line, fails too, so the list stays exact.
+spans_file=scripts/transaction-spans.txt
+declare -A span_ok=() span_used=()
+if [ -f "$spans_file" ]; then
+  n=0
+  while IFS= read -r entry; do
+    n=$((n + 1))
+    [[ $entry =~ ^[[:space:]]*(#|$) ]] && continue
+    IFS='|' read -r sfile sline sreason <<<"$entry"
+    sfile=$(sed -E 's/^[[:space:]]+|[[:space:]]+$//g' <<<"$sfile")
+    sline=$(sed -E 's/^[[:space:]]+|[[:space:]]+$//g' <<<"$sline")
+    sreason=$(sed -E 's/^[[:space:]]+|[[:space:]]+$//g' <<<"$sreason")
+    if [ -z "$sfile" ] || [ -z "$sline" ] || [ -z "$sreason" ]; then
+      report "a transaction span without its file, line or reason" "$spans_file:$n: $entry"
+      continue
+    fi
+    span_ok["$sfile|$sline"]=$n
+  done <"$spans_file"
+fi
+idiom_hits=""
+while IFS= read -r hit; do
+  [ -n "$hit" ] || continue
+  file=${hit%%:*}; rest=${hit#*:}; line=${rest%%:*}; code=${rest#*:}
+  file=${file#./}
+  trimmed=$(sed -E 's/^[[:space:]]+|[[:space:]]+$//g' <<<"$code")
+  case "$code" in
+    *endQuietly*) what="endQuietly()" ;;
+    *startTransaction*) what="startTransaction() on a transaction" ;;
+    *)
+      receiver=$(sed -nE 's/.*(^|[^[:alnum:]_])([[:alnum:]_]+|\))[[:space:]]*(\.|->)[[:space:]]*(commit|rollback|commitRetaining|rollbackRetaining)[[:space:]]*\(.*/\2/p' <<<"$code")
+      method=$(sed -nE 's/.*(\.|->)[[:space:]]*(commit|rollback|commitRetaining|rollbackRetaining)[[:space:]]*\(.*/\2/p' <<<"$code")
+      own=("$file"); header=${file%.cpp}.h; [ "$header" != "$file" ] && [ -f "$header" ] && own+=("$header")
+      if [ "$receiver" = ")" ]; then
+        [[ $method == commit || $method == rollback ]] && grep -qE 'TransactionGuard[[:space:]]*\(' <<<"$code" && continue
+      elif [[ $method == commit || $method == rollback ]] &&
+           grep -qE "TransactionGuard>?[[:space:]]*[&*]?[[:space:]]*$receiver\b" "${own[@]}"; then
+        continue
+      elif [ "$method" = commit ] && grep -qE "(QSaveFile|StreamWriter)>?[[:space:]]*[&*]?[[:space:]]*$receiver\b|$receiver[[:space:]]*=[[:space:]]*std::make_unique<QSaveFile>" "${own[@]}"; then
+        continue
+      fi
+      what="$method() on a transaction" ;;
+  esac
+  key="$file|$trimmed"
+  if [ -n "${span_ok[$key]:-}" ]; then
+    span_used[$key]=1
+    continue
+  fi
+  idiom_hits+="$file:$line: $what: $trimmed"$'\n'
+done < <(grep -rnE '(^|[^[:alnum:]_])endQuietly[[:space:]]*\(|(\.|->)[[:space:]]*(startTransaction|commit|rollback|commitRetaining|rollbackRetaining)[[:space:]]*\(\)' \
+           . --include='*.h' --include='*.cpp' --exclude-dir=platform --exclude-dir=udr --exclude-dir=tests \
+           --exclude-dir=build --exclude-dir=.git 2>/dev/null | grep -vE '^[^:]*:[0-9]+:[[:space:]]*//')
+[ -n "$idiom_hits" ] && report "a transaction started or ended outside fb::TransactionGuard (use the guard or runInTransaction)" "${idiom_hits%$'\n'}"
+stale=""
+for key in "${!span_ok[@]}"; do
+  [ -n "${span_used[$key]:-}" ] || stale+="$spans_file:${span_ok[$key]}: ${key%%|*}: no such line: ${key#*|}"$'\n'
+done
+[ -n "$stale" ] && report "transaction spans that no longer match their line" "${stale%$'\n'}"
+
 exit $fail

@@ -12,7 +12,7 @@ packages=(
   xvfb x11-utils xauth imagemagick poppler-utils
   fonts-noto-cjk fonts-ipafont-gothic fonts-ipafont-mincho fonts-ocr-b
   7zip python3 python3-pyftpdlib procps
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format-14
 )
 
 missing=()

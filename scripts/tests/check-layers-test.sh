@@ -2,7 +2,8 @@
 # The layering check on a small tree of the project's shape: the tree as it is passes, and
 # each change in the table below (an upward link or include, a relative include that leaves
 # its folder, a third-party library used but not linked or linked for nothing) must pass or
-# fail as the table says.
+# fail as the table says; among them one change per transaction idiom that only the guard
+# may use outside the database layer.
 set -u
 check=$(cd "$(dirname "$0")/.." && pwd)/check-layers.sh
 work=$(mktemp -d)
@@ -50,6 +51,24 @@ velmar_fuzz_target(x X.cpp LINKS app)'
 put fuzz/targets/X.cpp '#include "app/Xml.h"
 #include "data/Module.h"
 #include "../FuzzSupport.h"'
+put platform/firebird/Transaction.cpp 'void Guard::end() { m_t.rollback(); }
+void endQuietly(Transaction& t) { t.commit(); }'
+put data/Store.h '#pragma once
+class Store {
+    std::optional<fb::TransactionGuard> m_open;
+};'
+put data/Store.cpp '// Saves the store.
+void save(fb::Transaction& tr, const QString& path)
+{
+    fb::TransactionGuard guard(tr);
+    guard.commit();
+    fb::TransactionGuard(tr, fb::EndRule::RollBack, fb::Begin::Adopt).commit();
+    QSaveFile file(path);
+    file.commit();
+    fb::runInTransaction(tr, fb::EndRule::Commit, [&] { read(); });
+    // Unlike fb::endQuietly(tr, rule), the guard ends only what it started.
+}'
+put data/tests/db/StoreTest.cpp 'void prepare(fb::Transaction& tr) { tr.startTransaction(); tr.commit(); }'
 put testkit/Kit.h '#include "platform/Base.h"
 #include "db/Creator.h"'
 
@@ -84,6 +103,18 @@ cases=(
   "engine variant includes the other|1|echo '#include \"ledger/general/ReadGeneral.h\"' >>ledger/medical/ReadMedical.cpp|ledger/medical/ReadMedical.cpp:2"
   "engine's shared part includes a variant|1|echo '#include \"ledger/medical/ReadMedical.h\"' >>ledger/shared/Rows.cpp|ledger/shared/Rows.cpp:3"
   "engine's shared part includes the front|1|echo '#include \"ledger/Front.h\"' >>ledger/shared/Rows.cpp|ledger/shared/Rows.cpp:3"
+  "endQuietly outside the database layer|1|echo 'void f(fb::Transaction& tr) { fb::endQuietly(tr, fb::EndRule::Commit); }' >>data/Store.cpp|data/Store.cpp:12"
+  "startTransaction outside the database layer|1|echo 'void f(fb::Transaction& tr) { tr.startTransaction(); }' >>data/Store.cpp|data/Store.cpp:12"
+  "commit of a transaction|1|echo 'void f() { DM->IBTransactionDEF.commit(); }' >>data/Store.cpp|data/Store.cpp:12"
+  "rollback of a transaction through a pointer|1|echo 'void f(fb::Transaction* tr) { tr->rollback(); }' >>data/Store.cpp|data/Store.cpp:12"
+  "commitRetaining of a transaction|1|echo 'void f(fb::Transaction& tr) { tr.commitRetaining(); }' >>data/Store.cpp|data/Store.cpp:12"
+  "rollbackRetaining of a transaction|1|echo 'void f(fb::Transaction& tr) { tr.rollbackRetaining(); }' >>data/Store.cpp|data/Store.cpp:12"
+  "commit of what a call returns|1|echo 'void f() { run.query()->transaction()->commit(); }' >>data/Store.cpp|data/Store.cpp:12"
+  "commit of a guard the header declares|0|echo 'void Store::close() { m_open->commit(); }' >>data/Store.cpp"
+  "rollback of a file is not a file's|1|echo 'void f(QSaveFile& file) { file.rollback(); }' >>data/Store.cpp|data/Store.cpp:12"
+  "a span listed with its reason|0|mkdir -p scripts && printf 'data/Store.cpp \\x7c tr.commitRetaining(); \\x7c the import keeps its transaction over every slice\\n' >scripts/transaction-spans.txt && echo '    tr.commitRetaining();' >>data/Store.cpp"
+  "a span listed without its reason|1|mkdir -p scripts && printf 'data/Store.cpp \\x7c tr.commitRetaining(); \\x7c\\n' >scripts/transaction-spans.txt && echo 'void f(fb::Transaction& tr) { tr.commitRetaining(); }' >>data/Store.cpp|scripts/transaction-spans.txt:1"
+  "a span listed for a line that is gone|1|mkdir -p scripts && printf '# spans\\ndata/Store.cpp \\x7c tr.commitRetaining(); \\x7c kept over the slices\\n' >scripts/transaction-spans.txt|scripts/transaction-spans.txt:2"
   "engine's tests include both variants|0|mkdir -p ledger/tests/db && printf '#include \"ledger/general/ReadGeneral.h\"\\n#include \"ledger/medical/ReadMedical.h\"\\n' >ledger/tests/db/BothTest.cpp"
 )
 failed=0
