@@ -48,8 +48,11 @@ struct TPrintEngineState {
     int EvenLeftOffset = 0;    // extra left offset of even pages
     QString PendingMessage;    // the text of the last MESSAGE line while printing
     bool CondensedFlag = false; // the last font option asked for condensed text
-    int FormPageMax = 0;       // page ends read from the form's variable-field definitions
-    TDataFieldBanks DataFields;
+    int FormPageMax = 0;        // the form's pages read for variable fields, less one (0..4)
+    TDataFieldBanks DataFields; // the document form's fields, one bank per form page
+    TDataFieldBank SubFormFields; // the fields a FORM line read for the sheet in hand
+    bool SubFormFieldsInUse = false;
+    bool SheetFormDrawn = false; // the sheet in hand began with its form page
     int SubFormDepth = 0;      // sub-forms being drawn inside each other
 
     // Back to the state before the start-up (no printer-device object, not ready).

@@ -62,8 +62,12 @@ QString baseNameOf(const QString& Path)
     return Path.mid(cut + 1);
 }
 
+// The installed fonts: the list the interpreter keeps, once the engine has started; before
+// that what the font database says.
 QStringList installedFonts()
 {
+    if (!PrintEngine.FontLists.AllFonts.isEmpty())
+        return PrintEngine.FontLists.AllFonts;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return {};
     return QFontDatabase::families();
@@ -205,12 +209,8 @@ void TTarvello::SetOcrFontName(const QString& AValue)
             FOcrFontName = AValue;
         return;
     }
-    if (installed(QStringLiteral("OCR-B")))
-        FOcrFontName = QStringLiteral("OCR-B");
-    else if (installed(QStringLiteral("OCRB")))
-        FOcrFontName = QStringLiteral("OCRB");
-    else
-        FOcrFontName = QStringLiteral(u"ＭＳ ゴシック");
+    const QString ocr = InstalledOcrFace(fonts);
+    FOcrFontName = ocr.isEmpty() ? QStringLiteral(u"ＭＳ ゴシック") : ocr;
 }
 
 // --- The document ------------------------------------------------------------------------------

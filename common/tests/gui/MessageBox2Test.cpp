@@ -155,6 +155,34 @@ TEST(MessageBox2, ConsentBoxGatesTheFirstButton)
     EXPECT_TRUE(r.AgreeCheck);
 }
 
+// A caller that keeps its record for the next question gets it back ticked: the next
+// showing still asks for the consent anew.
+TEST(MessageBox2, KeptRecordDoesNotTickTheConsentAgain)
+{
+    Message2SinkInstalled installed;
+    TMessage2InfoRec r = confirmation(QStringLiteral("選択したデータを削除します。"));
+    r.Agree = 1;
+    r.AgreeCaption = QStringLiteral("データの削除に同意します");
+    whenShown([](TMessageBox2* box) {
+        QTest::mouseClick(box->AgreeBox(), Qt::LeftButton, {}, QPoint(8, box->AgreeBox()->height() / 2));
+        ASSERT_TRUE(box->AgreeBox()->isChecked());
+        QTest::mouseClick(box->Button(1), Qt::LeftButton);
+    });
+    EXPECT_EQ(fnShowMessage2(r), 2);
+    EXPECT_TRUE(r.AgreeCheck);
+    bool ticked = true;
+    bool enabled = true;
+    whenShown([&](TMessageBox2* box) {
+        ticked = box->AgreeBox()->isChecked();
+        enabled = box->Button(0)->isEnabled();
+        QTest::mouseClick(box->Button(0), Qt::LeftButton); // disabled: nothing happens
+        QTest::mouseClick(box->Button(1), Qt::LeftButton);
+    });
+    EXPECT_EQ(fnShowMessage2(r), 2);
+    EXPECT_FALSE(ticked);
+    EXPECT_FALSE(enabled);
+}
+
 TEST(MessageBox2, BlankConsentCaptionMeansNoConsentBox)
 {
     TMessageBox2 box;
