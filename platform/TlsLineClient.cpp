@@ -63,6 +63,7 @@ struct TlsLineClient::Impl {
     BIO* wbio = nullptr; // TLS -> network (owned by ssl)
     QByteArray buffer;   // plain bytes received and not yet returned as lines
     bool socketEof = false;
+    bool socketReset = false; // the end of the stream was a reset, not an orderly close
     bool peerClosed = false;
     bool connected = false;
 
@@ -137,6 +138,8 @@ struct TlsLineClient::Impl {
                 return true;
             }
             if (n == 0 || errno == ECONNRESET) {
+                // A reset ends the stream as well; what was received before it is still read.
+                socketReset = n < 0;
                 socketEof = true;
                 BIO_set_mem_eof_return(rbio, 0);
                 return false;
@@ -308,6 +311,7 @@ void TlsLineClient::connect()
     SSL_set_bio(d->ssl, d->rbio, d->wbio);
     SSL_set_connect_state(d->ssl);
     d->socketEof = false;
+    d->socketReset = false;
     d->peerClosed = false;
     d->buffer.clear();
     try {
@@ -358,9 +362,14 @@ QByteArray TlsLineClient::readLine()
         if (d->buffer.size() > bound)
             throw TlsError(TlsError::Kind::LineTooLong,
                            QStringLiteral("a reply line is longer than %1 bytes").arg(bound));
-        if (d->peerClosed)
-            throw TlsError(TlsError::Kind::Closed,
-                           QStringLiteral("the server closed the connection before the end of a line"));
+        if (d->peerClosed) {
+            if (d->socketReset)
+                throw TlsError(TlsError::Kind::Reset, QStringLiteral("the server reset the connection"));
+            if (!d->buffer.isEmpty())
+                throw TlsError(TlsError::Kind::Truncated,
+                               QStringLiteral("the server closed the connection in the middle of a line"));
+            throw TlsError(TlsError::Kind::Closed, QStringLiteral("the server closed the connection"));
+        }
         char buf[16384];
         const int n = d->drive([&] { return SSL_read(d->ssl, buf, int(sizeof buf)); }, deadline, Impl::Step::Read);
         if (n <= 0)

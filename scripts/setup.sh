@@ -11,7 +11,7 @@ packages=(
   libxml2-dev libzip-dev libcurl4-openssl-dev libssl-dev openssl
   xvfb x11-utils xauth imagemagick poppler-utils
   fonts-noto-cjk fonts-ipafont-gothic fonts-ipafont-mincho fonts-ocr-b
-  7zip python3 python3-pyftpdlib procps
+  7zip python3 python3-pyftpdlib python3-cryptography procps
   clang libclang-rt-14-dev
 )
 

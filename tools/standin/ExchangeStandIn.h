@@ -164,8 +164,8 @@ public:
             .value(QStringLiteral("folder"))
             .toObject();
     }
-    // The next request meets this fault: mode code (code), cut (after), nolf, longline
-    // (bytes), stall (seconds), close, raw (reply, Base64).
+    // The next request meets this fault: mode code (code), cut (after), reset (after),
+    // nolf, longline (bytes), stall (seconds), close, raw (reply, Base64).
     void fault(QJsonObject AFault)
     {
         AFault[QStringLiteral("cmd")] = QStringLiteral("fault");
@@ -204,6 +204,33 @@ public:
     void breakNextTransfer(const QString& AMode)
     {
         command({{QStringLiteral("cmd"), QStringLiteral("ftp_break")}, {QStringLiteral("mode"), AMode}});
+    }
+    // Folder ANumber's file AName becomes what an upload killed half-way leaves: the
+    // complete file parked as AName + "bak", and its first ASize bytes under AName.
+    bool leavePartialUpload(const QString& AId, int ANumber, const QString& AName, int ASize)
+    {
+        return command({{QStringLiteral("cmd"), QStringLiteral("ftp_partial")},
+                        {QStringLiteral("id"), AId},
+                        {QStringLiteral("n"), ANumber},
+                        {QStringLiteral("name"), AName},
+                        {QStringLiteral("size"), ASize}})
+            .value(QStringLiteral("ok"))
+            .toBool();
+    }
+    // Folder ANumber's package AName rewritten as other zip writers write it: one WinZip AES
+    // entry in the AE-2 form with 0 in its CRC fields, deflated or stored. False when
+    // APassword does not open it.
+    bool repackAsOtherWriter(const QString& AId, int ANumber, const QString& AName, const QString& APassword,
+                             bool ADeflate = true)
+    {
+        return command({{QStringLiteral("cmd"), QStringLiteral("ftp_repack")},
+                        {QStringLiteral("id"), AId},
+                        {QStringLiteral("n"), ANumber},
+                        {QStringLiteral("name"), AName},
+                        {QStringLiteral("password"), APassword},
+                        {QStringLiteral("method"), ADeflate ? QStringLiteral("deflate") : QStringLiteral("store")}})
+            .value(QStringLiteral("ok"))
+            .toBool();
     }
     QStringList ftpFiles(const QString& AId)
     {

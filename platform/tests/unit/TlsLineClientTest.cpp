@@ -135,7 +135,44 @@ TEST_F(TlsLineClientTest, LinesEndWithLfAndLoseOnlyTheCrBeforeIt)
         c.readLine();
         FAIL() << "a line without its end was returned";
     } catch (const TlsError& e) {
-        EXPECT_EQ(e.kind(), TlsError::Kind::Closed);
+        EXPECT_EQ(e.kind(), TlsError::Kind::Truncated);
+    }
+}
+
+// How the server ended the connection is told apart: an orderly end between two lines, an
+// end in the middle of a line, a reset. The lines before the end are read first.
+TEST_F(TlsLineClientTest, TheWayTheConnectionEndedIsTold)
+{
+    const struct {
+        const char* name;
+        QJsonObject fault;
+        TlsError::Kind kind;
+    } cases[] = {
+        {"orderly close",
+         {{QStringLiteral("mode"), QStringLiteral("cut")}, {QStringLiteral("after"), 2}},
+         TlsError::Kind::Closed},
+        {"reset",
+         {{QStringLiteral("mode"), QStringLiteral("reset")}, {QStringLiteral("after"), 2}},
+         TlsError::Kind::Reset},
+        {"line broken off",
+         {{QStringLiteral("mode"), QStringLiteral("raw")},
+          {QStringLiteral("reply"), QString::fromLatin1(QByteArray("HTTP/1.0 200 OK\r\nX\r\nRESU").toBase64())}},
+         TlsError::Kind::Truncated},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s_standIn->fault(c.fault);
+        TlsLineClient client(endpoint());
+        client.connect();
+        client.write(kRequest);
+        EXPECT_EQ(client.readLine(), QByteArray("HTTP/1.0 200 OK"));
+        client.readLine();
+        try {
+            client.readLine();
+            FAIL() << "a line came after the end";
+        } catch (const TlsError& e) {
+            EXPECT_EQ(e.kind(), c.kind) << e.what();
+        }
     }
 }
 
