@@ -45,6 +45,11 @@ inline bool makeCertificates(const QString& ADir, const QString& ANames = QStrin
 
 class ExchangeStandIn {
 public:
+    // The longest the tests wait for the stand-in to start, answer or end: the patience of
+    // the tests (testkit/Patience.h), for a machine under heavy load. Each wait ends as soon
+    // as what it waits for has happened.
+    static constexpr int kPatienceMs = 120000;
+
     ExchangeStandIn() = default;
     ~ExchangeStandIn() { stop(); }
     ExchangeStandIn(const ExchangeStandIn&) = delete;
@@ -74,11 +79,11 @@ public:
             args << QStringLiteral("--old-tls");
         m_process.setStandardErrorFile(QProcess::nullDevice());
         m_process.start(python(), args);
-        if (!m_process.waitForStarted(10000))
+        if (!m_process.waitForStarted(kPatienceMs))
             return false;
         QByteArray line;
         while (!line.contains('\n')) {
-            if (!m_process.waitForReadyRead(15000))
+            if (!m_process.waitForReadyRead(kPatienceMs))
                 return false;
             line += m_process.readAllStandardOutput();
         }
@@ -92,7 +97,7 @@ public:
                 m_controlPort = part.mid(8).toInt();
         }
         m_control.connectToHost(QStringLiteral("127.0.0.1"), quint16(m_controlPort));
-        return m_tlsPort > 0 && m_control.waitForConnected(5000);
+        return m_tlsPort > 0 && m_control.waitForConnected(kPatienceMs);
     }
 
     // Asks it to quit, and ends it by its process id when it does not.
@@ -109,7 +114,7 @@ public:
                 ::kill(pid_t(pid), SIGTERM);
             if (!m_process.waitForFinished(3000) && pid > 0) {
                 ::kill(pid_t(pid), SIGKILL);
-                m_process.waitForFinished(3000);
+                m_process.waitForFinished(kPatienceMs);
             }
         }
     }
@@ -129,10 +134,10 @@ public:
     QJsonObject command(const QJsonObject& ACommand)
     {
         m_control.write(QJsonDocument(ACommand).toJson(QJsonDocument::Compact) + "\n");
-        m_control.waitForBytesWritten(5000);
+        m_control.waitForBytesWritten(kPatienceMs);
         QByteArray answer;
         while (!answer.contains('\n')) {
-            if (!m_control.waitForReadyRead(10000))
+            if (!m_control.waitForReadyRead(kPatienceMs))
                 return {};
             answer += m_control.readAll();
         }

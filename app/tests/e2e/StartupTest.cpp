@@ -97,7 +97,7 @@ TEST_F(StartupTest, ArgumentWhoseNumbersAreNotNumbersStopsWithoutTouchingAnyWind
     const ProgramRun r = runProgram(f, {QStringLiteral("4244,x,0,/tmp/o.xml")}, {});
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.messages(), QStringList{kBadArguments});
-    EXPECT_FALSE(caller.waitForLines(1, 300));
+    EXPECT_EQ(caller.settledLines(), QStringList());
 }
 
 TEST_F(StartupTest, FourthCommaEndsTheOutputPath)

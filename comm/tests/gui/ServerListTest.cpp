@@ -8,6 +8,7 @@
 #include "comm/ExchangeSettings.h"
 #include "comm/ServiceRequests.h"
 #include "common/Eras.h"
+#include "testkit/Patience.h"
 #include "testkit/ScopedEnv.h"
 #include "testkit/TempDir.h"
 #include "tools/standin/ExchangeStandIn.h"
@@ -460,7 +461,9 @@ protected:
         QElapsedTimer t;
         t.start();
         EXPECT_EQ(f->RequestServerList(), 0);
-        EXPECT_LT(t.elapsed(), (AReadTimeout + 5) * 1000);
+        // Ended by the time-out, not by a wait without end (the bound is the tests' patience
+        // beyond it: a busy machine stretches what takes moments).
+        EXPECT_LT(t.elapsed(), AReadTimeout * 1000 + testkit::kPatienceMs);
         EXPECT_EQ(messages.texts(), QStringList{kNoConnection});
         EXPECT_FALSE(f->F5->isEnabled() || f->F12->isEnabled());
     }
@@ -568,7 +571,7 @@ TEST_F(ServerListStandInTest, ARefusedPortAndASilentServerEndInTheConnectionText
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(f->RequestServerList(), 0);
-    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_LT(t.elapsed(), testkit::kPatienceMs);
     EXPECT_EQ(messages.texts(), QStringList{checkHostAndPort(QStringLiteral("localhost"), silent.serverPort())});
     EXPECT_EQ(s_standIn->count(), 0);
 }

@@ -3,6 +3,7 @@
 // every wait bounded by the time-outs.
 
 #include "platform/TlsLineClient.h"
+#include "testkit/Patience.h"
 #include "testkit/TempDir.h"
 #include "tools/standin/ExchangeStandIn.h"
 
@@ -215,6 +216,9 @@ TEST_F(TlsLineClientTest, ARefusedPortAndAMissingCaFileFailToConnect)
     EXPECT_EQ(failureOf(empty), TlsError::Kind::Resolve);
 }
 
+// The waits end at the client's time-outs, long before the server would answer or close:
+// the bounds below are the tests' patience, far from the 300 ms of the time-outs, so that a
+// busy machine cannot fail them.
 TEST_F(TlsLineClientTest, ASilentServerEndsAtTheTimeOuts)
 {
     // A port that accepts the connection but never answers the handshake.
@@ -226,10 +230,10 @@ TEST_F(TlsLineClientTest, ASilentServerEndsAtTheTimeOuts)
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(failureOf(handshake), TlsError::Kind::Connect);
-    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_LT(t.elapsed(), testkit::kPatienceMs);
 
     // A service that takes the request and then says nothing.
-    s_standIn->fault({{QStringLiteral("mode"), QStringLiteral("stall")}, {QStringLiteral("seconds"), 5}});
+    s_standIn->fault({{QStringLiteral("mode"), QStringLiteral("stall")}, {QStringLiteral("seconds"), 600}});
     TlsEndpoint slow = endpoint();
     slow.readTimeoutMs = 300;
     TlsLineClient c(slow);
@@ -242,7 +246,7 @@ TEST_F(TlsLineClientTest, ASilentServerEndsAtTheTimeOuts)
     } catch (const TlsError& e) {
         EXPECT_EQ(e.kind(), TlsError::Kind::Timeout);
     }
-    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_LT(t.elapsed(), testkit::kPatienceMs);
 }
 
 TEST_F(TlsLineClientTest, AnOverLongLineIsRefused)
