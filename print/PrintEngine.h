@@ -66,3 +66,11 @@ extern TPrintEngineState PrintEngine;
 // 2 and sets PrintEngineReady. Any failure leaves PrintEngineReady clear, is logged
 // ("ImageOut.Start:...") and goes no further. Needs the Qt application.
 bool PrintEngineStart(const FontFamilySource& Fonts = {});
+
+// For a program that may never print: the engine is started (PrintEngineStart with the
+// installed fonts) by the first print or preview that asks for it, not at the program's
+// start, so that the font lists and the printer device are not made before they are needed.
+void PrintEngineStartAtFirstUse();
+// Whether the engine is ready, started now when its start was left to its first use: what
+// the print and preview entry points ask before they go on.
+bool PrintEngineReadyNow();

@@ -152,7 +152,7 @@ void SetPrinterOrientation(int Orientation)
 int StartPrintJob(TTarvelloDEF* Def)
 {
     TPrintEngineState& E = PrintEngine;
-    if (!E.PrintEngineReady || !Def || !E.VdbPrint)
+    if (!PrintEngineReadyNow() || !Def || !E.VdbPrint)
         return 0;
     std::unique_ptr<TStartPrintDlg> holder;
     try {

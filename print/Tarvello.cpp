@@ -99,6 +99,8 @@ TTarvello::TTarvello(QObject* AOwner) : QObject(AOwner)
 {
     SetOcrFontName(QString());
     PrinterNum = -1;
+    // A document to print: the engine is needed from here on (its printer device below).
+    PrintEngineReadyNow();
     try {
         platform::PrinterObject& printer = platform::printerObject();
         if (!printer.printers().isEmpty()) {
@@ -456,7 +458,7 @@ bool TTarvello::Preview()
     if (FFile)
         EndDoc();
     fillDefinition(PrintDef, false);
-    FPreviewCloseNum = PrintEngine.PrintEngineReady ? handOver().Preview(PrintDef) : 0;
+    FPreviewCloseNum = PrintEngineReadyNow() ? handOver().Preview(PrintDef) : 0;
     afterHandOver(PrintDef, false);
     return FPreviewCloseNum != 0;
 }
@@ -467,7 +469,7 @@ bool TTarvello::PrintOut()
         EndDoc();
     TTarvelloDEF def;
     fillDefinition(def, true);
-    const int result = PrintEngine.PrintEngineReady ? handOver().Print(def) : 0;
+    const int result = PrintEngineReadyNow() ? handOver().Print(def) : 0;
     FPreviewCloseNum = result != 0 ? 1 : 0;
     afterHandOver(def, true);
     return FPreviewCloseNum != 0;

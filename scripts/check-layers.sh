@@ -6,8 +6,10 @@
 # target_link_libraries of that library). The engine plugin udr/ stands outside the levels:
 # it includes no library of ours (its tests may use the test kit and the database layer),
 # and nothing includes it. The test kit uses only platform/ and db/, and only tests use it.
-# A third-party library is linked by the folders whose files include its headers, and by no
-# other; Firebird's own headers are included only by the database layer and the plugin.
+# A third-party library is linked by the folders whose files include its headers (or loaded
+# by them at its first use, velmar_load_at_first_use in cmake/Velmar.cmake), and by no
+# other; Firebird's own headers are included only by the database layer, the plugin and the
+# benchmarks (whose bare client measures the engine without our layer).
 # The fuzz targets in fuzz/ stand above every level, as the tests do: they may include and
 # link any library but the plugin, and no library includes or links them.
 # Inside the balance engine (ledger/) the variants keep apart: ledger/general/ and
@@ -40,7 +42,7 @@ sources() { # folder [grep options]: the C++ files of a folder
 cmake_calls() { # folder
   [ -f "$1/CMakeLists.txt" ] || return 0
   sed -e 's/#.*$//' "$1/CMakeLists.txt" | tr '\n\t' '  ' |
-    grep -oE '(velmar_library|target_link_libraries)[[:space:]]*\([^)]*\)' |
+    grep -oE '(velmar_library|target_link_libraries|velmar_load_at_first_use)[[:space:]]*\([^)]*\)' |
     sed -E 's/[[:space:]]*\(/ /; s/\)$//; s/[[:space:]]+/ /g'
 }
 
@@ -184,8 +186,9 @@ if hits=$({
   report "third-party libraries" "$hits"
 fi
 if hits=$(grep -rnE '#include[[:space:]]*<(ibase\.h|firebird/)' . --include='*.h' --include='*.cpp' \
-            --exclude-dir=platform --exclude-dir=udr --exclude-dir=build --exclude-dir=.git 2>/dev/null); then
-  report "Firebird's headers are included outside platform/ and udr/" "$hits"
+            --exclude-dir=platform --exclude-dir=udr --exclude-dir=bench --exclude-dir=build --exclude-dir=.git \
+            2>/dev/null); then
+  report "Firebird's headers are included outside platform/, udr/ and bench/" "$hits"
 fi
 # 8. One transaction idiom. Outside the database layer (platform/) a transaction is started
 # and ended only through fb::TransactionGuard or fb::runInTransaction: no fb::endQuietly, no
