@@ -2,13 +2,15 @@
 
 // The export's exception and its codes and messages.
 
+#include "platform/Error.h"
 #include <QString>
 
 #include <stdexcept>
 
 // The export's exception: a message, a context text and a numeric code.
-class EDataExportError : public std::runtime_error {
+class EDataExportError : public platform::Error {
 public:
+    QString kindText() const override { return QStringLiteral(u"データ出力エラー"); }
     // The codes the export raises.
     enum Code : int {
         NoAcquisitionDate = 4, // an asset without acquisition date (raised while reading, reported as 7)
@@ -19,7 +21,7 @@ public:
     };
 
     EDataExportError(const QString& NativeError, const QString& Context, int ErrCode)
-        : std::runtime_error(NativeError.toStdString()), m_message(NativeError), m_context(Context), m_code(ErrCode)
+        : platform::Error(NativeError), m_message(NativeError), m_context(Context), m_code(ErrCode)
     {
     }
 

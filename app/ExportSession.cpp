@@ -72,9 +72,6 @@ private:
     bool m_asked = false;
 };
 
-const QString kWrongOperator =
-    QStringLiteral("コードまたはパスワードが違います。\r正しいコードまたはパスワードを入力して下さい。");
-
 // The data module of a run without screens, made for it and deleted after it.
 class OwnDataModule {
 public:
@@ -135,7 +132,7 @@ TExportOutcome TExportSession::logOn(int ACode, const QString& APassword)
     MessageTap tap(outcome.messages);
     TAppIniCreateBox::GetDataBaseInfoIniFile(0);
     if (ACode <= 9) {
-        error(kWrongOperator);
+        error(TLogonBox::WrongOperatorText());
         return outcome;
     }
     try {
@@ -149,24 +146,13 @@ TExportOutcome TExportSession::logOn(int ACode, const QString& APassword)
         return outcome;
     }
     try {
-        int loginCode = 0, jobLevel = 0;
-        const int num = TLogonBox::LogonUserTest(ACode, APassword, loginCode, jobLevel);
-        if (num == -1) {
-            error(kWrongOperator);
-            return outcome;
+        switch (TLogonBox::Logon(ACode, APassword)) {
+        case TLogonBox::TLogonOutcome::WrongOperator: error(TLogonBox::WrongOperatorText()); return outcome;
+        case TLogonBox::TLogonOutcome::AlreadyLoggedOn: error(TLogonBox::AlreadyLoggedOnText()); return outcome;
+        case TLogonBox::TLogonOutcome::Refused: error(QStringLiteral("ログイン処理に失敗しました。")); return outcome;
+        case TLogonBox::TLogonOutcome::LoggedOn: break;
         }
-        if (num == -3) {
-            error(QStringLiteral("指定したユーザーは既にシステムへログインしているため、ログインできませんでした。"));
-            return outcome;
-        }
-        if (num != 0 && num != 1) {
-            error(QStringLiteral("ログイン処理に失敗しました。"));
-            return outcome;
-        }
-        TLogonBox::TakeLogon(loginCode, jobLevel);
     } catch (const fb::Error& e) {
-        if (DM->IBTransactionDEF.inTransaction())
-            DM->IBTransactionDEF.rollback();
         pcFbErrorReport(e, QStringLiteral("TLogonBox.OKBtnClick"), QString(), true);
         error(QStringLiteral("ログイン処理に失敗しました。\r%1を終了します。").arg(SystemDef.AppName));
         return outcome;

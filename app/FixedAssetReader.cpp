@@ -1,3 +1,5 @@
+// The reading of the fixed-asset register into the export's rows, with each failure turned into
+// the export's error for its asset.
 #include "app/FixedAssetReader.h"
 
 #include "app/DataExportError.h"
@@ -97,6 +99,12 @@ QString assetText(const TKsSisanRec& r)
 // Runs `make` on one asset; an error of the asset's own values becomes the export error
 // in the operator's words, naming the asset (the reading shows the message of an export
 // error, not its context).
+EDataExportError amountOverflow(const TKsSisanRec& r)
+{
+    return EDataExportError(kMsgAmountOverflow + QStringLiteral("\r") + assetText(r),
+                            QStringLiteral("資産名:") + r.MEISYOU, EDataExportError::AmountOverflow);
+}
+
 template <class F>
 void assetRow(const TKsSisanRec& r, F make)
 {
@@ -108,9 +116,10 @@ void assetRow(const TKsSisanRec& r, F make)
         // The one range of an asset's values: its useful life in the rate tables.
         throw EDataExportError(kMsgLifeOutsideRates.arg(r.TAIYOUYY) + QStringLiteral("\r") + assetText(r),
                                QStringLiteral("資産名:") + r.MEISYOU, EDataExportError::LifeOutsideRates);
-    } catch (const std::overflow_error&) {
-        throw EDataExportError(kMsgAmountOverflow + QStringLiteral("\r") + assetText(r),
-                               QStringLiteral("資産名:") + r.MEISYOU, EDataExportError::AmountOverflow);
+    } catch (const rtl::OverflowError&) {
+        throw amountOverflow(r);
+    } catch (const CurrencyOverflow&) {
+        throw amountOverflow(r);
     }
 }
 

@@ -1,3 +1,4 @@
+// The log-on dialog and the one log-on attempt shared with the run without screens.
 #include "app/LogonBox.h"
 
 #include "app/AppIniCreateBox.h"
@@ -290,32 +291,45 @@ void TLogonBox::OKBtnClick()
 
     const QString failed = QStringLiteral("ログイン処理に失敗しました。\r%1を終了します。").arg(SystemDef.AppName);
     try {
-        int loginCode = 0, jobLevel = 0;
-        const int num = LogonUserTest(code, txtPassword->text(), loginCode, jobLevel);
-        if (num == -1) {
-            WrongCode();
-            return;
+        switch (Logon(code, txtPassword->text())) {
+        case TLogonOutcome::WrongOperator: WrongCode(); return;
+        case TLogonOutcome::AlreadyLoggedOn: errorBox(AlreadyLoggedOnText()); return;
+        case TLogonOutcome::Refused: return;
+        case TLogonOutcome::LoggedOn: break;
         }
-        if (num == -3) {
-            errorBox(QStringLiteral("指定したユーザーは既にシステムへログインしているため、ログインできませんでした。"));
-            return;
-        }
-        if (num != 0 && num != 1)
-            return;
-        TakeLogon(loginCode, jobLevel);
         FAppIniCreateBox->SetConStateIniFile(kind);
         accept();
     } catch (const fb::Error& e) {
-        // Whatever the log-on left open is rolled back.
-        fb::endQuietly(DM->IBTransactionDEF, fb::EndRule::RollBack);
         pcFbErrorReport(e, QStringLiteral("TLogonBox.OKBtnClick"), QString(), true);
         errorBox(failed);
         reject();
     } catch (const std::exception& e) {
-        fb::endQuietly(DM->IBTransactionDEF, fb::EndRule::RollBack);
         pcShowErrorDetail(failed, QString::fromStdString(e.what()));
         reject();
     }
+}
+
+QString TLogonBox::WrongOperatorText() { return kWrongCode; }
+
+QString TLogonBox::AlreadyLoggedOnText()
+{
+    return QStringLiteral("指定したユーザーは既にシステムへログインしているため、ログインできませんでした。");
+}
+
+TLogonBox::TLogonOutcome TLogonBox::Logon(int AOpCode, const QString& APassword)
+{
+    return fb::runInTransaction(DM->IBTransactionDEF, fb::EndRule::RollBack, [&] {
+        int loginCode = 0, jobLevel = 0;
+        const int num = LogonUserTest(AOpCode, APassword, loginCode, jobLevel);
+        if (num == -1)
+            return TLogonOutcome::WrongOperator;
+        if (num == -3)
+            return TLogonOutcome::AlreadyLoggedOn;
+        if (num != 0 && num != 1)
+            return TLogonOutcome::Refused;
+        TakeLogon(loginCode, jobLevel);
+        return TLogonOutcome::LoggedOn;
+    });
 }
 
 int TLogonBox::LogonUserTest(int AOpCode, const QString& APassword, int& ALoginCode, int& AJobLevel)

@@ -1,5 +1,7 @@
 #pragma once
 
+// The log-on dialog and the log-on steps that the run without screens uses as well.
+
 #include "common/Message2.h"
 
 #include <QDialog>
@@ -42,6 +44,16 @@ public:
     // The settings record after an accepted log-on: OPCODE, OPNAME, OPLevel, OPAccount,
     // OPCODE2, the operator's rights and SERVER_TEMP.
     static void TakeLogon(int ALoginCode, int AJobLevel);
+
+    // One log-on attempt, the same for the screen and for a run without screens: the test
+    // above, then, when it accepts, the settings record. Runs under a writer's guard of the
+    // system transaction, so a database error (which reaches the caller) leaves nothing of
+    // its own open and never ends a transaction the caller holds.
+    enum class TLogonOutcome { LoggedOn, WrongOperator, AlreadyLoggedOn, Refused };
+    static TLogonOutcome Logon(int AOpCode, const QString& APassword);
+    // The texts of a wrong code or password, and of an operator logged on elsewhere.
+    static QString WrongOperatorText();
+    static QString AlreadyLoggedOnText();
 
     QLabel* Label1;
     QLabel* Label2;

@@ -5,6 +5,7 @@
 // local connection file's LOCAL section. The wizard form, the export session and the export
 // tool share them.
 
+#include "platform/Error.h"
 #include <QString>
 
 #include <stdexcept>
@@ -36,9 +37,10 @@ void readLocalConnection();
 } // namespace startup
 
 // The initialisation failure of the start-up; its text is the operator's message.
-class EInitFailure : public std::runtime_error {
+class EInitFailure : public platform::Error {
 public:
-    explicit EInitFailure(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    QString kindText() const override { return QStringLiteral(u"初期化エラー"); }
+    explicit EInitFailure(const QString& text) : platform::Error(text), m_text(text) {}
     const QString& text() const { return m_text; }
 
 private:

@@ -1,5 +1,8 @@
 #pragma once
 
+// The wizard's steps that other parts of the program install, and their "not available yet" error.
+
+#include "platform/Error.h"
 #include <QString>
 
 #include <stdexcept>
@@ -57,9 +60,10 @@ public:
 };
 
 // A step that is not installed yet; text() names it for the operator.
-class EStepNotAvailable : public std::runtime_error {
+class EStepNotAvailable : public platform::Error {
 public:
-    explicit EStepNotAvailable(const QString& AWhat) : std::runtime_error(AWhat.toStdString()), m_what(AWhat) {}
+    QString kindText() const override { return QStringLiteral(u"機能未対応エラー"); }
+    explicit EStepNotAvailable(const QString& AWhat) : platform::Error(AWhat), m_what(AWhat) {}
     const QString& what_() const { return m_what; }
 
 private:

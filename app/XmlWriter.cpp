@@ -1,3 +1,4 @@
+// The XML writer of the export: documents built in memory and written whole.
 #include "app/XmlWriter.h"
 
 #include "app/XmlText.h"
@@ -54,7 +55,7 @@ void pcXmlInitShiftJis()
 }
 
 EXmlWriterError::EXmlWriterError(const QString& text, int systemError)
-    : std::runtime_error(text.toStdString()), m_text(text), m_systemError(systemError)
+    : platform::Error(text), m_text(text), m_systemError(systemError)
 {
 }
 

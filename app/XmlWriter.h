@@ -1,5 +1,8 @@
 #pragma once
 
+// The XML writer of the export and its error.
+
+#include "platform/Error.h"
 #include <QSet>
 #include <QString>
 
@@ -30,8 +33,9 @@ void pcXmlInitShiftJis();
 
 // The writer's own errors: a name the document refuses, a character that XML cannot
 // carry, a missing parent node, a file that cannot be written.
-class EXmlWriterError : public std::runtime_error {
+class EXmlWriterError : public platform::Error {
 public:
+    QString kindText() const override { return QStringLiteral(u"データ出力エラー"); }
     // systemError: the system's error number of a failed file operation (0: none known).
     explicit EXmlWriterError(const QString& text, int systemError = 0);
     const QString& text() const { return m_text; }

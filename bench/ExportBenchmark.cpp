@@ -165,7 +165,7 @@ int measureFloor(const QString& dataRoot, const QString& out, qint64 bytes, cons
         sampleset::Connection c(dataFolder(dataRoot) + QStringLiteral("/vsacc2.fdb"));
         fb::Transaction tr;
         tr.addDatabase(&c.db());
-        tr.startTransaction();
+        fb::TransactionGuard trGuard(tr);
         for (const QByteArray& sql : selects) {
             fb::Sql q(&c.db(), &tr);
             q.setSql(QString::fromLatin1(sql));
@@ -177,7 +177,7 @@ int measureFloor(const QString& dataRoot, const QString& out, qint64 bytes, cons
                 ++rows;
             q.close();
         }
-        tr.commit();
+        trGuard.commit();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "floor select failed: %s\n", e.what());
         return report(t.nsecsElapsed(), 1);

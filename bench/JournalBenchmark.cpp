@@ -123,8 +123,8 @@ int measureImport(const QString& dataSet, const QString& file, int rows)
             std::fprintf(stderr, "imported %d, refused %d: %s\n", io.OKCount(), io.ErrCount(),
                          qPrintable(io.LogList().mid(0, 2).join(QLatin1Char('|'))));
     }
-    if (DM->IBTransactionDAT.inTransaction())
-        DM->IBTransactionDAT.commit();
+    // The import hands its transaction over to its caller: committed here.
+    fb::TransactionGuard(DM->IBTransactionDAT, fb::EndRule::RollBack, fb::Begin::Adopt).commit();
     const qint64 ns = t.nsecsElapsed();
     db.disconnect();
     platform::setMessageSink(nullptr);
@@ -139,7 +139,7 @@ int measureFloor(const QString& dataSet, int rows)
     t.start();
     fb::Transaction tr;
     tr.addDatabase(&c.db());
-    tr.startTransaction();
+    fb::TransactionGuard trGuard(tr);
     fb::Sql q(&c.db(), &tr);
     q.setSql(QStringLiteral(
         "INSERT INTO SIWAKE (REC, SWKREC, SWKNO, DELFLG, TAISHAKU, HIZUKE, MNUM, KESSAN, DNUM, SNUM, SDAYNUM, MDAYNUM, "
@@ -178,7 +178,7 @@ int measureFloor(const QString& dataSet, int rows)
             q.execute();
         }
     }
-    tr.commit();
+    trGuard.commit();
     return report(t.nsecsElapsed(), 0);
 }
 

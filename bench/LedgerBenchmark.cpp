@@ -152,13 +152,13 @@ END)")
                               .arg(PERIODS)
                               .arg(medical ? 3 : 1);
     fb::Transaction tr(&db);
-    tr.startTransaction();
+    fb::TransactionGuard trGuard(tr);
     fb::Sql q(&db, &tr);
     q.setParamCheck(false);
     q.setSql(block);
     q.execute();
     q.close();
-    tr.commit();
+    trGuard.commit();
     for (const char* t : {"KAMOKUSZ_AFTER_INSET", "KAMOKUSZ_AFTER_INSET505"})
         db.executeImmediate(QStringLiteral("ALTER TRIGGER %1 ACTIVE").arg(QLatin1String(t)));
     // The index statistics of the filled tables, as a restore of the data set leaves them
@@ -166,7 +166,7 @@ END)")
     QStringList indexes;
     {
         fb::Transaction tr2(&db);
-        tr2.startTransaction();
+        fb::TransactionGuard tr2Guard(tr2);
         fb::Sql q2(&db, &tr2);
         q2.setSql(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$RELATION_NAME IN "
                                  "('KAMOKU_SZ', 'KAMOKU_MS', 'KAMOKU_TAX', 'KAMOKUMST', 'HOJOMST', 'GROUPLIST')"));
@@ -176,7 +176,7 @@ END)")
             q2.next();
         }
         q2.close();
-        tr2.commit();
+        tr2Guard.commit();
     }
     for (const QString& index : indexes)
         db.executeImmediate(QStringLiteral("SET STATISTICS INDEX %1").arg(index));
@@ -252,7 +252,7 @@ void runVariant(const QString& work, int accounts, bool medical, bool reuse)
     fb::Transaction& ss = links.datSnapshotTransaction();
 
     const auto aggregateRun = [&] {
-        ss.startTransaction();
+        fb::TransactionGuard ssGuard(ss);
         fb::Sql q(&links.datDatabase(), &ss);
         q.setSql(QStringLiteral("SELECT KCODE,HCODE,MNUM,SUM(KAR_NUK+KAR_TAX) AS KAR,SUM(KAS_NUK+KAS_TAX) AS KAS "
                                 "FROM KAMOKU_MS GROUP BY KCODE,HCODE,MNUM"));
@@ -265,11 +265,11 @@ void runVariant(const QString& work, int accounts, bool medical, bool reuse)
             q.next();
         }
         q.close();
-        ss.commit();
+        ssGuard.commit();
     };
     const auto procedureRun = [&] {
         fresh();
-        ss.startTransaction();
+        fb::TransactionGuard ssGuard(ss);
         fb::Query q(&links.datDatabase(), &ss);
         if (medical) {
             q.setSql(QStringLiteral("SELECT * From SP_SISANHYO( '' ,:TAX,0 ) "));
@@ -283,7 +283,7 @@ void runVariant(const QString& work, int accounts, bool medical, bool reuse)
             procLast = fnSetKamokuRowsGeneral(r, false, false);
         }
         q.close();
-        ss.commit();
+        ssGuard.commit();
         procTotal = Currency();
         for (int i = first; i <= procLast; ++i)
             for (int m = 1; m <= 16; ++m)
@@ -303,13 +303,13 @@ void runVariant(const QString& work, int accounts, bool medical, bool reuse)
     const std::vector<qint64> best = bestOfThree({aggregateRun, procedureRun, directRun});
     const qint64 aggregate = best[0], procedure = best[1], direct = best[2];
     {
-        ss.startTransaction();
+        fb::TransactionGuard ssGuard(ss);
         fb::Sql q(&links.datDatabase(), &ss);
         q.setSql(QStringLiteral("SELECT COUNT(*) FROM KAMOKU_MS"));
         q.execQuery();
         msRows = q.field(0).asInt64();
         q.close();
-        ss.commit();
+        ssGuard.commit();
     }
     installDatabaseSeams(nullptr);
 

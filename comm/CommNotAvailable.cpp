@@ -1,9 +1,9 @@
+// The communication subsystem's "not available yet" error and its text.
 #include "comm/CommNotAvailable.h"
 
 #include "platform/MessageSink.h"
 
-ECommNotAvailable::ECommNotAvailable(const QString& AWhat)
-    : std::runtime_error(CommNotAvailableText(AWhat).toStdString()), FWhat(AWhat)
+ECommNotAvailable::ECommNotAvailable(const QString& AWhat) : platform::Error(CommNotAvailableText(AWhat)), FWhat(AWhat)
 {
 }
 

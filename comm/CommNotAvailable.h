@@ -1,5 +1,8 @@
 #pragma once
 
+// The communication subsystem's "not available yet" error.
+
+#include "platform/Error.h"
 #include <QString>
 
 #include <stdexcept>
@@ -8,8 +11,9 @@
 // part of this version of the data communication. Their operations exist on the
 // communication form so that callers are written against them; each one says plainly
 // that it is not available yet instead of pretending to have done its work.
-class ECommNotAvailable : public std::runtime_error {
+class ECommNotAvailable : public platform::Error {
 public:
+    QString kindText() const override { return QStringLiteral(u"機能未対応エラー"); }
     explicit ECommNotAvailable(const QString& AWhat);
     // The operation's name as shown to the operator.
     QString What() const { return FWhat; }

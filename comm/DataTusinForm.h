@@ -1,5 +1,8 @@
 #pragma once
 
+// The communication form: sending, receiving and sharing a data set through the data-exchange
+// service.
+
 #include "data/BackupRestoreThread.h"
 #include "data/DataInfomation.h"
 #include "data/DataInfomationRec.h"
@@ -340,7 +343,6 @@ private:
     // then fails.
     void OpenOwnConnection();
     void CloseOwnConnection();
-    void RollbackAndCloseOwnConnection();
     bool IsCloudStart(const QString& APath, int AProcType);
     void ReleaseFocusedArea();
     void ChooseFocusedArea();

@@ -4,7 +4,7 @@
 
 #include "comm/DataTusinForm.h"
 #include "comm/DataTusinTransferSeams.h"
-#include "comm/ExceptionClassText.h"
+#include "comm/ExceptionMessage.h"
 #include "comm/HikakuMess2.h"
 #include "comm/WaitMess.h"
 #include "common/AccInf.h"

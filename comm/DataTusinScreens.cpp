@@ -5,7 +5,7 @@
 
 #include "comm/DataTusinForm.h"
 #include "comm/DataTusinTransferSeams.h"
-#include "comm/ExceptionClassText.h"
+#include "comm/ExceptionMessage.h"
 #include "comm/TusinSettiPas.h"
 #include "comm/WaitMess.h"
 #include "common/AccInf.h"

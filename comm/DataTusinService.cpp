@@ -4,7 +4,7 @@
 
 #include "comm/CommNotAvailable.h"
 #include "comm/DataTusinForm.h"
-#include "comm/ExceptionClassText.h"
+#include "comm/ExceptionMessage.h"
 #include "comm/ExchangeSettings.h"
 #include "comm/ServiceExchange.h"
 #include "comm/ServiceRequests.h"
@@ -110,6 +110,9 @@ bool TfmDataTusin::ConnectData()
     if (!DM)
         return false;
     const QString kFailed = QStringLiteral(u"　\r\nデータの接続に失敗したため、データ選択画面を開きます。\r\n ");
+    // What the connection starts in the system transaction is committed here; a
+    // transaction the caller holds stays the caller's.
+    fb::TransactionGuard def(DM->IBTransactionDEF, fb::EndRule::Commit, fb::Begin::Watch);
     bool result = true;
     if (!DM->IBDatabaseDAT.connected()) {
         FDatConnected = DM->fnAccDatConnected(SystemDef.SERVERNAME, WorkFolder(), true);
@@ -124,7 +127,7 @@ bool TfmDataTusin::ConnectData()
             result = false;
         }
     }
-    fb::endQuietly(DM->IBTransactionDEF, fb::EndRule::Commit);
+    def.commit();
     return result;
 }
 
@@ -133,9 +136,10 @@ bool TfmDataTusin::DisconnectData()
     if (!DM)
         return true;
     try {
+        fb::TransactionGuard def(DM->IBTransactionDEF, fb::EndRule::Commit, fb::Begin::Watch);
         if (DM->IBDatabaseDAT.connected())
             DM->fnAccDatDisConnected(WorkFolder(), true, false, false);
-        fb::endQuietly(DM->IBTransactionDEF, fb::EndRule::Commit);
+        def.commit();
         return true;
     } catch (const std::exception&) {
         return false;

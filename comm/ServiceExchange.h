@@ -1,7 +1,10 @@
 #pragma once
 
+// One request exchange with the data-exchange service, and the error of a failed one.
+
 #include "comm/ExchangeSettings.h"
 #include "comm/ServiceRequests.h"
+#include "platform/Error.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -19,8 +22,9 @@
 // cannot be written, refused, time-out, a certificate that is not accepted): nothing of
 // the request reached the service. Exchange: the connection was made and then failed
 // (closed early, reset, a read time-out, an over-long line, a reply that cannot be read).
-class EServiceExchange : public std::runtime_error {
+class EServiceExchange : public platform::Error {
 public:
+    QString kindText() const override { return QStringLiteral(u"通信エラー"); }
     enum class Stage { Connect, Exchange };
     // Why no connection was made, as far as the operator can do something about it.
     enum class Cause {
@@ -31,8 +35,7 @@ public:
     };
     EServiceExchange(Stage AStage, const QString& AWhat, bool AClosedByPeer = false, Cause ACause = Cause::Other,
                      QString AHint = QString())
-        : std::runtime_error(AWhat.toStdString()), FStage(AStage), FClosedByPeer(AClosedByPeer), FCause(ACause),
-          FHint(std::move(AHint))
+        : platform::Error(AWhat), FStage(AStage), FClosedByPeer(AClosedByPeer), FCause(ACause), FHint(std::move(AHint))
     {
     }
     Stage GetStage() const { return FStage; }

@@ -1,5 +1,8 @@
 #pragma once
 
+// The data-exchange service's request blocks, the encodings of their values and their errors.
+
+#include "platform/Error.h"
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -17,15 +20,17 @@
 
 // A request that cannot be written as it stands: an unencoded value (client identifier,
 // communication ID, password, host) holds a character that would change the request line.
-class EServiceRequest : public std::runtime_error {
+class EServiceRequest : public platform::Error {
 public:
-    explicit EServiceRequest(const QString& AWhat) : std::runtime_error(AWhat.toStdString()) {}
+    QString kindText() const override { return QStringLiteral(u"通信要求エラー"); }
+    explicit EServiceRequest(const QString& AWhat) : platform::Error(AWhat) {}
 };
 
 // A reply value that cannot be read back (bad Base64, bytes that are not UTF-8).
-class EServiceReply : public std::runtime_error {
+class EServiceReply : public platform::Error {
 public:
-    explicit EServiceReply(const QString& AWhat) : std::runtime_error(AWhat.toStdString()) {}
+    QString kindText() const override { return QStringLiteral(u"サービス応答エラー"); }
+    explicit EServiceReply(const QString& AWhat) : platform::Error(AWhat) {}
 };
 
 // Copies the text, writing "%2b" for each "+" and "%3d" for each "="; every other

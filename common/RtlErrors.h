@@ -1,5 +1,9 @@
 #pragma once
 
+// The runtime's error kinds (range, overflow, conversion, invalid operation) and checked integer
+// helpers.
+
+#include "platform/Error.h"
 #include <QString>
 
 #include <stdexcept>
@@ -11,25 +15,29 @@
 // naming what failed; the screens map them to their own Japanese texts.
 namespace rtl {
 
-class RangeError : public std::out_of_range {
+class RangeError : public platform::Error {
 public:
-    explicit RangeError(const QString& what) : std::out_of_range(what.toStdString()) {}
+    QString kindText() const override { return QStringLiteral(u"範囲エラー"); }
+    explicit RangeError(const QString& what) : platform::Error(what) {}
 };
 
-class OverflowError : public std::overflow_error {
+class OverflowError : public platform::Error {
 public:
-    explicit OverflowError(const QString& what) : std::overflow_error(what.toStdString()) {}
+    QString kindText() const override { return QStringLiteral(u"桁あふれエラー"); }
+    explicit OverflowError(const QString& what) : platform::Error(what) {}
 };
 
-class ConvertError : public std::invalid_argument {
+class ConvertError : public platform::Error {
 public:
-    explicit ConvertError(const QString& what) : std::invalid_argument(what.toStdString()) {}
+    QString kindText() const override { return QStringLiteral(u"変換エラー"); }
+    explicit ConvertError(const QString& what) : platform::Error(what) {}
 };
 
 // An invalid floating-point operation (the logarithm of a negative number).
-class InvalidOpError : public std::domain_error {
+class InvalidOpError : public platform::Error {
 public:
-    explicit InvalidOpError(const QString& what) : std::domain_error(what.toStdString()) {}
+    QString kindText() const override { return QStringLiteral(u"演算エラー"); }
+    explicit InvalidOpError(const QString& what) : platform::Error(what) {}
 };
 
 // Checked integer helpers: the result or an OverflowError.

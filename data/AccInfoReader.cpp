@@ -21,7 +21,7 @@
 
 int DataAccessKbn = 0;
 
-EAccInfoError::EAccInfoError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+EAccInfoError::EAccInfoError(const QString& text) : platform::Error(text), m_text(text) {}
 
 namespace {
 

@@ -1,10 +1,13 @@
 #pragma once
 
+// A data set's information with its per-data ini, check-out and check-in, and its error.
+
 #include "common/Enumerations.h"
 #include "common/Message2.h"
 #include "data/DataInfomationRec.h"
 #include "data/DataModuleSeams.h"
 #include "data/ProductVersions.h"
+#include "platform/Error.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,9 +21,10 @@ class TDM;
 
 // A check-out that cannot go on (a damaged shared data set, a shared folder that is gone):
 // text() is the Japanese text shown to the operator.
-class EDataInfomation : public std::runtime_error {
+class EDataInfomation : public platform::Error {
 public:
-    explicit EDataInfomation(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    QString kindText() const override { return QStringLiteral(u"データ情報エラー"); }
+    explicit EDataInfomation(const QString& text) : platform::Error(text), m_text(text) {}
     const QString& text() const { return m_text; }
 
 private:

@@ -1,5 +1,7 @@
 #pragma once
 
+// The data module: the owner of the system's database connections and the operations on them.
+
 #include "common/AccInf.h"
 #include "common/DatabaseSeams.h"
 #include "common/Enumerations.h"
@@ -10,6 +12,7 @@
 #include "data/PictureLists.h"
 #include "data/SystemSettingsSeams.h"
 #include "platform/Currency.h"
+#include "platform/Error.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Services.h"
 #include "platform/firebird/Statement.h"
@@ -552,9 +555,10 @@ private:
 };
 
 // A failure of the command-line backup tool: the text shown to the operator.
-class ETBackupTool : public std::runtime_error {
+class ETBackupTool : public platform::Error {
 public:
-    explicit ETBackupTool(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    QString kindText() const override { return QStringLiteral(u"バックアップエラー"); }
+    explicit ETBackupTool(const QString& text) : platform::Error(text), m_text(text) {}
     const QString& text() const { return m_text; }
 
 private:

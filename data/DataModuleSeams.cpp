@@ -1,3 +1,4 @@
+// The data module's replaceable steps: their installation and the "not available yet" error.
 #include "data/DataModuleSeams.h"
 
 namespace {
@@ -19,7 +20,7 @@ TDataListRowsFactory& listFactory()
 
 } // namespace
 
-ENotAvailable::ENotAvailable(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+ENotAvailable::ENotAvailable(const QString& text) : platform::Error(text), m_text(text) {}
 
 void setAccFileTests(IAccFileTests* AFileTests) { g_fileTests = AFileTests; }
 void setDamageCheck(IDamageCheck* ADamageCheck) { g_damageCheck = ADamageCheck; }

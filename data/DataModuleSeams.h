@@ -1,8 +1,11 @@
 #pragma once
 
+// The data module's replaceable steps and the "not available yet" error of an uninstalled one.
+
 #include "common/Enumerations.h"
 #include "data/DataInfomationRec.h"
 #include "data/DataListRec.h"
+#include "platform/Error.h"
 
 #include <QString>
 
@@ -21,8 +24,9 @@
 //   operation then fails, or, for a disconnect, goes on without that step).
 
 // A step whose part is not installed. what() is the Japanese text shown to the operator.
-class ENotAvailable : public std::runtime_error {
+class ENotAvailable : public platform::Error {
 public:
+    QString kindText() const override { return QStringLiteral(u"機能未対応エラー"); }
     explicit ENotAvailable(const QString& text);
     const QString& text() const { return m_text; }
 

@@ -130,14 +130,16 @@ int TDM::fnGetKamokuCount()
 
 int TDM::fnGetBumEX(const QString& pSCODE)
 {
-    if (!IBTransactionDAT.inTransaction())
-        IBTransactionDAT.startTransaction();
-    IBQACC1.close();
-    IBQACC1.setSql(QStringLiteral("SELECT BUMEX FROM SISETUMST WHERE SCODE='%1' ").arg(sqlLiteralText(pSCODE)));
-    IBQACC1.open();
-    const int bumex = IBQACC1.eof() ? 1 : IBQACC1.fieldByName(QStringLiteral("BUMEX")).asInteger();
-    IBQACC1.close();
-    return bumex;
+    // The look-up leaves the data transaction open for the caller, as the system does;
+    // one it started is rolled back when the look-up fails.
+    return fb::runInTransaction(IBTransactionDAT, fb::EndRule::HandOver, [&] {
+        IBQACC1.close();
+        IBQACC1.setSql(QStringLiteral("SELECT BUMEX FROM SISETUMST WHERE SCODE='%1' ").arg(sqlLiteralText(pSCODE)));
+        IBQACC1.open();
+        const int bumex = IBQACC1.eof() ? 1 : IBQACC1.fieldByName(QStringLiteral("BUMEX")).asInteger();
+        IBQACC1.close();
+        return bumex;
+    });
 }
 
 void TDM::GetZandakaCash(int AValue)

@@ -1,3 +1,4 @@
+// The list of the operator's branches, read from the data set with each branch's colour.
 #include "data/SitenList.h"
 
 #include "common/AccInf.h"
@@ -128,10 +129,11 @@ void TSitenList::read(int AOPCODE, bool AMedical)
             }
             pcReportFailure(e, kTag, kListFailed);
         }
-        // The basic reading commits a caller's transaction as well; then the error is
-        // raised again.
-        if (tr && !AMedical)
-            fb::endQuietly(*tr, fb::EndRule::Commit);
+        // The basic reading commits a caller's transaction as well (the guard adopts it and
+        // commits it quietly as it goes); then the error is raised again.
+        if (tr && !AMedical) {
+            fb::TransactionGuard adopted(*tr, fb::EndRule::Commit, fb::Begin::Adopt);
+        }
         throw;
     }
 }

@@ -4,6 +4,7 @@
 // readings into the caller's balance rows and sort keys.
 
 #include "common/RowRecords.h"
+#include "platform/Error.h"
 
 #include <QString>
 
@@ -41,8 +42,9 @@ public:
 
 // Raised where the engine would be called and none was given: the engine's readings are not
 // available in this build yet. text() is the operator's message.
-class EBalanceEngineUnavailable : public std::runtime_error {
+class EBalanceEngineUnavailable : public platform::Error {
 public:
-    EBalanceEngineUnavailable() : std::runtime_error("the balance engine is not available yet") {}
+    QString kindText() const override { return QStringLiteral(u"機能未対応エラー"); }
+    EBalanceEngineUnavailable() : platform::Error(QStringLiteral("the balance engine is not available yet")) {}
     QString text() const { return QStringLiteral("残高・試算表の集計はまだ使用できません。\rこのバージョンには含まれていません。"); }
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+// The money type of the whole program: checked fixed-point amounts and their overflow error.
+
+#include "platform/Error.h"
 #include <compare>
 #include <cstdint>
 #include <stdexcept>
@@ -8,9 +11,11 @@
 // Every arithmetic operation is checked: an overflow raises CurrencyOverflow instead of
 // wrapping. Multiplication and division keep four decimals and round the fifth half to
 // even, as the fixed-point money type of the original platform does.
-class CurrencyOverflow : public std::overflow_error {
+class CurrencyOverflow : public platform::Error {
 public:
-    using std::overflow_error::overflow_error;
+    QString kindText() const override { return QStringLiteral(u"桁あふれエラー"); }
+    explicit CurrencyOverflow(const char* what) : platform::Error(QString::fromUtf8(what)) {}
+    explicit CurrencyOverflow(const std::string& what) : platform::Error(QString::fromStdString(what)) {}
 };
 
 class Currency {

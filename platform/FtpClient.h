@@ -4,6 +4,7 @@
 // binary transfers, absolute folders ("/03"), sizes of 64 bits, rename, delete, store and
 // retrieve. One object keeps its control connection between the calls.
 
+#include "platform/Error.h"
 #include <QString>
 
 #include <memory>
@@ -12,9 +13,10 @@
 namespace platform {
 
 // A failed FTP command or transfer, with the library's text.
-class FtpError : public std::runtime_error {
+class FtpError : public platform::Error {
 public:
-    explicit FtpError(const QString& AWhat) : std::runtime_error(AWhat.toStdString()) {}
+    QString kindText() const override { return QStringLiteral(u"FTP転送エラー"); }
+    explicit FtpError(const QString& AWhat) : platform::Error(AWhat) {}
 };
 
 struct FtpSettings {

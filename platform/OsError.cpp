@@ -1,9 +1,10 @@
+// The error raised when the operating system refuses something.
 #include "platform/OsError.h"
 
 namespace platform {
 
 OsError::OsError(const QString& message, const QString& path, int code)
-    : std::runtime_error(message.toStdString()), m_message(message), m_path(path), m_code(code)
+    : platform::Error(message), m_message(message), m_path(path), m_code(code)
 {
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// The error raised when the operating system refuses something.
+
+#include "platform/Error.h"
 #include <QString>
 
 #include <stdexcept>
@@ -9,8 +12,9 @@ namespace platform {
 // The error the platform layers raise when the operating system refuses something (a file
 // that cannot be opened, a folder that cannot be created, a drive without its universal
 // name). The text names what was attempted and the system's reason.
-class OsError : public std::runtime_error {
+class OsError : public platform::Error {
 public:
+    QString kindText() const override { return QStringLiteral(u"システムエラー"); }
     OsError(const QString& message, const QString& path = {}, int code = 0);
 
     const QString& message() const { return m_message; }

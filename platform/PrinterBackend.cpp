@@ -5,7 +5,7 @@
 namespace platform {
 
 PrinterError::PrinterError(const QString& message, Kind kind)
-    : std::runtime_error(message.toStdString()), m_message(message), m_kind(kind)
+    : platform::Error(message), m_message(message), m_kind(kind)
 {
 }
 

@@ -5,6 +5,7 @@
 // queues with the virtual PDF printer (QtPrinterBackend); tests install a fake.
 
 #include "platform/DeviceMode.h"
+#include "platform/Error.h"
 
 #include <QList>
 #include <QSizeF>
@@ -19,8 +20,9 @@ namespace platform {
 
 // What the printer layer raises: a printer that cannot be selected or set up. The message
 // is the one the operator or the log sees.
-class PrinterError : public std::runtime_error {
+class PrinterError : public platform::Error {
 public:
+    QString kindText() const override { return QStringLiteral(u"印刷エラー"); }
     enum Kind { Failed, NoDefaultPrinter, BadIndex };
     explicit PrinterError(const QString& message, Kind kind = Failed);
     const QString& message() const { return m_message; }

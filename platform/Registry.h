@@ -1,5 +1,8 @@
 #pragma once
 
+// The read-only registry file and its error.
+
+#include "platform/Error.h"
 #include <QString>
 #include <QStringList>
 
@@ -37,9 +40,10 @@ QString registryRootName(RegistryRoot root);
 QString registryFilePath();
 
 // A value read with the wrong type, or a number that is missing or not a number.
-class RegistryError : public std::runtime_error {
+class RegistryError : public platform::Error {
 public:
-    explicit RegistryError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString kindText() const override { return QStringLiteral(u"システムエラー"); }
+    explicit RegistryError(const QString& message) : platform::Error(message) {}
 };
 
 class Registry {

@@ -1,5 +1,8 @@
 #pragma once
 
+// A TLS client that exchanges lines with one host, and its error.
+
+#include "platform/Error.h"
 #include <QByteArray>
 #include <QString>
 
@@ -23,8 +26,9 @@ struct TlsEndpoint {
 
 // Why a TLS exchange failed. The text names the step and the system's or the TLS library's
 // reason; it never holds any byte that was sent or received.
-class TlsError : public std::runtime_error {
+class TlsError : public platform::Error {
 public:
+    QString kindText() const override { return QStringLiteral(u"通信エラー"); }
     enum class Kind {
         Resolve,     // the host name has no address
         Connect,     // refused, unreachable, or the connect time-out fired
@@ -37,7 +41,7 @@ public:
         LineTooLong, // a line exceeded the bound
         Io           // any other socket or TLS failure
     };
-    TlsError(Kind kind, const QString& text) : std::runtime_error(text.toStdString()), m_kind(kind) {}
+    TlsError(Kind kind, const QString& text) : platform::Error(text), m_kind(kind) {}
     Kind kind() const { return m_kind; }
 
 private:

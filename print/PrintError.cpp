@@ -6,9 +6,9 @@
 #include "platform/PrinterBackend.h"
 
 EPrintError::EPrintError(const QString& Context, const QString& Message)
-    : std::runtime_error((Context + QStringLiteral(": ") + Message).toStdString()), m_context(Context),
-      m_message(Message)
+    : platform::Error(Message), m_context(Context), m_message(Message)
 {
+    addContext(Context);
 }
 
 QString PrintErrorText(const std::exception& E)

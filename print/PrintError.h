@@ -3,13 +3,15 @@
 // The print library's one exception: what failed (the tag of the operation, as the error log
 // names it) and why.
 
+#include "platform/Error.h"
 #include <QString>
 
 #include <exception>
 #include <stdexcept>
 
-class EPrintError : public std::runtime_error {
+class EPrintError : public platform::Error {
 public:
+    QString kindText() const override { return QStringLiteral(u"印刷エラー"); }
     EPrintError(const QString& Context, const QString& Message);
 
     const QString& Context() const { return m_context; }

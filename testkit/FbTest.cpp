@@ -58,21 +58,21 @@ QStringList queryRows(fb::Database& db, const QString& query, Nulls nulls)
     const QString null = nulls == Nulls::Marked ? QStringLiteral("<null>") : QString();
     fb::Transaction tr;
     tr.setDefaultDatabase(&db);
-    tr.startTransaction();
-    fb::Sql sql(&db, &tr);
-    sql.setSql(query);
-    sql.execQuery();
-    QStringList out;
-    while (!sql.eof()) {
-        QStringList cols;
-        for (int i = 0; i < sql.fieldCount(); ++i)
-            cols << (sql.field(i).isNull() ? null : sql.field(i).asString());
-        out << cols.join(QLatin1Char('|'));
-        sql.next();
-    }
-    sql.close();
-    tr.commit();
-    return out;
+    return fb::runInTransaction(tr, fb::EndRule::Commit, [&] {
+        fb::Sql sql(&db, &tr);
+        sql.setSql(query);
+        sql.execQuery();
+        QStringList out;
+        while (!sql.eof()) {
+            QStringList cols;
+            for (int i = 0; i < sql.fieldCount(); ++i)
+                cols << (sql.field(i).isNull() ? null : sql.field(i).asString());
+            out << cols.join(QLatin1Char('|'));
+            sql.next();
+        }
+        sql.close();
+        return out;
+    });
 }
 
 QString queryValue(fb::Database& db, const QString& query, Nulls nulls)
@@ -85,12 +85,12 @@ void execSql(fb::Database& db, const QString& statement)
 {
     fb::Transaction tr;
     tr.setDefaultDatabase(&db);
-    tr.startTransaction();
-    fb::Sql sql(&db, &tr);
-    sql.setSql(statement);
-    sql.execute();
-    sql.close();
-    tr.commit();
+    fb::runInTransaction(tr, fb::EndRule::RollBack, [&] {
+        fb::Sql sql(&db, &tr);
+        sql.setSql(statement);
+        sql.execute();
+        sql.close();
+    });
 }
 
 QStringList queryRows(const QString& name, const QString& query, const QString& password)

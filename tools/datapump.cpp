@@ -40,6 +40,7 @@
 #include <QSettings>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -101,12 +102,13 @@ public:
                       << QStringLiteral("lc_ctype=UTF8");
         m_db.connect();
         m_tr.setDefaultDatabase(&m_db);
-        m_tr.startTransaction();
+        // Every table is read in one snapshot that lasts as long as the pump.
+        m_reading.emplace(m_tr, fb::EndRule::Commit);
     }
     ~Pump()
     {
         try {
-            m_tr.commit();
+            m_reading.reset();
             m_db.disconnect();
         } catch (const std::exception&) {
         }
@@ -191,6 +193,7 @@ private:
 
     fb::Database m_db;
     fb::Transaction m_tr;
+    std::optional<fb::TransactionGuard> m_reading;
 };
 
 QString valueAfter(const QStringList& args, const QString& name)

@@ -1,6 +1,9 @@
 #pragma once
 
+// The conversion of a migrated data set and its error.
+
 #include "datasets/migration/ConvertRunState.h"
+#include "platform/Error.h"
 
 #include <QString>
 
@@ -15,9 +18,10 @@ class TxAnimeProgressDialog;
 // An information file that cannot be used (a child count below 0 or above 999, a child
 // whose folder name is not one plain folder name), or a failed run whose log could not be
 // saved either.
-class EConvertInfo : public std::runtime_error {
+class EConvertInfo : public platform::Error {
 public:
-    explicit EConvertInfo(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    QString kindText() const override { return QStringLiteral(u"データ変換エラー"); }
+    explicit EConvertInfo(const QString& text) : platform::Error(text), m_text(text) {}
     const QString& text() const { return m_text; }
 
 private:

@@ -1,3 +1,4 @@
+// The database layer's error: the engine's status vector and the lost-connection test.
 #include "platform/firebird/Error.h"
 
 #include <algorithm>
@@ -5,7 +6,7 @@
 namespace fb {
 
 Error::Error(const QString& text, std::vector<std::intptr_t> gdsCodes, int sqlCode)
-    : std::runtime_error(text.toStdString()), m_text(text), m_codes(std::move(gdsCodes)), m_sqlCode(sqlCode)
+    : platform::Error(text), m_text(text), m_codes(std::move(gdsCodes)), m_sqlCode(sqlCode)
 {
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// The database layer's error and the gds codes the program tests for by name.
+
+#include "platform/Error.h"
 #include <QString>
 
 #include <cstdint>
@@ -12,8 +15,9 @@ namespace fb {
 // vector: the first gds code, every gds code, the SQLCODE and the engine's own text.
 // Errors found by this layer itself (an unknown parameter name, a field that is not
 // there, an operation on a closed connection) have gds code 0 and a readable text.
-class Error : public std::runtime_error {
+class Error : public platform::Error {
 public:
+    QString kindText() const override { return QStringLiteral(u"データベースエラー"); }
     explicit Error(const QString& text, std::vector<std::intptr_t> gdsCodes = {}, int sqlCode = 0);
 
     // The first gds code of the status vector, 0 for the layer's own errors.

@@ -1,3 +1,4 @@
+// Transactions, and the guard that starts only what is not active and ends only what it started.
 #include "platform/firebird/Transaction.h"
 
 #include "platform/firebird/Api.h"
@@ -254,6 +255,10 @@ void Transaction::forgetDatabase(Database* db)
 TransactionGuard::TransactionGuard(Transaction& t, EndRule rule, Begin begin) : m_t(t), m_rule(rule)
 {
     const bool active = m_t.inTransaction();
+    if (begin == Begin::Watch) {
+        m_watching = !active;
+        return;
+    }
     if (active && begin == Begin::IfInactive)
         return;
     if (active && begin == Begin::Adopt) {
@@ -277,8 +282,16 @@ TransactionGuard::TransactionGuard(Transaction& t, EndRule rule, Begin begin) : 
 
 TransactionGuard::~TransactionGuard() { endQuietly(); }
 
+void TransactionGuard::claimWatched()
+{
+    if (m_watching && m_t.inTransaction())
+        m_started = true;
+    m_watching = false;
+}
+
 void TransactionGuard::endQuietly() noexcept
 {
+    claimWatched();
     if (!m_started || !m_t.inTransaction())
         return;
     m_started = false;
@@ -298,6 +311,7 @@ void TransactionGuard::endQuietly() noexcept
 
 void TransactionGuard::commit()
 {
+    claimWatched();
     if (m_started && m_t.inTransaction())
         m_t.commit();
     m_started = false;
@@ -312,6 +326,7 @@ void endQuietly(Transaction& t, EndRule rule) noexcept
 
 void TransactionGuard::commitOrRetain()
 {
+    claimWatched();
     if (m_started)
         commit();
     else if (m_t.inTransaction())
@@ -320,6 +335,7 @@ void TransactionGuard::commitOrRetain()
 
 void TransactionGuard::rollback()
 {
+    claimWatched();
     if (m_started && m_t.inTransaction())
         m_t.rollback();
     m_started = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+// Transactions, and the one guard through which the program starts and ends them.
+
 #include "platform/firebird/Handle.h"
 
 #include <QStringList>
@@ -95,6 +97,10 @@ enum class EndRule {
     // Readers: what was read is committed, quietly, also after a failure, so a look-up
     // never leaves its transaction open nor hides the error on its way.
     Commit,
+    // Hand-overs: the work opens the transaction for its caller. On success (the work
+    // returns, or handOver() is called) what was started here stays open and becomes the
+    // caller's; after a failure it is rolled back, so that nothing half-done is left open.
+    HandOver,
 };
 
 // Which transaction a guard takes in hand. The system's rule is the first; the others
@@ -112,6 +118,10 @@ enum class Begin {
     // Start the transaction when it is not active; an active one is ended here as well,
     // as though it had been started here.
     Adopt,
+    // Start nothing: when the transaction is not active now, one that the guarded work
+    // starts (inside the routines it calls) counts as started here and is ended by the
+    // guard; an active one stays the caller's.
+    Watch,
 };
 
 // The transaction rule of the system: start the transaction only when it is not active,
@@ -135,13 +145,22 @@ public:
     // Commits what was started here; a caller's active transaction is committed
     // retaining, so that the caller's work so far is kept and its transaction stays open.
     void commitOrRetain();
+    // Leaves what was started here open: the caller that receives the transaction ends it.
+    void handOver()
+    {
+        m_started = false;
+        m_watching = false;
+    }
 
 private:
     void endQuietly() noexcept;
+    // Under Begin::Watch: takes in hand what the work started since the guard was made.
+    void claimWatched();
 
     Transaction& m_t;
     EndRule m_rule;
     bool m_started = false;
+    bool m_watching = false;
 };
 
 // Ends an active transaction by the rule, whoever started it, and never throws: for the
@@ -150,18 +169,25 @@ private:
 void endQuietly(Transaction& t, EndRule rule) noexcept;
 
 // Runs `work` in the transaction: started when it is not active, committed when started
-// here and the work returns, and otherwise ended by the rule. Returns what the work
-// returns; the work's error, or the commit's, reaches the caller.
+// here and the work returns (left open for the caller under EndRule::HandOver), and
+// otherwise ended by the rule. Returns what the work returns; the work's error, or the
+// commit's, reaches the caller.
 template <class Work>
 auto runInTransaction(Transaction& t, EndRule rule, Work&& work) -> std::remove_cvref_t<std::invoke_result_t<Work&>>
 {
     TransactionGuard guard(t, rule);
+    const auto finish = [&] {
+        if (rule == EndRule::HandOver)
+            guard.handOver();
+        else
+            guard.commit();
+    };
     if constexpr (std::is_void_v<std::invoke_result_t<Work&>>) {
         work();
-        guard.commit();
+        finish();
     } else {
         auto result = work();
-        guard.commit();
+        finish();
         return result;
     }
 }

@@ -192,3 +192,29 @@ TEST_F(DataListRowsTest, AChildIsFoundByItsWholeFolderNameInTheOperatorsGroupOnl
     EXPECT_EQ(rowsDef(QStringLiteral("SELECT ENTTEXT FROM CHILD_DATALIST ORDER BY GROUPID, ROWNO")),
               (QStringList{QStringLiteral("c101"), QStringLiteral(u"受信済み"), QStringLiteral("g2")}));
 }
+
+// The communication form's transaction tails that were brought to the guard: a failing
+// database step inside each leaves no transaction of its own active, and a transaction
+// the caller holds stays open.
+TEST_F(DataListRowsTest, AFailingStepLeavesNoTransactionOfItsOwnActive)
+{
+    // The data list's reading fails on a column that is gone.
+    execDef(QStringLiteral("ALTER TABLE DATALIST ALTER COLUMN VER_TEXT TO VER_TEXT_GONE"));
+    const struct {
+        const char* name;
+        bool callersTransaction;
+    } cases[] = {
+        {"the data list's reading, alone", false},
+        {"the data list's reading, inside the caller's transaction", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.callersTransaction)
+            fb::runInTransaction(DM->IBTransactionDEF, fb::EndRule::HandOver, [] {});
+        TfmDataTusin form;
+        EXPECT_THROW(form.ReadDataList(), fb::Error);
+        EXPECT_EQ(DM->IBTransactionDEF.inTransaction(), c.callersTransaction);
+        if (c.callersTransaction)
+            fb::TransactionGuard(DM->IBTransactionDEF, fb::EndRule::RollBack, fb::Begin::Adopt).rollback();
+    }
+}

@@ -1,9 +1,10 @@
 #include "comm/CommNotAvailable.h"
 #include "comm/DataTusinForm.h"
 #include "comm/EscKeyHook.h"
-#include "comm/ExceptionClassText.h"
+#include "comm/ExceptionMessage.h"
 #include "comm/ServiceExchange.h"
 #include "common/RtlErrors.h"
+#include "platform/Error.h"
 #include "platform/FtpClient.h"
 #include "platform/firebird/Error.h"
 
@@ -55,7 +56,7 @@ TEST(CommNotAvailableTest, TheMessageNamesTheOperation)
 
 // Every failure reaches the operator under a readable Japanese name, never a compiler's
 // class name.
-TEST(ExceptionClassTextTest, EachFailureHasItsJapaneseName)
+TEST(ExceptionMessageTest, EachFailureHasItsJapaneseName)
 {
     const EServiceExchange exchange(EServiceExchange::Stage::Exchange,
                                     QStringLiteral("the server reset the connection"));
@@ -71,7 +72,7 @@ TEST(ExceptionClassTextTest, EachFailureHasItsJapaneseName)
         {convert, u"変換エラー"},  {other, u"実行時エラー"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(exceptionClassText(c.error), QString::fromUtf16(c.name)) << c.error.what();
+        EXPECT_EQ(platform::kindText(c.error), QString::fromUtf16(c.name)) << c.error.what();
     EXPECT_EQ(
         exceptionMessage(QStringLiteral(u"受信処理中にエラーになりました。\r\n"), ftp),
         QStringLiteral(u"受信処理中にエラーになりました。\r\nFTP転送エラー error , with message : 550 no such file"));

@@ -53,9 +53,12 @@ TEST_F(TransactionGuardTest, WorkThatThrowsIsCommittedByAReaderAndRolledBackByAW
     const ThrowCase cases[] = {
         {fb::EndRule::Commit, {QStringLiteral("1")}},
         {fb::EndRule::RollBack, {}},
+        {fb::EndRule::HandOver, {}},
     };
     for (const ThrowCase& c : cases) {
-        SCOPED_TRACE(c.rule == fb::EndRule::Commit ? "reader" : "writer");
+        SCOPED_TRACE(c.rule == fb::EndRule::Commit     ? "reader"
+                     : c.rule == fb::EndRule::RollBack ? "writer"
+                                                       : "hand-over");
         fb::runInTransaction(tr, fb::EndRule::RollBack, [&] { run(QStringLiteral("DELETE FROM ITEM")); });
         EXPECT_THROW(fb::runInTransaction(tr, c.rule,
                                           [&] {
@@ -117,6 +120,42 @@ TEST_F(TransactionGuardTest, RunInTransactionCommitsWhatItStartedAndReturnsTheRe
         EXPECT_FALSE(tr.inTransaction());
         EXPECT_EQ(items(), QStringList{QStringLiteral("3")});
     }
+}
+
+TEST_F(TransactionGuardTest, AHandOverLeavesWhatItStartedOpenForTheCallerOnlyOnSuccess)
+{
+    fb::runInTransaction(tr, fb::EndRule::HandOver, [&] { run(QStringLiteral("INSERT INTO ITEM (ID) VALUES (4)")); });
+    ASSERT_TRUE(tr.inTransaction()) << "the caller receives the open transaction";
+    tr.rollback();
+    EXPECT_EQ(items(), QStringList{});
+
+    {
+        fb::TransactionGuard guard(tr, fb::EndRule::HandOver);
+        run(QStringLiteral("INSERT INTO ITEM (ID) VALUES (5)"));
+    }
+    EXPECT_FALSE(tr.inTransaction()) << "a guard left without handOver() rolls back";
+    EXPECT_EQ(items(), QStringList{});
+}
+
+TEST_F(TransactionGuardTest, AWatchingGuardEndsWhatTheWorkStartedAndLeavesTheCallersOpen)
+{
+    {
+        fb::TransactionGuard watch(tr, fb::EndRule::Commit, fb::Begin::Watch);
+        EXPECT_FALSE(tr.inTransaction()) << "it starts nothing";
+        tr.startTransaction(); // what a routine called by the work does
+        run(QStringLiteral("INSERT INTO ITEM (ID) VALUES (6)"));
+    }
+    EXPECT_FALSE(tr.inTransaction()) << "what the work started is ended by the guard's rule";
+    EXPECT_EQ(items(), QStringList{QStringLiteral("6")});
+
+    tr.startTransaction();
+    {
+        fb::TransactionGuard watch(tr, fb::EndRule::Commit, fb::Begin::Watch);
+        run(QStringLiteral("DELETE FROM ITEM"));
+    }
+    ASSERT_TRUE(tr.inTransaction()) << "the caller's transaction stays the caller's";
+    tr.rollback();
+    EXPECT_EQ(items(), QStringList{QStringLiteral("6")});
 }
 
 TEST_F(TransactionGuardTest, ACommitThatFailsIsReportedAndLeavesNothingOpen)
