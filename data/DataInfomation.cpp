@@ -674,7 +674,11 @@ void TDataInfomation::InitIniFile(const QString& ADataPath, const QString& ASect
     if (!iniWritable(ADataPath))
         return;
     if (ASection.isEmpty()) {
-        if (!onMappedNetworkDrive(ADataPath))
+        // A local data set's ini is rebuilt from the data set, so that a data set that was
+        // never connected (none has an ini before its first use) can be compared. One on a
+        // mapped network drive is left alone: other operators' marks live there, and
+        // ReadIniFile gives it a fresh ini when it has none.
+        if (onMappedNetworkDrive(ADataPath) || !localFileExists(dataFileName(ADataPath)))
             return;
         TDM& dm = requireDM();
         if (dm.fnAccDatConnected(SystemDef.SERVERNAME, ADataPath, true))

@@ -101,8 +101,10 @@ public:
     int CopyIniFile(const QString& AMotoDataPath, const QString& ASakiDataPath, const QString& ASection);
     // "DATASTS": the status section rewritten with the defaults. "DATAINFO": the summary
     // refreshed from the data set (nothing is written when it cannot be connected).
-    // Empty: on a mapped network drive, the data set connected and disconnected with the
-    // ini marks, which writes both sections afresh; elsewhere nothing.
+    // Empty: a local data set is connected and disconnected with the ini marks, which
+    // writes both sections afresh (status brdsNone); a folder on a mapped network drive or
+    // without its data file is left alone (ReadIniFile refreshes a network data set that
+    // has no ini).
     void InitIniFile(const QString& ADataPath, const QString& ASection);
 
     // Check-out: copies the data set from its shared folder into the local folder and
