@@ -26,6 +26,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 // The data module: the one owner of the system's four database connections (the system
@@ -163,10 +164,16 @@ public:
     // WBOOL = 1. Connects the system database on SERVERNAME when it is not connected (an
     // error of that connection reaches the caller) and disconnects it again afterwards.
     bool ServerFileOperation(const QString& AMode, const QString& AFilePath1, const QString& AFilePath2);
+    // The same call, telling a "no" apart from a call that failed: empty when the server
+    // could not be asked (the failure has been shown), else the procedure's answer.
+    std::optional<bool> ServerFileAnswer(const QString& AMode, const QString& AFilePath1, const QString& AFilePath2);
     // The server's short name of a path (LONGTOSHORTFILENAME); empty for an empty path or
     // on failure.
     QString ServerLongToShortFileName(const QString& AFilePath1);
     bool AccDirectoryExists(const QString& AFilePath, TBrAppType AAppType);
+    // Like AccDirectoryExists, but empty when the server could not be asked (DEXIST failed
+    // and was shown): a caller that must not act on an unanswered check tells it apart.
+    std::optional<bool> AccDirectoryFound(const QString& AFilePath, TBrAppType AAppType);
     // Creates the folder with every missing parent (true when it is there afterwards).
     bool AccMakeDirectory(const QString& AFilePath, TBrAppType AAppType);
     // AGomiBako sends a local folder or file to the trash.

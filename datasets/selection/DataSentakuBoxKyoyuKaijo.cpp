@@ -102,8 +102,11 @@ bool TDataSentakuBox::DataRyoikiTuika()
         ShowInformation(QStringLiteral(u"\"%1\"は既にデータリスト上に作成されています。").arg(F));
         return true;
     }
-    // 5.
-    if (DM && DM->AccDirectoryExists(F, AppConType)) {
+    // 5. A check the server could not answer (its failure shown) adds nothing either.
+    const std::optional<bool> found = DM ? DM->AccDirectoryFound(F, AppConType) : std::optional<bool>(false);
+    if (!found)
+        return true;
+    if (*found) {
         ShowInformation(QStringLiteral(u"\"%1\"に会計データが作成されています。").arg(F));
         return true;
     }
