@@ -52,7 +52,9 @@ void TForm1::initSystemDefinitions()
     }
     // The program's own folders: the database-error logs go to LOG, the backups of a data
     // rebuild or update to APPTEMP; neither is written into a folder that is not there.
-    for (const QString& folder : {SystemDef.INI, SystemDef.LOG, SystemDef.APPTEMP, SystemDef.USER})
+    // USER lies in the operator's Documents: it is made by what first saves there (a data
+    // set's backup), not at every start.
+    for (const QString& folder : {SystemDef.INI, SystemDef.LOG, SystemDef.APPTEMP})
         QDir().mkpath(folder);
     // 7.
     delete SystemDef.DefaultFont;
