@@ -197,6 +197,19 @@ bool TGassanDataCtl::DataGassan(const QString& ASCODE, const QString& ADataName,
         return false;
     }
     openChild();
+    // Whatever way the run ends, the child is let go (after the guards below have ended
+    // their transactions).
+    struct ChildRelease {
+        TGassanDataCtl& ctl;
+        ~ChildRelease()
+        {
+            try {
+                ctl.closeChild();
+            } catch (const std::exception&) {
+                // A child that cannot be let go cleanly is dropped with the next run.
+            }
+        }
+    } childRelease{*this};
     fb::Transaction& dat = DM->IBTransactionDAT;
     // An error on the way (a child without ACCVERSION, a lost attachment) reaches the
     // caller with both transactions ended: what this run started on the consolidated data
@@ -256,7 +269,6 @@ bool TGassanDataCtl::DataGassan(const QString& ASCODE, const QString& ADataName,
     }
     datGuard.commit();
     childGuard.commit();
-    closeChild();
 
     if (FStatus < 0) {
         addEntry(brstError, -120, failed);
