@@ -255,6 +255,54 @@ TEST_F(DataCreateDeleteTest, TheTwoThousandthDataArea)
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"これ以上の領域追加は行えません。(最大2000件)")});
 }
 
+// A new data area is added only once the server has said that no folder of its name is
+// there: a folder that is there is named, and a check the server could not answer (its
+// failure shown) adds nothing either.
+TEST_F(DataCreateDeleteTest, ADataAreaIsAddedOnlyWhenTheServerFindsNoFolder)
+{
+    struct Case {
+        const char* input;
+        bool folderThere, checkFails;
+        QStringList texts;
+        bool added;
+    };
+    const QString place = SystemDef.IBPATHDEF;
+    const Case cases[] = {
+        {"AREA1", false, false, {}, true},
+        {"AREA2", true, false, {QStringLiteral(u"\"%1/AREA2\"に会計データが作成されています。").arg(place)}, false},
+        {"AREA3", false, true, {QStringLiteral(u"サーバーへのファイル操作(DEXIST)に失敗しました。")}, false},
+    };
+    addDataSet(1, QStringLiteral(u"既存"), QStringLiteral("A1"), 1, 17);
+    open({QStringLiteral("SyoriType=1")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        const QString folder = place + QLatin1Char('/') + QLatin1String(c.input);
+        if (c.folderThere)
+            QDir().mkpath(folder);
+        if (c.checkFails)
+            execDef(QStringLiteral("ALTER PROCEDURE DIRECTORYTEST (MODE VARCHAR(10), FILEPATH1 VARCHAR(1024)) "
+                                   "RETURNS (WBOOL INTEGER) AS BEGIN WBOOL = 1 / 0; SUSPEND; END"));
+        messages.clear();
+        const std::size_t before = box->DataList().size();
+        ModalScript script("TInputDlgBox", {[&](QWidget& w) {
+                                                auto& d = static_cast<TInputDlgBox&>(w);
+                                                d.txtInput->setText(QLatin1String(c.input));
+                                                d.btnOK->click();
+                                            }});
+        AppConType = bratCS; // the area key of the server kinds
+        box->DataRyoikiTuika();
+        AppConType = bratSA;
+        EXPECT_EQ(script.Ran(), 1u);
+        QStringList texts;
+        for (const QString& t : messages.texts())
+            texts << t.section(QLatin1Char('\r'), 0, 0);
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(box->DataList().size(), before + (c.added ? 1 : 0));
+        EXPECT_EQ(rowsDef(QStringLiteral("SELECT COUNT(*) FROM DATALIST WHERE PASNAME = '%1'").arg(folder)),
+                  QStringList{QString::number(c.added ? 1 : 0)});
+    }
+}
+
 // F5's refusals, in their order; none deletes anything.
 TEST_F(DataCreateDeleteTest, DeleteRefusals)
 {

@@ -243,7 +243,8 @@ TEST_F(SaveRestoreTest, SavedDataSetRestoresIntoAnEmptyRowThroughTheKeys)
 
 // Restoring over a data set of another company shows the comparison; the operator's
 // consent restores, a refusal leaves the data set as it was. With a backup that has no
-// trailer the comparison comes from a trial restore in the work folder.
+// trailer the comparison comes from a trial restore in the work folder. A data set that
+// has no per-data ini yet (never connected) is compared from the data set itself.
 TEST_F(SaveRestoreTest, RestoreOverAnotherCompanyIsComparedFirst)
 {
     struct Case {
@@ -251,11 +252,13 @@ TEST_F(SaveRestoreTest, RestoreOverAnotherCompanyIsComparedFirst)
         bool withTrailer;
         int answer; // of the comparison box
         int expected;
+        bool targetIni = true;
     };
     const Case cases[] = {
         {"trailer, consent", true, 1, 1},
         {"trailer, refused", true, 2, -1},
         {"no trailer, consent", false, 1, 1},
+        {"target without ini, refused", true, 2, -1, false},
     };
     savedAoba();
     addDataSet(3, QStringLiteral(u"有限会社みなと"), QStringLiteral("B001"), 1, 17, 2, 0);
@@ -274,11 +277,15 @@ TEST_F(SaveRestoreTest, RestoreOverAnotherCompanyIsComparedFirst)
         describe(folderOf(3), QStringLiteral(u"有限会社みなと"), QStringLiteral("2023-01-01"),
                  QStringLiteral("2023-12-31"), {QStringLiteral(u"本店")});
         box->DataListRefresh(-1);
+        if (!c.targetIni)
+            ASSERT_TRUE(QFile::remove(folderOf(3) + QStringLiteral("/vsacc2.ini")));
         script.boxes.clear();
+        messages.clear();
         script.boxAnswers = {c.answer};
         focusRow(rowOfFolder(3));
         script.places.push_back(backups);
         EXPECT_EQ(box->DataRestore(QString(), false), c.expected);
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
         ASSERT_EQ(script.boxes.size(), 1u);
         EXPECT_EQ(script.boxes[0].title, QStringLiteral(u"データ照合チェックの結果"));
         const QStringList lines = script.boxes[0].lines;
