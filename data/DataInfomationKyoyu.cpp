@@ -293,8 +293,9 @@ int TDataInfomation::DataDownLoad(const QString& AKyoyuPath, const QString& ALoc
         return 0;
     }
     // The local copy arrives marked taken and free to use in one piece.
-    const bool copied = copyDataFiles(AKyoyuPath, ALocalPath, true,
-                                      [](const QString& AIni) { TDataInfomation::WriteIniMarks(AIni, brdsNone, brksExec); });
+    const bool copied = copyDataFiles(AKyoyuPath, ALocalPath, true, [](const QString& AIni) {
+        TDataInfomation::WriteIniMarks(AIni, brdsNone, brksExec);
+    });
     QThread::msleep(kSettleMs);
     if (!copied) {
         // Nothing is checked out after a failed copy: the local copy is untouched and the

@@ -192,8 +192,7 @@ bool TDataSentakuListCtl::mayReplaceLocal(const TDataSentakuRec& AData, int ASil
     }
     return showStateMessage(kReplaceHeldAsk, {QStringLiteral(u"【データフォルダ】"), main.LocalPath},
                             kTagPrefix + QStringLiteral("DataDownLoad"), {platform::MbYes, platform::MbNo},
-                            platform::MbNo)
-           == platform::MbYes;
+                            platform::MbNo) == platform::MbYes;
 }
 
 // --- Receive ----------------------------------------------------------------------------------

@@ -358,6 +358,56 @@ TEST_F(DataCopyPasteTest, AFailedCopyLeavesTheTargetWholeAndNamesTheReason)
     EXPECT_EQ(box->FuncMode(), 1);
 }
 
+// A paste into a row holding a taken shared copy that fails (its source has gone since F2)
+// still puts the taken copy back: the local copy, with its work, goes to the share, and the
+// data set stays taken on both sides.
+TEST_F(DataCopyPasteTest, AFailedPasteStillPutsBackATakenSharedCopy)
+{
+    const QString source = dataSet(1, QStringLiteral(u"株式会社青葉商事"), QStringLiteral("A001"));
+    const QString shared = nas + QStringLiteral("/sv0002");
+    const QString local = folderOf(2);
+    for (const QString& folder : {shared, local}) {
+        QDir().mkpath(folder);
+        testkit::copySchemaDatabase(folder + QStringLiteral("/vsacc2.fdb"), dbschema::DatabaseKind::DataSet);
+        fillDataSet(folder, QStringLiteral(u"有限会社みなと"), QStringLiteral("B001"), 0);
+        TDataInfomation::WriteIniMarks(folder + QStringLiteral("/vsacc2.ini"), brdsNone, brksExec);
+    }
+    execData(local, {QStringLiteral("INSERT INTO BUMONMST (BCODE, BNAME) VALUES ('L1', 'local work')")});
+    addArea(2, QStringLiteral(u"有限会社みなと"), QStringLiteral("N:\\sv0002"),
+            QStringLiteral("NETDRIVE, KYOYULOCK, DATACODE, SHOUGOU"),
+            QStringLiteral(u"1, 1, 'B001', '有限会社みなと'"));
+    open({QStringLiteral("SyoriType=1")});
+    ASSERT_EQ(rows(), 2);
+
+    focusRow(0);
+    QApplication::processEvents();
+    box->F2->click();
+    ASSERT_TRUE(QFile::rename(source + QStringLiteral("/vsacc2.fdb"), source + QStringLiteral("/gone.fdb")));
+    focusRow(1);
+    QApplication::processEvents();
+    ASSERT_EQ(caption(dskF2), QStringLiteral(u"F2:貼り付け"));
+    box->F2->click();
+    QApplication::processEvents();
+
+    const QStringList shown = messages.texts();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral(u"データのコピーに失敗しました。")))
+        << shown.join(QLatin1Char('|')).toStdString();
+    TDataInfomationRec marks;
+    for (const QString& folder : {shared, local}) {
+        TDataInfomation::InitRecord(marks);
+        TDataInfomation().ReadIniFile(folder, marks);
+        EXPECT_EQ(marks.KyoyuStatus, brksExec) << folder.toStdString();
+        EXPECT_EQ(marks.Status, brdsNone) << folder.toStdString();
+        EXPECT_EQ(dataRows(folder, QStringLiteral("SELECT BNAME FROM BUMONMST WHERE BCODE = 'L1'")),
+                  QStringList{QStringLiteral("local work")})
+            << folder.toStdString();
+    }
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT KYOYULOCK FROM DATALIST WHERE REC = 2")),
+              QStringList{QStringLiteral("1")});
+}
+
 // The paste takes the data set and nothing else of the source's folder (the work files of a
 // backup and a restore cut short, its backup, other files and folders); what the target's
 // folder holds besides its data set (its earlier backup, the operator's files) stays.
