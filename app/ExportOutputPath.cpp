@@ -26,6 +26,8 @@ namespace {
 
 const QString kDatabase = QStringLiteral("データベースのファイルは中間ファイルに指定できません。");
 const QString kDataSetFile = QStringLiteral("会計データのファイルは中間ファイルに指定できません。");
+const QString kDataSetFolder = QStringLiteral("会計データのフォルダには中間ファイルを作成できません。");
+const QString kSystemFile = QStringLiteral("システムが使用するファイルは中間ファイルに指定できません。");
 
 // The identity of an existing file (its device and inode, through symbolic links).
 std::optional<std::pair<dev_t, ino_t>> identity(const QString& path)
@@ -42,6 +44,92 @@ QString canonicalFolder(const QString& absolutePath)
     return QFileInfo(QFileInfo(absolutePath).absolutePath()).canonicalFilePath();
 }
 
+// An absolute path with its links resolved as far as it exists, a name typed in another
+// case taken as the entry it names, and the rest appended as written: a folder that is not
+// there yet, or is typed in another case, still compares with the ones that are.
+QString resolvedPath(const QString& path)
+{
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    auto join = [](const QString& folder, const QString& name) {
+        return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+    };
+    QString current = QStringLiteral("/");
+    bool exists = true;
+    for (const QString& part : absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        QString next = join(current, part);
+        if (exists && !QFileInfo::exists(next)) {
+            const QStringList entries =
+                QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            for (const QString& entry : entries)
+                if (entry.compare(part, Qt::CaseInsensitive) == 0) {
+                    next = join(current, entry);
+                    break;
+                }
+        }
+        exists = exists && QFileInfo::exists(next);
+        const QString canonical = exists ? QFileInfo(next).canonicalFilePath() : QString();
+        current = canonical.isEmpty() ? next : canonical;
+    }
+    return current;
+}
+
+// Whether the resolved path is the resolved folder or lies below it. Case is ignored: a
+// data set is the same data set whatever case a path to it is typed in.
+bool sameOrBelow(const QString& path, const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    if (path.compare(folder, Qt::CaseInsensitive) == 0)
+        return true;
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    return path.startsWith(prefix, Qt::CaseInsensitive);
+}
+
+QString parentOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+QString nameOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+
+// The base names of a data set's files ("vsacc2" of "vsacc2.fdb", ".ini", ".fbk" and of the
+// work files its backups and restores leave), and of the system database's.
+QStringList dataSetBaseNames()
+{
+    QStringList names;
+    for (const QString& file : {PrdDataFile, PrdDataIniFile, PrdTransferBackupFile, PrdBackupFile})
+        if (!QFileInfo(file).baseName().isEmpty())
+            names << QFileInfo(file).baseName();
+    names.removeDuplicates();
+    return names;
+}
+
+// Whether the existing folder holds a file of a data set, in any case.
+bool holdsDataSetFiles(const QString& folder, const QStringList& baseNames)
+{
+    QStringList filters;
+    for (const QString& base : baseNames)
+        filters << base + QStringLiteral(".*");
+    const QDir dir(folder);
+    return dir.exists() && !dir.entryList(filters, QDir::Files | QDir::Hidden | QDir::System).isEmpty();
+}
+
+// Whether a resolved folder is a data place: the system database's folder, or a folder beside
+// it named after it with two digits.
+bool isDataPlace(const QString& folder, const QString& systemFolder)
+{
+    if (systemFolder.isEmpty())
+        return false;
+    if (folder.compare(systemFolder, Qt::CaseInsensitive) == 0)
+        return true;
+    const QString name = nameOf(folder);
+    const QString placeName = nameOf(systemFolder);
+    return parentOf(folder).compare(parentOf(systemFolder), Qt::CaseInsensitive) == 0 &&
+           name.size() == placeName.size() + 2 && name.startsWith(placeName, Qt::CaseInsensitive) &&
+           name.at(name.size() - 2).isDigit() && name.at(name.size() - 1).isDigit();
+}
+
 // A local database file name of a connection name: a remote one ("host/port:path") names
 // no file of this machine that the output could replace.
 QString localFile(const QString& name)
@@ -55,6 +143,15 @@ bool databaseSuffix(const QString& fileName)
 {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     return suffix == QStringLiteral("fdb") || suffix == QStringLiteral("gdb");
+}
+
+// Names the system keeps under the data root whatever folder they are in: databases,
+// backups and the work files of backups and restores, ini files.
+bool keptSuffix(const QString& fileName)
+{
+    static const QStringList kept{QStringLiteral("fdb"), QStringLiteral("gdb"), QStringLiteral("fbk"),
+                                  QStringLiteral("fb_"), QStringLiteral("fd_"), QStringLiteral("ini")};
+    return kept.contains(QFileInfo(fileName).suffix().toLower());
 }
 
 } // namespace
@@ -85,7 +182,10 @@ TExportDatabases fnExportDatabases(const QString& ADataFolder)
     }
     d.databases.removeAll(QString());
     d.databases.removeDuplicates();
+    d.dataFolders.removeAll(QString());
     d.dataFolders.removeDuplicates();
+    d.systemFolder = SystemDef.IBPATHDEF;
+    d.dataRoot = root;
     return d;
 }
 
@@ -158,22 +258,31 @@ QString fnOutputDatabaseRefusal(const QString& APath, const TExportDatabases& AD
     for (const QString& db : ADatabases.databases)
         if (sameFile(db))
             return kDatabase;
-    // The names a data set's folder holds, existing or made when it is first connected.
-    const QStringList dataSetNames{PrdDataFile, PrdDataIniFile, PrdTransferBackupFile, PrdBackupFile};
-    for (const QString& dataFolder : ADatabases.dataFolders) {
-        const QString canonical = QFileInfo(dataFolder).canonicalFilePath();
-        if (canonical.isEmpty() || folder.isEmpty() ||
-            (folder != canonical && !folder.startsWith(canonical + QLatin1Char('/'))))
-            continue;
-        // In the data set's folder (or a child data set's below it): none of its files, by
-        // any name or case.
-        if (id)
-            return kDataSetFile;
-        QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-        names << dataSetNames;
-        for (const QString& file : names)
-            if (!file.isEmpty() && file.compare(name, Qt::CaseInsensitive) == 0)
+
+    // A data set's folder takes nothing but the data set's own files: not in it, not in a
+    // folder below it, not in a data place or any of its areas.
+    const QString resolved = resolvedPath(path);
+    const QString resolvedFolder = parentOf(resolved);
+    const QString systemFolder = ADatabases.systemFolder.isEmpty() ? QString() : resolvedPath(ADatabases.systemFolder);
+    for (const QString& dataFolder : ADatabases.dataFolders)
+        if (!dataFolder.isEmpty() && sameOrBelow(resolvedFolder, resolvedPath(dataFolder)))
+            return kDataSetFolder;
+    const QStringList baseNames = dataSetBaseNames();
+    for (QString ancestor = resolvedFolder;; ancestor = parentOf(ancestor)) {
+        if (isDataPlace(ancestor, systemFolder) || holdsDataSetFiles(ancestor, baseNames))
+            return kDataSetFolder;
+        if (ancestor == QStringLiteral("/"))
+            break;
+    }
+
+    // Under the data root: no name of the files the system keeps there, in any folder.
+    const QString root = ADatabases.dataRoot.isEmpty() ? QString() : resolvedPath(ADatabases.dataRoot);
+    if (sameOrBelow(resolvedFolder, root)) {
+        for (const QString& base : baseNames + QStringList{QFileInfo(PrdDataDefFile).baseName()})
+            if (!base.isEmpty() && QFileInfo(name).baseName().compare(base, Qt::CaseInsensitive) == 0)
                 return kDataSetFile;
+        if (keptSuffix(name))
+            return kSystemFile;
     }
     return QString();
 }

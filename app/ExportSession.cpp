@@ -309,7 +309,9 @@ TExportOutcome TExportSession::run(const TExportRequest& ARequest)
     if (appInfo != AppInfoRead)
         return stopped(TExportFailure::Start, fnAppInfoErrorText(appInfo));
     startup::setProductConstants();
-    THojinZeiGenkaDataExport exporter(QCoreApplication::applicationFilePath(), ARequest.outFile, ARequest.functionId);
+    // The wizard's settings file is the wizard's: a run here neither reads nor changes it.
+    THojinZeiGenkaDataExport exporter(QCoreApplication::applicationFilePath(), ARequest.outFile, ARequest.functionId,
+                                      TExportSettings::None);
     if (!startup::isVersionAtLeast(exporter.PGVER, exporter.VSZPERMITVER))
         return stopped(TExportFailure::Start,
                        QStringLiteral("このアプリケーションはインストールされている「") + AppInfo.AppTitle +

@@ -64,7 +64,8 @@ void TComDataExport::setIdentity(int FUNCTIONID_)
     SIME = 99;
 }
 
-TComDataExport::TComDataExport(const QString& _EXEPATH, const QString& _EXPFILEPATH, int _FUNCTIONID)
+TComDataExport::TComDataExport(const QString& _EXEPATH, const QString& _EXPFILEPATH, int _FUNCTIONID,
+                               TExportSettings ASettings)
 {
     const QFileInfo exe(_EXEPATH);
     EXENAME = exe.fileName().toUpper();
@@ -74,11 +75,13 @@ TComDataExport::TComDataExport(const QString& _EXEPATH, const QString& _EXPFILEP
     homeDir.replace(QLatin1Char('\\'), QLatin1Char('/'));
     FComDocHome = fnExcludeDelimiter(fnGetAppDataDir(true)) + QLatin1Char('/') + homeDir;
     FComDocIni = FComDocHome + QStringLiteral("/ini");
-    fnDirExists(FComDocIni);
     PGNAME = ReadTargetRegistryValue(17, 0, QStringLiteral("Product"));
     PGVER = ReadTargetRegistryValue(17, 0, QStringLiteral("Version"));
     setIdentity(_FUNCTIONID);
     ExpFilePath = _EXPFILEPATH;
+    if (ASettings == TExportSettings::None)
+        return;
+    fnDirExists(FComDocIni);
     m_withSettings = true;
     LoadExportIni();
 }

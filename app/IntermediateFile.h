@@ -24,13 +24,19 @@ class Transaction;
 // and KOMONSAKI are read by the constructor and written back by the destructor,
 // EXPORTFILE only when the function number is 0. A new file is written as UTF-16LE; an
 // existing one keeps its encoding.
+// Whether an export object reads and writes back the wizard's settings file. The export
+// tool keeps none: a run of it for one client must not become the wizard's proposal for
+// the next.
+enum class TExportSettings { Wizard, None };
+
 class TComDataExport {
 public:
-    // The object of the wizard: identity, registry values and the settings file.
-    // _EXEPATH (the executable's path) gives EXENAME, EXEPATH and the drive;
+    // The object of the wizard: identity, registry values and (for Wizard) the settings
+    // file. _EXEPATH (the executable's path) gives EXENAME, EXEPATH and the drive;
     // _EXPFILEPATH is the command line's output path, _FUNCTIONID its function number
     // (0 when started by hand).
-    TComDataExport(const QString& _EXEPATH, const QString& _EXPFILEPATH, int _FUNCTIONID);
+    TComDataExport(const QString& _EXEPATH, const QString& _EXPFILEPATH, int _FUNCTIONID,
+                   TExportSettings ASettings = TExportSettings::Wizard);
     // The same identity without the settings file and the registry (the writing sequence
     // on its own, in tests and tools): PGNAME and PGVER stay empty, nothing is read or
     // written back.

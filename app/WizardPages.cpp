@@ -44,6 +44,10 @@ void TForm1::Wizard1PageChanged(QObject*)
 {
     if (currentPageName() == QStringLiteral("page2") && listDataInfo->rowCount() == 0)
         btnDataSentaku->setFocus();
+    // The output page is there to name the file: the operator can type at once.
+    if (currentPageName() == QStringLiteral("page4")) {
+        Edit4a->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TForm1::Wizard1NextClicking(QObject*, bool, bool& AllowChange)

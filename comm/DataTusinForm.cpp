@@ -51,6 +51,9 @@ constexpr int kReceiveOddColor = 16767419;
 TxPlButton* keyButton(QWidget* AParent, const char* AName, const QString& ACaption, int ALeft, int AWidth)
 {
     auto* b = new TxPlButton(AParent);
+    // A click does what the key does on the focused row: the button never takes the focus
+    // from the list, whose focus the keys' states follow.
+    b->setFocusPolicy(Qt::NoFocus);
     b->setObjectName(QLatin1String(AName));
     b->setGeometry(ALeft, 84, AWidth, 30);
     b->SetButtonStyle(TxPlButtonStyle::bsRoundRect);

@@ -1,3 +1,5 @@
+// The password confirmation that guards deleting a cloud-share area's data and releasing an
+// area's in-use mark.
 #include "comm/TusinSettiPas.h"
 
 #include "common/TextColumns.h"
@@ -59,7 +61,8 @@ TfmTusinSettiPas::TfmTusinSettiPas(QWidget* AOwner) : TBSDI(AOwner, bsDialog)
         SetButtonCaption(btnESC, QStringLiteral(u"ESC:ｷｬﾝｾﾙ"));
         btnESC->SetModalResult(2);
         btnESC->setFocusPolicy(Qt::ClickFocus);
-        connect(btnOK, &QAbstractButton::clicked, this, [this] { btnOKClick(); });
+        // OK closes the dialog only when its check accepts: a refusal keeps it open.
+        btnOK->SetClickCheck([this] { return btnOKClick(); });
         connect(btnESC, &QAbstractButton::clicked, this, [this] { done(2); });
         HintObject = nullptr;
         InitFlg = true;
@@ -113,7 +116,7 @@ void TfmTusinSettiPas::txtConPasswdExit()
     FInExit = false;
 }
 
-void TfmTusinSettiPas::btnOKClick()
+bool TfmTusinSettiPas::btnOKClick()
 {
     if (!CheckBox1->isChecked()) {
         platform::showMessage(platform::MessageKind::Information,
@@ -121,12 +124,22 @@ void TfmTusinSettiPas::btnOKClick()
                                   ? QStringLiteral(u"「削除処理を実行します」をチェックしてください。")
                                   : QStringLiteral(u"「解除処理を実行します」をチェックしてください。"));
         txtConPasswd->setFocus();
-        return;
+        return false;
     }
     if (txtConPasswd->text() != Label2->text()) {
         platform::showMessage(platform::MessageKind::Information, QStringLiteral(u"パスワードが違います。"));
         txtConPasswd->setFocus();
-        return;
+        return false;
     }
-    done(1);
+    return true;
+}
+
+void TfmTusinSettiPas::FormShow(QObject* Sender)
+{
+    TBSDI::FormShow(Sender);
+    // The dialog is kept for the next delete or release: every showing asks for the
+    // consent and the password anew.
+    CheckBox1->setChecked(false);
+    txtConPasswd->clear();
+    txtConPasswd->setFocus(Qt::OtherFocusReason);
 }

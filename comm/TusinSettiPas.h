@@ -30,9 +30,11 @@ public:
     TxPlButton* btnESC = nullptr;
     QPlainTextEdit* HintArea = nullptr;
 
-    // The handlers (public so that tests reach them).
-    void btnOKClick();
+    // OK's check: true when the box is ticked and the password matches; otherwise it
+    // says why and the dialog stays open.
+    bool btnOKClick();
     void txtConPasswdExit();
+    void FormShow(QObject* Sender) override;
     // Whether the password edit's key filter lets the typed character through.
     static bool PasswordKeyAllowed(QChar AKey);
 

@@ -328,7 +328,9 @@ platform::MessageRequest Message2Request(const TMessage2InfoRec& AInfo)
     if (AInfo.Agree != 0 && !AInfo.AgreeCaption.trimmed().isEmpty()) {
         r.consentText = AInfo.AgreeCaption;
         r.consentGates = AInfo.Agree == 1;
-        r.consentChecked = AInfo.AgreeCheck;
+        // A consent that gates the first button opens unticked whatever the record held: a
+        // record kept from an earlier question comes back with that question's consent.
+        r.consentChecked = AInfo.Agree == 1 ? false : AInfo.AgreeCheck;
     }
     r.tag = QStringLiteral("fnShowMessage2");
     return r;
@@ -546,7 +548,9 @@ void TMessageBox2::SetPrepare(bool AValue)
     FButtons[0]->setEnabled(true);
     if (FMessageRec.Agree != 0) {
         FAgreeBox->setText(FMessageRec.AgreeCaption);
-        FAgreeBox->setChecked(FMessageRec.AgreeCheck);
+        // Consent is given anew for every question: a record that comes back ticked from
+        // an earlier showing does not tick a gating box again.
+        FAgreeBox->setChecked(FMessageRec.Agree == 1 ? false : FMessageRec.AgreeCheck);
         FAgreePanel->setVisible(true);
         if (FMessageRec.Agree == 1)
             FButtons[0]->setEnabled(FAgreeBox->isChecked());

@@ -11,10 +11,10 @@
 #include "common/SystemDef.h"
 #include "data/DataModuleSeams.h"
 #include "platform/DriveTable.h"
+#include "platform/TcpConnect.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTcpSocket>
 
 #include <cerrno>
 #include <optional>
@@ -489,15 +489,8 @@ bool TDM::IsFirebirdRunning()
 {
     if (AppConType == bratSA)
         return true;
-    {
-        QTcpSocket socket;
-        socket.connectToHost(SystemDef.SERVERNAME, static_cast<quint16>(FbPort));
-        if (socket.waitForConnected(kReachTimeoutMs)) {
-            socket.abort();
-            return true;
-        }
-        socket.abort();
-    }
+    if (platform::tcpPortAnswers(SystemDef.SERVERNAME, FbPort, kReachTimeoutMs))
+        return true;
     QStringList lines;
     lines << QStringLiteral(u"ログイン処理に失敗しました。以下の理由が考えられます。");
     if (AppConType == bratSBC) {

@@ -6,9 +6,10 @@
 // Logs the operator on, connects the data set in FOLDER with the checks of the wizard's
 // data selection and writes the intermediate file FILE through the export session
 // (app/ExportSession.h). N is the function number as a calling application passes it
-// (default 0, as when the wizard is started by hand): FUNCTIONID in the file, and the
-// output path written back to the export settings only for 0. FILE is refused when it names
-// a database or a file of a data set, and an existing FILE is replaced only with --replace.
+// (default 0, as when the wizard is started by hand): FUNCTIONID in the file. The tool keeps
+// no settings and leaves the wizard's alone. FILE is refused when it names a database, lies
+// in a data set's folder or a data place, or carries the name of a file the system keeps
+// under ROOT; an existing FILE is replaced only with --replace.
 // The password may come from VELMAR_OPERATOR_PASSWORD instead, so that it need not appear
 // on a command line that other users can read. Messages go to standard error in the
 // program's own texts. Nothing is written outside ROOT and FILE.

@@ -96,7 +96,10 @@ bool hasClickHandler(QAbstractButton* AButton)
             return (o->*peek)(signal);
         }
     };
-    const int own = qobject_cast<TxPlButton*>(AButton) ? 1 : 0;
+    const auto* plain = qobject_cast<TxPlButton*>(AButton);
+    if (plain && plain->HasClickCheck())
+        return true;
+    const int own = plain ? 1 : 0;
     return Receivers::count(AButton, SIGNAL(clicked(bool))) > own;
 }
 

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 
 void InitMessageInfoRec(TMessageInfoRec& ARec)
 {
@@ -137,8 +138,17 @@ void TMessageBox::SetPrepare(bool AValue)
     cboxAgree->setVisible(agree);
     if (agree)
         cboxAgree->setText(AgreeCaption);
-    btnOK->setEnabled(ProcType != 2 || cboxAgree->isChecked());
+    ResetConsent();
     ShoweEventExecFlg = false;
+}
+
+void TMessageBox::ResetConsent()
+{
+    // The dialog is kept and shown again by its callers: a consent given to one question
+    // must never stand for the next, so every showing starts unticked.
+    const QSignalBlocker quiet(cboxAgree);
+    cboxAgree->setChecked(false);
+    btnOK->setEnabled(ProcType != 2);
 }
 
 void TMessageBox::LayoutPanels()
@@ -165,6 +175,7 @@ void TMessageBox::FormShow(QObject* Sender)
     TBSDI::FormShow(Sender);
     if (CloseIfInitFailed())
         return;
+    ResetConsent();
     setFixedSize(size());
     update();
     if (BtnFocus == TMsgDlgBtn::mbOK)

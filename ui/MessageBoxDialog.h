@@ -48,7 +48,7 @@ public:
     // The message lines (a copy of the caller's).
     QStringList MessageCaption;
     QString AgreeCaption;
-    // The consent box's state (kept after the dialog closed).
+    // The consent box's state (kept after the dialog closed; every showing starts unticked).
     bool AgreeCheck() const;
     // The button that takes the focus when the dialog shows: the OK button for
     // TMsgDlgBtn::mbOK, the Cancel button for any other value.
@@ -69,6 +69,8 @@ protected:
 
 private:
     void LayoutPanels();
+    // Clears the consent box and gates OK as the type asks.
+    void ResetConsent();
 
     bool FPrepare = false;
     int FDesignWidth = 0;

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QShortcut>
 #include <QStyle>
 
@@ -364,6 +365,16 @@ void TxPlButton::UpdateRegion()
 
 void TxPlButton::ClickHandler()
 {
+    if (FClickCheck) {
+        const QPointer<TxPlButton> self(this);
+        const bool accepted = FClickCheck();
+        if (!self)
+            return;
+        if (!accepted) {
+            update();
+            return;
+        }
+    }
     if (!FPlainClick)
         SetFormModalResult(window(), FModalResult);
     update();

@@ -112,6 +112,12 @@ public:
     void SetHasFocus(bool AValue);
     int ModalResult() const { return FModalResult; }
     void SetModalResult(int AValue) { FModalResult = AValue; }
+    // The handler of a click that can be refused (an OK that checks a consent or a
+    // password). It runs on every click before the modal result is applied, and the
+    // result is applied only when it returns true, so a refusal never closes the dialog
+    // with the button's result, whatever the handler forgets to take back.
+    void SetClickCheck(std::function<bool()> AOnClick) { FClickCheck = std::move(AOnClick); }
+    bool HasClickCheck() const { return static_cast<bool>(FClickCheck); }
     TxPlBtnImage* Image() { return FImage.get(); }
     TxPlBtnCaption* CaptionA() { return FCaptionA.get(); }
     TxPlBtnCaption* CaptionB() { return FCaptionB.get(); }
@@ -193,6 +199,7 @@ private:
     QColor FGradEndColor = QColor(0xC0, 0xC0, 0xC0);
     bool FHasFocus = true;
     int FModalResult = 0;
+    std::function<bool()> FClickCheck;
     std::unique_ptr<TxPlBtnImage> FImage;
     int FRoundDiameter = 10;
     QColor FColor;

@@ -136,7 +136,8 @@ TDbUpdateBox::TDbUpdateBox(QWidget* AOwner) : QDialog(AOwner)
     btnOk = new TxPlButton(this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->CaptionA()->SetCaption(QStringLiteral("OK"));
-    btnOk->SetModalResult(1);
+    // OK carries no modal result: its handler closes the dialog when the run it starts has
+    // ended, and a click while the run turns the event loop changes nothing.
     btnOk->setFixedSize(90, 28);
     btnCancel = new TxPlButton(this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
@@ -266,6 +267,8 @@ void TDbUpdateBox::DbUpdateInit(std::uint8_t ADbType, const QString& AVersion)
         lblTitle3->setPalette(red);
         cboxAgree->show();
     }
+    // The box is kept for the next update: its consent is asked for again every time.
+    cboxAgree->setChecked(false);
     // With the Cancel button hidden the OK button moves to its place at the right edge.
     cboxAgreeClick();
 
@@ -466,10 +469,6 @@ void TDbUpdateBox::btnOkClick()
     if (FBtnOkTag == 1)
         return;
     FBtnOkTag = 1;
-    // The button's modal result would close the dialog at the first pass of the event
-    // loop, which the run below keeps turning: the result is held back until the run
-    // has ended.
-    setResult(0);
     int modalResult = 4;
     try {
         bool inUse;

@@ -71,6 +71,9 @@ TBusyInputFilter& busyInputFilter()
 TxPlButton* topButton(QWidget* AParent, const char* AName, const QString& ACaption, int ALeft)
 {
     auto* b = new TxPlButton(AParent);
+    // A click does what the key does on the focused row: the button never takes the focus
+    // from the list, whose focus the keys' states follow.
+    b->setFocusPolicy(Qt::NoFocus);
     b->setObjectName(QLatin1String(AName));
     b->setGeometry(ALeft, 4, 65, 49);
     b->SetButtonStyle(TxPlButtonStyle::bsFlat);
@@ -81,6 +84,9 @@ TxPlButton* topButton(QWidget* AParent, const char* AName, const QString& ACapti
 TxPlButton* keyButton(QWidget* AParent, const char* AName, const QString& ACaption, int ALeft, int AWidth)
 {
     auto* b = new TxPlButton(AParent);
+    // A click does what the key does on the focused row: the button never takes the focus
+    // from the list, whose focus the keys' states follow.
+    b->setFocusPolicy(Qt::NoFocus);
     b->setObjectName(QLatin1String(AName));
     b->setGeometry(ALeft, 76, AWidth, 30);
     b->SetButtonStyle(TxPlButtonStyle::bsRoundRect);
@@ -246,7 +252,8 @@ void TDataSentakuBox::CreateControls()
     F7 = keyButton(pnlBottom, "F7", QStringLiteral("F7:"), x += 96, 88);
     F8 = keyButton(pnlBottom, "F8", QStringLiteral(u"F8:印刷"), x += 96, 88);
     F12 = keyButton(pnlBottom, "F12", QStringLiteral(u"F12:選択"), 992 - 8 - 104, 104);
-    F12->SetModalResult(1);
+    // F12 carries no modal result of its own: its handler closes the dialog with OK only
+    // when it accepts the focused row, so no refusal path can let a click through.
 
     txtIncSerch = new TxEdit(this);
     txtIncSerch->setObjectName(QStringLiteral("txtIncSerch"));
@@ -618,7 +625,7 @@ void TDataSentakuBox::WritePaths()
     SystemDef.IBPATHDAT_Kyoyu = FKyoyuDataPath;
 }
 
-void TDataSentakuBox::Accept() { SetFormModalResult(this, F12->ModalResult()); }
+void TDataSentakuBox::Accept() { SetFormModalResult(this, 1); }
 
 void TDataSentakuBox::ShowInformation(const QString& ALine1, const QString& ALine2)
 {

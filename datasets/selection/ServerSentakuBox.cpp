@@ -98,6 +98,9 @@ private:
 TxPlButton* topButton(QWidget* AParent, const char* AName, const QString& ACaption, int ALeft)
 {
     auto* b = new TxPlButton(AParent);
+    // A click does what the key does on the focused row: the button never takes the focus
+    // from the list, whose focus the keys' states follow.
+    b->setFocusPolicy(Qt::NoFocus);
     b->setObjectName(QLatin1String(AName));
     b->setGeometry(ALeft, 4, 65, 49);
     b->SetButtonStyle(TxPlButtonStyle::bsFlat);
@@ -108,6 +111,9 @@ TxPlButton* topButton(QWidget* AParent, const char* AName, const QString& ACapti
 TxPlButton* keyButton(QWidget* AParent, const char* AName, const QString& ACaption, int ALeft, int AWidth)
 {
     auto* b = new TxPlButton(AParent);
+    // A click does what the key does on the focused row: the button never takes the focus
+    // from the list, whose focus the keys' states follow.
+    b->setFocusPolicy(Qt::NoFocus);
     b->setObjectName(QLatin1String(AName));
     b->setGeometry(ALeft, 76, AWidth, 30);
     b->SetButtonStyle(TxPlButtonStyle::bsRoundRect);
@@ -247,7 +253,8 @@ void TServerSentakuBox::CreateControls()
     F7 = keyButton(pnlBottom, "F7", QStringLiteral("F7:"), x += 96, 88);
     F8 = keyButton(pnlBottom, "F8", QString::fromUtf16(kFullCaptions[8]), x += 96, 88);
     F12 = keyButton(pnlBottom, "F12", QString::fromUtf16(kFullCaptions[9]), 992 - 8 - 104, 104);
-    F12->SetModalResult(1);
+    // F12 carries no modal result of its own: its handler closes the dialog with OK only
+    // when it accepts the focused row, so no refusal path can let a click through.
 
     txtIncSerch = new TxEdit(this);
     txtIncSerch->setObjectName(QStringLiteral("txtIncSerch"));
@@ -1129,7 +1136,7 @@ void TServerSentakuBox::F12Click()
             }
     }
     // 5.
-    SetFormModalResult(this, F12->ModalResult());
+    SetFormModalResult(this, 1);
 }
 
 void TServerSentakuBox::btnListUpdateClick()

@@ -4,6 +4,7 @@
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
 #include "testkit/ScriptedMessages.h"
+#include "testkit/TempDir.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -46,12 +47,13 @@ protected:
     }
     WizardHarness h;
     AssetDatabase d; // after the harness: it keeps AccInf's fiscal year for the reader
+    testkit::TempDir out; // the operator's folder: the data set's own folder takes no output
     testkit::ScriptedMessages messages;
 };
 
 TEST_F(WizardFinishTest, NothingToExportLeavesTheWizardOpenWithEndStateOne)
 {
-    auto form = walk(d.dir.file(QStringLiteral("out.xml")));
+    auto form = walk(out.file(QStringLiteral("out.xml")));
     ASSERT_EQ(form->currentPageName(), QStringLiteral("page5"));
     form->Wizard1->NextClick(); // Finish
     ASSERT_EQ(messages.messages().size(), 1u);
@@ -61,7 +63,7 @@ TEST_F(WizardFinishTest, NothingToExportLeavesTheWizardOpenWithEndStateOne)
     EXPECT_EQ(h.steps.cloudSends, 0); // not closed: the close sequence has not run
     EXPECT_TRUE(form->FDatConnected);
     EXPECT_EQ(form->currentPageName(), QStringLiteral("page5"));
-    EXPECT_FALSE(QFileInfo::exists(d.dir.file(QStringLiteral("out.xml"))));
+    EXPECT_FALSE(QFileInfo::exists(out.file(QStringLiteral("out.xml"))));
 }
 
 TEST_F(WizardFinishTest, WrittenFileClosesWithEndStateZeroAndSendsTheDataSetBack)
@@ -75,12 +77,12 @@ TEST_F(WizardFinishTest, WrittenFileClosesWithEndStateZeroAndSendsTheDataSetBack
     chair.date = QDate(2024, 6, 30);
     chair.syutokin = 250000;
     d.addAsset(chair);
-    auto form = walk(d.dir.file(QStringLiteral("out.xml")));
+    auto form = walk(out.file(QStringLiteral("out.xml")));
     form->Wizard1->NextClick();
     ASSERT_FALSE(messages.texts().isEmpty());
     EXPECT_EQ(messages.texts().first(), QStringLiteral("中間ファイルが作成されました。\r"));
     EXPECT_EQ(form->EndState, 0);
-    EXPECT_TRUE(QFileInfo::exists(d.dir.file(QStringLiteral("out.xml"))));
+    EXPECT_TRUE(QFileInfo::exists(out.file(QStringLiteral("out.xml"))));
     // The close sequence: cloud send, disconnect, shared send.
     EXPECT_EQ(h.steps.cloudSends, 1);
     EXPECT_EQ(h.steps.sharedSends, 1);
@@ -102,7 +104,7 @@ TEST_F(WizardFinishTest, CloseRequestDuringTheExportIsRefused)
     chair.date = QDate(2024, 6, 30);
     chair.syutokin = 250000;
     d.addAsset(chair);
-    auto form = walk(d.dir.file(QStringLiteral("out.xml")));
+    auto form = walk(out.file(QStringLiteral("out.xml")));
     form->winId(); // the window that the window system's close request goes to
     ASSERT_NE(form->windowHandle(), nullptr);
     QCoreApplication::postEvent(form->windowHandle(), new QCloseEvent);
@@ -119,7 +121,7 @@ TEST_F(WizardFinishTest, CloseRequestDuringTheExportIsRefused)
     EXPECT_EQ(messages.texts().count(QStringLiteral("中間ファイルが作成されました。\r")), 1)
         << messages.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(form->EndState, 0) << "not cancelled by the close box";
-    EXPECT_TRUE(QFileInfo::exists(d.dir.file(QStringLiteral("out.xml"))));
+    EXPECT_TRUE(QFileInfo::exists(out.file(QStringLiteral("out.xml"))));
     EXPECT_EQ(h.steps.cloudSends, 1) << "closed once, after the export";
     EXPECT_EQ(h.steps.sharedSends, 1);
     EXPECT_FALSE(DM->IBDatabaseDAT.connected());
@@ -136,7 +138,7 @@ TEST_F(WizardFinishTest, FileThatCannotBeWrittenClosesWithEndStateTwo)
     chair.date = QDate(2024, 6, 30);
     chair.syutokin = 250000;
     d.addAsset(chair);
-    auto form = walk(d.dir.file(QStringLiteral("no/such/folder/out.xml")));
+    auto form = walk(out.file(QStringLiteral("no/such/folder/out.xml")));
     form->Wizard1->NextClick();
     ASSERT_FALSE(messages.messages().empty());
     EXPECT_TRUE(messages.texts().first().startsWith(QStringLiteral("中間ファイルの作成に失敗しました。\r")));

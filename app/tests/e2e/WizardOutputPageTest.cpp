@@ -25,7 +25,7 @@ namespace {
 using sampleset::SampleSet;
 
 const QString kDatabase = QStringLiteral("データベースのファイルは中間ファイルに指定できません。");
-const QString kDataSetFile = QStringLiteral("会計データのファイルは中間ファイルに指定できません。");
+const QString kDataSetFolder = QStringLiteral("会計データのフォルダには中間ファイルを作成できません。");
 
 // The bytes of every database file under `folder`, by path.
 std::map<QString, QByteArray> databasesUnder(const QString& folder)
@@ -68,6 +68,7 @@ TEST_F(WizardOutputPageTest, DatabasesAndNamesThatCannotBeHeldAreRefusedOnThePag
     ASSERT_TRUE(QFile::link(w.root().dataDatabase(SampleSet::kRegisterArea), link));
     ASSERT_NO_FATAL_FAILURE(walkToOutputPage());
     const QString data = w.root().dataFolder(SampleSet::kRegisterArea);
+    const QString other = w.root().dataFolder(SampleSet::kEmptyArea);
     const auto before = databasesUnder(w.root().root());
     const QByteArray copyBefore = testkit::readBytes(copy);
     const struct {
@@ -77,12 +78,17 @@ TEST_F(WizardOutputPageTest, DatabasesAndNamesThatCannotBeHeldAreRefusedOnThePag
     } cases[] = {
         {"the data set's database", w.root().dataDatabase(SampleSet::kRegisterArea), kDatabase},
         {"the same in upper case", data + QStringLiteral("/VSACC2.FDB"), kDatabase},
-        {"the same by a relative path", QDir::current().relativeFilePath(data + QStringLiteral("/vsacc2.fdb")), kDatabase},
+        {"the same by a relative path", QDir::current().relativeFilePath(data + QStringLiteral("/vsacc2.fdb")),
+         kDatabase},
         {"the same through a symbolic link", link, kDatabase},
         {"the system database", w.root().systemDatabase(), kDatabase},
         {"another data set's database", w.root().dataDatabase(SampleSet::kEmptyArea), kDatabase},
         {"a copy of a database under another name", copy, kDatabase},
-        {"the data set's ini file in upper case", data + QStringLiteral("/VSACC2.INI"), kDataSetFile},
+        {"the data set's ini file in upper case", data + QStringLiteral("/VSACC2.INI"), kDataSetFolder},
+        {"another data set's ini file", other + QStringLiteral("/vsacc2.ini"), kDataSetFolder},
+        {"another data set's backup", other + QStringLiteral("/vsacc2.fbk"), kDataSetFolder},
+        {"a new name in another data set's folder", other + QStringLiteral("/sakura.xml"), kDataSetFolder},
+        {"a new name in the chosen data set's folder", data + QStringLiteral("/sakura.xml"), kDataSetFolder},
         {"a line break", QStringLiteral("first\nsecond.xml"),
          QStringLiteral("中間ファイル名に改行などの制御文字は使用できません。")},
         {"a character outside code page 932", QStringLiteral("\U0001F600.xml"),

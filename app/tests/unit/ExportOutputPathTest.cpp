@@ -94,7 +94,7 @@ TEST(ExportOutputPath, DatabasesByAnyNameAndTheDataSetsFolder)
     known.dataFolders << dir.file(QStringLiteral("data/0001"));
     testkit::writeBytes(dir.file(QStringLiteral("data/0001/notes.txt")), "the data set's own notes");
     const QString database = QStringLiteral("データベースのファイルは中間ファイルに指定できません。");
-    const QString dataSet = QStringLiteral("会計データのファイルは中間ファイルに指定できません。");
+    const QString dataSet = QStringLiteral("会計データのフォルダには中間ファイルを作成できません。");
     const struct {
         QString path;
         QString refusal;
@@ -104,11 +104,11 @@ TEST(ExportOutputPath, DatabasesByAnyNameAndTheDataSetsFolder)
         {dir.file(QStringLiteral("data/../data/./vsaccdef2.fdb")), database},
         {dir.file(QStringLiteral("out/symbolic.xml")), database},
         {other, database},
-        {dir.file(QStringLiteral("data/0001/vsacc2.ini")), dataSet},    // made when it is first connected
+        {dir.file(QStringLiteral("data/0001/vsacc2.ini")), dataSet}, // made when it is first connected
         {dir.file(QStringLiteral("data/0001/Vsacc2.FDB")), dataSet},
-        {dir.file(QStringLiteral("data/0001/notes.txt")), dataSet},     // there already
-        {dir.file(QStringLiteral("data/0001/NOTES.TXT")), dataSet},
-        {dir.file(QStringLiteral("data/0001/export.xml")), QString()},  // a new name of the operator's
+        {dir.file(QStringLiteral("data/0001/notes.txt")), dataSet},
+        {dir.file(QStringLiteral("data/0001/export.xml")), dataSet}, // a new name in it
+        {dir.file(QStringLiteral("DATA/0001/export.xml")), dataSet}, // another case, not there
         {dir.file(QStringLiteral("data/out.xml")), QString()},
         {dir.file(QStringLiteral("out/out.xml")), QString()},
     };
@@ -116,6 +116,60 @@ TEST(ExportOutputPath, DatabasesByAnyNameAndTheDataSetsFolder)
         SCOPED_TRACE(c.path.toStdString());
         EXPECT_EQ(fnOutputDatabaseRefusal(c.path, known), c.refusal);
     }
+}
+
+// The data root as the program lays it out: the system database's folder (the first data
+// place) with two areas, a second place, a child data set below an area, and files of the
+// system beside them. The output may go nowhere into a data set, whichever one is chosen.
+TEST(ExportOutputPath, NoDataSetsFolderAndNoFileTheSystemKeepsUnderTheDataRoot)
+{
+    testkit::TempDir dir;
+    const QString home = dir.file(QStringLiteral("brisko/vostelzaimu2"));
+    for (const char* folder : {"data/0001", "data/0002/child", "data01/0001", "data/0003", "log", "outside"})
+        QDir().mkpath(home + QLatin1Char('/') + QLatin1String(folder));
+    for (const char* file :
+         {"data/vsaccdef2.fdb", "data/0001/vsacc2.fdb", "data/0001/vsacc2.ini", "data/0002/vsacc2.fdb",
+          "data/0002/vsacc2.fbk", "data/0002/child/vsacc2.ini", "data01/0001/vsacc2.fdb", "vostelzaimu2.ini"})
+        testkit::writeBytes(home + QLatin1Char('/') + QLatin1String(file), "kept by the system");
+    QDir().mkpath(dir.file(QStringLiteral("elsewhere")));
+    ASSERT_TRUE(QFile::link(home + QStringLiteral("/data/0002"), dir.file(QStringLiteral("elsewhere/linked"))));
+    TExportDatabases known;
+    known.dataFolders << home + QStringLiteral("/data/0001"); // the chosen data set
+    known.systemFolder = home + QStringLiteral("/data");
+    known.dataRoot = dir.path();
+    const QString folder = QStringLiteral("会計データのフォルダには中間ファイルを作成できません。");
+    const QString dataSetFile = QStringLiteral("会計データのファイルは中間ファイルに指定できません。");
+    const QString systemFile = QStringLiteral("システムが使用するファイルは中間ファイルに指定できません。");
+    const struct {
+        const char* path;
+        QString refusal;
+    } cases[] = {
+        {"brisko/vostelzaimu2/data/0002/vsacc2.ini", folder}, // another data set's files
+        {"brisko/vostelzaimu2/data/0002/vsacc2.fbk", folder},
+        {"brisko/vostelzaimu2/data/0002/vsacc2.fdb", folder},
+        {"brisko/vostelzaimu2/data/0002/new.xml", folder},       // a new name in it
+        {"brisko/vostelzaimu2/data/0002/child/new.xml", folder}, // its child
+        {"brisko/vostelzaimu2/data/0002/later/new.xml", folder}, // a folder not made yet
+        {"brisko/vostelzaimu2/data/0001/new.xml", folder},       // the chosen one
+        {"brisko/vostelzaimu2/data/0003/new.xml", folder},       // an empty area
+        {"brisko/vostelzaimu2/data/new.xml", folder},            // the place itself
+        {"brisko/vostelzaimu2/data01/0001/new.xml", folder},     // another place
+        {"BRISKO/VOSTELZAIMU2/DATA/0002/VSACC2.INI", folder},    // upper case
+        {"elsewhere/linked/new.xml", folder},                    // through a link
+        {"brisko/vostelzaimu2/vostelzaimu2.ini", systemFile},
+        {"brisko/vostelzaimu2/log/VSACC2.FBK", dataSetFile},
+        {"brisko/vostelzaimu2/log/saved.fbk", systemFile},
+        {"registry.ini", systemFile},
+        {"brisko/vostelzaimu2/outside/export.xml", QString()},
+        {"elsewhere/export.xml", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(fnOutputDatabaseRefusal(dir.file(QString::fromUtf8(c.path)), known), c.refusal);
+    }
+    // Outside the data root a file of that name is the operator's own.
+    testkit::TempDir documents;
+    EXPECT_EQ(fnOutputDatabaseRefusal(documents.file(QStringLiteral("vsacc2.ini")), known), QString());
 }
 
 TEST(ExportOutputPath, EachFailedWriteHasItsOwnReason)

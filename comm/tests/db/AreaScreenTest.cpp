@@ -13,6 +13,7 @@
 #include "ui/KeyStyleControls.h"
 #include "ui/PlButton.h"
 
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -145,9 +146,10 @@ TEST_F(AreaScreenTest, F4ReleasesAnAreaInUseAfterItsPassword)
             ASSERT_NE(form.fmTusinSettiPas, nullptr);
             EXPECT_EQ(form.fmTusinSettiPas->windowTitle(), QStringLiteral(u"解除"));
             EXPECT_EQ(form.fmTusinSettiPas->CheckBox1->text(), QStringLiteral(u"解除処理を実行します"));
-            form.fmTusinSettiPas->CheckBox1->setChecked(true);
-            form.fmTusinSettiPas->txtConPasswd->setText(QStringLiteral("pw12"));
-            form.fmTusinSettiPas->btnOKClick();
+            QTest::mouseClick(form.fmTusinSettiPas->CheckBox1, Qt::LeftButton, {},
+                              QPoint(8, form.fmTusinSettiPas->CheckBox1->height() / 2));
+            QTest::keyClicks(form.fmTusinSettiPas->txtConPasswd, QStringLiteral("pw12"));
+            QTest::mouseClick(form.fmTusinSettiPas->btnOK, Qt::LeftButton);
         });
         form.F1Click(form.F4);
         EXPECT_EQ(row(form, 0),
@@ -172,9 +174,10 @@ TEST_F(AreaScreenTest, F5DeletesTheAreasDataAfterItsPassword)
         service.reply = listreply::result();
         QTimer::singleShot(0, &form, [&] {
             ASSERT_NE(form.fmTusinSettiPas, nullptr);
-            form.fmTusinSettiPas->CheckBox1->setChecked(true);
-            form.fmTusinSettiPas->txtConPasswd->setText(QStringLiteral("pw12"));
-            form.fmTusinSettiPas->btnOKClick();
+            QTest::mouseClick(form.fmTusinSettiPas->CheckBox1, Qt::LeftButton, {},
+                              QPoint(8, form.fmTusinSettiPas->CheckBox1->height() / 2));
+            QTest::keyClicks(form.fmTusinSettiPas->txtConPasswd, QStringLiteral("pw12"));
+            QTest::mouseClick(form.fmTusinSettiPas->btnOK, Qt::LeftButton);
         });
         form.F1Click(form.F5);
         EXPECT_EQ(row(form, 1), QStringLiteral("|||||"));

@@ -18,7 +18,9 @@
 
 #include <QJsonObject>
 #include <QLabel>
+#include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -59,6 +61,11 @@ protected:
                                 .arg(s_dir->file(QStringLiteral("ca/ca.pem")))
                                 .toUtf8());
         AccInf.WEB_HOLDER = kId;
+        registerFolders();
+    }
+    // Relay folder 2 with data, and cloud area 3 with its password, held by another operator.
+    static void registerFolders()
+    {
         s_standIn->folder(kId, QStringLiteral("relay"), 2,
                           {{QStringLiteral("data_name"), QStringLiteral(u"中継データ")}});
         s_standIn->folder(kId, QStringLiteral("cloud"), 3,
@@ -133,13 +140,14 @@ TEST_F(ServerDataRequestsTest, ARelayFolderIsEmptiedAfterTheOperatorsYes)
 TEST_F(ServerDataRequestsTest, ACloudAreaIsEmptiedOnlyAfterItsPassword)
 {
     auto f = formOn(25, 2);
-    ModalScript script("TfmTusinSettiPas", {[](QWidget& w) { static_cast<TfmTusinSettiPas&>(w).btnESC->click(); },
-                                            [](QWidget& w) {
-                                                auto& d = static_cast<TfmTusinSettiPas&>(w);
-                                                d.txtConPasswd->setText(QStringLiteral("pw12"));
-                                                d.CheckBox1->setChecked(true);
-                                                d.btnOKClick();
-                                            }});
+    ModalScript script("TfmTusinSettiPas",
+                       {[](QWidget& w) { QTest::mouseClick(static_cast<TfmTusinSettiPas&>(w).btnESC, Qt::LeftButton); },
+                        [](QWidget& w) {
+                            auto& d = static_cast<TfmTusinSettiPas&>(w);
+                            QTest::keyClicks(d.txtConPasswd, QStringLiteral("pw12"));
+                            QTest::mouseClick(d.CheckBox1, Qt::LeftButton, {}, QPoint(8, d.CheckBox1->height() / 2));
+                            QTest::mouseClick(d.btnOK, Qt::LeftButton);
+                        }});
     EXPECT_TRUE(f->DeleteServerData());
     EXPECT_EQ(s_standIn->count(), 0);
     EXPECT_EQ(f->fmTusinSettiPas->Label2->text(), QStringLiteral("pw12"));
@@ -151,6 +159,75 @@ TEST_F(ServerDataRequestsTest, ACloudAreaIsEmptiedOnlyAfterItsPassword)
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"　\r\nクラウドシェアのデータを削除しました。\r\n ")});
     EXPECT_TRUE(rowCleared(*f, 2));
     EXPECT_FALSE(f->F5->isEnabled());
+}
+
+// The area password as the operator meets it: the key pressed on the screen, the box ticked
+// and the password typed in the real dialog, its OK clicked. A refusal says why, keeps the
+// dialog open and sends nothing; only a ticked box with the exact password reaches the
+// service, for the delete (F5, 1754) and the release of the in-use mark (F4, 1731) alike.
+TEST_F(ServerDataRequestsTest, TheAreaPasswordStopsWhatItGuardsUntilItIsRight)
+{
+    const struct {
+        const char* name;
+        bool tick;
+        const char* typed;
+        const char16_t* refusal; // nullptr: accepted
+    } answers[] = {
+        {"box unticked, right password", false, "pw12", nullptr},
+        {"box ticked, wrong password", true, "pw13", u"パスワードが違います。"},
+        {"box ticked, password in another case", true, "PW12", u"パスワードが違います。"},
+        {"box ticked, right password", true, "pw12", nullptr},
+    };
+    const struct {
+        Qt::Key key;
+        const char* scode;
+        const char16_t* unticked;
+    } guards[] = {
+        {Qt::Key_F5, "Scode=1754", u"「削除処理を実行します」をチェックしてください。"},
+        {Qt::Key_F4, "Scode=1731", u"「解除処理を実行します」をチェックしてください。"},
+    };
+    for (const auto& g : guards) {
+        for (const auto& a : answers) {
+            SCOPED_TRACE(std::string(g.scode) + ": " + a.name);
+            registerFolders();
+            auto f = formOn(25, 2);
+            if (g.key == Qt::Key_F4)
+                f->cxgDt1Tbl1->DataController()->SetValue(2, TfmDataTusin::colCs, QStringLiteral(u"使用中"));
+            else
+                f->F5->setEnabled(true);
+            f->show();
+            const bool accepted = a.tick && QString::fromLatin1(a.typed) == QStringLiteral("pw12");
+            bool freshBox = false;
+            bool stayedOpen = false;
+            ModalScript script("TfmTusinSettiPas", {[&](QWidget& w) {
+                                   auto& d = static_cast<TfmTusinSettiPas&>(w);
+                                   freshBox = !d.CheckBox1->isChecked() && d.txtConPasswd->text().isEmpty();
+                                   if (a.tick) // on the box itself, as a hand would
+                                       QTest::mouseClick(d.CheckBox1, Qt::LeftButton, {},
+                                                         QPoint(8, d.CheckBox1->height() / 2));
+                                   QTest::keyClicks(d.txtConPasswd, QString::fromLatin1(a.typed));
+                                   QTest::mouseClick(d.btnOK, Qt::LeftButton);
+                                   QCoreApplication::processEvents();
+                                   stayedOpen = d.isVisible();
+                                   if (stayedOpen)
+                                       QTest::mouseClick(d.btnESC, Qt::LeftButton);
+                               }});
+            QTest::keyClick(f->cxgDt1Tbl1, g.key);
+            EXPECT_EQ(script.Ran(), 1u);
+            EXPECT_TRUE(freshBox) << "every showing starts unticked and empty";
+            EXPECT_EQ(stayedOpen, !accepted);
+            const QList<QByteArray> requests = s_standIn->requests();
+            const auto sent = std::count_if(requests.begin(), requests.end(),
+                                            [&](const QByteArray& r) { return r.contains(g.scode); });
+            EXPECT_EQ(sent, accepted ? 1 : 0);
+            if (!accepted) {
+                EXPECT_TRUE(messages.texts().contains(QString::fromUtf16(a.refusal ? a.refusal : g.unticked)))
+                    << messages.texts().join(QLatin1Char('|')).toStdString();
+                EXPECT_FALSE(rowCleared(*f, 2));
+            }
+            f->hide();
+        }
+    }
 }
 
 TEST_F(ServerDataRequestsTest, AnEmptyRowAsksNothingAndFailuresAreShown)

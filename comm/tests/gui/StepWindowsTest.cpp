@@ -62,14 +62,16 @@ TEST_F(StepWindowsTest, PasswordDialogOkDecidesByTheBoxAndTheExactPassword)
         dlg.ManualFree = true;
         dlg.Label2->setText(QStringLiteral("ABC123"));
         dlg.CheckBox1->setText(QString::fromUtf16(c.boxCaption));
-        dlg.CheckBox1->setChecked(c.ticked);
-        dlg.txtConPasswd->setText(QString::fromUtf16(c.typed));
         bool stayedOpen = false;
         const int result = execWith(dlg, [&] {
-            dlg.btnOK->click();
+            if (c.ticked)
+                QTest::mouseClick(dlg.CheckBox1, Qt::LeftButton, {}, QPoint(8, dlg.CheckBox1->height() / 2));
+            QTest::keyClicks(dlg.txtConPasswd, QString::fromUtf16(c.typed));
+            QTest::mouseClick(dlg.btnOK, Qt::LeftButton);
+            QCoreApplication::processEvents();
             stayedOpen = dlg.isVisible();
             if (stayedOpen)
-                dlg.btnESC->click();
+                QTest::mouseClick(dlg.btnESC, Qt::LeftButton);
         });
         const QString expected = QString::fromUtf16(c.message);
         if (expected.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "common/Message2.h"
 
 #include "platform/MessageSink.h"
+#include "testkit/Patience.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -155,6 +156,34 @@ TEST(MessageBox2, ConsentBoxGatesTheFirstButton)
     EXPECT_TRUE(r.AgreeCheck);
 }
 
+// A caller that keeps its record for the next question gets it back ticked: the next
+// showing still asks for the consent anew.
+TEST(MessageBox2, KeptRecordDoesNotTickTheConsentAgain)
+{
+    Message2SinkInstalled installed;
+    TMessage2InfoRec r = confirmation(QStringLiteral("選択したデータを削除します。"));
+    r.Agree = 1;
+    r.AgreeCaption = QStringLiteral("データの削除に同意します");
+    whenShown([](TMessageBox2* box) {
+        QTest::mouseClick(box->AgreeBox(), Qt::LeftButton, {}, QPoint(8, box->AgreeBox()->height() / 2));
+        ASSERT_TRUE(box->AgreeBox()->isChecked());
+        QTest::mouseClick(box->Button(1), Qt::LeftButton);
+    });
+    EXPECT_EQ(fnShowMessage2(r), 2);
+    EXPECT_TRUE(r.AgreeCheck);
+    bool ticked = true;
+    bool enabled = true;
+    whenShown([&](TMessageBox2* box) {
+        ticked = box->AgreeBox()->isChecked();
+        enabled = box->Button(0)->isEnabled();
+        QTest::mouseClick(box->Button(0), Qt::LeftButton); // disabled: nothing happens
+        QTest::mouseClick(box->Button(1), Qt::LeftButton);
+    });
+    EXPECT_EQ(fnShowMessage2(r), 2);
+    EXPECT_FALSE(ticked);
+    EXPECT_FALSE(enabled);
+}
+
 TEST(MessageBox2, BlankConsentCaptionMeansNoConsentBox)
 {
     TMessageBox2 box;
@@ -216,7 +245,9 @@ TEST(MessageBox2, HelpButtonLeavesTheBoxOpen)
     whenShown([](TMessageBox2* box) {
         EXPECT_EQ(box->Button(1)->text(), QStringLiteral("ヘルプ(&H)"));
         QTest::mouseClick(box->Button(1), Qt::LeftButton);
-        QTest::qWait(1);
+        // What the click left to the event loop has run: the box is still there.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         EXPECT_TRUE(box->isVisible());
         QTest::mouseClick(box->Button(0), Qt::LeftButton);
     });
@@ -244,7 +275,7 @@ TEST(MessageBox2, LinkLineOpensItsAddressAndTurnsPurple)
     box.SetMessageRec(r);
     box.SetPrepare(true);
     box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box, testkit::kPatienceMs));
     QLabel* link = box.Line(1);
     EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     EXPECT_TRUE(link->font().underline());

@@ -298,6 +298,12 @@ TEST_F(DbUpdateBoxTest, DialogOfEachDatabaseKindAndTheAgreeRule)
     EXPECT_TRUE(box->btnOk->isEnabled());
     box->cboxAgree->click();
     EXPECT_FALSE(box->btnOk->isEnabled());
+    // The selection dialog keeps the box for the next data set: consent given once is asked
+    // for again.
+    box->cboxAgree->click();
+    box->DbUpdateInit(1, QStringLiteral("17.0.0"));
+    EXPECT_FALSE(box->cboxAgree->isChecked());
+    EXPECT_FALSE(box->btnOk->isEnabled());
 
     box->DbUpdateInit(0, QStringLiteral("17.0.0"));
     EXPECT_EQ(box->lblTitle1->text(), QStringLiteral(u"システムデータの更新を行います。"));

@@ -9,6 +9,7 @@
 #include "datasets/selection/ServerSentakuBox.h"
 #include "platform/DriveTable.h"
 #include "platform/OsError.h"
+#include "testkit/Patience.h"
 #include "testkit/ReadOnlyFolder.h"
 #include "ui/InputDlg.h"
 #include "ui/KeyComboBox.h"
@@ -162,9 +163,9 @@ protected:
         sbox->show();
         QApplication::setActiveWindow(sbox);
         if (active)
-            EXPECT_TRUE(QTest::qWaitForWindowActive(sbox));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(sbox, testkit::kPatienceMs));
         else
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(sbox));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(sbox, testkit::kPatienceMs));
         sbox->cxGridView1->setFocus();
         QApplication::processEvents();
         sbox->UpdateFunctionKeys();

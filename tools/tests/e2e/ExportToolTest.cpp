@@ -285,8 +285,16 @@ TEST_F(ExportToolTest, OutputThatNamesADatabaseIsRefusedAndNothingIsTouched)
     ASSERT_TRUE(QFile::link(root.dataDatabase(1), link));
     const QString copy = dir.file(QStringLiteral("out/copy-of-the-data.xml"));
     ASSERT_TRUE(QFile::copy(root.systemDatabase(), copy));
+    const QString other = root.dataFolder(2);
+    QDir().mkpath(other + QStringLiteral("/child"));
+    testkit::writeBytes(other + QStringLiteral("/vsacc2.ini"), "[DATA]\r\n");
+    testkit::writeBytes(other + QStringLiteral("/vsacc2.fbk"), "an earlier backup");
+    ASSERT_TRUE(QFile::link(other, dir.file(QStringLiteral("out/other-data-set"))));
     const QString database = QStringLiteral("データベースのファイルは中間ファイルに指定できません。");
-    const QString dataSetFile = QStringLiteral("会計データのファイルは中間ファイルに指定できません。");
+    const QString dataSetFolder = QStringLiteral("会計データのフォルダには中間ファイルを作成できません。");
+    const QString systemFile = QStringLiteral("システムが使用するファイルは中間ファイルに指定できません。");
+    QString upperOther = other;
+    upperOther.replace(QStringLiteral("/data/"), QStringLiteral("/DATA/"));
     const struct {
         const char* name;
         QString out;
@@ -302,8 +310,19 @@ TEST_F(ExportToolTest, OutputThatNamesADatabaseIsRefusedAndNothingIsTouched)
          database},
         {"another data set's database", root.dataDatabase(2), QString(), database},
         {"a copy of a database under another name", copy, QString(), database},
-        {"the data set's ini file, not made yet", data + QStringLiteral("/vsacc2.ini"), QString(), dataSetFile},
-        {"the data set's ini file in upper case", data + QStringLiteral("/VSACC2.INI"), QString(), dataSetFile},
+        {"the data set's ini file, not made yet", data + QStringLiteral("/vsacc2.ini"), QString(), dataSetFolder},
+        {"the data set's ini file in upper case", data + QStringLiteral("/VSACC2.INI"), QString(), dataSetFolder},
+        {"a new name in the chosen data set's folder", data + QStringLiteral("/export.xml"), QString(), dataSetFolder},
+        {"another data set's ini file", other + QStringLiteral("/vsacc2.ini"), QString(), dataSetFolder},
+        {"another data set's backup", other + QStringLiteral("/vsacc2.fbk"), QString(), dataSetFolder},
+        {"a new name in another data set's folder", other + QStringLiteral("/export.xml"), QString(), dataSetFolder},
+        {"a new name in its child folder", other + QStringLiteral("/child/export.xml"), QString(), dataSetFolder},
+        {"another data set's ini file, folder in upper case", upperOther + QStringLiteral("/VSACC2.INI"), QString(),
+         dataSetFolder},
+        {"another data set's folder through a link", dir.file(QStringLiteral("out/other-data-set/export.xml")),
+         QString(), dataSetFolder},
+        {"the system database's folder", root.systemFolder() + QStringLiteral("/export.xml"), QString(), dataSetFolder},
+        {"the local connection file", root.localIni(), QString(), systemFile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -319,7 +338,7 @@ TEST_F(ExportToolTest, OutputThatNamesADatabaseIsRefusedAndNothingIsTouched)
         for (const auto& [path, bytes] : before)
             EXPECT_TRUE(after.count(path) && after.at(path) == bytes) << path.toStdString() << " changed";
         for (const auto& [path, bytes] : after)
-            EXPECT_TRUE(before.count(path) || path == root.velmarIni()) << path.toStdString() << " was made";
+            EXPECT_TRUE(before.count(path)) << path.toStdString() << " was made";
         EXPECT_TRUE(outBefore == filesUnder(dir.file(QStringLiteral("out"))));
         EXPECT_EQ(logonRows(), 0);
     }
@@ -348,10 +367,9 @@ TEST_F(ExportToolTest, NamesThatCannotBeHeldAreRefusedAndNeverStored)
     auto settings = [this] {
         return QFileInfo::exists(root.velmarIni()) ? testkit::readBytes(root.velmarIni()) : QByteArray();
     };
-    ASSERT_EQ(runTool(args()).exitCode, 0); // the settings file as a first run leaves it
+    ASSERT_EQ(runTool(args()).exitCode, 0);
     QFile::remove(out());
-    const QByteArray settingsBefore = settings();
-    ASSERT_TRUE(settingsBefore.size() > 0);
+    const QByteArray settingsBefore = settings(); // the wizard's, which no run of the tool changes
     const struct {
         const char* name;
         QString out;
@@ -501,9 +519,10 @@ TEST_F(ExportToolTest, ValueTheFileCannotCarryNamesTheAssetInJapanese)
     EXPECT_TRUE(QDir(dir.file(QStringLiteral("out"))).isEmpty());
 }
 
-// The function number as a caller passes it: FUNCTIONID follows it and, as for the wizard,
-// only a run by hand (0) stores the output path in the export settings. Nothing is made
-// outside the data root and the output path, and no library warns on standard error.
+// The function number as a caller passes it: FUNCTIONID follows it. The wizard's settings
+// file stays as it was whatever the number: a run of the tool never becomes the wizard's
+// proposal. Nothing is made outside the data root and the output path, and no library warns
+// on standard error.
 TEST_F(ExportToolTest, FunctionNumberFollowsTheCallerAndNothingIsMadeOutside)
 {
     createDataSet(goldenRegister());
@@ -518,11 +537,11 @@ TEST_F(ExportToolTest, FunctionNumberFollowsTheCallerAndNothingIsMadeOutside)
     env.remove(QStringLiteral("VELMAR_DATA_ROOT"));
     env.remove(QStringLiteral("VELMAR_APPINFO_DIR"));
 
+    const bool hadSettings = QFileInfo::exists(root.velmarIni());
+    const QByteArray settingsBefore = hadSettings ? testkit::readBytes(root.velmarIni()) : QByteArray();
     const ToolRun r = runTool(args() << QStringLiteral("--function") << QStringLiteral("5"), env);
     ASSERT_EQ(r.exitCode, 0) << r.standardError.toStdString();
     EXPECT_TRUE(testkit::readBytes(out()).contains("<FUNCTIONID>5</FUNCTIONID>"));
-    const platform::IniFile settings(root.velmarIni());
-    EXPECT_EQ(settings.readString(QStringLiteral("GROUPTSUSAN_G"), QStringLiteral("EXPORTFILE")), QString());
     EXPECT_TRUE(QDir(home).isEmpty()) << "no Documents folder or other file in the home folder";
     for (const char* stray : {"QStandardPaths", "XDG_RUNTIME_DIR", "This plugin", "qt."})
         EXPECT_FALSE(r.standardError.contains(QLatin1String(stray))) << r.standardError.toStdString();
@@ -531,8 +550,10 @@ TEST_F(ExportToolTest, FunctionNumberFollowsTheCallerAndNothingIsMadeOutside)
     const ToolRun byHand = runTool(args() << QStringLiteral("--function") << QStringLiteral("0"), env);
     ASSERT_EQ(byHand.exitCode, 0) << byHand.standardError.toStdString();
     EXPECT_TRUE(testkit::readBytes(out()).contains("<FUNCTIONID>1</FUNCTIONID>"));
-    EXPECT_EQ(platform::IniFile(root.velmarIni()).readString(QStringLiteral("GROUPTSUSAN_G"), QStringLiteral("EXPORTFILE")),
-              out());
+    EXPECT_EQ(QFileInfo::exists(root.velmarIni()), hadSettings);
+    if (hadSettings) {
+        EXPECT_EQ(testkit::readBytes(root.velmarIni()), settingsBefore);
+    }
 
     const ToolRun wrong = runTool(args() << QStringLiteral("--function") << QStringLiteral("-3"), env);
     EXPECT_EQ(wrong.exitCode, 2);

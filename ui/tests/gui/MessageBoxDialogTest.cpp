@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 // Runs AStep on the message dialog once its modal loop runs.
@@ -151,6 +153,49 @@ TEST_F(MessageBoxDialogTest, ConsentMustBeGivenBeforeOK)
         QTest::mouseClick(b.btnOK, Qt::LeftButton);
     });
     EXPECT_EQ(box.exec(), 1);
+}
+
+// The screens keep one dialog for their life and ask through it again and again: consent
+// given to one question, then cancelled, must not stand for the next one.
+TEST_F(MessageBoxDialogTest, KeptDialogAsksForConsentAnewAtEveryShowing)
+{
+    for (const int type : {2, 3}) {
+        SCOPED_TRACE(type);
+        TMessageBox box;
+        box.ManualFree = true;
+        const auto ask = [&](const QString& AWhat, const std::function<void(TMessageBox&)>& AStep) {
+            box.ProcType = type;
+            box.WindowTitle = AWhat;
+            box.AgreeCaption = AWhat + QStringLiteral(u"に同意します");
+            box.MessageCaption = {QStringLiteral(u"会社名に違いがありました")};
+            box.SetPrepare(true);
+            whileShown(AStep);
+            return box.exec();
+        };
+        EXPECT_EQ(ask(QStringLiteral(u"データの削除"),
+                      [](TMessageBox& b) {
+                          EXPECT_FALSE(b.cboxAgree->isChecked());
+                          QTest::mouseClick(b.cboxAgree, Qt::LeftButton, {}, QPoint(8, b.cboxAgree->height() / 2));
+                          EXPECT_TRUE(b.cboxAgree->isChecked());
+                          EXPECT_TRUE(b.btnOK->isEnabled());
+                          QTest::mouseClick(b.btnCancel, Qt::LeftButton);
+                      }),
+                  2);
+        EXPECT_TRUE(box.AgreeCheck());
+        bool ticked = true;
+        bool okEnabled = true;
+        const int answer = ask(QStringLiteral(u"データの復元"), [&](TMessageBox& b) {
+            ticked = b.cboxAgree->isChecked();
+            okEnabled = b.btnOK->isEnabled();
+            QTest::mouseClick(b.btnOK, Qt::LeftButton); // held back for type 2
+            if (b.isVisible() && b.result() == 0)
+                QTest::mouseClick(b.btnCancel, Qt::LeftButton);
+        });
+        EXPECT_FALSE(ticked);
+        EXPECT_EQ(okEnabled, type != 2);
+        EXPECT_EQ(answer, type == 2 ? 2 : 1);
+        EXPECT_FALSE(box.AgreeCheck());
+    }
 }
 
 } // namespace
