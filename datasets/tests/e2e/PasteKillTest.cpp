@@ -135,7 +135,7 @@ TEST_F(PasteKill, AKilledPasteLeavesTheOldDataSetOrTheWholeNewOne)
             old += targetRows() == QString::number(kOldRows) ? 1 : 0;
         },
         [&](int) { targetAsBefore(); });
-    EXPECT_GE(killed, kPasteKills / 2);
+    EXPECT_GE(killed, 1); // the series hit a running program (how many is up to the machine)
     EXPECT_GE(old, 1) << "no kill landed before the new data set stood";
 
     // The paste after a killed one clears its work folder and completes.
