@@ -2,6 +2,7 @@
 
 #include "app/DataExportError.h"
 #include "app/ExportFormats.h"
+#include "app/FixedAssetRegisterScan.h"
 #include "app/XmlStreamWriter.h"
 
 #include "common/AccInf.h"
@@ -16,20 +17,13 @@
 
 #include <QDateTime>
 
+#include <array>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 namespace {
-
-QString sqlOf(int method)
-{
-    return QStringLiteral("SELECT KS.*,K.KNAME FROM KS_SISAN KS\n"
-                          "INNER JOIN KAMOKUMST K ON (KS.KCODE=K.KCODE)\n"
-                          "WHERE KS.GSHOUHOU=%1\n"
-                          "ORDER BY KS.KANRI,KS.REC")
-        .arg(method);
-}
 
 // The current row of a register query. A column is looked up by name the first time a
 // row asks for it and read by position after that; the names are the literals of the
@@ -165,22 +159,72 @@ void readDepreciation(Row& q, TKsSisanRec& r)
     r.WARISYOUKIN = amount(q, "WARISYOUKIN");
 }
 
-// Runs the query (forward only: no row is kept) and hands each row to `row`, in the
-// query's order; answers the number of rows.
-template <class F>
-int forEachRow(fb::Sql& q, F row)
+// Reads the asset of the current row as a row of schedule kind 1 to 6 into `values` and
+// hands it to sink; a lump-sum asset's base is added to kisokinSum after it.
+template <class Sink>
+void readAsset(int kind, Row& row, TScheduleRow& values, const Sink& sink, Currency& kisokinSum)
 {
-    int count = 0;
-    Row r(q);
-    q.execQuery();
-    while (!q.eof()) {
-        r.start();
-        row(r);
-        ++count;
-        q.next();
+    TKsSisanRec r;
+    switch (kind) {
+    case 1:
+        readDepreciation(row, r);
+        assetRow(r, [&] { fnTeigakuhouRow(r, AccInf, values); });
+        toSink(sink, values, r);
+        return;
+    case 2:
+        readDepreciation(row, r);
+        if (fb::Field* f = row.findField("TEIRITU250")) {
+            r.HasTEIRITU250 = true;
+            r.TEIRITU250 = f->asInteger();
+        }
+        if (fb::Field* f = row.findField("TEIRITU200"))
+            r.TEIRITU200 = f->asInteger();
+        r.SYUTOKUKAGAKUCHOSEI = amount(row, "SYUTOKUKAGAKUCHOSEI");
+        r.KAITEISYUTOKUKAGAKU = amount(row, "KAITEISYUTOKUKAGAKU");
+        r.ISINPKAITEISYUTOKUKAGAKU = row.fieldByName("ISINPKAITEISYUTOKUKAGAKU").asInteger();
+        r.KAITEISYUTOKUKAGAKU_INPUT = amount(row, "KAITEISYUTOKUKAGAKU_INPUT");
+        assetRow(r, [&] { fnTeirituhouRow(r, AccInf, values); });
+        toSink(sink, values, r);
+        return;
+    case 3:
+        readIdentity(row, r);
+        readNames(row, r);
+        readPeriod(row, r);
+        r.SYUTOKIN = amount(row, "SYUTOKIN");
+        r.ZANKAHOSYOUGAKU = amount(row, "ZANKAHOSYOUGAKU");
+        r.TAIYOUYY = row.fieldByName("TAIYOUYY").asInteger();
+        r.FUTUSYOUKIN = amount(row, "FUTUSYOUKIN");
+        assetRow(r, [&] { fnLeaseRow(r, values); });
+        toSink(sink, values, r);
+        return;
+    case 4:
+        readIdentity(row, r);
+        readNames(row, r);
+        readPeriod(row, r);
+        r.KISOKIN = amount(row, "KISOKIN");
+        r.TAIYOUYY = row.fieldByName("TAIYOUYY").asInteger();
+        r.SYOUKINKEI = amount(row, "SYOUKINKEI");
+        assetRow(r, [&] { fnKintouSyokyakuRow(r, values); });
+        toSink(sink, values, r);
+        return;
+    case 5:
+        readIdentity(row, r);
+        readNames(row, r);
+        r.SYUTOKIN = amount(row, "SYUTOKIN");
+        assetRow(r, [&] { fnSyogakuSyokyakuRow(r, values); });
+        toSink(sink, values, r);
+        return;
+    case 6:
+        readIdentity(row, r);
+        readPeriod(row, r);
+        r.KISOKIN = amount(row, "KISOKIN");
+        r.SYOUKINKEI = amount(row, "SYOUKINKEI");
+        assetRow(r, [&] { fnIkkatuSyokyakuRow(r, values); });
+        toSink(sink, values, r);
+        addKisokin(kisokinSum, r);
+        return;
+    default: throw rtl::RangeError(QStringLiteral("schedule kind %1 outside 1..6").arg(kind));
     }
-    q.close();
-    return count;
 }
 
 struct Kind {
@@ -227,128 +271,55 @@ QString THojinZeiGenka19DataMake::GetRecordNodeName(int kind, int variant)
     throw rtl::RangeError(QStringLiteral("record variant %1 outside the variants of schedule kind %2").arg(variant).arg(kind));
 }
 
-int THojinZeiGenka19DataMake::readSchedule(int kind, const RowSink& sink, Currency* kisokinSum)
+std::array<int, 7> THojinZeiGenka19DataMake::readRegister(const TScheduleKindOrder& order, const KindSink& sink,
+                                                          Currency& kisokinSum)
 {
-    fb::Sql q(&m_db, &m_tr);
-    TScheduleRow values;
-    switch (kind) {
-    case 1:
-        q.setSql(sqlOf(1));
-        return forEachRow(q, [&](Row& row) {
-            TKsSisanRec r;
-            readDepreciation(row, r);
-            assetRow(r, [&] { fnTeigakuhouRow(r, AccInf, values); });
-            toSink(sink, values, r);
-        });
-    case 2:
-        q.setSql(sqlOf(2));
-        return forEachRow(q, [&](Row& row) {
-            TKsSisanRec r;
-            readDepreciation(row, r);
-            if (fb::Field* f = row.findField("TEIRITU250")) {
-                r.HasTEIRITU250 = true;
-                r.TEIRITU250 = f->asInteger();
-            }
-            if (fb::Field* f = row.findField("TEIRITU200"))
-                r.TEIRITU200 = f->asInteger();
-            r.SYUTOKUKAGAKUCHOSEI = amount(row, "SYUTOKUKAGAKUCHOSEI");
-            r.KAITEISYUTOKUKAGAKU = amount(row, "KAITEISYUTOKUKAGAKU");
-            r.ISINPKAITEISYUTOKUKAGAKU = row.fieldByName("ISINPKAITEISYUTOKUKAGAKU").asInteger();
-            r.KAITEISYUTOKUKAGAKU_INPUT = amount(row, "KAITEISYUTOKUKAGAKU_INPUT");
-            assetRow(r, [&] { fnTeirituhouRow(r, AccInf, values); });
-            toSink(sink, values, r);
-        });
-    case 3:
-        q.setSql(sqlOf(6));
-        return forEachRow(q, [&](Row& row) {
-            TKsSisanRec r;
-            readIdentity(row, r);
-            readNames(row, r);
-            readPeriod(row, r);
-            r.SYUTOKIN = amount(row, "SYUTOKIN");
-            r.ZANKAHOSYOUGAKU = amount(row, "ZANKAHOSYOUGAKU");
-            r.TAIYOUYY = row.fieldByName("TAIYOUYY").asInteger();
-            r.FUTUSYOUKIN = amount(row, "FUTUSYOUKIN");
-            assetRow(r, [&] { fnLeaseRow(r, values); });
-            toSink(sink, values, r);
-        });
-    case 4:
-        q.setSql(sqlOf(3));
-        return forEachRow(q, [&](Row& row) {
-            TKsSisanRec r;
-            readIdentity(row, r);
-            readNames(row, r);
-            readPeriod(row, r);
-            r.KISOKIN = amount(row, "KISOKIN");
-            r.TAIYOUYY = row.fieldByName("TAIYOUYY").asInteger();
-            r.SYOUKINKEI = amount(row, "SYOUKINKEI");
-            assetRow(r, [&] { fnKintouSyokyakuRow(r, values); });
-            toSink(sink, values, r);
-        });
-    case 5:
-        q.setSql(QStringLiteral("SELECT KS.*,K.KNAME FROM KS_SISAN KS\n"
-                                "INNER JOIN KAMOKUMST K ON (KS.KCODE=K.KCODE)\n"
-                                "WHERE (KS.GSHOUHOU=5)\n"
-                                "AND (KS.SYUTODATE>=:KIKAN1 AND KS.SYUTODATE<=:KIKAN2)\n"
-                                "ORDER BY KS.KANRI,KS.REC"));
-        q.paramByName(QStringLiteral("KIKAN1")).setDateTime(rtl::atMidnight(AccInf.KISHU));
-        q.paramByName(QStringLiteral("KIKAN2")).setDateTime(rtl::atMidnight(AccInf.KIMATU));
-        return forEachRow(q, [&](Row& row) {
-            TKsSisanRec r;
-            readIdentity(row, r);
-            readNames(row, r);
-            r.SYUTOKIN = amount(row, "SYUTOKIN");
-            assetRow(r, [&] { fnSyogakuSyokyakuRow(r, values); });
-            toSink(sink, values, r);
-        });
-    case 6:
-        q.setSql(sqlOf(4));
-        return forEachRow(q, [&](Row& row) {
-            TKsSisanRec r;
-            readIdentity(row, r);
-            readPeriod(row, r);
-            r.KISOKIN = amount(row, "KISOKIN");
-            r.SYOUKINKEI = amount(row, "SYOUKINKEI");
-            assetRow(r, [&] { fnIkkatuSyokyakuRow(r, values); });
-            toSink(sink, values, r);
-            addKisokin(*kisokinSum, r);
-        });
-    default: throw rtl::RangeError(QStringLiteral("schedule kind %1 outside 1..6").arg(kind));
-    }
+    std::array<int, 7> counts{};
+    // Each kind's values and column look-ups: a kind's rows ask for their own columns.
+    std::array<TScheduleRow, 6> values;
+    std::array<std::optional<Row>, 6> rows;
+    scanFixedAssetRegister(m_db, m_tr, order, AccInf.KISHU, AccInf.KIMATU, [&](int kind, fb::Sql& q) {
+        if (kind < 1 || kind > 6)
+            throw rtl::RangeError(QStringLiteral("schedule kind %1 outside 1..6").arg(kind));
+        std::optional<Row>& row = rows[kind - 1];
+        if (!row)
+            row.emplace(q);
+        row->start();
+        readAsset(
+            kind, *row, values[kind - 1], [&](const TScheduleRow& r) { sink(kind, r); }, kisokinSum);
+        ++counts[kind];
+    });
+    return counts;
 }
-
-void THojinZeiGenka19DataMake::makeSchedule(int kind, QStringList& tags, std::vector<QStringList>& values)
-{
-    tags = kindTags(kind);
-    values.clear();
-    Currency kisokinSum;
-    const int rows = readSchedule(
-        kind, [&](const TScheduleRow& row) { values.push_back(row.toStringList()); }, &kisokinSum);
-    if (rows > 0)
-        prErrCode = TScheduleResult::AssetsRead;
-    if (kind == 6) {
-        IkkatuTouki_TAG = kIkkatuToukiTags;
-        IkkatuTouki_VALUE.clear();
-        if (rows > 0)
-            IkkatuTouki_VALUE = fnIkkatuToukiRow(kisokinSum, AccInf.SDAI_HASUU1);
-    }
-}
-
-void THojinZeiGenka19DataMake::MakeTeigakuhouData() { makeSchedule(1, Teigakuhou_TAG, Teigakuhou_VALUE); }
-void THojinZeiGenka19DataMake::MakeTeirituhouData() { makeSchedule(2, Teirituhou_TAG, Teirituhou_VALUE); }
-void THojinZeiGenka19DataMake::MakeLeaseData() { makeSchedule(3, Lease_TAG, Lease_VALUE); }
-void THojinZeiGenka19DataMake::MakeKintouSyokyakuData() { makeSchedule(4, KintouSyokyaku_TAG, KintouSyokyaku_VALUE); }
-void THojinZeiGenka19DataMake::MakeSyogakuSyokyakuData() { makeSchedule(5, SyogakuSyokyaku_TAG, SyogakuSyokyaku_VALUE); }
-void THojinZeiGenka19DataMake::MakeIkkatuSyokyakuData() { makeSchedule(6, IkkatuSyokyaku_TAG, IkkatuSyokyaku_VALUE); }
 
 void THojinZeiGenka19DataMake::readAll()
 {
-    MakeTeigakuhouData();
-    MakeTeirituhouData();
-    MakeKintouSyokyakuData();
-    MakeSyogakuSyokyakuData();
-    MakeIkkatuSyokyakuData();
-    MakeLeaseData();
+    // The schedules in the order the readers fill them, so that of two assets in error the
+    // one named is the one the first of them meets.
+    static constexpr TScheduleKindOrder kReaderOrder{1, 2, 4, 5, 6, 3};
+    const std::pair<QStringList*, std::vector<QStringList>*> tables[] = {
+        {&Teigakuhou_TAG, &Teigakuhou_VALUE},
+        {&Teirituhou_TAG, &Teirituhou_VALUE},
+        {&Lease_TAG, &Lease_VALUE},
+        {&KintouSyokyaku_TAG, &KintouSyokyaku_VALUE},
+        {&SyogakuSyokyaku_TAG, &SyogakuSyokyaku_VALUE},
+        {&IkkatuSyokyaku_TAG, &IkkatuSyokyaku_VALUE},
+    };
+    for (int kind = 1; kind <= 6; ++kind) {
+        *tables[kind - 1].first = kindTags(kind);
+        tables[kind - 1].second->clear();
+    }
+    IkkatuTouki_TAG = kIkkatuToukiTags;
+    IkkatuTouki_VALUE.clear();
+    Currency kisokinSum;
+    const std::array<int, 7> counts = readRegister(
+        kReaderOrder,
+        [&](int kind, const TScheduleRow& row) { tables[kind - 1].second->push_back(row.toStringList()); }, kisokinSum);
+    for (int kind = 1; kind <= 6; ++kind)
+        if (counts[kind] > 0)
+            prErrCode = TScheduleResult::AssetsRead;
+    if (counts[6] > 0)
+        IkkatuTouki_VALUE = fnIkkatuToukiRow(kisokinSum, AccInf.SDAI_HASUU1);
 }
 
 bool THojinZeiGenka19DataMake::readInTransaction(const std::function<void()>& reading)
@@ -402,29 +373,15 @@ void THojinZeiGenka19DataMake::streamDataNode(TXmlStreamWriter& w)
 {
     w.startElement(QStringLiteral("DATA"));
     const QString line = QStringLiteral("line");
-    for (int kind = 1; kind <= 6; ++kind) {
-        const QStringList& tags = kindTags(kind);
-        TXmlStreamWriter::Name record;
-        TXmlStreamWriter::LeafNames leaves;
-        int lines = 0;
-        Currency kisokinSum;
-        const int rows = readSchedule(
-            kind,
-            [&](const TScheduleRow& row) {
-                if (lines == 0) {
-                    w.startElement(GetSectionNodeName(kind));
-                    record = w.name(GetRecordNodeName(kind, 0));
-                    leaves = w.leafNames(tags);
-                }
-                w.startElement(record);
-                w.attribute(line, std::int64_t{++lines});
-                w.leaves(leaves, row);
-                w.endElement();
-            },
-            &kisokinSum);
-        if (rows == 0)
-            continue;
-        prErrCode = TScheduleResult::AssetsRead;
+    // The open section: its kind (0 before the first asset), record name, leaf names and
+    // the number of its records. The rows come kind by kind, so a section ends when the
+    // next kind's first asset comes, or the register ends.
+    int kind = 0;
+    TXmlStreamWriter::Name record;
+    TXmlStreamWriter::LeafNames leaves;
+    int lines = 0;
+    Currency kisokinSum;
+    auto endSection = [&] {
         if (kind == 3) {
             w.startElement(GetRecordNodeName(3, 1));
             w.leaf(QStringLiteral("LEASE_BIKOU_UP"), QString());
@@ -438,7 +395,28 @@ void THojinZeiGenka19DataMake::streamDataNode(TXmlStreamWriter& w)
             w.endElement();
         }
         w.endElement();
-    }
+    };
+    readRegister(
+        kFileKindOrder,
+        [&](int rowKind, const TScheduleRow& row) {
+            if (rowKind != kind) {
+                if (kind != 0)
+                    endSection();
+                kind = rowKind;
+                lines = 0;
+                w.startElement(GetSectionNodeName(kind));
+                record = w.name(GetRecordNodeName(kind, 0));
+                leaves = w.leafNames(kindTags(kind));
+                prErrCode = TScheduleResult::AssetsRead;
+            }
+            w.startElement(record);
+            w.attribute(line, std::int64_t{++lines});
+            w.leaves(leaves, row);
+            w.endElement();
+        },
+        kisokinSum);
+    if (kind != 0)
+        endSection();
     w.endElement();
 }
 

@@ -2,12 +2,14 @@
 
 #include "app/AccDataLoader.h"
 #include "app/ExportOutcome.h"
+#include "app/FixedAssetRegisterScan.h"
 #include "app/FixedAssetSchedules.h"
 #include "app/XmlWriter.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -21,8 +23,9 @@ class Transaction;
 // Reads the fixed-asset register of the open data set (table KS_SISAN with the account
 // names of KAMOKUMST) into the six depreciation schedules and writes them as the DATA node
 // of the intermediate file: into a document, or record by record to the file as the rows
-// come (the export's own path, whose memory does not grow with the register). The readers
-// work on the data set's connection and its main transaction, which the caller hands in
+// come (the export's own path, whose memory does not grow with the register). The six
+// schedules are read in one select of the register, sorted by schedule (one scan of the
+// table, where a select per schedule would scan it six times). The reading works on the data set's connection and its main transaction, which the caller hands in
 // (the data module's data database and data transaction), and take the fiscal year and the
 // lump-sum rounding mode from AccInf. It is a loader but reads on its own: none of the
 // loader base's transaction, statements or readings is set up.
@@ -71,25 +74,21 @@ public:
     virtual TScheduleResult fnHojinGenkaXmlDataNodeWrite(TXmlStreamWriter& Writer);
 
 private:
-    using RowSink = std::function<void(const TScheduleRow&)>;
+    // An asset's row with its schedule kind.
+    using KindSink = std::function<void(int kind, const TScheduleRow&)>;
 
     // The leaf names of a schedule kind 1 to 6 (the order of the file).
     static const QStringList& kindTags(int kind);
-    // Reads the assets of a schedule kind 1 to 6 in the order of the file and hands each
-    // one's row to sink; adds the lump-sum assets' KISOKIN to kisokinSum (kind 6). Answers
-    // the number of assets.
-    int readSchedule(int kind, const RowSink& sink, Currency* kisokinSum);
-    void makeSchedule(int kind, QStringList& tags, std::vector<QStringList>& values);
+    // Reads the register in one select, the schedules' assets in `order`, each kind's in
+    // the order of the file, and hands each asset's row to sink with its kind; adds the
+    // lump-sum assets' KISOKIN to kisokinSum. Answers the number of assets of each kind
+    // (indexed by kind, 1 to 6).
+    std::array<int, 7> readRegister(const TScheduleKindOrder& order, const KindSink& sink, Currency& kisokinSum);
     // Runs the reading inside the data transaction; false (prErrCode ReadFailed, the cause
     // shown) when it failed.
     bool readInTransaction(const std::function<void()>& reading);
     void streamDataNode(TXmlStreamWriter& Writer);
-    void MakeTeigakuhouData();
-    void MakeTeirituhouData();
-    void MakeKintouSyokyakuData();
-    void MakeIkkatuSyokyakuData();
-    void MakeSyogakuSyokyakuData();
-    void MakeLeaseData();
+    // The six schedules' tag and value tables, filled from one reading of the register.
     void readAll();
     void writeDataNode(TXmlSaveDoc& XmlSaveDoc);
 

@@ -13,6 +13,7 @@
 #include "common/SpecialFolders.h"
 #include "common/SystemDef.h"
 #include "platform/IniFile.h"
+#include "platform/PrivateFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -124,7 +125,10 @@ void initSystemFolders(bool withDocuments)
     SystemDef.INI = SystemDef.APPDATA + QStringLiteral("/ini");
     SystemDef.LOG = SystemDef.APPDATA + QStringLiteral("/log");
     SystemDef.APPTEMP = SystemDef.APPDATA + QStringLiteral("/temp");
-    SystemDef.TEMP = fnExcludeDelimiter(fnGetTempDir(QDir::tempPath()));
+    // Temporary work of this user alone: TEMP or TMPDIR when it names the user's own folder,
+    // else a folder in the user's cache; never a folder shared with other users (/tmp).
+    const QString temp = fnExcludeDelimiter(fnGetTempDir(QString()));
+    SystemDef.TEMP = platform::isOwnFolder(temp) ? temp : platform::userTempFolder();
     SystemDef.SYSTEM = fnGetSystemDir();
     SystemDef.USER = withDocuments ? fnGetMyDocumentsDir() + QLatin1Char('/') + localName(AppInfo.HomeDir) : QString();
     SystemDef.EVIEW_DATA = SystemDef.TEMP + QLatin1Char('/') + localName(AppInfo.RIdivoDir);

@@ -3,9 +3,10 @@
 #include "app/StartupRules.h"
 #include "app/WizardForm.h"
 
+#include "comm/TransferFolders.h"
 #include "common/AppInfo.h"
-#include "common/ConstantTables.h"
 #include "common/ComputerName.h"
+#include "common/ConstantTables.h"
 #include "common/FileOperations.h"
 #include "common/IniHelpers.h"
 #include "common/ProcessValues.h"
@@ -14,6 +15,7 @@
 #include "common/SpecialFolders.h"
 #include "common/SystemDef.h"
 #include "platform/IniFile.h"
+#include "platform/PrivateFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,10 +54,13 @@ void TForm1::initSystemDefinitions()
     }
     // The program's own folders: the database-error logs go to LOG, the backups of a data
     // rebuild or update to APPTEMP; neither is written into a folder that is not there.
-    // USER lies in the operator's Documents: it is made by what first saves there (a data
-    // set's backup), not at every start.
-    for (const QString& folder : {SystemDef.INI, SystemDef.LOG, SystemDef.APPTEMP})
+    // The folders where data sets lie unencrypted for a while (APPTEMP, the transfers' work
+    // folders under TEMP) are the user's alone. USER lies in the operator's Documents: it is
+    // made by what first saves there (a data set's backup), not at every start.
+    for (const QString& folder : {SystemDef.INI, SystemDef.LOG, SystemDef.TEMP})
         QDir().mkpath(folder);
+    platform::makePrivateFolder(SystemDef.APPTEMP);
+    MakeTransferWorkFolders();
     // 7.
     delete SystemDef.DefaultFont;
     delete SystemDef.NowFont;

@@ -143,13 +143,20 @@ void TForm1::buildForm()
     Memo5a = newMemo(p5, "Memo5a");
     Memo5a->setPlainText(QStringLiteral("以上で設定が完了しました。\n内容を確認し、よろしければ[完了]をクリックしてください。"));
     Memo5b = newMemo(p5, "Memo5b");
-    Memo5b->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont)); // the summary lines up in columns
     auto* l5 = new QVBoxLayout(p5);
     l5->addWidget(Memo5a, 1);
     l5->addWidget(Memo5b, 3);
 
     for (QWidget* p : {p1, p2, p4, p5})
         Wizard1->addWidget(p);
+    // The summary lines up in columns: a fixed-pitch font, found when the page first shows
+    // (the log-on, shown first, does not need it).
+    connect(Wizard1, &QStackedWidget::currentChanged, Memo5b, [this, p5, set = false]() mutable {
+        if (!set && Wizard1->currentWidget() == p5) {
+            Memo5b->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+            set = true;
+        }
+    });
     Wizard1->SetNextButtonCap(QStringLiteral("次へ(&N) >"));
     Wizard1->SetNextButtonFinCap(QStringLiteral("完了(&F)"));
     Wizard1->SetBackButtonCap(QStringLiteral("< 戻る(&B)"));

@@ -69,9 +69,10 @@ int main(int argc, char** argv)
     installInputDlgBox();
     // The wizard's cloud copies go through the communication form.
     installCloudShareLink();
-    // The print library's definition and printer device; a failure is logged and leaves
-    // printing off, the wizard itself does not need it.
-    PrintEngineStart();
+    // The print library's definition, font lists and printer device, made by the first
+    // print (the data list's): the log-on does not need them. A failure is logged and
+    // leaves printing off; the wizard itself does not need it.
+    PrintEngineStartAtFirstUse();
 
     const struct {
         const char* name;

@@ -1,5 +1,5 @@
-// velmar-bench-export: measures the export on registers of 1,000, 10,000 and 100,000
-// assets against two floors measured in the same run, on the same data set:
+// velmar-bench-export: measures the export on registers of 1,000, 10,000, 100,000 and
+// 300,000 assets against two floors measured in the same run, on the same data set:
 //
 //   floor (a): the export's own six selects, as the export runs them and in its order,
 //              fetched row by row into the statement's row buffer (the database layer's
@@ -9,6 +9,12 @@
 //              target's folder, the same chunks, unbuffered, synced and renamed);
 //   floor (b): the same with one select of every row in the order of the file.
 //
+// Before the table it measures the attach of the first data set: the database layer's
+// (from before its first call to the attachment, the embedded engine started on the
+// build's engine folder) beside a bare client's (velmar-bench-bare-attach: the client
+// library's own interfaces alone, on the installed engine settings) on the same file,
+// paired in the same way.
+//
 // Each measurement runs in a process of its own, so that each peak memory is its own.
 // The three are paired: every round runs each once, in an order shuffled per round, and
 // the ratios are the medians of the rounds' own ratios, so that a machine whose load
@@ -16,6 +22,7 @@
 //
 //   velmar-bench-export [--work DIR] [--keep] [--rounds N] [--seed S] [SIZE...]
 //   velmar-bench-export --measure-export|--measure-floor-a|--measure-floor-b ROOT OUT [BYTES]
+//   velmar-bench-export --measure-attach ROOT
 //
 // The data roots are built in DIR (default: a temporary folder, removed afterwards unless
 // --keep): the schema once, then per size one data set filled by one prepared statement in
@@ -192,6 +199,26 @@ int measureFloor(const QString& dataRoot, const QString& out, qint64 bytes, cons
     return report(ns, committed && rows > 0 ? 0 : 1);
 }
 
+// The database layer's attach of the data set: from before its first call (the client
+// library loaded, the engine started) to the attachment made.
+int measureAttach(const QString& dataRoot)
+{
+    QElapsedTimer t;
+    t.start();
+    try {
+        fb::Database db;
+        db.setDatabaseName(dataFolder(dataRoot) + QStringLiteral("/vsacc2.fdb"));
+        db.params() = sampleset::embeddedParams();
+        db.connect();
+        const qint64 ns = t.nsecsElapsed();
+        db.disconnect();
+        return report(ns, 0);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "attach failed: %s\n", e.what());
+        return report(t.nsecsElapsed(), 1);
+    }
+}
+
 // --- The parent: the data roots and the table ------------------------------------------
 
 // One child's run: its time, its processor time (the whole process) and peak memory; ok
@@ -203,27 +230,6 @@ struct Run {
     bool ok = false;
 };
 
-Run runChild(const QString& mode, const QString& root, const QString& out, qint64 bytes = 0)
-{
-    Run r;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QStringList args{mode, root, out};
-    if (bytes > 0)
-        args << QString::number(bytes);
-    p.start(QCoreApplication::applicationFilePath(), args);
-    if (!p.waitForFinished(-1) || p.exitCode() != 0)
-        return r;
-    const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split('\n').last().split(' ');
-    if (parts.size() != 5 || parts[0] != "RESULT" || parts[3] != "0")
-        return r;
-    r.ms = parts[1].toDouble() / 1e6;
-    r.cpuMs = parts[4].toDouble() / 1e6;
-    r.peakMiB = parts[2].toDouble() / 1024.0;
-    r.ok = true;
-    return r;
-}
-
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -233,6 +239,67 @@ double median(std::vector<double> v)
 
 double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 double maximum(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+// A program's run that prints "RESULT <ns> [<peak KiB> <status> <cpu ns>]" last.
+Run runProgram(const QString& program, const QStringList& args)
+{
+    Run r;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(program, args);
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        return r;
+    const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+    if (parts.value(0) != "RESULT" || (parts.size() != 5 && parts.size() != 2) ||
+        (parts.size() == 5 && parts[3] != "0"))
+        return r;
+    r.ms = parts[1].toDouble() / 1e6;
+    if (parts.size() == 5) {
+        r.cpuMs = parts[4].toDouble() / 1e6;
+        r.peakMiB = parts[2].toDouble() / 1024.0;
+    }
+    r.ok = true;
+    return r;
+}
+
+Run runChild(const QString& mode, const QString& root, const QString& out, qint64 bytes = 0)
+{
+    QStringList args{mode, root, out};
+    if (bytes > 0)
+        args << QString::number(bytes);
+    return runProgram(QCoreApplication::applicationFilePath(), args);
+}
+
+// The attach of the data set by the database layer and by a bare client, paired; prints
+// their medians and minimums. False when a run failed.
+bool printAttach(const QString& root, int rounds, std::mt19937& shuffle)
+{
+    const QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/velmar-bench-bare-attach");
+    const QString file = dataFolder(root) + QStringLiteral("/vsacc2.fdb");
+    std::vector<double> ms[2];
+    for (int round = 0; round <= rounds; ++round) {
+        int order[] = {0, 1};
+        std::shuffle(std::begin(order), std::end(order), shuffle);
+        Run r[2];
+        for (int m : order) {
+            r[m] = m == 0
+                       ? runProgram(QCoreApplication::applicationFilePath(), {QStringLiteral("--measure-attach"), root})
+                       : runProgram(bare, {file});
+            if (!r[m].ok) {
+                std::fprintf(stderr, "the %s attach failed\n", m == 0 ? "database layer's" : "bare client's");
+                return false;
+            }
+        }
+        if (round == 0)
+            continue; // the first round warms the caches
+        ms[0].push_back(r[0].ms);
+        ms[1].push_back(r[1].ms);
+    }
+    std::printf("attach in ms, median/min: database layer %.1f/%.1f, bare client %.1f/%.1f\n", median(ms[0]),
+                minimum(ms[0]), median(ms[1]), minimum(ms[1]));
+    std::fflush(stdout);
+    return true;
+}
 
 sampleset::CreateDatabase copyOf(const QString& templates)
 {
@@ -287,6 +354,8 @@ int main(int argc, char** argv)
         return measureFloor(args[1], args[2], args[3].toLongLong(), exportSelects());
     if (args.size() == 4 && args[0] == QStringLiteral("--measure-floor-b"))
         return measureFloor(args[1], args[2], args[3].toLongLong(), oneSelect());
+    if (args.size() == 2 && args[0] == QStringLiteral("--measure-attach"))
+        return measureAttach(args[1]);
 
     QString work;
     bool keep = false;
@@ -307,12 +376,13 @@ int main(int argc, char** argv)
         else {
             std::fprintf(stderr, "usage: velmar-bench-export [--work DIR] [--keep] [--rounds N] [--seed S] [SIZE...]\n"
                                  "       velmar-bench-export --measure-export|--measure-floor-a|--measure-floor-b ROOT "
-                                 "OUT [BYTES]\n");
+                                 "OUT [BYTES]\n"
+                                 "       velmar-bench-export --measure-attach ROOT\n");
             return 2;
         }
     }
     if (sizes.empty())
-        sizes = {1000, 10000, 100000};
+        sizes = {1000, 10000, 100000, 300000};
     QTemporaryDir temp;
     temp.setAutoRemove(!keep);
     if (work.isEmpty())
@@ -344,6 +414,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot build the data set of %d assets: %s\n", size, e.what());
             return 1;
         }
+        if (size == sizes.front() && !printAttach(root, rounds, shuffle))
+            failed = true;
         const QString out = root + QStringLiteral("/out.xml");
         const QString floorOut = root + QStringLiteral("/floor.xml");
         // A first unmeasured run of each warms the caches and gives the file's size.

@@ -19,12 +19,12 @@
 #include "common/AccInf.h"
 #include "common/DatabaseSeams.h"
 #include "db/DatabaseCreator.h"
-#include "ledger/BalanceRows.h"
-#include "ledger/DirectDriver.h"
-#include "ledger/GeneralReading.h"
-#include "ledger/KamokuRowsGeneral.h"
-#include "ledger/KamokuRowsMedical.h"
-#include "ledger/LayoutTables.h"
+#include "ledger/general/KamokuRowsGeneral.h"
+#include "ledger/general/ReadingGeneral.h"
+#include "ledger/medical/KamokuRowsMedical.h"
+#include "ledger/shared/BalanceRows.h"
+#include "ledger/shared/DirectDriver.h"
+#include "ledger/shared/LayoutTables.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
@@ -274,12 +274,12 @@ void runVariant(const QString& work, int accounts, bool medical, bool reuse)
         if (medical) {
             q.setSql(QStringLiteral("SELECT * From SP_SISANHYO( '' ,:TAX,0 ) "));
             q.paramByName(QStringLiteral("TAX")).setInteger(0);
-            TMedicalReading r{rows, keys, q, 0, 0};
+            TReadingMedical r{rows, keys, q, 0, 0};
             procLast = fnSetKamokuRowsMedical(r);
         } else {
             q.setSql(QStringLiteral("SELECT * From SP_SISANHYO( :TAX, '' ,'' ) "));
             q.paramByName(QStringLiteral("TAX")).setInteger(0);
-            TGeneralReading r{rows, keys, q, 0, 0, 2};
+            TReadingGeneral r{rows, keys, q, 0, 0, 2};
             procLast = fnSetKamokuRowsGeneral(r, false, false);
         }
         q.close();

@@ -136,3 +136,27 @@ function(velmar_tests lib)
     endif()
   endforeach()
 endfunction()
+
+# velmar_load_at_first_use(<target> <library target> <source> <macro>): the target uses the
+# library's headers but does not link it: <source> defines the library's functions that the
+# target calls and loads the library when the first of them is called, by the file name
+# that <macro> gives it (the library's soname, "libcurl.so.4"). The tests that call the
+# library themselves link it as usual.
+function(velmar_load_at_first_use target library source macro)
+  get_target_property(includes ${library} INTERFACE_INCLUDE_DIRECTORIES)
+  if(includes)
+    target_include_directories(${target} SYSTEM PRIVATE ${includes})
+  endif()
+  get_target_property(location ${library} IMPORTED_LOCATION)
+  if(NOT location)
+    get_target_property(location ${library} IMPORTED_LOCATION_RELEASE)
+  endif()
+  file(REAL_PATH ${location} real)
+  get_filename_component(name ${real} NAME)
+  if(NOT name MATCHES "^(.+\\.so\\.[0-9]+)")
+    message(FATAL_ERROR "cannot tell the file name to load of ${library} from ${real}")
+  endif()
+  set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${source} TARGET_DIRECTORY ${target} PROPERTIES
+    COMPILE_DEFINITIONS "${macro}=\"${CMAKE_MATCH_1}\"")
+  target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
+endfunction()

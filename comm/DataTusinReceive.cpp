@@ -9,6 +9,7 @@
 #include "comm/ExchangeSettings.h"
 #include "comm/ServiceExchange.h"
 #include "comm/ServiceRequests.h"
+#include "comm/TransferFolders.h"
 #include "comm/TransferPassword.h"
 #include "comm/WaitMess.h"
 #include "common/AccInf.h"
@@ -39,10 +40,7 @@ const QString kRecvCrypt = QStringLiteral(u"受信データ暗号解読");
 const QString kRecvUnzip = QStringLiteral(u"受信データ圧縮解凍");
 const QString kRecvRestore = QStringLiteral(u"受信データ復元・照合");
 
-QString receivePath(const QString& AName)
-{
-    return fnIncludeDelimiter(fnExcludeDelimiter(SystemDef.TEMP)) + QStringLiteral("ComR/") + AName;
-}
+QString receivePath(const QString& AName) { return ReceiveWorkFolder() + QLatin1Char('/') + AName; }
 
 void recvErrorYes(const QString& AText)
 {
@@ -214,7 +212,7 @@ int TfmDataTusin::ReceiveData()
         F12->setEnabled(false);
         F5->setEnabled(false);
 
-        if (!QFileInfo(receivePath(QString())).isDir()) {
+        if (!MakeWorkFolder(ReceiveWorkFolder())) {
             recvErrorYes(QStringLiteral(u"　\r\n受信用フォルダの作成に失敗しました。\r\n "));
             return 1;
         }

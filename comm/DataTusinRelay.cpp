@@ -4,6 +4,7 @@
 
 #include "comm/DataTusinForm.h"
 #include "comm/DataTusinTransferSeams.h"
+#include "comm/ExceptionClassText.h"
 #include "comm/HikakuMess2.h"
 #include "comm/WaitMess.h"
 #include "common/AccInf.h"
@@ -23,20 +24,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <typeinfo>
-
 namespace {
 
 const QString kNoId = QStringLiteral(u"　\r\n通信IDが設定されてません。通信設定で設定して下さい。\r\n ");
 const QString kNoPassword = QStringLiteral(u"　\r\nパスワードが設定されてません。通信設定で設定して下さい。\r\n ");
 const QString kNoReceiveData = QStringLiteral(u"　\r\n受信データがありません。\r\n ");
 const QString kWrongPassword = QStringLiteral(u"　\r\nパスワードが違います。\r\n ");
-
-QString relayErrorText(const QString& AHead, const std::exception& E)
-{
-    return AHead + QString::fromLatin1(typeid(E).name()) + QStringLiteral(" error , with message : ") +
-           QString::fromUtf8(E.what());
-}
 
 } // namespace
 
@@ -235,7 +228,7 @@ int TfmDataTusin::RunRelayType(TIShowType AShowType)
     const auto samePeriod = [&](int AFolder) { return Sta_Kikan[AFolder - 1].left(10) == kishu; };
     const auto sendError = [this](const std::exception& e) {
         platform::showMessage(platform::MessageKind::Error,
-                              relayErrorText(QStringLiteral(u"送信処理中にエラーになりました。\r\n"), e));
+                              exceptionMessage(QStringLiteral(u"送信処理中にエラーになりました。\r\n"), e));
         IdFTP1.reset();
     };
 
@@ -350,7 +343,7 @@ int TfmDataTusin::RunRelayType(TIShowType AShowType)
             }
         } catch (const std::exception& e) {
             platform::showMessage(platform::MessageKind::Error,
-                                  relayErrorText(QStringLiteral(u"受信処理中にエラーになりました。\r\n"), e));
+                                  exceptionMessage(QStringLiteral(u"受信処理中にエラーになりました。\r\n"), e));
             IdFTP1.reset();
         }
         return result;

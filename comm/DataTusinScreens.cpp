@@ -5,6 +5,7 @@
 
 #include "comm/DataTusinForm.h"
 #include "comm/DataTusinTransferSeams.h"
+#include "comm/ExceptionClassText.h"
 #include "comm/TusinSettiPas.h"
 #include "comm/WaitMess.h"
 #include "common/AccInf.h"
@@ -25,8 +26,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
-
-#include <typeinfo>
 
 namespace {
 
@@ -49,12 +48,6 @@ QColor bgr(int AValue) { return QColor(AValue & 0xFF, (AValue >> 8) & 0xFF, (AVa
 
 // The area layout's widths at 96 dpi: status, name, year, period, two times, version.
 constexpr int kAreaWidths[TfmDataTusin::colCount] = {40, 75, 266, 53, 175, 128, 128, 85};
-
-QString exceptionText(const QString& AHead, const std::exception& E)
-{
-    return AHead + QString::fromLatin1(typeid(E).name()) + QStringLiteral(" error , with message : ") +
-           QString::fromUtf8(E.what());
-}
 
 } // namespace
 
@@ -282,9 +275,9 @@ void TfmDataTusin::RunRelayTransfer()
             return; // a failed transfer leaves the screen open for another try
     } catch (const std::exception& e) {
         platform::showMessage(platform::MessageKind::Error,
-                              exceptionText(send ? QStringLiteral(u"送信処理中にエラーになりました。\r\n")
-                                                 : QStringLiteral(u"受信処理中にエラーになりました。\r\n"),
-                                            e));
+                              exceptionMessage(send ? QStringLiteral(u"送信処理中にエラーになりました。\r\n")
+                                                    : QStringLiteral(u"受信処理中にエラーになりました。\r\n"),
+                                               e));
         setEnabled(true);
         IdFTP1.reset();
         if (!send) {
@@ -403,7 +396,7 @@ int TfmDataTusin::Cloud_Sentaku(const QString& SdataPath)
     } catch (const std::exception& e) {
         platform::showMessage(
             platform::MessageKind::Error,
-            exceptionText(QStringLiteral(u"クラウドシェアデータ処理中にエラーになりました。\r\n"), e));
+            exceptionMessage(QStringLiteral(u"クラウドシェアデータ処理中にエラーになりました。\r\n"), e));
         IdFTP1.reset();
     }
     SetScreenCursorDefault();
@@ -431,7 +424,7 @@ int TfmDataTusin::Cloud_Sentaku2(const QString& SdataPath)
     } catch (const std::exception& e) {
         platform::showMessage(
             platform::MessageKind::Error,
-            exceptionText(QStringLiteral(u"クラウドシェアデータ処理中にエラーになりました。\r\n"), e));
+            exceptionMessage(QStringLiteral(u"クラウドシェアデータ処理中にエラーになりました。\r\n"), e));
         IdFTP1.reset();
     }
     SetScreenCursorDefault();

@@ -8,6 +8,7 @@
 #include "comm/ExchangeSettings.h"
 #include "comm/ServiceExchange.h"
 #include "comm/ServiceRequests.h"
+#include "comm/TransferFolders.h"
 #include "comm/TransferPassword.h"
 #include "comm/WaitMess.h"
 #include "common/AccInf.h"
@@ -35,10 +36,7 @@ const QString kSendCrypt = QStringLiteral(u"送信用データ暗号化");
 const QString kSendCloud = QStringLiteral(u"クラウドへデータ送信");
 const QString kSendRelay = QStringLiteral(u"中継サーバーへデータ送信");
 
-QString sendPath(const QString& AName)
-{
-    return fnIncludeDelimiter(fnExcludeDelimiter(SystemDef.TEMP)) + QStringLiteral("ComS/") + AName;
-}
+QString sendPath(const QString& AName) { return SendWorkFolder() + QLatin1Char('/') + AName; }
 
 void errorYes(const QString& AText) { platform::showMessage(platform::MessageKind::Error, AText, {platform::MbYes}); }
 void errorOk(const QString& AText) { platform::showMessage(platform::MessageKind::Error, AText, {platform::MbOk}); }
@@ -155,7 +153,7 @@ int TfmDataTusin::SendData()
             }
         }
 
-        if (!QFileInfo(sendPath(QString())).isDir()) {
+        if (!MakeWorkFolder(SendWorkFolder())) {
             hideProgress();
             errorYes(QStringLiteral(u"送信用フォルダの作成に失敗しました。"));
             return 1;
@@ -352,7 +350,7 @@ bool TfmDataTusin::UploadPackage(int APort, const QString& AUser, const QString&
     const QString parked = ARemote + QStringLiteral("bak");
     // Puts the previous package back under its name and removes what the upload left.
     auto rollBack = [&] {
-        if (IdFTP1->size(ARemote) > 0)
+        if (IdFTP1->size(ARemote) >= 0)
             IdFTP1->remove(ARemote);
         if (IdFTP1->size(parked) > 0)
             IdFTP1->rename(parked, ARemote);
@@ -360,8 +358,14 @@ bool TfmDataTusin::UploadPackage(int APort, const QString& AUser, const QString&
     bool stored = false;
     try {
         SetScreenCursorWait();
-        if (IdFTP1->size(ARemote) > 0)
+        if (IdFTP1->size(parked) > 0) {
+            // An earlier upload did not finish: the parked package is the last complete one
+            // and stays parked; what lies under the name is that upload's remainder.
+            if (IdFTP1->size(ARemote) >= 0)
+                IdFTP1->remove(ARemote);
+        } else if (IdFTP1->size(ARemote) > 0) {
             IdFTP1->rename(ARemote, parked);
+        }
         stored = true;
         IdFTP1->put(ALocal, ARemote);
         StepPause();
@@ -497,7 +501,7 @@ bool TfmDataTusin::SendDataUnattended()
         fmWaitMess->repaint();
     };
     auto body = [&] {
-        if (!QFileInfo(sendPath(QString())).isDir()) {
+        if (!MakeWorkFolder(SendWorkFolder())) {
             hideProgress();
             errorYes(QStringLiteral(u"　\r\n送信用フォルダの作成に失敗しました。\r\n "));
             return;

@@ -4,6 +4,7 @@
 
 #include "comm/CommNotAvailable.h"
 #include "comm/DataTusinForm.h"
+#include "comm/ExceptionClassText.h"
 #include "comm/ExchangeSettings.h"
 #include "comm/ServiceExchange.h"
 #include "comm/ServiceRequests.h"
@@ -35,21 +36,19 @@ std::function<QString()>& computerNameHook()
     return hook;
 }
 
-QString exceptionClassText(const std::exception& E)
-{
-    if (dynamic_cast<const EServiceExchange*>(&E))
-        return QStringLiteral("EServiceExchange");
-    if (dynamic_cast<const platform::FtpError*>(&E))
-        return QStringLiteral("EFtpError");
-    if (dynamic_cast<const ECommNotAvailable*>(&E))
-        return QStringLiteral("ECommNotAvailable");
-    return QStringLiteral("Exception");
-}
+// Who holds an area in use, as the list names him: another operator or computer, this
+// operator on this computer, or nobody named.
+enum class THolder { Other, Self, Unnamed };
 
-// "<heading>", the class name, " error , with message : " and the message.
-QString exceptionMessage(const QString& AHeading, const std::exception& E)
+THolder areaHolder(const QString& AOpName, const QString& APcName, const QString& AOwnOp, const QString& AOwnPc)
 {
-    return AHeading + exceptionClassText(E) + QStringLiteral(" error , with message : ") + QString::fromUtf8(E.what());
+    const QString op = fnTrimChars(AOpName);
+    const QString pc = fnTrimChars(APcName);
+    if (op.isEmpty() && pc.isEmpty())
+        return THolder::Unnamed;
+    if ((!op.isEmpty() && AOpName != AOwnOp) || (!pc.isEmpty() && APcName != AOwnPc))
+        return THolder::Other;
+    return THolder::Self;
 }
 
 void showCloudError(const QString& AText) { platform::showMessage(platform::MessageKind::Error, AText); }
@@ -260,6 +259,11 @@ int TfmDataTusin::Cloud_Jyusin(const QString& JdataPath, int iNinsyou, int iCopy
         const bool inUse = Data_Share[i] == QLatin1String("2");
         const bool copyMode = iCopy != 0 && iCopy != 2;
         const int success = copyMode && inUse ? 5 : 0;
+        // An area that another operator or computer holds is never taken over, on any
+        // connection kind and in any mode: both installations could then work on it and the
+        // later send would overwrite the other's work. The operator who holds it on this
+        // computer (a receive or a send that did not end) takes it back.
+        const THolder holder = inUse ? areaHolder(Op_Name[i], Pc_Name[i], fOpNameM, fPcNameM) : THolder::Unnamed;
         bool current = false;
         if (!Wp_Day[i].startsWith(QLatin1String("0000")) && Wp_Day[i].size() >= 10) {
             tHizuke = QDateTime::fromString(Wp_Day[i], QStringLiteral("yyyy/MM/dd HH:mm:ss"));
@@ -270,17 +274,13 @@ int TfmDataTusin::Cloud_Jyusin(const QString& JdataPath, int iNinsyou, int iCopy
                     QStringLiteral(u"現在使用中のため、先にデータを選択して、クラウドシェア領域へ送信してください。"));
                 return 5;
             }
-            // On a shared installation the copy is current only when this computer and
-            // operator hold the area (or nobody is named).
-            if (current && AppConType != bratSA) {
-                const bool pcOk = fPcNameM == Pc_Name[i] || fnTrimChars(Pc_Name[i]).isEmpty();
-                const bool opOk = fOpNameM == Op_Name[i] || fnTrimChars(Op_Name[i]).isEmpty();
-                current = pcOk && opOk;
-            }
+            // The copy is current only when this computer and operator hold the area (or
+            // nobody is named).
+            current = current && holder != THolder::Other;
         }
         if (current)
             return RequestReceiveCompleted() ? success : 1;
-        if (inUse && !copyMode) {
+        if (holder == THolder::Other || (inUse && holder != THolder::Self && !copyMode)) {
             ShowAreaInUse(i);
             return 1;
         }
@@ -326,7 +326,9 @@ int TfmDataTusin::Cloud_Jyusin2(const QString& JdataPath, int iNinsyou)
             return 1;
         CloudWaitDone();
         const int i = AccInf.CLOUD_LINE - 1;
-        if (Data_Share[i] == QLatin1String("2")) {
+        // An area in use is refused unless this operator holds it on this computer.
+        if (Data_Share[i] == QLatin1String("2") &&
+            areaHolder(Op_Name[i], Pc_Name[i], fOpNameM, fPcNameM) != THolder::Self) {
             ShowAreaInUse(i);
             return 1;
         }

@@ -4,6 +4,7 @@
 // shows the work meanwhile and is "none" again whenever the operation ends.
 
 #include "comm/DataTusinForm.h"
+#include "comm/TransferFolders.h"
 #include "common/AccInf.h"
 #include "common/ConstantTables.h"
 #include "common/FileOperations.h"
@@ -12,11 +13,13 @@
 #include "common/WindowHelpers.h"
 #include "data/DataModule.h"
 #include "platform/MessageSink.h"
+#include "platform/PrivateFolder.h"
 #include "ui/AnimeProgressDialog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #include <stdexcept>
 
@@ -97,7 +100,7 @@ bool TfmDataTusin::SaveDataForSending(bool AShowMessage)
     if (!IBTransactionDAT.inTransaction())
         IBTransactionDAT.startTransaction();
     const QString dataFolder = WorkFolder();
-    const QString sendFolder = joinPath(fnExcludeDelimiter(SystemDef.TEMP), QStringLiteral("ComS"));
+    const QString sendFolder = SendWorkFolder();
     bool result = false;
     WriteDataStatus(dataFolder, brdsBack);
     try {
@@ -162,7 +165,7 @@ bool TfmDataTusin::RestoreReceivedData(bool /*AShowMessage*/)
         }
     }
     const QString dataFolder = WorkFolder();
-    const QString receiveFolder = joinPath(fnExcludeDelimiter(SystemDef.TEMP), QStringLiteral("ComR"));
+    const QString receiveFolder = ReceiveWorkFolder();
     const QString appTemp = fnExcludeDelimiter(SystemDef.APPTEMP);
     const QString pasteFolder = joinPath(appTemp, QStringLiteral("receive"));
     const QString received = joinPath(receiveFolder, _DataBackupFile_2);
@@ -179,8 +182,19 @@ bool TfmDataTusin::RestoreReceivedData(bool /*AShowMessage*/)
     // received copy of type 22 is never left marked as being restored.
     QString restoringFolder;
     bool restored = false;
+    const QString workBackup = joinPath(appTemp, _DataBackupFile_2);
+    // Whether a backup without a trailer was restored into the work folder for the
+    // comparison; the types that restore into the work folder keep that data set.
+    bool checkCopy = false;
     auto finish = [&] {
         FBackupRestoreThread.reset();
+        // The received copies in the work folder are this operation's: none outlives it.
+        QStringList copies{workBackup};
+        if (checkCopy)
+            copies << joinPath(appTemp, PrdDataFile) << joinPath(appTemp, PrdDataIniFile);
+        for (const QString& f : copies)
+            if (QFileInfo::exists(f))
+                QFile::remove(f);
         if (FProcType == 2)
             leaveTopmostBand(*this);
         if (xAnimeProgressDialog1)
@@ -195,8 +209,11 @@ bool TfmDataTusin::RestoreReceivedData(bool /*AShowMessage*/)
                 QFile::remove(joinPath(appTemp, name));
         if (!paste && !FBackupRestoreThread)
             FBackupRestoreThread = std::make_unique<TBackupRestoreThread>(true);
-        const QString workBackup = joinPath(appTemp, _DataBackupFile_2);
-        if (!DM->AccCopyFile(received, workBackup, bratSA)) {
+        // The work folder is this user's alone and must take the backup whole: a copy that
+        // would fill the disk is not started.
+        const bool fits = platform::makePrivateFolder(appTemp) &&
+                          QStorageInfo(appTemp).bytesAvailable() >= QFileInfo(received).size();
+        if (!fits || !DM->AccCopyFile(received, workBackup, bratSA)) {
             platform::showMessage(
                 platform::MessageKind::Information,
                 QStringLiteral(u"ワーク領域にファイルをコピー出来なかったため、復元処理は失敗しました。"));
@@ -237,6 +254,7 @@ bool TfmDataTusin::RestoreReceivedData(bool /*AShowMessage*/)
                     w.ToolType = brttIBComp;
                     w.ServerName = QStringLiteral("127.0.0.1");
                     w.DataBaseName = joinPath(appTemp, PrdDataFile);
+                    checkCopy = FProcType != 4 && FProcType != 6 && FProcType != 10;
                     w.FileName = workBackup;
                     w.RestoreIndex = false;
                     if (!runWorker(w)) {

@@ -22,7 +22,12 @@ public:
         try {
             FClient.connect();
         } catch (const platform::TlsError& e) {
-            throw EServiceExchange(EServiceExchange::Stage::Connect, QString::fromStdString(e.what()));
+            using Kind = platform::TlsError::Kind;
+            const EServiceExchange::Cause cause =
+                e.kind() == Kind::Resolve || e.kind() == Kind::Connect         ? EServiceExchange::Cause::NoAnswer
+                : e.kind() == Kind::Certificate || e.kind() == Kind::Handshake ? EServiceExchange::Cause::Certificate
+                                                                               : EServiceExchange::Cause::Other;
+            throw EServiceExchange(EServiceExchange::Stage::Connect, QString::fromStdString(e.what()), false, cause);
         }
     }
     void Write(const QByteArray& ABytes) override
@@ -38,6 +43,8 @@ public:
         try {
             return FClient.readLine();
         } catch (const platform::TlsError& e) {
+            // Only an orderly end between two lines can be the service's close; a reset or a
+            // line broken off never is.
             throw EServiceExchange(EServiceExchange::Stage::Exchange, QString::fromStdString(e.what()),
                                    e.kind() == platform::TlsError::Kind::Closed);
         }
@@ -61,6 +68,26 @@ TServiceConnectionFactory& factory()
 {
     static TServiceConnectionFactory f;
     return f;
+}
+
+// What to check when no connection was made, for the settings of the exchange.
+QString connectionHint(EServiceExchange::Cause ACause, const TExchangeSettings& ASettings)
+{
+    const QString file = ExchangeSettingsPath();
+    switch (ACause) {
+    case EServiceExchange::Cause::NoHost:
+        return QStringLiteral(u"通信サービスの設定ファイル(%1)にホスト名(Host)が設定されていません。").arg(file);
+    case EServiceExchange::Cause::NoAnswer:
+        return QStringLiteral(u"通信サービスの設定ファイル(%1)のホスト名(%2)とポート番号(%3)を確認して下さい。")
+            .arg(file, ASettings.Host)
+            .arg(ASettings.Port);
+    case EServiceExchange::Cause::Certificate:
+        return QStringLiteral(u"サーバーの証明書を確認出来ません。通信サービスの設定ファイル(%1)の証明書(CaFile)を"
+                              u"確認して下さい。")
+            .arg(file);
+    case EServiceExchange::Cause::Other: break;
+    }
+    return QString();
 }
 
 int digits(const QString& AText, int AFrom, int ACount, bool* AOk)
@@ -121,7 +148,12 @@ TServiceTime ParseCompactDateLine(const QString& ALine)
 QString TExchangeTexts::FailureText(const std::exception& AError) const
 {
     const auto* e = dynamic_cast<const EServiceExchange*>(&AError);
-    return e && e->GetStage() == EServiceExchange::Stage::Connect ? ConnectFailed : Failed;
+    if (!e || e->GetStage() != EServiceExchange::Stage::Connect)
+        return Failed;
+    if (e->Hint().isEmpty() || !ConnectFailed.endsWith(QStringLiteral("\r\n ")))
+        return ConnectFailed;
+    // "…サーバーに接続出来ません。(…)", then the hint on a line of its own, then the end.
+    return ConnectFailed.chopped(1) + e->Hint() + QStringLiteral("\r\n ");
 }
 
 QString TExchangeTexts::ResultText(const QString& ACode) const
@@ -158,7 +190,9 @@ void TServiceExchange::Open(const TServiceRequest& ARequest, const QString& ACli
 {
     Close();
     if (!FSettings.HasHost())
-        throw EServiceExchange(EServiceExchange::Stage::Connect, QStringLiteral("no service host is set"));
+        throw EServiceExchange(EServiceExchange::Stage::Connect, QStringLiteral("no service host is set"), false,
+                               EServiceExchange::Cause::NoHost,
+                               connectionHint(EServiceExchange::Cause::NoHost, FSettings));
     QByteArray block;
     try {
         block = ARequest.Block(FSettings.Host, AClientId);
@@ -167,21 +201,36 @@ void TServiceExchange::Open(const TServiceRequest& ARequest, const QString& ACli
     }
     FDateLine = ARequest.HasDateLine;
     FConnection = NewServiceConnection(FSettings);
-    FConnection->Connect();
+    try {
+        FConnection->Connect();
+    } catch (const EServiceExchange& e) {
+        if (e.GetStage() != EServiceExchange::Stage::Connect || !e.Hint().isEmpty())
+            throw;
+        throw EServiceExchange(e.GetStage(), QString::fromStdString(e.what()), false, e.GetCause(),
+                               connectionHint(e.GetCause(), FSettings));
+    }
     FConnection->Write(block);
 }
 
 TServiceReply TServiceExchange::ReadReply()
 {
-    int empty = 0;
-    while (ReadLine().isEmpty()) {
-        if (++empty > kMaxLeadingEmptyLines)
-            throw EServiceExchange(EServiceExchange::Stage::Exchange,
-                                   QStringLiteral("the reply holds only empty lines"));
-    }
     QString line5;
-    for (int i = 2; i <= 5; ++i)
-        line5 = ReadLine();
+    try {
+        int empty = 0;
+        while (ReadLine().isEmpty()) {
+            if (++empty > kMaxLeadingEmptyLines)
+                throw EServiceExchange(EServiceExchange::Stage::Exchange,
+                                       QStringLiteral("the reply holds only empty lines"));
+        }
+        for (int i = 2; i <= 5; ++i)
+            line5 = ReadLine();
+    } catch (const EServiceExchange& e) {
+        // Only an end right after the date line is the service's orderly close; an end
+        // before it is a reply that never came.
+        if (!e.ClosedByPeer())
+            throw;
+        throw EServiceExchange(e.GetStage(), QString::fromStdString(e.what()));
+    }
     TServiceReply r;
     if (FDateLine) {
         r.DateLine = line5;

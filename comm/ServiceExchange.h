@@ -18,21 +18,37 @@
 // Why an exchange failed. Connect: no connection was made (no host set, a request that
 // cannot be written, refused, time-out, a certificate that is not accepted): nothing of
 // the request reached the service. Exchange: the connection was made and then failed
-// (closed early, a read time-out, an over-long line, a reply that cannot be read).
+// (closed early, reset, a read time-out, an over-long line, a reply that cannot be read).
 class EServiceExchange : public std::runtime_error {
 public:
     enum class Stage { Connect, Exchange };
-    EServiceExchange(Stage AStage, const QString& AWhat, bool AClosedByPeer = false)
-        : std::runtime_error(AWhat.toStdString()), FStage(AStage), FClosedByPeer(AClosedByPeer)
+    // Why no connection was made, as far as the operator can do something about it.
+    enum class Cause {
+        Other,
+        NoHost,      // the settings name no service
+        NoAnswer,    // the host has no address, refuses or does not answer
+        Certificate, // the service's certificate is not accepted
+    };
+    EServiceExchange(Stage AStage, const QString& AWhat, bool AClosedByPeer = false, Cause ACause = Cause::Other,
+                     QString AHint = QString())
+        : std::runtime_error(AWhat.toStdString()), FStage(AStage), FClosedByPeer(AClosedByPeer), FCause(ACause),
+          FHint(std::move(AHint))
     {
     }
     Stage GetStage() const { return FStage; }
-    // The service closed the connection in an orderly way before the reply was complete.
+    // The service ended the connection in an orderly way between two lines: for a reply
+    // with a date line, right after it (the result line missing). A reset, a line broken
+    // off or an earlier end is a failure like any other.
     bool ClosedByPeer() const { return FClosedByPeer; }
+    Cause GetCause() const { return FCause; }
+    // What the operator should check (a line of Japanese text); empty when nothing helps.
+    const QString& Hint() const { return FHint; }
 
 private:
     Stage FStage;
     bool FClosedByPeer = false;
+    Cause FCause = Cause::Other;
+    QString FHint;
 };
 
 // The connection of one exchange: the seam between the exchange and the network. Each
@@ -80,7 +96,8 @@ struct TExchangeTexts {
     QString UnknownId;         // result "920"; empty: "920" is a server error like any other
     QString ServerErrorPrefix; // followed by the code, ")", CR, LF and a space
 
-    // The text for a failure raised by an exchange.
+    // The text for a failure raised by an exchange; a connection that was not made names
+    // what to check (the settings file, host and port, the certificate) before the end.
     QString FailureText(const std::exception& AError) const;
     // The text for a result code other than "000".
     QString ResultText(const QString& ACode) const;

@@ -143,6 +143,14 @@ public:
     // this process's engine) has. The module's own connection of that kind is closed
     // for the test and opened again afterwards unless AKeepOpen.
     bool AccDatInConnection(int AKind, const QString& AHostName, const QString& AIBPathDat, bool AKeepOpen);
+    // True when someone has the data database of the folder open: another program on this
+    // machine (its engine holds the lock of the file; the lock is tried and given back at
+    // once, nothing is opened and not a byte of the file changes) or, through the server,
+    // another connection of any operator. This module's own data connection is closed
+    // first when it is on that database (no ini, no list update), so that the caller may go
+    // on to replace or remove the file. A folder without a database, or one that cannot be
+    // opened for any other reason (a damaged file), answers false: nobody is working on it.
+    bool fnAccDatInUse(const QString& AHostName, const QString& AIBPathDat);
     // Drops the data database in AIBPathDat.
     bool AccDatDropDatabase(const QString& AHostName, const QString& AIBPathDat);
     // Runs the event procedure; commits the system transaction also when it was already
@@ -201,9 +209,11 @@ public:
     // A backup or restore never leaves a half-written file under its real name: the file
     // is written under a work name in the same folder and takes the real name only when
     // it is complete (a failure keeps the file that was there). The work file of a
-    // backup is the backup's name, or with ADirect false the data set's backup file
-    // (PrdBackupFile) in the database's folder, with the extension ".fb_"; that of a
-    // restore is the database's name with the extension ".fd_". The work file takes the
+    // backup is the backup's name with the extension ".fb_", beside it on the disk that is
+    // to hold the backup (ADirect, the temporary-file mode of the services, no longer
+    // moves it beside the database: a data disk with less room than the backup would fail
+    // it); that of a restore is the database's name with the extension ".fd_", beside the
+    // database it replaces. A failed move names its reason. The work file takes the
     // real name through the file operations of the connection kind AppConType (for the
     // command-line tool: this machine's, or the server's when a host is named). A restore
     // never replaces a database that some connection still has open: it fails then and

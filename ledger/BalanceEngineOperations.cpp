@@ -4,13 +4,13 @@
 
 #include "common/AccInf.h"
 #include "common/RtlErrors.h"
-#include "ledger/BalanceRows.h"
-#include "ledger/BalanceSheetCalcu.h"
-#include "ledger/BalanceSheetCalcuMedical.h"
-#include "ledger/ReadSisanhyoGeneral.h"
-#include "ledger/ReadZandakaGeneral.h"
-#include "ledger/SisanhyoMedical.h"
-#include "ledger/ZandakaMedical.h"
+#include "ledger/general/BalanceSheetCalcuGeneral.h"
+#include "ledger/general/ReadSisanhyoGeneral.h"
+#include "ledger/general/ReadZandakaGeneral.h"
+#include "ledger/medical/BalanceSheetCalcuMedical.h"
+#include "ledger/medical/ReadSisanhyoMedical.h"
+#include "ledger/medical/ReadZandakaMedical.h"
+#include "ledger/shared/BalanceRows.h"
 
 #include <utility>
 

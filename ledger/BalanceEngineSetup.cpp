@@ -2,8 +2,8 @@
 
 #include "data/BalanceEngineSeams.h"
 #include "ledger/BalanceEngineOperations.h"
-#include "ledger/FundCategoryTable.h"
-#include "ledger/LayoutTables.h"
+#include "ledger/shared/FundCategoryTable.h"
+#include "ledger/shared/LayoutTables.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "platform/PasswordZip.h"
 
 #include "platform/MessageSink.h"
+#include "platform/WinZipAesEntry.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,14 +43,6 @@ struct ZipCloser {
 };
 using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
 
-struct ZipFileCloser {
-    void operator()(zip_file_t* f) const
-    {
-        if (f)
-            zip_fclose(f);
-    }
-};
-
 // The files that AFile names: the file itself, or the files of its folder that match the
 // pattern of its last part.
 QStringList filesToPack(const QString& AFile)
@@ -80,19 +73,17 @@ bool isBareName(const QString& AName)
     return true;
 }
 
-// The one entry of a package as a plain, encrypted file, or false.
+// The one entry of a package as a plain file encrypted with WinZip AES, or false. Other
+// encryptions carry no authentication code: nothing would tell a forged entry.
 bool isPlainEncryptedFile(zip_t* AZip)
 {
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(AZip, 0, 0, &st) != 0)
         return false;
-    if (!(st.valid & ZIP_STAT_ENCRYPTION_METHOD) || st.encryption_method == ZIP_EM_NONE)
-        return false;
-    // A method the library cannot undo is refused before the entry is opened: opening one
-    // (strong encryption, say) fails anyway, and the library leaks on that way out.
-    if (!zip_encryption_method_supported(st.encryption_method, 0) ||
-        !(st.valid & ZIP_STAT_COMP_METHOD) || !zip_compression_method_supported(st.comp_method, 0))
+    if (!(st.valid & ZIP_STAT_ENCRYPTION_METHOD) ||
+        (st.encryption_method != ZIP_EM_AES_128 && st.encryption_method != ZIP_EM_AES_192 &&
+         st.encryption_method != ZIP_EM_AES_256))
         return false;
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
@@ -209,37 +200,16 @@ bool UnzipWithPassword(const QString& AZipFile, const QString& AFolder, const QS
             st.size > static_cast<zip_uint64_t>(storage.bytesAvailable()))
             return refuse();
 
-        const QByteArray password = APassword.toUtf8();
-        std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index_encrypted(zip.get(), 0, 0, password.constData()));
-        if (!in)
-            return refuse(); // the password does not open it
-
         // A link left at the target's name is replaced, never followed.
         if (target.isSymLink() && !QFile::remove(targetPath))
             return refuse();
+        // The package is closed for libzip before the entry is read by hand: the reader
+        // checks the entry's authentication code, and its CRC where the entry has one.
+        zip.reset();
         QSaveFile out(targetPath);
         if (!out.open(QIODevice::WriteOnly))
             return refuse();
-        char buffer[64 * 1024];
-        zip_uint64_t written = 0;
-        for (;;) {
-            const zip_int64_t n = zip_fread(in.get(), buffer, sizeof buffer);
-            if (n < 0) {
-                out.cancelWriting();
-                return refuse();
-            }
-            if (n == 0)
-                break;
-            // Never more than the entry said it holds, whatever its data unpacks to.
-            written += static_cast<zip_uint64_t>(n);
-            if (written > st.size || out.write(buffer, n) != n) {
-                out.cancelWriting();
-                return refuse();
-            }
-        }
-        // Closing the entry checks its authentication code (and CRC): a damaged or forged
-        // entry is refused here.
-        if (zip_fclose(in.release()) != 0 || written != st.size) {
+        if (readWinZipAesEntry(AZipFile, APassword.toUtf8(), st.size, out) != AesEntryResult::Ok) {
             out.cancelWriting();
             return refuse();
         }

@@ -24,12 +24,14 @@ inline constexpr unsigned long long kMaxUnzipEntryBytes = 4ULL * 1024 * 1024 * 1
 
 // Unpacks the package AZipFile into the folder AFolder with APassword: true when its entry
 // was extracted. The package comes from the network, so it is unpacked only when it holds
-// exactly one encrypted entry whose name is AExpectedEntry, a bare file name (no folder
-// part, no "..", not absolute, not a link or folder) and APassword opens it. Anything else
-// answers "解凍エラー(UZ:0)" and writes nothing. The entry is written under a temporary name
-// in AFolder and renamed when complete, so a failure leaves no part of it behind. A zip
-// that cannot be opened answers "解凍エラー(OZ)", an unexpected failure "解凍エラー(EX)".
-// An empty AExpectedEntry accepts any bare name for the one entry.
+// exactly one entry encrypted with WinZip AES whose name is AExpectedEntry, a bare file
+// name (no folder part, no "..", not absolute, not a link or folder), and the entry
+// verifies: its authentication code matches, and for AE-1 its CRC as well (AE-2 entries
+// carry 0 there, whoever wrote them). Anything else answers "解凍エラー(UZ:0)" and writes
+// nothing. The entry is written under a temporary name in AFolder and renamed when
+// complete, so a failure leaves no part of it behind. A zip that cannot be opened answers
+// "解凍エラー(OZ)", an unexpected failure "解凍エラー(EX)". An empty AExpectedEntry accepts
+// any bare name for the one entry.
 bool UnzipWithPassword(const QString& AZipFile, const QString& AFolder, const QString& APassword,
                        const QString& AExpectedEntry = QString());
 

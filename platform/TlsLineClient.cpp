@@ -4,6 +4,8 @@
 
 #include "platform/TlsLineClient.h"
 
+#include "platform/TcpConnect.h"
+
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
@@ -63,6 +65,7 @@ struct TlsLineClient::Impl {
     BIO* wbio = nullptr; // TLS -> network (owned by ssl)
     QByteArray buffer;   // plain bytes received and not yet returned as lines
     bool socketEof = false;
+    bool socketReset = false; // the end of the stream was a reset, not an orderly close
     bool peerClosed = false;
     bool connected = false;
 
@@ -137,6 +140,8 @@ struct TlsLineClient::Impl {
                 return true;
             }
             if (n == 0 || errno == ECONNRESET) {
+                // A reset ends the stream as well; what was received before it is still read.
+                socketReset = n < 0;
                 socketEof = true;
                 BIO_set_mem_eof_return(rbio, 0);
                 return false;
@@ -222,55 +227,15 @@ void TlsLineClient::connect()
     if (d->ep.port <= 0 || d->ep.port > 65535)
         throw TlsError(TlsError::Kind::Connect, QStringLiteral("the port %1 is not valid").arg(d->ep.port));
 
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* list = nullptr;
-    const QByteArray port = QByteArray::number(d->ep.port);
-    const int gai = ::getaddrinfo(host.constData(), port.constData(), &hints, &list);
-    if (gai != 0)
-        throw TlsError(TlsError::Kind::Resolve, QStringLiteral("the host %1 has no address: %2")
-                                                    .arg(d->ep.host, QString::fromLocal8Bit(gai_strerror(gai))));
-
-    QString lastError = QStringLiteral("no address");
-    TlsError::Kind lastKind = TlsError::Kind::Connect;
-    for (addrinfo* a = list; a && d->fd < 0; a = a->ai_next) {
-        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
-        if (fd < 0) {
-            lastError = errnoText(errno);
-            continue;
-        }
-        int r = ::connect(fd, a->ai_addr, a->ai_addrlen);
-        if (r < 0 && errno == EINPROGRESS) {
-            pollfd p{fd, POLLOUT, 0};
-            int pr;
-            do {
-                pr = ::poll(&p, 1, remainingMs(deadline));
-            } while (pr < 0 && errno == EINTR);
-            if (pr == 0) {
-                ::close(fd);
-                lastError = QStringLiteral("connect time-out");
-                lastKind = TlsError::Kind::Connect;
-                break;
-            }
-            int err = 0;
-            socklen_t len = sizeof err;
-            ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
-            r = err == 0 ? 0 : -1;
-            errno = err;
-        }
-        if (r < 0) {
-            lastError = errnoText(errno);
-            ::close(fd);
-            continue;
-        }
-        d->fd = fd;
-    }
-    ::freeaddrinfo(list);
-    if (d->fd < 0)
+    const TcpConnection tcp = connectTcp(d->ep.host, d->ep.port, deadline);
+    if (!tcp.resolved)
+        throw TlsError(TlsError::Kind::Resolve,
+                       QStringLiteral("the host %1 has no address: %2").arg(d->ep.host, tcp.error));
+    if (tcp.fd < 0)
         throw TlsError(
-            lastKind,
-            QStringLiteral("cannot connect to %1 port %2: %3").arg(d->ep.host).arg(d->ep.port).arg(lastError));
+            TlsError::Kind::Connect,
+            QStringLiteral("cannot connect to %1 port %2: %3").arg(d->ep.host).arg(d->ep.port).arg(tcp.error));
+    d->fd = tcp.fd;
 
     d->ctx = SSL_CTX_new(TLS_client_method());
     if (!d->ctx) {
@@ -308,6 +273,7 @@ void TlsLineClient::connect()
     SSL_set_bio(d->ssl, d->rbio, d->wbio);
     SSL_set_connect_state(d->ssl);
     d->socketEof = false;
+    d->socketReset = false;
     d->peerClosed = false;
     d->buffer.clear();
     try {
@@ -358,9 +324,14 @@ QByteArray TlsLineClient::readLine()
         if (d->buffer.size() > bound)
             throw TlsError(TlsError::Kind::LineTooLong,
                            QStringLiteral("a reply line is longer than %1 bytes").arg(bound));
-        if (d->peerClosed)
-            throw TlsError(TlsError::Kind::Closed,
-                           QStringLiteral("the server closed the connection before the end of a line"));
+        if (d->peerClosed) {
+            if (d->socketReset)
+                throw TlsError(TlsError::Kind::Reset, QStringLiteral("the server reset the connection"));
+            if (!d->buffer.isEmpty())
+                throw TlsError(TlsError::Kind::Truncated,
+                               QStringLiteral("the server closed the connection in the middle of a line"));
+            throw TlsError(TlsError::Kind::Closed, QStringLiteral("the server closed the connection"));
+        }
         char buf[16384];
         const int n = d->drive([&] { return SSL_read(d->ssl, buf, int(sizeof buf)); }, deadline, Impl::Step::Read);
         if (n <= 0)

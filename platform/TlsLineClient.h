@@ -31,7 +31,9 @@ public:
         Handshake,   // the TLS handshake failed (protocol, version)
         Certificate, // the chain or the host name did not verify
         Timeout,     // a read or write did not complete within the read time-out
-        Closed,      // the peer closed before the line was complete
+        Closed,      // the peer ended the connection in an orderly way, between two lines
+        Truncated,   // the peer ended the connection in the middle of a line
+        Reset,       // the peer reset the connection (no orderly end)
         LineTooLong, // a line exceeded the bound
         Io           // any other socket or TLS failure
     };
@@ -58,8 +60,10 @@ public:
     void connect();
     // Writes all bytes. Raises TlsError.
     void write(const QByteArray& bytes);
-    // The next line without its line end. Raises TlsError (Closed when the connection
-    // ends before an LF, even after some bytes of the line).
+    // The next line without its line end. Raises TlsError: Closed when the connection
+    // ended in an orderly way with no byte of a further line, Truncated when it ended after
+    // some bytes of one, Reset when the peer reset it (the lines received before it are
+    // returned first).
     QByteArray readLine();
     // Ends the connection (a close notification is attempted, without waiting long).
     void close();

@@ -827,7 +827,7 @@ std::unique_ptr<TImageDispForm> createPreviewForm()
 int StartPreview(TTarvelloDEF* Def)
 {
     TPrintEngineState& E = PrintEngine;
-    if (!E.PrintEngineReady || !Def || !E.VdbPrint)
+    if (!PrintEngineReadyNow() || !Def || !E.VdbPrint)
         return 0;
     std::unique_ptr<TImageDispForm> form;
     try {

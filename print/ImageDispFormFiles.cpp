@@ -73,11 +73,20 @@ void TImageDispForm::ImageSave_Click()
                                   QFileInfo(PrintDef.Title).completeBaseName() + QStringLiteral(".tvl");
         const QString chosen = printDialogs().ChooseSaveFile(QStringLiteral("印刷（プレビュー）ファイルの保存 (*.tvl)"),
                                                              QStringLiteral("tvl"), suggested);
-        if (!chosen.isEmpty()) {
+        const QFileInfo info(chosen);
+        const QString folder = info.absolutePath();
+        const QString base = info.completeBaseName();
+        if (!chosen.isEmpty() && !FitsCommandField(folder + QStringLiteral("/") + base)) {
+            // The saved lines name their copies by this folder and name, which a line of
+            // print data could not hold: nothing is saved.
+            platform::MessageRequest r;
+            r.kind = platform::MessageKind::Error;
+            r.text = kPreviewSavePathText;
+            r.buttons = {platform::MbOk};
+            r.tag = QStringLiteral("PREVIEW.Text作成");
+            platform::messageSink().show(r);
+        } else if (!chosen.isEmpty()) {
             Lines = LoadPrintFileLines(E.DataFileName);
-            const QFileInfo info(chosen);
-            const QString folder = info.absolutePath();
-            const QString base = info.completeBaseName();
             FixSavedLines(QStringLiteral("*FORMFILE="), folder, base);
             FixSavedLines(QStringLiteral("FORM;"), folder, base);
             FixSavedLines(QStringLiteral("IMAGE;"), folder, base);

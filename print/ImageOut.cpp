@@ -268,13 +268,8 @@ QString MapFontName(const QString& Name)
     if (Name.isEmpty())
         return QStringLiteral("ＭＳ 明朝");
     if (Name == QLatin1String("OCR-B")) {
-        if (all.contains(QStringLiteral("OCR-B")))
-            return QStringLiteral("OCR-B");
-        if (all.contains(QStringLiteral("OCRB")))
-            return QStringLiteral("OCRB");
-        if (all.contains(QStringLiteral("OCR B")))
-            return QStringLiteral("OCR-B");
-        return QStringLiteral("ＭＳ ゴシック");
+        const QString ocr = InstalledOcrFace(all);
+        return ocr.isEmpty() ? QStringLiteral("ＭＳ ゴシック") : ocr;
     }
     if (Name == QLatin1String("JAN") && !g_janLogged) {
         // No bar-code face is installed here; the canvas draws its text in the default face.
@@ -300,12 +295,13 @@ int CharsetOfFont(const QString& Name)
 
 int AlignedTextX(int Alignment, int X, int TextWidth, int FirstCharWidth, int CharPosition)
 {
+    // In doubles: a huge text moved left of a point far left is out of range, an error.
     if (Alignment == 1)
-        return X - RoundToInt(TextWidth / 2.0);
+        return RoundToInt(double(X) - RoundToInt(TextWidth / 2.0));
     if (Alignment == 2)
-        return X - TextWidth;
+        return RoundToInt(double(X) - TextWidth);
     if (CharPosition == 1)
-        return X - RoundToInt(FirstCharWidth * 0.5);
+        return RoundToInt(double(X) - RoundToInt(FirstCharWidth * 0.5));
     return X;
 }
 
@@ -481,9 +477,29 @@ bool DrawPrintPage(const QString& Kind, TextFile& File, TPrintCanvas& Canvas, in
         }
     } margins;
     // A sub-form is part of its page: the page's message and log state stay.
-    if (PrintEngine.SubFormDepth == 0) {
+    const bool topLevel = PrintEngine.SubFormDepth == 0;
+    if (topLevel) {
         g_janLogged = false;
         PrintEngine.PendingMessage.clear();
+    }
+    // A sheet is a form page and the data page drawn over it, either of them alone when the
+    // other is missing: the fields a sub-form reads serve the rest of its sheet only. A form
+    // page starts a sheet; a data page starts one unless its form page did, and ends it.
+    struct SheetGuard {
+        bool ends = false;
+        ~SheetGuard()
+        {
+            if (ends)
+                EndSheetFields();
+        }
+    } sheet;
+    if (topLevel && Kind == QLatin1String("FOM")) {
+        EndSheetFields();
+        PrintEngine.SheetFormDrawn = true;
+    } else if (topLevel && Kind == QLatin1String("DAT")) {
+        if (!PrintEngine.SheetFormDrawn)
+            EndSheetFields();
+        sheet.ends = true;
     }
     TPageDrawer drawer(Kind, Canvas, DPI, XRatio, YRatio, Zoom, EvenPage, FormPageIndex, SubOffsetX, SubOffsetY);
 
@@ -500,25 +516,20 @@ bool DrawPrintPage(const QString& Kind, TextFile& File, TPrintCanvas& Canvas, in
         }
     }
 
-    bool ended = false;
-    while (!File.Eof()) {
-        const QString line = NormalizeCommandLine(File.ReadLn());
-        lines << line;
-        if (CommandWord(line) == QLatin1String("E")) {
-            ended = true;
-            break;
-        }
-    }
+    QStringList own;
+    ReadPrintPage(File, &own);
+    const bool last = !PageFollows(File);
+    for (const QString& line : own)
+        lines << NormalizeCommandLine(line);
 
-    // A blank page keeps no number.
-    if (numbered && lines.size() < 3) {
-        const bool star = lines.size() == 1
-                          || (lines.size() == 2
-                              && (lines[1].contains(QLatin1String("ORIENTATION")) || lines[1].contains(QLatin1String("LINE"))));
-        if (star && lines[0].contains(QLatin1String("*AUTO*")))
+    // A blank page keeps no number: the rule the page numbering itself follows.
+    if (numbered && !lines.isEmpty() && lines[0].contains(QLatin1String("*AUTO*"))) {
+        if (!own.isEmpty() && IsPageEndLine(own.last()))
+            own.removeLast();
+        if (IsBlankPage(own))
             lines[0].prepend(QLatin1Char('*'));
     }
 
     drawer.Draw(lines);
-    return !ended;
+    return last;
 }

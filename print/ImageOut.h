@@ -16,10 +16,11 @@ class TextFile;
 // Draws the page of File that starts at its read position: Kind "DAT" (a data page), "FOM"
 // (a form page) or "SUBFORM" (a form drawn by a FORM line). DPI is the resolution font
 // heights are made for, XRatio and YRatio the logical units per tenth of a millimetre, Zoom
-// the viewport extent (10 = 100 %). True when the file ended without a page-end line ("E"):
-// the result comes from reading alone. An error while drawing ends the page with the log line
-// "ImageOut.(WORD):message" and the call returns normally. Errors while reading the page's
-// lines reach the caller.
+// the viewport extent (10 = 100 %). The page's lines are read by the one page rule of
+// print/PageServices.h (ReadPrintPage). True when this was the file's last page (no page
+// follows it): the result comes from reading alone. An error while drawing ends the page with
+// the log line "ImageOut.(WORD):message" and the call returns normally. Errors while reading
+// the page's lines reach the caller.
 bool DrawPrintPage(const QString& Kind, TextFile& File, TPrintCanvas& Canvas, int DPI, double XRatio, double YRatio,
                    int Zoom, bool EvenPage, int FormPageIndex, int SubOffsetX, int SubOffsetY);
 

@@ -51,6 +51,7 @@ private:
         int Width = 0;
         int CharPos = 0;
         int RowShift = 0; // device units
+        int RowsBelow = 0; // rows of text height the text goes down (a field without a pitch)
     };
     void textCommand(const QString& Word);
     void fieldCommand();

@@ -314,7 +314,7 @@ void TPageDrawer::formCommand()
         return;
     }
     if (flag.toUpper() == QLatin1String("TRUE"))
-        HensuuYomikomi(name, x, y);
+        ReadSubFormFields(name, x, y);
     TextFile form;
     if (!OpenPrintFile(form, name))
         return;

@@ -12,6 +12,9 @@
 
 namespace {
 
+// Rows a field counts at most on a page: far below the paper's end already.
+constexpr qint64 kMaxRows = 1'000'000;
+
 // The first character of a text, a surrogate pair whole.
 QString firstPiece(const QString& Text)
 {
@@ -50,16 +53,27 @@ void TPageDrawer::fieldCommand()
     const QString option = field().toUpper();
     t.RowShift = ry(num());
 
-    TDataFieldBank& bank = PrintEngine.DataFields[static_cast<size_t>(m_bank)];
-    const int i = FindDataField(m_bank, name);
+    TDataFieldBank& bank = SheetFieldBank(m_bank);
+    const int i = FindDataField(bank, name);
     TDataField& rec = bank[static_cast<size_t>(i)];
-    if (i == 0 || rec.Name.isEmpty() || (rec.Lines == 1 && rec.Cnt > 0))
+    const bool found = i != 0 && !rec.Name.isEmpty();
+    // Every line of a field takes its next row, with or without a pitch record, so that a
+    // single-row field keeps its first line and the rows of a longer one never overprint.
+    const int row = rec.Cnt;
+    if (!found || (rec.Lines == 1 && row > 0))
         t.Text.clear();
     int y = rec.Y;
     const int pitch = bank[0].X2;
-    if (pitch > 0) {
-        y = static_cast<int>(std::min<qint64>(rec.Y + qint64(rec.Cnt) * pitch, m_bottom));
-        ++rec.Cnt;
+    if (found) {
+        if (pitch > 0) {
+            y = static_cast<int>(std::min<qint64>(rec.Y + qint64(row) * pitch, m_bottom));
+            rec.Cnt = static_cast<int>(std::min<qint64>(qint64(row) + 1, kMaxRows));
+        } else {
+            // Without a pitch the rows follow each other at the height of the text, as the
+            // rows of a multi-row text do; a line of several rows takes them all.
+            t.RowsBelow = row;
+            rec.Cnt = static_cast<int>(std::min<qint64>(qint64(row) + t.Text.count(QLatin1Char('\t')) + 1, kMaxRows));
+        }
     }
     t.X = rec.X;
     t.Y = y;
@@ -101,6 +115,8 @@ void TPageDrawer::drawText(TextLine& T)
     const int w1 = T.CharPos == 1 && !T.Text.isEmpty() ? m_canvas.TextWidth(firstPiece(T.Text)) : 0;
     int xd = AlignedTextX(T.Align, ConvertX(rx(T.X)), m_canvas.TextWidth(T.Text), w1, T.CharPos);
     int yd = ry(T.Y);
+    if (T.RowsBelow > 0)
+        yd = static_cast<int>(std::min<qint64>(yd + qint64(T.RowsBelow) * m_canvas.TextHeight(T.Text), ry(m_bottom)));
 
     if (!T.Text.isEmpty()) {
         const bool isField = T.Word == QLatin1String("@");

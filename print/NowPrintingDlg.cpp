@@ -140,6 +140,8 @@ void TNowPrintingdlg::PrintStart()
         const double yRatio = device->ResolutionY() / 254.0;
         device->SetTitle(PrintDef.DocTitlet.left(64));
 
+        // No sheet of an earlier job lends this one its sub-form's fields.
+        EndSheetFields();
         if (!E.FormFileName.isEmpty()) {
             HensuuYomikomi(E.FormFileName, 0, 0);
             if (!OpenPrintFile(formFile, E.FormFileName))
@@ -206,11 +208,12 @@ void TNowPrintingdlg::PrintStart()
                         E.PagesLeft = range.MaxPage;
                     }
                     int pageIndex = 0;
+                    bool more = !dataFile.Eof();
                     m_pageMessage->clear();
                     if (E.PrintRangeMode) {
                         // The document is still empty: a range that starts in another
                         // orientation starts it afresh before anything is drawn on it.
-                        SkipToPage(dataFile, range.FromPage, false);
+                        more = SkipToPage(dataFile, range.FromPage, false);
                         pageIndex = range.FromPage - 1;
                         const int o = orientationAt(orientations, pageIndex, PrinterOrientation());
                         if (o != PrinterOrientation()) {
@@ -226,12 +229,14 @@ void TNowPrintingdlg::PrintStart()
                             SkipToPage(formFile, range.FromPage, true);
                         formEnd = draw(QStringLiteral("FOM"), formFile, 0);
                     }
-                    const int first = range.PageNumbers ? range.FromPage : 1;
-                    while (!dataFile.Eof() && E.PagesLeft > 0) {
+                    while (more && E.PagesLeft > 0) {
                         ++pageIndex;
                         --E.PagesLeft;
-                        const int bank = FormBankOfPage(device->PageNumber() + first - 1);
+                        // The data page's own number: a document started afresh for another
+                        // orientation or a message numbers its sheets from 1 again.
+                        const int bank = FormBankOfPage(pageIndex);
                         const bool end = draw(QStringLiteral("DAT"), dataFile, bank);
+                        more = !end;
                         if (!end && E.PagesLeft >= 1) {
                             const QString message = E.PendingMessage;
                             const int next = orientationAt(orientations, pageIndex, PrinterOrientation());

@@ -36,68 +36,92 @@ bool OpenPrintFile(TextFile& F, const QString& Name)
     return true;
 }
 
+bool ReadPrintPage(TextFile& F, QStringList* Lines)
+{
+    while (!F.Eof()) {
+        const QString line = F.ReadLn();
+        if (Lines)
+            *Lines << line;
+        if (IsPageEndLine(line))
+            return true;
+    }
+    return false;
+}
+
+bool PageFollows(const TextFile& F)
+{
+    // A look ahead on a copy: the text is shared, only the read position is the copy's own.
+    TextFile ahead = F;
+    while (!ahead.Eof())
+        if (!ahead.ReadLn().trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+bool IsBlankPage(const QStringList& Lines)
+{
+    return Lines.isEmpty() || (Lines.size() == 1 && (Lines.first().contains(QLatin1String("ORIENTATION")) ||
+                                                     Lines.first().contains(QLatin1String("LINE"))));
+}
+
 bool SkipToPage(TextFile& F, int N, bool Wrap)
 {
-    int count = 1;
-    while (!F.Eof() && count < N) {
-        const QString line = F.ReadLn();
-        if (F.Eof() && Wrap) {
-            F.Reset();
-            ++count;
-        } else if (IsPageEndLine(line)) {
-            ++count;
+    int page = 1;
+    while (page < N) {
+        ReadPrintPage(F, nullptr);
+        if (PageFollows(F)) {
+            ++page;
+            continue;
         }
+        // Page `page` was the last: without Wrap there is no page N; with it the file serves
+        // its pages again, from page ((N - 1) mod page) + 1.
+        if (!Wrap)
+            return false;
+        F.Reset();
+        N = (N - 1) % page + 1;
+        page = 1;
     }
-    return count >= N;
+    return true;
 }
-
-namespace {
-
-// The page-number entry of a page from its lines.
-void addPageEntry(QStringList& lines, int& n)
-{
-    if (lines.isEmpty()) {
-        PrintEngine.PageNumberList << QStringLiteral("0");
-    } else if (lines.size() == 1
-               && (lines.first().contains(QStringLiteral("ORIENTATION")) || lines.first().contains(QStringLiteral("LINE")))) {
-        PrintEngine.PageNumberList << QStringLiteral("0");
-    } else {
-        PrintEngine.PageNumberList << QString::number(n);
-        ++n;
-    }
-    lines.clear();
-}
-
-} // namespace
 
 int CountPages(const QString& FileName, bool Collect)
 {
     if (Collect)
         PrintEngine.PageNumberList.clear();
     int n = 1;
-    int pages = 1;
-    QStringList lines;
+    int pages = 0;
     const bool numbering = Collect && PrintDef.PageBango.Switch;
+    const auto addEntry = [&](const QStringList& Lines) {
+        if (IsBlankPage(Lines)) {
+            PrintEngine.PageNumberList << QStringLiteral("0");
+        } else {
+            PrintEngine.PageNumberList << QString::number(n);
+            ++n;
+        }
+    };
     try {
         TextFile f;
         if (OpenPrintFile(f, FileName)) {
-            while (!f.Eof()) {
-                const QString line = f.ReadLn();
-                if (IsPageEndLine(line)) {
-                    ++pages;
-                    if (numbering)
-                        addPageEntry(lines, n);
-                } else if (numbering) {
-                    lines << line;
-                }
-            }
+            do {
+                QStringList lines;
+                if (ReadPrintPage(f, &lines))
+                    lines.removeLast();
+                ++pages;
+                if (numbering)
+                    addEntry(lines);
+            } while (PageFollows(f));
             f.Close();
         }
     } catch (const std::exception& e) {
         WritePrintErrorLog(QStringLiteral("ImageOut.CountPages:") + PrintErrorText(e));
     }
-    if (Collect)
-        addPageEntry(lines, n);
+    if (pages == 0) {
+        pages = 1;
+        if (numbering)
+            addEntry({});
+    }
+    if (Collect && !numbering)
+        PrintEngine.PageNumberList << QStringLiteral("0");
     if (Collect)
         PrintEngine.NumberedPages = n - 1;
     return pages;
@@ -116,29 +140,31 @@ void SetTotalPages()
 
 void GetOrientationList(const QString& FileName, int Default, QStringList& Result)
 {
-    int current = Default;
+    bool any = false;
     try {
         TextFile f;
         if (OpenPrintFile(f, FileName)) {
-            while (!f.Eof()) {
-                const QString line = f.ReadLn();
-                if (line.startsWith(QLatin1Char('*')))
-                    continue;
-                TFieldCursor cursor(line);
-                const QString word = cursor.FirstField().trimmed();
-                if (word == QStringLiteral("ORIENTATION")) {
-                    current = FieldToInt(cursor.NextField().trimmed(), Default);
-                } else if (word == QStringLiteral("E")) {
-                    Result << QString::number(current);
-                    current = Default;
+            do {
+                QStringList lines;
+                ReadPrintPage(f, &lines);
+                int current = Default;
+                for (const QString& line : lines) {
+                    if (line.startsWith(QLatin1Char('*')))
+                        continue;
+                    TFieldCursor cursor(line);
+                    if (cursor.FirstField().trimmed() == QStringLiteral("ORIENTATION"))
+                        current = FieldToInt(cursor.NextField().trimmed(), Default);
                 }
-            }
+                Result << QString::number(current);
+                any = true;
+            } while (PageFollows(f));
             f.Close();
         }
     } catch (const std::exception& e) {
         WritePrintErrorLog(QStringLiteral("ImageOut.GetOrientationList:") + PrintErrorText(e));
     }
-    Result << QString::number(current);
+    if (!any)
+        Result << QString::number(Default);
 }
 
 void PaperSizeMM(int PaperNumber, int& Width, int& Length)

@@ -11,11 +11,21 @@
 #include <QFile>
 #include <QFileInfo>
 
+const QString kPreviewSavePathText = QStringLiteral("保存先のフォルダ名とファイル名には ; と \" を使えません。");
+
 namespace {
 
 int savedLineNumber(const QString& Line, int Index)
 {
     return FieldToInt(GetField(Line, QStringLiteral(";"), Index), 0);
+}
+
+// A copy's name for a command line: refused when the line could not hold it.
+QString fieldName(const QString& Name)
+{
+    if (!FitsCommandField(Name))
+        throw EPrintError(QStringLiteral("PREVIEW.Text作成"), kPreviewSavePathText);
+    return Name;
 }
 
 } // namespace
@@ -94,51 +104,58 @@ QList<TPreviewFileCopy> RewriteSavedLines(QStringList& Lines, const QString& Key
                                           const QString& Base, bool HasForm, bool HasChart)
 {
     const QString sep = QStringLiteral("/");
+    const QString semicolon = QStringLiteral(";");
+    const QString word = Key.chopped(1);
+    QStringList lines = Lines;
     QList<TPreviewFileCopy> copies;
     int count = 0;
-    for (QString& line : Lines) {
+    for (QString& line : lines) {
         if (Key == QLatin1String("*FORMFILE=")) {
             if (line.left(10) != Key)
                 continue;
             // The line names the form copy this save writes, so that the file opens again
             // under whatever name it was saved.
             line = HasForm ? Key + Folder + sep + Base + QStringLiteral(".tvf") : Key;
-            return copies;
+            break;
         }
-        if (!line.startsWith(Key))
+        if (CommandWord(NormalizeCommandLine(line)) != word)
             continue;
+        // The fields as the interpreter reads them, double quotes gone.
+        const QString read = NormalizeCommandLine(line);
         if (Key == QLatin1String("FORM;")) {
             ++count;
-            const QString name = Folder + sep + Base + QStringLiteral("_") + QStringLiteral("FORMAT-%1.tvf").arg(count);
-            copies << TPreviewFileCopy{GetField(line, QStringLiteral(";"), 1), name};
+            const QString name =
+                fieldName(Folder + sep + Base + QStringLiteral("_") + QStringLiteral("FORMAT-%1.tvf").arg(count));
+            copies << TPreviewFileCopy{GetField(read, semicolon, 1), name};
             // Joined, not formatted: a "%1" in the folder or the flag stays as it is.
-            line = QStringLiteral("FORM;") + name + QLatin1Char(';') + GetField(line, QStringLiteral(";"), 2) +
-                   QLatin1Char(';') + QString::number(savedLineNumber(line, 3)) + QLatin1Char(';') +
-                   QString::number(savedLineNumber(line, 4)) + QLatin1Char(';');
+            line = QStringLiteral("FORM;") + name + QLatin1Char(';') + GetField(line, semicolon, 2) + QLatin1Char(';') +
+                   QString::number(savedLineNumber(read, 3)) + QLatin1Char(';') +
+                   QString::number(savedLineNumber(read, 4)) + QLatin1Char(';');
         } else if (Key == QLatin1String("IMAGE;")) {
-            const QString source = GetField(line, QStringLiteral(";"), 5);
-            const QString name = Folder + sep + Base + QStringLiteral("_") + QFileInfo(source).fileName();
+            const QString source = GetField(read, semicolon, 5);
+            const QString name = fieldName(Folder + sep + Base + QStringLiteral("_") + QFileInfo(source).fileName());
             copies << TPreviewFileCopy{source, name};
             line = QStringLiteral("IMAGE;%1;%2;%3;%4;%5;0;")
-                       .arg(savedLineNumber(line, 1))
-                       .arg(savedLineNumber(line, 2))
-                       .arg(savedLineNumber(line, 3))
-                       .arg(savedLineNumber(line, 4))
+                       .arg(savedLineNumber(read, 1))
+                       .arg(savedLineNumber(read, 2))
+                       .arg(savedLineNumber(read, 3))
+                       .arg(savedLineNumber(read, 4))
                        .arg(name);
         } else if (Key == QLatin1String("CHART;")) {
             // Without a chart to save, the line stays a chart line.
             if (!HasChart)
-                return copies;
-            const QString name = Folder + sep + Base + QStringLiteral("_CHART.WMF");
+                break;
+            const QString name = fieldName(Folder + sep + Base + QStringLiteral("_CHART.WMF"));
             copies << TPreviewFileCopy{QString(), name};
             line = QStringLiteral("IMAGE;%1;%2;%3;%4;%5;0;")
-                       .arg(savedLineNumber(line, 2))
-                       .arg(savedLineNumber(line, 3))
-                       .arg(savedLineNumber(line, 4))
-                       .arg(savedLineNumber(line, 5))
+                       .arg(savedLineNumber(read, 2))
+                       .arg(savedLineNumber(read, 3))
+                       .arg(savedLineNumber(read, 4))
+                       .arg(savedLineNumber(read, 5))
                        .arg(name);
-            return copies;
+            break;
         }
     }
+    Lines = lines;
     return copies;
 }

@@ -55,9 +55,16 @@ struct TPreviewFileCopy {
     bool operator==(const TPreviewFileCopy&) const = default;
 };
 
+// The message of a save whose folder or name a command line cannot hold (FitsCommandField).
+extern const QString kPreviewSavePathText;
+
 // Rewrites the lines of Key ("*FORMFILE=", "FORM;", "IMAGE;" or "CHART;") for a save as
 // Folder/Base.tvl, so that they name the copies beside it, and answers the copies to make,
-// in order. HasForm: the document has a form (saved as Base.tvf); HasChart: a chart is there
-// to save (without one a chart line stays as it is).
+// in order. Command lines are found by their command word as the interpreter reads it (so
+// "form;" is a FORM line) and their fields read as it reads them; a FORM line keeps its flag
+// field as it stands. HasForm: the document has a form (saved as Base.tvf); HasChart: a chart
+// is there to save (without one a chart line stays as it is). A copy's name that a command
+// line cannot hold raises EPrintError "PREVIEW.Text作成" with kPreviewSavePathText, and the
+// lines are left as they were.
 QList<TPreviewFileCopy> RewriteSavedLines(QStringList& Lines, const QString& Key, const QString& Folder,
                                           const QString& Base, bool HasForm, bool HasChart);

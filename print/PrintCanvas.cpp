@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -88,6 +89,12 @@ QImage whiteTransparent(const QImage& picture)
     return img;
 }
 
+// A 64-bit result brought back within the integers.
+qint64 saturated(qint64 V)
+{
+    return std::clamp<qint64>(V, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
 } // namespace
 
 QColor PrintColorToQColor(TColor Color)
@@ -107,6 +114,9 @@ TQPainterCanvas::TQPainterCanvas(QPainter& Painter, bool Printing)
 {
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+    // Pictures (seals, logos, charts) go into a PDF without loss: the PDF engine would
+    // otherwise store colour pictures as JPEG and smear their edges.
+    m_painter.setRenderHint(QPainter::LosslessImageRendering, true);
     SetFont(m_font);
     applyPen();
     SetBrush(m_brushColor, m_brushStyle);
@@ -363,23 +373,27 @@ void TRecordingCanvas::FillRect(int X1, int Y1, int X2, int Y2)
 
 void TRecordingCanvas::TextOut(int X, int Y, const QString& Text)
 {
-    const int w = TextWidth(Text);
-    record(QStringLiteral("TextOut"), QRect(QPoint(X, Y), QPoint(X + w, Y + TextHeight(Text)))).Text = Text;
-    m_pos = QPoint(X + w, Y);
+    const qint64 right = saturated(qint64(X) + TextWidth(Text));
+    record(QStringLiteral("TextOut"),
+           QRect(QPoint(X, Y), QPoint(int(right), int(saturated(qint64(Y) + TextHeight(Text))))))
+        .Text = Text;
+    m_pos = QPoint(int(right), Y);
 }
 
 int TRecordingCanvas::TextWidth(const QString& Text)
 {
-    const int h = m_state.Font.Height;
-    const int cw = m_state.Font.CharWidth;
-    int w = 0;
+    // Counted in 64 bits and kept within the integers: a huge font measures at most as wide
+    // as an int holds, never a wrapped-round number.
+    const qint64 h = m_state.Font.Height;
+    const qint64 cw = m_state.Font.CharWidth;
+    qint64 w = 0;
     for (const QChar ch : Text) {
         if (ch.isLowSurrogate())
             continue;
         const bool half = CharCellWidth(ch) == 1;
-        w += cw > 0 ? (half ? cw : 2 * cw) : (half ? h / 2 : h);
+        w = saturated(w + (cw > 0 ? (half ? cw : 2 * cw) : (half ? h / 2 : h)));
     }
-    return w;
+    return int(w);
 }
 
 int TRecordingCanvas::TextHeight(const QString& /*Text*/) { return m_state.Font.Height; }

@@ -68,6 +68,14 @@ QByteArray PrintDataHeaderBytes(const TPrintDataHeader& Header)
     return out;
 }
 
+bool FitsCommandField(const QString& Text)
+{
+    for (const QChar c : Text)
+        if (c == QLatin1Char(';') || c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            return false;
+    return true;
+}
+
 QString NormalizeCommandLine(const QString& Line)
 {
     QString t = Line;
@@ -85,7 +93,7 @@ QString CommandWord(const QString& Line)
 
 int FieldToInt(const QString& Field, int Default) { return rtl::strToIntDef(Field, Default); }
 
-bool IsPageEndLine(const QString& Line) { return Line.left(2).toUpper() == QStringLiteral("E;"); }
+bool IsPageEndLine(const QString& Line) { return CommandWord(NormalizeCommandLine(Line)) == QLatin1String("E"); }
 
 QString TFieldCursor::FirstField()
 {

@@ -63,6 +63,11 @@ QString PrintDataHeaderValue(const QString& Text);
 // space, as the header value. TAB stays (it separates the rows of a multi-row text).
 QString EscapeCommandText(const QString& Text);
 
+// Whether a text (a file name, say) can stand whole in a field of a command line and read
+// back the same: it holds no ";" (the field separator), no double quote (readers drop them)
+// and no line break. Such a text cannot be written into a field at all, only refused.
+bool FitsCommandField(const QString& Text);
+
 // Reading rules. A line that does not end in ";" gets one; then every double quote goes.
 QString NormalizeCommandLine(const QString& Line);
 // The command word of a (normalised) line: the text before its first ";", upper-cased.
@@ -71,7 +76,9 @@ QString CommandWord(const QString& Line);
 // digits, or hexadecimal digits after "$" (or "0x"); anything else, an empty field included,
 // gives Default.
 int FieldToInt(const QString& Field, int Default = 0);
-// Whether a line ends a page: its first two characters, upper-cased, are "E;".
+// Whether a line ends a page, read as the interpreter reads every line: normalised, its command
+// word is "E" ("E;", a bare "E", "e;" and "\"E\";" all end a page; "E ;" and "END;" do not).
+// Every reader of page ends asks this one question.
 bool IsPageEndLine(const QString& Line);
 
 // Walks the ";"-separated fields of one line. FirstField starts over and gives the command

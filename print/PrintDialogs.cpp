@@ -4,6 +4,7 @@
 
 #include "platform/DeviceMode.h"
 #include "platform/PrinterObject.h"
+#include "platform/QtPrinterBackend.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -27,11 +28,11 @@ TPrintDialogs* g_dialogs = nullptr;
 void takeBack(const QPrinter& Printer, bool WithCopies)
 {
     platform::PrinterObject& object = platform::printerObject();
-    if (Printer.outputFormat() == QPrinter::NativeFormat) {
-        const int index = static_cast<int>(object.printers().indexOf(Printer.printerName()));
-        if (index >= 0 && index != object.printerIndex())
-            object.setPrinterIndex(index);
-    }
+    // Printing to a PDF file is our virtual PDF printer.
+    const int index = static_cast<int>(object.printers().indexOf(
+        Printer.outputFormat() == QPrinter::PdfFormat ? platform::kPdfPrinterName : Printer.printerName()));
+    if (index >= 0 && index != object.printerIndex())
+        object.setPrinterIndex(index);
     QString device, driver, port;
     platform::DeviceMode mode;
     object.getPrinter(device, driver, port, mode);
@@ -62,6 +63,8 @@ bool TQtPrintDialogs::ExecutePrintDialog(TPrintDialogSettings& Settings)
     printer.setCollateCopies(Settings.Collate);
     printer.setFromTo(Settings.FromPage, Settings.ToPage);
     printer.setPrintRange(Settings.PageNumbers ? QPrinter::PageRange : QPrinter::AllPages);
+    if (printer.outputFormat() == QPrinter::PdfFormat && !Settings.PdfFile.isEmpty())
+        printer.setOutputFileName(Settings.PdfFile);
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
@@ -75,6 +78,7 @@ bool TQtPrintDialogs::ExecutePrintDialog(TPrintDialogSettings& Settings)
     }
     Settings.Collate = printer.collateCopies();
     Settings.Copies = printer.copyCount();
+    Settings.PdfFile = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     takeBack(printer, true);
     return true;
 }

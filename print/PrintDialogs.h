@@ -18,6 +18,10 @@ struct TPrintDialogSettings {
     bool PageNumbers = false; // the range is "page numbers" (else all pages)
     bool Collate = false;
     int Copies = 1;
+    // The file the virtual PDF printer writes: offered by the dialog and, when it chose to
+    // print to a PDF file, the file it named (empty: none). What the dialog names stands:
+    // the job asks for no other.
+    QString PdfFile;
 };
 
 class TPrintDialogs {

@@ -9,10 +9,18 @@
 
 TPrintEngineState PrintEngine;
 
+namespace {
+
+// The start left to the engine's first use (PrintEngineStartAtFirstUse), not made yet.
+bool startPending = false;
+
+} // namespace
+
 void TPrintEngineState::reset() { *this = TPrintEngineState{}; }
 
 bool PrintEngineStart(const FontFamilySource& Fonts)
 {
+    startPending = false;
     try {
         PrintEngine.reset();
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -30,5 +38,18 @@ bool PrintEngineStart(const FontFamilySource& Fonts)
         PrintEngine.PrintEngineReady = false;
         WritePrintErrorLog(QStringLiteral("ImageOut.Start:unknown error"));
     }
+    return PrintEngine.PrintEngineReady;
+}
+
+void PrintEngineStartAtFirstUse()
+{
+    PrintEngine.reset();
+    startPending = true;
+}
+
+bool PrintEngineReadyNow()
+{
+    if (startPending)
+        PrintEngineStart();
     return PrintEngine.PrintEngineReady;
 }

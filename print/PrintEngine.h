@@ -48,8 +48,11 @@ struct TPrintEngineState {
     int EvenLeftOffset = 0;    // extra left offset of even pages
     QString PendingMessage;    // the text of the last MESSAGE line while printing
     bool CondensedFlag = false; // the last font option asked for condensed text
-    int FormPageMax = 0;       // page ends read from the form's variable-field definitions
-    TDataFieldBanks DataFields;
+    int FormPageMax = 0;        // the form's pages read for variable fields, less one (0..4)
+    TDataFieldBanks DataFields; // the document form's fields, one bank per form page
+    TDataFieldBank SubFormFields; // the fields a FORM line read for the sheet in hand
+    bool SubFormFieldsInUse = false;
+    bool SheetFormDrawn = false; // the sheet in hand began with its form page
     int SubFormDepth = 0;      // sub-forms being drawn inside each other
 
     // Back to the state before the start-up (no printer-device object, not ready).
@@ -63,3 +66,11 @@ extern TPrintEngineState PrintEngine;
 // 2 and sets PrintEngineReady. Any failure leaves PrintEngineReady clear, is logged
 // ("ImageOut.Start:...") and goes no further. Needs the Qt application.
 bool PrintEngineStart(const FontFamilySource& Fonts = {});
+
+// For a program that may never print: the engine is started (PrintEngineStart with the
+// installed fonts) by the first print or preview that asks for it, not at the program's
+// start, so that the font lists and the printer device are not made before they are needed.
+void PrintEngineStartAtFirstUse();
+// Whether the engine is ready, started now when its start was left to its first use: what
+// the print and preview entry points ask before they go on.
+bool PrintEngineReadyNow();

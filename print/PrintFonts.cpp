@@ -5,6 +5,22 @@
 #include "common/ConstantTables.h"
 #include "common/JapaneseFonts.h"
 
+namespace {
+
+// The OCR-B families, in the order they are preferred: the two names Windows knows the face
+// by, and the name Debian installs it under.
+const QString kOcrFamilies[] = {QStringLiteral("OCR-B"), QStringLiteral("OCRB"), QStringLiteral("OCR B")};
+
+} // namespace
+
+QString InstalledOcrFace(const QStringList& Families)
+{
+    for (const QString& name : kOcrFamilies)
+        if (Families.contains(name, Qt::CaseInsensitive))
+            return name == QLatin1String("OCRB") ? name : QStringLiteral("OCR-B");
+    return {};
+}
+
 QStringList PrintFontFamilies(const QString& FaceName)
 {
     const QString face = FaceName.trimmed();
@@ -12,7 +28,7 @@ QStringList PrintFontFamilies(const QString& FaceName)
         return jpfont::familiesFor(FontMincho);
     if (face == QStringLiteral("OCR-B") || face == QStringLiteral("OCRB")) {
         // The face is installed under either name on Windows and as "OCR B" here.
-        for (const QString& name : {QStringLiteral("OCR-B"), QStringLiteral("OCRB"), QStringLiteral("OCR B")})
+        for (const QString& name : kOcrFamilies)
             if (QFontDatabase::hasFamily(name))
                 return QStringList{name} + jpfont::familiesFor(FontGothic);
         return jpfont::familiesFor(FontGothic);

@@ -12,6 +12,12 @@
 
 #include <functional>
 
+// The OCR-B face among installed Families (compared without regard to case), as print data
+// files name it: "OCR-B" when that family is there, else "OCRB", else "OCR-B" for the family
+// "OCR B" that Debian's fonts-ocr-b installs (the canvas finds it under that name); empty
+// when none is. The writer and the interpreter choose the OCR face by this one rule.
+QString InstalledOcrFace(const QStringList& Families);
+
 // The installed families to try for a face of a print data file, best first.
 QStringList PrintFontFamilies(const QString& FaceName);
 // A font of that face at a point size.

@@ -152,7 +152,7 @@ void SetPrinterOrientation(int Orientation)
 int StartPrintJob(TTarvelloDEF* Def)
 {
     TPrintEngineState& E = PrintEngine;
-    if (!E.PrintEngineReady || !Def || !E.VdbPrint)
+    if (!PrintEngineReadyNow() || !Def || !E.VdbPrint)
         return 0;
     std::unique_ptr<TStartPrintDlg> holder;
     try {
@@ -205,6 +205,7 @@ int StartPrintJob(TTarvelloDEF* Def)
         pd.ToPage = pd.MaxPage;
         pd.PageNumbers = false;
         pd.Copies = PrintDef.Copies;
+        pd.PdfFile = PrintDef.PdfFileName;
 
         bool ok = true;
         E.PrintCollate = false;
@@ -213,6 +214,9 @@ int StartPrintJob(TTarvelloDEF* Def)
             if (ok) {
                 E.PrintPage = pd.PageNumbers ? pd.FromPage : 1;
                 E.PrintCollate = pd.Collate;
+                // The PDF file named in the printer dialog is the job's: no second question.
+                if (!pd.PdfFile.isEmpty())
+                    PrintDef.PdfFileName = pd.PdfFile;
                 takeDialogCopies(pd);
                 vdb.GetDevMode(*Def);
                 if (Def != &PrintDef) {

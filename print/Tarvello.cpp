@@ -62,8 +62,12 @@ QString baseNameOf(const QString& Path)
     return Path.mid(cut + 1);
 }
 
+// The installed fonts: the list the interpreter keeps, once the engine has started; before
+// that what the font database says.
 QStringList installedFonts()
 {
+    if (!PrintEngine.FontLists.AllFonts.isEmpty())
+        return PrintEngine.FontLists.AllFonts;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return {};
     return QFontDatabase::families();
@@ -95,6 +99,8 @@ TTarvello::TTarvello(QObject* AOwner) : QObject(AOwner)
 {
     SetOcrFontName(QString());
     PrinterNum = -1;
+    // A document to print: the engine is needed from here on (its printer device below).
+    PrintEngineReadyNow();
     try {
         platform::PrinterObject& printer = platform::printerObject();
         if (!printer.printers().isEmpty()) {
@@ -205,12 +211,8 @@ void TTarvello::SetOcrFontName(const QString& AValue)
             FOcrFontName = AValue;
         return;
     }
-    if (installed(QStringLiteral("OCR-B")))
-        FOcrFontName = QStringLiteral("OCR-B");
-    else if (installed(QStringLiteral("OCRB")))
-        FOcrFontName = QStringLiteral("OCRB");
-    else
-        FOcrFontName = QStringLiteral(u"ＭＳ ゴシック");
+    const QString ocr = InstalledOcrFace(fonts);
+    FOcrFontName = ocr.isEmpty() ? QStringLiteral(u"ＭＳ ゴシック") : ocr;
 }
 
 // --- The document ------------------------------------------------------------------------------
@@ -456,7 +458,7 @@ bool TTarvello::Preview()
     if (FFile)
         EndDoc();
     fillDefinition(PrintDef, false);
-    FPreviewCloseNum = PrintEngine.PrintEngineReady ? handOver().Preview(PrintDef) : 0;
+    FPreviewCloseNum = PrintEngineReadyNow() ? handOver().Preview(PrintDef) : 0;
     afterHandOver(PrintDef, false);
     return FPreviewCloseNum != 0;
 }
@@ -467,7 +469,7 @@ bool TTarvello::PrintOut()
         EndDoc();
     TTarvelloDEF def;
     fillDefinition(def, true);
-    const int result = PrintEngine.PrintEngineReady ? handOver().Print(def) : 0;
+    const int result = PrintEngineReadyNow() ? handOver().Print(def) : 0;
     FPreviewCloseNum = result != 0 ? 1 : 0;
     afterHandOver(def, true);
     return FPreviewCloseNum != 0;

@@ -112,7 +112,7 @@ public:
     int PageBangoParamCount() const { return FPageBangoParamCount; }
     QString OcrFontName() const { return FOcrFontName; }
     // A name of an installed font is taken, else the choice stays; an empty name takes the
-    // first installed of "OCR-B" and "OCRB", else "ＭＳ ゴシック".
+    // installed OCR-B face as the interpreter finds it (InstalledOcrFace), else "ＭＳ ゴシック".
     void SetOcrFontName(const QString& AValue);
     int PreviewCloseNum() const { return FPreviewCloseNum; }
     // Rows handled by the last multi-row text call.

@@ -6,10 +6,15 @@
 # target_link_libraries of that library). The engine plugin udr/ stands outside the levels:
 # it includes no library of ours (its tests may use the test kit and the database layer),
 # and nothing includes it. The test kit uses only platform/ and db/, and only tests use it.
-# A third-party library is linked by the folders whose files include its headers, and by no
-# other; Firebird's own headers are included only by the database layer and the plugin.
+# A third-party library is linked by the folders whose files include its headers (or loaded
+# by them at its first use, velmar_load_at_first_use in cmake/Velmar.cmake), and by no
+# other; Firebird's own headers are included only by the database layer, the plugin and the
+# benchmarks (whose bare client measures the engine without our layer).
 # The fuzz targets in fuzz/ stand above every level, as the tests do: they may include and
 # link any library but the plugin, and no library includes or links them.
+# Inside the balance engine (ledger/) the variants keep apart: ledger/general/ and
+# ledger/medical/ never include each other, and ledger/shared/ includes neither of them nor
+# the engine's front in ledger/ itself.
 # Every finding names the file and the line.
 set -u
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -37,7 +42,7 @@ sources() { # folder [grep options]: the C++ files of a folder
 cmake_calls() { # folder
   [ -f "$1/CMakeLists.txt" ] || return 0
   sed -e 's/#.*$//' "$1/CMakeLists.txt" | tr '\n\t' '  ' |
-    grep -oE '(velmar_library|target_link_libraries)[[:space:]]*\([^)]*\)' |
+    grep -oE '(velmar_library|target_link_libraries|velmar_load_at_first_use)[[:space:]]*\([^)]*\)' |
     sed -E 's/[[:space:]]*\(/ /; s/\)$//; s/[[:space:]]+/ /g'
 }
 
@@ -135,6 +140,23 @@ if [ -f fuzz/CMakeLists.txt ]; then
   done < <(sed 's/#.*$//' fuzz/CMakeLists.txt | grep -nE '(LINKS|target_link_libraries)[^)]*[[:space:]](udr|velmar_udr)([[:space:])]|$)')
 fi
 
+# 7. The balance engine's variants.
+if [ -d ledger ]; then
+  while IFS= read -r hit; do
+    [ -n "$hit" ] || continue
+    file=${hit%%:*}
+    inc=$(sed -E 's/.*#include[[:space:]]+"ledger\/([^"]*)".*/\1/' <<<"${hit#*:*:}")
+    from=${file#ledger/}; from=${from%%/*}
+    case "$inc" in */*) to=${inc%%/*} ;; *) to=front ;; esac
+    if [ "$from" = shared ] && [ "$to" != shared ]; then
+      report "ledger/shared/ includes ledger/${inc}" "$hit"
+    elif { [ "$from" = general ] && [ "$to" = medical ]; } || { [ "$from" = medical ] && [ "$to" = general ]; }; then
+      report "ledger/$from/ includes the other variant" "$hit"
+    fi
+  done < <(grep -rnE '#include[[:space:]]+"ledger/' ledger/general ledger/medical ledger/shared \
+             --include='*.h' --include='*.cpp' 2>/dev/null)
+fi
+
 # 6. Third-party libraries: the CMake name of each and the headers that show its use. A
 # folder's links are those of any of its targets, tests included.
 third='libxml2       PkgConfig::LIBXML2      libxml/
@@ -164,7 +186,8 @@ if hits=$({
   report "third-party libraries" "$hits"
 fi
 if hits=$(grep -rnE '#include[[:space:]]*<(ibase\.h|firebird/)' . --include='*.h' --include='*.cpp' \
-            --exclude-dir=platform --exclude-dir=udr --exclude-dir=build --exclude-dir=.git 2>/dev/null); then
-  report "Firebird's headers are included outside platform/ and udr/" "$hits"
+            --exclude-dir=platform --exclude-dir=udr --exclude-dir=bench --exclude-dir=build --exclude-dir=.git \
+            2>/dev/null); then
+  report "Firebird's headers are included outside platform/, udr/ and bench/" "$hits"
 fi
 exit $fail

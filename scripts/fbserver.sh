@@ -48,6 +48,24 @@ our_pid() {
   return 1
 }
 
+# Whether the process has ended: gone, or a zombie that its parent has not reaped yet.
+ended() {
+  local state
+  kill -0 "$1" 2>/dev/null || return 0
+  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)
+  [ -z "$state" ] || [ "$state" = Z ] || [ "$state" = X ]
+}
+# Waits until the process has ended, at most the seconds given: what takes moments on an
+# idle machine may take many seconds on a busy one, so the bounds are generous and the
+# wait ends as soon as the process has.
+wait_ended() {
+  local until=$((SECONDS + $2))
+  while ! ended "$1"; do
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.05
+  done
+}
+
 export FIREBIRD=$FBDIR FIREBIRD_LOCK=$FBDIR/lock FIREBIRD_TMP=$FBDIR/tmp
 
 start() {
@@ -106,7 +124,10 @@ CONF
   fi
   "$SERVER_BIN" > "$FBDIR/server.out" 2>&1 &
   echo $! > "$PIDFILE"
-  for _ in $(seq 1 200); do
+  # The server answers within moments, or within minutes on a busy machine; it is given
+  # two, and the wait ends as soon as it answers or has ended.
+  local until=$((SECONDS + 120))
+  while [ "$SECONDS" -lt "$until" ]; do
     if port_answers; then echo "fbserver: running on 127.0.0.1:$PORT (pid $(cat "$PIDFILE"))"; exit 0; fi
     if ! our_pid >/dev/null; then break; fi
     sleep 0.05
@@ -121,8 +142,12 @@ stop_quiet() {
   local pid
   pid=$(our_pid) || { rm -f "$PIDFILE"; return 0; }
   kill -TERM "$pid" 2>/dev/null || true
-  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null || true
+  # Ended when this returns, so that a start that follows finds the port free and no
+  # server of this folder: killed when it has not ended after a minute, and waited for.
+  if ! wait_ended "$pid" 60; then
+    kill -KILL "$pid" 2>/dev/null || true
+    wait_ended "$pid" 60 || echo "fbserver: the server (pid $pid) did not end" >&2
+  fi
   rm -f "$PIDFILE"
 }
 

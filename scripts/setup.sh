@@ -9,9 +9,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
   libxml2-dev libzip-dev libcurl4-openssl-dev libssl-dev openssl
-  xvfb x11-utils xauth imagemagick poppler-utils
+  xvfb x11-utils xauth libxcb1-dev imagemagick poppler-utils
   fonts-noto-cjk fonts-ipafont-gothic fonts-ipafont-mincho fonts-ocr-b
-  7zip python3-pyftpdlib procps
+  7zip python3 python3-pyftpdlib python3-cryptography procps
   clang libclang-rt-14-dev
 )
 

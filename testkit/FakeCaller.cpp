@@ -63,6 +63,31 @@ QStringList FakeCaller::lines() const
     return m_lines;
 }
 
+QStringList FakeCaller::settledLines()
+{
+    static const QString marker = QStringLiteral("\x01settled");
+    const QByteArray path = QFile::encodeName(platform::CallerWindow::socketPath(m_handle));
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+    const int c = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (c < 0 || ::connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        if (c >= 0)
+            ::close(c);
+        throw std::runtime_error("fake caller: cannot reach " + path.toStdString());
+    }
+    const QByteArray line = marker.toUtf8() + '\n';
+    const bool sent = ::write(c, line.constData(), static_cast<std::size_t>(line.size())) == line.size();
+    ::close(c);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+    while (sent && !lines().contains(marker) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::lock_guard lock(m_mutex);
+    if (!m_lines.removeOne(marker))
+        throw std::runtime_error("fake caller: its own line did not come back");
+    return m_lines;
+}
+
 bool FakeCaller::waitForLines(int count, int ms) const
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);

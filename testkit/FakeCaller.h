@@ -1,5 +1,7 @@
 #pragma once
 
+#include "testkit/Patience.h"
+
 #include <QStringList>
 
 #include <atomic>
@@ -20,8 +22,12 @@ public:
 
     qint64 handle() const { return m_handle; }
     QStringList lines() const;
-    // Waits up to `ms` milliseconds until `count` lines have arrived.
-    bool waitForLines(int count, int ms = 5000) const;
+    // Waits until `count` lines have arrived (at most `ms` milliseconds).
+    bool waitForLines(int count, int ms = kPatienceMs) const;
+    // The lines once every line sent before this call has arrived: a line of its own is
+    // sent after them through the socket and waited for (the socket takes the senders in
+    // turn), so that "no line came" is known, not guessed from a pause.
+    QStringList settledLines();
 
 private:
     void run();

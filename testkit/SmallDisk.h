@@ -4,6 +4,8 @@
 // folder for the life of the object, so that writes into it run out of space (ENOSPC,
 // "No space left on device") as on a full disk. Mounting needs the right to mount; where
 // the test runs without it, active() is false and the test skips.
+#include "testkit/Patience.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QString>
@@ -18,7 +20,8 @@ public:
         QProcess mount;
         mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
                                               QStringLiteral("size=%1").arg(bytes), QStringLiteral("tmpfs"), folder});
-        m_active = mount.waitForFinished(10000) && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
+        m_active =
+            mount.waitForFinished(kPatienceMs) && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
     }
     ~SmallDisk()
     {

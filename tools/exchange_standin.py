@@ -22,7 +22,8 @@ Control commands (each answered with one JSON line, {"ok": true, ...} or {"ok": 
         fields: name, data_name, year, start, end, up, password, version, down, share, op, pc
     {"cmd": "state", "id": ID, "kind": ..., "n": ...}        -> {"folder": {...}}
     {"cmd": "fault", "mode": M, ...}   applies to the next request (queued in order):
-        code (code), cut (after: lines), nolf, longline (bytes), stall (seconds), close,
+        code (code), cut (after: lines), reset (after: lines; then a TCP reset instead of an
+        orderly close), nolf, longline (bytes), stall (seconds), close,
         raw (reply: base64 of the exact reply bytes)
     {"cmd": "clock", "now": "yyyy-mm-dd hh:nn:ss"}   pins the service's clock ("" frees it)
     {"cmd": "requests"}    -> {"requests": [base64 of each request's bytes, in order]}
@@ -32,21 +33,32 @@ Control commands (each answered with one JSON line, {"ok": true, ...} or {"ok": 
     {"cmd": "ftp_files", "id": ID}        -> {"files": ["01/zodov.wen3", ...]}
     {"cmd": "ftp_break", "mode": "cut"|"kill"}   the next transfer breaks after its first
         data: "cut" closes that FTP session (the server stays), "kill" ends the whole process
+    {"cmd": "ftp_partial", "id": ID, "n": N, "name": F, "size": S}   the folder holds what an
+        upload killed half-way leaves: its file F parked as F + "bak", and the first S bytes
+        of it under F
+    {"cmd": "ftp_repack", "id": ID, "n": N, "name": F, "password": P, "method": "deflate"|"store"}
+        the package F of folder N rewritten as other zip writers write it: one WinZip AES
+        entry (128-bit key) in the AE-2 form, with 0 in its CRC fields
     {"cmd": "quit"}
 """
 
 import argparse
 import base64
 import datetime
+import hashlib
+import hmac
 import json
 import os
 import socket
 import socketserver
 import ssl
+import struct
 import subprocess
 import sys
 import threading
 import time
+import zipfile
+import zlib
 
 LABEL_WIDTHS_RELAY = [13, 10, 10, 11, 11, 10, 10, 12, 10]
 LABEL_WIDTHS_CLOUD = LABEL_WIDTHS_RELAY + [13, 14, 14]
@@ -316,6 +328,13 @@ class RequestHandler(socketserver.BaseRequestHandler):
             lines = lines[:int(fault["after"])]
             conn.sendall("".join(l + "\r\n" for l in lines).encode("utf-8"))
             return
+        if mode == "reset":
+            lines = lines[:int(fault["after"])]
+            conn.sendall("".join(l + "\r\n" for l in lines).encode("utf-8"))
+            # No close notification and no FIN: the socket is dropped with a reset.
+            conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            conn.close()
+            return
         if mode == "nolf":
             conn.sendall("".join(lines).encode("utf-8"))
             return
@@ -394,6 +413,21 @@ class ControlServer(socketserver.ThreadingMixIn, socketserver.TCPServer):
             if name == "ftp_break":
                 s.ftp_break = cmd.get("mode", "cut")
                 return {"ok": True}
+            if name == "ftp_partial":
+                path = os.path.join(s.home(cmd["id"]), "%02d" % int(cmd["n"]), cmd["name"])
+                with open(path, "rb") as f:
+                    whole = f.read()
+                os.replace(path, path + "bak")
+                with open(path, "wb") as f:
+                    f.write(whole[:int(cmd["size"])])
+                return {"ok": True}
+            if name == "ftp_repack":
+                path = os.path.join(s.home(cmd["id"]), "%02d" % int(cmd["n"]), cmd["name"])
+                password = cmd["password"].encode("utf-8")
+                entry, plain = read_aes_package(path, password)
+                with open(path, "wb") as f:
+                    f.write(write_ae2_package(entry, plain, password, cmd.get("method", "deflate") == "deflate"))
+                return {"ok": True}
             if name == "ftp_files":
                 home = s.home(cmd["id"])
                 files = []
@@ -405,6 +439,78 @@ class ControlServer(socketserver.ThreadingMixIn, socketserver.TCPServer):
             if name == "quit":
                 return {"ok": True, "quit": True}
         return {"ok": False, "error": "unknown command"}
+
+
+# --- WinZip AES packages, as other zip writers make them -----------------------------------
+
+def _aes_ecb(key):
+    from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
+    return Cipher(algorithms.AES(key), modes.ECB()).encryptor()
+
+
+def _aes_ctr(key, data):
+    """The format's counter mode: block numbers from 1, little-endian in 16 bytes."""
+    blocks = (len(data) + 15) // 16
+    counters = b"".join((i + 1).to_bytes(16, "little") for i in range(blocks))
+    stream = _aes_ecb(key).update(counters)[:len(data)]
+    return (int.from_bytes(data, "little") ^ int.from_bytes(stream, "little")).to_bytes(len(data), "little")
+
+
+def _aes_keys(password, salt, strength):
+    key_len = 8 * strength + 8
+    keys = hashlib.pbkdf2_hmac("sha1", password, salt, 1000, 2 * key_len + 2)
+    return keys[:key_len], keys[key_len:2 * key_len], keys[2 * key_len:]
+
+
+def read_aes_package(path, password):
+    """(entry name, plain bytes) of a package's one WinZip AES entry; raises when it does
+    not verify."""
+    with zipfile.ZipFile(path) as z:
+        info = z.infolist()[0]
+    with open(path, "rb") as f:
+        data = f.read()
+    off = info.header_offset
+    name_len, extra_len = struct.unpack("<HH", data[off + 26:off + 30])
+    start = off + 30 + name_len + extra_len
+    raw = data[start:start + info.compress_size]
+    extra, strength, method = info.extra, 0, 0
+    i = 0
+    while i + 4 <= len(extra):
+        fid, flen = struct.unpack("<HH", extra[i:i + 4])
+        if fid == 0x9901:
+            strength, method = extra[i + 8], struct.unpack("<H", extra[i + 9:i + 11])[0]
+        i += 4 + flen
+    salt_len = 4 * strength + 4
+    salt, verifier, body, code = raw[:salt_len], raw[salt_len:salt_len + 2], raw[salt_len + 2:-10], raw[-10:]
+    key, mac_key, check = _aes_keys(password, salt, strength)
+    if check != verifier or hmac.new(mac_key, body, hashlib.sha1).digest()[:10] != code:
+        raise ValueError("the package does not open with this password")
+    plain = _aes_ctr(key, body)
+    if method == 8:
+        plain = zlib.decompress(plain, -15)
+    return info.filename, plain
+
+
+def write_ae2_package(entry, plain, password, deflate):
+    """A zip of one entry in the AE-2 form (CRC fields 0), AES with a 128-bit key."""
+    method = 8 if deflate else 0
+    packed = plain
+    if deflate:
+        c = zlib.compressobj(6, zlib.DEFLATED, -15)
+        packed = c.compress(plain) + c.flush()
+    salt = os.urandom(8)
+    key, mac_key, verifier = _aes_keys(password, salt, 1)
+    body = _aes_ctr(key, packed)
+    payload = salt + verifier + body + hmac.new(mac_key, body, hashlib.sha1).digest()[:10]
+    name = entry.encode("utf-8")
+    aes = struct.pack("<HHH2sBH", 0x9901, 7, 2, b"AE", 1, method)
+    dos_time, dos_date = 0x6000, 0x58A1
+    local = struct.pack("<IHHHHHIIIHH", 0x04034B50, 51, 0x0001, 99, dos_time, dos_date, 0,
+                        len(payload), len(plain), len(name), len(aes)) + name + aes
+    central = struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 63, 51, 0x0001, 99, dos_time, dos_date, 0,
+                          len(payload), len(plain), len(name), len(aes), 0, 0, 0, 0x20, 0) + name + aes
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 1, 1, len(central), len(local) + len(payload), 0)
+    return local + payload + central + end
 
 
 def start_ftp(service):

@@ -17,9 +17,10 @@
 #include "data/DataModule.h"
 #include "data/DataModuleSeams.h"
 #include "data/InputDlgSeams.h"
-#include "datasets/selection/DataSentakuBox.h"
 #include "datasets/lists/DataSentakuListCtl.h"
+#include "datasets/selection/DataSentakuBox.h"
 #include "ledger/BalanceEngineSetup.h"
+#include "testkit/Patience.h"
 #include "testkit/ScopedEnv.h"
 #include "testkit/ScriptedMessages.h"
 #include "testkit/TempDir.h"
@@ -219,7 +220,7 @@ public:
     // (polled from whatever event loop runs, the dialog's own included). A dialog that never
     // shows fails the test after `timeoutMs`.
     template <class T>
-    static void whenModal(std::function<void(T&)> action, int timeoutMs = 30000)
+    static void whenModal(std::function<void(T&)> action, int timeoutMs = testkit::kPatienceMs)
     {
         auto* poll = new QTimer(qApp);
         poll->setInterval(10);

@@ -1,8 +1,8 @@
 #pragma once
 
 // A data-exchange service played from bytes: every connection made while it is installed
-// writes into `written` and reads `reply` line by line. The reply's end without an LF is
-// a closed connection, as over the network.
+// writes into `written` and reads `reply` line by line. The reply's end is the service's
+// orderly close; a last line without its LF is a line broken off, as over the network.
 
 #include "comm/ServiceExchange.h"
 
@@ -47,7 +47,7 @@ private:
         {
             const qsizetype lf = m_rest.indexOf('\n');
             if (lf < 0)
-                throw EServiceExchange(EServiceExchange::Stage::Exchange, QStringLiteral("closed"), true);
+                throw EServiceExchange(EServiceExchange::Stage::Exchange, QStringLiteral("closed"), m_rest.isEmpty());
             QByteArray line = m_rest.left(lf);
             m_rest.remove(0, lf + 1);
             if (line.endsWith('\r'))

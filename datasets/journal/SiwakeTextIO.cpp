@@ -3,6 +3,7 @@
 #include "common/AccInf.h"
 #include "common/ConsumptionTax.h"
 #include "common/RtlDateTime.h"
+#include "common/RtlErrors.h"
 #include "common/RtlNumbers.h"
 #include "common/SystemDef.h"
 #include "data/SitenList.h"
@@ -10,12 +11,15 @@
 #include "platform/DriveTable.h"
 #include "platform/MessageSink.h"
 #include "platform/OsError.h"
+#include "platform/firebird/Database.h"
+#include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <memory>
 #include <optional>
@@ -23,6 +27,8 @@
 namespace {
 
 const QString kLockMarker = QStringLiteral(".Lock");
+// Beside an imported file while its marker is still to be written.
+const QString kPendingMarkerSuffix = QStringLiteral(".importing");
 const QString kUndecodable = QStringLiteral(u"文字コードを読み取れない文字が含まれています。");
 const QString kInUse = QStringLiteral(u" は使用中です。");
 const QString kCloseOtherApp =
@@ -50,6 +56,11 @@ struct TSiwakeTextIO::ImportRun {
     std::unique_ptr<TSitenList> Siten;
     QHash<int, int> DNumMap;                // group number of the file -> drawn number
     QHash<int, QHash<int, int>> DenpyouMap; // link kind -> denpyou number of the file -> drawn
+    // The numbers the run hands out next: the first is drawn from the data set, the
+    // following ones count on from it (the run's own entries are the only new ones).
+    int NextDNum = 0;
+    QHash<int, int> NextDenpyou; // link kind -> next denpyou number
+    int FirstEntry = 0;          // SWKREC of the run's first entry written
 };
 
 TSiwakeTextIO::TSiwakeTextIO() { FWriteBom = true; }
@@ -190,9 +201,64 @@ void TSiwakeTextIO::logRefusal(ImportRun& ARun, const QString& APath, bool AWarn
                                     .arg(AMessage));
 }
 
+QString TSiwakeTextIO::pendingMarkerPath(const QString& APath)
+{
+    return platform::requireLocalPath(APath) + kPendingMarkerSuffix;
+}
+
+QString TSiwakeTextIO::databaseIdentity() const
+{
+    const fb::Database* db = FIBTransaction ? FIBTransaction->defaultDatabase() : nullptr;
+    return db ? db->databaseName() : QString();
+}
+
+void TSiwakeTextIO::writePendingMarker(const QString& APath, int AFirstEntry)
+{
+    QSaveFile note(pendingMarkerPath(APath));
+    const QByteArray text = databaseIdentity().toUtf8() + '\n' + QByteArray::number(AFirstEntry) + '\n';
+    if (!note.open(QIODevice::WriteOnly) || note.write(text) != text.size() || !note.commit())
+        throw platform::OsError(QStringLiteral("Cannot write file \"%1\". %2").arg(note.fileName(), note.errorString()),
+                                note.fileName());
+}
+
+void TSiwakeTextIO::settlePendingMarker(const QString& APath, const QString& ASeparator)
+{
+    const QString notePath = pendingMarkerPath(APath);
+    QFile note(notePath);
+    if (!note.exists() || !note.open(QIODevice::ReadOnly))
+        return;
+    const QList<QByteArray> lines = note.readAll().split('\n');
+    note.close();
+    // A note of an import into another data set cannot be settled here; this run's own
+    // note replaces it.
+    if (lines.size() < 2 || QString::fromUtf8(lines[0]) != databaseIdentity() || !FIBTransaction)
+        return;
+    bool known = false;
+    const int firstEntry = lines[1].trimmed().toInt(&known);
+    if (!known)
+        return;
+    // A run that wrote no entry (every row refused) has nothing to find: its commit changed
+    // nothing, and marking the file is what it would have done.
+    bool landed = firstEntry == 0;
+    if (!landed) {
+        fb::runInTransaction(*FIBTransaction, fb::EndRule::Commit, [&] {
+            fb::Sql q(FIBTransaction->defaultDatabase(), FIBTransaction);
+            q.setSql(QStringLiteral("SELECT COUNT(*) FROM SIWAKE WHERE SWKREC=:SWKREC"));
+            q.paramByName(QStringLiteral("SWKREC")).setInteger(firstEntry);
+            q.execQuery();
+            landed = !q.eof() && q.field(0).asInteger() > 0;
+            q.close();
+        });
+    }
+    if (landed && !IsLockFile(APath, ASeparator))
+        AppendLockMarker(APath);
+    QFile::remove(notePath);
+}
+
 bool TSiwakeTextIO::fnSiwakeInput(const QString& _Path, const QString& _Separator)
 {
     FMessageText.clear();
+    settlePendingMarker(_Path, _Separator);
     FLocked = IsLockFile(_Path, _Separator);
     if (FWriteLock && FLocked)
         return false;
@@ -240,6 +306,8 @@ bool TSiwakeTextIO::fnSiwakeInput(const QString& _Path, const QString& _Separato
             items.Syounin = false;
         }
         w.setSiwakeTestItem(items);
+        // The run changes no master: each check's look-up is asked of the data set once.
+        w.setMemoizeLookUps(true);
         run.Siten = std::make_unique<TSitenList>();
         run.Siten->SetTransaction(FIBTransaction);
         run.Siten->setReadType({brslSiten});
@@ -291,8 +359,12 @@ bool TSiwakeTextIO::fnSiwakeInput(const QString& _Path, const QString& _Separato
                 if (taken) {
                     if (extras.FileDNUM != 0) {
                         auto it = run.DNumMap.constFind(extras.FileDNUM);
-                        if (it == run.DNumMap.constEnd())
-                            it = run.DNumMap.insert(extras.FileDNUM, w.GetNextGroupNumber());
+                        if (it == run.DNumMap.constEnd()) {
+                            if (run.NextDNum == 0)
+                                run.NextDNum = w.GetNextGroupNumber();
+                            it = run.DNumMap.insert(extras.FileDNUM, run.NextDNum);
+                            run.NextDNum = rtl::checkedAdd(run.NextDNum, 1);
+                        }
                         FSWKREC.DNUM = *it;
                     } else {
                         FSWKREC.DNUM = 0;
@@ -300,8 +372,13 @@ bool TSiwakeTextIO::fnSiwakeInput(const QString& _Path, const QString& _Separato
                     if (denpyou) {
                         QHash<int, int>& map = run.DenpyouMap[FSWKREC.LINKKUB];
                         auto it = map.constFind(FSWKREC.LINKREC);
-                        if (it == map.constEnd())
-                            it = map.insert(FSWKREC.LINKREC, w.GetNextDenpyouNumber(FSWKREC.LINKKUB));
+                        if (it == map.constEnd()) {
+                            int& next = run.NextDenpyou[FSWKREC.LINKKUB];
+                            if (next == 0)
+                                next = w.GetNextDenpyouNumber(FSWKREC.LINKKUB);
+                            it = map.insert(FSWKREC.LINKREC, next);
+                            next = rtl::checkedAdd(next, 1);
+                        }
                         FSWKREC.LINKREC = *it;
                     }
                 } else {
@@ -327,6 +404,8 @@ bool TSiwakeTextIO::fnSiwakeInput(const QString& _Path, const QString& _Separato
                             FSWKREC.TAXCALCU = 2;
                         w.IsYuukoKobetuGenkaSiwake(FSWKREC);
                         ok = w.PutSiwake(FSWKREC) > 0;
+                        if (ok && run.FirstEntry == 0)
+                            run.FirstEntry = FSWKREC.SWKREC;
                         if (ok && FGassanIO) {
                             FSWKREC.RTIME = extras.EditTime;
                             FIBSQL_Siwake2.close();
@@ -371,22 +450,24 @@ bool TSiwakeTextIO::fnSiwakeInput(const QString& _Path, const QString& _Separato
         if (counted) {
             run.FileOpen = false;
             CloseTextFile(run.File, QLatin1Char('R'));
-            // The marker goes on before the commit and comes off again when the commit
-            // fails: entries and marker land together or not at all.
-            const QString local = platform::requireLocalPath(_Path);
-            const qint64 sizeBefore = QFileInfo(local).size();
-            TTextIOFile append;
-            OpenTextFile(append, _Path, QLatin1Char('A'));
-            if (!FLocked)
-                WriteTextLine(append, kLockMarker);
-            CloseTextFile(append, QLatin1Char('A'));
+            // The entries are committed first and the file marked after: a failure or a
+            // kill before the commit leaves neither. The note written before the commit
+            // covers a kill between the two: it names the run's first entry, and the next
+            // import of the file marks it when that entry is in the data set.
+            const bool mark = !FLocked;
+            if (mark)
+                writePendingMarker(_Path, run.FirstEntry);
             try {
                 if (FIBTransaction && FIBTransaction->inTransaction())
                     FIBTransaction->commitRetaining();
             } catch (...) {
-                if (!FLocked)
-                    QFile(local).resize(sizeBefore);
+                if (mark)
+                    QFile::remove(pendingMarkerPath(_Path));
                 throw;
+            }
+            if (mark) {
+                AppendLockMarker(_Path);
+                QFile::remove(pendingMarkerPath(_Path));
             }
         }
         closing();

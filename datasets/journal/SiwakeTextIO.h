@@ -28,9 +28,11 @@ public:
     // Imports the layout-0 file _Path. _Separator serves the lock-marker and company-name
     // tests; rows are split with the Separator property. False when the file carries the
     // lock marker (and WriteLock is on) or names another company. The file's entries land
-    // together: they are committed with the marker at the end, and an error rolls the
-    // transaction back (also work of the caller's that was open in it) and leaves the file
-    // unmarked.
+    // together: they are committed at the end and the file is marked after the commit; an
+    // error rolls the transaction back (also work of the caller's that was open in it) and
+    // leaves the file unmarked. A run ended between the commit and the marker (a kill)
+    // leaves a note beside the file, "<file>.importing", from which the next import of the
+    // file marks it when the entries are in the data set, so that it is not imported twice.
     bool fnSiwakeInput(const QString& _Path, const QString& _Separator);
 
     bool HokaSitenGet() const { return FHokaSitenGet; }
@@ -56,6 +58,12 @@ private:
     void showProgress(int ACount, const QString& AWhat);
     void logRefusal(ImportRun& ARun, const QString& APath, bool AWarning, int ANumber, const QString& AMessage,
                     const QString& ALine, bool AFormatError);
+    // The note of an import whose marker is still to be written: its file, the data set it
+    // names (the database of IBTransaction), its writing and its settling.
+    static QString pendingMarkerPath(const QString& APath);
+    QString databaseIdentity() const;
+    void writePendingMarker(const QString& APath, int AFirstEntry);
+    void settlePendingMarker(const QString& APath, const QString& ASeparator);
 
     bool FHokaSitenGet = false;
     bool FWriteLock = true;

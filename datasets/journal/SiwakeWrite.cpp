@@ -140,8 +140,19 @@ void TSiwakeWrite::setIBTransaction(fb::Transaction* AValue)
 {
     FHandOver.reset();
     FIBTransaction = AValue;
-    FIBSQL1.setTransaction(AValue);
-    FIBSQL1.setDatabase(AValue ? AValue->defaultDatabase() : nullptr);
+    for (fb::Sql* s : {&FIBSQL1, &FPutSql}) {
+        s->setTransaction(AValue);
+        s->setDatabase(AValue ? AValue->defaultDatabase() : nullptr);
+    }
+    FKamokuRecMemo.clear();
+    FCountMemo.clear();
+}
+
+void TSiwakeWrite::setMemoizeLookUps(bool AOn)
+{
+    FMemoize = AOn;
+    FKamokuRecMemo.clear();
+    FCountMemo.clear();
 }
 
 bool TSiwakeWrite::TransactionActive() const { return FIBTransaction && FIBTransaction->inTransaction(); }
@@ -252,6 +263,11 @@ void TSiwakeWrite::GetOldSiwakeCodes(int ARec, OldCodes& ALeft, OldCodes& ARight
 
 int TSiwakeWrite::countRows(const QString& ASql, const QString& ASCODE, const QString& AUserCode)
 {
+    const QString key = FMemoize ? ASql + QChar(0x1F) + ASCODE + QChar(0x1F) + AUserCode : QString();
+    if (FMemoize) {
+        if (const auto it = FCountMemo.constFind(key); it != FCountMemo.constEnd())
+            return *it;
+    }
     FIBSQL1.close();
     FIBSQL1.setSql(ASql);
     FIBSQL1.paramByName(QStringLiteral("SCODE")).setString(ASCODE);
@@ -259,6 +275,8 @@ int TSiwakeWrite::countRows(const QString& ASql, const QString& ASCODE, const QS
     FIBSQL1.execQuery();
     const int n = FIBSQL1.eof() ? 0 : FIBSQL1.field(0).asInteger();
     FIBSQL1.close();
+    if (FMemoize)
+        FCountMemo.insert(key, n);
     return n;
 }
 
@@ -462,18 +480,22 @@ int TSiwakeWrite::PutSiwake(TSWKREC& ARec)
     takeHandOver();
     for (;;) {
         try {
-            FIBSQL1.close();
+            FPutSql.close();
             const bool update = ARec.REC != 0;
+            QString sql;
             if (update)
-                FIBSQL1.setSql(QStringLiteral("SELECT NEWREC,NEWSWKREC,NEWSWKNO,UPREC,NEWSDAYNUM FROM SP_SIWAKE_UPD(") +
-                               QStringLiteral(":REC,:SWKREC,:SWKNO,:DELFLG,") + kParams + QStringLiteral(")"));
+                sql = QStringLiteral("SELECT NEWREC,NEWSWKREC,NEWSWKNO,UPREC,NEWSDAYNUM FROM SP_SIWAKE_UPD(") +
+                      QStringLiteral(":REC,:SWKREC,:SWKNO,:DELFLG,") + kParams + QStringLiteral(")");
             else if (AccInf.DataVerMajor < 6 || (AccInf.DataVerMajor == 6 && AccInf.DataVerMinor == 0))
-                FIBSQL1.setSql(QStringLiteral("SELECT NEWREC,NEWSWKREC,NEWSDAYNUM,0 AS NEWSITREC FROM SP_SIWAKE_INS(") +
-                               kParams + QStringLiteral(")"));
+                sql = QStringLiteral("SELECT NEWREC,NEWSWKREC,NEWSDAYNUM,0 AS NEWSITREC FROM SP_SIWAKE_INS(") +
+                      kParams + QStringLiteral(")");
             else
-                FIBSQL1.setSql(QStringLiteral("SELECT NEWREC,NEWSWKREC,NEWSDAYNUM,NEWSITREC FROM SP_SIWAKE_INS(") +
-                               kParams + QStringLiteral(")"));
-            fb::Sql& q = FIBSQL1;
+                sql = QStringLiteral("SELECT NEWREC,NEWSWKREC,NEWSDAYNUM,NEWSITREC FROM SP_SIWAKE_INS(") + kParams +
+                      QStringLiteral(")");
+            // Prepared once for the entries that follow; every parameter is set below.
+            if (FPutSql.sql() != sql)
+                FPutSql.setSql(sql);
+            fb::Sql& q = FPutSql;
             if (update) {
                 q.paramByName(QStringLiteral("REC")).setInteger(ARec.REC);
                 q.paramByName(QStringLiteral("SWKREC")).setInteger(ARec.SWKREC);
@@ -549,6 +571,7 @@ int TSiwakeWrite::PutSiwake(TSWKREC& ARec)
                 ARec.RTIME = QDateTime::currentDateTime();
                 result = ARec.REC;
             }
+            FPutSql.close();
             endHandOver(fb::EndRule::Commit);
             return result;
         } catch (const fb::Error& e) {
@@ -560,16 +583,19 @@ int TSiwakeWrite::PutSiwake(TSWKREC& ARec)
                 pcFbErrorReport(e, QStringLiteral("TSiwakeWrite.PutSiwake"), e.text(), true);
                 if (askRetryAfterLockConflict()) {
                     restartHandOver();
-                    FIBSQL1.close();
+                    FPutSql.close();
                     continue;
                 }
+                FPutSql.close();
                 endHandOver(fb::EndRule::RollBack);
                 throw;
             }
             pcFbErrorReport(e, QStringLiteral("TSiwakeWrite.PutSiwake"), e.text(), true);
+            FPutSql.close();
             endHandOver(fb::EndRule::RollBack);
             throw;
         } catch (...) {
+            FPutSql.close();
             endHandOver(fb::EndRule::RollBack);
             throw;
         }

@@ -5,11 +5,13 @@
 #include "platform/firebird/Transaction.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace fb {
@@ -63,6 +65,11 @@ public:
     int PutSiwake(TSWKREC& ARec);
     int GetNextGroupNumber();
     int GetNextDenpyouNumber(int ALinkKbn);
+    // For a run that writes many entries and changes no master (an import): on, the checks'
+    // master look-ups (the account row of a side, the counts of its balance rows) ask the
+    // database once per distinct question and answer again from memory; off (the default,
+    // and again when switched off) forgets the answers and asks every time.
+    void setMemoizeLookUps(bool AOn);
     // Whether the entry keeps its individual cost code; when not, SNUM becomes 0.
     bool IsYuukoKobetuGenkaSiwake(TSWKREC& ARec);
 
@@ -164,6 +171,13 @@ private:
     fb::Transaction* FIBTransaction = nullptr;
     std::optional<fb::TransactionGuard> FHandOver;
     fb::Sql FIBSQL1;
+    // The journal procedure's statement, kept prepared from one entry to the next.
+    fb::Sql FPutSql;
+    // The remembered look-ups (setMemoizeLookUps): whether the account row of a question
+    // was found and FKMKREC as it left it, and the counts of balance rows.
+    bool FMemoize = false;
+    QHash<QString, std::pair<bool, TBALANCE>> FKamokuRecMemo;
+    QHash<QString, int> FCountMemo;
     QString FSCODE;
     TBALANCE FKMKREC;
     std::vector<TKamokuRec> FKAMOKUREC;

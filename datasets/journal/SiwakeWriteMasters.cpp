@@ -251,7 +251,17 @@ TNeedItem TSiwakeWrite::GetNeedItem(const QString& AUserCode) const
 bool TSiwakeWrite::GetKamokuRec(const QString& ASCODE, const QString& ABCODE, const QString& AUserCode,
                                const QString& AHCODE)
 {
-    return handedOver(QString(), fb::EndRule::Commit, [&] {
+    // Remembered answers only where no transaction hand-over is asked for, which the
+    // look-up would use up.
+    const bool memo = FMemoize && !FTransStart;
+    const QString key = memo ? QStringList{ASCODE, ABCODE, AUserCode, AHCODE}.join(QChar(0x1F)) : QString();
+    if (memo) {
+        if (const auto it = FKamokuRecMemo.constFind(key); it != FKamokuRecMemo.constEnd()) {
+            FKMKREC = it->second;
+            return it->first;
+        }
+    }
+    const bool answer = handedOver(QString(), fb::EndRule::Commit, [&] {
         bool found = false;
         if (ASCODE.size() <= 6 && ABCODE.size() <= 6 && AUserCode.size() <= 6 && AHCODE.size() <= 6) {
             FKMKREC.SISETU = TSISREC();
@@ -294,6 +304,9 @@ bool TSiwakeWrite::GetKamokuRec(const QString& ASCODE, const QString& ABCODE, co
         }
         return found;
     });
+    if (memo)
+        FKamokuRecMemo.insert(key, {answer, FKMKREC});
+    return answer;
 }
 
 TNeedItem TSiwakeWrite::GetStatusHojoOrBumon(const QString& ASCODE, const QString& AUserCode)

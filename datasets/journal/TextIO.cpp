@@ -196,6 +196,24 @@ bool TTextIO::IsLockFile(const QString& APath, const QString& ASeparator)
     }
 }
 
+void TTextIO::AppendLockMarker(const QString& APath)
+{
+    bool lineOpen = false;
+    {
+        QFile file(platform::requireLocalPath(APath));
+        if (file.open(QIODevice::ReadOnly) && file.size() > 0 && file.seek(file.size() - 1)) {
+            char last = 0;
+            lineOpen = file.getChar(&last) && last != '\n' && last != '\r';
+        }
+    }
+    TTextIOFile append;
+    OpenTextFile(append, APath, QLatin1Char('A'));
+    if (lineOpen)
+        WriteTextLine(append, QString());
+    WriteTextLine(append, kLockMarker);
+    CloseTextFile(append, QLatin1Char('A'));
+}
+
 bool TTextIO::IsShougouFile(const QString& APath, const QString& ASeparator)
 {
     try {

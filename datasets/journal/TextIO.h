@@ -60,6 +60,9 @@ public:
 
     // Whether a non-blank line's first field is ".Lock" (the file was imported already).
     bool IsLockFile(const QString& APath, const QString& ASeparator);
+    // Appends the line ".Lock", always on a line of its own: a file whose last line has no
+    // line break gets one first, so the marker is never glued to that line.
+    void AppendLockMarker(const QString& APath);
     // Whether the first non-blank line's first field is the open data set's company name.
     bool IsShougouFile(const QString& APath, const QString& ASeparator);
     // The fields of one line with double-quote grouping, one field per line.

@@ -15,6 +15,15 @@ namespace {
 const QString kBlack = QStringLiteral(u"黒");
 const QString kOff = QStringLiteral("OFF");
 
+// A value for a cell of one row: a TAB would start a second row (the print data's row
+// separator) over the next line of the list, so it prints as a space.
+QString oneRow(const QString& Text)
+{
+    QString t = Text;
+    t.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return t;
+}
+
 } // namespace
 
 std::unique_ptr<TTarvello> CreatePrintTool() { return std::make_unique<TTarvello>(); }
@@ -171,17 +180,18 @@ void TPrDataList::writeRow(const TDataListRec& ARow, int ANumber, bool AParent)
     if (AParent)
         t.NText(170, y, rtl::format(QStringLiteral("%3d"), {ANumber}), font, size, QString(), kBlack, kOff, left, 0);
     if (landscape)
-        t.NText(250, y, ARow.DataCode, font, size, QString(), kBlack, kOff, left, 0);
-    t.Text2(landscape ? 450 : 250, y, ARow.Display_DataListName, font, size, QString(), kBlack, kOff, left, 700, false,
-            true);
+        t.NText(250, y, oneRow(ARow.DataCode), font, size, QString(), kBlack, kOff, left, 0);
+    t.Text2(landscape ? 450 : 250, y, oneRow(ARow.Display_DataListName), font, size, QString(), kBlack, kOff, left, 700,
+            false, true);
     const bool dated = !ARow.DataListName.isEmpty() && ARow.Nendo >= 1;
     t.NText(landscape ? 1250 : 1050, y, dated ? rtl::format(QStringLiteral(u"%d 期"), {ARow.Nendo}) : QString(), font,
             size, QString(), kBlack, kOff, center, 0);
-    t.NText(landscape ? 1550 : 1350, y, dated ? ARow.Kikan : QString(), font, size, QString(), kBlack, kOff, center, 0);
+    t.NText(landscape ? 1550 : 1350, y, dated ? oneRow(ARow.Kikan) : QString(), font, size, QString(), kBlack, kOff,
+            center, 0);
     QString folder = ARow.DataPath;
     if (!SystemDef.APPDATA.isEmpty())
         folder.replace(SystemDef.APPDATA, QStringLiteral("~"), Qt::CaseInsensitive);
-    t.NText(landscape ? 1800 : 1600, y, folder, font, size, QString(), kBlack, kOff, left, 0);
+    t.NText(landscape ? 1800 : 1600, y, oneRow(folder), font, size, QString(), kBlack, kOff, left, 0);
     if (FLineNo < FLinesPerPage)
         t.Line(150, y + 34, FRightEdge, y + 34, 0, 2, lineColor(), false);
 }

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "common/AccInf.h"
-#include "common/ConsumptionTax.h"
-#include "common/ProcessValues.h"
-#include "common/SystemDef.h"
+#include "JournalValues.h"
+
 #include "data/DataModule.h"
 #include "datasets/journal/SiwakeWrite.h"
 #include "platform/firebird/Database.h"
@@ -40,21 +38,9 @@ protected:
 
     void SetUp() override
     {
-        resetProcessValues();
-        resetSystemDef();
-        resetAccInf();
-        resetConsumptionTax();
-        SystemDef.OPCODE = 10003;
-        SystemDef.DataSeigenNasi = 1;
-        SystemDef.PCNAME = QStringLiteral("PC01");
+        setJournalProcessValues();
         SystemDef.LOG = dir.file(QStringLiteral("log"));
         QDir().mkpath(SystemDef.LOG);
-        AccInf.SHOUGOU = QStringLiteral(u"株式会社テスト");
-        AccInf.KISHU = QDate(2024, 4, 1);
-        AccInf.KAISI = QDate(2024, 4, 1);
-        AccInf.KIMATU = QDate(2025, 3, 31);
-        AccInf.SIME = 99;
-        setVersion(12, 0, 0);
         path = dir.file(QStringLiteral("vsacc2.fdb"));
         testkit::copySchemaDatabase(path, dbschema::DatabaseKind::DataSet);
         db.setDatabaseName(path);
@@ -79,28 +65,7 @@ protected:
         resetProcessValues();
     }
 
-    void setVersion(int major, int minor, int rev)
-    {
-        AccInf.DataVerMajor = major;
-        AccInf.DataVerMinor = minor;
-        AccInf.DataVerRev = rev;
-        pcSetZeirituTable(QDate());
-        // The tax master as the data set holds it (read by the rules without a data module).
-        TaxKbnList.clear();
-        const struct {
-            int code, uh;
-            const char16_t* name;
-        } rows[] = {{110, 1, u"課税売上"}, {510, 2, u"課税仕入"}, {551, 2, u"特定課税仕入"},
-                    {810, 0, u"不課税"},   {910, 0, u"対象外"}};
-        for (const auto& r : rows) {
-            TTaxKbnRec rec;
-            rec.TCODE = r.code;
-            rec.TNAME = QString::fromUtf16(r.name);
-            rec.KariukeKaribaraiKbn = r.uh;
-            rec.ClassKbn = fnTaxClassKbn(r.code);
-            TaxKbnList.append(rec);
-        }
-    }
+    void setVersion(int major, int minor, int rev) { setJournalDataVersion(major, minor, rev); }
 
     void exec(const QString& sql) { db.executeImmediate(sql); }
 

@@ -1,5 +1,7 @@
 #include "platform/firebird/EngineFolder.h"
 
+#include "platform/firebird/IcuLookup.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,11 +18,13 @@ QString engineFolderFor(const QString& programPath)
 
 void useEngineFolder()
 {
-    if (std::getenv("FIREBIRD"))
-        return;
-    const QString folder = engineFolderFor(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
-    if (!folder.isEmpty())
-        ::setenv("FIREBIRD", QFile::encodeName(folder).constData(), 0);
+    if (!std::getenv("FIREBIRD")) {
+        const QString folder = engineFolderFor(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
+        if (!folder.isEmpty())
+            ::setenv("FIREBIRD", QFile::encodeName(folder).constData(), 0);
+    }
+    // The engine's look-up of the Unicode library is answered from the folder decided now.
+    prepareIcuLookup();
 }
 
 } // namespace fb

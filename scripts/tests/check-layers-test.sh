@@ -28,6 +28,13 @@ put data/Module.cpp '#include "common/Common.h"
 put data/tests/unit/ModuleTest.cpp '#include "testkit/Kit.h"
 #include <QTcpServer>'
 put print/CMakeLists.txt 'velmar_library(print DEPENDS common)'
+put ledger/CMakeLists.txt 'velmar_library(ledger DEPENDS data SUBDIRS general medical shared)'
+put ledger/Front.cpp '#include "ledger/general/ReadGeneral.h"
+#include "ledger/medical/ReadMedical.h"'
+put ledger/general/ReadGeneral.cpp '#include "ledger/shared/Rows.h"'
+put ledger/medical/ReadMedical.cpp '#include "ledger/shared/Rows.h"'
+put ledger/shared/Rows.cpp '#include "ledger/shared/Rows.h"
+#include "data/Module.h"'
 put ui/CMakeLists.txt 'velmar_library(ui DEPENDS data print)'
 put ui/Form.h '#include "data/Module.h"'
 put ui/tests/gui/Script.h '#pragma once'
@@ -74,6 +81,10 @@ cases=(
   "library links a fuzz target's helper|1|echo 'target_link_libraries(ui PRIVATE velmar_fuzz_support)' >>ui/CMakeLists.txt|ui/CMakeLists.txt:2"
   "fuzz target links the engine plugin|1|echo 'velmar_fuzz_target(y Y.cpp LINKS data udr)' >>fuzz/CMakeLists.txt|fuzz/CMakeLists.txt:4"
   "fuzz target includes the engine plugin|1|echo '#include \"udr/Plugin.h\"' >>fuzz/targets/X.cpp|fuzz/targets/X.cpp:4"
+  "engine variant includes the other|1|echo '#include \"ledger/general/ReadGeneral.h\"' >>ledger/medical/ReadMedical.cpp|ledger/medical/ReadMedical.cpp:2"
+  "engine's shared part includes a variant|1|echo '#include \"ledger/medical/ReadMedical.h\"' >>ledger/shared/Rows.cpp|ledger/shared/Rows.cpp:3"
+  "engine's shared part includes the front|1|echo '#include \"ledger/Front.h\"' >>ledger/shared/Rows.cpp|ledger/shared/Rows.cpp:3"
+  "engine's tests include both variants|0|mkdir -p ledger/tests/db && printf '#include \"ledger/general/ReadGeneral.h\"\\n#include \"ledger/medical/ReadMedical.h\"\\n' >ledger/tests/db/BothTest.cpp"
 )
 failed=0
 for c in "${cases[@]}"; do

@@ -45,6 +45,11 @@ inline bool makeCertificates(const QString& ADir, const QString& ANames = QStrin
 
 class ExchangeStandIn {
 public:
+    // The longest the tests wait for the stand-in to start, answer or end: the patience of
+    // the tests (testkit/Patience.h), for a machine under heavy load. Each wait ends as soon
+    // as what it waits for has happened.
+    static constexpr int kPatienceMs = 120000;
+
     ExchangeStandIn() = default;
     ~ExchangeStandIn() { stop(); }
     ExchangeStandIn(const ExchangeStandIn&) = delete;
@@ -74,11 +79,11 @@ public:
             args << QStringLiteral("--old-tls");
         m_process.setStandardErrorFile(QProcess::nullDevice());
         m_process.start(python(), args);
-        if (!m_process.waitForStarted(10000))
+        if (!m_process.waitForStarted(kPatienceMs))
             return false;
         QByteArray line;
         while (!line.contains('\n')) {
-            if (!m_process.waitForReadyRead(15000))
+            if (!m_process.waitForReadyRead(kPatienceMs))
                 return false;
             line += m_process.readAllStandardOutput();
         }
@@ -92,7 +97,7 @@ public:
                 m_controlPort = part.mid(8).toInt();
         }
         m_control.connectToHost(QStringLiteral("127.0.0.1"), quint16(m_controlPort));
-        return m_tlsPort > 0 && m_control.waitForConnected(5000);
+        return m_tlsPort > 0 && m_control.waitForConnected(kPatienceMs);
     }
 
     // Asks it to quit, and ends it by its process id when it does not.
@@ -109,7 +114,7 @@ public:
                 ::kill(pid_t(pid), SIGTERM);
             if (!m_process.waitForFinished(3000) && pid > 0) {
                 ::kill(pid_t(pid), SIGKILL);
-                m_process.waitForFinished(3000);
+                m_process.waitForFinished(kPatienceMs);
             }
         }
     }
@@ -129,10 +134,10 @@ public:
     QJsonObject command(const QJsonObject& ACommand)
     {
         m_control.write(QJsonDocument(ACommand).toJson(QJsonDocument::Compact) + "\n");
-        m_control.waitForBytesWritten(5000);
+        m_control.waitForBytesWritten(kPatienceMs);
         QByteArray answer;
         while (!answer.contains('\n')) {
-            if (!m_control.waitForReadyRead(10000))
+            if (!m_control.waitForReadyRead(kPatienceMs))
                 return {};
             answer += m_control.readAll();
         }
@@ -164,8 +169,8 @@ public:
             .value(QStringLiteral("folder"))
             .toObject();
     }
-    // The next request meets this fault: mode code (code), cut (after), nolf, longline
-    // (bytes), stall (seconds), close, raw (reply, Base64).
+    // The next request meets this fault: mode code (code), cut (after), reset (after),
+    // nolf, longline (bytes), stall (seconds), close, raw (reply, Base64).
     void fault(QJsonObject AFault)
     {
         AFault[QStringLiteral("cmd")] = QStringLiteral("fault");
@@ -204,6 +209,33 @@ public:
     void breakNextTransfer(const QString& AMode)
     {
         command({{QStringLiteral("cmd"), QStringLiteral("ftp_break")}, {QStringLiteral("mode"), AMode}});
+    }
+    // Folder ANumber's file AName becomes what an upload killed half-way leaves: the
+    // complete file parked as AName + "bak", and its first ASize bytes under AName.
+    bool leavePartialUpload(const QString& AId, int ANumber, const QString& AName, int ASize)
+    {
+        return command({{QStringLiteral("cmd"), QStringLiteral("ftp_partial")},
+                        {QStringLiteral("id"), AId},
+                        {QStringLiteral("n"), ANumber},
+                        {QStringLiteral("name"), AName},
+                        {QStringLiteral("size"), ASize}})
+            .value(QStringLiteral("ok"))
+            .toBool();
+    }
+    // Folder ANumber's package AName rewritten as other zip writers write it: one WinZip AES
+    // entry in the AE-2 form with 0 in its CRC fields, deflated or stored. False when
+    // APassword does not open it.
+    bool repackAsOtherWriter(const QString& AId, int ANumber, const QString& AName, const QString& APassword,
+                             bool ADeflate = true)
+    {
+        return command({{QStringLiteral("cmd"), QStringLiteral("ftp_repack")},
+                        {QStringLiteral("id"), AId},
+                        {QStringLiteral("n"), ANumber},
+                        {QStringLiteral("name"), AName},
+                        {QStringLiteral("password"), APassword},
+                        {QStringLiteral("method"), ADeflate ? QStringLiteral("deflate") : QStringLiteral("store")}})
+            .value(QStringLiteral("ok"))
+            .toBool();
     }
     QStringList ftpFiles(const QString& AId)
     {

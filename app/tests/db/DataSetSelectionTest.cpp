@@ -2,6 +2,7 @@
 #include "SelectionFixture.h"
 
 #include "datasets/selection/DataSentakuBox.h"
+#include "testkit/Patience.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
 
@@ -274,7 +275,7 @@ TEST_F(DataSetSelectionTest, RealSelectionDialogFindsTheDataSetGivenUpFree)
     auto answer = [&](std::function<void(TDataSentakuBox&)> keys) {
         auto* poll = new QTimer(qApp);
         poll->setInterval(10);
-        const QDeadlineTimer deadline(30000);
+        const QDeadlineTimer deadline(testkit::kPatienceMs);
         QObject::connect(poll, &QTimer::timeout, poll, [&seen, poll, deadline, keys, a, b] {
             auto* box = qobject_cast<TDataSentakuBox*>(QApplication::activeModalWidget());
             if (box && box->isVisible()) {

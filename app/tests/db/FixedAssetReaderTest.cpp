@@ -3,6 +3,7 @@
 #include "ScheduleCases.h"
 
 #include "app/FixedAssetReader.h"
+#include "app/FixedAssetRegisterScan.h"
 
 #include "testkit/ScriptedMessages.h"
 
@@ -297,6 +298,54 @@ TEST_F(FixedAssetReaderTest, TransactionIsStartedAndEndedOnlyWhenItWasNotActive)
     EXPECT_EQ(build(maker, &tree), TScheduleResult::AssetsRead);
     EXPECT_TRUE(d.tr.inTransaction()) << "the caller's transaction is neither started nor committed here";
     d.tr.commit();
+}
+
+// The one select of the register yields the rows of the schedules' own selects (one per
+// schedule, each sorted by KANRI and REC, the small-amount one limited to the fiscal year)
+// in their order: on a register holding every method and two that are none, small-amount
+// assets acquired on both sides of each bound of the year, management numbers shared by
+// several assets (stored against the order of REC) and an asset whose account is missing.
+TEST_F(FixedAssetReaderTest, OneScanYieldsTheRowsOfTheSixSelectsInTheirOrder)
+{
+    const QDate dates[] = {QDate(2024, 3, 31), QDate(2024, 4, 1), QDate(2024, 10, 15), QDate(2025, 3, 31),
+                           QDate(2025, 4, 1)};
+    int rec = 200;
+    for (int method = 0; method <= 7; ++method) {
+        for (int i = 0; i < 5; ++i) {
+            AssetRow a = straightLine(rec--, (i * 7) % 3, QStringLiteral("資産%1-%2").arg(method).arg(i));
+            a.method = method;
+            a.date = dates[i];
+            a.kcode = i == 4 && method == 2 ? QStringLiteral("K999") : QStringLiteral("K500");
+            d.addAsset(a);
+        }
+    }
+    // The schedules' own selects: kind 1 straight-line, 2 declining-balance, 3 lease, 4 equal
+    // amortisation, 5 small-amount, 6 lump-sum.
+    auto ownSelect = [](int kind) {
+        const int method[] = {0, 1, 2, 6, 3, 5, 4};
+        QString sql = QStringLiteral("SELECT KS.REC FROM KS_SISAN KS INNER JOIN KAMOKUMST K ON (KS.KCODE=K.KCODE) "
+                                     "WHERE KS.GSHOUHOU=%1 ")
+                          .arg(method[kind]);
+        if (kind == 5)
+            sql += QStringLiteral("AND KS.SYUTODATE>='2024-04-01' AND KS.SYUTODATE<='2025-03-31' ");
+        return sql + QStringLiteral("ORDER BY KS.KANRI,KS.REC");
+    };
+    const TScheduleKindOrder orders[] = {kFileKindOrder, {1, 2, 4, 5, 6, 3}, {6, 5, 4, 3, 2, 1}};
+    for (const TScheduleKindOrder& order : orders) {
+        QStringList expected;
+        for (int kind : order)
+            for (const QString& r : testkit::queryRows(d.db, ownSelect(kind)))
+                expected << QStringLiteral("%1:%2").arg(kind).arg(r);
+        QStringList scanned;
+        fb::runInTransaction(d.tr, fb::EndRule::Commit, [&] {
+            scanFixedAssetRegister(d.db, d.tr, order, AccInf.KISHU, AccInf.KIMATU, [&](int kind, fb::Sql& row) {
+                scanned << QStringLiteral("%1:%2").arg(kind).arg(row.fieldByName(QStringLiteral("REC")).asInteger());
+            });
+        });
+        EXPECT_EQ(scanned, expected) << "kinds " << order[0] << order[1] << order[2] << order[3] << order[4]
+                                     << order[5];
+        EXPECT_EQ(expected.size(), 6 * 5 - 1 - 2) << "the register's rows of the six schedules";
+    }
 }
 
 TEST_F(FixedAssetReaderTest, NamesOfTheNodeTable)

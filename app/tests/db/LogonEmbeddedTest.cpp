@@ -1,6 +1,7 @@
 #include "../LogonHarness.h"
 #include "../ProgramFixture.h"
 
+#include "testkit/Patience.h"
 #include "testkit/ScriptedMessages.h"
 
 #include <QApplication>
@@ -92,7 +93,7 @@ TEST_F(LogonEmbeddedTest, EnterInThePasswordThenEnterOnOkLogsOn)
     TLogonBox box;
     box.show();
     QApplication::setActiveWindow(&box);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box, testkit::kPatienceMs));
     QTest::keyClicks(box.txtOpCode, QStringLiteral("10"));
     QTest::keyClick(box.txtOpCode, Qt::Key_Return);
     EXPECT_EQ(box.result(), 0);

@@ -30,7 +30,10 @@ struct ProgramRun {
 
 inline QString programPath() { return qEnvironmentVariable("VELMAR_BINARY_DIR") + QStringLiteral("/app/velmar"); }
 
-inline void startProgram(QProcess& p, const ProgramFixture& f, const QStringList& args, const QStringList& script)
+// AEnvironment: further "NAME=value" entries for the program's environment ("NAME=" takes
+// NAME out of it).
+inline void startProgram(QProcess& p, const ProgramFixture& f, const QStringList& args, const QStringList& script,
+                         const QStringList& AEnvironment = {})
 {
     const QString scriptFile = f.root() + QStringLiteral("/script.txt");
     testkit::writeBytes(scriptFile, script.join(QLatin1Char('\n')).toUtf8());
@@ -42,6 +45,14 @@ inline void startProgram(QProcess& p, const ProgramFixture& f, const QStringList
     env.insert(QStringLiteral("VELMAR_UI_SCRIPT"), scriptFile);
     env.insert(QStringLiteral("VELMAR_UI_LOG"), f.root() + QStringLiteral("/ui.log"));
     env.insert(QStringLiteral("HOME"), f.root());
+    for (const QString& e : AEnvironment) {
+        const QString name = e.section(QLatin1Char('='), 0, 0);
+        const QString value = e.section(QLatin1Char('='), 1);
+        if (value.isEmpty())
+            env.remove(name);
+        else
+            env.insert(name, value);
+    }
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(programPath(), args);
@@ -68,10 +79,10 @@ inline ProgramRun finishProgram(QProcess& p, const ProgramFixture& f, int timeou
 }
 
 inline ProgramRun runProgram(const ProgramFixture& f, const QStringList& args, const QStringList& script,
-                             int timeoutMs = 120000)
+                             int timeoutMs = 120000, const QStringList& AEnvironment = {})
 {
     QProcess p;
-    startProgram(p, f, args, script);
+    startProgram(p, f, args, script, AEnvironment);
     return finishProgram(p, f, timeoutMs);
 }
 

@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +34,39 @@ TEST_F(StartupTest, NoArgumentRunsWithoutCallerAndCancelledLogOnEnds)
     EXPECT_TRUE(r.shows(QStringLiteral("Form1")));
     EXPECT_TRUE(r.shows(QStringLiteral("LogonBox")));
     EXPECT_TRUE(r.messages().isEmpty()) << r.log.join(QLatin1Char('\n')).toStdString();
+}
+
+// On a fresh machine the program makes the transfers' work folders itself, the user's
+// alone: under TEMP when that is the user's own folder, under the user's cache when the
+// temporary folder is shared with other users.
+TEST_F(StartupTest, AFreshMachineGetsPrivateWorkFolders)
+{
+    const QString own = f.root() + QStringLiteral("/mytemp");
+    QDir().mkpath(own);
+    QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                   QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    const struct {
+        const char* name;
+        QStringList environment;
+        QString temp; // where the work folders are expected
+    } cases[] = {
+        {"TEMP is the user's own folder", {QStringLiteral("TEMP=") + own, QStringLiteral("TMPDIR=")}, own},
+        {"the temporary folder is shared",
+         {QStringLiteral("TEMP="), QStringLiteral("TMPDIR=/tmp"), QStringLiteral("XDG_CACHE_HOME=")},
+         f.root() + QStringLiteral("/.cache/velmar/temp")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun r = runProgram(f, {}, kCancelLogOn, 120000, c.environment);
+        ASSERT_TRUE(r.finished);
+        EXPECT_TRUE(r.shows(QStringLiteral("LogonBox"))) << r.output.toStdString();
+        for (const QString& w : {QStringLiteral("/ComS"), QStringLiteral("/ComR")}) {
+            const QFileInfo fi(c.temp + w);
+            EXPECT_TRUE(fi.isDir() && !fi.isSymLink()) << fi.filePath().toStdString();
+            EXPECT_EQ(fi.ownerId(), ::geteuid());
+            EXPECT_EQ(fi.permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    }
 }
 
 TEST_F(StartupTest, CallerIsDisabledThenToldEndStateTwoWhenLogOnIsCancelled)
@@ -61,7 +97,7 @@ TEST_F(StartupTest, ArgumentWhoseNumbersAreNotNumbersStopsWithoutTouchingAnyWind
     const ProgramRun r = runProgram(f, {QStringLiteral("4244,x,0,/tmp/o.xml")}, {});
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.messages(), QStringList{kBadArguments});
-    EXPECT_FALSE(caller.waitForLines(1, 300));
+    EXPECT_EQ(caller.settledLines(), QStringList());
 }
 
 TEST_F(StartupTest, FourthCommaEndsTheOutputPath)

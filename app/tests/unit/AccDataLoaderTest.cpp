@@ -3,7 +3,7 @@
 #include "common/AccInf.h"
 #include "common/RtlErrors.h"
 #include "ledger/BalanceEngineSetup.h"
-#include "ledger/LedgerError.h"
+#include "ledger/shared/LedgerError.h"
 
 #include "platform/firebird/Database.h"
 

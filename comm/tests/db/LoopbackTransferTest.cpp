@@ -8,6 +8,7 @@
 #include "comm/ExchangeSettings.h"
 #include "comm/TransferPassword.h"
 #include "data/BalanceEngineSeams.h"
+#include "platform/IniFile.h"
 #include "platform/PasswordZip.h"
 #include "tools/standin/ExchangeStandIn.h"
 #include "ui/GridRecords.h"
@@ -18,6 +19,8 @@
 #include <QRegularExpression>
 
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -51,11 +54,10 @@ protected:
         standIn.clock(kClock);
         SystemDef.DataSeigenNasi = 1;
         setDataTusinStepPause([] {});
+        // Each installation starts as on a fresh machine: no temporary or work folder yet.
         for (const QString& r : {QStringLiteral("rootA"), QStringLiteral("rootB")}) {
             const QString root = dir.file(r);
-            for (const QString& d :
-                 {QStringLiteral("/temp/ComS"), QStringLiteral("/temp/ComR"), QStringLiteral("/apptemp")})
-                QDir().mkpath(root + d);
+            QDir().mkpath(root);
             testkit::writeBytes(root + QStringLiteral("/exchange.ini"),
                                 QStringLiteral("[Service]\nHost=localhost\nPort=%1\nCaFile=%2\nClientId=SN-%3\n"
                                                "ConnectTimeout=10\nReadTimeout=10\nFtpPort=%4\n")
@@ -146,7 +148,30 @@ protected:
     }
     // The next request is answered as usual (the fault after it is for the one after).
     void passNextRequest() { standIn.fault({{QStringLiteral("mode"), QStringLiteral("pass")}}); }
+    QByteArray areaPackage() const { return testkit::readBytes(areaFile(QStringLiteral("zodov.wen3"))); }
+    // Whether the area's package opens and holds a backup (a refusal says so in messages).
+    bool areaPackageOpens() const
+    {
+        testkit::TempDir unpacked;
+        return platform::UnzipWithPassword(areaFile(QStringLiteral("zodov.wen3")), unpacked.path(),
+                                           TransferZipPassword(kPassword), QStringLiteral("zodov.fbk3"));
+    }
+    // A folder of this user alone (0700).
+    static bool isPrivate(const QString& AFolder)
+    {
+        const QFileInfo fi(AFolder);
+        return fi.isDir() && !fi.isSymLink() && fi.ownerId() == ::geteuid() &&
+               (fi.permissions() & 0x7777) ==
+                   (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                    QFileDevice::WriteUser | QFileDevice::ExeUser);
+    }
     QString allTexts() const { return messages.texts().join(QLatin1Char('|')); }
+    // The data set's status in its per-data ini.
+    static QString iniStatus(const QString& AFolder)
+    {
+        platform::IniFile ini(AFolder + QStringLiteral("/vsacc2.ini"));
+        return ini.readString(QStringLiteral("DATASTS"), QStringLiteral("STATUS"), QString());
+    }
 
     // A sends its data set into the area.
     void sendFromA()
@@ -193,6 +218,8 @@ TEST_F(LoopbackTransferTest, ADataSetTravelsFromOneInstallationToAnotherAndBack)
     EXPECT_TRUE(cloudTime(a).startsWith(QStringLiteral("2026/12/13 10:20:30"))) << cloudTime(a).toStdString();
     EXPECT_FALSE(DM->IBDatabaseDAT.connected());
     EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(QLatin1Char(',')).toStdString();
+    // The send made its work folder, the user's alone.
+    EXPECT_TRUE(isPrivate(dir.file(QStringLiteral("rootA/temp/ComS"))));
 
     // B, on another computer, receives it over its own data set and takes the area.
     standIn.resetRequests();
@@ -212,6 +239,9 @@ TEST_F(LoopbackTransferTest, ADataSetTravelsFromOneInstallationToAnotherAndBack)
     EXPECT_EQ(area().value(QStringLiteral("op")).toString(), QStringLiteral(u"0007鈴木"));
     EXPECT_FALSE(DM->IBDatabaseDAT.connected());
     EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(isPrivate(dir.file(QStringLiteral("rootB/temp/ComR"))));
+    EXPECT_TRUE(isPrivate(dir.file(QStringLiteral("rootB/apptemp"))));
+    EXPECT_TRUE(QDir(dir.file(QStringLiteral("rootB/apptemp"))).entryList(QDir::Files).isEmpty());
 
     // B works on it and sends it back; the area is free again.
     execData(b, {QStringLiteral("UPDATE ACCREG SET ATEXT='B2' WHERE AGROUP='試験'")});
@@ -243,31 +273,47 @@ TEST_F(LoopbackTransferTest, TheReceiveDecidesByTheAreasTimeAndHolder)
     const QString up = QStringLiteral("2026-12-13 10:20:30");
     const QString inUse = QStringLiteral(u"現在使用中のため選択できません。\r\nオペレータコード: [ 12 ]\r\n"
                                          u"オペレータ名:     [ 山田 ]\r\nコンピュータ名:   [ PC-X ]");
+    const QString later = QStringLiteral("2026-12-13 10:20:31");
+    // Who holds the area: nobody, another operator on another computer, B's operator on
+    // B's computer (a receive that did not end), B's operator on another computer.
+    enum Holder { Free, Other, Self, SelfElsewhere };
     const struct {
         const char* name;
         QString localTime; // B's CLOUD_TIME
-        bool held;         // another operator holds the area
+        Holder holder;
         int copy;
         int result;
         QStringList codes;
         bool downloaded;
         QString message;
     } cases[] = {
-        {"current to the fraction", up + QStringLiteral(".0000"), false, 0, 0, {"1726", "1834"}, false, {}},
-        {"a tenth of a second off", up + QStringLiteral(".1000"), false, 0, 0, {"1726", "1834"}, true, {}},
-        {"one second off", QStringLiteral("2026-12-13 10:20:31"), false, 0, 0, {"1726", "1834"}, true, {}},
-        {"held, not current", QStringLiteral("2026-12-13 10:20:31"), true, 0, 1, {"1726"}, false, inUse},
+        {"current to the fraction", up + QStringLiteral(".0000"), Free, 0, 0, {"1726", "1834"}, false, {}},
+        {"a tenth of a second off", up + QStringLiteral(".1000"), Free, 0, 0, {"1726", "1834"}, true, {}},
+        {"one second off", later, Free, 0, 0, {"1726", "1834"}, true, {}},
+        {"held, not current", later, Other, 0, 1, {"1726"}, false, inUse},
         {"held, current, for a copy",
          up,
-         true,
+         Other,
          2,
          5,
          {"1726"},
          false,
          QStringLiteral(u"現在使用中のため、先にデータを選択して、クラウドシェア領域へ送信してください。")},
-        // Stand-alone: a current copy held by another computer is still current.
-        {"held, current", up, true, 0, 0, {"1726", "1834"}, false, {}},
-        {"held, copy mode", QStringLiteral("2026-12-13 10:20:31"), true, 1, 5, {"1726", "1834"}, true, {}},
+        // Stand-alone too: a current copy is not taken from another computer's hold.
+        {"held, current", up, Other, 0, 1, {"1726"}, false, inUse},
+        {"held, copy mode", later, Other, 1, 1, {"1726"}, false, inUse},
+        // B's own hold left by a receive that did not end: B takes the area back.
+        {"held here, not current", later, Self, 0, 0, {"1726", "1834"}, true, {}},
+        {"held here, current", up, Self, 0, 0, {"1726", "1834"}, false, {}},
+        {"held by B's operator elsewhere",
+         later,
+         SelfElsewhere,
+         0,
+         1,
+         {"1726"},
+         false,
+         QStringLiteral(u"現在使用中のため選択できません。\r\nオペレータコード: [ 7 ]\r\n"
+                        u"オペレータ名:     [ 鈴木 ]\r\nコンピュータ名:   [ PC-X ]")},
     };
     useInstallation(QStringLiteral("rootB"), QStringLiteral("PC-B"));
     SystemDef.OPCODE = 10007;
@@ -276,10 +322,16 @@ TEST_F(LoopbackTransferTest, TheReceiveDecidesByTheAreasTimeAndHolder)
         SCOPED_TRACE(c.name);
         execData(b, {QStringLiteral("UPDATE ACCREG SET ATEXT='B' WHERE AGROUP='試験'")});
         setCloudTime(b, c.localTime);
+        const QString op = c.holder == Other  ? QStringLiteral(u"  12山田")
+                           : c.holder == Free ? QString()
+                                              : QStringLiteral(u"0007鈴木");
+        const QString pc = c.holder == Self   ? QStringLiteral("PC-B")
+                           : c.holder == Free ? QString()
+                                              : QStringLiteral("PC-X");
         standIn.folder(kId, QStringLiteral("cloud"), kArea,
-                       {{QStringLiteral("share"), c.held ? QStringLiteral("2") : QStringLiteral("1")},
-                        {QStringLiteral("op"), c.held ? QStringLiteral(u"  12山田") : QString()},
-                        {QStringLiteral("pc"), c.held ? QStringLiteral("PC-X") : QString()}});
+                       {{QStringLiteral("share"), c.holder == Free ? QStringLiteral("1") : QStringLiteral("2")},
+                        {QStringLiteral("op"), op},
+                        {QStringLiteral("pc"), pc}});
         standIn.resetRequests();
         messages.clear();
         TfmDataTusin form;
@@ -288,6 +340,10 @@ TEST_F(LoopbackTransferTest, TheReceiveDecidesByTheAreasTimeAndHolder)
         EXPECT_EQ(mark(b), c.downloaded ? QStringLiteral("A") : QStringLiteral("B"));
         EXPECT_EQ(messages.texts().value(0), c.message);
         EXPECT_FALSE(DM->IBDatabaseDAT.connected());
+        // The holder is never changed by a refusal.
+        if (c.result == 1) {
+            EXPECT_EQ(area().value(QStringLiteral("pc")).toString(), pc);
+        }
     }
 }
 
@@ -424,6 +480,154 @@ TEST_F(LoopbackTransferTest, TheServiceGoneMidUploadLeavesTheParkedPackageAndThe
     EXPECT_EQ(mark(a), QStringLiteral("A2"));
     EXPECT_TRUE(workFiles().isEmpty());
     EXPECT_FALSE(DM->IBDatabaseDAT.connected());
+}
+
+// An upload killed half-way leaves the area's last complete package parked as "…bak" and a
+// part of the new one under the name. The next send keeps the parked package: when it fails
+// too, that package is back under its name; when it succeeds, the new one is there alone.
+TEST_F(LoopbackTransferTest, AnUploadAfterAKilledOneKeepsTheLastCompletePackage)
+{
+    sendFromA();
+    const QByteArray complete = areaPackage();
+    execData(a, {QStringLiteral("UPDATE ACCREG SET ATEXT='A2' WHERE AGROUP='試験'")});
+
+    ASSERT_TRUE(standIn.leavePartialUpload(kId, kArea, QStringLiteral("zodov.wen3"), 100));
+    standIn.truncateNextUpload(10);
+    {
+        TfmDataTusin form;
+        EXPECT_EQ(form.Cloud_Sousin(a, QString(), 0), 1);
+    }
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral(u"送信処理に失敗しました。ウイルス対策ソフトを実行中の場合は、"
+                                         u"終了してから再度送信を行ってください。")});
+    EXPECT_EQ(standIn.ftpFiles(kId), QStringList{QStringLiteral("03/zodov.wen3")});
+    EXPECT_EQ(areaPackage(), complete);
+    EXPECT_EQ(area().value(QStringLiteral("share")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(mark(a), QStringLiteral("A2"));
+    EXPECT_TRUE(workFiles().isEmpty());
+
+    ASSERT_TRUE(standIn.leavePartialUpload(kId, kArea, QStringLiteral("zodov.wen3"), 100));
+    messages.clear();
+    {
+        TfmDataTusin form;
+        ASSERT_EQ(form.Cloud_Sousin(a, QString(), 0), 0) << allTexts().toStdString();
+    }
+    EXPECT_EQ(standIn.ftpFiles(kId), QStringList{QStringLiteral("03/zodov.wen3")});
+    EXPECT_NE(areaPackage(), complete);
+    EXPECT_TRUE(areaPackageOpens());
+
+    // The other computer receives the new package.
+    useInstallation(QStringLiteral("rootB"), QStringLiteral("PC-B"));
+    TfmDataTusin form;
+    ASSERT_EQ(form.Cloud_Jyusin(b, 0, 0), 0) << allTexts().toStdString();
+    EXPECT_EQ(mark(b), QStringLiteral("A2"));
+}
+
+// Only the service's orderly close right after the date line of the completion counts as
+// sent; a reset, a line broken off or an end before the date line is a send error. The
+// package is in the area in every case, and the area taken by the send is given back.
+TEST_F(LoopbackTransferTest, TheCompletionCountsAsSentOnlyAfterAnOrderlyClose)
+{
+    const QString sendError = QStringLiteral(u"　\r\n送信エラー\r\n ");
+    const struct {
+        const char* name;
+        QJsonObject fault;
+        int result;
+        QString message;
+    } cases[] = {
+        {"orderly close after the date line",
+         {{QStringLiteral("mode"), QStringLiteral("cut")}, {QStringLiteral("after"), 5}},
+         0,
+         QStringLiteral("EIdConnClosedGracefully")},
+        {"reset after the date line",
+         {{QStringLiteral("mode"), QStringLiteral("reset")}, {QStringLiteral("after"), 5}},
+         1,
+         sendError},
+        {"the result line broken off",
+         {{QStringLiteral("mode"), QStringLiteral("raw")},
+          {QStringLiteral("reply"),
+           QString::fromLatin1(
+               QByteArray("HTTP/1.0 200 OK\r\nX\r\n\r\nVELMAR\r\nDATE:  20261213102030\r\nRESULTCD: 0").toBase64())}},
+         1,
+         sendError},
+        {"orderly close before the date line",
+         {{QStringLiteral("mode"), QStringLiteral("cut")}, {QStringLiteral("after"), 4}},
+         1,
+         sendError},
+    };
+    useInstallation(QStringLiteral("rootA"), QStringLiteral("PC-A"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        standIn.resetRequests();
+        // The list, the start and the list again pass; the completion meets the fault.
+        for (int i = 0; i < 3; ++i)
+            passNextRequest();
+        standIn.fault(c.fault);
+        TfmDataTusin form;
+        EXPECT_EQ(form.Cloud_Sousin(a, QString(), 0), c.result);
+        EXPECT_EQ(messages.texts(), QStringList{c.message});
+        EXPECT_EQ(codes(), (QStringList{QStringLiteral("1726"), QStringLiteral("1834"), QStringLiteral("1726"),
+                                        QStringLiteral("1824"), QStringLiteral("1731")}));
+        EXPECT_EQ(area().value(QStringLiteral("share")).toString(), QStringLiteral("1"));
+        EXPECT_TRUE(areaPackageOpens());
+        EXPECT_EQ(mark(a), QStringLiteral("A"));
+        EXPECT_TRUE(workFiles().isEmpty());
+        EXPECT_FALSE(DM->IBDatabaseDAT.connected());
+    }
+}
+
+// Packages that other zip writers put into the area (AE-2, 0 in the CRC field) are received
+// like the program's own.
+TEST_F(LoopbackTransferTest, AnotherWritersPackageIsReceived)
+{
+    sendFromA();
+    useInstallation(QStringLiteral("rootB"), QStringLiteral("PC-B"));
+    for (const bool deflate : {true, false}) {
+        SCOPED_TRACE(deflate ? "deflated" : "stored");
+        ASSERT_TRUE(standIn.repackAsOtherWriter(kId, kArea, QStringLiteral("zodov.wen3"),
+                                                TransferZipPassword(kPassword), deflate));
+        execData(b, {QStringLiteral("UPDATE ACCREG SET ATEXT='B' WHERE AGROUP='試験'")});
+        setCloudTime(b, QStringLiteral("2020-01-01 00:00:00"));
+        standIn.folder(kId, QStringLiteral("cloud"), kArea, {{QStringLiteral("share"), QStringLiteral("1")}});
+        messages.clear();
+        TfmDataTusin form;
+        ASSERT_EQ(form.Cloud_Jyusin(b, 0, 0), 0) << allTexts().toStdString();
+        EXPECT_EQ(mark(b), QStringLiteral("A"));
+        EXPECT_TRUE(messages.texts().isEmpty()) << allTexts().toStdString();
+        EXPECT_TRUE(workFiles().isEmpty());
+    }
+}
+
+// A receive that a crash cut short leaves the area held by this operator on this computer
+// and the data set marked in use in its per-data ini. The same operator takes the area back
+// without anyone releasing it, and the mark is repaired.
+TEST_F(LoopbackTransferTest, AfterACrashTheOperatorTakesBackHisOwnArea)
+{
+    sendFromA();
+    useInstallation(QStringLiteral("rootB"), QStringLiteral("PC-B"));
+    SystemDef.OPCODE = 10007;
+    SystemDef.OPNAME = QStringLiteral(u"鈴木");
+    // What the crash left: the area taken under this operator and computer, the data set
+    // marked in use, a part of the package in the receive folder.
+    standIn.folder(kId, QStringLiteral("cloud"), kArea,
+                   {{QStringLiteral("share"), QStringLiteral("2")},
+                    {QStringLiteral("op"), QStringLiteral(u"0007鈴木")},
+                    {QStringLiteral("pc"), QStringLiteral("PC-B")}});
+    ASSERT_TRUE(DM->fnAccDatConnected(QString(), b, true));
+    DM->fnAccDatDisConnected(b, false, false, false);
+    ASSERT_EQ(iniStatus(b), QStringLiteral("2"));
+    QDir().mkpath(SystemDef.TEMP + QStringLiteral("/ComR"));
+    testkit::writeBytes(SystemDef.TEMP + QStringLiteral("/ComR/zodov.wen3"), "part of a package");
+
+    TfmDataTusin form;
+    ASSERT_EQ(form.Cloud_Jyusin(b, 0, 0), 0) << allTexts().toStdString();
+    EXPECT_TRUE(messages.texts().isEmpty()) << allTexts().toStdString();
+    EXPECT_EQ(mark(b), QStringLiteral("A"));
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("1726"), QStringLiteral("1834")}));
+    EXPECT_EQ(area().value(QStringLiteral("pc")).toString(), QStringLiteral("PC-B"));
+    EXPECT_EQ(iniStatus(b), QStringLiteral("1"));
+    EXPECT_TRUE(workFiles().isEmpty());
 }
 
 TEST_F(LoopbackTransferTest, AReceiveThatFailsLeavesTheDataSetAndGivesTheAreaBack)

@@ -5,6 +5,7 @@
 
 #include "data/BackupRestoreThread.h"
 #include "platform/IniFile.h"
+#include "testkit/SmallDisk.h"
 #include "ui/KeyStyleControls.h"
 #include "ui/MessageBoxDialog.h"
 #include "ui/PlButton.h"
@@ -140,12 +141,46 @@ TEST_F(TransferDataTest, WithoutATrailerTheBackupIsTriedInTheWorkFolderFirst)
     // The trailer cut off: the backup as an older sender writes it.
     TBackupRestoreThread cutter;
     ASSERT_EQ(cutter.GetZaimuInfFromBackupFile(received(), true), 1);
-    ModalScript script("TMessageBox", {[](QWidget& w) { static_cast<TMessageBox&>(w).btnCancel->click(); }});
+    bool triedInWorkFolder = false;
+    ModalScript script("TMessageBox", {[&](QWidget& w) {
+                           triedInWorkFolder = QFileInfo::exists(SystemDef.APPTEMP + QStringLiteral("/vsacc2.fdb"));
+                           static_cast<TMessageBox&>(w).btnCancel->click();
+                       }});
     EXPECT_FALSE(restoreInto(target, 2));
     EXPECT_EQ(script.Ran(), 1u) << messages.texts().join(QLatin1Char('|')).toStdString();
-    // The trial restore is the one in the work folder; the target is untouched.
-    EXPECT_TRUE(QFileInfo::exists(SystemDef.APPTEMP + QStringLiteral("/vsacc2.fdb")));
+    // The trial restore is the one in the work folder; the target is untouched, and the
+    // trial copy does not outlive the operation.
+    EXPECT_TRUE(triedInWorkFolder);
     EXPECT_EQ(marker(target), QStringList{QStringLiteral(u"前のデータ")});
+    EXPECT_TRUE(QDir(SystemDef.APPTEMP).entryList(QDir::Files).isEmpty());
+}
+
+// The received backup is copied into the work folder only when it fits there whole, and
+// no copy of it stays there once the restore has ended, whatever its outcome.
+TEST_F(TransferDataTest, TheWorkFolderTakesTheBackupOnlyWhileTheRestoreRuns)
+{
+    sendFrom(source, 0);
+    {
+        testkit::SmallDisk small(SystemDef.APPTEMP, 64 * 1024);
+        if (!small.active())
+            GTEST_SKIP() << "a small disk cannot be mounted here";
+        ASSERT_GT(QFileInfo(received()).size(), 64 * 1024);
+        EXPECT_FALSE(restoreInto(target, 2));
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(
+                                        u"ワーク領域にファイルをコピー出来なかったため、復元処理は失敗しました。")});
+        EXPECT_EQ(marker(target), QStringList{QStringLiteral(u"前のデータ")});
+        EXPECT_TRUE(QDir(SystemDef.APPTEMP).entryList(QDir::Files).isEmpty());
+    }
+
+    // A restore that runs: the work folder is the user's alone and empty afterwards.
+    QDir(SystemDef.APPTEMP).removeRecursively();
+    const QString empty = dir.file(QStringLiteral("data/0003"));
+    QDir().mkpath(empty);
+    messages.clear();
+    ASSERT_TRUE(restoreInto(empty, 2)) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(QDir(SystemDef.APPTEMP).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(QFileInfo(SystemDef.APPTEMP).permissions() & 0x0777,
+              QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
 }
 
 TEST_F(TransferDataTest, AConsolidatedDataSetRefusesOtherKinds)

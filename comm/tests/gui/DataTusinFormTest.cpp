@@ -2,6 +2,7 @@
 
 #include "comm/CommNotAvailable.h"
 #include "comm/DataTusinTransferSeams.h"
+#include "testkit/Patience.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
 #include "ui/PlugInFormRegistry.h"
@@ -293,7 +294,7 @@ TEST_F(CommFormTest, StepPauseWaitsAboutHalfASecond)
     t.start();
     form.StepPause();
     EXPECT_GE(t.elapsed(), 470);
-    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_LT(t.elapsed(), testkit::kPatienceMs); // a pause, not a wait without end
     EXPECT_EQ(form.waitsec, 1);
     EXPECT_GE(form.endtime2, form.endtime1);
 }

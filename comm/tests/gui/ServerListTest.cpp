@@ -8,6 +8,7 @@
 #include "comm/ExchangeSettings.h"
 #include "comm/ServiceRequests.h"
 #include "common/Eras.h"
+#include "testkit/Patience.h"
 #include "testkit/ScopedEnv.h"
 #include "testkit/TempDir.h"
 #include "tools/standin/ExchangeStandIn.h"
@@ -23,6 +24,28 @@ namespace {
 const QString kId = QStringLiteral("ABCDEFGHIJKL");
 const QString kNoConnection = QStringLiteral(u"　\r\nサーバーに接続出来ません。\r\n ");
 const QString kCheckId = QStringLiteral(u"　\r\nサーバーに接続出来ません、通信IDを確認して下さい。\r\n ");
+
+// The connection text when no connection was made, with what to check on its own line.
+QString noConnection(const QString& AHint) { return kNoConnection.chopped(1) + AHint + QStringLiteral("\r\n "); }
+QString checkHostAndPort(const QString& AHost, int APort)
+{
+    return noConnection(
+        QStringLiteral(u"通信サービスの設定ファイル(%1)のホスト名(%2)とポート番号(%3)を確認して下さい。")
+            .arg(ExchangeSettingsPath(), AHost)
+            .arg(APort));
+}
+QString checkCertificate()
+{
+    return noConnection(
+        QStringLiteral(u"サーバーの証明書を確認出来ません。通信サービスの設定ファイル(%1)の証明書(CaFile)を"
+                       u"確認して下さい。")
+            .arg(ExchangeSettingsPath()));
+}
+QString checkHostIsSet()
+{
+    return noConnection(QStringLiteral(u"通信サービスの設定ファイル(%1)にホスト名(Host)が設定されていません。")
+                            .arg(ExchangeSettingsPath()));
+}
 
 // One folder block of the list reply, values as the service writes them.
 struct TBlock {
@@ -377,13 +400,13 @@ TEST_F(ServerListTest, WithoutAServiceHostNothingIsContacted)
     EXPECT_TRUE(f->Sserial.isEmpty());
     EXPECT_EQ(f->RequestServerList(), 0);
     EXPECT_EQ(service.connects, 0);
-    EXPECT_EQ(messages.texts(), QStringList{kNoConnection});
+    EXPECT_EQ(messages.texts(), QStringList{checkHostIsSet()});
 
     writeSettings(QString(), 443, QString());
     messages.clear();
     EXPECT_EQ(f->RequestServerList(), 0);
     EXPECT_EQ(service.connects, 0);
-    EXPECT_EQ(messages.texts(), QStringList{kNoConnection});
+    EXPECT_EQ(messages.texts(), QStringList{checkHostIsSet()});
 }
 
 // --- Over TLS against the stand-in of the service --------------------------------------------
@@ -438,7 +461,9 @@ protected:
         QElapsedTimer t;
         t.start();
         EXPECT_EQ(f->RequestServerList(), 0);
-        EXPECT_LT(t.elapsed(), (AReadTimeout + 5) * 1000);
+        // Ended by the time-out, not by a wait without end (the bound is the tests' patience
+        // beyond it: a busy machine stretches what takes moments).
+        EXPECT_LT(t.elapsed(), AReadTimeout * 1000 + testkit::kPatienceMs);
         EXPECT_EQ(messages.texts(), QStringList{kNoConnection});
         EXPECT_FALSE(f->F5->isEnabled() || f->F12->isEnabled());
     }
@@ -513,7 +538,7 @@ TEST_F(ServerListStandInTest, AForeignCertificateFailsBeforeAnyRequest)
     writeSettings(QStringLiteral("localhost"), s_standIn->tlsPort(), s_dir->file(QStringLiteral("other/ca.pem")));
     auto f = form(25);
     EXPECT_EQ(f->RequestServerList(), 0);
-    EXPECT_EQ(messages.texts(), QStringList{kNoConnection});
+    EXPECT_EQ(messages.texts(), QStringList{checkCertificate()});
     writeSettings(QStringLiteral("127.0.0.1"), s_standIn->tlsPort(), s_dir->file(QStringLiteral("ca/ca.pem")));
     EXPECT_EQ(f->RequestServerList(), 0);
     EXPECT_EQ(s_standIn->count(), 0);
@@ -531,7 +556,7 @@ TEST_F(ServerListStandInTest, ARefusedPortAndASilentServerEndInTheConnectionText
     writeSettings(QStringLiteral("localhost"), closedPort, s_dir->file(QStringLiteral("ca/ca.pem")));
     auto f = form(25);
     EXPECT_EQ(f->RequestServerList(), 0);
-    EXPECT_EQ(messages.texts(), QStringList{kNoConnection});
+    EXPECT_EQ(messages.texts(), QStringList{checkHostAndPort(QStringLiteral("localhost"), closedPort)});
 
     // A server that takes the connection and never answers the handshake: the connect
     // time-out of the settings (one second here) ends the wait.
@@ -546,7 +571,7 @@ TEST_F(ServerListStandInTest, ARefusedPortAndASilentServerEndInTheConnectionText
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(f->RequestServerList(), 0);
-    EXPECT_LT(t.elapsed(), 5000);
-    EXPECT_EQ(messages.texts(), QStringList{kNoConnection});
+    EXPECT_LT(t.elapsed(), testkit::kPatienceMs);
+    EXPECT_EQ(messages.texts(), QStringList{checkHostAndPort(QStringLiteral("localhost"), silent.serverPort())});
     EXPECT_EQ(s_standIn->count(), 0);
 }

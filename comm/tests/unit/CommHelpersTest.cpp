@@ -1,6 +1,11 @@
 #include "comm/CommNotAvailable.h"
 #include "comm/DataTusinForm.h"
 #include "comm/EscKeyHook.h"
+#include "comm/ExceptionClassText.h"
+#include "comm/ServiceExchange.h"
+#include "common/RtlErrors.h"
+#include "platform/FtpClient.h"
+#include "platform/firebird/Error.h"
 
 #include <QKeyEvent>
 
@@ -46,4 +51,28 @@ TEST(CommNotAvailableTest, TheMessageNamesTheOperation)
     const ECommNotAvailable e(QStringLiteral(u"データ送信"));
     EXPECT_EQ(e.Message(), QStringLiteral(u"データ送信はまだ使用できません。\rこのバージョンには含まれていません。"));
     EXPECT_EQ(e.What(), QStringLiteral(u"データ送信"));
+}
+
+// Every failure reaches the operator under a readable Japanese name, never a compiler's
+// class name.
+TEST(ExceptionClassTextTest, EachFailureHasItsJapaneseName)
+{
+    const EServiceExchange exchange(EServiceExchange::Stage::Exchange,
+                                    QStringLiteral("the server reset the connection"));
+    const platform::FtpError ftp(QStringLiteral("550 no such file"));
+    const fb::Error database(QStringLiteral("lock conflict"), {335544345}, -913);
+    const rtl::ConvertError convert(QStringLiteral("'x' is not a number"));
+    const std::runtime_error other("something else");
+    const struct {
+        const std::exception& error;
+        const char16_t* name;
+    } cases[] = {
+        {exchange, u"通信エラー"}, {ftp, u"FTP転送エラー"},  {database, u"データベースエラー"},
+        {convert, u"変換エラー"},  {other, u"実行時エラー"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(exceptionClassText(c.error), QString::fromUtf16(c.name)) << c.error.what();
+    EXPECT_EQ(
+        exceptionMessage(QStringLiteral(u"受信処理中にエラーになりました。\r\n"), ftp),
+        QStringLiteral(u"受信処理中にエラーになりました。\r\nFTP転送エラー error , with message : 550 no such file"));
 }

@@ -4,6 +4,7 @@
 
 #include "comm/ServiceExchange.h"
 #include "comm/ServiceRequests.h"
+#include "testkit/Patience.h"
 #include "testkit/TempDir.h"
 #include "tools/standin/ExchangeStandIn.h"
 
@@ -150,15 +151,17 @@ TEST(StandInLifetimeTest, TheStandInEndsOnItsOwn)
     // After its bounded time.
     standin::ExchangeStandIn bounded;
     ASSERT_TRUE(bounded.start(dir.file(QStringLiteral("ca")), dir.file(QStringLiteral("a")), false, 1));
-    EXPECT_TRUE(bounded.waitForExit(8000));
+    EXPECT_TRUE(bounded.waitForExit(testkit::kPatienceMs));
 
-    // When the process that started it is gone.
+    // When the process that started it is gone: a stand-in for a process that runs until it
+    // is ended here, once the stand-in is up.
     QProcess parent;
-    parent.start(QStringLiteral("sleep"), {QStringLiteral("1")});
-    ASSERT_TRUE(parent.waitForStarted(5000));
+    parent.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+    ASSERT_TRUE(parent.waitForStarted(testkit::kPatienceMs));
     standin::ExchangeStandIn orphan;
     ASSERT_TRUE(
         orphan.start(dir.file(QStringLiteral("ca")), dir.file(QStringLiteral("b")), false, 600, parent.processId()));
-    ASSERT_TRUE(parent.waitForFinished(5000));
-    EXPECT_TRUE(orphan.waitForExit(8000));
+    parent.kill();
+    ASSERT_TRUE(parent.waitForFinished(testkit::kPatienceMs));
+    EXPECT_TRUE(orphan.waitForExit(testkit::kPatienceMs));
 }

@@ -1,6 +1,7 @@
 #include "common/Message2.h"
 
 #include "platform/MessageSink.h"
+#include "testkit/Patience.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -244,7 +245,9 @@ TEST(MessageBox2, HelpButtonLeavesTheBoxOpen)
     whenShown([](TMessageBox2* box) {
         EXPECT_EQ(box->Button(1)->text(), QStringLiteral("ヘルプ(&H)"));
         QTest::mouseClick(box->Button(1), Qt::LeftButton);
-        QTest::qWait(1);
+        // What the click left to the event loop has run: the box is still there.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         EXPECT_TRUE(box->isVisible());
         QTest::mouseClick(box->Button(0), Qt::LeftButton);
     });
@@ -272,7 +275,7 @@ TEST(MessageBox2, LinkLineOpensItsAddressAndTurnsPurple)
     box.SetMessageRec(r);
     box.SetPrepare(true);
     box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box, testkit::kPatienceMs));
     QLabel* link = box.Line(1);
     EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     EXPECT_TRUE(link->font().underline());

@@ -79,12 +79,15 @@ TEST(WindowHelpersTest, FlushInputDropsOnlyTheWindowsPendingInput)
 
 TEST(WindowHelpersTest, WaitTimeKeepsProcessingEvents)
 {
+    // A timer due at once fires during the wait: the wait lets events through from its
+    // start. (It is long enough that no pause of a busy machine before its first pass of
+    // the events can use it up.)
     bool fired = false;
-    QTimer::singleShot(5, [&fired] { fired = true; });
+    QTimer::singleShot(0, [&fired] { fired = true; });
     QElapsedTimer t;
     t.start();
-    EXPECT_TRUE(fnWaitTime(40));
-    EXPECT_GE(t.elapsed(), 40);
+    EXPECT_TRUE(fnWaitTime(1000));
+    EXPECT_GE(t.elapsed(), 1000);
     EXPECT_TRUE(fired);
     EXPECT_TRUE(fnWaitTime(0));
 }

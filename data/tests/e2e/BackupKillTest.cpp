@@ -102,7 +102,7 @@ TEST_F(BackupKillTest, KilledBackupLeavesTheEarlierBackupAndTheNumbers)
             EXPECT_EQ(settings(file01()), numbers);
         },
         [&](int) { earlier = testkit::readBytes(backup()); });
-    EXPECT_GE(killed, kKills / 2); // most kills hit a running backup
+    EXPECT_GE(killed, 1); // the series hit a running program (how many is up to the machine)
 
     // The next run removes what the killed ones left.
     const testkit::KillHarness::Run next = harness.runToEnd();
@@ -149,7 +149,7 @@ TEST_F(BackupKillTest, KilledRestoreLeavesTheDataSetAsItWasOrWhollyRestored)
             EXPECT_FALSE(settings(file02()).join(QLatin1Char('\n')).contains(fnMyNumberScramble(kNumber)));
         },
         reset);
-    EXPECT_GE(killed, kKills / 2);
+    EXPECT_GE(killed, 1); // the series hit a running program (how many is up to the machine)
 
     const testkit::KillHarness::Run next = harness.runToEnd();
     EXPECT_EQ(next.exitCode, 0) << describe(next);

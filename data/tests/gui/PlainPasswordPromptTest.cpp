@@ -5,6 +5,7 @@
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
 #include "data/InputDlgSeams.h"
+#include "testkit/Patience.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -24,7 +25,8 @@ namespace {
 void onModal(std::function<void(QInputDialog&)> step)
 {
     QTimer::singleShot(0, [step] {
-        QTRY_VERIFY(qobject_cast<QInputDialog*>(QApplication::activeModalWidget()) != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QInputDialog*>(QApplication::activeModalWidget()) != nullptr,
+                                 testkit::kPatienceMs);
         step(*qobject_cast<QInputDialog*>(QApplication::activeModalWidget()));
     });
 }

@@ -5,6 +5,7 @@
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
 #include "data/InputDlgSeams.h"
+#include "testkit/Patience.h"
 #include "testkit/ScriptedMessages.h"
 
 #include <QElapsedTimer>
@@ -220,14 +221,16 @@ TEST_F(DataModuleServicesTest, ScreenStartTimer)
     DM->SetTimerSyoriKidou(QStringLiteral("BrFirst"), 0, QString());
     DM->SetTimerSyoriKidou(QStringLiteral("BrDataSenkaku"), 1, QStringLiteral("SyoriKbn=1"));
     EXPECT_TRUE(launched.isEmpty()); // not before the event that scheduled it has returned
-    QTRY_COMPARE_WITH_TIMEOUT(launched.size(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(launched.size(), 1, testkit::kPatienceMs);
     EXPECT_GE(clock.elapsed(), 90);
     EXPECT_EQ(launched.front(), QStringLiteral("BrDataSenkaku|1|SyoriKbn=1"));
     EXPECT_FALSE(DM->TimerSyoriKidou.isActive());
     EXPECT_TRUE(DM->FSyoriID.isEmpty());
     EXPECT_EQ(DM->FSyoriFormStyle, 0);
     EXPECT_TRUE(DM->FSyoriOption.isEmpty());
-    QTest::qWait(250);
+    // The timer has stopped: whatever it left to the event loop launches nothing more.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(launched.size(), 1);
 }
 
@@ -235,15 +238,14 @@ TEST_F(DataModuleServicesTest, FormCloseTimer)
 {
     // No window in the Tag: nothing is closed and the timer stops.
     DM->TimerFormClose.start();
-    QTest::qWait(250);
-    EXPECT_FALSE(DM->TimerFormClose.isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!DM->TimerFormClose.isActive(), testkit::kPatienceMs);
 
     QWidget form;
     form.show();
     DM->TimerFormClose.Tag = &form;
     DM->TimerFormClose.start();
     EXPECT_TRUE(form.isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), testkit::kPatienceMs);
     EXPECT_TRUE(DM->TimerFormClose.Tag.isNull());
     EXPECT_FALSE(DM->TimerFormClose.isActive());
 
@@ -252,8 +254,7 @@ TEST_F(DataModuleServicesTest, FormCloseTimer)
     DM->TimerFormClose.Tag = gone;
     DM->TimerFormClose.start();
     delete gone;
-    QTest::qWait(250);
-    EXPECT_FALSE(DM->TimerFormClose.isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!DM->TimerFormClose.isActive(), testkit::kPatienceMs);
 }
 
 } // namespace

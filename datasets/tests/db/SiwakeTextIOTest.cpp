@@ -112,6 +112,61 @@ TEST_F(SiwakeTextRuns, ImportWritesGoodRowsLogsRefusalsAndLocksTheFile)
     EXPECT_EQ(io.LogList().size(), 16);
 }
 
+// A file whose last line has no line break gets the marker on a line of its own, and is
+// then refused as imported.
+TEST_F(SiwakeTextRuns, TheMarkerStandsOnALineOfItsOwnAfterALastLineWithoutBreak)
+{
+    const QString p = dir.file(QStringLiteral("nobreak.txt"));
+    const QByteArray text = (AccInf.SHOUGOU + QStringLiteral("\r\n") + joinRow(row("01", 0, 1000))).toUtf8();
+    testkit::writeBytes(p, text);
+    ASSERT_TRUE(io.fnSiwakeInput(p, QStringLiteral("\t")));
+    EXPECT_EQ(readAll(p), text + "\r\n.Lock\r\n");
+    EXPECT_FALSE(io.fnSiwakeInput(p, QStringLiteral("\t")));
+    EXPECT_TRUE(io.Locked());
+    tr.commit();
+    EXPECT_EQ(journal().size(), 1);
+}
+
+// An import ended between its commit and its marker leaves a note naming its first entry
+// beside the file. The next import of the file settles it: entries that landed mark the
+// file, which is then refused as imported; entries that did not land (the kill came before
+// the commit) leave it to be imported. Either way the entries are there once.
+TEST_F(SiwakeTextRuns, AnImportEndedBeforeItsMarkerIsSettledByTheNextOne)
+{
+    for (const bool landed : {true, false}) {
+        SCOPED_TRACE(landed ? "the entries landed" : "the entries did not land");
+        exec(QStringLiteral("DELETE FROM SIWAKE"));
+        const QByteArray text =
+            (QStringList{AccInf.SHOUGOU, joinRow(row("01", 0, 1000)), joinRow(row("01", 0, 2000))}.join(
+                 QStringLiteral("\r\n")) +
+             QStringLiteral("\r\n"))
+                .toUtf8();
+        const QString p = dir.file(QStringLiteral("settle.txt"));
+        testkit::writeBytes(p, text);
+        int firstEntry = 0;
+        if (landed) {
+            // The run as it stood at the kill: committed, not yet marked.
+            ASSERT_TRUE(io.fnSiwakeInput(p, QStringLiteral("\t")));
+            tr.commit();
+            firstEntry = testkit::queryRows(db, QStringLiteral("SELECT MIN(SWKREC) FROM SIWAKE")).value(0).toInt();
+            testkit::writeBytes(p, text);
+        } else {
+            // A run killed before its commit: its entry numbers were drawn, its rows are gone.
+            firstEntry = testkit::queryRows(db, QStringLiteral("SELECT GEN_ID(SIWAKE_REC_GEN, 1) FROM RDB$DATABASE"))
+                             .value(0)
+                             .toInt();
+        }
+        testkit::writeBytes(p + QStringLiteral(".importing"),
+                            path.toUtf8() + '\n' + QByteArray::number(firstEntry) + '\n');
+        EXPECT_EQ(io.fnSiwakeInput(p, QStringLiteral("\t")), !landed);
+        if (tr.inTransaction())
+            tr.commit();
+        EXPECT_EQ(journal().size(), 2);
+        EXPECT_EQ(readAll(p), text + ".Lock\r\n");
+        EXPECT_FALSE(QFile::exists(p + QStringLiteral(".importing")));
+    }
+}
+
 TEST_F(SiwakeTextRuns, AmountsBeyondTenDigitsAreRefused)
 {
     QStringList huge = row("01", 0, 0);

@@ -8,12 +8,15 @@
 #include "datasets/selection/BunsanDataSeams.h"
 #include "platform/MessageSink.h"
 #include "platform/firebird/Database.h"
+#include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
 #include "ui/InputDlg.h"
 #include "ui/KeyEdit.h"
 #include "ui/PlugInFormRegistry.h"
 #include "ui/tests/gui/ModalScript.h"
 
 #include <QFileInfo>
+#include <QTest>
 
 namespace {
 
@@ -414,6 +417,52 @@ TEST_F(DataCreateDeleteTest, DeleteADataSetAndTheLastChild)
     EXPECT_EQ(rows(), 2);
     EXPECT_EQ(box->DataList().at(1).ChildDataCnt, 0);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// F5 on a data set that another program has open with work it has not committed: after the
+// consent the delete is refused with the reason, nothing is deleted, and the other
+// program's work is whole and commits afterwards. A folder that cannot be removed keeps its
+// row.
+TEST_F(DataCreateDeleteTest, DeleteRefusedWhileAnotherProgramHasTheDataSetOpen)
+{
+    const QString folder = addDataSet(1, QStringLiteral(u"使用中の会社"), QStringLiteral("U1"), 1, 17);
+    open({QStringLiteral("SyoriType=1")});
+    fb::Database other;
+    other.setDatabaseName(folder + QStringLiteral("/vsacc2.fdb"));
+    other.params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("lc_ctype=UTF8");
+    other.connect();
+    fb::Transaction work;
+    work.setDefaultDatabase(&other);
+    work.startTransaction();
+    fb::Sql insert(&other, &work);
+    insert.setSql(QStringLiteral("INSERT INTO BUMONMST (BCODE, BNAME) VALUES ('W1', 'work')"));
+    insert.execute();
+    insert.close();
+
+    focusRow(0);
+    QApplication::processEvents();
+    ASSERT_EQ(caption(dskF5), QStringLiteral(u"F5:ﾃﾞｰﾀ削除"));
+    box->F5->click();
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.shown.size(), 1u) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral(u"データの削除"));
+    EXPECT_EQ(messages.texts(),
+              QStringList{
+                  QStringLiteral(u"このデータは他のプログラムまたは他のオペレータが開いているため、削除は行えません。\r"
+                                 u"【データフォルダ】　%1\r"
+                                 u"データを開いているプログラムを終了してから、もう一度行って下さい。")
+                      .arg(folder)});
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/vsacc2.fdb")));
+    EXPECT_EQ(cell(0, dscName), QStringLiteral(u"使用中の会社"));
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT ENTTEXT FROM DATALIST WHERE REC = 1")),
+              QStringList{QStringLiteral(u"使用中の会社")});
+
+    work.commit();
+    other.disconnect();
+    EXPECT_EQ(DM->ValidateFDB(3, QString(), folder + QStringLiteral("/vsacc2.fdb")), 1);
+    EXPECT_EQ(testkit::queryRows(folder + QStringLiteral("/vsacc2.fdb"),
+                                 QStringLiteral("SELECT BNAME FROM BUMONMST WHERE BCODE = 'W1'")),
+              QStringList{QStringLiteral("work")});
 }
 
 // F4 on a row assigned to a data set of the shared drive: after the confirmation the row

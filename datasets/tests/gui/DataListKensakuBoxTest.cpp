@@ -1,6 +1,7 @@
 #include "../db/DataListFixture.h"
 
 #include "datasets/selection/DataListKensaku.h"
+#include "testkit/Patience.h"
 #include "ui/KeyComboBox.h"
 #include "ui/KeyEdit.h"
 #include "ui/KeyStyleControls.h"
@@ -43,7 +44,7 @@ protected:
     int showModal(const std::function<void()>& act)
     {
         QTimer::singleShot(0, box.get(), [this, act] {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(box.get(), testkit::kPatienceMs));
             act();
         });
         return box->exec();
@@ -202,7 +203,7 @@ TEST_F(DataListKensakuBoxTest, Screenshot)
     box->DataKensakuRec.Tanto = 11;
     box->SetPrepar(true);
     box->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get(), testkit::kPatienceMs));
     const QString out = qEnvironmentVariable("VELMAR_SHOT_DIR");
     if (!out.isEmpty())
         box->grab().save(out + QStringLiteral("/DataListKensakuBox.png"));

@@ -1,9 +1,10 @@
 // The carry-out and carry-in choice: what is preselected and offered for the lock and the
 // choice on entry, what OK answers, and that Cancel, Esc and the function keys leave the
 // choice alone.
+#include "datasets/selection/DataMochidashiBox.h"
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
-#include "datasets/selection/DataMochidashiBox.h"
+#include "testkit/Patience.h"
 #include "testkit/ScriptedMessages.h"
 #include "ui/KeyStyleControls.h"
 #include "ui/PlButton.h"
@@ -39,12 +40,12 @@ protected:
         box->DataSyoriKbn = ASyori;
         box->SetPrepar(true);
         QTimer::singleShot(0, qApp, [this, AAct] {
-            for (int i = 0; i < 300 && QApplication::activeModalWidget() != box.get(); ++i)
-                QTest::qWait(10);
+            QTest::qWaitFor([this] { return QApplication::activeModalWidget() == box.get(); }, testkit::kPatienceMs);
             EXPECT_EQ(QApplication::activeModalWidget(), box.get());
             AAct(*box);
-            // A step that went wrong must not leave the dialog waiting.
-            QTimer::singleShot(3000, box.get(), [this] {
+            // A step that went wrong must not leave the dialog waiting (a step that goes right
+            // ends it long before, however busy the machine).
+            QTimer::singleShot(testkit::kPatienceMs, box.get(), [this] {
                 if (box->isVisible())
                     box->done(9);
             });

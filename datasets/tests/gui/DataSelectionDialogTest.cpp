@@ -3,6 +3,7 @@
 #include "SelectionDialogFixture.h"
 
 #include "datasets/selection/CalloutPopupModal.h"
+#include "testkit/Patience.h"
 
 #include <QLineEdit>
 
@@ -232,7 +233,7 @@ TEST_F(DataSelectionDialogTest, SearchBalloonLeavesTheDialogActive)
     plain.SetPopupControl(&edit);
     plain.Popup(&owner, QRect(10, 10, 1, 1));
     EXPECT_FALSE(plain.CalloutWindow()->testAttribute(Qt::WA_ShowWithoutActivating));
-    EXPECT_TRUE(QTest::qWaitForWindowActive(plain.CalloutWindow()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(plain.CalloutWindow(), testkit::kPatienceMs));
     plain.Close();
 }
 

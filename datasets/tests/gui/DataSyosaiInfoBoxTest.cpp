@@ -3,6 +3,7 @@
 #include "common/DateTexts.h"
 #include "datasets/selection/DataSyosaiInfoBox.h"
 #include "testkit/FbTest.h"
+#include "testkit/Patience.h"
 #include "ui/ImeStartEnd.h"
 #include "ui/KeyStyleControls.h"
 #include "ui/PlButton.h"
@@ -72,7 +73,7 @@ protected:
     int showModal(const std::function<void()>& act)
     {
         QTimer::singleShot(0, box.get(), [this, act] {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(box.get(), testkit::kPatienceMs));
             act();
             QTimer::singleShot(0, box.get(), [this] {
                 if (box->isVisible())
@@ -391,7 +392,7 @@ TEST_F(DataSyosaiInfoBoxTest, F8IsSwallowed)
 {
     prepare();
     box->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get(), testkit::kPatienceMs));
     int key = Qt::Key_F8;
     box->FormKeyUp(box.get(), key, Qt::NoModifier);
     EXPECT_EQ(key, 0);
@@ -404,7 +405,7 @@ TEST_F(DataSyosaiInfoBoxTest, Screenshot)
     info.Status = brdsExec;
     prepare(QStringLiteral(u"青葉商事"));
     box->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get(), testkit::kPatienceMs));
     const QString out = qEnvironmentVariable("VELMAR_SHOT_DIR");
     if (!out.isEmpty())
         box->grab().save(out + QStringLiteral("/DataSyosaiInfoBox.png"));

@@ -3,6 +3,7 @@
 #include "SelectionDialogFixture.h"
 
 #include "datasets/selection/DataSyosaiInfoBox.h"
+#include "testkit/Patience.h"
 #include "ui/KeyComboBox.h"
 #include "ui/KeyEdit.h"
 #include "ui/KeyStyleControls.h"
@@ -36,11 +37,8 @@ protected:
     {
         QTimer::singleShot(0, qApp, [act] {
             T* dialog = nullptr;
-            for (int i = 0; i < 200 && !dialog; ++i) {
-                dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-                if (!dialog)
-                    QTest::qWait(10);
-            }
+            QTest::qWaitFor([&] { return (dialog = qobject_cast<T*>(QApplication::activeModalWidget())) != nullptr; },
+                            testkit::kPatienceMs);
             ASSERT_NE(dialog, nullptr);
             act(*dialog);
         });

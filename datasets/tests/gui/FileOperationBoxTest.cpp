@@ -3,6 +3,7 @@
 #include "common/IniHelpers.h"
 #include "common/SystemDef.h"
 #include "platform/FolderChooser.h"
+#include "testkit/Patience.h"
 #include "testkit/ScopedEnv.h"
 #include "testkit/ScriptedMessages.h"
 #include "testkit/TempDir.h"
@@ -100,7 +101,7 @@ protected:
     static int showModal(TFileOperationBox& box, const std::function<void()>& act)
     {
         QTimer::singleShot(0, &box, [&box, act] {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&box, testkit::kPatienceMs));
             act();
             // A dialog that stayed open is closed with Cancel (an accepting OK closes first).
             QTimer::singleShot(0, &box, [&box] {
@@ -329,7 +330,7 @@ TEST_F(FileOperationBoxTest, Screenshots)
     for (auto [box, name] : {std::pair<QWidget*, const char*>{&save, "FileOperationBox"},
                              std::pair<QWidget*, const char*>{&restore, "FileOperationBoxEx1"}}) {
         box->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box, testkit::kPatienceMs));
         if (!out.isEmpty())
             box->grab().save(out + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
         box->hide();

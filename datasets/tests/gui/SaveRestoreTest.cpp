@@ -479,6 +479,70 @@ TEST_F(SaveRestoreTest, AFailedRestoreLeavesTheFolderAndItsRow)
     }
 }
 
+// A restore over a consolidated data set removes its children only once another company's
+// data set has arrived: a restore that fails (its backup cut at half) leaves the parent and
+// its child, folder and row; the restore of the whole backup then takes them out.
+TEST_F(SaveRestoreTest, AFailedRestoreKeepsAConsolidatedDataSetsChildren)
+{
+    // Two consolidated data sets (each says so itself, so that the refresh of its row lists
+    // its children): the first is saved and restored over the second.
+    auto consolidated = [&](int rec, const QString& company) {
+        const QString folder = addDataSet(rec, company, QStringLiteral("G%1").arg(rec), 1, 17, 2, 0, true,
+                                          QStringLiteral("GASSAN"), QStringLiteral("1"));
+        fb::Database db;
+        db.setDatabaseName(dataFile(folder));
+        db.params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("lc_ctype=UTF8");
+        db.connect();
+        db.executeImmediate(QStringLiteral("INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES "
+                                           "('基本設定', '合算データ区分', '整数', '1')"));
+        db.disconnect();
+        describe(folder, company, QStringLiteral("2024-04-01"), QStringLiteral("2025-03-31"),
+                 {QStringLiteral(u"本部")});
+        return folder;
+    };
+    consolidated(1, QStringLiteral(u"株式会社青葉商事"));
+    const QString parent = consolidated(3, QStringLiteral(u"合算親"));
+    const QString childFolder = parent + QStringLiteral("/0001");
+    QDir().mkpath(childFolder);
+    testkit::copySchemaDatabase(dataFile(childFolder), dbschema::DatabaseKind::DataSet);
+    describe(childFolder, QStringLiteral(u"支店1"), QStringLiteral("2024-04-01"), QStringLiteral("2025-03-31"),
+             {QStringLiteral(u"支店営業部")});
+    execDef(QStringLiteral("INSERT INTO CHILD_DATALIST (REC, ROWNO, GROUPID, ENTTEXT, SHOUGOU, PASNAME, GASSAN) "
+                           "VALUES (3, 1, 1, '支店1', '支店1', '%1', 10)")
+                .arg(childFolder));
+    open({QStringLiteral("SyoriType=0")});
+    saveThroughF6(rowOfFolder(1), backups);
+    const QString backup = backups + QStringLiteral("/vsacc2.fbk");
+    const QByteArray whole = testkit::readBytes(backup);
+    // The backup cut at half, its trailer kept: the comparison runs, the restore fails.
+    TBackupRestoreThread trailer;
+    const QString cut = dir.file(QStringLiteral("cut.fbk"));
+    testkit::writeBytes(cut, whole);
+    ASSERT_EQ(trailer.GetZaimuInfFromBackupFile(cut, true), 1);
+    const QByteArray database = testkit::readBytes(cut);
+    testkit::writeBytes(backup, database.left(database.size() / 2));
+    trailer.AddZaimuInfToBackupFile(backup);
+
+    auto childIsThere = [&] {
+        EXPECT_EQ(departmentsOf(childFolder), QStringList{QStringLiteral(u"10|支店営業部")});
+        EXPECT_EQ(rowsDef(QStringLiteral("SELECT ROWNO, ENTTEXT FROM CHILD_DATALIST WHERE REC = 3")),
+                  QStringList{QStringLiteral(u"1|支店1")});
+    };
+    restoreThroughF7(rowOfFolder(3), backups);
+    ASSERT_EQ(script.boxes.size(), 1u) << "the comparison";
+    EXPECT_FALSE(messages.messages().empty()); // the worker's two lines
+    EXPECT_EQ(companyOf(parent), QStringLiteral(u"合算親"));
+    childIsThere();
+
+    testkit::writeBytes(backup, whole);
+    messages.clear();
+    restoreThroughF7(rowOfFolder(3), backups);
+    EXPECT_EQ(companyOf(parent), QStringLiteral(u"株式会社青葉商事"));
+    EXPECT_FALSE(QFileInfo::exists(childFolder));
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT COUNT(*) FROM CHILD_DATALIST WHERE REC = 3")),
+              QStringList{QStringLiteral("0")});
+}
+
 // A cloud-shared row is received and its area brought up to date before it is saved; a
 // receive or update that did not succeed saves nothing. Restoring into it is refused.
 TEST_F(SaveRestoreTest, ACloudSharedRowIsReceivedBeforeItIsSaved)

@@ -4,9 +4,10 @@
 
 #include "common/ProcessValues.h"
 #include "datasets/selection/DataSentakuBox.h"
+#include "testkit/Patience.h"
 #include "ui/GridProcedures.h"
-#include "ui/GridView.h"
 #include "ui/GridRecords.h"
+#include "ui/GridView.h"
 #include "ui/MessageBoxDialog.h"
 #include "ui/PlButton.h"
 
@@ -164,7 +165,7 @@ protected:
         box->SetPrepare(true);
         box->show();
         QApplication::setActiveWindow(box);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(box, testkit::kPatienceMs));
         box->cxGridView1->setFocus();
         QApplication::processEvents();
         return *box;

@@ -8,6 +8,7 @@
 #include "datasets/selection/DataMochidashiBox.h"
 #include "datasets/selection/DataSentakuBox.h"
 #include "testkit/FbTest.h"
+#include "testkit/Patience.h"
 #include "testkit/ScopedEnv.h"
 #include "ui/GridProcedures.h"
 #include "ui/GridRecords.h"
@@ -178,7 +179,7 @@ protected:
         second->SetPrepare(true);
         second->show();
         QApplication::setActiveWindow(second);
-        (void)QTest::qWaitForWindowActive(second);
+        (void)QTest::qWaitForWindowActive(second, testkit::kPatienceMs);
         second->cxGridView1->setFocus();
         QApplication::processEvents();
         for (int i = 0; i < second->cxGridView1->DataController()->RecordCount(); ++i)
@@ -201,7 +202,7 @@ protected:
         box->SetPrepare(true);
         box->show();
         QApplication::setActiveWindow(box);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(box, testkit::kPatienceMs));
         box->cxGridView1->setFocus();
         FocusGridRecord(box->cxGridView1, 0, dscNo, -1);
         QApplication::processEvents();

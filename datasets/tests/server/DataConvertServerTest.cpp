@@ -11,6 +11,7 @@
 #include "datasets/lists/DataSentakuListCtl.h"
 #include "datasets/migration/ConvertRunState.h"
 #include "datasets/selection/DataSentakuBox.h"
+#include "testkit/Patience.h"
 #include "testkit/ScopedEnv.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
@@ -82,7 +83,7 @@ TEST_F(DataConvertServerTest, TheRowIsLockedWhileTheMigrationRunsAndTheDatabaseI
     box->SetPrepare(true);
     box->show();
     QApplication::setActiveWindow(box);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(box, testkit::kPatienceMs));
     ASSERT_EQ(box->cxGridView1->DataController()->RecordCount(), 1);
     box->cxGridView1->setFocus();
     FocusGridRecord(box->cxGridView1, 0, dscNo, -1);

@@ -5,6 +5,7 @@
 
 #include "datasets/selection/DataSentakuBox.h"
 #include "testkit/FbTest.h"
+#include "testkit/Patience.h"
 #include "ui/AnimeProgressDialog.h"
 #include "ui/GridProcedures.h"
 #include "ui/GridRecords.h"
@@ -53,7 +54,7 @@ protected:
         box->SetPrepare(true);
         box->show();
         QApplication::setActiveWindow(box);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(box, testkit::kPatienceMs));
         box->cxGridView1->setFocus();
         QApplication::processEvents();
     }

@@ -7,6 +7,7 @@
 #include "datasets/selection/DataMochidashiBox.h"
 #include "datasets/selection/DataPlaceBox.h"
 #include "testkit/FbTest.h"
+#include "testkit/Patience.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
 #include "ui/InputDlg.h"
@@ -70,11 +71,9 @@ protected:
     {
         QTimer::singleShot(0, qApp, [this, ANames]() mutable {
             TInputDlgBox* d = nullptr;
-            for (int i = 0; i < 300 && !d; ++i) {
-                d = qobject_cast<TInputDlgBox*>(QApplication::activeModalWidget());
-                if (!d)
-                    QTest::qWait(10);
-            }
+            QTest::qWaitFor(
+                [&] { return (d = qobject_cast<TInputDlgBox*>(QApplication::activeModalWidget())) != nullptr; },
+                testkit::kPatienceMs);
             ASSERT_NE(d, nullptr);
             inputTitles << d->windowTitle();
             inputTexts << d->txtInput->text();
@@ -337,7 +336,7 @@ TEST_F(DataPlaceBoxServerTest, Screenshots)
     box->SetPrepar(true);
     box->cxGridView1->SetFocusedRecordIndex(1);
     box->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get(), testkit::kPatienceMs));
     box->cxGridView1->setFocus();
     QApplication::processEvents();
     if (!out.isEmpty())
@@ -349,7 +348,7 @@ TEST_F(DataPlaceBoxServerTest, Screenshots)
     choice.DataSyoriKbn = 0;
     choice.SetPrepar(true);
     choice.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&choice));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&choice, testkit::kPatienceMs));
     QApplication::processEvents();
     if (!out.isEmpty())
         choice.grab().save(out + QStringLiteral("/DataMochidashiBox.png"));

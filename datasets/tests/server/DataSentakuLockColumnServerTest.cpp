@@ -5,6 +5,7 @@
 
 #include "datasets/selection/DataSentakuBox.h"
 #include "testkit/FbTest.h"
+#include "testkit/Patience.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
 #include "ui/MessageBoxDialog.h"
@@ -99,7 +100,7 @@ TEST_F(DataSentakuLockColumnServerTest, LockColumnLocksAndUnlocksForTheOperator)
     box->SetOptions({QStringLiteral("SyoriType=1")});
     box->SetPrepare(true);
     box->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box, testkit::kPatienceMs));
     ASSERT_EQ(box->cxGridView1->DataController()->RecordCount(), 2);
     EXPECT_EQ(box->windowTitle(), QStringLiteral(u"データ選択（サーバー）"));
     EXPECT_EQ(cell(0, dscLock), QStringLiteral("0"));

@@ -7,6 +7,7 @@
 #include "datasets/selection/DataPlaceBox.h"
 #include "datasets/selection/DataSentakuBox.h"
 #include "testkit/FbTest.h"
+#include "testkit/Patience.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
 #include "ui/PlButton.h"
@@ -66,7 +67,7 @@ protected:
         box->SetOptions({QStringLiteral("SyoriType=1")});
         box->SetPrepare(true);
         box->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box, testkit::kPatienceMs));
         QApplication::processEvents();
     }
     QStringList names() const
@@ -162,11 +163,9 @@ TEST_F(DataSentakuPlaceServerTest, SettingsFallBackToPlaceZeroWhenTheChosenPlace
     bool released = false;
     QTimer::singleShot(0, qApp, [&] {
         TDataPlaceBox* d = nullptr;
-        for (int i = 0; i < 300 && !d; ++i) {
-            d = qobject_cast<TDataPlaceBox*>(QApplication::activeModalWidget());
-            if (!d)
-                QTest::qWait(10);
-        }
+        QTest::qWaitFor(
+            [&] { return (d = qobject_cast<TDataPlaceBox*>(QApplication::activeModalWidget())) != nullptr; },
+            testkit::kPatienceMs);
         ASSERT_NE(d, nullptr);
         TcxGridDataController* dc = d->cxGridView1->DataController();
         for (int r = 0; r < dc->RecordCount(); ++r)

@@ -91,8 +91,9 @@ TEST_F(DataSyosaiInfoServerTest, TheRowIsLockedDuringTheRebuildAndReleasedAfterw
     watcher.params() = testkit::sysdbaParams(testkit::serverPassword());
     watcher.connect();
     QStringList locks;
+    // On every pass of the events (a period could fall between the rebuild's passes).
     QTimer watch;
-    watch.setInterval(20);
+    watch.setInterval(0);
     QObject::connect(&watch, &QTimer::timeout, [&] {
         locks += testkit::queryRows(watcher, QStringLiteral("SELECT DATALOCK FROM DATALIST WHERE REC = 1"));
     });
@@ -147,7 +148,7 @@ TEST_F(DataSyosaiInfoServerTest, TheRebuildLocksOnlyTheRowOfItsGroupAndPlace)
         watcher.connect();
         QSet<QString> seen;
         QTimer watch;
-        watch.setInterval(20);
+        watch.setInterval(0);
         QObject::connect(&watch, &QTimer::timeout,
                          [&] { seen.insert(testkit::queryRows(watcher, all).join(QLatin1Char(','))); });
         watch.start();

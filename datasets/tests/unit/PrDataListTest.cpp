@@ -184,6 +184,24 @@ TEST_F(PrDataListTest, SharedListNumbersAppDataFolderYearZeroAndMonochrome)
     expectGolden(QStringLiteral("datalist-shared-mono.tvd"));
 }
 
+TEST_F(PrDataListTest, ATabInAOneRowCellPrintsAsASpace)
+{
+    // A TAB would start a second row of the cell, over the next line of the list.
+    report.YousiHoukou = 1;
+    TDataSentakuRec r = row(1, QStringLiteral(u"株式会社\tテスト"));
+    r.Data.DataCode = QStringLiteral("00\t1");
+    r.Data.Kikan = QStringLiteral(u"R06/04/01\t～R07/03/31");
+    r.Data.DataPath = QStringLiteral("C:\\VOSTEL\tDATA");
+    add(r);
+    report.PrintOut(0, 1, 1);
+    const QString text = written();
+    EXPECT_FALSE(text.contains(QLatin1Char('\t')));
+    EXPECT_TRUE(text.contains(QStringLiteral(u"TEXT;450;405;株式会社 テスト;"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("TEXT;250;405;00 1;")));
+    EXPECT_TRUE(text.contains(QStringLiteral(u"R06/04/01 ～R07/03/31;")));
+    EXPECT_TRUE(text.contains(QStringLiteral("C:\\VOSTEL DATA;")));
+}
+
 TEST_F(PrDataListTest, AFailedReportLeavesNoTemporaryFile)
 {
     rows(3);

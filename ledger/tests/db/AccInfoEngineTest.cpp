@@ -5,8 +5,8 @@
 #include "data/tests/DataSetFixture.h"
 
 #include "ledger/BalanceEngineSetup.h"
-#include "ledger/FundCategoryTable.h"
-#include "ledger/LayoutTables.h"
+#include "ledger/shared/FundCategoryTable.h"
+#include "ledger/shared/LayoutTables.h"
 
 namespace {
 

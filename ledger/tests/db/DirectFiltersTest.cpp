@@ -3,7 +3,7 @@
 
 #include "LedgerFixture.h"
 
-#include "ledger/DirectFilters.h"
+#include "ledger/shared/DirectFilters.h"
 #include "platform/firebird/Transaction.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "LedgerFixture.h"
 
-#include "ledger/DirectPass.h"
-#include "ledger/DirectSteps.h"
+#include "ledger/shared/DirectPass.h"
+#include "ledger/shared/DirectSteps.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "HandLedger.h"
 
 #include "common/AccInf.h"
-#include "ledger/BalanceSheetCalcu.h"
-#include "ledger/ReadSisanhyoGeneral.h"
+#include "ledger/general/BalanceSheetCalcuGeneral.h"
+#include "ledger/general/ReadSisanhyoGeneral.h"
 
 #include <algorithm>
 

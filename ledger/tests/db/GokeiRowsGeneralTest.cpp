@@ -3,7 +3,7 @@
 
 #include "LedgerFixture.h"
 
-#include "ledger/GokeiRowsGeneral.h"
+#include "ledger/general/GokeiRowsGeneral.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ const QString hidden = QStringLiteral(u"\uFF9F");
 TEST_F(GokeiRowsGeneralTest, TrialBalanceLinesTakeCodesNamesFlagsAndKeys)
 {
     seedTotalLines();
-    TGeneralReading r = reading(0, 0, 2);
+    TReadingGeneral r = reading(0, 0, 2);
     pcSetGokeiRowsGeneral(r, false);
 
     EXPECT_EQ(rows[1].KAMOKU.GROUPM1, QStringLiteral("1120"));
@@ -84,7 +84,7 @@ TEST_F(GokeiRowsGeneralTest, FinancialStatementNamesAndHiddenLinesByBalanceType)
     seedTotalLines();
     for (const auto& c : cases) {
         pcInitBalanceRecs(rows, keys);
-        TGeneralReading r = reading(4, c.balanceType, 1);
+        TReadingGeneral r = reading(4, c.balanceType, 1);
         pcSetGokeiRowsGeneral(r, false);
         SCOPED_TRACE(c.balanceType);
         EXPECT_EQ(name(5), QString::fromUtf16(c.n5));
@@ -121,7 +121,7 @@ TEST_F(GokeiRowsGeneralTest, DepartmentStatementsLeaveOutBalanceSheetAndClosingL
         if (DM->IBTransactionDATSS.inTransaction()) // a reading ends its snapshot
             DM->IBTransactionDATSS.commit();
         pcInitBalanceRecs(rows, keys);
-        TGeneralReading r = reading(0, c.scope ? 3 : 0, 2);
+        TReadingGeneral r = reading(0, c.scope ? 3 : 0, 2);
         pcSetGokeiRowsGeneral(r, c.scope);
         SCOPED_TRACE(testing::Message() << c.scope << " " << c.bumon);
         for (int n : {1, 26, 42, 45}) {
@@ -139,7 +139,7 @@ TEST_F(GokeiRowsGeneralTest, ALineOutsideTheArraysIsARangeError)
     for (int n : {500, -1}) {
         exec(QStringLiteral("DELETE FROM ACCTOTALNAME"));
         exec(QStringLiteral("INSERT INTO ACCTOTALNAME (ARRAYNUM, KGROUP, PLUSNAME) VALUES (%1, '1120', 'X')").arg(n));
-        TGeneralReading r = reading(0, 0, 2);
+        TReadingGeneral r = reading(0, 0, 2);
         EXPECT_THROW(pcSetGokeiRowsGeneral(r, false), rtl::RangeError) << n;
         EXPECT_FALSE(query->active()) << n; // closed on the way out
     }
@@ -147,7 +147,7 @@ TEST_F(GokeiRowsGeneralTest, ALineOutsideTheArraysIsARangeError)
     exec(QStringLiteral("DELETE FROM ACCTOTALNAME"));
     exec(QStringLiteral("INSERT INTO ACCTOTALNAME (ARRAYNUM, KGROUP, PLUSNAME) VALUES (45, '8400', 'X')"));
     keys.setLength(40);
-    TGeneralReading r = reading(0, 0, 2);
+    TReadingGeneral r = reading(0, 0, 2);
     EXPECT_THROW(pcSetGokeiRowsGeneral(r, false), rtl::RangeError);
     EXPECT_TRUE(rows[45].KAMOKU.GROUPM1.isEmpty()); // checked before anything was written
 }

@@ -35,7 +35,7 @@
 
 #include "LedgerFixture.h"
 
-#include "ledger/KamokuRowsGeneral.h"
+#include "ledger/general/KamokuRowsGeneral.h"
 
 #include <QRegularExpression>
 #include <QTextStream>
@@ -237,7 +237,7 @@ protected:
             query->paramByName(QStringLiteral("HAIBUN")).setInteger(haibun);
         if (sql.contains(QStringLiteral(":ZENTAX")))
             query->paramByName(QStringLiteral("ZENTAX")).setInteger(zentax);
-        TGeneralReading r = reading(layout, balanceType, 2);
+        TReadingGeneral r = reading(layout, balanceType, 2);
         return fnSetKamokuRowsGeneral(r, kessan, false);
     }
 

@@ -4,8 +4,8 @@
 
 #include "LedgerFixture.h"
 
-#include "ledger/KamokuRowsGeneral.h"
-#include "ledger/TegataSosai.h"
+#include "ledger/general/KamokuRowsGeneral.h"
+#include "ledger/general/TegataSosaiGeneral.h"
 
 #include <map>
 
@@ -87,7 +87,7 @@ protected:
     {
         query->close();
         query->setSql(QStringLiteral("SELECT * FROM T_TBRESULT WHERE DEPT=%1 ORDER BY SEQ").arg(dept));
-        TGeneralReading r = reading(layout, balanceType, kessan ? 1 : 2);
+        TReadingGeneral r = reading(layout, balanceType, kessan ? 1 : 2);
         return fnSetKamokuRowsGeneral(r, kessan, balanceForm);
     }
 };
@@ -361,7 +361,7 @@ TEST_F(TegataSosaiDbTest, LookUpThroughTheLayoutLineOfTheAccountInUse)
     SystemDef.KessansyoTegataSosai = 0;
     map(4, 10, true); // rows to look up in; the reading's snapshot stays open
     ASSERT_TRUE(DM->IBTransactionDATSS.inTransaction());
-    TGeneralReading r = reading(4, 10, 1);
+    TReadingGeneral r = reading(4, 10, 1);
     EXPECT_EQ(fnFindTegataRow(r, QStringLiteral("K120"), false, 53), 52);
     EXPECT_EQ(fnFindTegataRow(r, QStringLiteral("K130"), false, 53), 0); // not in use
     EXPECT_EQ(fnFindTegataRow(r, QStringLiteral("K999"), false, 53), 0);

@@ -3,9 +3,9 @@
 #include "data/tests/DataSetFixture.h"
 
 #include "common/QueryFactory.h"
-#include "ledger/BalanceRows.h"
-#include "ledger/GeneralReading.h"
-#include "ledger/LayoutTables.h"
+#include "ledger/general/ReadingGeneral.h"
+#include "ledger/shared/BalanceRows.h"
+#include "ledger/shared/LayoutTables.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
@@ -36,9 +36,9 @@ protected:
         DataSetFixture::TearDown();
     }
 
-    TGeneralReading reading(int layout, int balanceType, int yousiki)
+    TReadingGeneral reading(int layout, int balanceType, int yousiki)
     {
-        return TGeneralReading{rows, keys, *query, layout, balanceType, yousiki};
+        return TReadingGeneral{rows, keys, *query, layout, balanceType, yousiki};
     }
 
     rtl::DynArray<TBALANCE> rows;

@@ -9,9 +9,9 @@
 #include "data/tests/DataSetFixture.h"
 
 #include "common/QueryFactory.h"
-#include "ledger/BalanceRows.h"
-#include "ledger/LayoutTables.h"
-#include "ledger/MedicalReading.h"
+#include "ledger/medical/ReadingMedical.h"
+#include "ledger/shared/BalanceRows.h"
+#include "ledger/shared/LayoutTables.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 #include "testkit/FbTest.h"
@@ -53,7 +53,7 @@ protected:
             DM->IBTransactionDATSS.commit();
     }
 
-    TMedicalReading reading(int layout, int jigyo = 0) { return TMedicalReading{rows, keys, *query, layout, jigyo}; }
+    TReadingMedical reading(int layout, int jigyo = 0) { return TReadingMedical{rows, keys, *query, layout, jigyo}; }
 
     // The corporate profile: "財団社団", "医療法人" and "基金" of group 法人概要.
     void profile(const QString& code, const QString& text)

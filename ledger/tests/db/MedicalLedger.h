@@ -25,8 +25,8 @@
 #include "HandLedger.h"
 #include "MedicalFixture.h"
 
-#include "ledger/KamokuRowsMedical.h"
-#include "ledger/SisanhyoMedical.h"
+#include "ledger/medical/KamokuRowsMedical.h"
+#include "ledger/medical/ReadSisanhyoMedical.h"
 
 #include <QRegularExpression>
 
@@ -208,7 +208,7 @@ protected:
         bind("SCODE", scode);
         bind("BCODE", bcode);
         bind("GCODE", scode);
-        TMedicalReading R = reading(layout, jigyo);
+        TReadingMedical R = reading(layout, jigyo);
         return fnSetKamokuRowsMedical(R);
     }
 };

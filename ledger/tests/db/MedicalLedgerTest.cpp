@@ -9,8 +9,8 @@
 
 #include "MedicalLedger.h"
 
-#include "ledger/DirectPass.h"
-#include "ledger/LedgerError.h"
+#include "ledger/shared/DirectPass.h"
+#include "ledger/shared/LedgerError.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include "MedicalFixture.h"
 
-#include "ledger/GokeiRowsMedical.h"
-#include "ledger/KamokuRowsMedical.h"
-#include "ledger/LedgerError.h"
-#include "ledger/MedicalLookups.h"
+#include "ledger/medical/GokeiRowsMedical.h"
+#include "ledger/medical/KamokuRowsMedical.h"
+#include "ledger/medical/LookupsMedical.h"
+#include "ledger/shared/LedgerError.h"
 
 namespace {
 
@@ -193,7 +193,7 @@ TEST_F(MedicalRowsTest, DivisionKeysFollowTheFacilitiesThatExist)
         for (const auto& [code, division] : c.facilities)
             facility(code, division);
         freshSnapshot();
-        TMedicalReading R = reading(0);
+        TReadingMedical R = reading(0);
         QStringList shown;
         for (const auto& [row, division] : {std::pair{26, 8}, {28, 4}, {30, 2}, {31, 1}}) {
             keys[row].Key = QStringLiteral("46%1").arg(row);
@@ -215,7 +215,7 @@ TEST_F(MedicalRowsTest, DivisionKeysWithinAFacilityGroupBindTheGroup)
     facility("B", 2);
     exec(QStringLiteral("INSERT INTO SISETUGROUP (GCODE) VALUES ('G''X')"));
     exec(QStringLiteral("INSERT INTO SISETUGROUPLIST (GCODE, SCODE) VALUES ('G''X', 'B')"));
-    TMedicalReading R = reading(0);
+    TReadingMedical R = reading(0);
     EXPECT_EQ(fnJigyoRowKeyInGroup(R, 2, QStringLiteral("G'X"), QStringLiteral("k")), QStringLiteral("k"));
     EXPECT_EQ(fnJigyoRowKeyInGroup(R, 8, QStringLiteral("G'X"), QStringLiteral("k")), HIGH_KEY);
     EXPECT_EQ(fnJigyoRowKey(R, 8, QStringLiteral("k")), QStringLiteral("k"));
@@ -236,7 +236,7 @@ protected:
     {
         query->close();
         query->setSql(QStringLiteral("SELECT * FROM T_SPRESULT WHERE TAG = '%1' ORDER BY SEQ").arg(QLatin1String(tag)));
-        TMedicalReading R = reading(layout, jigyo);
+        TReadingMedical R = reading(layout, jigyo);
         return fnSetKamokuRowsMedical(R);
     }
 };

@@ -24,7 +24,7 @@
 #include "MedicalLedger.h"
 
 #include "common/AccInf.h"
-#include "ledger/BalanceSheetCalcuMedical.h"
+#include "ledger/medical/BalanceSheetCalcuMedical.h"
 
 namespace {
 

@@ -35,9 +35,9 @@
 #include "MedicalFixture.h"
 
 #include "common/AccInf.h"
-#include "ledger/SisanhyoMedical.h"
-#include "ledger/ZandakaDirect.h"
-#include "ledger/ZandakaRowsMedical.h"
+#include "ledger/medical/ReadSisanhyoMedical.h"
+#include "ledger/medical/ZandakaRowsMedical.h"
+#include "ledger/shared/ZandakaDirect.h"
 
 #include <QRegularExpression>
 

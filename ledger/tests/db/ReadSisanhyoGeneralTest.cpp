@@ -7,8 +7,8 @@
 #include "HandLedger.h"
 
 #include "common/AccInf.h"
-#include "ledger/LedgerError.h"
-#include "ledger/ReadSisanhyoGeneral.h"
+#include "ledger/general/ReadSisanhyoGeneral.h"
+#include "ledger/shared/LedgerError.h"
 #include "testkit/FbTest.h"
 #include "testkit/ScriptedMessages.h"
 

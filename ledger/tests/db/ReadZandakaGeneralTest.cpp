@@ -9,8 +9,8 @@
 #include "HandLedger.h"
 
 #include "common/AccInf.h"
-#include "ledger/LedgerError.h"
-#include "ledger/ReadZandakaGeneral.h"
+#include "ledger/general/ReadZandakaGeneral.h"
+#include "ledger/shared/LedgerError.h"
 #include "platform/firebird/Error.h"
 #include "testkit/FbTest.h"
 #include "testkit/ScriptedMessages.h"
@@ -342,8 +342,9 @@ TEST_F(ReadZandakaGeneralTest, TheMonthEntriesStartInDecidesWhatIsClearedAndFill
         int kaisino;
         double touki, kaisizan0, slot1;
     };
-    // The trial balance opens K111 at 1,900 and moves it by 400 in period 1.
-    for (const Case c : {Case{1, 2800, 2800, 2300}, Case{4, 900, 900, 910}, Case{2, 900, 900, 910}}) {
+    // The trial balance opens K111 at 1,900 and moves it by 400 in period 1. With entries from
+    // the first month the year-0 record adds nothing: the trial balance's opening stands.
+    for (const Case c : {Case{1, 1900, 1900, 2300}, Case{4, 900, 900, 910}, Case{2, 900, 900, 910}}) {
         SCOPED_TRACE(c.kaisino);
         AccInf.KAISINO = c.kaisino;
         read(0, 0, "", "");

@@ -4,7 +4,7 @@
 
 #include "MedicalFixture.h"
 
-#include "ledger/TotalLineNameMedical.h"
+#include "ledger/medical/TotalLineNameMedical.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "HandLedger.h"
 
-#include "ledger/DirectPass.h"
-#include "ledger/LedgerError.h"
-#include "ledger/DirectDriver.h"
+#include "ledger/shared/DirectDriver.h"
+#include "ledger/shared/DirectPass.h"
+#include "ledger/shared/LedgerError.h"
 
 #include <map>
 

@@ -23,8 +23,8 @@
 #include "HandLedger.h"
 
 #include "common/AccInf.h"
-#include "ledger/LedgerError.h"
-#include "ledger/ZandakaDirect.h"
+#include "ledger/shared/LedgerError.h"
+#include "ledger/shared/ZandakaDirect.h"
 #include "platform/firebird/Error.h"
 
 #include <map>
@@ -510,15 +510,17 @@ TEST_F(ZandakaDirectTest, AllocationOverTwoBranchesAndTwoDepartmentsCountsNoPast
     EXPECT_EQ(rows[55].PROJISSEKI[2], zu(550));
 }
 
-TEST_F(ZandakaDirectTest, WithEntriesFromTheFirstMonthTheCurrentYearGivesOpeningsOnly)
+TEST_F(ZandakaDirectTest, WithEntriesFromTheFirstMonthTheCurrentYearsRecordsAddNothing)
 {
-    // No current period lies before the entries, and the opening the rows hold is kept.
+    // No current period lies before the entries, and the current opening is the one the rows
+    // hold (the trial balance's): K111's year-0 record (900) adds nothing to it.
     AccInf.KAISINO = 1;
     buildRows(rows, 0);
     rows[51].TOUKI_KISHU = zu(5);
+    rows[51].KAISIZAN_A[0] = zu(5);
     pcReadZandakaDirect(rows, keys, scope(0, 0, "", 1, ""));
-    EXPECT_EQ(rows[51].KAISIZAN_A[0], zu(900));
-    EXPECT_EQ(rows[51].TOUKI_KISHU, zu(905));
+    EXPECT_EQ(rows[51].KAISIZAN_A[0], zu(5));
+    EXPECT_EQ(rows[51].TOUKI_KISHU, zu(5));
     for (int k = 1; k <= 4; ++k) {
         EXPECT_EQ(rows[51].EZANDAKA[k], zu(0)) << k;
         EXPECT_EQ(rows[51].TZANDAKA[k], zu(0)) << k;

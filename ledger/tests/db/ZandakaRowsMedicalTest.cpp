@@ -6,8 +6,8 @@
 #include "ZandakaMedicalFixture.h"
 
 #include "common/AccInf.h"
-#include "ledger/LedgerError.h"
-#include "ledger/ZandakaRowsMedical.h"
+#include "ledger/medical/ZandakaRowsMedical.h"
+#include "ledger/shared/LedgerError.h"
 
 namespace {
 
@@ -78,12 +78,12 @@ TEST_F(ZandakaRowsMedicalTest, TheCurrentYearFillsThePeriodsBeforeTheFirstMonthO
 {
     struct Case {
         int kaisino;
-        double touki, ez1, tz1, tz4, ez5;
+        double touki, kaisizan0, ez1, tz1, tz4, ez5;
     };
     const Case cases[] = {
-        {4, 100, 1, 101, 110, 0}, // periods 1 to 4; the trial balance's opening is replaced
-        {1, 107, 0, 0, 0, 0},     // no period; the opening is added to the one the rows hold
-        {13, 100, 0, 0, 0, 0},    // no month: nothing read into the periods
+        {4, 100, 100, 1, 101, 110, 0}, // periods 1 to 4; the trial balance's opening is replaced
+        {1, 7, 0, 0, 0, 0, 0},         // no period, and the opening the rows hold stands: nothing added
+        {13, 100, 100, 0, 0, 0, 0},    // no month: nothing read into the periods
     };
     put("T_KANRESULT", QStringLiteral("cur"), 1,
         QStringLiteral("KCODE='K2'; NENDO=0; KISHU=100; ZAN01=1; ZAN02=2; ZAN03=3; ZAN04=4; ZAN05=50"));
@@ -95,7 +95,7 @@ TEST_F(ZandakaRowsMedicalTest, TheCurrentYearFillsThePeriodsBeforeTheFirstMonthO
         readKanendo("cur");
         const TBALANCE& r = rows[62];
         EXPECT_EQ(r.TOUKI_KISHU, rowsMoney(c.touki));
-        EXPECT_EQ(r.KAISIZAN_A[0], rowsMoney(100));
+        EXPECT_EQ(r.KAISIZAN_A[0], rowsMoney(c.kaisizan0));
         EXPECT_EQ(r.EZANDAKA[1], rowsMoney(c.ez1));
         EXPECT_EQ(r.TZANDAKA[1], rowsMoney(c.tz1));
         EXPECT_EQ(r.TZANDAKA[4], rowsMoney(c.tz4));

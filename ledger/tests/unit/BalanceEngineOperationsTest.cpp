@@ -7,7 +7,7 @@
 #include "common/RtlErrors.h"
 #include "data/BalanceEngineSeams.h"
 #include "ledger/BalanceEngineSetup.h"
-#include "ledger/LedgerError.h"
+#include "ledger/shared/LedgerError.h"
 
 #include <QStringList>
 

@@ -3,8 +3,8 @@
 
 #include "data/BalanceEngineSeams.h"
 #include "ledger/BalanceEngineSetup.h"
-#include "ledger/FundCategoryTable.h"
-#include "ledger/LayoutTables.h"
+#include "ledger/shared/FundCategoryTable.h"
+#include "ledger/shared/LayoutTables.h"
 
 #include <gtest/gtest.h>
 

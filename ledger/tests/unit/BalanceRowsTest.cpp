@@ -1,7 +1,7 @@
 // The engine's row arrays: their size by data kind, the clearing before a reading, the
 // ratio rounding of the composition ratios and the rounding modes the engine asks for.
 
-#include "ledger/BalanceRows.h"
+#include "ledger/shared/BalanceRows.h"
 
 #include "common/AccInf.h"
 #include "common/ConsumptionTax.h"

@@ -3,10 +3,10 @@
 // restatement, the sub-lines, the collection into the total rows, the layout's formulas and
 // the ratios. No row carries a sign-dependent line code, so nothing reads the database.
 
-#include "ledger/BalanceSheetCalcuMedical.h"
+#include "ledger/medical/BalanceSheetCalcuMedical.h"
 
 #include "common/AccInf.h"
-#include "ledger/MedicalReading.h"
+#include "ledger/medical/ReadingMedical.h"
 #include "testkit/ScriptedMessages.h"
 
 #include <QDate>

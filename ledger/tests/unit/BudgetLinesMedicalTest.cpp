@@ -3,11 +3,11 @@
 // formulas of the opening balances, and the wording look-up of lines whose wording does not
 // follow the sign.
 
-#include "ledger/TotalLineNameMedical.h"
-#include "ledger/ZandakaMedical.h"
-#include "ledger/ZandakaRowsMedical.h"
+#include "ledger/medical/ReadZandakaMedical.h"
+#include "ledger/medical/TotalLineNameMedical.h"
+#include "ledger/medical/ZandakaRowsMedical.h"
 
-#include "ledger/LedgerError.h"
+#include "ledger/shared/LedgerError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The fund-category table of the cash-flow statement for general and medical data.
 
-#include "ledger/FundCategoryTable.h"
+#include "ledger/shared/FundCategoryTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The one weighting of the balance engine: exact decimal ratios, four decimals half to
 // even, truncation to whole units.
 
-#include "ledger/HaibunWeight.h"
-#include "ledger/LedgerError.h"
+#include "ledger/shared/HaibunWeight.h"
+#include "ledger/shared/LedgerError.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // accounts between total lines, the statement formulas, the openings of slot 16, the
 // hidden lines and the limit of the ratios.
 
-#include "ledger/KikanLinesMedical.h"
+#include "ledger/medical/KikanLinesMedical.h"
 
-#include "ledger/BalanceRows.h"
-#include "ledger/LedgerError.h"
+#include "ledger/shared/BalanceRows.h"
+#include "ledger/shared/LedgerError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The statement layout: the general and medical layouts as the engine's readings use
 // them, and the texts that other parts of the system read.
 
-#include "ledger/LayoutTables.h"
+#include "ledger/shared/LayoutTables.h"
 
 #include <gtest/gtest.h>
 

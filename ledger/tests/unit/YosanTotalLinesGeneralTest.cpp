@@ -2,12 +2,12 @@
 // hand: which line an account's group reaches, the class of an account, the
 // income-statement formulas on all five figures, and that one period leaves the others.
 
-#include "ledger/YosanTotalLinesGeneral.h"
+#include "ledger/general/YosanTotalLinesGeneral.h"
 
 #include "common/AccInf.h"
-#include "ledger/BalanceRows.h"
-#include "ledger/LayoutTables.h"
-#include "ledger/LedgerError.h"
+#include "ledger/shared/BalanceRows.h"
+#include "ledger/shared/LayoutTables.h"
+#include "ledger/shared/LedgerError.h"
 
 #include <gtest/gtest.h>
 

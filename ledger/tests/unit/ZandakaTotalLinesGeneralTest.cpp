@@ -2,11 +2,12 @@
 // collection of accounts by group, the balance-sheet chain with its balancing row, the
 // profit lines, the ratios and the opening totals. The figures are worked out by hand.
 
-#include "ledger/ZandakaTotalLinesGeneral.h"
+#include "ledger/general/ZandakaTotalLinesGeneral.h"
 
 #include "common/AccInf.h"
-#include "ledger/BalanceRows.h"
-#include "ledger/LayoutTables.h"
+#include "ledger/shared/BalanceRows.h"
+#include "ledger/shared/BalanceSheetCalcu.h"
+#include "ledger/shared/LayoutTables.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 #include "testkit/FbTest.h"
+#include "testkit/Patience.h"
 #include "testkit/TempDir.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QHostAddress>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTest>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -217,7 +219,27 @@ qint64 runningServerPid()
     return testkit::readFile(qEnvironmentVariable("VELMAR_FBSERVER_DIR") + QStringLiteral("/server.pid")).trimmed().toLongLong();
 }
 
-bool processRuns(qint64 pid) { return pid > 0 && QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)); }
+// Whether the process runs: it is in /proc and not a zombie (a process that has ended but
+// that its parent has not reaped yet is no server any more).
+bool processRuns(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray stat = file.readAll();
+    // "pid (name) S ...": the state follows the name's closing parenthesis.
+    const qsizetype close = stat.lastIndexOf(')');
+    return close > 0 && stat.size() > close + 2 && stat.at(close + 2) != 'Z' && stat.at(close + 2) != 'X';
+}
+
+// Whether the process has gone, waited for: a stopped process leaves /proc some time after
+// the signal, later on a busy machine.
+bool processGone(qint64 pid)
+{
+    return QTest::qWaitFor([pid] { return !processRuns(pid); }, testkit::kPatienceMs);
+}
 
 // A server of this folder left running by a run killed half way (its pid file kept, or
 // lost) is restarted by the next start, so that the next run does not stop at it.
@@ -236,7 +258,7 @@ TEST(ServerScript, StartRestartsTheServerOfItsOwnFolder)
         EXPECT_TRUE(r.err.contains(QLatin1String("restarting"))) << r.err.toStdString();
         const qint64 after = runningServerPid();
         EXPECT_NE(after, before);
-        EXPECT_FALSE(processRuns(before)) << "the old server is gone";
+        EXPECT_TRUE(processGone(before)) << "the old server is gone";
         fb::Database db;
         db.setDatabaseName(testkit::serverPath(uniqueServerFile(QStringLiteral(".fdb"))));
         db.params() = testkit::sysdbaParams(testkit::serverPassword());

@@ -1,10 +1,12 @@
 // Where a program of the build finds the engine folder that names the engine plugin.
 
 #include "platform/firebird/EngineFolder.h"
+#include "platform/firebird/IcuLookup.h"
 
 #include "testkit/TempDir.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,60 @@ TEST(EngineFolder, TheTestProgramsRunWithTheBuildsEngineFolder)
     ASSERT_NE(folder, nullptr);
     EXPECT_TRUE(QFile::exists(QString::fromLocal8Bit(folder) + QStringLiteral("/plugins/udr/libvelmar_udr.so")))
         << folder;
+}
+
+// The engine's loads of ICU libraries: a version the engine folder names is loaded from its
+// link, any other version of a library it names is refused at once; everything else (other
+// libraries, paths, a library it names no version of, no folder) goes to the loader.
+TEST(EngineFolder, TheEnginesIcuLookUpIsAnsweredFromTheFolder)
+{
+    const std::string folder = "/build/firebird/icu";
+    const std::vector<std::string> named = {"libicui18n.so.72", "libicuuc.so.72"};
+    struct Case {
+        const char* file;
+        std::vector<std::string> named;
+        fb::IcuAnswer::Kind kind;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"libicuuc.so.72", named, fb::IcuAnswer::Load, folder + "/libicuuc.so.72"},
+        {"libicui18n.so.72", named, fb::IcuAnswer::Load, folder + "/libicui18n.so.72"},
+        {"libicuuc.so.5", named, fb::IcuAnswer::Refuse, ""},
+        {"libicuuc.so.7_2", named, fb::IcuAnswer::Refuse, ""},
+        {"libicui18n.so.52", named, fb::IcuAnswer::Refuse, ""},
+        {"libicuuc.so.52", {"libicui18n.so.72"}, fb::IcuAnswer::NotIcu, ""},
+        {"libicuuc.so.52", {}, fb::IcuAnswer::NotIcu, ""},
+        {"/usr/lib/libicuuc.so.52", named, fb::IcuAnswer::NotIcu, ""},
+        {"libicudata.so.72", named, fb::IcuAnswer::NotIcu, ""},
+        {"libEngine12.so", named, fb::IcuAnswer::NotIcu, ""},
+        {nullptr, named, fb::IcuAnswer::NotIcu, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file ? c.file : "(null)");
+        const fb::IcuAnswer a = fb::icuAnswer(c.file, folder, c.named);
+        EXPECT_EQ(a.kind, c.kind);
+        EXPECT_EQ(a.path, c.path);
+    }
+    EXPECT_EQ(fb::icuAnswer("libicuuc.so.72", std::string(), named).kind, fb::IcuAnswer::NotIcu) << "no folder";
+}
+
+// The build's engine folder names the system's ICU (both libraries, one version) and the
+// character-set module under the name the installed settings give it.
+TEST(EngineFolder, TheBuildsEngineFolderNamesTheIcuAndTheCharacterSetModule)
+{
+    fb::useEngineFolder();
+    const QString engine = QString::fromLocal8Bit(std::getenv("FIREBIRD"));
+    const QStringList uc = QDir(engine + QStringLiteral("/icu")).entryList({QStringLiteral("libicuuc.so.*")});
+    ASSERT_EQ(uc.size(), 1) << engine.toStdString();
+    const QString version = uc.front().mid(QStringLiteral("libicuuc.so.").size());
+    for (const QString& lib : {QStringLiteral("libicuuc.so."), QStringLiteral("libicui18n.so.")}) {
+        const QFileInfo link(engine + QStringLiteral("/icu/") + lib + version);
+        EXPECT_TRUE(link.exists()) << link.filePath().toStdString();
+        EXPECT_TRUE(link.canonicalFilePath().startsWith(QStringLiteral("/"))) << "a link to the installed library";
+    }
+    EXPECT_EQ(fb::icuAnswer(("libicuuc.so." + version).toUtf8().constData()).kind, fb::IcuAnswer::Load);
+    EXPECT_EQ(fb::icuAnswer("libicuuc.so.5").kind, fb::IcuAnswer::Refuse);
+    EXPECT_TRUE(QFileInfo(engine + QStringLiteral("/intl/fbintl")).exists());
 }
 
 } // namespace

@@ -72,31 +72,157 @@ void writePackage(const QString& AZip, const std::vector<HostileEntry>& AEntries
     ASSERT_EQ(zip_close(z), 0);
 }
 
+// Packages that another zip tool wrote (7-Zip, AES with a 128-bit key, kPassword): AE-2
+// entries, whose CRC field holds 0 as the format has it; one deflated, one stored. Each
+// holds kForeignBackup under the bare name.
+const char kForeignDeflated[] =
+    "504b03043300010063000060a158000000004c000000410000000a000b007a6f646f762e66626b330199070002004145"
+    "0108006d47b30d5e312ff1a8ef577a3a5a8335d79608f0cb7a672759377e9674b8937213dfd9fbe81176cc6a57aaeea8"
+    "59db5b93f66c57a12eaf4c07bc24be363620110e66dd214c4366edb124c80a504b01023f033300010063000060a15800"
+    "0000004c000000410000000a002f000000000000002080a481000000007a6f646f762e66626b330a0020000000000001"
+    "0018000060ba17bf9bda01000000000000000000000000000000000199070002004145010800504b0506000000000100"
+    "0100670000007f0000000000";
+const char kForeignStored[] =
+    "504b03043300010063000060a1580000000055000000410000000a000b007a6f646f762e66626b330199070002004145"
+    "010000354a7da1d9a0e438c65e4e556aedef70471e5f890447b0a251210e2a7b6c197098b2d4dbba7313dca2d83f4e9a"
+    "adeab28c41601e47533e823f832ac4830850c98a4160d2be06697e78a868a93b2ba7959e238ad9ac504b01023f033300"
+    "010063000060a1580000000055000000410000000a002f000000000000002080a481000000007a6f646f762e66626b33"
+    "0a00200000000000010018000060ba17bf9bda0100000000000000000000000000000000019907000200414501000050"
+    "4b0506000000000100010067000000880000000000";
+const QByteArray kForeignBackup("backup written by another tool: 0123456789 0123456789 0123456789\n");
+
+quint32 u32At(const QByteArray& AB, qsizetype AAt)
+{
+    quint32 v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = v << 8 | quint8(AB[AAt + i]);
+    return v;
+}
+void putU32(QByteArray& AB, qsizetype AAt, quint32 AValue)
+{
+    for (int i = 0; i < 4; ++i)
+        AB[AAt + i] = static_cast<char>((AValue >> (8 * i)) & 0xFF);
+}
+
+// The package with its entry marked as AES version AVersion and with ACrc in its CRC
+// fields, in the local header and the central directory alike.
+QByteArray withAesVersion(QByteArray AZip, int AVersion, quint32 ACrc)
+{
+    const QByteArray field("\x01\x99\x07\x00", 4);
+    for (qsizetype at = AZip.indexOf(field); at >= 0; at = AZip.indexOf(field, at + 1))
+        AZip[at + 4] = static_cast<char>(AVersion);
+    putU32(AZip, AZip.indexOf(QByteArray("PK\x03\x04", 4)) + 14, ACrc);
+    putU32(AZip, AZip.indexOf(QByteArray("PK\x01\x02", 4)) + 16, ACrc);
+    return AZip;
+}
+// The CRC a package's directory gives its entry.
+quint32 crcOf(const QByteArray& AZip) { return u32At(AZip, AZip.indexOf(QByteArray("PK\x01\x02", 4)) + 16); }
+// Where the entry's encrypted bytes start (after salt and verifier) and where they end
+// (the authentication code follows), for a package of one entry with an AES-128 key.
+qsizetype encryptedStart(const QByteArray& AZip)
+{
+    const auto u16At = [&](qsizetype AAt) { return quint8(AZip[AAt]) | quint8(AZip[AAt + 1]) << 8; };
+    return 30 + u16At(26) + u16At(28) + 8 + 2;
+}
+qsizetype codeStart(const QByteArray& AZip) { return encryptedStart(AZip) - 10 + qsizetype(u32At(AZip, 18)) - 10; }
+
+QByteArray flipped(QByteArray AB, qsizetype AAt)
+{
+    AB[AAt] = static_cast<char>(AB[AAt] ^ 0x01);
+    return AB;
+}
+
+// Our own packages and other writers' alike: every entry that verifies unpacks to its
+// bytes under its bare name.
 TEST(PasswordZipTest, RoundTripKeepsTheBytesUnderTheBareName)
 {
-    testkit::ScriptedMessages messages;
     testkit::TempDir dir;
-    QDir().mkpath(dir.file(QStringLiteral("ComS")));
-    QDir().mkpath(dir.file(QStringLiteral("ComR")));
     const QByteArray bytes = someBackupBytes();
-    testkit::writeBytes(dir.file(QStringLiteral("ComS/") + kBackup), bytes);
+    testkit::writeBytes(dir.file(kBackup), bytes);
+    {
+        testkit::ScriptedMessages quiet;
+        ASSERT_TRUE(platform::ZipWithPassword(dir.file(kBackup), dir.file(QStringLiteral("ours.zip")), kPassword));
+    }
+    const QByteArray ours = testkit::readBytes(dir.file(QStringLiteral("ours.zip")));
+    const struct {
+        const char* what;
+        QByteArray package;
+        QByteArray content;
+    } cases[] = {
+        {"our own package (AE-2 with its CRC)", ours, bytes},
+        {"another tool's AE-2 with CRC 0, deflated", QByteArray::fromHex(kForeignDeflated), kForeignBackup},
+        {"another tool's AE-2 with CRC 0, stored", QByteArray::fromHex(kForeignStored), kForeignBackup},
+        {"an AE-1 entry", withAesVersion(ours, 1, crcOf(ours)), bytes},
+        {"an AE-2 entry with CRC 0", withAesVersion(ours, 2, 0), bytes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::TempDir root;
+        const QString out = root.file(QStringLiteral("ComR"));
+        ASSERT_TRUE(QDir().mkpath(out));
+        testkit::writeBytes(root.file(QStringLiteral("zodov.lzh")), c.package);
+        testkit::ScriptedMessages messages;
+        ASSERT_TRUE(platform::UnzipWithPassword(root.file(QStringLiteral("zodov.lzh")), out, kPassword, kBackup))
+            << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(testkit::readBytes(out + QLatin1Char('/') + kBackup), c.content);
+        EXPECT_EQ(filesUnder(out), QStringList{kBackup});
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    }
 
-    const QString zip = dir.file(QStringLiteral("ComS/zodov.lzh"));
-    ASSERT_TRUE(platform::ZipWithPassword(dir.file(QStringLiteral("ComS/") + kBackup), zip, kPassword));
-    ASSERT_TRUE(platform::UnzipWithPassword(zip, dir.file(QStringLiteral("ComR")), kPassword, kBackup));
-    EXPECT_EQ(testkit::readBytes(dir.file(QStringLiteral("ComR/") + kBackup)), bytes);
-    EXPECT_EQ(filesUnder(dir.file(QStringLiteral("ComR"))), QStringList{kBackup});
-    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
-
-    // The entry is encrypted with AES and a 128-bit key.
+    // Our entry is encrypted with AES and a 128-bit key, and keeps its real CRC (AE-2), as
+    // the other installations read it.
     int error = 0;
-    zip_t* z = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY, &error);
+    zip_t* z = zip_open(QFile::encodeName(dir.file(QStringLiteral("ours.zip"))).constData(), ZIP_RDONLY, &error);
     ASSERT_NE(z, nullptr);
     zip_stat_t st;
     ASSERT_EQ(zip_stat_index(z, 0, 0, &st), 0);
     EXPECT_EQ(st.encryption_method, ZIP_EM_AES_128);
     EXPECT_STREQ(st.name, "zodov.fbk3");
+    EXPECT_NE(st.crc, 0u);
     zip_discard(z);
+}
+
+// An entry that does not verify is refused whole, whoever wrote it, and the backup an
+// earlier receive left stays as it was.
+TEST(PasswordZipTest, AnEntryThatDoesNotVerifyIsRefused)
+{
+    testkit::TempDir dir;
+    const QByteArray bytes = someBackupBytes();
+    testkit::writeBytes(dir.file(kBackup), bytes);
+    {
+        testkit::ScriptedMessages quiet;
+        ASSERT_TRUE(platform::ZipWithPassword(dir.file(kBackup), dir.file(QStringLiteral("ours.zip")), kPassword));
+    }
+    const QByteArray ours = testkit::readBytes(dir.file(QStringLiteral("ours.zip")));
+    const QByteArray stored = QByteArray::fromHex(kForeignStored);
+    const QByteArray deflated = QByteArray::fromHex(kForeignDeflated);
+    const QString refused = QStringLiteral(u"解凍エラー(UZ:0)");
+    const struct {
+        const char* what;
+        QByteArray package;
+        QString message;
+    } cases[] = {
+        {"AE-1 whose CRC does not match", withAesVersion(ours, 1, crcOf(ours) ^ 1), refused},
+        {"AE-1 with CRC 0", withAesVersion(stored, 1, 0), refused},
+        {"a changed byte of stored data", flipped(stored, encryptedStart(stored) + 5), refused},
+        {"a changed byte of deflated data", flipped(deflated, encryptedStart(deflated) + 5), refused},
+        {"a changed authentication code", flipped(stored, codeStart(stored) + 9), refused},
+        // No AES version the format knows: the package does not even open.
+        {"another AES version", withAesVersion(stored, 3, 0), QStringLiteral(u"解凍エラー(OZ)")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::TempDir root;
+        const QString out = root.file(QStringLiteral("ComR"));
+        ASSERT_TRUE(QDir().mkpath(out));
+        testkit::writeBytes(out + QLatin1Char('/') + kBackup, "earlier");
+        testkit::writeBytes(root.file(QStringLiteral("zodov.lzh")), c.package);
+        testkit::ScriptedMessages messages;
+        EXPECT_FALSE(platform::UnzipWithPassword(root.file(QStringLiteral("zodov.lzh")), out, kPassword, kBackup));
+        EXPECT_EQ(messages.texts(), QStringList{c.message});
+        EXPECT_EQ(filesUnder(out), QStringList{kBackup});
+        EXPECT_EQ(testkit::readBytes(out + QLatin1Char('/') + kBackup), QByteArray("earlier"));
+    }
 }
 
 TEST(PasswordZipTest, WrongPasswordExtractsNothing)

@@ -1,14 +1,15 @@
 #include "platform/CallerWindow.h"
 #include "platform/NamedMutex.h"
 #include "testkit/FakeCaller.h"
+#include "testkit/Patience.h"
 #include "testkit/ScopedEnv.h"
 #include "testkit/TempDir.h"
 
-#include <QProcess>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
+#include <QProcess>
+#include <QTest>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -43,13 +44,8 @@ TEST(NamedMutexTest, AnotherProcessHoldingItIsSeen)
     QProcess holder;
     holder.start(QStringLiteral("flock"), {QStringLiteral("-x"), QStringLiteral("--no-fork"), path, QStringLiteral("sleep"), QStringLiteral("30")});
     ASSERT_TRUE(holder.waitForStarted());
-    bool seen = false;
-    for (int i = 0; i < 200 && !seen; ++i) {
-        seen = platform::NamedMutex::exists(name);
-        if (!seen)
-            QThread::msleep(10);
-    }
-    EXPECT_TRUE(seen);
+    // The holder takes the lock once it runs, which on a busy machine may take a while.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return platform::NamedMutex::exists(name); }, testkit::kPatienceMs));
     holder.kill();
     holder.waitForFinished();
     EXPECT_FALSE(platform::NamedMutex::exists(name));

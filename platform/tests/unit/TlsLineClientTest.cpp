@@ -3,6 +3,7 @@
 // every wait bounded by the time-outs.
 
 #include "platform/TlsLineClient.h"
+#include "testkit/Patience.h"
 #include "testkit/TempDir.h"
 #include "tools/standin/ExchangeStandIn.h"
 
@@ -135,7 +136,44 @@ TEST_F(TlsLineClientTest, LinesEndWithLfAndLoseOnlyTheCrBeforeIt)
         c.readLine();
         FAIL() << "a line without its end was returned";
     } catch (const TlsError& e) {
-        EXPECT_EQ(e.kind(), TlsError::Kind::Closed);
+        EXPECT_EQ(e.kind(), TlsError::Kind::Truncated);
+    }
+}
+
+// How the server ended the connection is told apart: an orderly end between two lines, an
+// end in the middle of a line, a reset. The lines before the end are read first.
+TEST_F(TlsLineClientTest, TheWayTheConnectionEndedIsTold)
+{
+    const struct {
+        const char* name;
+        QJsonObject fault;
+        TlsError::Kind kind;
+    } cases[] = {
+        {"orderly close",
+         {{QStringLiteral("mode"), QStringLiteral("cut")}, {QStringLiteral("after"), 2}},
+         TlsError::Kind::Closed},
+        {"reset",
+         {{QStringLiteral("mode"), QStringLiteral("reset")}, {QStringLiteral("after"), 2}},
+         TlsError::Kind::Reset},
+        {"line broken off",
+         {{QStringLiteral("mode"), QStringLiteral("raw")},
+          {QStringLiteral("reply"), QString::fromLatin1(QByteArray("HTTP/1.0 200 OK\r\nX\r\nRESU").toBase64())}},
+         TlsError::Kind::Truncated},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s_standIn->fault(c.fault);
+        TlsLineClient client(endpoint());
+        client.connect();
+        client.write(kRequest);
+        EXPECT_EQ(client.readLine(), QByteArray("HTTP/1.0 200 OK"));
+        client.readLine();
+        try {
+            client.readLine();
+            FAIL() << "a line came after the end";
+        } catch (const TlsError& e) {
+            EXPECT_EQ(e.kind(), c.kind) << e.what();
+        }
     }
 }
 
@@ -178,6 +216,9 @@ TEST_F(TlsLineClientTest, ARefusedPortAndAMissingCaFileFailToConnect)
     EXPECT_EQ(failureOf(empty), TlsError::Kind::Resolve);
 }
 
+// The waits end at the client's time-outs, long before the server would answer or close:
+// the bounds below are the tests' patience, far from the 300 ms of the time-outs, so that a
+// busy machine cannot fail them.
 TEST_F(TlsLineClientTest, ASilentServerEndsAtTheTimeOuts)
 {
     // A port that accepts the connection but never answers the handshake.
@@ -189,10 +230,10 @@ TEST_F(TlsLineClientTest, ASilentServerEndsAtTheTimeOuts)
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(failureOf(handshake), TlsError::Kind::Connect);
-    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_LT(t.elapsed(), testkit::kPatienceMs);
 
     // A service that takes the request and then says nothing.
-    s_standIn->fault({{QStringLiteral("mode"), QStringLiteral("stall")}, {QStringLiteral("seconds"), 5}});
+    s_standIn->fault({{QStringLiteral("mode"), QStringLiteral("stall")}, {QStringLiteral("seconds"), 600}});
     TlsEndpoint slow = endpoint();
     slow.readTimeoutMs = 300;
     TlsLineClient c(slow);
@@ -205,7 +246,7 @@ TEST_F(TlsLineClientTest, ASilentServerEndsAtTheTimeOuts)
     } catch (const TlsError& e) {
         EXPECT_EQ(e.kind(), TlsError::Kind::Timeout);
     }
-    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_LT(t.elapsed(), testkit::kPatienceMs);
 }
 
 TEST_F(TlsLineClientTest, AnOverLongLineIsRefused)

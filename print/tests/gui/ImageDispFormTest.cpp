@@ -251,6 +251,49 @@ TEST_F(ImageDispFormTest, ATwoPageFormCyclesUnderTheDataPages)
     });
 }
 
+TEST_F(ImageDispFormTest, ASubFormsFieldsServeItsPageWhateverOrderThePagesAreShownIn)
+{
+    // F1 of the document form is filled on pages 1 and 3 with a black block; page 2 draws a
+    // sub-form with fields of its own.
+    writeLines(form, {QStringLiteral("&;100;500;F1;;40;;黒;1;;0;0;0;")});
+    const QString sub = home.file(QStringLiteral("sub.tvf"));
+    writeLines(sub, {QStringLiteral("&;0;0;S1;;10;;黒;1;;0;0;0;")});
+    const QString block = QStringLiteral("@;F1;■■■;0;;0;");
+    writeDataFile(data, 3,
+                  {{0, {block}},
+                   {1, {QStringLiteral("FORM;%1;TRUE;500;500;").arg(sub), QStringLiteral("@;S1;x;0;;0;")}},
+                   {2, {block}}},
+                  form);
+    def.FormFile = form;
+    def.FORMPRINT = true;
+    QMap<int, QImage> seen[2];
+    const QList<int> orders[2] = {{1, 2, 3}, {3, 2, 1}};
+    preview([&](TImageDispForm& f) {
+        f.SpeedButton3Click();
+        for (int o = 0; o < 2; ++o)
+            for (const int page : orders[o]) {
+                PrintEngine.PreviewPage = page;
+                PrintEngine.PrintPage = page;
+                seen[o][page] = paint(f);
+            }
+    });
+    // The field lies at 10 mm, 50 mm of the page: 5 mm less on the sheet in view.
+    const auto mm = [](double v) { return static_cast<int>(v * 96 / 25.4 + 0.5); };
+    const auto darkIn = [&](const QImage& img) {
+        int dark = 0;
+        for (int y = mm(45); y < mm(60); ++y)
+            for (int x = mm(5); x < mm(40); ++x)
+                dark += qGray(img.pixel(x, y)) < 128;
+        return dark;
+    };
+    for (const int page : {1, 3}) {
+        SCOPED_TRACE(page);
+        EXPECT_GT(darkIn(seen[0][page]), 500);
+        EXPECT_EQ(seen[0][page], seen[1][page]) << "the page looks the same whichever page was shown before";
+    }
+    EXPECT_EQ(darkIn(seen[0][2]), 0);
+}
+
 TEST_F(ImageDispFormTest, CloseCodes)
 {
     writeDataFile(data, 1);

@@ -76,7 +76,8 @@ protected:
         assignTextDetected(f, path);
         f.Reset();
         TQPainterCanvas canvas(painter, printing);
-        EXPECT_FALSE(DrawPrintPage(QStringLiteral("DAT"), f, canvas, kDpi, kRatio, kRatio, 10, false, 0, 0, 0));
+        // The file's only page, its page end included: nothing follows it.
+        EXPECT_TRUE(DrawPrintPage(QStringLiteral("DAT"), f, canvas, kDpi, kRatio, kRatio, 10, false, 0, 0, 0));
     }
 
     static bool near(QRgb c, int r, int g, int b, int tolerance = 40)

@@ -7,6 +7,7 @@
 
 #include "print/ChartPanels.h"
 #include "print/ImageDispForm.h"
+#include "print/PreviewFiles.h"
 #include "print/PrintEngine.h"
 
 #include <QDir>
@@ -123,6 +124,19 @@ TEST_F(PreviewFilesTest, ADocumentWithoutAFormIsSavedWithAnEmptyFormLineAndAChar
     const QStringList saved = readLines(out + QStringLiteral("/plain.tvl"));
     EXPECT_TRUE(saved.contains(QStringLiteral("*FORMFILE="))) << saved.join('\n').toStdString();
     EXPECT_TRUE(saved.contains(QStringLiteral("CHART;0;5;6;7;8;")));
+}
+
+TEST_F(PreviewFilesTest, AFolderWhoseNameHoldsASemicolonIsRefusedWithABox)
+{
+    const QString sub = home.file(QStringLiteral("sub.tvf"));
+    writeLines(sub, {textLine(QStringLiteral("S1"))});
+    writeDataFile(data, 1, {{0, {QStringLiteral("FORM;%1;TRUE;10;20;").arg(sub)}}});
+    const QString folder = out + QStringLiteral("/a;b");
+    QDir().mkpath(folder);
+    dialogs.saveAnswer = folder + QStringLiteral("/report.tvl");
+    preview([&](TImageDispForm& f) { f.ImageSave_Click(); });
+    EXPECT_EQ(messages.texts, QStringList{kPreviewSavePathText});
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(PreviewFilesTest, OpeningReadsTheHeaderAndGoingBackRestoresTheDocument)

@@ -177,6 +177,46 @@ TEST_F(PrintJobPdfTest, ACancelledJobLeavesTheEarlierFileAsItWas)
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
 }
 
+TEST_F(PrintJobPdfTest, TheFileNamedInThePrinterDialogStandsAndNothingAsksAgain)
+{
+    writePages(2);
+    def.ShowDLG = true;
+    const QString chosen = home.file(QStringLiteral("chosen.pdf"));
+    dialogs.printAnswer = [&](TPrintDialogSettings& s) { s.PdfFile = chosen; };
+    dialogs.pdfAnswer = home.file(QStringLiteral("asked-again.pdf"));
+    EXPECT_EQ(StartPrintJob(&def), -1);
+    ASSERT_EQ(dialogs.printShown.size(), 1);
+    EXPECT_EQ(dialogs.printShown[0].PdfFile, out) << "the dialog offers the document's file";
+    EXPECT_TRUE(dialogs.pdfSuggested.isEmpty());
+    EXPECT_TRUE(QFile::exists(chosen));
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_FALSE(QFile::exists(dialogs.pdfAnswer));
+}
+
+TEST_F(PrintJobPdfTest, PicturesGoIntoThePdfWithoutLoss)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
+        GTEST_SKIP() << "pdfimages is not installed";
+    // A red seal with sharp edges on white, as a colour bitmap.
+    QImage seal(120, 120, QImage::Format_RGB32);
+    seal.fill(Qt::white);
+    for (int y = 20; y < 100; ++y)
+        for (int x = 20; x < 100; ++x)
+            if ((x - 60) * (x - 60) + (y - 60) * (y - 60) < 1600 && (x / 8 + y / 8) % 2 == 0)
+                seal.setPixel(x, y, qRgb(220, 0, 0));
+    const QString bmp = home.file(QStringLiteral("seal.bmp"));
+    ASSERT_TRUE(seal.save(bmp, "BMP"));
+    writePages(1, {{0, {QStringLiteral("IMAGE;200;200;500;500;%1;0;").arg(bmp)}}});
+    EXPECT_EQ(StartPrintJob(&def), -1);
+    const QStringList rows = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), out}).split(QLatin1Char('\n'));
+    ASSERT_GE(rows.size(), 3) << rows.join('\n').toStdString();
+    // The header, its rule, then one row per picture: its encoding is not JPEG.
+    const QStringList columns = rows[2].simplified().split(QLatin1Char(' '));
+    ASSERT_GE(columns.size(), 9) << rows[2].toStdString();
+    EXPECT_EQ(columns[2], QStringLiteral("image"));
+    EXPECT_EQ(columns[8], QStringLiteral("image")) << rows.join('\n').toStdString();
+}
+
 TEST_F(PrintJobPdfTest, WithoutAFileNameTheJobAsksAndCancellingTheChooserCancelsTheJob)
 {
     writePages(1);

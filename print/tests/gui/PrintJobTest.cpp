@@ -109,6 +109,31 @@ TEST_F(PrintJobTest, FormCycleEndsWithASheetThatCompletesTheFormSet)
     EXPECT_EQ(log.sheetTexts(), (QStringList{"F1 D1", "F2 D2", "F1 D3", "F2 D4", "F1 D5", "F2"}));
 }
 
+TEST_F(PrintJobTest, ASubFormsFieldsServeTheSheetOfItsFormLineOnly)
+{
+    // The document form fills F1; page 2 draws a sub-form whose field S1 it fills. Pages 1
+    // and 3 fill F1 of the document form, whichever way the sub-form was drawn.
+    writeLines(form, {QStringLiteral("&;100;500;F1;;10;;黒;1;;0;0;0;")});
+    const QString sub = home.file(QStringLiteral("sub.tvf"));
+    writeLines(sub, {textLine(QStringLiteral("SUB")), QStringLiteral("&;0;0;S1;;10;;黒;1;;0;0;0;")});
+    writeDataFile(data, 3,
+                  {{0, {QStringLiteral("@;F1;one;0;;0;")}},
+                   {1, {QStringLiteral("FORM;%1;TRUE;500;500;").arg(sub), QStringLiteral("@;S1;sub-field;0;;0;")}},
+                   {2, {QStringLiteral("@;F1;three;0;;0;")}}},
+                  form);
+    def.FormFile = form;
+    def.ShowDLG = false;
+    for (const bool formPrint : {true, false}) {
+        SCOPED_TRACE(formPrint);
+        log = DeviceLog{};
+        def.FORMPRINT = formPrint;
+        EXPECT_EQ(print(), -1);
+        const QStringList expected =
+            formPrint ? QStringList{"D1 one", "D2 SUB sub-field", "D3 three"} : QStringList{"D1 one", "D2", "D3 three"};
+        EXPECT_EQ(log.sheetTexts(), expected);
+    }
+}
+
 TEST_F(PrintJobTest, RangeThreeToFourStartsTheFormCycleAtTheRangesPage)
 {
     writeFormFile(form, 2);

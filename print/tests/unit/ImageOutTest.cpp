@@ -246,9 +246,18 @@ TEST_F(ImageOutTest, AutomaticPageNumbers)
     };
     const QString body = text(QStringLiteral("body"), 10, 10);
     const Case cases[] = {
-        {"third of five", 3, "(%d/%d)", {body, QStringLiteral("E;")}, {QStringLiteral("(3/5)"), QStringLiteral("body")}},
+        {"third of five",
+         3,
+         "(%d/%d)",
+         {body, QStringLiteral("E;")},
+         {QStringLiteral("(3/5)"), QStringLiteral("body")}},
         {"unnumbered entry", 4, "(%d/%d)", {body, QStringLiteral("E;")}, {QStringLiteral("body")}},
         {"last page holding only an orientation", 1, "(%d/%d)", {QStringLiteral("ORIENTATION;1;")}, {}},
+        {"a page of only its orientation and its end",
+         1,
+         "(%d/%d)",
+         {QStringLiteral("ORIENTATION;1;"), QStringLiteral("E;"), body},
+         {}},
         {"end of file without lines", 1, "(%d/%d)", {}, {}},
         {"width and zeros", 2, "-%03d-", {body}, {QStringLiteral("-002-"), QStringLiteral("body")}},
         {"a bad format leaves the number out", 1, "%s", {body}, {QStringLiteral("body")}},
@@ -613,25 +622,41 @@ protected:
 
 TEST_F(FormFieldsTest, RowsOfAField)
 {
+    // Two lines for each field: with a pitch record the rows are 50 apart, without one a row
+    // of text (10 points at 72 dpi: 10 units) apart; a single-row field keeps its first.
     const QString pitch = QStringLiteral("&;0;0;行間;;;;;;;50;;;");
+    const QString oneRow = QStringLiteral("&;100;1000;DETAIL;;10;;黒;1;;0;1;0;");
+    const QString threeRows = QStringLiteral("&;100;1000;DETAIL;;10;;黒;1;;0;3;0;");
     struct Case {
         const char* what;
         QStringList defs;
+        int lines;
         const char* name;
         QList<int> ys;
     };
     const Case cases[] = {
-        {"one row further per line", {pitch, QStringLiteral("&;100;1000;DETAIL;;10;;黒;1;;0;0;0;")}, "detail", {1000, 1050, 1100}},
-        {"a single-row field", {pitch, QStringLiteral("&;100;1000;DETAIL;;10;;黒;1;;0;1;0;")}, "DETAIL", {1000}},
-        {"without a row pitch", {QStringLiteral("&;100;1000;DETAIL;;10;;黒;1;;0;0;0;")}, "DETAIL", {1000, 1000, 1000}},
-        {"rows pile up at the bottom limit", {pitch, QStringLiteral("&;100;2800;DETAIL;;10;;黒;1;;0;0;0;")}, "DETAIL",
+        {"pitch record, one row", {pitch, oneRow}, 2, "DETAIL", {1000}},
+        {"pitch record, three rows", {pitch, threeRows}, 2, "detail", {1000, 1050}},
+        {"no pitch record, one row", {oneRow}, 2, "DETAIL", {1000}},
+        {"no pitch record, three rows", {threeRows}, 2, "DETAIL", {1000, 1010}},
+        {"rows pile up at the bottom limit",
+         {pitch, QStringLiteral("&;100;2800;DETAIL;;10;;黒;1;;0;0;0;")},
+         3,
+         "DETAIL",
          {2800, 2850, 2870}},
-        {"a name not found", {pitch, QStringLiteral("&;100;1000;DETAIL;;10;;黒;1;;0;0;0;")}, "OTHER", {}},
+        {"a name not found", {pitch, threeRows}, 3, "OTHER", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(rowsOf(c.defs, 3, QLatin1String(c.name)), c.ys);
+        EXPECT_EQ(rowsOf(c.defs, c.lines, QLatin1String(c.name)), c.ys);
     }
+    // Without a pitch, a line of several rows takes them all: the next line starts below.
+    HensuuYomikomi(form({threeRows}), 0, 0);
+    QList<int> ys;
+    for (const Call& c : preview({QStringLiteral("@;DETAIL;a\tb;0;;0;"), QStringLiteral("@;DETAIL;c;0;;0;")})
+                             .CallsOf(QStringLiteral("TextOut")))
+        ys << c.Rect.top();
+    EXPECT_EQ(ys, (QList<int>{1000, 1010, 1020}));
 }
 
 TEST_F(FormFieldsTest, DefinitionsAreRead)
@@ -742,10 +767,10 @@ TEST_F(ImageOutTest, SubForms)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        PrintEngine.DataFields[0][1] = TDataField{};
         PrintDef.FORMPRINT = c.formPrint;
         TRecordingCanvas canvas(c.printing);
-        draw({QStringLiteral("FORM;%1;%2;100;200;").arg(sub, QLatin1String(c.flag)), text(QStringLiteral("after"), 1, 1)},
+        draw({QStringLiteral("FORM;%1;%2;100;200;").arg(sub, QLatin1String(c.flag)),
+              QStringLiteral("@;name;field;0;;0;"), text(QStringLiteral("after"), 1, 1)},
              canvas);
         const QList<Call> l = canvas.CallsOf(QStringLiteral("LineTo"));
         ASSERT_EQ(l.size(), c.lines);
@@ -753,8 +778,16 @@ TEST_F(ImageOutTest, SubForms)
             EXPECT_EQ(l[0].Rect, QRect(QPoint(100, 200), QPoint(110, 200)));
             EXPECT_EQ(l[0].Pen.Color, c.color);
         }
-        EXPECT_EQ(PrintEngine.DataFields[0][1].X, c.fieldX);
-        EXPECT_EQ(canvas.Texts(), QStringList{QStringLiteral("after")});
+        // The sub-form's fields serve the rest of its page, at the FORM line's offset; the
+        // document form's banks are not touched.
+        const QList<Call> t = canvas.CallsOf(QStringLiteral("TextOut"));
+        ASSERT_EQ(t.size(), c.fieldX ? 2 : 1);
+        if (c.fieldX) {
+            EXPECT_EQ(t[0].Rect.topLeft(), QPoint(c.fieldX, 220));
+        }
+        EXPECT_EQ(t.last().Text, QStringLiteral("after"));
+        EXPECT_TRUE(PrintEngine.DataFields[0][1].Name.isEmpty());
+        EXPECT_FALSE(PrintEngine.SubFormFieldsInUse);
     }
     // A missing form draws nothing and the page goes on.
     TRecordingCanvas missing;

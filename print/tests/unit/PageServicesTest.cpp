@@ -3,7 +3,10 @@
 #include "PrintTestEnv.h"
 
 #include "platform/ShiftJis.h"
+#include "print/FormFields.h"
+#include "print/ImageOut.h"
 #include "print/PageServices.h"
+#include "print/PrintCanvas.h"
 #include "testkit/ScriptedMessages.h"
 
 namespace {
@@ -54,23 +57,58 @@ TEST_F(PageServicesTest, OpenPrintFile)
     EXPECT_EQ(f.ReadLn(), QStringLiteral("TEXT;1;1;日本語の帳票;"));
 }
 
-TEST_F(PageServicesTest, CountPages)
+TEST_F(PageServicesTest, EveryReaderOfPageEndsSplitsAFileAlike)
 {
+    // The page count, the interpreter drawing page after page, the page search, the
+    // orientations and the variable-field banks of a form: one number of pages per file.
+    const QString a = QStringLiteral("TEXT;1;1;a;");
+    const QString b = QStringLiteral("TEXT;1;1;b;");
+    const QString c = QStringLiteral("TEXT;1;1;c;");
     const struct {
+        const char* what;
         QStringList lines;
         int pages;
     } cases[] = {
-        {{}, 1},
-        {{QStringLiteral("TEXT;1;1;a;"), QStringLiteral("E;"), QStringLiteral("TEXT;1;1;b;"), QStringLiteral("E;"),
-          QStringLiteral("TEXT;1;1;c;")},
-         3},
-        {{QStringLiteral("TEXT;1;1;a;"), QStringLiteral("E;"), QStringLiteral("TEXT;1;1;b;"), QStringLiteral("E;")}, 3},
-        {{QStringLiteral("E;"), QStringLiteral("e;")}, 3},
-        {{QStringLiteral("E"), QStringLiteral("ELINE;1;1;2;2;5;0;0;")}, 1},
+        {"bare E", {a, QStringLiteral("E"), b, QStringLiteral("E"), c}, 3},
+        {"E;", {a, QStringLiteral("E;"), b}, 2},
+        {"a trailing page end opens no empty page", {a, QStringLiteral("E;"), b, QStringLiteral("E;")}, 2},
+        {"nor do blank lines after it",
+         {a, QStringLiteral("E;"), b, QStringLiteral("E;"), QString(), QStringLiteral(" ")},
+         2},
+        {"an empty page between two", {a, QStringLiteral("E;"), QStringLiteral("e;"), b}, 3},
+        {"quoted end", {a, QStringLiteral("\"E\";"), b}, 2},
+        {"no ends", {a, QStringLiteral("E ;"), QStringLiteral("END;"), QStringLiteral("ELINE;1;1;2;2;5;0;0;")}, 1},
+        {"empty file", {}, 1},
     };
-    int i = 0;
-    for (const auto& c : cases)
-        EXPECT_EQ(CountPages(file(QStringLiteral("c%1.tmp").arg(i++), c.lines), false), c.pages) << i;
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        const QString path = file(QStringLiteral("pages.tmp"), t.lines);
+        EXPECT_EQ(CountPages(path, false), t.pages);
+
+        TextFile f;
+        ASSERT_TRUE(OpenPrintFile(f, path));
+        int drawn = 0;
+        bool last = false;
+        while (!last && drawn < 10) {
+            TRecordingCanvas canvas;
+            last = DrawPrintPage(QStringLiteral("DAT"), f, canvas, 72, 1, 1, 10, false, 0, 0, 0);
+            ++drawn;
+        }
+        EXPECT_EQ(drawn, t.pages);
+
+        f.Reset();
+        EXPECT_TRUE(SkipToPage(f, t.pages, false));
+        f.Reset();
+        EXPECT_FALSE(SkipToPage(f, t.pages + 1, false));
+        f.Close();
+
+        QStringList orientations;
+        GetOrientationList(path, 0, orientations);
+        EXPECT_EQ(orientations.size(), t.pages);
+
+        HensuuYomikomi(path, 0, 0);
+        EXPECT_EQ(PrintEngine.FormPageMax + 1, t.pages);
+    }
     EXPECT_EQ(CountPages(QString(), false), 1);
     EXPECT_EQ(CountPages(home.file(QStringLiteral("missing.tmp")), false), 1);
     EXPECT_EQ(messages.messages().size(), 1u);
@@ -143,9 +181,10 @@ TEST_F(PageServicesTest, SkipToPage)
         EXPECT_EQ(SkipToPage(f, c.page, c.wrap), c.reached) << c.page << " " << c.wrap;
         EXPECT_EQ(f.ReadLn(), QString::fromUtf8(c.next)) << c.page << " " << c.wrap;
     }
+    // An empty form is one empty page, which serves every page.
     TextFile empty;
     ASSERT_TRUE(OpenPrintFile(empty, file(QStringLiteral("empty.tvf"), {})));
-    EXPECT_FALSE(SkipToPage(empty, 3, true));
+    EXPECT_TRUE(SkipToPage(empty, 3, true));
 }
 
 TEST_F(PageServicesTest, OrientationList)

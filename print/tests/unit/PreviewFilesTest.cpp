@@ -7,6 +7,7 @@
 #include "common/EncodingDetection.h"
 #include "print/PreviewFiles.h"
 #include "print/PrintDataFile.h"
+#include "print/PrintError.h"
 
 namespace {
 
@@ -113,6 +114,28 @@ TEST(PreviewFileSave, LinesNameTheCopiesBesideTheSavedFile)
          {QStringLiteral("CHART;c.wmf;5;6;7;8;2;"), QStringLiteral("CHART;d.wmf;1;1;1;1;1;")},
          {QStringLiteral("IMAGE;5;6;7;8;/out/r_CHART.WMF;0;"), QStringLiteral("CHART;d.wmf;1;1;1;1;1;")},
          {{QString(), QStringLiteral("/out/r_CHART.WMF")}}},
+        {"lower-case command words are rewritten like upper-case ones, fields read without quotes",
+         QStringLiteral("FORM;"),
+         false,
+         false,
+         {QStringLiteral("form;\"/a/s.tvf\";true;\"10\";20;"), QStringLiteral("Form;/a/t.tvf;;;;")},
+         {QStringLiteral("FORM;/out/r_FORMAT-1.tvf;true;10;20;"), QStringLiteral("FORM;/out/r_FORMAT-2.tvf;;0;0;")},
+         {{QStringLiteral("/a/s.tvf"), QStringLiteral("/out/r_FORMAT-1.tvf")},
+          {QStringLiteral("/a/t.tvf"), QStringLiteral("/out/r_FORMAT-2.tvf")}}},
+        {"a lower-case picture line",
+         QStringLiteral("IMAGE;"),
+         false,
+         false,
+         {QStringLiteral("image;1;2;3;4;/p/logo.BMP;1;")},
+         {QStringLiteral("IMAGE;1;2;3;4;/out/r_logo.BMP;0;")},
+         {{QStringLiteral("/p/logo.BMP"), QStringLiteral("/out/r_logo.BMP")}}},
+        {"a lower-case chart line",
+         QStringLiteral("CHART;"),
+         false,
+         true,
+         {QStringLiteral("chart;c.wmf;5;6;7;8;2;")},
+         {QStringLiteral("IMAGE;5;6;7;8;/out/r_CHART.WMF;0;")},
+         {{QString(), QStringLiteral("/out/r_CHART.WMF")}}},
         {"without a chart the chart lines stay",
          QStringLiteral("CHART;"),
          false,
@@ -127,6 +150,26 @@ TEST(PreviewFileSave, LinesNameTheCopiesBesideTheSavedFile)
             RewriteSavedLines(lines, c.key, dir, QStringLiteral("r"), c.hasForm, c.hasChart);
         EXPECT_EQ(lines, c.expected) << c.what;
         EXPECT_EQ(copies, c.copies) << c.what;
+    }
+}
+
+TEST(PreviewFileSave, AFolderOrNameALineCannotHoldIsRefused)
+{
+    for (const auto& [folder, base] : {std::pair{"/o;ut", "r"}, std::pair{"/out", "r;1"}, std::pair{"/\"out\"", "r"}}) {
+        SCOPED_TRACE(folder);
+        for (const char* key : {"FORM;", "IMAGE;", "CHART;"}) {
+            QStringList lines = {QStringLiteral("FORM;/a/s.tvf;TRUE;1;2;"), QStringLiteral("IMAGE;1;2;3;4;/p/l.bmp;0;"),
+                                 QStringLiteral("CHART;c.wmf;5;6;7;8;2;")};
+            const QStringList before = lines;
+            try {
+                RewriteSavedLines(lines, QLatin1String(key), QString::fromUtf8(folder), QString::fromUtf8(base), false,
+                                  true);
+                ADD_FAILURE() << key << " was rewritten";
+            } catch (const EPrintError& e) {
+                EXPECT_EQ(e.Message(), kPreviewSavePathText);
+            }
+            EXPECT_EQ(lines, before) << key;
+        }
     }
 }
 

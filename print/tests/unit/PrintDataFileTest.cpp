@@ -156,9 +156,19 @@ TEST(PrintDataFileTest, PageEnds)
     EXPECT_TRUE(IsPageEndLine(QStringLiteral("E;")));
     EXPECT_TRUE(IsPageEndLine(QStringLiteral("e;")));
     EXPECT_TRUE(IsPageEndLine(QStringLiteral("E;extra;")));
-    EXPECT_FALSE(IsPageEndLine(QStringLiteral("E")));
+    // A line is read as the interpreter reads it: ";" added, double quotes gone.
+    EXPECT_TRUE(IsPageEndLine(QStringLiteral("E")));
+    EXPECT_TRUE(IsPageEndLine(QStringLiteral("\"E\";")));
     EXPECT_FALSE(IsPageEndLine(QStringLiteral("ELINE;1;2;3;4;5;0;0;")));
     EXPECT_FALSE(IsPageEndLine(QStringLiteral(" E;")));
+    EXPECT_FALSE(IsPageEndLine(QStringLiteral("E ;")));
+}
+
+TEST(PrintDataFileTest, WhatACommandFieldCanHold)
+{
+    EXPECT_TRUE(FitsCommandField(QStringLiteral("/home/user/帳票/report_FORMAT-1.tvf")));
+    for (const char* bad : {"/tmp/a;b/x.tvf", "/tmp/\"q\"/x.tvf", "/tmp/a\nb/x.tvf", "/tmp/a\rb/x.tvf"})
+        EXPECT_FALSE(FitsCommandField(QString::fromUtf8(bad))) << bad;
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "platform/OsError.h"
 #include "platform/ShiftJis.h"
 #include "print/ChartPanels.h"
+#include "print/ImageOut.h"
+#include "print/PrintEngine.h"
 #include "print/Tarvello.h"
 #include "testkit/TempDir.h"
 
@@ -31,6 +33,8 @@ protected:
     TarvelloCommandsTest()
     {
         setTarvelloToday([] { return QDate(2026, 5, 1); });
+        // The installed fonts as the engine lists them: no OCR face unless a test says so.
+        PrintEngine.FontLists.AllFonts = {QStringLiteral("IPAGothic")};
     }
     ~TarvelloCommandsTest() override { setTarvelloToday({}); }
 
@@ -306,6 +310,29 @@ TEST_F(TarvelloCommandsTest, MultiRowCountersFollowTheRows)
     EXPECT_EQ(t.LineCount(), 0);
     EXPECT_EQ(t.LineMaxCount, 3);
     t.EndDoc();
+}
+
+TEST_F(TarvelloCommandsTest, TheWriterWritesTheOcrFaceTheInterpreterFinds)
+{
+    // The installed fonts as the engine listed them: Debian's fonts-ocr-b is "OCR B".
+    const struct {
+        QStringList fonts;
+        QString face;
+    } cases[] = {
+        {{QStringLiteral("IPAGothic"), QStringLiteral("OCR B")}, QStringLiteral("OCR-B")},
+        {{QStringLiteral("ocrb")}, QStringLiteral("OCRB")},
+        {{QStringLiteral("OCR B"), QStringLiteral("OCR-B")}, QStringLiteral("OCR-B")},
+        {{QStringLiteral("IPAGothic")}, QStringLiteral(u"ＭＳ ゴシック")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fonts.join(QLatin1Char(',')).toStdString());
+        PrintEngine.FontLists.AllFonts = c.fonts;
+        const QStringList lines =
+            commands([](TTarvello& t) { t.OCRTEXT(100, 50, 10, 0, 0, QStringLiteral("7"), QString(), 12); });
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(lines[0], QStringLiteral("TEXT;100;50;7;%1;12;;黒;1;LEFT;0;1;").arg(c.face));
+        EXPECT_EQ(MapFontName(QStringLiteral("OCR-B")), c.face);
+    }
 }
 
 TEST_F(TarvelloCommandsTest, OcrBoxOfThirteenMarksAfterTheFirstFourthSeventhAndTenth)

@@ -129,6 +129,7 @@ TEST_F(TarvelloTest, PropertyRulesKeepOrMapWhatTheyAreGiven)
 
 TEST_F(TarvelloTest, InitialValuesAndTheDefaultPrinter)
 {
+    PrintEngine.FontLists.AllFonts = {QStringLiteral("IPAGothic")};
     TTarvello t;
     EXPECT_EQ(t.PaperSize, 9);
     EXPECT_EQ(t.Zoom(), 10);
@@ -138,7 +139,7 @@ TEST_F(TarvelloTest, InitialValuesAndTheDefaultPrinter)
     EXPECT_EQ(t.PageBangoFormat(), QStringLiteral("(%d/%d)"));
     EXPECT_EQ(t.PageBangoAlignment, TAlignment::taRightJustify);
     EXPECT_EQ(t.PrinterNum, 0); // the fake's default printer
-    // No installed OCR face in the test: the Gothic face stands in.
+    // No OCR face among the fonts: the Gothic face stands in.
     EXPECT_EQ(t.OcrFontName(), QStringLiteral(u"ＭＳ ゴシック"));
     t.SetOcrFontName(QStringLiteral("No Such Face 123"));
     EXPECT_EQ(t.OcrFontName(), QStringLiteral(u"ＭＳ ゴシック"));

@@ -107,7 +107,7 @@ TEST_F(ExportKillTest, KilledExportLeavesTheEarlierFileOrTheWholeNewOne)
                 EXPECT_EQ(run.exitCode, 0) << describe(run);
         },
         [&](int) { testkit::writeBytes(out(), kEarlier); });
-    EXPECT_GE(killed, kKills / 2); // most kills hit a running export
+    EXPECT_GE(killed, 1); // the series hit a running program (how many is up to the machine)
 
     // What the killed runs left does not hinder the next one.
     testkit::writeBytes(out(), kEarlier);

@@ -1,6 +1,7 @@
 // The operation history of open screens in the data set's OPINF, and the form sizes kept
 // per operator in the system database's FORMRSIZE.
 #include "BaseFormDbFixture.h"
+#include "testkit/Patience.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -112,7 +113,7 @@ TEST_F(HistoryTest, AFailureWhileClosingStillClosesTheScreen)
     form->setWindowTitle(QString(120, QChar(u'画')));
     form->close();
     ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, testkit::kPatienceMs));
     EXPECT_FALSE(QGuiApplication::overrideCursor());
 }
 
@@ -180,7 +181,7 @@ TEST_F(FormSizeTest, AScreenWhoseCreationFailedKeepsTheSavedSize)
     QPointer<DbScreen> form = new DbScreen(bsSizeable, false);
     form->HistAdd = false;
     EXPECT_EQ(form->CheckShowDisplay(istShowModal), -1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, testkit::kPatienceMs));
     EXPECT_EQ(sizes(), QStringList{QStringLiteral("10010|frmTestScreen|30|40|500|780|642|1002")});
 }
 

@@ -4,6 +4,7 @@
 #include "BaseFormDbFixture.h"
 #include "../gui/ModalScript.h"
 
+#include "testkit/Patience.h"
 #include "ui/KeyStyleControls.h"
 #include "ui/PlButton.h"
 #include "ui/PrintDlg.h"
@@ -25,7 +26,7 @@ std::function<void(QWidget&)> active(std::function<void(QWidget&)> AStep)
 {
     return [AStep](QWidget& w) {
         QApplication::setActiveWindow(&w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w, testkit::kPatienceMs));
         AStep(w);
     };
 }

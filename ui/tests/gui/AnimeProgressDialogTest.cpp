@@ -1,6 +1,7 @@
 #include "ui/AnimeProgressDialog.h"
 #include "ui/ProgressSpinner.h"
 
+#include "testkit/Patience.h"
 #include "testkit/TempDir.h"
 
 #include <QApplication>
@@ -24,7 +25,7 @@ struct Owner {
         form.setObjectName(QStringLiteral("fmOwner"));
         form.resize(400, 300);
         form.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form, testkit::kPatienceMs));
     }
 };
 

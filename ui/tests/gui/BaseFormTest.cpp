@@ -4,18 +4,19 @@
 #include "ScreenForms.h"
 
 #include "common/AccInf.h"
+#include "common/Eras.h"
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
+#include "testkit/Patience.h"
 #include "testkit/ScriptedMessages.h"
-#include "common/Eras.h"
 #include "ui/HtmlHelp.h"
 #include "ui/KikanPanel12.h"
 #include "ui/KikanPanel16.h"
 #include "ui/KikanPanel4.h"
 #include "ui/MainForm.h"
-#include "ui/VostelExDateEdit.h"
 #include "ui/PlButton.h"
+#include "ui/VostelExDateEdit.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -277,7 +278,7 @@ TEST_F(BaseFormTest, TheOpeningCheckClosesAScreenThatMustNotOpen)
         EXPECT_TRUE(DM->TimerFormClose.isActive());
         QApplication::processEvents();
         EXPECT_FALSE(form.isNull());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, testkit::kPatienceMs));
         EXPECT_EQ(DM->TimerFormClose.Tag.data(), nullptr);
     }
     delete DM;
@@ -587,7 +588,7 @@ TEST_F(BaseFormTest, ADialogIsPlacedOverTheMainForm)
     QWidget main;
     main.setGeometry(60, 40, 700, 500);
     main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main, testkit::kPatienceMs));
     SetApplicationMainForm(&main);
     TestScreen dialog(bsDialog);
     dialog.resize(301, 200);

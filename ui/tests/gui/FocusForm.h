@@ -1,5 +1,6 @@
 #pragma once
 
+#include "testkit/Patience.h"
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -40,7 +41,7 @@ struct FocusForm {
         }
         dialog.show();
         QApplication::setActiveWindow(&dialog);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, testkit::kPatienceMs));
         control->setFocus(Qt::TabFocusReason);
     }
 

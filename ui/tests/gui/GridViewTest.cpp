@@ -4,6 +4,7 @@
 #include "common/RtlDateTime.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
+#include "testkit/Patience.h"
 #include "ui/BaseForm.h"
 #include "ui/GridProcedures.h"
 #include "ui/GridRecords.h"
@@ -107,7 +108,7 @@ protected:
     {
         panel->show();
         QApplication::setActiveWindow(panel.get());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get(), testkit::kPatienceMs));
     }
 
     QImage viewportImage() { return view->viewport()->grab().toImage(); }

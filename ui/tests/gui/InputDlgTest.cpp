@@ -5,6 +5,7 @@
 #include "common/AccInf.h"
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
+#include "testkit/Patience.h"
 #include "testkit/ScriptedMessages.h"
 #include "ui/InputDlg.h"
 #include "ui/KeyComboBox.h"
@@ -27,7 +28,7 @@ std::function<void(QWidget&)> on(Step AStep)
 {
     return [AStep](QWidget& w) {
         QApplication::setActiveWindow(&w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w, testkit::kPatienceMs));
         AStep(static_cast<TInputDlgBox&>(w));
     };
 }

@@ -1,5 +1,6 @@
 #include "FocusForm.h"
 
+#include "testkit/Patience.h"
 #include "ui/KeyComboBox.h"
 #include "ui/KeyEdit.h"
 #include "ui/KeyStyleControls.h"
@@ -150,7 +151,7 @@ TEST(KeyStyleControls, DownWithoutItsStyleWalksTheRadioGroup)
     a->setChecked(true);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, testkit::kPatienceMs));
     a->setFocus();
     QTest::keyClick(a, Qt::Key_Down);
     EXPECT_EQ(dialog.focusWidget(), b);

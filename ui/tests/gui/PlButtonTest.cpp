@@ -1,5 +1,6 @@
-#include "ui/FormModalResult.h"
 #include "ui/PlButton.h"
+#include "testkit/Patience.h"
+#include "ui/FormModalResult.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -38,7 +39,7 @@ struct ButtonDialog {
         });
         dialog.show();
         QApplication::setActiveWindow(&dialog);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, testkit::kPatienceMs));
     }
 };
 
@@ -48,8 +49,7 @@ TEST(PlButton, ClickSetsTheFormsModalResultBeforeTheClickHandler)
     QTest::mouseClick(d.ok, Qt::LeftButton);
     EXPECT_EQ(d.clicks, QStringList{QStringLiteral("ok")});
     EXPECT_EQ(d.resultAtClick, QList<int>{1});
-    QTest::qWait(1);
-    EXPECT_FALSE(d.dialog.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !d.dialog.isVisible(); }, testkit::kPatienceMs));
     EXPECT_EQ(d.dialog.result(), 1);
 }
 
@@ -58,7 +58,9 @@ TEST(PlButton, ClickHandlerCanTakeTheCloseBack)
     ButtonDialog d;
     QObject::connect(d.ok, &QAbstractButton::clicked, [&] { SetFormModalResult(&d.dialog, 0); });
     QTest::mouseClick(d.ok, Qt::LeftButton);
-    QTest::qWait(1);
+    // What the click left to the event loop has run: the dialog is still there.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(d.dialog.isVisible());
 }
 
@@ -68,8 +70,7 @@ TEST(PlButton, EscapeClicksTheCancelButtonWhereverTheFocusIs)
     d.ok->setFocus();
     QTest::keyClick(d.ok, Qt::Key_Escape);
     EXPECT_EQ(d.clicks, QStringList{QStringLiteral("cancel")});
-    QTest::qWait(1);
-    EXPECT_EQ(d.dialog.result(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.dialog.result() == 2; }, testkit::kPatienceMs));
 }
 
 TEST(PlButton, EnterClicksOnlyTheFocusedButton)
@@ -88,7 +89,8 @@ TEST(PlButton, EnterWithShiftRunsOnlyTheClickHandler)
     QTest::keyClick(d.ok, Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(d.clicks, QStringList{QStringLiteral("ok")});
     EXPECT_EQ(d.resultAtClick, QList<int>{0});
-    QTest::qWait(1);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(d.dialog.isVisible());
 }
 
@@ -125,7 +127,7 @@ TEST(PlButton, RoundStylesAreClippedToARoundedRegionThatFollowsResizing)
     TxPlButton b;
     b.resize(75, 26);
     b.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b, testkit::kPatienceMs));
     EXPECT_TRUE(b.ButtonRegion().isEmpty());
     b.SetButtonStyle(TxPlButtonStyle::bsRoundRect);
     EXPECT_FALSE(b.ButtonRegion().contains(QPoint(0, 0)));
@@ -133,8 +135,7 @@ TEST(PlButton, RoundStylesAreClippedToARoundedRegionThatFollowsResizing)
     EXPECT_TRUE(b.ButtonRegion().contains(QPoint(5, 0)));
     EXPECT_FALSE(b.ButtonRegion().contains(QPoint(110, 20)));
     b.resize(120, 40);
-    QTest::qWait(1);
-    EXPECT_TRUE(b.ButtonRegion().contains(QPoint(110, 20)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b.ButtonRegion().contains(QPoint(110, 20)); }, testkit::kPatienceMs));
     EXPECT_FALSE(b.ButtonRegion().contains(QPoint(119, 0)));
     EXPECT_FALSE(b.ButtonRegion().contains(QPoint(0, 39)));
     b.SetButtonStyle(TxPlButtonStyle::bsFlat);

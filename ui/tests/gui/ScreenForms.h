@@ -3,6 +3,7 @@
 // Screens derived from the base form for the tests: one with the switches that need a
 // database turned off, built the way a descendant builds itself.
 
+#include "testkit/Patience.h"
 #include "ui/BaseForm.h"
 
 #include <QApplication>
@@ -49,7 +50,7 @@ public:
     {
         show();
         QApplication::setActiveWindow(this);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(this));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(this, testkit::kPatienceMs));
         edit->setFocus(Qt::OtherFocusReason);
         QApplication::processEvents();
     }

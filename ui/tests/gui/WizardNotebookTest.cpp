@@ -1,5 +1,6 @@
-#include "ui/PlButton.h"
 #include "ui/WizardNotebook.h"
+#include "testkit/Patience.h"
+#include "ui/PlButton.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -56,7 +57,7 @@ struct WizardDialog {
             log << QStringLiteral("back");
         };
         dialog.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog, testkit::kPatienceMs));
     }
 };
 

@@ -1,0 +1,277 @@
+// The row readers of the general balance reading and their look-ups.
+
+#include "ledger/general/ZandakaRowsGeneral.h"
+
+#include "common/AccInf.h"
+#include "common/Periods.h"
+#include "common/RtlDateTime.h"
+#include "ledger/shared/LayoutTables.h"
+#include "ledger/shared/LedgerError.h"
+#include "ledger/shared/PastYearSlots.h"
+#include "platform/firebird/Error.h"
+#include "platform/firebird/Statement.h"
+
+#include <array>
+
+namespace {
+
+// The column names of the budget reader, by period (entry 0 unused).
+template <int N>
+std::array<QString, N + 1> zandakaColumnTable(const char* format)
+{
+    std::array<QString, N + 1> names;
+    for (int n = 1; n <= N; ++n)
+        names[n] = QString::asprintf(format, n);
+    return names;
+}
+
+const std::array<QString, 16> kYosanColumns = zandakaColumnTable<15>("YOSAN%.2d");
+const std::array<QString, 16> kYosan2Columns = zandakaColumnTable<15>("YOSAN2%.2d");
+const std::array<QString, 16> kYosan3Columns = zandakaColumnTable<15>("YOSAN3%.2d");
+const std::array<QString, 17> kJissekiColumns = zandakaColumnTable<16>("JISSEKI%.2d");
+const std::array<QString, 17> kJkubunColumns = zandakaColumnTable<16>("JKUBUN%.2d");
+
+QString zandakaColumnAt(const QString* table, int size, int n, const char* what)
+{
+    checkLedgerRange(n, 1, size - 1, QStringLiteral("period"), QLatin1String(what));
+    return table[n];
+}
+
+// Closes the reading's query on every way out.
+struct ZandakaQueryCloser {
+    fb::Query& q;
+    ~ZandakaQueryCloser()
+    {
+        try {
+            q.close();
+        } catch (...) {
+        }
+    }
+};
+
+// Where one record goes: its row and its sub-account line (-1 for none).
+struct RecordTarget {
+    TBALANCE* row = nullptr;
+    THOJOUTIWAKE* line = nullptr;
+};
+
+RecordTarget recordTarget(TZandakaReading& R)
+{
+    fb::Query& q = R.Query;
+    int r = 0;
+    int h = -1;
+    if (R.LayoutKbn == 0) {
+        r = fnKamokuRowIndexGeneral(R, q.fieldByName(QStringLiteral("KCODE")).asString());
+        h = fnHojoIndexGeneral(R, r, q.fieldByName(QStringLiteral("HCODE")).asString());
+    } else {
+        r = fnGroupRowIndexGeneral(R, q.fieldByName(QStringLiteral("KGROUP")).asString(),
+                                   q.fieldByName(QStringLiteral("SUBREC")).asInteger());
+    }
+    if (r > R.Rows.high())
+        throw ELedgerError(QStringLiteral("balance reading"),
+                           QStringLiteral("row %1 outside the rows 0..%2").arg(r).arg(R.Rows.high()));
+    RecordTarget t;
+    t.row = &R.Rows[r];
+    if (h >= 0)
+        t.line = &t.row->HOJOUTIWAKE[h];
+    return t;
+}
+
+// Runs one reader over the query's result, naming the statement in a database error.
+template <typename Work>
+void readZandakaRecords(TZandakaReading& R, const char* what, Work&& work)
+{
+    fb::Query& q = R.Query;
+    ZandakaQueryCloser closer{q};
+    try {
+        q.open();
+        while (!q.eof()) {
+            work();
+            q.next();
+        }
+    } catch (const fb::Error& e) {
+        throw fb::Error(QStringLiteral("while reading the %1 of \"%2\": %3")
+                            .arg(QLatin1String(what), q.sql().simplified(), e.text()),
+                        e.gdsCodes(), e.sqlCode());
+    }
+}
+
+// The periods of one year added to a row or a line: the first slot takes the opening and
+// the first movement, every later slot follows from the one before.
+template <typename Target>
+void addYearPeriods(Target& t, int first, int count, Currency opening, const rtl::Array<Currency, 1, 16>& m)
+{
+    for (int i = 1; i <= count; ++i) {
+        const int k = first + i - 1;
+        if (i == 1) {
+            t.TZANDAKA[k] += opening + m[1];
+            t.EZANDAKA[k] += m[1];
+        } else {
+            t.EZANDAKA[k] += m[i];
+            t.TZANDAKA[k] = t.TZANDAKA[k - 1] + t.EZANDAKA[k];
+        }
+    }
+}
+
+QDate yearStartOr(const QDate& stored, const QDate& later)
+{
+    return (stored.isNull() || rtl::isZeroDate(stored)) ? fnAddMonths(-12, later) : stored;
+}
+
+// A year that ended after k periods (1 to 15) keeps its movements up to slot k; the slots
+// after it are cleared and the year's closing slot takes the whole remaining movement.
+void cutBackYear(rtl::DynArray<TBALANCE>& rows, int k, int closingSlot)
+{
+    if (k < 1 || k > 15)
+        return;
+    const int firstCut = closingSlot - 16 + k;
+    for (int i = 0; i <= rows.high(); ++i) {
+        TBALANCE& r = rows[i];
+        for (int s = firstCut; s <= closingSlot - 1; ++s) {
+            r.TZANDAKA[s] = Currency();
+            r.EZANDAKA[s] = Currency();
+        }
+        r.EZANDAKA[closingSlot] = r.TZANDAKA[closingSlot] - r.TZANDAKA[firstCut - 1];
+    }
+}
+
+} // namespace
+
+QString fnYosanColumn(int n)
+{
+    return zandakaColumnAt(kYosanColumns.data(), int(kYosanColumns.size()), n, "budget column");
+}
+QString fnYosan2Column(int n)
+{
+    return zandakaColumnAt(kYosan2Columns.data(), int(kYosan2Columns.size()), n, "second budget column");
+}
+QString fnYosan3Column(int n)
+{
+    return zandakaColumnAt(kYosan3Columns.data(), int(kYosan3Columns.size()), n, "third budget column");
+}
+QString fnJissekiColumn(int n)
+{
+    return zandakaColumnAt(kJissekiColumns.data(), int(kJissekiColumns.size()), n, "actual-figure column");
+}
+QString fnJkubunColumn(int n)
+{
+    return zandakaColumnAt(kJkubunColumns.data(), int(kJkubunColumns.size()), n, "rewrite-count column");
+}
+
+int fnKamokuRowIndexGeneral(const TZandakaReading& R, const QString& AKcode)
+{
+    for (int i = KAMOKU_STARTNUM; i <= R.Rows.high(); ++i)
+        if (R.Rows[i].KAMOKU.KCODE == AKcode)
+            return i;
+    return 0;
+}
+
+int fnGroupRowIndexGeneral(const TZandakaReading& R, const QString& AGroup, int ASubRec)
+{
+    for (int i = KAMOKU_STARTNUM; i <= R.Rows.high(); ++i) {
+        const TBALANCE& r = R.Rows[i];
+        if (r.KAMOKU.GROUPM2 == AGroup && r.WSUBREC == ASubRec)
+            return i;
+    }
+    return 0;
+}
+
+int fnHojoIndexGeneral(const TZandakaReading& R, int ARow, const QString& AHcode)
+{
+    checkLedgerRange(ARow, 0, R.Rows.high(), QStringLiteral("row"), QStringLiteral("sub-account look-up"));
+    const TBALANCE& r = R.Rows[ARow];
+    for (int j = 0; j < r.HOJOUTIWAKE.length(); ++j)
+        if (r.HOJOUTIWAKE[j].HCODE == AHcode)
+            return j;
+    return -1;
+}
+
+void pcReadKanendoRowsGeneral(TZandakaReading& R)
+{
+    fb::Query& q = R.Query;
+    readZandakaRecords(R, "past balances", [&] {
+        const int y = q.fieldByName(QStringLiteral("NENDO")).asInteger();
+        checkLedgerRange(y, 0, 2, QStringLiteral("year (NENDO)"),
+                         QStringLiteral("past balances of \"%1\"").arg(q.sql().simplified()));
+        if (!fnPastYearCounts(y))
+            return;
+        const Currency o = q.fieldByName(QStringLiteral("KISHU")).asCurrency();
+        rtl::Array<Currency, 1, 16> m;
+        for (int n = 1; n <= 16; ++n)
+            m[n] = q.fieldByName(QString::asprintf("ZAN%.2d", n)).asCurrency();
+        const RecordTarget t = recordTarget(R);
+        TBALANCE& r = *t.row;
+
+        // The row adds every record; a sub-account line takes the last record's openings.
+        const TPastYearSlots yearSlots = fnPastYearSlots(y);
+        if (y == 2) {
+            r.TZANDAKA[-32] += o;
+            if (t.line)
+                t.line->TZANDAKA[-32] += o;
+        } else if (y == 0) {
+            r.TOUKI_KISHU += o;
+            if (t.line)
+                t.line->TOUKI_KISHU = o;
+        }
+        r.KAISIZAN_A[y] += o;
+        if (t.line)
+            t.line->KAISIZAN_A[y] = o;
+        addYearPeriods(r, yearSlots.First, yearSlots.Count, o, m);
+        if (t.line)
+            addYearPeriods(*t.line, yearSlots.First, yearSlots.Count, o, m);
+    });
+
+    // Earlier years shorter than twelve months: their rows end at their last period.
+    const QDate d1 = yearStartOr(AccInf.zKISHU, AccInf.KISHU);
+    const QDate d2 = yearStartOr(AccInf.zzKISHU, d1);
+    cutBackYear(R.Rows, fnKikanOfDate(AccInf.SIME, d2, d1), -16);
+    cutBackYear(R.Rows, fnKikanOfDate(AccInf.SIME, d1, AccInf.KISHU), 0);
+}
+
+void pcReadYosanRowsGeneral(TZandakaReading& R)
+{
+    fb::Query& q = R.Query;
+    const bool standard = R.LayoutKbn == 0;
+    readZandakaRecords(R, "budgets", [&] {
+        // Every column is read before anything is added, so a missing one adds nothing.
+        rtl::Array<Currency, 1, 15> b1, b2, b3;
+        rtl::Array<Currency, 1, 16> actual;
+        rtl::Array<int, 1, 16> kbn;
+        for (int n = 1; n <= 15; ++n)
+            b1[n] = q.fieldByName(kYosanColumns[n]).asCurrency();
+        if (standard) {
+            for (int n = 1; n <= 15; ++n) {
+                b2[n] = q.fieldByName(kYosan2Columns[n]).asCurrency();
+                b3[n] = q.fieldByName(kYosan3Columns[n]).asCurrency();
+            }
+            for (int n = 1; n <= 16; ++n) {
+                actual[n] = q.fieldByName(kJissekiColumns[n]).asCurrency();
+                kbn[n] = q.fieldByName(kJkubunColumns[n]).asInteger();
+            }
+        }
+        const RecordTarget t = recordTarget(R);
+        const auto add = [&](auto& target) {
+            for (int n = 1; n <= 15; ++n)
+                target.YOSAN[n] += b1[n];
+            if (!standard)
+                return;
+            for (int n = 1; n <= 15; ++n) {
+                target.PROYOSAN[0][n] += b1[n];
+                target.PROYOSAN[1][n] += b2[n];
+                target.PROYOSAN[2][n] += b3[n];
+            }
+            for (int n = 1; n <= 16; ++n) {
+                const bool closing = n % 4 == 0;
+                const int month = closing ? n - 1 : n;
+                // A rewritten month keeps its figure: the closing period is not folded in.
+                if (closing && target.PROJISSEKIKBN[month] != 0)
+                    continue;
+                target.PROJISSEKI[month] += actual[n];
+                target.PROJISSEKIKBN[month] += kbn[n];
+            }
+        };
+        add(*t.row);
+        if (t.line)
+            add(*t.line);
+    });
+}

@@ -1,0 +1,156 @@
+// The balance reading of a sub-account on a data set as the schema makes it: every balance row
+// of the hand-worked ledger (HandLedger.h) came with the past-balance records the schema's
+// trigger adds (years 0 to 2, opening 0), and they stay. Read through the engine's door with
+// the procedures (balance type 0) and straight from the tables (balance type 6), the account
+// with sub-accounts (K131: lines H01 and H02, and H09 without a line) has the same row and the
+// same lines, field for field.
+
+#include "HandLedger.h"
+
+#include "common/AccInf.h"
+#include "ledger/BalanceEngineOperations.h"
+#include "testkit/FbTest.h"
+
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using TFields = std::vector<std::pair<QString, QString>>;
+
+// Every figure of a row or of a sub-account line that a balance reading fills, by name: the
+// one table both comparisons use. The row adds its codes, its class and its breakdown count.
+template <class T>
+TFields balanceFields(const T& t)
+{
+    TFields f;
+    const auto text = [&f](const QString& name, const QString& value) { f.emplace_back(name, value); };
+    const auto money = [&f](const QString& name, Currency value) {
+        f.emplace_back(name, QString::number(value.raw()));
+    };
+    const auto series = [&](const char* name, const auto& a, int first, int last) {
+        for (int i = first; i <= last; ++i)
+            money(QStringLiteral("%1[%2]").arg(QLatin1String(name)).arg(i), a[i]);
+    };
+    if constexpr (std::is_same_v<T, TBALANCE>) {
+        text(QStringLiteral("KCODE"), t.KAMOKU.KCODE);
+        text(QStringLiteral("GROUPM1"), t.KAMOKU.GROUPM1);
+        text(QStringLiteral("GROUPM2"), t.KAMOKU.GROUPM2);
+        text(QStringLiteral("USERCODE"), t.KAMOKU.USERCODE);
+        text(QStringLiteral("KNAME"), t.KAMOKU.KNAME);
+        text(QStringLiteral("BPFLG"), t.KAMOKU.BPFLG);
+        text(QStringLiteral("DAC"), QString::number(t.KAMOKU.DAC));
+        text(QStringLiteral("HOJONUM"), QString::number(t.HOJONUM));
+        text(QStringLiteral("lines"), QString::number(t.HOJOUTIWAKE.length()));
+        money(QStringLiteral("KKousei"), t.KKousei);
+        series("KOUSEI", t.KOUSEI, -32, 16);
+        series("YKOUSEI", t.YKOUSEI, 0, 16);
+    } else {
+        text(QStringLiteral("HCODE"), t.HCODE);
+        text(QStringLiteral("HNAME"), t.HNAME);
+    }
+    money(QStringLiteral("KAISIZAN"), t.KAISIZAN);
+    money(QStringLiteral("TOUKI_KISHU"), t.TOUKI_KISHU);
+    series("KAISIZAN_A", t.KAISIZAN_A, 0, 2);
+    series("KARSUM", t.KARSUM, 1, 16);
+    series("KASSUM", t.KASSUM, 1, 16);
+    series("EZANDAKA", t.EZANDAKA, -32, 16);
+    series("TZANDAKA", t.TZANDAKA, -32, 16);
+    series("YOSAN", t.YOSAN, 0, 16);
+    for (int y = 0; y <= 2; ++y)
+        series(qPrintable(QStringLiteral("PROYOSAN%1").arg(y)), t.PROYOSAN[y], 0, 15);
+    series("PROJISSEKI", t.PROJISSEKI, 0, 15);
+    for (int i = 0; i <= 15; ++i)
+        text(QStringLiteral("PROJISSEKIKBN[%1]").arg(i), QString::number(t.PROJISSEKIKBN[i]));
+    return f;
+}
+
+// "name: procedures / direct" for every field that differs, under the row or line's label.
+QStringList fieldDifferences(const QString& label, const TFields& procedures, const TFields& direct)
+{
+    QStringList d;
+    for (std::size_t i = 0; i < procedures.size() && i < direct.size(); ++i)
+        if (procedures[i].second != direct[i].second)
+            d << QStringLiteral("%1 %2: %3 / %4")
+                     .arg(label, procedures[i].first, procedures[i].second, direct[i].second);
+    return d;
+}
+
+class ZandakaPathsTest : public HandLedger {
+protected:
+    // The engine's balance reading of the whole company (standard layout, amounts including
+    // tax) by the given path; the account row of K131.
+    TBALANCE readK131(int balanceType)
+    {
+        clearRows();
+        const QString blank = QStringLiteral(" ");
+        pcReadZandaka(rows, keys, blank, blank, 0, balanceType, 0, 0, 0, 0, 2, 0);
+        for (int i = KAMOKU_STARTNUM; i <= rows.high(); ++i)
+            if (rows[i].KAMOKU.KCODE == QLatin1String("K131"))
+                return rows[i];
+        ADD_FAILURE() << "no row for K131";
+        return TBALANCE();
+    }
+};
+
+TEST_F(ZandakaPathsTest, BothPathsGiveTheSameSubAccountRowOnTheSchemasOwnRows)
+{
+    // The trigger's records are there: every balance row has its three years, and the year-0
+    // records of K131 open at 0.
+    EXPECT_EQ(
+        testkit::queryRows(other, QStringLiteral("SELECT COUNT(*) FROM KAKOZAN K JOIN KAMOKU_SZ Z ON "
+                                                 "(Z.SCODE = K.SCODE AND Z.KCODE = K.KCODE AND Z.HCODE = K.HCODE "
+                                                 "AND Z.BCODE = K.BCODE)")),
+        QStringList{QString::number(3 * testkit::queryRows(other, QStringLiteral("SELECT * FROM KAMOKU_SZ")).size())});
+    EXPECT_EQ(
+        testkit::queryRows(other, QStringLiteral("SELECT COUNT(*), SUM(IIF(KISHU = 0, 1, 0)) FROM KAKOZAN "
+                                                 "WHERE KCODE = 'K131' AND NENDO = 0")),
+        testkit::queryRows(other, QStringLiteral("SELECT COUNT(*), COUNT(*) FROM KAMOKU_SZ WHERE KCODE = 'K131'")));
+
+    // KAISINO 1: the year-0 records add nothing, the trial balance's openings stand on the row
+    // and on the lines (H01: S1/10 2000 and S1/00 100; H02: 700). KAISINO 4: the current
+    // opening is the year-0 records' (0 for K131) on both paths.
+    struct Case {
+        int kaisino;
+        std::int64_t h01, h02;
+    };
+    for (const Case c : {Case{1, 2100, 700}, Case{4, 0, 0}}) {
+        SCOPED_TRACE(c.kaisino);
+        AccInf.KAISINO = c.kaisino;
+        exec(QStringLiteral("UPDATE ACCDEF1 SET KAISINO = %1 WHERE REC = 1").arg(c.kaisino));
+        const TBALANCE procedures = readK131(0);
+        const TBALANCE direct = readK131(6);
+
+        QStringList d = fieldDifferences(QStringLiteral("row"), balanceFields(procedures), balanceFields(direct));
+        ASSERT_EQ(procedures.HOJOUTIWAKE.length(), direct.HOJOUTIWAKE.length());
+        for (int j = 0; j < procedures.HOJOUTIWAKE.length(); ++j)
+            d << fieldDifferences(QStringLiteral("line %1").arg(procedures.HOJOUTIWAKE[j].HCODE),
+                                  balanceFields(procedures.HOJOUTIWAKE[j]), balanceFields(direct.HOJOUTIWAKE[j]));
+        EXPECT_TRUE(d.isEmpty()) << d.join(QLatin1Char('\n')).toStdString();
+
+        // The own part " " has a line of its own beside H01 and H02.
+        const auto line = [&](const char* hcode) -> const THOJOUTIWAKE& {
+            for (int j = 0; j < direct.HOJOUTIWAKE.length(); ++j)
+                if (direct.HOJOUTIWAKE[j].HCODE == QLatin1String(hcode))
+                    return direct.HOJOUTIWAKE[j];
+            throw std::logic_error(std::string("no line ") + hcode);
+        };
+        ASSERT_EQ(direct.HOJOUTIWAKE.length(), 3);
+        const THOJOUTIWAKE& h01 = line("H01");
+        const THOJOUTIWAKE& h02 = line("H02");
+        EXPECT_EQ(h01.TOUKI_KISHU, Currency::fromUnits(c.h01));
+        EXPECT_EQ(h01.KAISIZAN_A[0], Currency::fromUnits(c.h01));
+        EXPECT_EQ(h02.TOUKI_KISHU, Currency::fromUnits(c.h02));
+        EXPECT_EQ(h02.KAISIZAN_A[0], Currency::fromUnits(c.h02));
+        if (c.kaisino == 1) {
+            EXPECT_EQ(direct.TOUKI_KISHU, direct.KAISIZAN);
+            EXPECT_EQ(direct.KAISIZAN_A[0], direct.KAISIZAN);
+            EXPECT_EQ(h01.TOUKI_KISHU, h01.KAISIZAN);
+        }
+    }
+}
+
+} // namespace
