@@ -55,8 +55,9 @@ void TForm1::initSystemDefinitions()
     // The program's own folders: the database-error logs go to LOG, the backups of a data
     // rebuild or update to APPTEMP; neither is written into a folder that is not there.
     // The folders where data sets lie unencrypted for a while (APPTEMP, the transfers' work
-    // folders under TEMP) are the user's alone.
-    for (const QString& folder : {SystemDef.INI, SystemDef.LOG, SystemDef.USER, SystemDef.TEMP})
+    // folders under TEMP) are the user's alone. USER lies in the operator's Documents: it is
+    // made by what first saves there (a data set's backup), not at every start.
+    for (const QString& folder : {SystemDef.INI, SystemDef.LOG, SystemDef.TEMP})
         QDir().mkpath(folder);
     platform::makePrivateFolder(SystemDef.APPTEMP);
     MakeTransferWorkFolders();

@@ -1,5 +1,6 @@
 #include "common/FileOperations.h"
 
+#include "common/FileFailureReason.h"
 #include "common/MessageLines.h"
 #include "platform/DriveTable.h"
 #include "platform/MessageSink.h"
@@ -21,8 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path toFs(const QString& local) { return fs::path(QFile::encodeName(local).toStdString()); }
-
-QString fromError(const std::error_code& ec) { return QString::fromLocal8Bit(ec.message().c_str()); }
 
 bool isDriveRoot(const QString& path)
 {
@@ -100,7 +99,7 @@ bool expandSources(const QString& path, QStringList& out, QString& reason)
     if (!hasPattern(local)) {
         const QFileInfo info(local);
         if (!info.exists() && !info.isSymLink()) {
-            reason = QStringLiteral("%1: %2").arg(path, fromError(std::make_error_code(std::errc::no_such_file_or_directory)));
+            reason = QStringLiteral(u"「%1」が見つかりません。").arg(path);
             return false;
         }
         out << local;
@@ -113,7 +112,7 @@ bool expandSources(const QString& path, QStringList& out, QString& reason)
         pattern = QStringLiteral("*"); // every name, as the pattern means on the shell
     const QDir dir(folder);
     if (!dir.exists()) {
-        reason = QStringLiteral("%1: %2").arg(path, fromError(std::make_error_code(std::errc::no_such_file_or_directory)));
+        reason = QStringLiteral(u"フォルダ「%1」が見つかりません。").arg(patternFolder(path));
         return false;
     }
     const QStringList names = dir.entryList(QStringList{pattern},
@@ -133,7 +132,8 @@ bool removeLocal(const QString& local, bool toTrash, QString& reason)
     std::error_code ec;
     fs::remove_all(toFs(local), ec);
     if (ec) {
-        reason = QStringLiteral("%1: %2").arg(local, fromError(ec));
+        reason =
+            QStringLiteral(u"「%1」を削除できません。").arg(local) + QLatin1Char('\r') + fnFileFailureReason(local, ec);
         return false;
     }
     return true;
@@ -151,7 +151,8 @@ bool copyOrMoveOne(const QString& source, const QString& targetFolder, bool move
     const QString target = QDir(targetFolder).filePath(QFileInfo(source).fileName());
     const QFileInfo info(source);
     if (info.isDir() && !info.isSymLink() && isInside(target, source)) {
-        reason = QStringLiteral("\"%1\" cannot be copied or moved into itself (\"%2\").").arg(source, target);
+        reason =
+            QStringLiteral(u"「%1」をそれ自身の中（「%2」）へコピー・移動することはできません。").arg(source, target);
         return false;
     }
     if (normalised(target) == normalised(source))
@@ -164,7 +165,8 @@ bool copyOrMoveOne(const QString& source, const QString& targetFolder, bool move
         if (!ec)
             return true;
         if (ec != std::errc::cross_device_link) {
-            reason = QStringLiteral("%1 -> %2: %3").arg(source, target, fromError(ec));
+            reason = QStringLiteral(u"「%1」を「%2」へ移動できません。").arg(source, target) + QLatin1Char('\r') +
+                     fnFileFailureReason(target, ec);
             return false;
         }
         ec.clear();
@@ -172,13 +174,15 @@ bool copyOrMoveOne(const QString& source, const QString& targetFolder, bool move
     fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing | fs::copy_options::copy_symlinks,
              ec);
     if (ec) {
-        reason = QStringLiteral("%1 -> %2: %3").arg(source, target, fromError(ec));
+        reason = QStringLiteral(u"「%1」を「%2」へコピーできません。").arg(source, target) + QLatin1Char('\r') +
+                 fnFileFailureReason(target, ec);
         return false;
     }
     if (move) {
         fs::remove_all(from, ec);
         if (ec) {
-            reason = QStringLiteral("%1: %2").arg(source, fromError(ec));
+            reason = QStringLiteral(u"「%1」を削除できません。").arg(source) + QLatin1Char('\r') +
+                     fnFileFailureReason(source, ec);
             return false;
         }
     }
@@ -251,7 +255,8 @@ bool fnShellCopyDir(const QString& ASource, const QString& ADest, int AOperation
         ok = false;
     }
     if (ok && !QDir().mkpath(*dest)) {
-        reason = QStringLiteral("%1: the folder cannot be created.").arg(ADest);
+        reason = QStringLiteral(u"フォルダ「%1」を作成できません。").arg(ADest) + QLatin1Char('\r') +
+                 fnFileFailureReason(ADest);
         ok = false;
     }
     for (const QString& s : sources) {

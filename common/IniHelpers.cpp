@@ -1,5 +1,6 @@
 #include "common/IniHelpers.h"
 
+#include "common/FileFailureReason.h"
 #include "platform/DriveTable.h"
 #include "platform/IniFile.h"
 #include "platform/OsError.h"
@@ -22,18 +23,16 @@ bool load(IniFile& ini, const QString& fileName)
 void loadForWriting(IniFile& ini, const QString& fileName)
 {
     if (!ini.load(platform::requireLocalPath(fileName)))
-        throw platform::OsError::openFailed(fileName, QStringLiteral("The file cannot be read."));
+        throw platform::OsError(fnIniUnreadableText(fileName), fileName);
     // Written back whole, a file that does not decode would lose the bytes it could not read.
     if (!ini.decodedCleanly())
-        throw platform::OsError(
-            QStringLiteral("The file \"%1\" is not valid text in its encoding and is left as it is.").arg(fileName),
-            fileName);
+        throw platform::OsError(fnIniUndecodableText(fileName), fileName);
 }
 
 void save(const IniFile& ini, const QString& fileName)
 {
     if (!ini.save(IniFile::Encoding::Utf16Le))
-        throw platform::OsError(QStringLiteral("Cannot create file \"%1\".").arg(fileName), fileName);
+        throw platform::OsError(fnIniUnwritableText(fileName), fileName);
 }
 
 QString variantText(const QVariant& v)
@@ -44,6 +43,21 @@ QString variantText(const QVariant& v)
 }
 
 } // namespace
+
+QString fnIniUnreadableText(const QString& AFileName)
+{
+    return QStringLiteral(u"ファイル「%1」を読み込めません。").arg(AFileName);
+}
+
+QString fnIniUndecodableText(const QString& AFileName)
+{
+    return QStringLiteral(u"ファイル「%1」の文字コードが正しくないため、書き換えずにそのままにします。").arg(AFileName);
+}
+
+QString fnIniUnwritableText(const QString& AFileName)
+{
+    return fnFileFailureText(QStringLiteral(u"ファイル「%1」を作成できません。").arg(AFileName), AFileName);
+}
 
 bool fnReadIniStr(const QString& FileName, const QString& Section, const QString& Key, QVariant& Value,
                   const QString& Default)

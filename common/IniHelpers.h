@@ -29,3 +29,10 @@ bool fnReadIniSection(const QString& FileName, const QString& Section, QString& 
 // of its first line; lines without a name are left out) and writes the file back; an empty
 // List leaves the section erased. Nothing is done when FileName or Section is empty.
 void pcWriteIniSection(const QString& FileName, const QString& Section, const QStringList& List);
+
+// The texts of the errors raised above, for other writers of ini files: a file that cannot
+// be read, one whose bytes are not valid in its encoding, and one that cannot be written
+// (with the reason, see common/FileFailureReason.h).
+QString fnIniUnreadableText(const QString& AFileName);
+QString fnIniUndecodableText(const QString& AFileName);
+QString fnIniUnwritableText(const QString& AFileName);

@@ -5,6 +5,7 @@
 #include "common/AppInfo.h"
 #include "common/ConstantTables.h"
 #include "common/FbErrorReport.h"
+#include "common/FileFailureReason.h"
 #include "common/FileOperations.h"
 #include "common/FileTrailer.h"
 #include "common/Message2.h"
@@ -58,12 +59,6 @@ QString sqlLiteral(const QString& AText)
     return QString(AText).replace(QLatin1Char('\''), QStringLiteral("''"));
 }
 
-// The system's reason for the last failed call, as the platform words it.
-QString systemReason(int AErrno)
-{
-    return QString::fromLocal8Bit(std::strerror(AErrno));
-}
-
 // Makes sure that a file can be written under ALocal: creates it empty and removes it
 // again. Raises platform::OsError with the system's reason when the folder refuses.
 void probeWritable(const QString& ALocal)
@@ -71,7 +66,8 @@ void probeWritable(const QString& ALocal)
     const int fd = ::open(QFile::encodeName(ALocal).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         const int e = errno;
-        throw platform::OsError(QStringLiteral("Cannot create file \"%1\". %2").arg(ALocal, systemReason(e)), ALocal, e);
+        throw platform::OsError(
+            fnFileFailureText(QStringLiteral(u"ファイル「%1」を作成できません。").arg(ALocal), ALocal, e), ALocal, e);
     }
     ::close(fd);
     ::unlink(QFile::encodeName(ALocal).constData());
@@ -86,7 +82,8 @@ void syncFile(const QString& ALocal)
         const int e = errno;
         if (fd >= 0)
             ::close(fd);
-        throw platform::OsError(QStringLiteral("Cannot write file \"%1\". %2").arg(ALocal, systemReason(e)), ALocal, e);
+        throw platform::OsError(
+            fnFileFailureText(QStringLiteral(u"ファイル「%1」を書き込めません。").arg(ALocal), ALocal, e), ALocal, e);
     }
     ::close(fd);
 }
@@ -352,9 +349,13 @@ bool TBackupRestoreThread::BackupThroughFileTrans(const QString& ADataBase, cons
                     throw platform::OsError::openFailed(AFile, out.errorString());
                 for (qsizetype pos = 0; pos < content.size(); pos += 1024)
                     if (out.write(content.constData() + pos, std::min<qsizetype>(1024, content.size() - pos)) < 0)
-                        throw platform::OsError(QStringLiteral("Cannot write file \"%1\". %2").arg(AFile, out.errorString()), AFile);
+                        throw platform::OsError(
+                            fnFileFailureText(QStringLiteral(u"ファイル「%1」を書き込めません。").arg(AFile), AFile),
+                            AFile);
                 if (!out.flush())
-                    throw platform::OsError(QStringLiteral("Cannot write file \"%1\". %2").arg(AFile, out.errorString()), AFile);
+                    throw platform::OsError(
+                        fnFileFailureText(QStringLiteral(u"ファイル「%1」を書き込めません。").arg(AFile), AFile),
+                        AFile);
             }
         }
         sql.close();
@@ -528,7 +529,8 @@ QString TBackupRestoreThread::MakeWorkCopy(int& AUseKbn)
     const QString backup = fnIncludeDelimiter(folder) + PrdBackupFile;
     const QString database = fnIncludeDelimiter(folder) + PrdDataFile;
     if (place == bratSA ? !QDir().mkpath(folder) : !dm.AccMakeDirectory(folder, place))
-        throw platform::OsError(QStringLiteral("Cannot create folder \"%1\".").arg(folder), folder);
+        throw platform::OsError(
+            fnFileFailureText(QStringLiteral(u"フォルダ「%1」を作成できません。").arg(folder), folder), folder);
     // Until the numbers are out, the copy holds them: a folder of this user's alone.
     if (place == bratSA)
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -615,11 +617,15 @@ void TBackupRestoreThread::BackupStep()
                     // its rename.
                     if (e != EXDEV || !dm.replaceWithWorkFile(work, FileName, bratSA))
                         throw platform::OsError(
-                            QStringLiteral("Cannot replace file \"%1\". %2").arg(FileName, systemReason(e)), FileName, e);
+                            fnFileFailureText(QStringLiteral(u"ファイル「%1」を置き換えられません。").arg(FileName),
+                                              FileName, e),
+                            FileName, e);
                 }
                 syncFolderOf(target);
             } else if (!dm.replaceWithWorkFile(work, FileName, place)) {
-                throw platform::OsError(QStringLiteral("Cannot replace file \"%1\".").arg(FileName), FileName);
+                throw platform::OsError(
+                    fnFileFailureText(QStringLiteral(u"ファイル「%1」を置き換えられません。").arg(FileName), FileName),
+                    FileName);
             }
             placed = true;
         }
@@ -737,8 +743,9 @@ void TBackupRestoreThread::AddZaimuInfToBackupFile(const QString& ABackupFile)
     const int fd = ::open(QFile::encodeName(local).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0) {
         const int e = errno;
-        throw platform::OsError(QStringLiteral("Cannot open file \"%1\". %2").arg(ABackupFile, systemReason(e)),
-                                ABackupFile, e);
+        throw platform::OsError(
+            fnFileFailureText(QStringLiteral(u"ファイル「%1」を開けません。").arg(ABackupFile), ABackupFile, e),
+            ABackupFile, e);
     }
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -748,8 +755,9 @@ void TBackupRestoreThread::AddZaimuInfToBackupFile(const QString& ABackupFile)
         if (n <= 0) {
             const int e = n < 0 ? errno : ENOSPC;
             ::close(fd);
-            throw platform::OsError(QStringLiteral("Cannot write file \"%1\". %2").arg(ABackupFile, systemReason(e)),
-                                    ABackupFile, e);
+            throw platform::OsError(
+                fnFileFailureText(QStringLiteral(u"ファイル「%1」を書き込めません。").arg(ABackupFile), ABackupFile, e),
+                ABackupFile, e);
         }
         done += n;
     }

@@ -4,6 +4,7 @@
 #include "data/DataInfomation.h"
 
 #include "common/AccReg.h"
+#include "common/ComputerName.h"
 #include "common/ConstantTables.h"
 #include "common/FbErrorReport.h"
 #include "common/FileOperations.h"
@@ -23,6 +24,7 @@
 #include "platform/OsError.h"
 
 #include <QFileInfo>
+#include <QThread>
 
 namespace {
 
@@ -62,7 +64,7 @@ void readIni(const QString& AIniFile, TDataInfomationRec& r)
 {
     IniFile ini;
     if (!ini.load(platform::requireLocalPath(AIniFile)))
-        throw platform::OsError::openFailed(AIniFile, QStringLiteral("The file cannot be read."));
+        throw platform::OsError(fnIniUnreadableText(AIniFile), AIniFile);
     auto i = [&](const QString& section, const char* key, int def) {
         return ini.readInteger(section, QLatin1String(key), def);
     };
@@ -608,18 +610,16 @@ void TDataInfomation::WriteIniFile(const QString& ADataPath, const QString& ASec
     const QString local = platform::requireLocalPath(fileName);
     IniFile ini;
     if (!ini.load(local))
-        throw platform::OsError::openFailed(fileName, QStringLiteral("The file cannot be read."));
+        throw platform::OsError(fnIniUnreadableText(fileName), fileName);
     // Written back whole, a file that does not decode would lose the bytes it could not read.
     if (!ini.decodedCleanly())
-        throw platform::OsError(
-            QStringLiteral("The file \"%1\" is not valid text in its encoding and is left as it is.").arg(fileName),
-            fileName);
+        throw platform::OsError(fnIniUndecodableText(fileName), fileName);
     if (ASection.isEmpty() || rtl::sameText(ASection, kDataSts))
         writeStatusSection(ini, DataInfoRec);
     if (ASection.isEmpty() || rtl::sameText(ASection, kDataInfo))
         writeInfoSection(ini, DataInfoRec);
     if (!ini.save(local, IniFile::Encoding::Utf16Le))
-        throw platform::OsError(QStringLiteral("Cannot create file \"%1\".").arg(fileName), fileName);
+        throw platform::OsError(fnIniUnwritableText(fileName), fileName);
 }
 
 void TDataInfomation::WriteIniValue(const QString& ADataPath, const QString& ASection, const QString& AKey,
@@ -631,24 +631,63 @@ void TDataInfomation::WriteIniValue(const QString& ADataPath, const QString& ASe
     pcWriteIniStr(fnDataIniFileName(ADataPath), ASection, AKey, ADelete, value);
 }
 
+// The status and the check-out state of one per-data ini written in one save (the file
+// never shows one without the other): the status with the logged-on operator (removed for
+// brdsNone), the check-out state with the operator and this computer (removed for brksNone).
+// Raises platform::OsError naming the file.
+void TDataInfomation::WriteIniMarks(const QString& AIniFile, std::optional<TBrDataStatus> AStatus,
+                                    std::optional<TBrKyoyuStatus> AShare)
+{
+    const QString local = platform::requireLocalPath(AIniFile);
+    IniFile ini;
+    if (!ini.load(local))
+        throw platform::OsError(fnIniUnreadableText(AIniFile), AIniFile);
+    if (!ini.decodedCleanly())
+        throw platform::OsError(fnIniUndecodableText(AIniFile), AIniFile);
+    if (AStatus) {
+        ini.writeInteger(kDataSts, QStringLiteral("STATUS"), *AStatus);
+        if (*AStatus == brdsNone) {
+            ini.deleteKey(kDataSts, QStringLiteral("OPCODE"));
+            ini.deleteKey(kDataSts, QStringLiteral("OPERATOR"));
+        } else {
+            ini.writeInteger(kDataSts, QStringLiteral("OPCODE"), SystemDef.OPCODE);
+            ini.writeString(kDataSts, QStringLiteral("OPERATOR"), oneLine(SystemDef.OPNAME));
+        }
+    }
+    if (AShare) {
+        ini.writeInteger(kDataSts, QStringLiteral("SHARE_STATUS"), *AShare);
+        if (*AShare == brksNone) {
+            ini.deleteKey(kDataSts, QStringLiteral("SHARE_OPCODE"));
+            ini.deleteKey(kDataSts, QStringLiteral("SHARE_OPERATOR"));
+            ini.deleteKey(kDataSts, QStringLiteral("SHARE_COMPUTER"));
+        } else {
+            ini.writeInteger(kDataSts, QStringLiteral("SHARE_OPCODE"), SystemDef.OPCODE);
+            ini.writeString(kDataSts, QStringLiteral("SHARE_OPERATOR"), oneLine(SystemDef.OPNAME));
+            ini.writeString(kDataSts, QStringLiteral("SHARE_COMPUTER"), fnGetPCName());
+        }
+    }
+    if (!ini.save(local, IniFile::Encoding::Utf16Le))
+        throw platform::OsError(fnIniUnwritableText(AIniFile), AIniFile);
+    QThread::msleep(10);
+}
+
+// The status and its operator are written in one save (the keys as single writes would
+// write them, in their order): a program ended between two single writes would leave a
+// status without the operator who may clear it.
 void TDataInfomation::WriteIniFileDataStatus(const QString& ADataPath, TBrDataStatus AStatus)
 {
     if (!iniWritable(ADataPath))
         return;
-    const bool clear = AStatus == brdsNone;
-    WriteIniValue(ADataPath, kDataSts, QStringLiteral("STATUS"), int(AStatus), false);
-    WriteIniValue(ADataPath, kDataSts, QStringLiteral("OPCODE"), SystemDef.OPCODE, clear);
-    WriteIniValue(ADataPath, kDataSts, QStringLiteral("OPERATOR"), SystemDef.OPNAME, clear);
+    WriteIniMarks(fnDataIniFileName(ADataPath), AStatus, std::nullopt);
 }
 
+// The same for the check-out state, with the computer, so that only the operator on the
+// computer that took the data set may take it again after a check-out or check-in cut short.
 void TDataInfomation::WriteIniFileKyoyuDataStatus(const QString& ADataPath, TBrKyoyuStatus AStatus)
 {
     if (!iniWritable(ADataPath))
         return;
-    const bool clear = AStatus == brksNone;
-    WriteIniValue(ADataPath, kDataSts, QStringLiteral("SHARE_STATUS"), int(AStatus), false);
-    WriteIniValue(ADataPath, kDataSts, QStringLiteral("SHARE_OPCODE"), SystemDef.OPCODE, clear);
-    WriteIniValue(ADataPath, kDataSts, QStringLiteral("SHARE_OPERATOR"), SystemDef.OPNAME, clear);
+    WriteIniMarks(fnDataIniFileName(ADataPath), std::nullopt, AStatus);
 }
 
 QVariant TDataInfomation::ReadIniValue(const QString& ADataPath, const QString& ASection, const QString& AKey)
@@ -674,7 +713,11 @@ void TDataInfomation::InitIniFile(const QString& ADataPath, const QString& ASect
     if (!iniWritable(ADataPath))
         return;
     if (ASection.isEmpty()) {
-        if (!onMappedNetworkDrive(ADataPath))
+        // A local data set's ini is rebuilt from the data set, so that a data set that was
+        // never connected (none has an ini before its first use) can be compared. One on a
+        // mapped network drive is left alone: other operators' marks live there, and
+        // ReadIniFile gives it a fresh ini when it has none.
+        if (onMappedNetworkDrive(ADataPath) || !localFileExists(dataFileName(ADataPath)))
             return;
         TDM& dm = requireDM();
         if (dm.fnAccDatConnected(SystemDef.SERVERNAME, ADataPath, true))

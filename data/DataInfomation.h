@@ -13,11 +13,18 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
-
 #include <stdexcept>
 
 class TDM;
+
+// Whether a check-in may write into a shared folder (TDataInfomation::CheckUpLoad): Ok, or
+// why not: the local folder is gone; the shared folder is not there (a share that is not
+// mounted); the shared copy is not marked taken by this operator on this computer (free,
+// taken by someone else, or another share in its place); another program has the local or
+// the shared database open.
+enum class TKyoyuSendCheck { Ok, LocalMissing, ShareGone, NotHeld, LocalInUse, SharedInUse };
 
 // A check-out that cannot go on (a damaged shared data set, a shared folder that is gone):
 // text() is the Japanese text shown to the operator.
@@ -105,19 +112,48 @@ public:
     int CopyIniFile(const QString& AMotoDataPath, const QString& ASakiDataPath, const QString& ASection);
     // "DATASTS": the status section rewritten with the defaults. "DATAINFO": the summary
     // refreshed from the data set (nothing is written when it cannot be connected).
-    // Empty: on a mapped network drive, the data set connected and disconnected with the
-    // ini marks, which writes both sections afresh; elsewhere nothing.
+    // Empty: a local data set is connected and disconnected with the ini marks, which
+    // writes both sections afresh (status brdsNone); a folder on a mapped network drive or
+    // without its data file is left alone (ReadIniFile refreshes a network data set that
+    // has no ini).
     void InitIniFile(const QString& ADataPath, const QString& ASection);
 
-    // Check-out: copies the data set from its shared folder into the local folder and
-    // marks both copies checked out. 1 copied; 0 nothing done or the copy failed (the
-    // local copy is then untouched and the shared marks as they were); -1 damaged or
-    // already checked out (the files are then copied again). Unless ASilent is 1, a
+    // Check-out: marks the shared copy taken (by the operator, on this computer), copies
+    // the data set into the local folder, whose ini arrives marked taken, and frees the
+    // shared copy's status. 1 copied; 0 nothing done or the copy failed (the local copy is
+    // then untouched and the shared ini as it was), also when another program has the local
+    // database open; -1 damaged, or taken by another operator or computer (the files are
+    // then copied for reading, the local copy not marked taken). A shared copy taken by this
+    // operator on this computer (a transfer cut short) is taken again. Asking the operator
+    // before a local copy he holds is replaced is the caller's part. Unless ASilent is 1, a
     // failure of its own raises EDataInfomation or shows a message.
     int DataDownLoad(const QString& AKyoyuPath, const QString& ALocalPath, int ASilent);
-    // Check-in: copies the local copy back into the shared folder and marks both copies
-    // not checked out; 1 copied, 0 not (both copies are then as they were, checked out).
+    // Check-in: CheckUpLoad, SendFiles, MarkLocalReturned, MarkSharedReturned. 1 sent, 0 not
+    // (both copies are then as they were, taken); a refusal is shown unless ASilent is 1.
     int DataUpLoad(const QString& AKyoyuPath, const QString& ALocalPath, int ASilent);
+    // The steps of a check-in, for callers that send a data set with its children:
+    // - whether the local copy may be written into the shared folder (AMayMakeFolder: a
+    //   missing shared folder is made when its parent is there, for a new child); the shared
+    //   ini's record is left in DataInfoRec (the holder of a refused one);
+    TKyoyuSendCheck CheckUpLoad(const QString& AKyoyuPath, const QString& ALocalPath, bool AMayMakeFolder);
+    // - the operator's text for a refusal (empty for Ok);
+    static QString KyoyuSendRefusal(TKyoyuSendCheck ACheck);
+    // - the local files written into the shared folder, all or nothing, the shared copy
+    //   still marked taken afterwards; false after a failure that has been shown (the shared
+    //   folder is then as it was);
+    bool SendFiles(const QString& AKyoyuPath, const QString& ALocalPath, bool AMayMakeFolder);
+    // - the local copy marked returned, then (after the caller's own marks) the shared one.
+    //   Raise platform::OsError when an ini cannot be written.
+    void MarkLocalReturned(const QString& ALocalPath);
+    void MarkSharedReturned(const QString& AKyoyuPath);
+    // The status (with the logged-on operator) and the check-out state (with the operator
+    // and this computer) of the ini file AIniFile (stored or local form) written in one save;
+    // either may be left as it is. Raises platform::OsError.
+    static void WriteIniMarks(const QString& AIniFile, std::optional<TBrDataStatus> AStatus,
+                              std::optional<TBrKyoyuStatus> AShare);
+    // Whether the shared copy whose ini record is AShared is taken by the logged-on operator
+    // on this computer (a mark without a computer counts as his).
+    bool IsKyoyuHeldHere(const QString& AKyoyuPath, const TDataInfomationRec& AShared);
     // Reads the shared data set's information into DataInfoRec; writes the check-out
     // state AKyoyuStatus (brksExec or brksNone) when it differs from the stored one and
     // answers 1, else 0.
@@ -156,9 +192,12 @@ private:
     static bool onMappedNetworkDrive(const QString& APath);
     // The data module's file test for the connection kind (a test's double when installed).
     static bool accFileExists(const QString& AFilePath, TBrAppType AAppType);
-    // The files of the data set (every file named like the data file) copied into ADest,
-    // all or nothing (a failure leaves ADest as it was).
-    static bool copyDataFiles(const QString& ASource, const QString& ADest);
+    // The files of the data set (every file named like the data file but the work files
+    // of an interrupted backup or restore) copied into ADest, all or nothing (a failure,
+    // shown with its reason, leaves ADest as it was). ADest is made only with AMakeDest.
+    // AStagedIni gets the local path of the ini's copy before it takes the ini's place.
+    static bool copyDataFiles(const QString& ASource, const QString& ADest, bool AMakeDest,
+                              const std::function<void(const QString&)>& AStagedIni);
     // The per-data ini's bytes before a copy, and put back after one that failed (removed
     // when there was none).
     static std::optional<QByteArray> iniSnapshot(const QString& ADataPath);
@@ -171,6 +210,11 @@ private:
 // The per-data ini of the data folder: the data file name (PrdDataFile) with the
 // extension ".ini".
 QString fnDataIniFileName(const QString& ADataPath);
+
+// Whether a file of a data folder is a work file (its extension ends in "_": ".fb_" of a
+// backup, ".fd_" of a restore, ".wk_" of a trailer cut) that an operation cut short left
+// behind, and so no part of the data set.
+bool fnIsDataSetWorkFile(const QString& AFileName);
 
 // Installs TDataInfomation as the data module's data-set information (the program does
 // this at start-up; tests that want the real object do it too).

@@ -3,15 +3,25 @@
 #include "common/ConstantTables.h"
 #include "common/FbErrorReport.h"
 #include "common/Fields.h"
+#include "common/FileOperations.h"
 #include "common/Message2.h"
 #include "common/ProcessValues.h"
 #include "common/RtlDateTime.h"
 #include "common/RtlStrings.h"
 #include "common/SystemDef.h"
 #include "data/DataModuleSeams.h"
+#include "platform/DriveTable.h"
 #include "platform/TcpConnect.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 TDM* DM = nullptr;
 
@@ -31,6 +41,14 @@ const QString kAdminPassword = QStringLiteral("vondelrip");
 constexpr int kReachTimeoutMs = 3000;
 
 QString hostOrDefault(const QString& host) { return host.isEmpty() ? SystemDef.SERVERNAME : host; }
+
+// Whether two names of a database file of this machine (stored or local form) name one file.
+bool sameDatabase(const QString& A, const QString& B)
+{
+    const std::optional<QString> a = platform::toLocalPath(A);
+    const std::optional<QString> b = platform::toLocalPath(B);
+    return a && b && QDir::cleanPath(*a).compare(QDir::cleanPath(*b), Qt::CaseInsensitive) == 0;
+}
 
 QStringList transactionWords(std::initializer_list<const char*> words)
 {
@@ -384,6 +402,36 @@ bool TDM::AccDatInConnection(int AKind, const QString& AHostName, const QString&
         }
     }
     return result;
+}
+
+bool TDM::fnAccDatInUse(const QString& AHostName, const QString& AIBPathDat)
+{
+    if (rtl::trim(AIBPathDat).isEmpty())
+        return false;
+    const QString folder = fnExcludeDelimiter(AIBPathDat);
+    if (IBDatabaseDAT.connected() &&
+        sameDatabase(IBDatabaseDAT.databaseName(), fnLocalDatabaseName(folder, PrdDataFile)))
+        fnAccDatDisConnected(AIBPathDat, false, false, false);
+    if (fnUsesServerForm()) {
+        try {
+            return databaseInUse(fnServerDatabaseName(hostOrDefault(AHostName), folder, PrdDataFile));
+        } catch (const std::exception&) {
+            // A name that opens nothing is no database anyone uses.
+            return false;
+        }
+    }
+    // On this machine the engine that has a database open holds the lock of its file: a
+    // lock tried, and given back at once, tells without opening the database (an attach
+    // would write its header, and a copy taken afterwards would not be the same bytes).
+    const std::optional<QString> local = platform::toLocalPath(fnLocalDatabaseName(folder, PrdDataFile));
+    if (!local)
+        return false;
+    const int fd = ::open(QFile::encodeName(*local).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool inUse = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return inUse;
 }
 
 bool TDM::AccDatDropDatabase(const QString& AHostName, const QString& AIBPathDat)

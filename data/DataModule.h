@@ -29,6 +29,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 // The data module: the one owner of the system's four database connections (the system
@@ -145,6 +146,14 @@ public:
     // this process's engine) has. The module's own connection of that kind is closed
     // for the test and opened again afterwards unless AKeepOpen.
     bool AccDatInConnection(int AKind, const QString& AHostName, const QString& AIBPathDat, bool AKeepOpen);
+    // True when someone has the data database of the folder open: another program on this
+    // machine (its engine holds the lock of the file; the lock is tried and given back at
+    // once, nothing is opened and not a byte of the file changes) or, through the server,
+    // another connection of any operator. This module's own data connection is closed
+    // first when it is on that database (no ini, no list update), so that the caller may go
+    // on to replace or remove the file. A folder without a database, or one that cannot be
+    // opened for any other reason (a damaged file), answers false: nobody is working on it.
+    bool fnAccDatInUse(const QString& AHostName, const QString& AIBPathDat);
     // Drops the data database in AIBPathDat.
     bool AccDatDropDatabase(const QString& AHostName, const QString& AIBPathDat);
     // Runs the event procedure; commits the system transaction also when it was already
@@ -166,10 +175,16 @@ public:
     // WBOOL = 1. Connects the system database on SERVERNAME when it is not connected (an
     // error of that connection reaches the caller) and disconnects it again afterwards.
     bool ServerFileOperation(const QString& AMode, const QString& AFilePath1, const QString& AFilePath2);
+    // The same call, telling a "no" apart from a call that failed: empty when the server
+    // could not be asked (the failure has been shown), else the procedure's answer.
+    std::optional<bool> ServerFileAnswer(const QString& AMode, const QString& AFilePath1, const QString& AFilePath2);
     // The server's short name of a path (LONGTOSHORTFILENAME); empty for an empty path or
     // on failure.
     QString ServerLongToShortFileName(const QString& AFilePath1);
     bool AccDirectoryExists(const QString& AFilePath, TBrAppType AAppType);
+    // Like AccDirectoryExists, but empty when the server could not be asked (DEXIST failed
+    // and was shown): a caller that must not act on an unanswered check tells it apart.
+    std::optional<bool> AccDirectoryFound(const QString& AFilePath, TBrAppType AAppType);
     // Creates the folder with every missing parent (true when it is there afterwards).
     bool AccMakeDirectory(const QString& AFilePath, TBrAppType AAppType);
     // AGomiBako sends a local folder or file to the trash.
@@ -197,9 +212,11 @@ public:
     // A backup or restore never leaves a half-written file under its real name: the file
     // is written under a work name in the same folder and takes the real name only when
     // it is complete (a failure keeps the file that was there). The work file of a
-    // backup is the backup's name, or with ADirect false the data set's backup file
-    // (PrdBackupFile) in the database's folder, with the extension ".fb_"; that of a
-    // restore is the database's name with the extension ".fd_". The work file takes the
+    // backup is the backup's name with the extension ".fb_", beside it on the disk that is
+    // to hold the backup (ADirect, the temporary-file mode of the services, no longer
+    // moves it beside the database: a data disk with less room than the backup would fail
+    // it); that of a restore is the database's name with the extension ".fd_", beside the
+    // database it replaces. A failed move names its reason. The work file takes the
     // real name through the file operations of the connection kind AppConType (for the
     // command-line tool: this machine's, or the server's when a host is named). A restore
     // never replaces a database that some connection still has open: it fails then and

@@ -5,6 +5,7 @@
 
 #include "common/ConstantTables.h"
 #include "common/FbErrorReport.h"
+#include "common/FileFailureReason.h"
 #include "common/FileOperations.h"
 #include "common/ProcessValues.h"
 #include "common/RtlStrings.h"
@@ -18,6 +19,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -132,9 +134,11 @@ bool isDamageReport(const fb::Error& e)
 bool TDM::BackupFDB(int AProtocl, const QString& AServerName, const QString& ADataBaseName, const QString& AFile,
                     bool ADirect)
 {
-    const QString work = ADirect ? withExtension(AFile, QStringLiteral(".fb_"))
-                                 : fnIncludeDelimiter(folderOf(ADataBaseName))
-                                       + withExtension(PrdBackupFile, QStringLiteral(".fb_"));
+    // The work file lies beside the backup file, on the file system that is to hold the
+    // backup: a data disk with less room than the backup never fails a backup whose target
+    // has room, and the complete work file takes the backup's name in one rename.
+    Q_UNUSED(ADirect)
+    const QString work = withExtension(AFile, QStringLiteral(".fb_"));
     const bool separateWork = rtl::lowerCase(work) != rtl::lowerCase(AFile);
     bool result = false;
     try {
@@ -148,7 +152,7 @@ bool TDM::BackupFDB(int AProtocl, const QString& AServerName, const QString& ADa
         if (const QString failed = failureLines(output); !failed.isEmpty())
             throw EStep(failed);
         if (separateWork && !replaceWithWorkFile(work, AFile, AppConType))
-            throw EStep(kMoveFailed);
+            throw EStep(fnFileFailureText(kMoveFailed, AFile, errno));
         result = true;
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, QStringLiteral("TDM.BackupFDB"), kBackupFailed, true);
@@ -349,7 +353,7 @@ bool TDM::BackupFDB_GBak(int AProtocl, const QString& AServerName, const QString
                        QStringLiteral("-y"), log, database, work},
                       log, kBackupToolStartFailed, kBackupToolFailed);
         if (separateWork && !replaceWithWorkFile(work, AFile, bratSA))
-            throw ETBackupTool(kMoveFailed);
+            throw ETBackupTool(fnFileFailureText(kMoveFailed, AFile, errno));
     } catch (...) {
         if (separateWork)
             QFile::remove(work);

@@ -58,6 +58,11 @@ private:
 
 bool TDM::ServerFileOperation(const QString& AMode, const QString& AFilePath1, const QString& AFilePath2)
 {
+    return ServerFileAnswer(AMode, AFilePath1, AFilePath2).value_or(false);
+}
+
+std::optional<bool> TDM::ServerFileAnswer(const QString& AMode, const QString& AFilePath1, const QString& AFilePath2)
+{
     const QString mode = rtl::upperCase(AMode);
     const bool fileMode = kFileModes.contains(mode);
     if (!fileMode && !kDirectoryModes.contains(mode))
@@ -71,12 +76,12 @@ bool TDM::ServerFileOperation(const QString& AMode, const QString& AFilePath1, c
     if (!IBDatabaseDEF.connected()) {
         // An error of this connection reaches the caller.
         if (!fnAccDefConnected(SystemDef.SERVERNAME, false))
-            return false;
+            return std::nullopt;
         connectedHere.set();
     }
 
     const QString text = QStringLiteral(u"サーバーへのファイル操作(%1)に失敗しました。").arg(mode);
-    bool result = false;
+    std::optional<bool> result = false;
     try {
         fb::TransactionGuard guard(IBTransactionDEF);
         IBSQLDEF.close();
@@ -98,11 +103,11 @@ bool TDM::ServerFileOperation(const QString& AMode, const QString& AFilePath1, c
     } catch (const fb::Error& e) {
         IBSQLDEF.close();
         pcFbErrorReport(e, QStringLiteral("TDM.ServerFileOperation"), text, true);
-        result = false;
+        result = std::nullopt;
     } catch (const std::exception& e) {
         IBSQLDEF.close();
         pcShowErrorDetail(text, QString::fromStdString(e.what()));
-        result = false;
+        result = std::nullopt;
     }
     return result;
 }
@@ -144,11 +149,18 @@ QString TDM::ServerLongToShortFileName(const QString& AFilePath1)
 
 bool TDM::AccDirectoryExists(const QString& AFilePath, TBrAppType AAppType)
 {
+    return AccDirectoryFound(AFilePath, AAppType).value_or(false);
+}
+
+std::optional<bool> TDM::AccDirectoryFound(const QString& AFilePath, TBrAppType AAppType)
+{
     if (AAppType == bratSA) {
         const auto local = localPath(AFilePath);
         return local && QFileInfo(*local).isDir();
     }
-    return isServerKind(AAppType) && ServerFileOperation(QStringLiteral("DExist"), AFilePath, QString());
+    if (!isServerKind(AAppType))
+        return false;
+    return ServerFileAnswer(QStringLiteral("DExist"), AFilePath, QString());
 }
 
 bool TDM::AccMakeDirectory(const QString& AFilePath, TBrAppType AAppType)

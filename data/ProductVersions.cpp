@@ -73,7 +73,12 @@ void TSeihinVersionList::addInstalled()
             continue;
         const int major = rtl::strToIntDef(parts.ItemGetter(0), 0);
         const int minor = rtl::strToIntDef(parts.ItemGetter(1), 0);
-        const QString label = valueText(reg, QStringLiteral("Type"));
+        // An installation that names no type is known by its version, the text a data
+        // version gets when no entry names it (TDataInfomation::GetSeihinText): the choice
+        // lists never show an empty line, and an empty label stays "no product chosen".
+        QString label = valueText(reg, QStringLiteral("Type"));
+        if (label.isEmpty())
+            label = QStringLiteral("%1.%2").arg(major).arg(minor);
         if (major > 16 && !hasVersion(major, minor))
             add(major, minor, label);
     }
@@ -125,6 +130,9 @@ QString TSeihinVersionList::ItemGetterSeihin(int AIndex) const
 
 int TSeihinVersionList::GetListIndex(const QString& ASeihin) const
 {
+    // An empty label is a record that chose no product; it names no entry.
+    if (ASeihin.isEmpty())
+        return -1;
     for (int i = 0; i < FItemCount; ++i)
         if (FVersions[static_cast<std::size_t>(i)].Memo == ASeihin)
             return i;

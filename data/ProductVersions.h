@@ -20,7 +20,8 @@ struct TDataVersionRec {
 // (SystemDef.AppVerMajor), labelled "%d版" of the major version + 8, and one entry per
 // further version that the registry shows installed: the subkeys of AppInfo.ComRegKey
 // (under HKEY_LOCAL_MACHINE) whose name holds the product word AppInfo.RegKey, with their
-// values "Version" (exactly three parts) and "Type" (the label).
+// values "Version" (exactly three parts) and "Type" (the label; "%d.%d" of the version
+// when the installation names no type).
 class TSeihinVersionList {
 public:
     TSeihinVersionList() = default;
@@ -45,7 +46,7 @@ public:
     QString ItemGetter(int AIndex) const;
     QString ItemGetterVersion(int AIndex) const;
     QString ItemGetterSeihin(int AIndex) const;
-    // Index of the first entry labelled ASeihin, else -1.
+    // Index of the first entry labelled ASeihin, else -1 (always for an empty label).
     int GetListIndex(const QString& ASeihin) const;
 
 private:

@@ -1,10 +1,12 @@
 // The kill harness: a child program started, killed part way and checked.
 #include "testkit/KillHarness.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 
 #include <algorithm>
+#include <atomic>
 #include <random>
 
 namespace testkit {
@@ -21,7 +23,18 @@ KillHarness::Run KillHarness::start(qint64 ADelayMs, bool AKill)
     QProcess child;
     child.setProgram(m_program);
     child.setArguments(m_arguments);
-    child.setProcessEnvironment(m_env);
+    // A child killed while it held a mutex in the embedded engine's lock files would stop
+    // every later process sharing them, this program's engine included: each run gets lock
+    // files of its own. A database is still used by one process at a time, since the engine
+    // locks the database file itself.
+    QProcessEnvironment env = m_env;
+    if (const QString lock = env.value(QStringLiteral("FIREBIRD_LOCK")); !lock.isEmpty()) {
+        static std::atomic<int> s_runs{0};
+        const QString own = lock + QStringLiteral("/child-") + QString::number(++s_runs);
+        QDir().mkpath(own);
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), own);
+    }
+    child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.setStandardInputFile(QProcess::nullDevice());
     child.start();
@@ -48,6 +61,14 @@ KillHarness::Run KillHarness::start(qint64 ADelayMs, bool AKill)
         }
     }
     if (!run.started) {
+        // A child may end by itself before its start signal (a run refused at once): its exit
+        // code still tells how it ended.
+        if (child.state() == QProcess::NotRunning) {
+            run.output += child.readAll();
+            if (child.exitStatus() == QProcess::NormalExit)
+                run.exitCode = child.exitCode();
+            return run;
+        }
         child.kill();
         child.waitForFinished(m_timeoutMs);
         run.output += child.readAll();

@@ -551,8 +551,18 @@ bool TBSDI::ApplicationEventFilter(QObject* AObject, QEvent* AEvent)
 {
     switch (AEvent->type()) {
     case QEvent::KeyPress:
-        if (AObject->isWidgetType() && static_cast<QWidget*>(AObject)->window() == this)
-            FLastKeyEvent = nullptr;
+        if (AObject->isWidgetType()) {
+            // A press in another window (a combo's open list, which Esc closes) leaves its
+            // release to arrive here once that window is gone: it is not the form's.
+            const bool here = static_cast<QWidget*>(AObject)->window() == this;
+            if (here)
+                FLastKeyEvent = nullptr;
+            const int key = static_cast<QKeyEvent*>(AEvent)->key();
+            if (!here)
+                FKeyPressedElsewhere = key;
+            else if (FKeyPressedElsewhere == key)
+                FKeyPressedElsewhere = 0;
+        }
         return false;
     case QEvent::KeyRelease: {
         // Key preview: the form sees the release once, at the control it was sent to, and
@@ -567,6 +577,10 @@ bool TBSDI::ApplicationEventFilter(QObject* AObject, QEvent* AEvent)
         auto* k = static_cast<QKeyEvent*>(AEvent);
         if (k->isAutoRepeat())
             return false;
+        if (k->key() == FKeyPressedElsewhere) {
+            FKeyPressedElsewhere = 0;
+            return false;
+        }
         int key = k->key();
         Guarded([&] { FormKeyUp(this, key, k->modifiers()); });
         return key == 0;

@@ -79,7 +79,9 @@ struct TBaseFormStyles {
 //   or the descendant hides it;
 // - keys (FormKeyUp, seen before the focused control sees them): Esc closes a dialog, F12
 //   clicks a dialog's OK button or closes a screen, and bound function-key buttons act by
-//   the caption rule (below); right-clicks on the form and everything on it are swallowed.
+//   the caption rule (below); a key whose press went to another window (Esc closing a
+//   combo's open list) is not the form's when it is released here. Right-clicks on the
+//   form and everything on it are swallowed.
 //
 // Descendants follow one pattern. Their constructor is their creation handler: it runs
 // its body through RunFormCreate, sets the base flags it needs, HintObject,
@@ -348,6 +350,7 @@ private:
     int FLastKeyUp = 0;
     const QEvent* FLastKeyEvent = nullptr; // the key release seen last, and where
     QPointer<QWidget> FLastKeyReceiver;
+    int FKeyPressedElsewhere = 0; // a key last pressed in another window (a combo's list)
     bool FModalLoop = false;
     bool FClosing = false;
     bool FEditPopupBlocked = false;

@@ -109,7 +109,9 @@ public:
     // kinds 1 and 2, adds its figures into the branch ASCODE (" " for none). True when the
     // run ended without an error entry. The masters the checks align stand in every case;
     // sums or journals that fail leave nothing of this child summed (−120 with the reason),
-    // while journal lines the import refuses become −120 entries beside what landed.
+    // while journal lines the import refuses become −120 entries beside what landed. A
+    // database error raised on the way reaches the caller with both transactions ended (what
+    // the run started on the open data set rolled back).
     bool DataGassan(const QString& ASCODE, const QString& ADataName, const QString& AAccPath, TBrGassanKbn AGassanKbn);
 
 private:

@@ -197,11 +197,25 @@ bool TGassanDataCtl::DataGassan(const QString& ASCODE, const QString& ADataName,
         return false;
     }
     openChild();
+    // Whatever way the run ends, the child is let go (after the guards below have ended
+    // their transactions).
+    struct ChildRelease {
+        TGassanDataCtl& ctl;
+        ~ChildRelease()
+        {
+            try {
+                ctl.closeChild();
+            } catch (const std::exception&) {
+                // A child that cannot be let go cleanly is dropped with the next run.
+            }
+        }
+    } childRelease{*this};
     fb::Transaction& dat = DM->IBTransactionDAT;
-    const bool startedHere = !dat.inTransaction();
-    if (startedHere)
-        dat.startTransaction();
-    FBunsanIBTransaction.startTransaction();
+    // An error on the way (a child without ACCVERSION, a lost attachment) reaches the
+    // caller with both transactions ended: what this run started on the consolidated data
+    // set is rolled back, the child's read is committed.
+    fb::TransactionGuard datGuard(dat);
+    fb::TransactionGuard childGuard(FBunsanIBTransaction, fb::EndRule::Commit);
 
     CheckDataVersion();
     if (FStatus >= 0)
@@ -214,9 +228,8 @@ bool TGassanDataCtl::DataGassan(const QString& ASCODE, const QString& ADataName,
     const QString failed = runText(QStringLiteral(u"『%1』のデータ合算中にエラーが発生しました。").arg(ADataName));
     if (FStatus < 0) {
         // The master alignment made by the checks is kept.
-        if (startedHere)
-            dat.commit();
-        FBunsanIBTransaction.commit();
+        datGuard.commit();
+        childGuard.commit();
         addEntry(brstError, -110, failed);
         return false;
     }
@@ -249,15 +262,13 @@ bool TGassanDataCtl::DataGassan(const QString& ASCODE, const QString& ADataName,
                     dat.rollbackRetaining();
                 } catch (const std::exception& undo) {
                     addEntry(brstError, -120, dlparts::errorText(undo));
-                    if (startedHere && dat.inTransaction())
-                        dat.rollback();
+                    datGuard.rollback();
                 }
             }
         }
     }
-    if (startedHere && dat.inTransaction())
-        dat.commit();
-    closeChild();
+    datGuard.commit();
+    childGuard.commit();
 
     if (FStatus < 0) {
         addEntry(brstError, -120, failed);

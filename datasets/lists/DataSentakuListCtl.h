@@ -187,10 +187,16 @@ public:
     // and marks it taken: 1 received; 0 not received (nothing is taken); -1 refused (damaged,
     // or taken by another operator; the refusal is shown whatever ASilent). A receive that
     // fails part way leaves the data set free on the shared drive and the local area not
-    // holding it.
+    // holding it. A local copy this workstation holds (row or ini marked taken here) is
+    // replaced only when the operator agrees to it; silently, never (the refusal is shown).
     int DataDownLoad(TDataSentakuRec& AData, int ASilent);
     // Sends the local copy (and a consolidated set's children) back and frees it: 1 sent;
-    // 0 not sent: the shared copy and the local one stay as they were, still taken.
+    // 0 not sent: the shared copy and the local one stay as they were, still taken. Refused,
+    // with the reason shown whatever ASilent, when the shared folder is not there (a share
+    // that is not mounted is never made anew on the local disk), when the shared copy is not
+    // marked taken by this operator on this computer, or when another program has either
+    // database open. The local marks go before the shared ones: a send cut short leaves the
+    // share taken by this operator here, never free while the local copy says taken.
     int DataUpLoad(TDataSentakuRec& AData, int ASilent);
     // The shared folder of a local data folder (itself for a registered data set), with the
     // area's network flag and received-copy mark. Stand-alone only; false on failure.
@@ -234,7 +240,7 @@ private:
     void showUnreachable(const QString& AKyoyuPath);
     bool receiveChildren(TDataSentakuRec& AData, int AMainResult, int ASilent);
     void releaseReceived(TDataSentakuRec& AData, std::size_t AChildCount);
-    void retakeSent(TDataSentakuRec& AData, const std::vector<std::size_t>& ASent);
+    bool mayReplaceLocal(const TDataSentakuRec& AData, int ASilent);
 
     fb::Sql& sql1();
     fb::Sql& sql2();

@@ -44,6 +44,13 @@ const QString kUnreachable = QStringLiteral(u"共有サーバーが起動して�
 
 const QString kIniUnreadable = QStringLiteral(
     u"共有サーバー上のデータ情報ファイルを読み込むことが出来ないため、共有データの保管を中止します。");
+const QString kReplaceHeldAsk = QStringLiteral(
+    u"このコンピュータのデータは共有取得中で、共有保管されていない変更を含んでいる可能性があります。\r"
+    u"受信すると、このコンピュータのデータは共有サーバー上のデータに置き換えられ、その変更は失われます。\r"
+    u"共有データを受信してよろしいですか？");
+const QString kReplaceHeldRefused =
+    QStringLiteral(u"このコンピュータのデータは共有取得中で、共有保管されていない変更を含んでいる可能性があるため、"
+                   u"共有データの受信を中止します。");
 
 // The pause after each shared child folder removed by a send.
 constexpr unsigned long kDeletePauseMs = 500;
@@ -87,13 +94,15 @@ bool sharedIniUnreadable(const QString& ADataPath)
     return !readable;
 }
 
-// The message form of the shared copies: a red main caption over black lines, OK only.
-void showStateMessage(const QString& AMainCaption, const QStringList& ALines, const QString& ATag)
+// The message form of the shared copies: a red main caption over black lines, OK only
+// unless other buttons are given (the first the default unless another is); the answer.
+int showStateMessage(const QString& AMainCaption, const QStringList& ALines, const QString& ATag,
+                     const std::vector<int>& AButtons = {platform::MbOk}, int ADefault = platform::MbNone)
 {
     if (QWidget* progress = SystemDef.AnimeDialog; progress && progress->isVisible())
         progress->hide();
     platform::MessageRequest request;
-    request.kind = platform::MessageKind::Warning;
+    request.kind = AButtons.size() > 1 ? platform::MessageKind::Confirmation : platform::MessageKind::Warning;
     request.caption = kTitle;
     for (const QString& line : AMainCaption.split(QLatin1Char('\r')))
         request.lines.push_back({line, QColor(Qt::red), {}});
@@ -103,9 +112,12 @@ void showStateMessage(const QString& AMainCaption, const QStringList& ALines, co
     for (const platform::MessageLine& line : request.lines)
         all << line.text;
     request.text = all.join(QLatin1Char('\r'));
-    request.buttons = {platform::MbOk};
+    request.buttons = AButtons;
+    request.defaultButton = ADefault;
+    if (ADefault != platform::MbNone)
+        request.escapeResult = ADefault;
     request.tag = ATag;
-    platform::messageSink().show(request);
+    return platform::messageSink().show(request);
 }
 
 // The share state of a data set's per-data ini put to AStatus, errors left aside (used to
@@ -148,12 +160,49 @@ void TDataSentakuListCtl::showUnreachable(const QString& AKyoyuPath)
                      kTagPrefix + QStringLiteral("DataDownLoad"));
 }
 
+// A local copy that this workstation holds (its row or its ini says taken here) may hold
+// work that has not been sent: a receive replaces it only when the operator agrees, and a
+// silent receive, which cannot ask, leaves it as it is and says why.
+bool TDataSentakuListCtl::mayReplaceLocal(const TDataSentakuRec& AData, int ASilent)
+{
+    const TDataListRec& main = AData.Data;
+    TDataInfomation info;
+    info.AppType = FAppType;
+    auto heldHere = [&](const QString& ALocal) {
+        if (!dlparts::holdsDataSet(ALocal))
+            return false;
+        TDataInfomationRec local;
+        try {
+            info.ReadIniFile(ALocal, local);
+        } catch (const std::exception&) {
+            return true; // an ini that cannot be read says nothing is safe to replace
+        }
+        return info.IsKyoyuHeldHere(ALocal, local);
+    };
+    bool held = main.KyoyuLock == 1 && dlparts::holdsDataSet(main.LocalPath);
+    held = held || heldHere(main.LocalPath);
+    for (const TDataListRec& child : AData.ChildData)
+        held = held || heldHere(child.LocalPath);
+    if (!held)
+        return true;
+    if (ASilent == 1) {
+        showStateMessage(kReplaceHeldRefused, {QStringLiteral(u"【データフォルダ】"), main.LocalPath},
+                         kTagPrefix + QStringLiteral("DataDownLoad"));
+        return false;
+    }
+    return showStateMessage(kReplaceHeldAsk, {QStringLiteral(u"【データフォルダ】"), main.LocalPath},
+                            kTagPrefix + QStringLiteral("DataDownLoad"), {platform::MbYes, platform::MbNo},
+                            platform::MbNo) == platform::MbYes;
+}
+
 // --- Receive ----------------------------------------------------------------------------------
 
 int TDataSentakuListCtl::DataDownLoad(TDataSentakuRec& AData, int ASilent)
 {
     TDataListRec& main = AData.Data;
     if (main.DataPath.isEmpty() || main.LocalPath.isEmpty())
+        return 0;
+    if (!mayReplaceLocal(AData, ASilent))
         return 0;
     TDataInfomation info;
     info.AppType = FAppType;
@@ -280,86 +329,78 @@ void TDataSentakuListCtl::releaseReceived(TDataSentakuRec& AData, std::size_t AC
         TDataListRec& child = AData.ChildData[i];
         if (child.KyoyuLock != 1)
             continue;
-        setShareQuietly(info, child.DataPath, brksNone);
         writeShareQuietly(info, child.LocalPath, brksNone);
         child.KyoyuLock = 0;
         UpdateDataListRecord(child, 0, true);
+        setShareQuietly(info, child.DataPath, brksNone);
     }
-    setShareQuietly(info, main.DataPath, brksNone);
+    // The local marks go first: cut short, the shared copy still says taken.
     writeShareQuietly(info, main.LocalPath, brksNone);
     main.KyoyuLock = 0;
     UpdateDataListRecord(main, 0, true);
+    setShareQuietly(info, main.DataPath, brksNone);
 }
 
 // --- Send back --------------------------------------------------------------------------------
 
 int TDataSentakuListCtl::DataUpLoad(TDataSentakuRec& AData, int ASilent)
 {
+    Q_UNUSED(ASilent) // a refusal is told whatever the flag: the operator must learn why
+                      // the data set stays taken
     TDataListRec& main = AData.Data;
     if (main.DataPath.isEmpty() || main.LocalPath.isEmpty())
         return 0;
     TDataInfomation info;
     info.AppType = FAppType;
 
-    // Nothing is sent while an ini of the shared side cannot be read (whatever ASilent: the
-    // operator must learn why the data set stays taken).
-    QStringList targets{main.DataPath};
+    std::vector<std::size_t> children;
     if (isConsolidated(main))
-        for (const TDataListRec& child : AData.ChildData)
-            if (dlparts::holdsDataSet(child.LocalPath))
-                targets << child.DataPath;
+        for (std::size_t i = 0; i < AData.ChildData.size(); ++i)
+            if (dlparts::holdsDataSet(AData.ChildData[i].LocalPath))
+                children.push_back(i);
+
+    // Nothing is sent while an ini of the shared side cannot be read.
+    QStringList targets{main.DataPath};
+    for (const std::size_t i : children)
+        targets << AData.ChildData[i].DataPath;
     for (const QString& target : targets)
         if (sharedIniUnreadable(target)) {
             showStateMessage(kIniUnreadable, {QStringLiteral(u"【共有データパス】"), target},
                              kTagPrefix + QStringLiteral("DataUpLoad"));
             return 0;
         }
-
-    // The children go first, each whole or not at all: until the parent is back the data
-    // set stays taken, so a send that fails part way leaves it taken by this workstation
-    // with every piece in its local copy, and sending again completes it.
-    std::vector<std::size_t> sent;
-    if (isConsolidated(main)) {
-        for (std::size_t i = 0; i < AData.ChildData.size(); ++i) {
-            const TDataListRec& child = AData.ChildData[i];
-            if (!dlparts::holdsDataSet(child.LocalPath))
-                continue;
-            int r = 0;
-            try {
-                r = info.DataUpLoad(child.DataPath, child.LocalPath, 1);
-            } catch (const std::exception&) {
-                r = 0;
-            }
-            if (r != 1) {
-                retakeSent(AData, sent);
-                return 0;
-            }
-            sent.push_back(i);
-        }
-    }
-
-    int result = 0;
-    try {
-        result = info.DataUpLoad(main.DataPath, main.LocalPath, ASilent);
-    } catch (...) {
-        retakeSent(AData, sent);
-        throw;
-    }
-    if (result == 0) {
-        retakeSent(AData, sent);
+    // Nor into a share that is not there or not the one this operator took the data set
+    // from, nor over a database another program has open.
+    auto refused = [&](const QString& AShared, const QString& ALocal, bool AMayMake) {
+        const TKyoyuSendCheck check = info.CheckUpLoad(AShared, ALocal, AMayMake);
+        if (check == TKyoyuSendCheck::Ok)
+            return false;
+        const QString text = TDataInfomation::KyoyuSendRefusal(check);
+        if (check == TKyoyuSendCheck::NotHeld)
+            showKyoyuMessage(text, AShared, info.DataInfoRec);
+        else
+            showStateMessage(
+                text, {QStringLiteral(u"【共有データパス】"), AShared, QStringLiteral(u"【データフォルダ】"), ALocal},
+                kTagPrefix + QStringLiteral("DataUpLoad"));
+        return true;
+    };
+    if (refused(main.DataPath, main.LocalPath, false))
         return 0;
-    }
-    if (result < 0) {
-        retakeSent(AData, sent);
-        showKyoyuMessage(info.DataInfoRec.Status == brdsHason ? kDamaged : kInUse, main.DataPath, info.DataInfoRec);
-        return -1;
-    }
+    for (const std::size_t i : children)
+        if (refused(AData.ChildData[i].DataPath, AData.ChildData[i].LocalPath, true))
+            return 0;
 
-    main.KyoyuLock = 0;
-    UpdateDataListRecord(main, 0, true);
-    // Shared child folders that the local copy no longer has go.
+    // The files: the children, then the parent, each whole or not at all. Until the marks
+    // below the data set stays taken on both sides, so a send that fails or is cut short
+    // part way is completed by sending again.
+    for (const std::size_t i : children)
+        if (!info.SendFiles(AData.ChildData[i].DataPath, AData.ChildData[i].LocalPath, true))
+            return 0;
+    if (!info.SendFiles(main.DataPath, main.LocalPath, false))
+        return 0;
+    // Shared child folders that the local copy no longer has go, while it is still taken.
     QStringList sentFolders;
-    for (const std::size_t i : sent)
+    for (const std::size_t i : children)
         sentFolders << AData.ChildData[i].DataPath;
     for (const QString& folder : subFolders(main.DataPath)) {
         if (!dlparts::holdsDataSet(folder) || sentFolders.contains(folder))
@@ -367,25 +408,24 @@ int TDataSentakuListCtl::DataUpLoad(TDataSentakuRec& AData, int ASilent)
         fnShellDeleteDir(folder, 3, false, false);
         QThread::msleep(kDeletePauseMs);
     }
-    for (const std::size_t i : sent) {
+
+    // The marks: the local copy and its rows first, the shared copy last, so that a send
+    // cut short between them leaves the share taken by this operator here (who may take it
+    // again) and never free while the local copy still says taken.
+    for (const std::size_t i : children)
+        info.MarkLocalReturned(AData.ChildData[i].LocalPath);
+    info.MarkLocalReturned(main.LocalPath);
+    main.KyoyuLock = 0;
+    UpdateDataListRecord(main, 0, true);
+    for (const std::size_t i : children) {
         TDataListRec& child = AData.ChildData[i];
-        child.KyoyuLock = main.KyoyuLock;
+        child.KyoyuLock = 0;
         UpdateDataListRecord(child, 0, true);
     }
-    return result;
-}
-
-// After a failed send: the children already sent are marked taken again on both sides, as
-// the whole data set still is.
-void TDataSentakuListCtl::retakeSent(TDataSentakuRec& AData, const std::vector<std::size_t>& ASent)
-{
-    TDataInfomation info;
-    info.AppType = FAppType;
-    for (const std::size_t i : ASent) {
-        const TDataListRec& child = AData.ChildData[i];
-        setShareQuietly(info, child.DataPath, brksExec);
-        writeShareQuietly(info, child.LocalPath, brksExec);
-    }
+    for (const std::size_t i : children)
+        info.MarkSharedReturned(AData.ChildData[i].DataPath);
+    info.MarkSharedReturned(main.DataPath);
+    return 1;
 }
 
 // --- Path conversions --------------------------------------------------------------------------

@@ -1,12 +1,15 @@
 #include "datasets/migration/ConvertDataSet.h"
 
 #include "common/ConstantTables.h"
+#include "common/FileFailureReason.h"
 #include "common/FileOperations.h"
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
 #include "common/WindowHelpers.h"
 #include "data/DataModule.h"
 #include "datasets/migration/ConvertOneDatabase.h"
+#include "platform/DriveTable.h"
+#include "platform/MessageSink.h"
 #include "platform/OsError.h"
 #include "platform/ShiftJis.h"
 #include "ui/AnimeProgressDialog.h"
@@ -18,7 +21,10 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <cstdio>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -139,6 +145,80 @@ void saveConvertLog(const QString& AFileName)
 // The most child data sets an information file may name.
 constexpr int kMaxConvertChildren = 999;
 
+// The place of the data set being migrated as this machine or the server sees it.
+TBrAppType convertPlace() { return AppConType; }
+
+bool folderThere(const QString& APath) { return DM->AccDirectoryExists(APath, convertPlace()); }
+
+void removeWorkFolder(const QString& AWork)
+{
+    if (folderThere(AWork))
+        DM->AccDeleteDirectory(AWork, convertPlace(), false);
+}
+
+// A placement that failed: its reason, logged and shown.
+class EConvertPlace : public std::runtime_error {
+public:
+    explicit EConvertPlace(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// Moves one database (or a child's folder) from the work folder into the target folder;
+// never over anything that is there already, which the run did not make.
+void placeOne(const QString& AFrom, const QString& ATo, bool AFolder)
+{
+    const TBrAppType place = convertPlace();
+    const bool there = AFolder ? folderThere(ATo) : DM->AccFileExists(ATo, place);
+    if (there)
+        throw EConvertPlace(QStringLiteral(u"移行先に同じ名前の%1があるため、置き換えずに中止しました。（%2）")
+                                .arg(AFolder ? QStringLiteral(u"フォルダ") : QStringLiteral(u"ファイル"), ATo));
+    bool moved = false;
+    int err = 0;
+    if (place == bratSA) {
+        const std::optional<QString> from = platform::toLocalPath(AFrom);
+        const std::optional<QString> to = platform::toLocalPath(ATo);
+        moved =
+            from && to && std::rename(QFile::encodeName(*from).constData(), QFile::encodeName(*to).constData()) == 0;
+        err = moved ? 0 : errno;
+    } else if (AFolder) {
+        moved = DM->AccMakeDirectory(ATo, place) &&
+                DM->replaceWithWorkFile(joinPath(AFrom, PrdDataFile), joinPath(ATo, PrdDataFile), place);
+    } else {
+        moved = DM->replaceWithWorkFile(AFrom, ATo, place);
+    }
+    if (!moved)
+        throw EConvertPlace(
+            fnFileFailureText(QStringLiteral(u"移行したデータベースを所定の場所に置けませんでした。"), ATo, err));
+}
+
+// Once every database is complete, they take their places: the children first, the main
+// data file last (a data set is there once its data file is). What was placed is recorded
+// in ConvertRun.Placed; a failure takes it out again and raises.
+void placeConverted(const QString& ATarget, const QString& AWork, const QStringList& AChildren)
+{
+    ConvertRun.Placed.clear();
+    try {
+        if (!folderThere(ATarget) && !DM->AccMakeDirectory(ATarget, convertPlace()))
+            throw EConvertPlace(
+                fnFileFailureText(QStringLiteral(u"移行先のフォルダを作成できませんでした。"), ATarget));
+        for (const QString& child : AChildren) {
+            placeOne(joinPath(AWork, child), joinPath(ATarget, child), true);
+            ConvertRun.Placed << joinPath(ATarget, child);
+        }
+        placeOne(joinPath(AWork, PrdDataFile), joinPath(ATarget, PrdDataFile), false);
+        ConvertRun.Placed << joinPath(ATarget, PrdDataFile);
+    } catch (...) {
+        removeConvertPlaced();
+        throw;
+    }
+    // The data set's ini and its data-list row from the database in its place.
+    if (DM->fnAccDatConnected(SystemDef.SERVERNAME, ATarget, false))
+        DM->fnAccDatDisConnected(ATarget, true, true, true);
+}
+
 } // namespace
 
 void readConvertInfo(const QString& AFileName)
@@ -203,6 +283,25 @@ QString convertInitDatabaseName(int ADataType, int ACodeType)
     }
 }
 
+QString convertWorkFolder(const QString& ATarget)
+{
+    const QString folder = fnExcludeDelimiter(ATarget);
+    const qsizetype at = std::max(folder.lastIndexOf(QLatin1Char('/')), folder.lastIndexOf(QLatin1Char('\\')));
+    return folder.left(at + 1) + QLatin1Char('~') + folder.mid(at + 1) + QStringLiteral(".migrate");
+}
+
+void removeConvertPlaced()
+{
+    const TBrAppType place = convertPlace();
+    for (auto it = ConvertRun.Placed.crbegin(); it != ConvertRun.Placed.crend(); ++it) {
+        if (folderThere(*it))
+            DM->AccDeleteDirectory(*it, place, false);
+        else if (DM->AccFileExists(*it, place))
+            DM->AccDeleteFile(*it, place, false);
+    }
+    ConvertRun.Placed.clear();
+}
+
 bool convertDataSet(TConvertFb30Rec ARec, TxAnimeProgressDialog* AProgress)
 {
     ConvertRun.Sql1.reset();
@@ -213,9 +312,17 @@ bool convertDataSet(TConvertFb30Rec ARec, TxAnimeProgressDialog* AProgress)
     ConvertRun.ProgressPrefix.clear();
     ConvertRun.Log.clear();
     ConvertRun.InitDatabasePath.clear();
+    ConvertRun.Placed.clear();
     if (AProgress && AProgress->Handle())
         pcForceForeground(AProgress->Handle());
 
+    // Every database is built in the work folder beside the target and takes its place only
+    // when all of them are complete: a run that fails or is killed never leaves a half-built
+    // database in the target, and its clean-up touches nothing else of the target's. What a
+    // run cut short left in the work folder goes first.
+    const QString work = convertWorkFolder(ARec.SelDataPath);
+    removeWorkFolder(work);
+    QStringList children;
     bool result = false;
     std::exception_ptr pending;
     try {
@@ -232,6 +339,7 @@ bool convertDataSet(TConvertFb30Rec ARec, TxAnimeProgressDialog* AProgress)
                 joinPath(joinPath(SystemDef.ROOT, QStringLiteral("bin_convert")), QStringLiteral("init")), initName);
             addConvertLog(ConvertRun.InitDatabasePath);
             addConvertLog(QStringLiteral(u"コンバート情報ファイルの参照成功"));
+            ConvertRun.WorkPath = work;
             result = convertOneDatabase();
             if (result && ConvertRun.GassanChildCnt > 0) {
                 ConvertRun.ProgressPrefix = QStringLiteral(u"分散");
@@ -242,10 +350,23 @@ bool convertDataSet(TConvertFb30Rec ARec, TxAnimeProgressDialog* AProgress)
                     ConvertRun.Rec.SelDataPath = joinPath(ConvertRun.Rec.SelDataPath, folder);
                     ConvertRun.Rec.Fb15Folder = joinPath(ConvertRun.Rec.Fb15Folder, folder);
                     ConvertRun.Rec.Fb15SqlCount = ConvertRun.ChildSqlCounts[static_cast<std::size_t>(n - 1)];
+                    ConvertRun.WorkPath = joinPath(work, folder);
                     result = convertOneDatabase();
                     if (!result)
                         break;
+                    children << folder;
                     addConvertLog(QStringLiteral(u"分散データのコンバート成功"));
+                }
+            }
+            if (result) {
+                ConvertRun.Rec = ConvertRun.CallerRec;
+                ConvertRun.WorkPath.clear();
+                try {
+                    placeConverted(ARec.SelDataPath, work, children);
+                } catch (const EConvertPlace& e) {
+                    result = false;
+                    addConvertLog(QStringLiteral(u"例外エラー: ") + e.text());
+                    platform::showMessage(platform::MessageKind::Error, e.text());
                 }
             }
         }
@@ -254,18 +375,19 @@ bool convertDataSet(TConvertFb30Rec ARec, TxAnimeProgressDialog* AProgress)
         pending = std::current_exception();
     }
 
+    ConvertRun.WorkPath.clear();
     ConvertRun.Rec = ConvertRun.CallerRec;
-    const QString dataPath = ConvertRun.Rec.SelDataPath;
     std::exception_ptr logError;
     try {
         saveConvertLog(joinPath(ConvertRun.Rec.Fb15Folder, QStringLiteral("convert.log")));
     } catch (...) {
         logError = std::current_exception();
     }
-    // A failed run leaves no half-converted data folder, also when its log could not be
-    // saved.
+    // A failed run leaves nothing of itself behind, also when its log could not be saved;
+    // the target folder keeps what it held before.
+    removeWorkFolder(work);
     if (!result)
-        DM->AccDeleteDirectory(dataPath, AppConType, false);
+        removeConvertPlaced();
     if (pending && logError)
         throw EConvertInfo(convertErrorText(pending) + QStringLiteral("\r") +
                            QStringLiteral(u"ログを保存できません: ") + convertErrorText(logError));

@@ -28,13 +28,23 @@ private:
     QString m_text;
 };
 
-// True when the main data set and every child data set were converted. The log is saved
-// as "convert.log" in the record's work folder; on failure the data folder with every
-// child folder in it is deleted. An information file that is missing or cannot be used
-// raises its error after that clean-up; so does a log that cannot be saved (the data
-// folder of a failed run is removed all the same). When both happen, the first error is
-// raised with the log's failure as its second line.
+// True when the main data set and every child data set were converted and stand in the
+// record's data folder. Every database is built in the work folder beside it
+// (convertWorkFolder) and moved into place only when all are complete: the child folders,
+// then the data file, never over anything that is there; ConvertRun.Placed then lists them.
+// The log is saved as "convert.log" in the record's work folder. On failure the work folder
+// goes and nothing else of the data folder is touched (a work folder that an earlier run
+// cut short left behind goes at the start). An information file that is missing or cannot
+// be used raises its error after that clean-up; so does a log that cannot be saved. When
+// both happen, the first error is raised with the log's failure as its second line.
 bool convertDataSet(TConvertFb30Rec ARec, TxAnimeProgressDialog* AProgress);
+
+// The work folder of a migration into ATarget: "~<folder name>.migrate" beside it.
+QString convertWorkFolder(const QString& ATarget);
+
+// Takes out of the data folder what the last run placed there (ConvertRun.Placed), after a
+// later step of the migration failed.
+void removeConvertPlaced();
 
 // Reads the information file into the run state (data kind, code kind, statement counts,
 // consolidation kind, child folders) and sets Fb15OpCode and Fb15AppType. A byte-order

@@ -237,10 +237,10 @@ void loadConvertData()
 
 bool convertOneDatabase()
 {
-    const QString path = ConvertRun.Rec.SelDataPath;
+    const QString path = ConvertRun.WorkPath.isEmpty() ? ConvertRun.Rec.SelDataPath : ConvertRun.WorkPath;
     DM->AccMakeDirectory(path, AppConType);
     addConvertLog(QStringLiteral(u"初期化データベースのリストア要求"));
-    addConvertLog(path);
+    addConvertLog(ConvertRun.Rec.SelDataPath);
     setConvertProgress(ConvertRun.ProgressPrefix + QStringLiteral(u"データベースの作成中…"));
 
     if (!restoreInitialDatabase(fnIncludeDelimiter(path) + PrdDataFile)) {
@@ -290,6 +290,8 @@ bool convertOneDatabase()
     // Only the main data set has a row of its own in the data list. A child's folder is
     // not listed, and looking it up by its path would take the row of the area whose
     // number its folder name happens to be ("001" is area 1): a child leaves the list alone.
+    // So does a database built in a work folder: its row is brought up to date once it
+    // stands in its place.
     const bool listed = path == ConvertRun.CallerRec.SelDataPath;
     DM->fnAccDatDisConnected(path, true, listed, listed);
     if (!result) {

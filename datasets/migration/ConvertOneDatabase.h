@@ -6,9 +6,10 @@
 // the SQL files of the migration tool, everything switched on again, the generators reset
 // and the data version written.
 
-// True when the database was converted. On failure the database is dropped (server
-// connections) and the target folder deleted, so no half-converted data set remains; an
-// error of the database steps is logged and shown to the operator.
+// True when the database was converted. It is built in the run's work folder (WorkPath, or
+// the target folder itself when none is set). On failure the database is dropped (server
+// connections) and that folder deleted, so no half-converted data set remains; an error of
+// the database steps is logged and shown to the operator.
 bool convertOneDatabase();
 
 // Empties every user table of the data database (run's second statement lists them, the

@@ -29,6 +29,8 @@ void resetConvertRun()
     ConvertRun.ChildPaths.clear();
     ConvertRun.ChildSqlCounts.clear();
     ConvertRun.InitDatabasePath.clear();
+    ConvertRun.WorkPath.clear();
+    ConvertRun.Placed.clear();
     Fb15OpCode = 0;
     Fb15AppType = -1;
 }

@@ -47,6 +47,12 @@ struct TConvertRunState {
     std::vector<int> ChildSqlCounts;
     // The initial database chosen from data kind and code kind.
     QString InitDatabasePath;
+    // The folder in which the database of Rec.SelDataPath is built (its work folder, beside
+    // the target); empty: the target folder itself.
+    QString WorkPath;
+    // What the run put into the target folder once every database was complete (the data
+    // file, child folders), so that a later failure removes exactly that.
+    QStringList Placed;
     // The two statements on the data database while one database is converted: the first
     // runs every change, the second reads table names and rows.
     std::unique_ptr<fb::Sql> Sql1;

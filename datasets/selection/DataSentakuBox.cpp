@@ -17,8 +17,9 @@
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
 #include "data/DataModule.h"
-#include "datasets/selection/CalloutPopupModal.h"
 #include "datasets/lists/DataListParts.h"
+#include "datasets/selection/CalloutPopupModal.h"
+#include "datasets/selection/HintMemo.h"
 #include "ui/AnimeProgressDialog.h"
 #include "ui/FormModalResult.h"
 #include "ui/GridView.h"
@@ -232,15 +233,7 @@ void TDataSentakuBox::CreateControls()
     pnlBottom = new QWidget(this);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
     pnlBottom->setGeometry(0, 450, 992, 114);
-    auto* pnlHint = new QFrame(pnlBottom);
-    pnlHint->setObjectName(QStringLiteral("pnlHint"));
-    pnlHint->setGeometry(8, 0, 976, 68);
-    pnlHint->setEnabled(false);
-    HintArea = new QPlainTextEdit(pnlHint);
-    HintArea->setObjectName(QStringLiteral("HintArea"));
-    HintArea->setGeometry(0, 0, 976, 68);
-    HintArea->setReadOnly(true);
-    HintArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    HintArea = NewPanelHintMemo(pnlBottom, QRect(8, 0, 976, 68));
     int x = 8;
     ESC = keyButton(pnlBottom, "ESC", QStringLiteral(u"ESC:ｷｬﾝｾﾙ"), x, 88);
     F1 = keyButton(pnlBottom, "F1", QStringLiteral(u"F1:ヘルプ"), x += 96, 88);

@@ -412,6 +412,9 @@ private:
     // The row's DataLock of the server kinds: the operator's number within the group while
     // an operation runs on it (AOn), 0 afterwards; written to the data list.
     void SetServerLock(int ARow, bool AOn);
+    // The children of the row's parent taken out of the child data list and the grid; their
+    // folders are left alone (RemoveChildData with AAll removes them too).
+    void RemoveChildRows(int ARow);
     QString FDataPath;
     QString FKyoyuDataPath;
     QString FZenkaiDataPath;

@@ -5,9 +5,11 @@
 
 #include "common/AccReg.h"
 #include "common/FbErrorReport.h"
+#include "common/FileOperations.h"
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
+#include "datasets/lists/DataListParts.h"
 #include "datasets/selection/DataSentakuCopyRules.h"
 #include "platform/firebird/Error.h"
 #include "ui/GridRecords.h"
@@ -21,12 +23,11 @@ void TDataSentakuBox::RemoveChildData(int ARow, bool AAll)
         TDataSentakuListCtl::DeleteChildData(&parent, RowValue(ARow, dscChild));
         return;
     }
-    parent.ChildDataCnt = 0;
-    parent.ChildData.clear();
-    if (parent.Data.GassanDataKbn != 1 && parent.Data.GassanDataKbn != 2)
+    if (parent.Data.GassanDataKbn != 1 && parent.Data.GassanDataKbn != 2) {
+        parent.ChildDataCnt = 0;
+        parent.ChildData.clear();
         return;
-    FDataSentakuList->SetAppType(AppConType);
-    FDataSentakuList->DeleteDataListChildRecord(parent.Data, true);
+    }
     QStringList folders;
     TDataSentakuListCtl::DirChildDataList(&parent, folders);
     if (parent.Data.NetDrive == 1 && parent.Data.KyoyuLock == 1) {
@@ -34,9 +35,22 @@ void TDataSentakuBox::RemoveChildData(int ARow, bool AAll)
         TDataSentakuListCtl::DirChildDataList_Local(&parent, local);
         folders << local;
     }
+    RemoveChildRows(ARow);
     if (DM)
         for (const QString& folder : folders)
             DM->AccDeleteDirectory(folder, AppConType, false);
+}
+
+void TDataSentakuBox::RemoveChildRows(int ARow)
+{
+    const int parentIndex = RowValue(ARow, dscParent);
+    TDataSentakuRec& parent = FDataList.at(static_cast<std::size_t>(parentIndex));
+    parent.ChildDataCnt = 0;
+    parent.ChildData.clear();
+    if (parent.Data.GassanDataKbn != 1 && parent.Data.GassanDataKbn != 2)
+        return;
+    FDataSentakuList->SetAppType(AppConType);
+    FDataSentakuList->DeleteDataListChildRecord(parent.Data, true);
     TcxGridDataController* dc = cxGridView1->DataController();
     cxGridView1->BeginUpdate();
     for (int i = dc->RecordCount() - 1; i >= ARow && i >= 0; --i)
@@ -49,12 +63,20 @@ void TDataSentakuBox::FixGassanDataKbn(int ARow)
 {
     int parentIndex = 0;
     const TDataListRec target = GetRowDataEx(ARow, parentIndex);
-    const int children =
-        RowValue(ARow, dscGassan) == 10 ? 0 : FDataList.at(static_cast<std::size_t>(parentIndex)).ChildDataCnt;
+    const QString path = GetRowDataPath(ARow);
+    // The count is that of the children the folder holds now (those that arrived with a
+    // paste, those a restore kept), not the row's, which a paste has not filled in yet.
+    int children = 0;
+    if (RowValue(ARow, dscGassan) != 10 && AppConType == bratSA) {
+        QStringList folders;
+        pcGetSubDirList(path, 0, folders);
+        for (const QString& folder : folders)
+            if (dlparts::holdsDataSet(folder))
+                ++children;
+    }
     const TGassanKbnFix fix = fnGassanKbnFix(AppConType, FCopyData.GassanDataKbn, target.GassanDataKbn, children);
     if (!fix.Write || !DM)
         return;
-    const QString path = GetRowDataPath(ARow);
     if (!DM->fnAccDatConnected(SystemDef.SERVERNAME, path, false))
         return;
     const QString kihon = QStringLiteral(u"基本設定");

@@ -12,8 +12,10 @@
 #include "common/WindowHelpers.h"
 #include "data/BackupRestoreThread.h"
 #include "data/DataModule.h"
+#include "data/DataSetReplace.h"
 #include "datasets/lists/CloudShareIO.h"
 #include "datasets/lists/DataListParts.h"
+#include "datasets/lists/DataSetInUse.h"
 #include "datasets/selection/DataSentakuCopyRules.h"
 #include "ui/AnimeProgressDialog.h"
 #include "ui/GridProcedures.h"
@@ -265,6 +267,10 @@ int TDataSentakuBox::DataPaste(int ARow)
                           u"このデータは破損データのため、データ間の照合チェックは行わずに貼り付けを行います。"),
                       QStringLiteral(u"よろしいですか？")},
                      false) == 1;
+        // Nobody may have the target open while its files are replaced, nor the source while
+        // it is read (a copy of a database that is being written is no sound database).
+        if (go && (fnRefuseDataSetInUse(Q, kPasteName) || fnRefuseDataSetInUse(source, kPasteName)))
+            go = false;
         if (go) {
             // 8.
             WriteDataStatus(Q, brdsPaste);
@@ -303,15 +309,25 @@ int TDataSentakuBox::DataPaste(int ARow)
                 }
                 SetServerLock(ARow, false);
             } else {
-                if (isConsolidatedKind(T.GassanDataKbn))
-                    RemoveChildData(ARow, true);
-                if (T.GassanDataKbn == 10) {
-                    copied = fnShellCopyDir(dlparts::joinPath(source, PrdDataFile), Q, 2);
-                } else {
-                    copied = fnShellCopyDir(dlparts::joinPath(source, QStringLiteral("*")), Q, 2);
-                }
+                // The target is replaced whole or not at all: the source's data set (its data
+                // file and ini, and its child data sets) is built beside the target and takes
+                // its place in one step. Until the status below is written, the target's ini
+                // says it is being pasted into, with this operator's code, so a paste cut
+                // short leaves a status the operator can clear.
+                TDataInfomationRec before;
+                FDataInfomation->ReadIniFile(Q, before);
+                const bool held = FDataInfomation->IsKyoyuHeldHere(Q, before);
+                TDataSetReplaceOptions options;
+                options.OnlyDataFile = T.GassanDataKbn == 10;
+                options.StagedIni = [held](const QString& AIni) {
+                    TDataInfomation::WriteIniMarks(AIni, brdsPaste, held ? brksExec : brksNone);
+                };
+                copied = fnReplaceDataSet(source, Q, options, failure2);
+                if (copied && isConsolidatedKind(T.GassanDataKbn))
+                    RemoveChildRows(ARow);
+                if (!copied)
+                    copyPasteInformation({kCopyFailed, failure2, kCopyTargetKept}, 0);
             }
-            // The whole-folder copy brought the source's marks along: the target is free.
             WriteDataStatus(Q, brdsNone);
             if (copied) {
                 // 10.
@@ -358,10 +374,11 @@ int TDataSentakuBox::DataPaste(int ARow)
                         {failure1.isEmpty() ? kCopyFailed : failure1, failure2.isEmpty() ? kCopyTargetKept : failure2},
                         0);
             }
-            // 12.
+            // 12. A taken shared copy goes back after every paste, also one that failed: the
+            //     target's folder holds its former data set then, which is the taken one.
             DataListRefresh(ARow);
             FocusGridRecord(cxGridView1, ARow, dscCode, -1);
-            if (result == 1 && GetKyoyuState(ARow) == 2) {
+            if (GetKyoyuState(ARow) == 2) {
                 KyoyuPutBack(ARow);
                 DataListRefresh(ARow);
                 FocusGridRecord(cxGridView1, ARow, dscCode, -1);

@@ -11,8 +11,10 @@
 #include "common/SystemDef.h"
 #include "common/VariantHelpers.h"
 #include "common/WindowHelpers.h"
+#include "data/DataInfomation.h"
 #include "data/DataModule.h"
 #include "datasets/migration/ConvertDataSet.h"
+#include "platform/DriveTable.h"
 #include "ui/AnimeProgressDialog.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
@@ -21,6 +23,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSaveFile>
+
+#include <optional>
 
 namespace {
 
@@ -66,6 +71,30 @@ bool runConvertTool(const QStringList& AArguments, int& AExitCode, QString& AErr
     return true;
 }
 
+// A file's bytes (nullopt when there is none), and the file put back as it was.
+std::optional<QByteArray> fileBytes(const QString& AFile)
+{
+    const std::optional<QString> local = platform::toLocalPath(AFile);
+    QFile file(local.value_or(QString()));
+    if (!local || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+void putBytesBack(const QString& AFile, const std::optional<QByteArray>& ABytes)
+{
+    const std::optional<QString> local = platform::toLocalPath(AFile);
+    if (!local)
+        return;
+    if (!ABytes) {
+        QFile::remove(*local);
+        return;
+    }
+    QSaveFile file(*local);
+    if (file.open(QIODevice::WriteOnly) && file.write(*ABytes) == ABytes->size())
+        file.commit();
+}
+
 } // namespace
 
 void TDataSentakuBox::btnDataConvertClick()
@@ -93,7 +122,10 @@ void TDataSentakuBox::btnDataConvertClick()
     if (CheckDataStatus(P, false, true) != brdsNone)
         return;
     // 5. The new folder starts from a fresh record: nothing of the folder examined by the
-    //    status check reaches the migrated data set.
+    //    status check reaches the migrated data set. What the folder and its ini were is
+    //    kept, so that a failure takes out only what the migration made.
+    const bool folderMade = DM && !DM->AccDirectoryExists(P, AppConType);
+    const std::optional<QByteArray> iniBefore = AppConType == bratSA ? fileBytes(fnDataIniFileName(P)) : std::nullopt;
     if (DM)
         DM->AccMakeDirectory(P, AppConType);
     TDataInfomation::InitRecord(FDataInfomationRec);
@@ -110,10 +142,19 @@ void TDataSentakuBox::btnDataConvertClick()
         if (AppConType != bratSA)
             SetDataLock(row, 0, 0);
     };
-    // A failed conversion has removed the folder itself already: only what is left goes.
+    // A failed migration takes out what it made and nothing else: the databases it put in
+    // the folder, the folder when it made it, else the ini as it was before (the operator's
+    // own files in the folder stay).
     const auto removeFolder = [&] {
-        if (E.NetDrive == 0 && DM && DM->AccDirectoryExists(P, AppConType))
-            DM->AccDeleteDirectory(P, AppConType, false);
+        if (E.NetDrive != 0 || !DM)
+            return;
+        removeConvertPlaced();
+        if (folderMade) {
+            if (DM->AccDirectoryExists(P, AppConType))
+                DM->AccDeleteDirectory(P, AppConType, false);
+        } else if (AppConType == bratSA) {
+            putBytesBack(fnDataIniFileName(P), iniBefore);
+        }
     };
     try {
         // 6.
@@ -169,6 +210,7 @@ void TDataSentakuBox::btnDataConvertClick()
             converted = convertDataSet(rec, xAnimeProgressDialog1);
         } catch (...) {
             afterConversion();
+            removeFolder();
             throw;
         }
         afterConversion();

@@ -7,12 +7,15 @@
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
+#include "datasets/lists/DataSetInUse.h"
 #include "datasets/selection/BunsanDataSeams.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
 #include "ui/MessageBoxDialog.h"
 
 namespace {
+
+const QString kDeleteName = QStringLiteral(u"削除");
 
 void deleteInformation(const QStringList& ALines)
 {
@@ -101,12 +104,20 @@ bool TDataSentakuBox::DataDelete()
     FMessageBox->SetPrepare(true);
     if (FMessageBox->exec() != 1)
         return false;
+    // Nobody may have the data set (or a child of it) open while its files go: on Linux they
+    // would be unlinked under the other program, and its work with them.
+    if (fnRefuseDataSetInUse(P, kDeleteName))
+        return false;
     // 6.
     E.Data_Status = brdbOK;
     const bool child = E.GassanDataKbn == 10;
     if (AppConType == bratSA) {
-        if (DM)
-            DM->AccDeleteDirectory(P, AppConType, false);
+        // A folder that could not be removed (its reason has been shown) keeps its row.
+        if (DM && DM->AccDirectoryExists(P, AppConType) && !DM->AccDeleteDirectory(P, AppConType, false)) {
+            deleteInformation({QStringLiteral(u"データの削除に失敗しました。")});
+            DataListRefresh(row);
+            return false;
+        }
         const TDataSentakuRec& parent = FDataList.at(static_cast<std::size_t>(parentIndex));
         if (child && (parent.Data.GassanDataKbn == 1 || parent.Data.GassanDataKbn == 2))
             bunsanDataSeams().SetGassanDataKbn(parent.Data.LocalPath, parent.Data, parent.Data.GassanDataKbn,

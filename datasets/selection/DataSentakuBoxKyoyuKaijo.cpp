@@ -7,6 +7,7 @@
 #include "common/TextColumns.h"
 #include "data/DataModule.h"
 #include "datasets/lists/DataListParts.h"
+#include "datasets/lists/DataSetInUse.h"
 #include "datasets/selection/ServerSentakuBox.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
@@ -54,8 +55,10 @@ bool TDataSentakuBox::KyoyuWariateKaijo()
     FMessageBox->SetPrepare(true);
     if (FMessageBox->exec() != 1)
         return false;
-    // 3.
+    // 3. The local folder goes: nobody may have its data set open.
     const QString local = GetRowDataPath(row);
+    if (fnRefuseDataSetInUse(local, QStringLiteral(u"割当解除")))
+        return false;
     E.DataPath = local;
     E.NetDrive = 0;
     E.KyoyuLock = 0;
@@ -102,8 +105,11 @@ bool TDataSentakuBox::DataRyoikiTuika()
         ShowInformation(QStringLiteral(u"\"%1\"は既にデータリスト上に作成されています。").arg(F));
         return true;
     }
-    // 5.
-    if (DM && DM->AccDirectoryExists(F, AppConType)) {
+    // 5. A check the server could not answer (its failure shown) adds nothing either.
+    const std::optional<bool> found = DM ? DM->AccDirectoryFound(F, AppConType) : std::optional<bool>(false);
+    if (!found)
+        return true;
+    if (*found) {
         ShowInformation(QStringLiteral(u"\"%1\"に会計データが作成されています。").arg(F));
         return true;
     }

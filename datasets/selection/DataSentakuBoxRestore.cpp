@@ -4,6 +4,7 @@
 #include "datasets/selection/DataSentakuBox.h"
 
 #include "common/ConstantTables.h"
+#include "common/FileFailureReason.h"
 #include "common/FileOperations.h"
 #include "common/ProcessValues.h"
 #include "common/RtlDateTime.h"
@@ -13,14 +14,18 @@
 #include "data/DataModule.h"
 #include "datasets/lists/CloudShareIO.h"
 #include "datasets/lists/DataListParts.h"
+#include "datasets/lists/DataSetInUse.h"
 #include "datasets/selection/FileOperationBoxEx1.h"
 #include "ui/AnimeProgressDialog.h"
 #include "ui/GridProcedures.h"
+#include "ui/GridRecords.h"
 #include "ui/GridView.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace {
 
@@ -66,6 +71,20 @@ void infoToTrailer(const TDataInfomationRec& AInfo, TBackupRestoreThread& AThrea
     AThread.Inf_DataVersion = AInfo.VerText;
     AThread.Inf_GassanKbn = AInfo.GassanDataKbn;
     AThread.Inf_UseMyNumberKbn = AInfo.UseMyNumberKbn;
+}
+
+// The company of the data set that a restore brought into the folder: the compared backup's,
+// else (a damaged data set is not compared) the restored data set's own.
+QString arrivedShougou(const QString& APath, const TDataInfomationRec& ACompared)
+{
+    if (!ACompared.Shougou.isEmpty())
+        return ACompared.Shougou;
+    TDataInfomation info;
+    info.AppType = AppConType;
+    TDataInfomationRec arrived;
+    if (info.GetDataInfoRec(APath, arrived) != 1)
+        return QString();
+    return arrived.Shougou;
 }
 
 } // namespace
@@ -241,8 +260,10 @@ int TDataSentakuBox::DataRestore(const QString& ABackupFolder, bool ACloud)
             QDir().mkpath(W);
             const QString copy = dlparts::joinPath(W, PrdTransferBackupFile);
             if (!DM->AccCopyFile(F, copy, bratSA)) {
+                const int err = errno;
                 ShowInformation(
-                    QStringLiteral(u"ワーク領域にファイルをコピー出来なかったため、復元処理は失敗しました。"));
+                    QStringLiteral(u"ワーク領域にファイルをコピー出来なかったため、復元処理は失敗しました。"),
+                    fnFileFailureReason(copy, err));
                 finish();
                 return 0;
             }
@@ -325,8 +346,6 @@ int TDataSentakuBox::DataRestore(const QString& ABackupFolder, bool ACloud)
         // A data set that is still connected would not be replaced.
         if (DM->IBDatabaseDAT.connected())
             DM->fnAccDatDisConnected(QString(), false, false, false);
-        if (AppConType == bratSA && (E.GassanDataKbn == 1 || E.GassanDataKbn == 2) && E.Shougou != R.Shougou)
-            RemoveChildData(row, true);
         FBackupRestoreThread = std::make_unique<TBackupRestoreThread>(true);
         TBackupRestoreThread& w = *FBackupRestoreThread;
         if (!R.Shougou.isEmpty())
@@ -344,6 +363,12 @@ int TDataSentakuBox::DataRestore(const QString& ABackupFolder, bool ACloud)
         if (!restored)
             ShowBackupRestoreError(w);
         FBackupRestoreThread.reset();
+        // A consolidated data set's children go only once another company's data set has
+        // arrived in its place: a restore that failed leaves the parent as it was, and its
+        // children with it.
+        if (restored && AppConType == bratSA && (E.GassanDataKbn == 1 || E.GassanDataKbn == 2) &&
+            E.Shougou != arrivedShougou(P, R) && !fnRefuseDataSetInUse(P, QStringLiteral(u"分散データの削除")))
+            RemoveChildData(row, true);
         // 13. Only a data set that arrived is written to and listed as restored.
         if (restored) {
             RestoredRowUpdate(row, P, compared);

@@ -6,6 +6,7 @@
 #include "common/IniHelpers.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
+#include "datasets/selection/HintMemo.h"
 #include "datasets/selection/RoundRectButton.h"
 #include "platform/DriveTable.h"
 #include "platform/MessageSink.h"
@@ -20,9 +21,13 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kHistoryCount = 8;
+// The hint memo's height at design; FitHintArea makes it taller for longer hints.
+constexpr int kHintHeight = 54;
 
 bool folderExists(const QString& APath)
 {
@@ -74,7 +79,7 @@ TFileOperationBox::TFileOperationBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog)
         pnlBottom->setGeometry(0, 162, 468, 100);
         HintArea = new QPlainTextEdit(pnlBottom);
         HintArea->setObjectName(QStringLiteral("HintArea"));
-        HintArea->setGeometry(8, 2, 452, 54);
+        HintArea->setGeometry(8, 2, 452, kHintHeight);
         HintArea->setReadOnly(true);
         HintArea->setFocusPolicy(Qt::NoFocus);
         HintArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -144,7 +149,24 @@ void TFileOperationBox::SetPrepare(bool AValue)
         lblFileSelect->setText(FileCaption);
     // 4. The history.
     LoadHistory();
+    FitHintArea();
     FirstTimeFlg = false;
+}
+
+void TFileOperationBox::FitHintArea()
+{
+    QStringList hints;
+    for (const QWidget* w : findChildren<QWidget*>())
+        if (!w->toolTip().isEmpty())
+            hints << w->toolTip();
+    const int delta = std::max(kHintHeight, HintMemoHeight(HintArea, hints)) - HintArea->height();
+    if (delta == 0)
+        return;
+    HintArea->resize(HintArea->width(), HintArea->height() + delta);
+    for (QWidget* button : {static_cast<QWidget*>(btnOK), static_cast<QWidget*>(btnCancel)})
+        button->move(button->x(), button->y() + delta);
+    pnlBottom->resize(pnlBottom->width(), pnlBottom->height() + delta);
+    resize(width(), height() + delta);
 }
 
 void TFileOperationBox::LoadHistory()

@@ -77,6 +77,9 @@ protected:
     virtual void OKButtonClick() { btnOKClick(); }
     // The place typed or chosen, without a trailing delimiter.
     QString Place() const;
+    // Gives the hint memo the height the longest hint of the dialog's controls needs (never
+    // less than at design), the panel below and the dialog growing or shrinking with it.
+    void FitHintArea();
 
 private:
     void LoadHistory();

@@ -73,6 +73,8 @@ void TFileOperationBoxEx1::SetPrepare(bool AValue)
     // In the folder modes the second choice takes the row of the hidden file name.
     btnSelect2->setGeometry(12, FileMode() ? txtFileName->y() + txtFileName->height() + 6 : lblFileName->y(), 440, 22);
     btnSelect1Click();
+    // The choices' hints are the longest of the dialog.
+    FitHintArea();
 }
 
 void TFileOperationBoxEx1::btnSelect1Click()

@@ -21,6 +21,7 @@
 #include "datasets/selection/CalloutPopupModal.h"
 #include "datasets/selection/DataSyosaiInfoBox.h"
 #include "datasets/selection/DriveMountBox.h"
+#include "datasets/selection/HintMemo.h"
 #include "datasets/selection/IncSearchKey.h"
 #include "datasets/selection/SentakuListColumns.h"
 #include "platform/DriveTable.h"
@@ -234,14 +235,7 @@ void TServerSentakuBox::CreateControls()
     pnlBottom = new QWidget(this);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
     pnlBottom->setGeometry(0, 450, 992, 114);
-    auto* pnlHint = new QFrame(pnlBottom);
-    pnlHint->setGeometry(8, 0, 976, 68);
-    pnlHint->setEnabled(false);
-    HintArea = new QPlainTextEdit(pnlHint);
-    HintArea->setObjectName(QStringLiteral("HintArea"));
-    HintArea->setGeometry(0, 0, 976, 68);
-    HintArea->setReadOnly(true);
-    HintArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    HintArea = NewPanelHintMemo(pnlBottom, QRect(8, 0, 976, 68));
     int x = 8;
     ESC = keyButton(pnlBottom, "ESC", QString::fromUtf16(kFullCaptions[0]), x, 88);
     F1 = keyButton(pnlBottom, "F1", QString::fromUtf16(kFullCaptions[1]), x += 96, 88);

@@ -14,11 +14,13 @@
 #include "common/TextColumns.h"
 #include "common/WindowHelpers.h"
 #include "data/DataModule.h"
+#include "data/DataSetReplace.h"
 #include "datasets/lists/CloudShareIO.h"
 #include "datasets/lists/DataListFilter.h"
 #include "datasets/lists/DataListParts.h"
-#include "datasets/selection/DataSyosaiInfoBox.h"
+#include "datasets/lists/DataSetInUse.h"
 #include "datasets/lists/ServerDataListRecord.h"
+#include "datasets/selection/DataSyosaiInfoBox.h"
 #include "platform/DriveTable.h"
 #include "ui/AnimeProgressDialog.h"
 #include "ui/GridProcedures.h"
@@ -34,6 +36,7 @@
 namespace {
 
 constexpr int kMaxAreas = 2000;
+const QString kPaste = QStringLiteral(u"貼り付け");
 
 std::shared_ptr<TServerListPrinter>& printerSeam()
 {
@@ -276,14 +279,14 @@ void TServerSentakuBox::CopyPasteData()
             rec.Caption[1].Text = QStringLiteral(u"よろしいですか？");
             agreed = fnShowMessage2(rec) == 1;
         }
-        if (!agreed) {
+        // Nobody may have the target open while its files are replaced, nor the source while
+        // it is read.
+        if (!agreed || fnRefuseDataSetInUse(target, kPaste) || fnRefuseDataSetInUse(FCopyDataPath, kPaste)) {
             finish();
             return;
         }
         // 7.
         WriteDataStatus(target, brdsPaste);
-        if (T.GassanDataKbn == 1 || T.GassanDataKbn == 2)
-            ClearChildren(index);
         // 8. A cloud-shared source: the copy comes from the folder the copy step received
         //    it into, whose cloud-share line is cleared.
         QString copyFrom = FCopyDataPath;
@@ -296,25 +299,26 @@ void TServerSentakuBox::CopyPasteData()
             if (DM->fnAccDatConnected(SystemDef.SERVERNAME, copyFrom, true))
                 DM->fnAccDatDisConnected(copyFrom, true, true, false);
         }
-        // 9.
-        const bool copied =
-            !copyFrom.isEmpty() && fnShellCopyDir(dlparts::joinPath(copyFrom, QStringLiteral("*")), target, 2);
+        // 9. The target is replaced whole or not at all: the source's data set (data file,
+        //    ini, child data sets; nothing else of its folder) is built beside the target and
+        //    takes its place in one step. Until step 10 the target's ini says it is being
+        //    pasted into, with this operator's code, a status he can clear after a paste cut
+        //    short.
+        TDataSetReplaceOptions options;
+        options.StagedIni = [](const QString& AIni) { TDataInfomation::WriteIniMarks(AIni, brdsPaste, brksNone); };
+        QString failure = QStringLiteral(u"コピー元のデータが見つかりません。");
+        const bool copied = !copyFrom.isEmpty() && fnReplaceDataSet(copyFrom, target, options, failure);
         TDataListRec& entry = FDataList.at(static_cast<std::size_t>(index)).Data;
         if (!copied) {
-            // A copy that failed leaves the target damaged, never passed off as a sound
-            // copy: its status and its row say so, and the operator is told.
-            FDataInfomation->AppType = AppConType;
-            if (dlparts::folderExists(target)) {
-                if (!dlparts::holdsDataSet(target))
-                    FDataInfomation->InitIniFile(target, QString());
-                FDataInfomation->WriteIniFileDataStatus(target, brdsHason);
-            }
-            entry.Data_Status = brdbHason;
-            WriteDataListRow(entry);
+            // A copy that failed leaves the target as it was: its status goes back to free.
+            if (dlparts::folderExists(target))
+                WriteDataStatus(target, brdsNone);
             xAnimeProgressDialog1->Hide();
-            ShowError(
-                QStringLiteral(u"データのコピーに失敗しました。\r貼り付け先のデータは破損データとして扱います。"));
+            ShowError(QStringLiteral(u"データのコピーに失敗しました。\r") + failure +
+                      QStringLiteral(u"\r貼り付け先のデータは変更されていません。"));
         } else {
+            if (T.GassanDataKbn == 1 || T.GassanDataKbn == 2)
+                ClearChildren(index);
             // 10.
             WriteDataStatus(target, brdsNone);
             FDataInfomation->AppType = AppConType;
@@ -402,6 +406,8 @@ bool TServerSentakuBox::CompareDataSets(const QString& ASyoriName, const QString
                           QStringLiteral(u"データ%1処理の続行に同意します。").arg(ASyoriName));
 }
 
+// The target's children taken out of the list after a paste; their folders went with the
+// target's former data set when the new one took its place.
 void TServerSentakuBox::ClearChildren(int AIndex)
 {
     TDataSentakuRec& E = FDataList.at(static_cast<std::size_t>(AIndex));
@@ -410,10 +416,6 @@ void TServerSentakuBox::ClearChildren(int AIndex)
     if (E.Data.GassanDataKbn != 1 && E.Data.GassanDataKbn != 2)
         return;
     FDataSentakuList->DeleteServerDataListChildRecord(E.Data, true);
-    TDataSentakuListCtl::DirChildDataList(&E, FDirList);
-    for (const QString& dir : FDirList)
-        if (DM && InsideShare(dir))
-            DM->AccDeleteDirectory(dir, AppConType, false);
 }
 
 void TServerSentakuBox::CopyChildren(int AIndex)
@@ -553,6 +555,9 @@ void TServerSentakuBox::DeleteData()
                          QStringLiteral(u"【会計期間】"), QStringLiteral(u"　") + RowText(row, sscKikan), QString(),
                          QStringLiteral(u"【データフォルダ】"), QStringLiteral(u"　") + RowText(row, sscPath)},
                         QStringLiteral(u"データの削除に同意します")))
+        return;
+    // Nor one that another program has open: its work would go with the files.
+    if (fnRefuseDataSetInUse(folder, QStringLiteral(u"削除")))
         return;
     // 4. Only an area of the shared folder is deleted: a row whose folder lies elsewhere
     //    (or names nothing on this machine any more) deletes nothing.

@@ -1,6 +1,8 @@
 #include "tools/sampleset/DataRoot.h"
 
+#include "common/ConstantTables.h"
 #include "common/Scrambler.h"
+#include "data/DataInfomation.h"
 #include "platform/IniFile.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Statement.h"
@@ -17,6 +19,14 @@ namespace sampleset {
 namespace {
 
 constexpr int kGroup = 10000;
+
+// The data version the schema gives a new data set, and the text the program shows for it:
+// the product's name for the version, or "major.minor" when no installed product names it
+// (none does in a sample set), so the list and the details show the same text before and
+// after the program refreshes them.
+constexpr int kDataVerMajor = 17;
+constexpr int kDataVerMinor = 0;
+const QString kDataVerText = QStringLiteral("17.0");
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -243,6 +253,38 @@ void DataRoot::createDataSet(const CreateDatabase& create, int area, const DataS
         guard.commit();
     }
     registerDataSet(area, h);
+    writeDataIni(area, h);
+}
+
+void DataRoot::writeDataIni(int area, const DataSetHeader& h) const
+{
+    TDataInfomationRec r;
+    TDataInfomation::InitRecord(r);
+    r.DataListName = h.listName;
+    r.Code = h.code;
+    r.DataKbn = h.dataType;
+    r.CodeKbn = h.codeType;
+    r.Shougou = h.shougou;
+    r.Kana = h.kana;
+    r.Nendo = h.nendo;
+    r.Kishu = h.kishu.toString(QStringLiteral("yyyy/MM/dd"));
+    r.Kimatu = h.kimatu.toString(QStringLiteral("yyyy/MM/dd"));
+    r.VerMajor = kDataVerMajor;
+    r.VerMinor = kDataVerMinor;
+    r.VerText = kDataVerText;
+    // The program's writer names the ini after the process's data-file name: here the
+    // data set's own, whatever the process was set up with, and put back afterwards.
+    const QString processDataFile = PrdDataFile;
+    PrdDataFile = QFileInfo(dataDatabase(area)).fileName();
+    try {
+        TDataInfomation info;
+        info.AppType = bratSA;
+        info.WriteIniFile(dataFolder(area), QString(), r);
+    } catch (...) {
+        PrdDataFile = processDataFile;
+        throw;
+    }
+    PrdDataFile = processDataFile;
 }
 
 void DataRoot::registerDataSet(int area, const DataSetHeader& h) const
@@ -252,14 +294,14 @@ void DataRoot::registerDataSet(int area, const DataSetHeader& h) const
     t.addDatabase(&c.db());
     fb::TransactionGuard guard(t);
     fb::Sql sql(&c.db(), &t);
-    // The version text is the one the program writes when it refreshes the row: the
-    // product's name for the data version, or "major.minor" when no installed product names
-    // it (none does in a sample set), so the list shows the same text before and after.
     sql.setSql(QStringLiteral(
         "UPDATE OR INSERT INTO DATALIST (REC, GROUPID, ENTTEXT, SHOUGOU, PASNAME, NETDRIVE, DATATYPE, CODETYPE, NENDO, "
         "KISHU, KIMATU, VER_MAJOR, VER_MINOR1, VER_MINOR2, VER_TEXT, DATACODE) VALUES (:REC, :GROUPID, :ENTTEXT, "
-        ":SHOUGOU, :PASNAME, 0, :DATATYPE, :CODETYPE, :NENDO, :KISHU, :KIMATU, 17, 0, 0, '17.0', :DATACODE) "
-        "MATCHING (REC, GROUPID)"));
+        ":SHOUGOU, :PASNAME, 0, :DATATYPE, :CODETYPE, :NENDO, :KISHU, :KIMATU, :VER_MAJOR, :VER_MINOR1, 0, "
+        ":VER_TEXT, :DATACODE) MATCHING (REC, GROUPID)"));
+    sql.paramByName(QStringLiteral("VER_MAJOR")).setInteger(kDataVerMajor);
+    sql.paramByName(QStringLiteral("VER_MINOR1")).setInteger(kDataVerMinor);
+    sql.paramByName(QStringLiteral("VER_TEXT")).setString(kDataVerText);
     sql.paramByName(QStringLiteral("REC")).setInteger(area);
     sql.paramByName(QStringLiteral("GROUPID")).setInteger(kGroup);
     sql.paramByName(QStringLiteral("ENTTEXT")).setString(h.listName);

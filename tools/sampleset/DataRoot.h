@@ -88,14 +88,15 @@ public:
     void createSystemDatabase(const CreateDatabase& create, const QList<Operator>& operators, int areas = 120) const;
     static void addOperators(fb::Database& db, const QList<Operator>& operators);
 
-    // A data set in data area `area`: its folder, its database from the schema with the
-    // master row, the data password when one is given and the accounts of its register;
-    // and its data-list row. The register itself is filled by the caller. The per-data ini
-    // is left to the program, which writes it when it first connects the data set.
+    // A data set in data area `area`, as the program makes one: its folder, its database
+    // from the schema with the master row and the data password when one is given, its
+    // data-list row, and its per-data ini (the data set free, its summary as the program
+    // reads it from the database). The register is filled by the caller.
     void createDataSet(const CreateDatabase& create, int area, const DataSetHeader& header) const;
 
 private:
     void registerDataSet(int area, const DataSetHeader& header) const;
+    void writeDataIni(int area, const DataSetHeader& header) const;
 
     QString m_root;
 };

@@ -175,7 +175,8 @@ TEST_F(WizardWalkTest, BrokenAssetReportsTheErrorWritesNothingAndTheCallerGetsEn
 
 // A data root that has only its settings and databases (as the sample set has) gets the
 // program's folders at start: the database-error logs and the backups of a data rebuild
-// are written into them, and fail when they are not there.
+// are written into them, and fail when they are not there. The operator's Documents get
+// no empty folder of the program: the data sets' backups make theirs when they save.
 TEST_F(WizardWalkTest, StartCreatesTheProgramsOwnFolders)
 {
     const QString appData = w.root().appData();
@@ -189,6 +190,56 @@ TEST_F(WizardWalkTest, StartCreatesTheProgramsOwnFolders)
     EXPECT_EQ(SystemDef.APPTEMP, folders.at(1));
     for (const QString& folder : folders)
         EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
-    EXPECT_TRUE(QFileInfo(SystemDef.USER).isDir()) << SystemDef.USER.toStdString();
     EXPECT_TRUE(SystemDef.USER.startsWith(w.documents())) << SystemDef.USER.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(SystemDef.USER)) << SystemDef.USER.toStdString();
+    EXPECT_EQ(QDir(w.documents()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
 }
+
+namespace {
+
+// A fresh sample set carries each data set's per-data ini as the program writes it (the
+// data set free, its summary as the program reads it from the database), so that the
+// details of the data-selection dialog show the data sets before any was ever used.
+TEST_F(WizardWalkTest, AFreshSampleSetsDataSetsHaveTheirIni)
+{
+    ASSERT_TRUE(w.create()) << w.messages.texts().join(QLatin1Char('|')).toStdString();
+    const auto fields = [](const TDataInfomationRec& r) {
+        return QStringList{
+            QString::number(int(r.Status)),
+            QString::number(int(r.KyoyuStatus)),
+            r.DataListName,
+            r.Code,
+            QString::number(r.DataKbn),
+            QString::number(r.CodeKbn),
+            r.Shougou,
+            r.Kana,
+            QString::number(r.Nendo),
+            r.Kishu,
+            r.Kimatu,
+            QString::number(r.Tanto),
+            QStringLiteral("%1 %2 %3 %4").arg(r.SitenKanri).arg(r.SitenCnt).arg(r.BumonKanri).arg(r.BumonCnt),
+            QStringLiteral("%1 %2").arg(r.Siwake).arg(r.TotalSiwake),
+            QStringLiteral("%1.%2.%3 %4").arg(r.VerMajor).arg(r.VerMinor).arg(r.VerRevision).arg(r.VerText),
+            QStringLiteral("%1 %2 %3 %4 %5")
+                .arg(r.GassanDataKbn)
+                .arg(r.UseMyNumberKbn)
+                .arg(int(r.CloudShare))
+                .arg(r.UpdateLock)
+                .arg(r.ReadOnly)};
+    };
+    for (const int area : {SampleSet::kRegisterArea, SampleSet::kEmptyArea}) {
+        SCOPED_TRACE(area);
+        const QString folder = w.root().dataFolder(area);
+        ASSERT_TRUE(QFileInfo::exists(folder + QStringLiteral("/vsacc2.ini")));
+        TDataInfomation info;
+        info.AppType = bratSA;
+        TDataInfomationRec written, read;
+        ASSERT_EQ(info.ReadIniFile(folder, written), 1);
+        ASSERT_EQ(info.GetDataInfoRec(folder, read), 1);
+        read.Status = brdsNone;
+        EXPECT_EQ(fields(written), fields(read));
+        EXPECT_FALSE(written.Shougou.isEmpty());
+    }
+}
+
+} // namespace

@@ -250,7 +250,8 @@ TEST_F(BackupRestoreThreadTest, FailedBackupLeavesTheNumbersInTheDataSet)
     EXPECT_EQ(w->ErrInfomation().ErrNo, QStringLiteral("100"));
     EXPECT_EQ(w->ErrInfomation().ErrMessage1, QStringLiteral(u"データベースの保存に失敗しました。"));
     EXPECT_TRUE(w->ErrInfomation().ErrMessage2.startsWith(kBackupStopped + QStringLiteral("\r")));
-    EXPECT_TRUE(w->ErrInfomation().ErrMessage2.contains(QString::fromLocal8Bit(std::strerror(ENOENT))))
+    EXPECT_TRUE(w->ErrInfomation().ErrMessage2.contains(
+        QStringLiteral(u"フォルダ「%1」が見つかりません。").arg(dir.file(QStringLiteral("no-such-folder")))))
         << w->ErrInfomation().ErrMessage2.toStdString();
     EXPECT_EQ(settings(file01()), before);
     EXPECT_TRUE(logLines(file01()).isEmpty());
@@ -323,8 +324,7 @@ TEST_F(BackupRestoreThreadTest, UnwritableTargetKeepsTheEarlierBackup)
     EXPECT_EQ(w->ErrInfomation().ErrNo, QStringLiteral("100"));
     EXPECT_EQ(w->ErrInfomation().ErrMessage1, QStringLiteral(u"データベースの保存に失敗しました。"));
     EXPECT_TRUE(w->ErrInfomation().ErrMessage2.startsWith(kBackupStopped + QStringLiteral("\r")));
-    EXPECT_TRUE(w->ErrInfomation().ErrMessage2.contains(QString::fromLocal8Bit(std::strerror(EACCES)))
-                || w->ErrInfomation().ErrMessage2.contains(QString::fromLocal8Bit(std::strerror(EPERM))))
+    EXPECT_TRUE(w->ErrInfomation().ErrMessage2.contains(QStringLiteral(u"」は読み取り専用")))
         << w->ErrInfomation().ErrMessage2.toStdString();
     EXPECT_EQ(testkit::readBytes(backup), QByteArray("earlier backup"));
     EXPECT_FALSE(QFileInfo::exists(backupWork()));
@@ -374,13 +374,33 @@ TEST_F(BackupRestoreThreadTest, FullDiskKeepsTheEarlierBackup)
             EXPECT_EQ(testkit::readBytes(target), QByteArray("earlier backup"));
             EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("vsacc2.fbk")});
             EXPECT_FALSE(QFileInfo::exists(workFolder()));
-            if (c.freePages == pages) { // the worker's own write: the system's words
-                EXPECT_TRUE(w->ErrInfomation().ErrMessage2.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+            if (c.freePages == pages) { // the worker's own write: the reason and its place
+                EXPECT_TRUE(w->ErrInfomation().ErrMessage2.contains(
+                    QStringLiteral(u"「%1」のディスクの空き容量が不足しています。").arg(folder)))
                     << w->ErrInfomation().ErrMessage2.toStdString();
             }
         }
     }
     EXPECT_EQ(liveRows(file01()), before);
+}
+
+// The backup is written beside its target, not beside the data set: a data disk with less
+// room left than the backup takes does not fail a backup whose target has room.
+TEST_F(BackupRestoreThreadTest, ASmallDataDiskDoesNotFailABackup)
+{
+    const QString folder = dir.file(QStringLiteral("smalldata"));
+    constexpr qint64 kFreePages = 4;
+    testkit::SmallDisk disk(folder, QFileInfo(file01()).size() + (kFreePages + 1) * testkit::SmallDisk::kPage);
+    if (!disk.active())
+        GTEST_SKIP() << "no right to mount a small disk here";
+    const QString database = folder + QStringLiteral("/vsacc2.fdb");
+    ASSERT_TRUE(QFile::copy(file01(), database));
+    auto w = worker(0, database);
+    run(*w);
+    ASSERT_TRUE(w->Result()) << w->ErrInfomation().ErrMessage2.toStdString();
+    EXPECT_GT(QFileInfo(backup).size(), kFreePages * testkit::SmallDisk::kPage) << "the backup would have fitted";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("vsacc2.fdb")});
+    EXPECT_EQ(dsfiles::departments(database), dsfiles::departments(file01()));
 }
 
 TEST_F(BackupRestoreThreadTest, BackupRemovesWhatAKilledBackupLeft)

@@ -287,9 +287,11 @@ TEST_F(DataInfomationDbTest, ADataSetOnANetworkDriveGetsAFreshIniWhenItHasNone)
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/vsacc2.ini")));
     EXPECT_FALSE(DM->IBDatabaseDAT.connected());
 
-    // The same without a section of its own: rebuilt through a connect and disconnect.
+    // Initialised without a section, the data set there is left alone: its ini is the
+    // reader's to make, and other operators' marks live there.
     QFile::remove(folder + QStringLiteral("/vsacc2.ini"));
     info.InitIniFile(folder, QString());
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/vsacc2.ini")));
     ASSERT_EQ(info.ReadIniFile(folder, r), 1);
     expectSame(r, expected);
 
@@ -300,6 +302,37 @@ TEST_F(DataInfomationDbTest, ADataSetOnANetworkDriveGetsAFreshIniWhenItHasNone)
     ASSERT_EQ(info.ReadIniFile(folder, r), 1);
     EXPECT_EQ(r.Status, brdsError);
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/vsacc2.ini")));
+}
+
+// A local data set that was never connected has no ini; initialised without a section it
+// gets both sections from the data set, free, so that it can be compared with another.
+// Marks left in an old ini go with the rewrite.
+TEST_F(DataInfomationDbTest, ALocalDataSetsIniIsRebuiltFromTheDataSet)
+{
+    const QString ini = data + QStringLiteral("/vsacc2.ini");
+    TDataInfomation info;
+    TDataInfomationRec r;
+    for (const bool oldIni : {false, true}) {
+        SCOPED_TRACE(oldIni ? "old ini" : "no ini");
+        QFile::remove(ini);
+        if (oldIni) {
+            TDataInfomationRec old;
+            old.Status = brdsBack;
+            old.OpCode = 10003;
+            old.Shougou = QStringLiteral("old");
+            info.WriteIniFile(data, QString(), old);
+        }
+        info.InitIniFile(data, QString());
+        ASSERT_TRUE(QFile::exists(ini));
+        ASSERT_EQ(info.ReadIniFile(data, r), 1);
+        expectSame(r, expectedRecord());
+        EXPECT_FALSE(DM->IBDatabaseDAT.connected());
+    }
+    // A folder without its data file is left alone.
+    const QString empty = dir.file(QStringLiteral("data/02"));
+    QDir().mkpath(empty);
+    info.InitIniFile(empty, QString());
+    EXPECT_FALSE(QFile::exists(empty + QStringLiteral("/vsacc2.ini")));
 }
 
 TEST_F(DataInfomationDbTest, RefreshingTheSummaryFromTheDataSet)

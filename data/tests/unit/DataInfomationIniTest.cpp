@@ -364,7 +364,7 @@ TEST_F(DataInfomationIniTest, InitialisingTheStatusSectionWritesTheDefaults)
     EXPECT_EQ(iniBytes(), utf16(kInfoSection
                                 + QStringLiteral("[DATASTS]\r\nSTATUS=1\r\nSHARE_STATUS=1\r\nUPDATE_LOCK=0\r\n"
                                                  "READ_ONLY=0\r\n\r\n")));
-    // Without a section, a folder that is not on a network drive is left as it is.
+    // Without a section, a folder that holds no data file is left as it is.
     const QByteArray before = iniBytes();
     info.InitIniFile(data, QString());
     EXPECT_EQ(iniBytes(), before);

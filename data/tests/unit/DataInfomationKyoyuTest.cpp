@@ -10,8 +10,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -83,10 +86,18 @@ TEST_F(DataInfomationKyoyuTest, CheckOutCopiesTheDataSetAndMarksBothCopies)
     }
     EXPECT_TRUE(messages.messages().empty());
 
-    // A second check-out copies the files again and tells the caller it was out already.
+    // The same operator on the same computer takes it again (a transfer cut short); another
+    // operator gets the files to read, is told it is out, and his copy is not marked taken.
     testkit::writeBytes(shared + QStringLiteral("/vsacc2.fdb"), "newer shared data");
-    EXPECT_EQ(info.DataDownLoad(shared, local, 1), -1);
+    EXPECT_EQ(info.DataDownLoad(shared, local, 1), 1);
     EXPECT_EQ(testkit::readBytes(local + QStringLiteral("/vsacc2.fdb")), QByteArray("newer shared data"));
+    const QString other = dir.file(QStringLiteral("other/data/01"));
+    SystemDef.OPCODE = 10004;
+    EXPECT_EQ(info.DataDownLoad(shared, other, 1), -1);
+    EXPECT_EQ(testkit::readBytes(other + QStringLiteral("/vsacc2.fdb")), QByteArray("newer shared data"));
+    EXPECT_EQ(state(other).KyoyuStatus, brksNone);
+    EXPECT_EQ(state(shared).KyoyuOpCode, 10003);
+    SystemDef.OPCODE = 10003;
 
     // Check-in copies the local copy back and frees both.
     testkit::writeBytes(local + QStringLiteral("/vsacc2.fdb"), "worked on locally");
@@ -228,20 +239,82 @@ TEST_F(DataInfomationKyoyuTest, ACopyThatFailsPartWayLeavesBothCopiesAsTheyWere)
                                          QStringLiteral("vsacc2.ini")}));
 }
 
-TEST_F(DataInfomationKyoyuTest, CheckInIntoAVanishedSharedAreaMakesItAgain)
+// A share that is not there (not mounted: its mount point is an empty folder) is never made
+// anew on the local disk: the check-in is refused, and both copies keep their marks and
+// the local changes.
+TEST_F(DataInfomationKyoyuTest, CheckInIntoAShareThatIsNotThereIsRefused)
 {
     ASSERT_EQ(info.DataDownLoad(shared, local, 1), 1);
-    QDir(shared).removeRecursively();
-    messages.answer(platform::MbOk);
-    EXPECT_EQ(info.DataUpLoad(shared, local, 0), 1);
+    testkit::writeBytes(local + QStringLiteral("/vsacc2.fdb"), "worked on locally");
+    const QByteArray localIni = testkit::readBytes(local + QStringLiteral("/vsacc2.ini"));
+    QDir(dir.file(QStringLiteral("share"))).removeRecursively();
+    QDir().mkpath(dir.file(QStringLiteral("share"))); // the empty mount point
+    EXPECT_EQ(info.DataUpLoad(shared, local, 0), 0);
     ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_EQ(messages.messages()[0].text, QStringLiteral(u"共有サーバー上のデータ領域が削除された可能性があります。\r"
-                                                          u"現在の領域設定情報でデータ領域を作成します。"));
-    EXPECT_EQ(messages.messages()[0].kind, platform::MessageKind::Information);
-    EXPECT_EQ(files(shared), (QStringList{QStringLiteral("vsacc2.fbk"), QStringLiteral("vsacc2.fdb"),
-                                          QStringLiteral("vsacc2.ini")}));
-    EXPECT_EQ(state(shared).KyoyuStatus, brksNone);
-    EXPECT_EQ(state(local).KyoyuStatus, brksNone);
+    EXPECT_EQ(messages.messages()[0].text.split(QLatin1Char('\r')).first(),
+              QStringLiteral(u"共有サーバー上のデータ領域が見つからないため、共有データの保管を中止します。"));
+    EXPECT_FALSE(QFileInfo::exists(shared)) << "the area was made under the empty mount point";
+    EXPECT_EQ(testkit::readBytes(local + QStringLiteral("/vsacc2.fdb")), QByteArray("worked on locally"));
+    EXPECT_EQ(testkit::readBytes(local + QStringLiteral("/vsacc2.ini")), localIni);
+    EXPECT_EQ(state(local).KyoyuStatus, brksExec);
+}
+
+// A shared copy that this operator on this computer did not take is never overwritten: free
+// (released by someone meanwhile), taken by another operator, or by him on another computer.
+TEST_F(DataInfomationKyoyuTest, CheckInIsRefusedUnlessTheShareIsTakenHere)
+{
+    ASSERT_EQ(info.DataDownLoad(shared, local, 1), 1);
+    testkit::writeBytes(local + QStringLiteral("/vsacc2.fdb"), "worked on locally");
+    const QString sharedIni = fnDataIniFileName(shared);
+    const QByteArray taken = testkit::readBytes(sharedIni);
+    struct Case {
+        const char* what;
+        std::function<void()> mark;
+    };
+    const Case cases[] = {
+        {"free", [&] { TDataInfomation::WriteIniMarks(sharedIni, std::nullopt, brksNone); }},
+        {"another operator",
+         [&] {
+             SystemDef.OPCODE = 10004;
+             TDataInfomation::WriteIniMarks(sharedIni, std::nullopt, brksExec);
+             SystemDef.OPCODE = 10003;
+         }},
+        {"another computer",
+         [&] {
+             info.WriteIniValue(shared, QStringLiteral("DATASTS"), QStringLiteral("SHARE_COMPUTER"),
+                                QStringLiteral("OTHERPC"), false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::writeBytes(sharedIni, taken);
+        c.mark();
+        const QByteArray before = testkit::readBytes(sharedIni);
+        messages.clear();
+        EXPECT_EQ(info.DataUpLoad(shared, local, 0), 0);
+        ASSERT_EQ(messages.messages().size(), 1u);
+        EXPECT_TRUE(messages.messages()[0].text.startsWith(
+            QStringLiteral(u"共有サーバー上のデータは、このコンピュータのこのオペレータが取得したものではないため")));
+        EXPECT_EQ(testkit::readBytes(shared + QStringLiteral("/vsacc2.fdb")), QByteArray("shared data"));
+        EXPECT_EQ(testkit::readBytes(sharedIni), before);
+        EXPECT_EQ(state(local).KyoyuStatus, brksExec);
+    }
+    testkit::writeBytes(sharedIni, taken);
+    EXPECT_EQ(info.DataUpLoad(shared, local, 1), 1);
+    EXPECT_EQ(testkit::readBytes(shared + QStringLiteral("/vsacc2.fdb")), QByteArray("worked on locally"));
+}
+
+// What a backup or restore cut short left under its work name travels with no copy.
+TEST_F(DataInfomationKyoyuTest, WorkFilesOfAnInterruptedBackupOrRestoreAreNotCopied)
+{
+    testkit::writeBytes(shared + QStringLiteral("/vsacc2.fb_"), "half a backup");
+    testkit::writeBytes(shared + QStringLiteral("/vsacc2.fd_"), "half a restore");
+    ASSERT_EQ(info.DataDownLoad(shared, local, 1), 1);
+    EXPECT_EQ(files(local),
+              (QStringList{QStringLiteral("vsacc2.fbk"), QStringLiteral("vsacc2.fdb"), QStringLiteral("vsacc2.ini")}));
+    EXPECT_TRUE(fnIsDataSetWorkFile(QStringLiteral("vsacc2.wk_")));
+    EXPECT_FALSE(fnIsDataSetWorkFile(QStringLiteral("vsacc2.fdb")));
+    EXPECT_FALSE(fnIsDataSetWorkFile(QStringLiteral("vsacc2")));
 }
 
 } // namespace

@@ -131,6 +131,22 @@ TEST_F(ProductVersionsTest, OutsideTheListGettersAreEmptyAndAnUnknownLabelIsMinu
     EXPECT_TRUE(list.ItemGetter(0).isEmpty());
 }
 
+// An installation that names no type is listed by its version, never as an empty line;
+// an empty label (a record that chose no product) names no entry.
+TEST_F(ProductVersionsTest, AnInstallationWithoutATypeIsKnownByItsVersion)
+{
+    writeRegistry(QByteArrayLiteral("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmar\\Accounts175]\n"
+                                    "Version=17.5.0\n"));
+    TSeihinVersionList list;
+    list.setTopItem(QStringLiteral(u"選択なし"));
+    list.Execute(brstDesc);
+    EXPECT_EQ(entries(list), (QStringList{QStringLiteral(u" 選択なし"), QStringLiteral(u"20.0 28版"),
+                                          QStringLiteral(u"19.0 27版"), QStringLiteral(u"18.0 26版"),
+                                          QStringLiteral("17.5 17.5"), QStringLiteral(u"17.0 25版")}));
+    EXPECT_EQ(list.GetListIndex(QString()), -1);
+    EXPECT_EQ(list.GetListIndex(QStringLiteral("17.5")), 4);
+}
+
 TEST_F(ProductVersionsTest, NoProductKeyOrWordReadsNoRegistry)
 {
     writeRegistry(kRegistry);

@@ -471,10 +471,17 @@ TEST_F(ConvertDataSetTest, ConvertsTheMainDataSetAndItsChildrenIntoSubFolders)
     EXPECT_EQ(log.value(child2 + 2), target + QStringLiteral("/002"));
     EXPECT_EQ(log.last(), QStringLiteral(u"分散データのコンバート成功"));
     EXPECT_EQ(ConvertRun.Rec.SelDataPath, target) << "the run's record is the caller's again";
+    // Built beside the folder, put in place once complete: nothing of the work is left.
+    EXPECT_FALSE(QFileInfo::exists(convertWorkFolder(target)));
+    EXPECT_EQ(ConvertRun.Placed,
+              (QStringList{target + QStringLiteral("/001"), target + QStringLiteral("/002"), targetDb()}));
 }
 
-TEST_F(ConvertDataSetTest, AFailingChildRemovesTheWholeDataFolderAndStopsTheRun)
+// A failed run takes out what it made and nothing else: the data folder keeps the
+// operator's file and holds no database; the work folder is gone.
+TEST_F(ConvertDataSetTest, AFailingChildLeavesNothingOfTheRunAndStopsIt)
 {
+    testkit::writeBytes(target + QStringLiteral("/memo.txt"), "the operator's");
     writeInfo(QStringLiteral("datatype=1\r\nsqlcount=1\r\ngassanchildcnt=3\r\n"
                              "gassanchilddata01=001\r\ngassanchildsqlcount01=1\r\n"
                              "gassanchilddata02=002\r\ngassanchildsqlcount02=1\r\n"
@@ -486,7 +493,8 @@ TEST_F(ConvertDataSetTest, AFailingChildRemovesTheWholeDataFolderAndStopsTheRun)
     writeMenu(QStringLiteral("003"), QStringLiteral("BrChild3"));
 
     EXPECT_FALSE(convertDataSet(rec, nullptr));
-    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("memo.txt")});
+    EXPECT_FALSE(QFileInfo::exists(convertWorkFolder(target)));
     const QStringList log = savedLog();
     EXPECT_TRUE(log.contains(QStringLiteral(u"分散データのコンバート要求  ※2")));
     EXPECT_FALSE(log.contains(QStringLiteral(u"分散データのコンバート要求  ※3")));
@@ -497,7 +505,8 @@ TEST_F(ConvertDataSetTest, AnUnknownDataSystemRestoresNothing)
 {
     writeInfo(QStringLiteral("datatype=2\r\ncodetype=5\r\nsqlcount=1\r\n"));
     EXPECT_FALSE(convertDataSet(rec, nullptr));
-    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(QDir(target).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(convertWorkFolder(target)));
     const QStringList log = savedLog();
     EXPECT_EQ(log.mid(log.size() - 2), (QStringList{QStringLiteral(u"データ体系: 2,5"), QStringLiteral(u"データ体系不明")}));
 }
@@ -531,13 +540,14 @@ TEST_F(ConvertDataSetTest, AnUnusableInformationFileRaisesAfterTheCleanUp)
         } else {
             EXPECT_THROW(convertDataSet(rec, nullptr), EConvertInfo) << c.name;
         }
-        EXPECT_FALSE(QFileInfo::exists(target)) << c.name;
+        EXPECT_TRUE(QDir(target).isEmpty()) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(convertWorkFolder(target))) << c.name;
         EXPECT_EQ(savedLog(), QStringList{QStringLiteral(u"コンバート情報ファイルの参照要求")}) << c.name;
     }
 }
 
-// A run that fails and cannot save its log either: the data folder goes all the same, and
-// the first error is reported with the log's failure on its second line.
+// A run that fails and cannot save its log either: its work goes all the same, and the
+// first error is reported with the log's failure on its second line.
 TEST_F(ConvertDataSetTest, ALogThatCannotBeSavedStillRemovesAFailedRunsFolder)
 {
     rec.Fb15Folder = dir.file(QStringLiteral("no/such/folder"));
@@ -558,7 +568,26 @@ TEST_F(ConvertDataSetTest, ALogThatCannotBeSavedStillRemovesAFailedRunsFolder)
         EXPECT_EQ(lines[0], first);
         EXPECT_TRUE(lines[1].contains(QStringLiteral("convert.log"))) << lines[1].toStdString();
     }
-    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(QDir(target).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(convertWorkFolder(target)));
+}
+
+// A data folder that already holds a database (or a folder of a child's name) is never
+// written over: the run fails with the reason and takes out only what it placed.
+TEST_F(ConvertDataSetTest, NothingThatIsThereIsWrittenOver)
+{
+    writeInfo(QStringLiteral("datatype=1\r\nsqlcount=1\r\ngassanchildcnt=1\r\ngassanchilddata01=001\r\n"
+                             "gassanchildsqlcount01=1\r\n"));
+    writeMenu(QString(), QStringLiteral("BrMain"));
+    writeMenu(QStringLiteral("001"), QStringLiteral("BrChild1"));
+    testkit::writeBytes(targetDb(), "somebody's data file");
+    EXPECT_FALSE(convertDataSet(rec, nullptr));
+    EXPECT_EQ(testkit::readBytes(targetDb()), QByteArray("somebody's data file"));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/001"))) << "the child placed first is taken out";
+    EXPECT_FALSE(QFileInfo::exists(convertWorkFolder(target)));
+    ASSERT_FALSE(messages.texts().isEmpty());
+    EXPECT_TRUE(messages.texts().last().startsWith(QStringLiteral(u"移行先に同じ名前のファイルがあるため")))
+        << messages.texts().last().toStdString();
 }
 
 } // namespace

@@ -134,6 +134,25 @@ TEST_F(GassanRunTest, AChildWithoutDataFile)
     EXPECT_EQ(ctl->GassanStatus(), -102);
 }
 
+// A child the checks cannot read (no ACCVERSION) raises the database error to the caller
+// with nothing left open: the consolidated data set's transaction is ended, and the child
+// keeps no attachment, so no transaction of the run stays on it either.
+TEST_F(GassanRunTest, ADatabaseErrorLeavesNoTransactionOpen)
+{
+    execOn(child1, QStringLiteral("DROP TABLE ACCVERSION"));
+    open();
+    ASSERT_FALSE(DM->IBTransactionDAT.inTransaction());
+    EXPECT_THROW(ctl->DataGassan(QStringLiteral("01"), QStringLiteral("C1"), child1, brgkDataGassan), fb::Error);
+    EXPECT_FALSE(DM->IBTransactionDAT.inTransaction());
+    EXPECT_EQ(testkit::queryRows(dataFile(child1),
+                                 QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 AND "
+                                                "MON$ATTACHMENT_ID <> CURRENT_CONNECTION")),
+              QStringList{QStringLiteral("0")});
+    // The next child runs as usual.
+    EXPECT_TRUE(ctl->DataGassan(QStringLiteral("01"), QStringLiteral("C2"), child2, brgkDataCheck))
+        << log().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(GassanRunTest, VersionErrors)
 {
     const struct {

@@ -3,11 +3,68 @@
 #include "DataListFixture.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// The shared drive N: served by the file server's folder `server`: a bind mount on N's
+// folder where this user may mount, else N's folder a symbolic link to it. Taken away, N's
+// folder stays as an empty folder (the mount point), as when the share is unmounted.
+class ShareMount {
+public:
+    ShareMount(const QString& AMountPoint, const QString& AServer) : m_point(AMountPoint), m_server(AServer)
+    {
+        QDir().mkpath(m_server);
+        QDir(m_point).removeRecursively();
+        QDir().mkpath(m_point);
+        m_bind = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("--bind"), m_server, m_point}) == 0;
+        if (!m_bind) {
+            QDir().rmdir(m_point);
+            QFile::link(m_server, m_point);
+        }
+        m_mounted = true;
+    }
+    ~ShareMount() { unmount(); }
+    ShareMount(const ShareMount&) = delete;
+    ShareMount& operator=(const ShareMount&) = delete;
+
+    void unmount()
+    {
+        if (!m_mounted)
+            return;
+        if (m_bind) {
+            QProcess::execute(QStringLiteral("umount"), {m_point});
+        } else {
+            QFile::remove(m_point);
+            QDir().mkpath(m_point);
+        }
+        m_mounted = false;
+    }
+    // False when something was made under the empty mount point meanwhile.
+    bool mount()
+    {
+        if (m_mounted)
+            return true;
+        if (!QDir(m_point).isEmpty())
+            return false;
+        if (m_bind) {
+            QProcess::execute(QStringLiteral("mount"), {QStringLiteral("--bind"), m_server, m_point});
+        } else {
+            QDir().rmdir(m_point);
+            QFile::link(m_server, m_point);
+        }
+        m_mounted = true;
+        return true;
+    }
+
+private:
+    QString m_point, m_server;
+    bool m_bind = false;
+    bool m_mounted = false;
+};
 
 const QString kInUse = QStringLiteral(u"共有データは現在使用されています。");
 const QString kDamagedFirstLine =
@@ -463,6 +520,131 @@ TEST_F(SharedCopyTest, ConsolidatedDataSetWithChildren)
     EXPECT_EQ(rowsDef(QStringLiteral("SELECT KYOYULOCK FROM CHILD_DATALIST ORDER BY ROWNO")),
               (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
     EXPECT_TRUE(messages.messages().empty());
+}
+
+// The share taken away after the receive (its mount point left as an empty folder): the send
+// is refused and nothing is made under the mount point; the local copy keeps its marks and
+// its change, a receive does not replace it without the operator's consent, and once the
+// share is back the send goes through.
+TEST_F(SharedCopyTest, AnUnmountedShareNeverSwallowsTheLocalWork)
+{
+    ShareMount mount(nas, dir.file(QStringLiteral("fileserver")));
+    const QString shared = makeSharedSet(QStringLiteral("sv0001"), QStringLiteral("Shared"));
+    addSharedArea(1, QStringLiteral("Shared"), shared);
+    TDataSentakuRec a = listRow(1);
+    ASSERT_EQ(ctl.DataDownLoad(a, 1), 1);
+    addDepartment(areaFolder(1), QStringLiteral("L1"));
+    const QByteArray localData = testkit::readBytes(areaFolder(1) + QStringLiteral("/vsacc2.fdb"));
+    const QByteArray localIni = testkit::readBytes(areaFolder(1) + QStringLiteral("/vsacc2.ini"));
+    auto localAsItWas = [&] {
+        EXPECT_EQ(testkit::readBytes(areaFolder(1) + QStringLiteral("/vsacc2.fdb")), localData);
+        EXPECT_EQ(testkit::readBytes(areaFolder(1) + QStringLiteral("/vsacc2.ini")), localIni);
+        EXPECT_EQ(rowsDef(QStringLiteral("SELECT KYOYULOCK FROM DATALIST WHERE REC = 1")),
+                  QStringList{QStringLiteral("1")});
+    };
+
+    mount.unmount();
+    for (const int silent : {1, 0}) {
+        SCOPED_TRACE(silent);
+        messages.clear();
+        EXPECT_EQ(ctl.DataUpLoad(a, silent), 0);
+        ASSERT_EQ(messages.messages().size(), 1u) << "the refusal is told also to a silent caller";
+        EXPECT_EQ(messages.messages()[0].lines.at(0).text,
+                  QStringLiteral(u"共有サーバー上のデータ領域が見つからないため、共有データの保管を中止します。"));
+        EXPECT_TRUE(messages.messages()[0].text.contains(shared));
+        EXPECT_TRUE(QDir(nas).isEmpty()) << "made under the empty mount point";
+        EXPECT_EQ(a.Data.KyoyuLock, 1);
+        localAsItWas();
+    }
+    // The receive that the old copy would win: refused silently, refused by a No.
+    messages.clear();
+    a = listRow(1);
+    EXPECT_EQ(ctl.DataDownLoad(a, 1), 0);
+    messages.answer(platform::MbNo);
+    EXPECT_EQ(ctl.DataDownLoad(a, 0), 0);
+    ASSERT_EQ(messages.messages().size(), 2u);
+    EXPECT_EQ(messages.messages()[1].buttons, (std::vector<int>{platform::MbYes, platform::MbNo}));
+    EXPECT_EQ(messages.messages()[1].defaultButton, platform::MbNo);
+    localAsItWas();
+    EXPECT_EQ(departments(areaFolder(1)), QStringList{QStringLiteral("L1")});
+
+    ASSERT_TRUE(mount.mount());
+    messages.clear();
+    a = listRow(1);
+    ASSERT_EQ(ctl.DataUpLoad(a, 1), 1);
+    EXPECT_EQ(departments(onNas(QStringLiteral("sv0001"))), QStringList{QStringLiteral("L1")});
+    EXPECT_EQ(marks(shared).KyoyuStatus, brksNone);
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+// A local copy that this workstation holds is replaced by a receive only with the
+// operator's Yes; a silent receive leaves it and says why.
+TEST_F(SharedCopyTest, AReceiveOverAHeldCopyAsksFirst)
+{
+    const QString shared = makeSharedSet(QStringLiteral("sv0001"), QStringLiteral("Shared"));
+    addSharedArea(1, QStringLiteral("Shared"), shared);
+    TDataSentakuRec a = listRow(1);
+    ASSERT_EQ(ctl.DataDownLoad(a, 1), 1);
+    addDepartment(areaFolder(1), QStringLiteral("L1"));
+    struct Case {
+        int silent;
+        int answer;
+        bool replaced;
+    };
+    for (const Case& c :
+         {Case{1, platform::MbNone, false}, Case{0, platform::MbNo, false}, Case{0, platform::MbYes, true}}) {
+        SCOPED_TRACE(std::to_string(c.silent) + "/" + std::to_string(c.answer));
+        messages.clear();
+        if (c.answer != platform::MbNone)
+            messages.answer(c.answer);
+        a = listRow(1);
+        EXPECT_EQ(ctl.DataDownLoad(a, c.silent), c.replaced ? 1 : 0);
+        ASSERT_EQ(messages.messages().size(), 1u);
+        EXPECT_TRUE(messages.messages()[0].text.startsWith(QStringLiteral(u"このコンピュータのデータは共有取得中")));
+        EXPECT_EQ(departments(areaFolder(1)), c.replaced ? QStringList{} : QStringList{QStringLiteral("L1")});
+    }
+    EXPECT_EQ(marks(shared).KyoyuStatus, brksExec);
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT KYOYULOCK FROM DATALIST WHERE REC = 1")),
+              QStringList{QStringLiteral("1")});
+}
+
+// A send never copies a database another program has open, nor over one: its work would be
+// torn in the copy or lost under it.
+TEST_F(SharedCopyTest, ASendWaitsForAnotherProgramToCloseEitherDatabase)
+{
+    const QString shared = makeSharedSet(QStringLiteral("sv0001"), QStringLiteral("Shared"));
+    addSharedArea(1, QStringLiteral("Shared"), shared);
+    TDataSentakuRec a = listRow(1);
+    ASSERT_EQ(ctl.DataDownLoad(a, 1), 1);
+    addDepartment(areaFolder(1), QStringLiteral("L1"));
+    struct Case {
+        QString folder;
+        QString text;
+    };
+    const Case cases[] = {
+        {areaFolder(1),
+         QStringLiteral(u"このコンピュータのデータを他のプログラムが使用中のため、共有データの保管を中止します。")},
+        {onNas(QStringLiteral("sv0001")),
+         QStringLiteral(u"共有サーバー上のデータを他のプログラムが使用中のため、共有データの保管を中止します。")},
+    };
+    const QByteArray sharedData = testkit::readBytes(onNas(QStringLiteral("sv0001/vsacc2.fdb")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        fb::Database other;
+        other.setDatabaseName(c.folder + QStringLiteral("/vsacc2.fdb"));
+        other.params() = testkit::sysdbaParams();
+        other.connect();
+        messages.clear();
+        EXPECT_EQ(ctl.DataUpLoad(a, 1), 0);
+        ASSERT_EQ(messages.messages().size(), 1u);
+        EXPECT_EQ(messages.messages()[0].lines.at(0).text, c.text);
+        EXPECT_EQ(testkit::readBytes(onNas(QStringLiteral("sv0001/vsacc2.fdb"))), sharedData);
+        EXPECT_EQ(marks(areaFolder(1)).KyoyuStatus, brksExec);
+        other.disconnect();
+    }
+    messages.clear();
+    ASSERT_EQ(ctl.DataUpLoad(a, 1), 1);
+    EXPECT_EQ(departments(onNas(QStringLiteral("sv0001"))), QStringList{QStringLiteral("L1")});
 }
 
 TEST_F(SharedCopyTest, PathConversions)

@@ -107,6 +107,14 @@ protected:
         const QString sharedFile = nasFolder() + QStringLiteral("/vsacc2.fdb");
         if (sharedMark(shared()) == brksNone) {
             EXPECT_EQ(testkit::readBytes(sharedFile), sent) << "the shared copy is free but not the sent one";
+            // The marks err on "still taken": the share is freed last, never while the local
+            // copy or its row still says taken.
+            EXPECT_EQ(sharedMark(local()), brksNone) << "the share is free while the local copy says taken";
+            systemDb([](fb::Database& db) {
+                EXPECT_EQ(testkit::queryRows(db, QStringLiteral("SELECT KYOYULOCK FROM DATALIST WHERE REC = 1")),
+                          QStringList{QStringLiteral("0")})
+                    << "the share is free while the local row says taken";
+            });
         } else if (QFile::exists(sharedFile)) {
             const QByteArray now = testkit::readBytes(sharedFile);
             EXPECT_TRUE(now == sent || now == sharedBefore.value(QStringLiteral("vsacc2.fdb")))
@@ -141,12 +149,17 @@ TEST_F(SharedSendKill, KilledSendNeverFreesAHalfWrittenCopyAndLosesNothing)
         [&](int) { takeAgain(); });
     EXPECT_GE(killed, 1); // the series hit a running program (how many is up to the machine)
 
-    // A send killed half way is completed by sending again, whatever it left behind.
+    // A send killed half way is completed by sending again, whatever it left behind (a send
+    // whose work was done before the kill has returned the data set: nothing is left to send,
+    // and a second send is refused since the share is no longer taken).
+    takeAgain();
     harness.runAndKill(measured / 2);
     expectNothingLost();
-    const testkit::KillHarness::Run again = harness.runToEnd();
-    EXPECT_EQ(again.exitCode, 0) << describe(again);
-    expectNothingLost();
+    if (sharedMark(shared()) != brksNone) {
+        const testkit::KillHarness::Run again = harness.runToEnd();
+        EXPECT_EQ(again.exitCode, 0) << describe(again);
+        expectNothingLost();
+    }
     EXPECT_EQ(sharedMark(shared()), brksNone);
     EXPECT_EQ(sharedMark(local()), brksNone);
     systemDb([](fb::Database& db) {

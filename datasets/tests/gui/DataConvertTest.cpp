@@ -241,6 +241,26 @@ TEST_F(DataConvertTest, FailuresLeaveTheirMessageAndFolder)
     EXPECT_EQ(log.readAll(), platform::toCp932(QStringLiteral(u"コンバート情報ファイルの参照要求\r\n")));
 }
 
+// A failed migration into a folder that was there before takes out only what it made: the
+// converted data set it had put there and its ini; the folder and the operator's file in it
+// stay as they were.
+TEST_F(DataConvertTest, AFailureInAFolderThatWasThereKeepsWhatItHeld)
+{
+    makeOldDataSet(old, QStringLiteral("BrMain"));
+    addEmptyArea(1);
+    QDir().mkpath(folderOf(1));
+    testkit::writeBytes(folderOf(1) + QStringLiteral("/memo.txt"), "the operator's");
+    settings({QStringLiteral("datatype=1")}, 2); // the data-list update fails after the conversion
+    open({QStringLiteral("SyoriType=1")});
+    migrate(0);
+    ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral(u"データ移行（データリスト更新）が失敗しました。")));
+    EXPECT_EQ(QDir(folderOf(1)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("memo.txt")});
+    EXPECT_EQ(testkit::readBytes(folderOf(1) + QStringLiteral("/memo.txt")), QByteArray("the operator's"));
+    EXPECT_FALSE(TDataSentakuBox::BusyFlag());
+}
+
 // The folder's status record starts afresh: nothing of what the status check found there
 // (a share mark, an update lock, the read-only flag, another operator) stays.
 TEST_F(DataConvertTest, TheNewFolderStartsFromAFreshRecord)

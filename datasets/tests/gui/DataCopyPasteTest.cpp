@@ -6,6 +6,9 @@
 
 #include "data/DataInfomation.h"
 #include "platform/firebird/Database.h"
+#include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
+#include "testkit/SmallDisk.h"
 #include "ui/AnimeProgressDialog.h"
 
 #include <QFileInfo>
@@ -309,38 +312,168 @@ TEST_F(DataCopyPasteTest, ConsolidatedTargets)
               QStringList{QStringLiteral(u"1|支店1")});
     EXPECT_EQ(dataRows(target, QStringLiteral("SELECT ACODE, ATEXT FROM ACCREG WHERE AGROUP = '基本設定' "
                                               "AND ACODE IN ('合算データ区分', '合算データ数') ORDER BY ACODE")),
-              (QStringList{QStringLiteral(u"合算データ区分|1"), QStringLiteral(u"合算データ数|0")}));
+              (QStringList{QStringLiteral(u"合算データ区分|1"), QStringLiteral(u"合算データ数|1")}));
     EXPECT_EQ(status(folderOf(1)), brdsNone);
 }
 
-// A copy that fails part way (the target holds a file where the source has a folder):
-// the failure is shown, nothing is written into the target's information, and its row
-// shows what its folder holds; both folders are free again.
-TEST_F(DataCopyPasteTest, AFailedCopyWritesNothingIntoTheTarget)
+// A copy that cannot be completed (the target's disk is too small for the source): the
+// failure is shown with its reason and place, and the target keeps its former data set
+// byte for byte, with nothing of the copy left beside it; both folders are free again.
+TEST_F(DataCopyPasteTest, AFailedCopyLeavesTheTargetWholeAndNamesTheReason)
 {
     const QString source = dataSet(1, QStringLiteral(u"株式会社青葉商事"), QStringLiteral("A001"));
-    QDir().mkpath(source + QStringLiteral("/extra"));
-    const QString target = folderOf(2);
+    execData(source, {QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 3000) DO BEGIN "
+                                     "INSERT INTO BUMONMST (BCODE, BNAME, XSTR) VALUES (:I, 'B', RPAD('', 1500, 'x')); "
+                                     "I = I + 1; END END")});
+    const QString small = dir.file(QStringLiteral("small"));
+    const QString target = small + QStringLiteral("/0002");
+    const QString oldData = dir.file(QStringLiteral("old.fdb"));
+    testkit::copySchemaDatabase(oldData, dbschema::DatabaseKind::DataSet);
+    testkit::SmallDisk disk(small, QFileInfo(oldData).size() + 64 * testkit::SmallDisk::kPage);
+    if (!disk.active())
+        GTEST_SKIP() << "no right to mount a small disk here";
     QDir().mkpath(target);
-    testkit::writeBytes(target + QStringLiteral("/extra"), QByteArray("not a folder"));
-    addEmptyArea(2);
+    ASSERT_TRUE(QFile::copy(oldData, target + QStringLiteral("/vsacc2.fdb")));
+    fillDataSet(target, QStringLiteral(u"有限会社みなと"), QStringLiteral("B001"), 0);
+    addArea(2, QStringLiteral(u"有限会社みなと"), target);
+    const QStringList before = dataRows(target, QStringLiteral("SELECT SHOUGOU, SCODE1 FROM ACCDEF1"));
     open({QStringLiteral("SyoriType=1")});
     ASSERT_EQ(rows(), 2);
     copyAndPaste(0, 1);
+
     const QStringList shown = messages.texts();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("extra"))) << shown[0].toStdString();
-    const QString copyName = QStringLiteral(u"株式会社青葉商事～コピー");
-    EXPECT_NE(cell(1, dscName), copyName);
-    EXPECT_NE(rowsDef(QStringLiteral("SELECT ENTTEXT FROM DATALIST WHERE REC = 2")), QStringList{copyName});
-    if (QFileInfo::exists(target + QStringLiteral("/vsacc2.fdb"))) {
-        EXPECT_NE(dataRows(target, QStringLiteral("SELECT ENTTEXT FROM ACCDEF1 WHERE REC = 1")), QStringList{copyName});
-    }
+    ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(shown[0].split(QLatin1Char('\r')),
+              (QStringList{QStringLiteral(u"データのコピーに失敗しました。"),
+                           QStringLiteral(u"「%1」のディスクの空き容量が不足しています。").arg(target),
+                           QStringLiteral(u"貼り付け先のデータは変更されていません。")}))
+        << shown[0].toStdString();
+    EXPECT_EQ(dataRows(target, QStringLiteral("SELECT SHOUGOU, SCODE1 FROM ACCDEF1")), before);
+    EXPECT_EQ(DM->ValidateFDB(3, QString(), target + QStringLiteral("/vsacc2.fdb")), 1);
+    EXPECT_FALSE(QFileInfo::exists(small + QStringLiteral("/~0002.paste")));
+    EXPECT_EQ(cell(1, dscName), QStringLiteral(u"有限会社みなと"));
     EXPECT_EQ(status(source), brdsNone);
     EXPECT_EQ(status(target), brdsNone);
     EXPECT_FALSE(box->xAnimeProgressDialog1->Showing());
-    EXPECT_TRUE(box->CopyDataPath().isEmpty());
     EXPECT_EQ(box->FuncMode(), 1);
+}
+
+// A paste into a row holding a taken shared copy that fails (its source has gone since F2)
+// still puts the taken copy back: the local copy, with its work, goes to the share, and the
+// data set stays taken on both sides.
+TEST_F(DataCopyPasteTest, AFailedPasteStillPutsBackATakenSharedCopy)
+{
+    const QString source = dataSet(1, QStringLiteral(u"株式会社青葉商事"), QStringLiteral("A001"));
+    const QString shared = nas + QStringLiteral("/sv0002");
+    const QString local = folderOf(2);
+    for (const QString& folder : {shared, local}) {
+        QDir().mkpath(folder);
+        testkit::copySchemaDatabase(folder + QStringLiteral("/vsacc2.fdb"), dbschema::DatabaseKind::DataSet);
+        fillDataSet(folder, QStringLiteral(u"有限会社みなと"), QStringLiteral("B001"), 0);
+        TDataInfomation::WriteIniMarks(folder + QStringLiteral("/vsacc2.ini"), brdsNone, brksExec);
+    }
+    execData(local, {QStringLiteral("INSERT INTO BUMONMST (BCODE, BNAME) VALUES ('L1', 'local work')")});
+    addArea(2, QStringLiteral(u"有限会社みなと"), QStringLiteral("N:\\sv0002"),
+            QStringLiteral("NETDRIVE, KYOYULOCK, DATACODE, SHOUGOU"),
+            QStringLiteral(u"1, 1, 'B001', '有限会社みなと'"));
+    open({QStringLiteral("SyoriType=1")});
+    ASSERT_EQ(rows(), 2);
+
+    focusRow(0);
+    QApplication::processEvents();
+    box->F2->click();
+    ASSERT_TRUE(QFile::rename(source + QStringLiteral("/vsacc2.fdb"), source + QStringLiteral("/gone.fdb")));
+    focusRow(1);
+    QApplication::processEvents();
+    ASSERT_EQ(caption(dskF2), QStringLiteral(u"F2:貼り付け"));
+    box->F2->click();
+    QApplication::processEvents();
+
+    const QStringList shown = messages.texts();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral(u"データのコピーに失敗しました。")))
+        << shown.join(QLatin1Char('|')).toStdString();
+    TDataInfomationRec marks;
+    for (const QString& folder : {shared, local}) {
+        TDataInfomation::InitRecord(marks);
+        TDataInfomation().ReadIniFile(folder, marks);
+        EXPECT_EQ(marks.KyoyuStatus, brksExec) << folder.toStdString();
+        EXPECT_EQ(marks.Status, brdsNone) << folder.toStdString();
+        EXPECT_EQ(dataRows(folder, QStringLiteral("SELECT BNAME FROM BUMONMST WHERE BCODE = 'L1'")),
+                  QStringList{QStringLiteral("local work")})
+            << folder.toStdString();
+    }
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT KYOYULOCK FROM DATALIST WHERE REC = 2")),
+              QStringList{QStringLiteral("1")});
+}
+
+// The paste takes the data set and nothing else of the source's folder (the work files of a
+// backup and a restore cut short, its backup, other files and folders); what the target's
+// folder holds besides its data set (its earlier backup, the operator's files) stays.
+TEST_F(DataCopyPasteTest, PasteReplacesOnlyTheDataSetsOwnFiles)
+{
+    const QString source = dataSet(1, QStringLiteral(u"株式会社青葉商事"), QStringLiteral("A001"));
+    for (const char* name : {"/vsacc2.fb_", "/vsacc2.fd_", "/vsacc2.fbk", "/memo.txt", "/notes/a.txt"}) {
+        QDir().mkpath(QFileInfo(source + QLatin1String(name)).path());
+        testkit::writeBytes(source + QLatin1String(name), QByteArray("source ") + name);
+    }
+    const QString target = dataSet(2, QStringLiteral(u"有限会社みなと"), QStringLiteral("B001"));
+    for (const char* name : {"/vsacc2.fbk", "/keep.txt", "/docs/b.txt"}) {
+        QDir().mkpath(QFileInfo(target + QLatin1String(name)).path());
+        testkit::writeBytes(target + QLatin1String(name), QByteArray("target ") + name);
+    }
+    open({QStringLiteral("SyoriType=1")});
+    copyAndPaste(0, 1);
+
+    EXPECT_EQ(cell(1, dscCode), QStringLiteral("A001"));
+    EXPECT_EQ(dataRows(target, QStringLiteral("SELECT SHOUGOU FROM ACCDEF1")),
+              QStringList{QStringLiteral(u"株式会社青葉商事")});
+    EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{QStringLiteral("docs"), QStringLiteral("keep.txt"), QStringLiteral("vsacc2.fbk"),
+                           QStringLiteral("vsacc2.fdb"), QStringLiteral("vsacc2.ini")}));
+    for (const char* name : {"/vsacc2.fbk", "/keep.txt", "/docs/b.txt"})
+        EXPECT_EQ(testkit::readBytes(target + QLatin1String(name)), QByteArray("target ") + name) << name;
+    EXPECT_FALSE(QFileInfo::exists(SystemDef.IBPATHDEF + QStringLiteral("/~0002.paste")));
+    EXPECT_EQ(status(target), brdsNone);
+}
+
+// A paste over a data set that another program has open (with work it has not committed) is
+// refused with the reason; the other program's work is whole and commits afterwards.
+TEST_F(DataCopyPasteTest, PasteRefusedWhileAnotherProgramHasTheTargetOpen)
+{
+    dataSet(1, QStringLiteral(u"株式会社青葉商事"), QStringLiteral("A001"));
+    const QString target = dataSet(2, QStringLiteral(u"有限会社みなと"), QStringLiteral("B001"));
+    open({QStringLiteral("SyoriType=1")});
+    fb::Database other;
+    other.setDatabaseName(target + QStringLiteral("/vsacc2.fdb"));
+    other.params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("lc_ctype=UTF8");
+    other.connect();
+    fb::Transaction work;
+    work.setDefaultDatabase(&other);
+    work.startTransaction();
+    fb::Sql insert(&other, &work);
+    insert.setSql(QStringLiteral("INSERT INTO BUMONMST (BCODE, BNAME) VALUES ('W1', 'work')"));
+    insert.execute();
+    insert.close();
+
+    copyAndPaste(0, 1);
+    const QStringList shown = messages.texts();
+    ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown[0].startsWith(
+        QStringLiteral(u"このデータは他のプログラムまたは他のオペレータが開いているため、貼り付けは行えません。")))
+        << shown[0].toStdString();
+    EXPECT_EQ(cell(1, dscCode), QStringLiteral("B001"));
+    EXPECT_EQ(status(target), brdsNone);
+    EXPECT_EQ(box->FuncMode(), 1);
+
+    work.commit();
+    other.disconnect();
+    EXPECT_EQ(dataRows(target, QStringLiteral("SELECT BNAME FROM BUMONMST WHERE BCODE = 'W1'")),
+              QStringList{QStringLiteral("work")});
+    EXPECT_EQ(dataRows(target, QStringLiteral("SELECT SHOUGOU FROM ACCDEF1")),
+              QStringList{QStringLiteral(u"有限会社みなと")});
+    EXPECT_EQ(DM->ValidateFDB(3, QString(), target + QStringLiteral("/vsacc2.fdb")), 1);
 }
 
 } // namespace

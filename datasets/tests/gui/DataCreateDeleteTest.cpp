@@ -8,12 +8,15 @@
 #include "datasets/selection/BunsanDataSeams.h"
 #include "platform/MessageSink.h"
 #include "platform/firebird/Database.h"
+#include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
 #include "ui/InputDlg.h"
 #include "ui/KeyEdit.h"
 #include "ui/PlugInFormRegistry.h"
 #include "ui/tests/gui/ModalScript.h"
 
 #include <QFileInfo>
+#include <QTest>
 
 namespace {
 
@@ -255,6 +258,54 @@ TEST_F(DataCreateDeleteTest, TheTwoThousandthDataArea)
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"これ以上の領域追加は行えません。(最大2000件)")});
 }
 
+// A new data area is added only once the server has said that no folder of its name is
+// there: a folder that is there is named, and a check the server could not answer (its
+// failure shown) adds nothing either.
+TEST_F(DataCreateDeleteTest, ADataAreaIsAddedOnlyWhenTheServerFindsNoFolder)
+{
+    struct Case {
+        const char* input;
+        bool folderThere, checkFails;
+        QStringList texts;
+        bool added;
+    };
+    const QString place = SystemDef.IBPATHDEF;
+    const Case cases[] = {
+        {"AREA1", false, false, {}, true},
+        {"AREA2", true, false, {QStringLiteral(u"\"%1/AREA2\"に会計データが作成されています。").arg(place)}, false},
+        {"AREA3", false, true, {QStringLiteral(u"サーバーへのファイル操作(DEXIST)に失敗しました。")}, false},
+    };
+    addDataSet(1, QStringLiteral(u"既存"), QStringLiteral("A1"), 1, 17);
+    open({QStringLiteral("SyoriType=1")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        const QString folder = place + QLatin1Char('/') + QLatin1String(c.input);
+        if (c.folderThere)
+            QDir().mkpath(folder);
+        if (c.checkFails)
+            execDef(QStringLiteral("ALTER PROCEDURE DIRECTORYTEST (MODE VARCHAR(10), FILEPATH1 VARCHAR(1024)) "
+                                   "RETURNS (WBOOL INTEGER) AS BEGIN WBOOL = 1 / 0; SUSPEND; END"));
+        messages.clear();
+        const std::size_t before = box->DataList().size();
+        ModalScript script("TInputDlgBox", {[&](QWidget& w) {
+                                                auto& d = static_cast<TInputDlgBox&>(w);
+                                                d.txtInput->setText(QLatin1String(c.input));
+                                                d.btnOK->click();
+                                            }});
+        AppConType = bratCS; // the area key of the server kinds
+        box->DataRyoikiTuika();
+        AppConType = bratSA;
+        EXPECT_EQ(script.Ran(), 1u);
+        QStringList texts;
+        for (const QString& t : messages.texts())
+            texts << t.section(QLatin1Char('\r'), 0, 0);
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(box->DataList().size(), before + (c.added ? 1 : 0));
+        EXPECT_EQ(rowsDef(QStringLiteral("SELECT COUNT(*) FROM DATALIST WHERE PASNAME = '%1'").arg(folder)),
+                  QStringList{QString::number(c.added ? 1 : 0)});
+    }
+}
+
 // F5's refusals, in their order; none deletes anything.
 TEST_F(DataCreateDeleteTest, DeleteRefusals)
 {
@@ -366,6 +417,52 @@ TEST_F(DataCreateDeleteTest, DeleteADataSetAndTheLastChild)
     EXPECT_EQ(rows(), 2);
     EXPECT_EQ(box->DataList().at(1).ChildDataCnt, 0);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// F5 on a data set that another program has open with work it has not committed: after the
+// consent the delete is refused with the reason, nothing is deleted, and the other
+// program's work is whole and commits afterwards. A folder that cannot be removed keeps its
+// row.
+TEST_F(DataCreateDeleteTest, DeleteRefusedWhileAnotherProgramHasTheDataSetOpen)
+{
+    const QString folder = addDataSet(1, QStringLiteral(u"使用中の会社"), QStringLiteral("U1"), 1, 17);
+    open({QStringLiteral("SyoriType=1")});
+    fb::Database other;
+    other.setDatabaseName(folder + QStringLiteral("/vsacc2.fdb"));
+    other.params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("lc_ctype=UTF8");
+    other.connect();
+    fb::Transaction work;
+    work.setDefaultDatabase(&other);
+    work.startTransaction();
+    fb::Sql insert(&other, &work);
+    insert.setSql(QStringLiteral("INSERT INTO BUMONMST (BCODE, BNAME) VALUES ('W1', 'work')"));
+    insert.execute();
+    insert.close();
+
+    focusRow(0);
+    QApplication::processEvents();
+    ASSERT_EQ(caption(dskF5), QStringLiteral(u"F5:ﾃﾞｰﾀ削除"));
+    box->F5->click();
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.shown.size(), 1u) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral(u"データの削除"));
+    EXPECT_EQ(messages.texts(),
+              QStringList{
+                  QStringLiteral(u"このデータは他のプログラムまたは他のオペレータが開いているため、削除は行えません。\r"
+                                 u"【データフォルダ】　%1\r"
+                                 u"データを開いているプログラムを終了してから、もう一度行って下さい。")
+                      .arg(folder)});
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/vsacc2.fdb")));
+    EXPECT_EQ(cell(0, dscName), QStringLiteral(u"使用中の会社"));
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT ENTTEXT FROM DATALIST WHERE REC = 1")),
+              QStringList{QStringLiteral(u"使用中の会社")});
+
+    work.commit();
+    other.disconnect();
+    EXPECT_EQ(DM->ValidateFDB(3, QString(), folder + QStringLiteral("/vsacc2.fdb")), 1);
+    EXPECT_EQ(testkit::queryRows(folder + QStringLiteral("/vsacc2.fdb"),
+                                 QStringLiteral("SELECT BNAME FROM BUMONMST WHERE BCODE = 'W1'")),
+              QStringList{QStringLiteral("work")});
 }
 
 // F4 on a row assigned to a data set of the shared drive: after the confirmation the row

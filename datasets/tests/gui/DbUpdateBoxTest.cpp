@@ -440,11 +440,12 @@ TEST_F(DbUpdateBoxTest, FailedBackupRunsNoStep)
     EXPECT_EQ(versionRows(), before);
     ASSERT_FALSE(messages.messages().empty());
     const platform::MessageRequest& last = messages.messages().back();
-    // The worker's error, with the system's reason why the backup could not be written.
+    // The worker's error, with the reason why the backup could not be written.
     EXPECT_TRUE(last.text.startsWith(kDatFailed + QStringLiteral(u"\r[エラー内容]\rデータベースの保存に失敗しました。\r"
                                                                  u"データベースの保存処理を中止しました。\r[詳細]\r")))
         << last.text.toStdString();
-    EXPECT_TRUE(last.text.contains(QString::fromLocal8Bit(std::strerror(ENOENT)))) << last.text.toStdString();
+    EXPECT_TRUE(last.text.contains(QStringLiteral(u"フォルダ「%1」が見つかりません。").arg(SystemDef.APPTEMP)))
+        << last.text.toStdString();
     EXPECT_EQ(box->BackupRestoreErrInfo().ErrNo, QStringLiteral("100"));
 }
 

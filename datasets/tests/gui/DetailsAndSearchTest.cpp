@@ -211,6 +211,29 @@ TEST_F(DetailsAndSearchTest, SearchAndCancelSearch)
     EXPECT_FALSE(box->btnSearchCancel->isEnabled());
 }
 
+// On a machine whose installed product names no type, a first search by code alone lists
+// the data sets of that code whatever their version: the version stays "選択なし".
+TEST_F(DetailsAndSearchTest, ASearchByCodeAloneWithAnInstalledProductWithoutType)
+{
+    AppInfo.ComRegKey = QStringLiteral("SOFTWARE\\Velmar");
+    AppInfo.RegKey = QStringLiteral("Accounts");
+    SystemDef.AppVerMajor = 17;
+    testkit::writeBytes(dir.file(QStringLiteral("registry.ini")),
+                        QByteArrayLiteral("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmar\\Accounts175]\nVersion=17.5.0\n"));
+    addDozen();
+    open({QStringLiteral("SyoriType=1")});
+    QString version;
+    whenModal<TDataListKensakuBox>([&](TDataListKensakuBox& d) {
+        version = d.cmbDataVer->currentText();
+        QTest::keyClicks(d.txtCode, QStringLiteral("A12"));
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(box->btnSearch, Qt::LeftButton);
+    EXPECT_EQ(version, QStringLiteral(u"選択なし"));
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("A123"), QStringLiteral("A124")}));
+    EXPECT_TRUE(box->DataKensakuRec(1).DataVer.isEmpty());
+}
+
 TEST_F(DetailsAndSearchTest, TheWizardsSelectionHasNoSearch)
 {
     addDozen();

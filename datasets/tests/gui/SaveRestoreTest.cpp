@@ -243,7 +243,8 @@ TEST_F(SaveRestoreTest, SavedDataSetRestoresIntoAnEmptyRowThroughTheKeys)
 
 // Restoring over a data set of another company shows the comparison; the operator's
 // consent restores, a refusal leaves the data set as it was. With a backup that has no
-// trailer the comparison comes from a trial restore in the work folder.
+// trailer the comparison comes from a trial restore in the work folder. A data set that
+// has no per-data ini yet (never connected) is compared from the data set itself.
 TEST_F(SaveRestoreTest, RestoreOverAnotherCompanyIsComparedFirst)
 {
     struct Case {
@@ -251,11 +252,13 @@ TEST_F(SaveRestoreTest, RestoreOverAnotherCompanyIsComparedFirst)
         bool withTrailer;
         int answer; // of the comparison box
         int expected;
+        bool targetIni = true;
     };
     const Case cases[] = {
         {"trailer, consent", true, 1, 1},
         {"trailer, refused", true, 2, -1},
         {"no trailer, consent", false, 1, 1},
+        {"target without ini, refused", true, 2, -1, false},
     };
     savedAoba();
     addDataSet(3, QStringLiteral(u"有限会社みなと"), QStringLiteral("B001"), 1, 17, 2, 0);
@@ -274,11 +277,15 @@ TEST_F(SaveRestoreTest, RestoreOverAnotherCompanyIsComparedFirst)
         describe(folderOf(3), QStringLiteral(u"有限会社みなと"), QStringLiteral("2023-01-01"),
                  QStringLiteral("2023-12-31"), {QStringLiteral(u"本店")});
         box->DataListRefresh(-1);
+        if (!c.targetIni)
+            ASSERT_TRUE(QFile::remove(folderOf(3) + QStringLiteral("/vsacc2.ini")));
         script.boxes.clear();
+        messages.clear();
         script.boxAnswers = {c.answer};
         focusRow(rowOfFolder(3));
         script.places.push_back(backups);
         EXPECT_EQ(box->DataRestore(QString(), false), c.expected);
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
         ASSERT_EQ(script.boxes.size(), 1u);
         EXPECT_EQ(script.boxes[0].title, QStringLiteral(u"データ照合チェックの結果"));
         const QStringList lines = script.boxes[0].lines;
@@ -470,6 +477,70 @@ TEST_F(SaveRestoreTest, AFailedRestoreLeavesTheFolderAndItsRow)
             EXPECT_TRUE(before.isEmpty());
         }
     }
+}
+
+// A restore over a consolidated data set removes its children only once another company's
+// data set has arrived: a restore that fails (its backup cut at half) leaves the parent and
+// its child, folder and row; the restore of the whole backup then takes them out.
+TEST_F(SaveRestoreTest, AFailedRestoreKeepsAConsolidatedDataSetsChildren)
+{
+    // Two consolidated data sets (each says so itself, so that the refresh of its row lists
+    // its children): the first is saved and restored over the second.
+    auto consolidated = [&](int rec, const QString& company) {
+        const QString folder = addDataSet(rec, company, QStringLiteral("G%1").arg(rec), 1, 17, 2, 0, true,
+                                          QStringLiteral("GASSAN"), QStringLiteral("1"));
+        fb::Database db;
+        db.setDatabaseName(dataFile(folder));
+        db.params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("lc_ctype=UTF8");
+        db.connect();
+        db.executeImmediate(QStringLiteral("INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES "
+                                           "('基本設定', '合算データ区分', '整数', '1')"));
+        db.disconnect();
+        describe(folder, company, QStringLiteral("2024-04-01"), QStringLiteral("2025-03-31"),
+                 {QStringLiteral(u"本部")});
+        return folder;
+    };
+    consolidated(1, QStringLiteral(u"株式会社青葉商事"));
+    const QString parent = consolidated(3, QStringLiteral(u"合算親"));
+    const QString childFolder = parent + QStringLiteral("/0001");
+    QDir().mkpath(childFolder);
+    testkit::copySchemaDatabase(dataFile(childFolder), dbschema::DatabaseKind::DataSet);
+    describe(childFolder, QStringLiteral(u"支店1"), QStringLiteral("2024-04-01"), QStringLiteral("2025-03-31"),
+             {QStringLiteral(u"支店営業部")});
+    execDef(QStringLiteral("INSERT INTO CHILD_DATALIST (REC, ROWNO, GROUPID, ENTTEXT, SHOUGOU, PASNAME, GASSAN) "
+                           "VALUES (3, 1, 1, '支店1', '支店1', '%1', 10)")
+                .arg(childFolder));
+    open({QStringLiteral("SyoriType=0")});
+    saveThroughF6(rowOfFolder(1), backups);
+    const QString backup = backups + QStringLiteral("/vsacc2.fbk");
+    const QByteArray whole = testkit::readBytes(backup);
+    // The backup cut at half, its trailer kept: the comparison runs, the restore fails.
+    TBackupRestoreThread trailer;
+    const QString cut = dir.file(QStringLiteral("cut.fbk"));
+    testkit::writeBytes(cut, whole);
+    ASSERT_EQ(trailer.GetZaimuInfFromBackupFile(cut, true), 1);
+    const QByteArray database = testkit::readBytes(cut);
+    testkit::writeBytes(backup, database.left(database.size() / 2));
+    trailer.AddZaimuInfToBackupFile(backup);
+
+    auto childIsThere = [&] {
+        EXPECT_EQ(departmentsOf(childFolder), QStringList{QStringLiteral(u"10|支店営業部")});
+        EXPECT_EQ(rowsDef(QStringLiteral("SELECT ROWNO, ENTTEXT FROM CHILD_DATALIST WHERE REC = 3")),
+                  QStringList{QStringLiteral(u"1|支店1")});
+    };
+    restoreThroughF7(rowOfFolder(3), backups);
+    ASSERT_EQ(script.boxes.size(), 1u) << "the comparison";
+    EXPECT_FALSE(messages.messages().empty()); // the worker's two lines
+    EXPECT_EQ(companyOf(parent), QStringLiteral(u"合算親"));
+    childIsThere();
+
+    testkit::writeBytes(backup, whole);
+    messages.clear();
+    restoreThroughF7(rowOfFolder(3), backups);
+    EXPECT_EQ(companyOf(parent), QStringLiteral(u"株式会社青葉商事"));
+    EXPECT_FALSE(QFileInfo::exists(childFolder));
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT COUNT(*) FROM CHILD_DATALIST WHERE REC = 3")),
+              QStringList{QStringLiteral("0")});
 }
 
 // A cloud-shared row is received and its area brought up to date before it is saved; a

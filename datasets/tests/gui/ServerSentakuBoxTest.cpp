@@ -10,6 +10,7 @@
 #include "platform/DriveTable.h"
 #include "platform/OsError.h"
 #include "testkit/Patience.h"
+#include "testkit/ReadOnlyFolder.h"
 #include "ui/InputDlg.h"
 #include "ui/KeyComboBox.h"
 #include "ui/KeyEdit.h"
@@ -508,7 +509,8 @@ TEST_F(ServerSentakuBoxTest, PasteWithTheComparison)
                            QStringLiteral(u"仕訳件数(修正・削除仕訳含む)が減っています。"),
                            QStringLiteral(u"　【貼り付け元】：5 件"), QStringLiteral(u"　【貼り付け先】：1,234 件"),
                            QString()}));
-    EXPECT_EQ(testkit::readBytes(onShare(QStringLiteral("sv0002/memo.txt"))), QByteArray("from the source"));
+    // The data set arrives; nothing else of the source's folder does.
+    EXPECT_FALSE(QFileInfo::exists(onShare(QStringLiteral("sv0002/memo.txt"))));
     const TDataInfomationRec t = marks(target);
     EXPECT_EQ(t.DataListName, QStringLiteral(u"大阪商事～コピー"));
     EXPECT_EQ(t.Status, brdsNone);
@@ -532,8 +534,8 @@ TEST_F(ServerSentakuBoxTest, PasteWithTheComparison)
 }
 
 // A damaged target is copied over after a confirmation, without the comparison; a copy
-// that fails leaves the target marked damaged (never passed off as sound), says so, and
-// frees the source.
+// that fails (the share's folder refuses the work folder beside the target) leaves the
+// target whole as it was, says why, and frees the source.
 TEST_F(ServerSentakuBoxTest, PasteOntoADamagedTargetAndAPasteThatFails)
 {
     const QString source = makeSet(QStringLiteral("sv0001"), QStringLiteral(u"大阪商事"), QStringLiteral("A001"));
@@ -560,26 +562,31 @@ TEST_F(ServerSentakuBoxTest, PasteOntoADamagedTargetAndAPasteThatFails)
     EXPECT_EQ(rowsDef(QStringLiteral("SELECT DATA_STATUS FROM SERVERDATALIST WHERE PASNAME = '%1'").arg(target)),
               QStringList{QStringLiteral("0")});
 
-    // Forced to fail: a file in the target stands where a folder of the source must go.
-    QDir().mkpath(onShare(QStringLiteral("sv0001/notes")));
-    testkit::writeBytes(onShare(QStringLiteral("sv0001/notes/a.txt")), QByteArray("note"));
-    testkit::writeBytes(onShare(QStringLiteral("sv0002/notes")), QByteArray("a file"));
+    // Forced to fail: the share's folder takes no work folder beside the target.
     sfocus(srow(QStringLiteral("sv0001")));
     sbox->F2Click();
     ASSERT_TRUE(sbox->Copying());
     sfocus(srow(QStringLiteral("sv0002")));
     messages.clear();
-    sbox->F2Click();
-    QApplication::processEvents();
-    EXPECT_TRUE(messages.texts().contains(
-        QStringLiteral(u"データのコピーに失敗しました。\r貼り付け先のデータは破損データとして扱います。")))
-        << messages.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(marks(target).Status, brdsHason);
+    const QByteArray before = testkit::readBytes(onShare(QStringLiteral("sv0002/vsacc2.fdb")));
+    {
+        testkit::ReadOnlyFolder readOnly(onShare(QString()));
+        if (!readOnly.active())
+            GTEST_SKIP() << "the folder cannot be made read-only here";
+        sbox->F2Click();
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
+    const QStringList lines = messages.texts()[0].split(QLatin1Char('\r'));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral(u"データのコピーに失敗しました。"));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral(u"読み取り専用"))) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], QStringLiteral(u"貼り付け先のデータは変更されていません。"));
+    EXPECT_EQ(testkit::readBytes(onShare(QStringLiteral("sv0002/vsacc2.fdb"))), before);
+    EXPECT_EQ(marks(target).Status, brdsNone);
+    EXPECT_EQ(marks(target).DataListName, QStringLiteral(u"大阪商事～コピー"));
     EXPECT_EQ(marks(source).Status, brdsNone);
     EXPECT_FALSE(sbox->Copying());
-    EXPECT_EQ(rowsDef(QStringLiteral("SELECT DATA_STATUS FROM SERVERDATALIST WHERE PASNAME = '%1'").arg(target)),
-              QStringList{QStringLiteral("1")});
-    EXPECT_EQ(scell(srow(QStringLiteral("sv0002")), sscStatus), QStringLiteral("1"));
 }
 
 // A paste whose target lies inside the source would copy the source into itself. The two
@@ -656,9 +663,8 @@ TEST_F(ServerSentakuBoxTest, ATargetInsideTheSourceIsRefused)
             EXPECT_EQ(entries(inner), innerBefore);
         } else {
             EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
-            EXPECT_EQ(
-                testkit::readBytes(platform::toLocalPath(target).value_or(QString()) + QStringLiteral("/memo.txt")),
-                QByteArray("from the source"));
+            EXPECT_FALSE(
+                QFileInfo::exists(platform::toLocalPath(target).value_or(QString()) + QStringLiteral("/memo.txt")));
             EXPECT_EQ(marks(target).DataListName, name + QStringLiteral(u"～コピー"));
         }
     }

@@ -52,6 +52,12 @@ TEST(KillHarnessTest, ChildThatEndsFirstOrNeverStarts)
     testkit::KillHarness silent = shell("echo nothing");
     EXPECT_FALSE(silent.runAndKill(0).started);
     EXPECT_EQ(silent.measure(), -1);
+
+    // A run refused before its start signal still tells its exit code.
+    const testkit::KillHarness::Run refused = shell("echo REFUSED; exit 3").runToEnd();
+    EXPECT_FALSE(refused.started);
+    EXPECT_FALSE(refused.killed);
+    EXPECT_EQ(refused.exitCode, 3);
 }
 
 TEST(KillHarnessTest, EmptySignalTimesTheRunFromItsStart)

@@ -1,0 +1,98 @@
+// The operator's words for a file or folder that could not be written.
+#include "common/FileFailureReason.h"
+
+#include "platform/DriveTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace {
+
+// The folder a path names or lies in, in the form the path was given.
+QString folderPart(const QString& APath)
+{
+    const qsizetype at = std::max(APath.lastIndexOf(QLatin1Char('/')), APath.lastIndexOf(QLatin1Char('\\')));
+    if (at <= 0)
+        return APath;
+    return APath.left(at);
+}
+
+// The local folder nearest to the path that exists (the path itself when it is a folder).
+QString existingLocalFolder(const QString& ALocal)
+{
+    QString folder = ALocal;
+    while (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+        const QString up = QFileInfo(folder).absolutePath();
+        if (up == folder)
+            return QString();
+        folder = up;
+    }
+    return folder;
+}
+
+bool onReadOnlyDrive(const QString& ALocalFolder)
+{
+    struct statvfs vfs {};
+    return !ALocalFolder.isEmpty() && ::statvfs(QFile::encodeName(ALocalFolder).constData(), &vfs) == 0 &&
+           (vfs.f_flag & ST_RDONLY) != 0;
+}
+
+} // namespace
+
+QString fnFileFailureReason(const QString& APath, int AErrno)
+{
+    const std::optional<QString> local = platform::toLocalPath(APath);
+    const bool isFolder = local && QFileInfo(*local).isDir();
+    // The folder that the operator knows: the path itself when it names one, else its folder.
+    const QString where = isFolder ? APath : folderPart(APath);
+    const QString localFolder = local ? (isFolder ? *local : QFileInfo(*local).absolutePath()) : QString();
+    int err = AErrno;
+    if (!local)
+        err = ENOENT;
+    if (err == 0) {
+        if (!QFileInfo(localFolder).isDir())
+            err = ENOENT;
+        else if (onReadOnlyDrive(localFolder))
+            err = EROFS;
+        else if (::access(QFile::encodeName(localFolder).constData(), W_OK) != 0)
+            err = errno;
+    }
+    if ((err == EACCES || err == EPERM) && onReadOnlyDrive(existingLocalFolder(localFolder)))
+        err = EROFS;
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral(u"「%1」のディスクの空き容量が不足しています。").arg(where);
+    case EROFS: return QStringLiteral(u"「%1」は読み取り専用のドライブにあるため書き込めません。").arg(where);
+    case EACCES:
+    case EPERM: return QStringLiteral(u"「%1」は読み取り専用か、書き込む権限がありません。").arg(where);
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral(u"フォルダ「%1」が見つかりません。").arg(where);
+    case EISDIR: return QStringLiteral(u"「%1」と同じ名前のフォルダがあります。").arg(APath);
+    case ENAMETOOLONG: return QStringLiteral(u"「%1」の名前が長すぎます。").arg(APath);
+    case EIO: return QStringLiteral(u"「%1」のディスクの読み書きでエラーが発生しました。").arg(where);
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral(u"「%1」は他のプログラムが使用中です。").arg(APath);
+    default: break;
+    }
+    if (err == 0)
+        return QStringLiteral(u"「%1」に書き込めませんでした。").arg(APath);
+    return QStringLiteral(u"「%1」に書き込めませんでした。（エラー番号 %2）").arg(APath).arg(err);
+}
+
+QString fnFileFailureReason(const QString& APath, const std::error_code& AError)
+{
+    return fnFileFailureReason(APath, AError ? AError.value() : 0);
+}
+
+QString fnFileFailureText(const QString& AWhat, const QString& APath, int AErrno)
+{
+    return AWhat + QLatin1Char('\r') + fnFileFailureReason(APath, AErrno);
+}

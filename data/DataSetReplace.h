@@ -1,0 +1,41 @@
+#pragma once
+
+// A data set put in the place of another, whole or not at all: the copy is built under a
+// work name beside the target folder (on the target's file system) and takes the target's
+// place in one step, so that a failure or a kill leaves either the old data set or the new
+// one, never a mixture, and never a half-written data file or ini.
+#include <QString>
+
+#include <functional>
+
+struct TDataSetReplaceOptions {
+    // Only the data file is replaced (a distributed child takes a data file, its own ini
+    // stays); otherwise the data file, the per-data ini and the child data sets (the
+    // sub-folders that hold a data file): the source's come along, the target's go.
+    bool OnlyDataFile = false;
+    // Called with the local path of the new ini's copy before it takes its place (to give it
+    // the marks the target is to have); may raise platform::OsError, which fails the whole.
+    std::function<void(const QString&)> StagedIni;
+};
+
+// Replaces the data set in ATarget (a folder, made when it is not there) by a copy of the
+// data set in ASource: its data file, its ini and its child data sets; never
+// the work files of an interrupted backup or restore, a backup file or anything else that
+// lies in the source folder. What else the target folder holds (the operator's own files and
+// folders, a backup of its former data set) stays in it. Paths are stored or local forms.
+//
+// True when the new data set stands in the target. False with the reason in Japanese in
+// AReason when it could not be built (a full disk, a read-only target, a folder that is not
+// there) or put in place: the target then holds its former data set as it was. A work folder
+// left by a replacement that was killed is cleared first (what of the target it still held is
+// put back).
+bool fnReplaceDataSet(const QString& ASource, const QString& ATarget, const TDataSetReplaceOptions& AOptions,
+                      QString& AReason);
+
+// The work folder of a replacement of ATarget: "~<folder name>.paste" beside it.
+QString fnReplaceWorkFolder(const QString& ATarget);
+
+// Copies the file AFromLocal to AToLocal (local paths) block by block and writes it to the
+// disk: 0, the system's error number of the target's side (a full disk as ENOSPC), or -1
+// when the source cannot be read.
+int fnCopyFileBlocks(const QString& AFromLocal, const QString& AToLocal);
