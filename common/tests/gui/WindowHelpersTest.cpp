@@ -1,5 +1,7 @@
 #include "common/WindowHelpers.h"
 
+#include "common/RtlErrors.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,7 +29,7 @@ TEST(WindowHelpersTest, ScaleDpi)
     };
     for (const Case& c : cases)
         EXPECT_EQ(fnScaleDpi(c.value, c.target, c.source), c.result) << c.value << " " << c.target << " " << c.source;
-    EXPECT_THROW(fnScaleDpi(2000000000, 192, 96), std::overflow_error);
+    EXPECT_THROW(fnScaleDpi(2000000000, 192, 96), rtl::OverflowError);
     // 0 stands for the screen's pixels per inch.
     const int screen = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch());
     EXPECT_EQ(fnScaleDpi(10, screen, 0), 10);

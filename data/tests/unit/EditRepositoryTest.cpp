@@ -1,6 +1,7 @@
 // The rules of the shared grid editors and styles: the three validation handlers, the
 // masks, what each editor accepts and posts, the texts and pictures of values.
 
+#include "common/RtlErrors.h"
 #include "data/EditRepository.h"
 #include "data/GridStyles.h"
 #include "data/PictureLists.h"
@@ -291,7 +292,7 @@ TEST(PictureListsTest, SizesAndCounts)
         ASSERT_EQ(l.list->count(), l.count);
         for (int i = 0; i < l.count; ++i)
             EXPECT_EQ(l.list->image(i).size(), l.size);
-        EXPECT_THROW(l.list->image(l.count), std::out_of_range);
+        EXPECT_THROW(l.list->image(l.count), rtl::RangeError);
     }
     // An unset flag shows nothing.
     EXPECT_EQ(p.ImageList1616.image(0).pixelColor(8, 8).alpha(), 0);
