@@ -290,8 +290,15 @@ void TLogonBox::OKBtnClick()
 
     const QString failed = QStringLiteral("ログイン処理に失敗しました。\r%1を終了します。").arg(SystemDef.AppName);
     try {
-        int loginCode = 0, jobLevel = 0;
-        const int num = LogonUserTest(code, txtPassword->text(), loginCode, jobLevel);
+        // The log-on's steps in the system transaction: what they leave open is committed
+        // when they succeed and rolled back when one fails.
+        const int num = fb::runInTransaction(DM->IBTransactionDEF, fb::EndRule::RollBack, [&] {
+            int loginCode = 0, jobLevel = 0;
+            const int tested = LogonUserTest(code, txtPassword->text(), loginCode, jobLevel);
+            if (tested == 0 || tested == 1)
+                TakeLogon(loginCode, jobLevel);
+            return tested;
+        });
         if (num == -1) {
             WrongCode();
             return;
@@ -302,17 +309,13 @@ void TLogonBox::OKBtnClick()
         }
         if (num != 0 && num != 1)
             return;
-        TakeLogon(loginCode, jobLevel);
         FAppIniCreateBox->SetConStateIniFile(kind);
         accept();
     } catch (const fb::Error& e) {
-        // Whatever the log-on left open is rolled back.
-        fb::endQuietly(DM->IBTransactionDEF, fb::EndRule::RollBack);
         pcFbErrorReport(e, QStringLiteral("TLogonBox.OKBtnClick"), QString(), true);
         errorBox(failed);
         reject();
     } catch (const std::exception& e) {
-        fb::endQuietly(DM->IBTransactionDEF, fb::EndRule::RollBack);
         pcShowErrorDetail(failed, QString::fromStdString(e.what()));
         reject();
     }

@@ -76,11 +76,10 @@ int TfmDataTusin::ReadDataList()
 {
     if (!DM || !IBQueryDEF1)
         throw std::runtime_error("the data module is not available");
-    fb::Transaction& tr = DM->IBTransactionDEF;
-    const bool started = !tr.inTransaction();
-    if (started)
-        tr.startTransaction();
     fb::Query& q = *IBQueryDEF1;
+    // A transaction started here stays active for the caller's later steps after success;
+    // after a failure it is committed (what was read is kept, nothing stays open).
+    fb::TransactionGuard guard(DM->IBTransactionDEF, fb::EndRule::Commit);
     try {
         q.close();
         q.setSql(QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM DATALIST\nWHERE (GROUPID=:GROUPID)"));
@@ -130,16 +129,13 @@ int TfmDataTusin::ReadDataList()
         q.close();
         // Rows deleted meanwhile leave no empty entries behind.
         FAllSentakuListRec.resize(j);
+        guard.handOver();
         return static_cast<int>(j);
     } catch (const std::exception& e) {
         q.close();
         if (const auto* fe = dynamic_cast<const fb::Error*>(&e))
             pcFbErrorReport(*fe, QStringLiteral("TDataSentakuBox.GetDataListRecord"),
                             QStringLiteral(u"データリストの取得に失敗しました。"), true);
-        // A transaction started here is committed (after success it stays active for the
-        // caller's later steps).
-        if (started)
-            fb::endQuietly(tr, fb::EndRule::Commit);
         throw;
     }
 }

@@ -340,7 +340,6 @@ private:
     // then fails.
     void OpenOwnConnection();
     void CloseOwnConnection();
-    void RollbackAndCloseOwnConnection();
     bool IsCloudStart(const QString& APath, int AProcType);
     void ReleaseFocusedArea();
     void ChooseFocusedArea();

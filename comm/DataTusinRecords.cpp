@@ -55,8 +55,6 @@ void TfmDataTusin::OpenOwnConnection()
         IBDatabaseDAT.params() << QStringLiteral("user_name=") + SystemDef.IBUSER
                                << QStringLiteral("password=") + SystemDef.PASWORD << QStringLiteral("lc_ctype=UTF8");
         IBDatabaseDAT.connect();
-        if (!IBTransaction1.inTransaction())
-            IBTransaction1.startTransaction();
     } catch (const std::exception& e) {
         reportError(e, QStringLiteral("Bunsan DatConnected"), kConnectFailed);
     }
@@ -73,20 +71,14 @@ void TfmDataTusin::CloseOwnConnection()
     }
 }
 
-// After a failed write: what the own transaction did is undone (a failure of the
-// rollback itself changes nothing more), and the own connection is closed.
-void TfmDataTusin::RollbackAndCloseOwnConnection()
-{
-    fb::endQuietly(IBTransaction1, fb::EndRule::RollBack);
-    CloseOwnConnection();
-}
-
 bool TfmDataTusin::ReadConsolidationSettings()
 {
     OpenOwnConnection();
     // A failed connection was reported once; the settings stay as they were.
     if (IBDatabaseDAT.connected()) {
         try {
+            // A look-up: what the own transaction read is committed, also after a failure.
+            fb::TransactionGuard own(IBTransaction1, fb::EndRule::Commit);
             auto read = [this](const QString& ACode) {
                 IBSQL3.close();
                 IBSQL3.setSql(QStringLiteral("SELECT * FROM ACCREG\nWHERE AGROUP=:AGROUP and ACODE=:ACODE"));
@@ -117,7 +109,7 @@ bool TfmDataTusin::WriteConsolidationSettings()
     try {
         // The own connection's transaction: committed when both settings are written,
         // rolled back otherwise, so the data set never keeps one without the other.
-        fb::TransactionGuard own(IBTransaction1, fb::EndRule::RollBack, fb::Begin::Adopt);
+        fb::TransactionGuard own(IBTransaction1);
         auto write = [this](const QString& ACode, const QString& AText) {
             IBSQL3.close();
             IBSQL3.setSql(QStringLiteral("UPDATE ACCREG SET ATEXT=:ATEXT\nWHERE (AGROUP=:AGROUP) AND (ACODE=:ACODE)"));
@@ -147,16 +139,17 @@ bool TfmDataTusin::HasApprovedEntries()
     bool result = false;
     if (IBDatabaseDAT.connected()) {
         try {
-            IBSQL3.close();
-            IBSQL3.setSql(QStringLiteral("SELECT COUNT(*) \nFROM SIWAKE_VIEW WHERE (SHONIN_OPCODE <> 0) "));
-            IBSQL3.open();
-            result = !IBSQL3.eof() && IBSQL3.field(0).asInteger() > 0;
-            IBSQL3.close();
+            fb::runInTransaction(IBTransaction1, fb::EndRule::Commit, [&] {
+                IBSQL3.close();
+                IBSQL3.setSql(QStringLiteral("SELECT COUNT(*) \nFROM SIWAKE_VIEW WHERE (SHONIN_OPCODE <> 0) "));
+                IBSQL3.open();
+                result = !IBSQL3.eof() && IBSQL3.field(0).asInteger() > 0;
+                IBSQL3.close();
+            });
         } catch (const std::exception& e) {
             reportError(e, QStringLiteral("SIWAKE_VIEW"), QStringLiteral(u"基本情報の取得に失敗しました。\r"));
             result = false;
         }
-        fb::endQuietly(IBTransaction1, fb::EndRule::Commit);
     }
     CloseOwnConnection();
     return result;
@@ -169,7 +162,7 @@ bool TfmDataTusin::ReadDataVersionOrClearArea(bool ARead)
         return false; // reported once by the connection
     try {
         // The own connection's transaction: committed, or rolled back after a failure.
-        fb::TransactionGuard own(IBTransaction1, fb::EndRule::RollBack, fb::Begin::Adopt);
+        fb::TransactionGuard own(IBTransaction1);
         const TDataVersion version = fnReadDataVersion(IBDatabaseDAT, IBTransaction1, TDataVersionRow::Rec1);
         if (ARead) {
             itDataVerMajor = version.Major;
@@ -188,7 +181,7 @@ bool TfmDataTusin::ReadDataVersionOrClearArea(bool ARead)
         return true;
     } catch (const std::exception& e) {
         reportError(e, QStringLiteral("Cloud_Crear"), kCloudShare);
-        RollbackAndCloseOwnConnection();
+        CloseOwnConnection(); // the guard has rolled back what it started
         return false;
     }
 }
@@ -199,7 +192,7 @@ bool TfmDataTusin::WriteCloudTime(const QDateTime& ATime)
     if (!IBDatabaseDAT.connected())
         return false;
     try {
-        fb::TransactionGuard own(IBTransaction1, fb::EndRule::RollBack, fb::Begin::Adopt);
+        fb::TransactionGuard own(IBTransaction1);
         if (hasCloudColumns(fnReadDataVersion(IBDatabaseDAT, IBTransaction1, TDataVersionRow::Rec1))) {
             IBSQL3.setSql(QStringLiteral("UPDATE ACCDEF1 SET CLOUD_TIME=:CLOUD_TIME WHERE REC=:REC "));
             IBSQL3.paramByName(QStringLiteral("CLOUD_TIME")).setDateTime(ATime);
@@ -212,7 +205,7 @@ bool TfmDataTusin::WriteCloudTime(const QDateTime& ATime)
         return true;
     } catch (const std::exception& e) {
         reportError(e, QStringLiteral("Cloud_Time"), kCloudShare);
-        RollbackAndCloseOwnConnection();
+        CloseOwnConnection(); // the guard has rolled back what it started
         return false;
     }
 }

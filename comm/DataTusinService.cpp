@@ -110,6 +110,9 @@ bool TfmDataTusin::ConnectData()
     if (!DM)
         return false;
     const QString kFailed = QStringLiteral(u"　\r\nデータの接続に失敗したため、データ選択画面を開きます。\r\n ");
+    // What the connection does in the system transaction is committed on the way out,
+    // quietly; a transaction the caller holds stays the caller's.
+    const fb::TransactionGuard def(DM->IBTransactionDEF, fb::EndRule::Commit);
     bool result = true;
     if (!DM->IBDatabaseDAT.connected()) {
         FDatConnected = DM->fnAccDatConnected(SystemDef.SERVERNAME, WorkFolder(), true);
@@ -124,7 +127,6 @@ bool TfmDataTusin::ConnectData()
             result = false;
         }
     }
-    fb::endQuietly(DM->IBTransactionDEF, fb::EndRule::Commit);
     return result;
 }
 
@@ -133,9 +135,10 @@ bool TfmDataTusin::DisconnectData()
     if (!DM)
         return true;
     try {
+        fb::TransactionGuard def(DM->IBTransactionDEF, fb::EndRule::Commit);
         if (DM->IBDatabaseDAT.connected())
             DM->fnAccDatDisConnected(WorkFolder(), true, false, false);
-        fb::endQuietly(DM->IBTransactionDEF, fb::EndRule::Commit);
+        def.commit();
         return true;
     } catch (const std::exception&) {
         return false;

@@ -718,6 +718,9 @@ bool TfrmTusinSettei::DataConnect()
     if (!DM)
         return false;
     const QString wanted = TDM::fnDatabaseName(SystemDef.SERVERNAME, HIBPATHDAT, PrdDataFile);
+    // What the connection does in the system transaction is committed on the way out,
+    // quietly; a transaction the caller holds stays the caller's.
+    const fb::TransactionGuard def(DM->IBTransactionDEF, fb::EndRule::Commit);
     bool ok = true;
     if (DM->IBDatabaseDAT.connected() && DM->IBDatabaseDAT.databaseName() != wanted) {
         // Another data set is open: the settings must land in the one asked for.
@@ -742,8 +745,6 @@ bool TfrmTusinSettei::DataConnect()
             ok = false;
         }
     }
-    if (DM->IBTransactionDEF.inTransaction())
-        fb::endQuietly(DM->IBTransactionDEF, fb::EndRule::Commit);
     return ok;
 }
 
@@ -752,11 +753,11 @@ void TfrmTusinSettei::DataDisconnect()
     if (!DM)
         return;
     try {
+        fb::TransactionGuard def(DM->IBTransactionDEF, fb::EndRule::Commit);
         // Only what this dialog connected is closed; a data set the caller had open stays.
         if (!FConnectedHere.isEmpty() && DM->IBDatabaseDAT.connected())
             DM->fnAccDatDisConnected(HIBPATHDAT, false, false, false);
-        if (DM->IBTransactionDEF.inTransaction())
-            fb::endQuietly(DM->IBTransactionDEF, fb::EndRule::Commit);
+        def.commit();
     } catch (const std::exception&) {
         // Closing is best effort: the settings are already stored.
     }
