@@ -76,10 +76,10 @@ int TfmDataTusin::ReadDataList()
 {
     if (!DM || !IBQueryDEF1)
         throw std::runtime_error("the data module is not available");
-    // A transaction started here stays active for the caller's later steps after success;
-    // after a failure it is ended.
-    fb::TransactionGuard guard(DM->IBTransactionDEF, fb::EndRule::HandOver);
     fb::Query& q = *IBQueryDEF1;
+    // A transaction started here stays active for the caller's later steps after success;
+    // after a failure it is committed (what was read is kept, nothing stays open).
+    fb::TransactionGuard guard(DM->IBTransactionDEF, fb::EndRule::Commit);
     try {
         q.close();
         q.setSql(QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM DATALIST\nWHERE (GROUPID=:GROUPID)"));

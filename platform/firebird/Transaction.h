@@ -145,7 +145,9 @@ public:
     // Commits what was started here; a caller's active transaction is committed
     // retaining, so that the caller's work so far is kept and its transaction stays open.
     void commitOrRetain();
-    // Leaves what was started here open: the caller that receives the transaction ends it.
+    // Leaves what was started here open for the caller, who ends it: for the reads that
+    // hand their transaction on to the caller's later steps. A failure before it still
+    // ends the transaction by the guard's rule.
     void handOver()
     {
         m_started = false;

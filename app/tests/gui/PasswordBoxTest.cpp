@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,17 @@ TEST(UpPasswordBox, ChecksInOrderAndComparesExactly)
         box.txtPasswordNow->setText(QString::fromUtf8(c.current));
         box.txtPasswordNew1->setText(QString::fromUtf8(c.new1));
         box.txtPasswordNew2->setText(QString::fromUtf8(c.new2));
-        box.btnOkClick();
+        // The operator's click on OK while the dialog runs; a refused OK leaves it open.
+        bool stillOpen = false;
+        QTimer::singleShot(0, &box, [&] {
+            QTest::mouseClick(box.btnOk, Qt::LeftButton);
+            stillOpen = box.isVisible();
+            if (stillOpen)
+                box.reject();
+        });
+        const int shown = box.exec();
+        EXPECT_EQ(stillOpen, *c.warning != '\0') << c.new1;
+        EXPECT_EQ(shown, box.result());
         if (*c.warning) {
             ASSERT_EQ(messages.texts(), QStringList{QString::fromUtf8(c.warning)});
             EXPECT_EQ(messages.messages().front().kind, platform::MessageKind::Warning);

@@ -208,9 +208,15 @@ TEST_F(StatusGateTest, DataComparisonAndTargetKinds)
         TDataInfomationRec src = moto;
         src.GassanDataKbn = static_cast<std::uint8_t>(k.source);
         box->CheckDestData(QStringLiteral(u"復元"), src, folderOf(1));
+        // Allowed kinds go on to the comparison, which shows a box only where the data sets
+        // differ (the target's ini is refreshed from its database first).
+        if (!k.refused) {
+            EXPECT_TRUE(boxes.shown.empty() || boxes.shown[0].title != QStringLiteral(u"警告")) << k.source;
+            continue;
+        }
         ASSERT_FALSE(boxes.shown.empty()) << k.source;
-        EXPECT_EQ(boxes.shown[0].title == QStringLiteral(u"警告"), k.refused) << k.source;
-        if (k.refused) {
+        EXPECT_EQ(boxes.shown[0].title, QStringLiteral(u"警告")) << k.source;
+        {
             EXPECT_EQ(boxes.shown[0].caption,
                       QStringLiteral(u"復元先の合算データ区分が妥当ではありません。\rデータリストの空行を選んで処理を行って下さい。"));
         }

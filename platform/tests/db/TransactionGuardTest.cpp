@@ -89,6 +89,19 @@ TEST_F(TransactionGuardTest, AGuardLeftByAnErrorEndsByItsRuleAndNeverThrows)
     }
 }
 
+TEST_F(TransactionGuardTest, AHandedOverTransactionStaysOpenForTheCaller)
+{
+    {
+        fb::TransactionGuard guard(tr, fb::EndRule::RollBack);
+        run(QStringLiteral("INSERT INTO ITEM (ID) VALUES (3)"));
+        guard.handOver();
+    }
+    ASSERT_TRUE(tr.inTransaction()) << "the caller received the transaction";
+    tr.commit();
+    EXPECT_EQ(items(), QStringList{QStringLiteral("3")});
+    fb::runInTransaction(tr, fb::EndRule::RollBack, [&] { run(QStringLiteral("DELETE FROM ITEM")); });
+}
+
 TEST_F(TransactionGuardTest, ACallersTransactionIsNeitherCommittedNorRolledBack)
 {
     for (const fb::EndRule rule : {fb::EndRule::Commit, fb::EndRule::RollBack}) {
