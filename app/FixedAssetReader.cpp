@@ -12,6 +12,7 @@
 #include "common/RtlErrors.h"
 #include "platform/Currency.h"
 
+#include "platform/Error.h"
 #include "platform/MessageSink.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Statement.h"
@@ -20,6 +21,7 @@
 #include <QDateTime>
 
 #include <array>
+#include <numeric>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -294,8 +296,12 @@ std::array<int, 7> THojinZeiGenka19DataMake::readRegister(const TScheduleKindOrd
         if (!row)
             row.emplace(q);
         row->start();
-        readAsset(
-            kind, *row, values[kind - 1], [&](const TScheduleRow& r) { sink(kind, r); }, kisokinSum);
+        // A failure names the register's row it met (counted from 1 over every kind).
+        const int rowNumber = std::accumulate(counts.begin(), counts.end(), 1);
+        platform::withContext(QStringLiteral("while reading KS_SISAN row %1").arg(rowNumber), [&] {
+            readAsset(
+                kind, *row, values[kind - 1], [&](const TScheduleRow& r) { sink(kind, r); }, kisokinSum);
+        });
         ++counts[kind];
     });
     return counts;

@@ -40,9 +40,5 @@ void readLocalConnection();
 class EInitFailure : public platform::Error {
 public:
     QString kindText() const override { return QStringLiteral(u"初期化エラー"); }
-    explicit EInitFailure(const QString& text) : platform::Error(text), m_text(text) {}
-    const QString& text() const { return m_text; }
-
-private:
-    QString m_text;
+    explicit EInitFailure(const QString& text) : platform::Error(text) {}
 };

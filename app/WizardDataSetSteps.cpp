@@ -1,3 +1,4 @@
+// The wizard's data-set steps: the choice and connection of the data set, and the receive and send of its copies.
 #include "app/WizardDataSetSteps.h"
 
 #include "app/CloudShareSeams.h"
@@ -14,6 +15,7 @@
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
 #include "datasets/lists/DataSentakuListCtl.h"
+#include "platform/Error.h"
 #include "platform/MessageSink.h"
 #include "ui/AnimeProgressDialog.h"
 #include "ui/PlugInFormRegistry.h"
@@ -31,15 +33,6 @@ const QString kConnectFailed = QStringLiteral("データの接続に失敗しま
 // The pause after every transfer of the chosen data set, while pending messages are
 // processed, before it is connected again.
 constexpr int kTransferWaitMs = 100;
-
-QString exceptionText(const std::exception& e)
-{
-    if (const auto* info = dynamic_cast<const EDataInfomation*>(&e))
-        return info->text();
-    if (const auto* missing = dynamic_cast<const ENotAvailable*>(&e))
-        return missing->text();
-    return QString::fromStdString(e.what());
-}
 
 // The progress dialog of the form for one step, also made the process's progress dialog
 // in use (the data-list messages put it aside before they show).
@@ -325,7 +318,7 @@ int TWizardDataSetSteps::KyoyuDataJyusin(TForm1& AForm, int AKyoyuAuto)
             m_sharedTaken = result == 1;
         } catch (const std::exception& e) {
             progress.stopAnimation();
-            platform::showMessage(platform::MessageKind::Warning, exceptionText(e));
+            platform::showMessage(platform::MessageKind::Warning, platform::detailText(e));
             return 0;
         }
     }
@@ -386,7 +379,7 @@ int TWizardDataSetSteps::KyoyuDataSousin(TForm1& AForm, int AKyoyuAuto)
         return list.DataUpLoad(row, 1);
     } catch (const std::exception& e) {
         progress.stopAnimation();
-        platform::showMessage(platform::MessageKind::Warning, exceptionText(e));
+        platform::showMessage(platform::MessageKind::Warning, platform::detailText(e));
         return 0;
     }
 }

@@ -55,7 +55,7 @@ void pcXmlInitShiftJis()
 }
 
 EXmlWriterError::EXmlWriterError(const QString& text, int systemError)
-    : platform::Error(text), m_text(text), m_systemError(systemError)
+    : platform::Error(text), m_systemError(systemError)
 {
 }
 

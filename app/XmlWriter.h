@@ -38,11 +38,9 @@ public:
     QString kindText() const override { return QStringLiteral(u"データ出力エラー"); }
     // systemError: the system's error number of a failed file operation (0: none known).
     explicit EXmlWriterError(const QString& text, int systemError = 0);
-    const QString& text() const { return m_text; }
     int systemError() const { return m_systemError; }
 
 private:
-    QString m_text;
     int m_systemError = 0;
 };
 

@@ -21,8 +21,6 @@
 
 int DataAccessKbn = 0;
 
-EAccInfoError::EAccInfoError(const QString& text) : platform::Error(text), m_text(text) {}
-
 namespace {
 
 const QString kKihon = QStringLiteral(u"基本設定");
@@ -83,7 +81,7 @@ bool TDM::fnGetAccInfo()
         acc.setSql(QStringLiteral("SELECT * FROM ACCDEF1"));
         acc.open();
         if (acc.eof())
-            throw EAccInfoError(QStringLiteral(u"基本設定(ACCDEF1)のレコードが見つかりませんでした。"));
+            throw EDataError(QStringLiteral(u"基本設定(ACCDEF1)のレコードが見つかりませんでした。"));
 
         // 2. The columns, in the order of the mapping.
         auto integer = [&](const char* name) { return acc.fieldByName(QLatin1String(name)).asInteger(); };
@@ -403,7 +401,7 @@ QString TDM::fnGetDataTypeName(int ADataType)
     case 1: return QStringLiteral(u"法人");
     case 2: return QStringLiteral(u"個人");
     case 3: return QStringLiteral(u"医療法人");
-    default: throw EAccInfoError(dataTypeError(ADataType));
+    default: throw EDataError(dataTypeError(ADataType));
     }
 }
 
@@ -413,7 +411,7 @@ QString TDM::fnGetCodeTypeName(int ADataType, int ACodeType, bool AMerge)
     switch (ADataType) {
     case 1:
         if (ACodeType != 1)
-            throw EAccInfoError(codeTypeError(kDataTypeError, ACodeType));
+            throw EDataError(codeTypeError(kDataTypeError, ACodeType));
         break;
     case 2:
         switch (ACodeType) {
@@ -421,14 +419,14 @@ QString TDM::fnGetCodeTypeName(int ADataType, int ACodeType, bool AMerge)
         case 2: name = QStringLiteral(u"不動産"); break;
         case 3: name = QStringLiteral(u"クリニック"); break;
         case 4: name = QStringLiteral(u"農業"); break;
-        default: throw EAccInfoError(codeTypeError(kCodeTypeError, ACodeType));
+        default: throw EDataError(codeTypeError(kCodeTypeError, ACodeType));
         }
         break;
     case 3:
         if (ACodeType != 1)
-            throw EAccInfoError(codeTypeError(kCodeTypeError, ACodeType));
+            throw EDataError(codeTypeError(kCodeTypeError, ACodeType));
         break;
-    default: throw EAccInfoError(dataTypeError(ADataType));
+    default: throw EDataError(dataTypeError(ADataType));
     }
     if (!AMerge)
         return name;

@@ -2,7 +2,7 @@
 
 // The reading of a data set's basic information and its error.
 
-#include "platform/Error.h"
+#include "data/DataError.h"
 #include <QString>
 
 #include <stdexcept>
@@ -14,14 +14,5 @@
 // at the last reading).
 extern int DataAccessKbn;
 
-// A data set the program cannot read as it is: no ACCDEF1 row, or a data or code kind it
-// does not handle. what() is the Japanese text shown to the operator (UTF-8).
-class EAccInfoError : public platform::Error {
-public:
-    QString kindText() const override { return QStringLiteral(u"データ情報エラー"); }
-    explicit EAccInfoError(const QString& text);
-    const QString& text() const { return m_text; }
-
-private:
-    QString m_text;
-};
+// A data set the program cannot read as it is (no ACCDEF1 row, or a data or code kind it
+// does not handle) raises EDataError.

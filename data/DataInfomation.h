@@ -4,6 +4,7 @@
 
 #include "common/Enumerations.h"
 #include "common/Message2.h"
+#include "data/DataError.h"
 #include "data/DataInfomationRec.h"
 #include "data/DataModuleSeams.h"
 #include "data/ProductVersions.h"
@@ -25,18 +26,6 @@ class TDM;
 // taken by someone else, or another share in its place); another program has the local or
 // the shared database open.
 enum class TKyoyuSendCheck { Ok, LocalMissing, ShareGone, NotHeld, LocalInUse, SharedInUse };
-
-// A check-out that cannot go on (a damaged shared data set, a shared folder that is gone):
-// text() is the Japanese text shown to the operator.
-class EDataInfomation : public platform::Error {
-public:
-    QString kindText() const override { return QStringLiteral(u"データ情報エラー"); }
-    explicit EDataInfomation(const QString& text) : platform::Error(text), m_text(text) {}
-    const QString& text() const { return m_text; }
-
-private:
-    QString m_text;
-};
 
 // The data-set information object: for one data folder, who is using the data set and
 // what it holds. A stand-alone installation (AppType bratSA) keeps this in the per-data
@@ -126,7 +115,7 @@ public:
     // then copied for reading, the local copy not marked taken). A shared copy taken by this
     // operator on this computer (a transfer cut short) is taken again. Asking the operator
     // before a local copy he holds is replaced is the caller's part. Unless ASilent is 1, a
-    // failure of its own raises EDataInfomation or shows a message.
+    // failure of its own raises EDataError or shows a message.
     int DataDownLoad(const QString& AKyoyuPath, const QString& ALocalPath, int ASilent);
     // Check-in: CheckUpLoad, SendFiles, MarkLocalReturned, MarkSharedReturned. 1 sent, 0 not
     // (both copies are then as they were, taken); a refusal is shown unless ASilent is 1.

@@ -252,7 +252,7 @@ int TDataInfomation::DataDownLoad(const QString& AKyoyuPath, const QString& ALoc
     ReadIniFile(AKyoyuPath, DataInfoRec);
     if (DataInfoRec.Status == brdsHason) {
         if (!silent)
-            throw EDataInfomation(kSharedDamaged);
+            throw EDataError(kSharedDamaged);
         return -1;
     }
     const bool sharedThere = localFolderExists(AKyoyuPath);
@@ -266,12 +266,12 @@ int TDataInfomation::DataDownLoad(const QString& AKyoyuPath, const QString& ALoc
             return -1;
         }
         if (!silent)
-            throw EDataInfomation(kSharedGone);
+            throw EDataError(kSharedGone);
         return -1;
     }
     if (!sharedThere) {
         if (!silent)
-            throw EDataInfomation(kSharedGone);
+            throw EDataError(kSharedGone);
         return 0;
     }
     // A local copy that another program has open is not replaced under it.

@@ -6,6 +6,7 @@
 #include "common/DatabaseSeams.h"
 #include "common/Enumerations.h"
 #include "common/RowRecords.h"
+#include "data/DataError.h"
 #include "data/DataModuleSeams.h"
 #include "data/EditRepository.h"
 #include "data/GridStyles.h"
@@ -240,7 +241,7 @@ public:
                     bool ARestoreIndex);
     // The same through the command-line tool gbak for a database on another host (the
     // backup file is on this machine); the host "127.0.0.1" goes to the services with the
-    // local protocol. The backup raises its failures (ETBackupTool); the restore reports
+    // local protocol. The backup raises its failures (EDataError); the restore reports
     // them and answers false, and false at once when AFile is not on this machine.
     bool BackupFDB_GBak(int AProtocl, const QString& AServerName, const QString& ADataBaseName, const QString& AFile,
                         bool ADirect);
@@ -420,10 +421,10 @@ public:
     // errors to the reporter, others in the error dialog) and answers false; AccInf then
     // holds what was copied before the failure.
     bool fnGetAccInfo();
-    // 1 "法人", 2 "個人", 3 "医療法人"; EAccInfoError for any other kind.
+    // 1 "法人", 2 "個人", 3 "医療法人"; EDataError for any other kind.
     QString fnGetDataTypeName(int ADataType);
     // The code kind's name (empty for corporations and medical corporations); with AMerge
-    // the data kind's name, "／" and the code kind's name when it has one. EAccInfoError
+    // the data kind's name, "／" and the code kind's name when it has one. EDataError
     // for a combination the program does not handle.
     QString fnGetCodeTypeName(int ADataType, int ACodeType, bool AMerge);
     // brztDunholt for a medical corporation of code kind 1, else brztBasic; prepares the
@@ -565,21 +566,10 @@ private:
     bool localMoveFile(const QString& ASource, const QString& ADest);
     // Whether a connection other than this call's has the database open.
     bool databaseInUse(const QString& ADatabaseName);
-    // Runs gbak with the arguments; raises ETBackupTool with AStartFailed, or with
+    // Runs gbak with the arguments; raises EDataError with AStartFailed, or with
     // AFailed and the log text (or the tool's own output when the log says nothing).
     void runBackupTool(const QStringList& AArguments, const QString& ALogFile, const QString& AStartFailed,
                        const QString& AFailed);
-};
-
-// A failure of the command-line backup tool: the text shown to the operator.
-class ETBackupTool : public platform::Error {
-public:
-    QString kindText() const override { return QStringLiteral(u"バックアップエラー"); }
-    explicit ETBackupTool(const QString& text) : platform::Error(text), m_text(text) {}
-    const QString& text() const { return m_text; }
-
-private:
-    QString m_text;
 };
 
 // The one data module of the program; null until the program (or a test) creates it.

@@ -45,12 +45,6 @@ constexpr int kLocalProtocol = 3;
 constexpr int kRestorePageSize = 16384;
 constexpr int kRestoreBuffers = 4096;
 
-// The error of a step of these operations that is not a database error.
-class EStep : public std::runtime_error {
-public:
-    explicit EStep(const QString& text) : std::runtime_error(text.toStdString()) {}
-};
-
 // The engine the services talk to: this process's for the local protocol, else the
 // server AServerName on FbPort.
 QString serviceServer(int AProtocl, const QString& AServerName)
@@ -150,9 +144,9 @@ bool TDM::BackupFDB(int AProtocl, const QString& AServerName, const QString& ADa
             0, [](const QString&) { pumpMessages(); });
         IBBackupService1.detach();
         if (const QString failed = failureLines(output); !failed.isEmpty())
-            throw EStep(failed);
+            throw EDataError(failed, EDataError::backupKind());
         if (separateWork && !replaceWithWorkFile(work, AFile, AppConType))
-            throw EStep(fnFileFailureText(kMoveFailed, AFile, errno));
+            throw EDataError(fnFileFailureText(kMoveFailed, AFile, errno), EDataError::backupKind());
         result = true;
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, QStringLiteral("TDM.BackupFDB"), kBackupFailed, true);
@@ -190,14 +184,16 @@ bool TDM::RestoreFDB(int AProtocl, const QString& AServerName, const QString& AD
                                                              false, [](const QString&) { pumpMessages(); });
         IBRestoreService1.detach();
         if (const QString failed = failureLines(output); !failed.isEmpty())
-            throw EStep(failed);
+            throw EDataError(failed, EDataError::backupKind());
         if (!restoreCompleted(output))
-            throw EStep(kRestoreIncomplete + QStringLiteral("\r") + output.mid(std::max<qsizetype>(0, output.size() - 3)).join(QLatin1Char('\r')));
+            throw EDataError(kRestoreIncomplete + QStringLiteral("\r") +
+                                 output.mid(std::max<qsizetype>(0, output.size() - 3)).join(QLatin1Char('\r')),
+                             EDataError::backupKind());
 
         if (databaseInUse(connectName(AProtocl == kLocalProtocol ? QString() : AServerName, ADataBaseName)))
-            throw EStep(kRestoreTargetInUse);
+            throw EDataError(kRestoreTargetInUse, EDataError::backupKind());
         if (!replaceWithWorkFile(work, ADataBaseName, AppConType))
-            throw EStep(kRestorePlaceFailed);
+            throw EDataError(kRestorePlaceFailed, EDataError::backupKind());
         placed = true;
 
         result = true;
@@ -295,7 +291,7 @@ void TDM::runBackupTool(const QStringList& AArguments, const QString& ALogFile, 
     if (SystemDef.EXEPATH.isEmpty() || !QFileInfo(program).isExecutable())
         program = QStandardPaths::findExecutable(QStringLiteral("gbak"));
     if (program.isEmpty())
-        throw ETBackupTool(AStartFailed);
+        throw EDataError(AStartFailed, EDataError::backupKind());
 
     QProcess tool;
     tool.setProgram(program);
@@ -310,7 +306,7 @@ void TDM::runBackupTool(const QStringList& AArguments, const QString& ALogFile, 
     tool.setStandardInputFile(QProcess::nullDevice());
     tool.start();
     if (!tool.waitForStarted(-1))
-        throw ETBackupTool(AStartFailed);
+        throw EDataError(AStartFailed, EDataError::backupKind());
     while (tool.state() != QProcess::NotRunning) {
         if (tool.waitForFinished(20))
             break;
@@ -323,13 +319,13 @@ void TDM::runBackupTool(const QStringList& AArguments, const QString& ALogFile, 
     if (file.open(QIODevice::ReadOnly))
         log = QString::fromUtf8(file.readAll());
     if (log.contains(QStringLiteral("ERROR")))
-        throw ETBackupTool(AFailed + log);
+        throw EDataError(AFailed + log, EDataError::backupKind());
     // A tool that failed without a word in its log fails all the same.
     if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
         QString detail = rtl::trim(output).isEmpty() ? log : output;
         if (rtl::trim(detail).isEmpty())
             detail = QStringLiteral("gbak: exit code %1").arg(tool.exitCode());
-        throw ETBackupTool(AFailed + detail);
+        throw EDataError(AFailed + detail, EDataError::backupKind());
     }
 }
 
@@ -353,7 +349,7 @@ bool TDM::BackupFDB_GBak(int AProtocl, const QString& AServerName, const QString
                        QStringLiteral("-y"), log, database, work},
                       log, kBackupToolStartFailed, kBackupToolFailed);
         if (separateWork && !replaceWithWorkFile(work, AFile, bratSA))
-            throw ETBackupTool(fnFileFailureText(kMoveFailed, AFile, errno));
+            throw EDataError(fnFileFailureText(kMoveFailed, AFile, errno), EDataError::backupKind());
     } catch (...) {
         if (separateWork)
             QFile::remove(work);
@@ -390,9 +386,9 @@ bool TDM::RestoreFDB_GBak(int AProtocl, const QString& AServerName, const QStrin
                        connectName(AServerName, work)},
                       log, kRestoreToolStartFailed, kRestoreToolFailed);
         if (databaseInUse(database))
-            throw EStep(kRestoreTargetInUse);
+            throw EDataError(kRestoreTargetInUse, EDataError::backupKind());
         if (!replaceWithWorkFile(work, ADataBaseName, place))
-            throw EStep(kRestorePlaceFailed);
+            throw EDataError(kRestorePlaceFailed, EDataError::backupKind());
         placed = true;
 
         result = true;
@@ -405,7 +401,7 @@ bool TDM::RestoreFDB_GBak(int AProtocl, const QString& AServerName, const QStrin
     } catch (const fb::Error& e) {
         result = false;
         pcFbErrorReport(e, QStringLiteral("TDM.RestoreFDB"), kRestoreFailed, true);
-    } catch (const ETBackupTool& e) {
+    } catch (const EDataError& e) {
         result = false;
         pcShowErrorDetail(kRestoreFailed, e.text());
     } catch (const std::exception& e) {

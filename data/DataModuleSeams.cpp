@@ -20,7 +20,7 @@ TDataListRowsFactory& listFactory()
 
 } // namespace
 
-ENotAvailable::ENotAvailable(const QString& text) : platform::Error(text), m_text(text) {}
+ENotAvailable::ENotAvailable(const QString& text) : platform::Error(text) {}
 
 void setAccFileTests(IAccFileTests* AFileTests) { g_fileTests = AFileTests; }
 void setDamageCheck(IDamageCheck* ADamageCheck) { g_damageCheck = ADamageCheck; }

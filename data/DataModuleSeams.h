@@ -28,10 +28,6 @@ class ENotAvailable : public platform::Error {
 public:
     QString kindText() const override { return QStringLiteral(u"機能未対応エラー"); }
     explicit ENotAvailable(const QString& text);
-    const QString& text() const { return m_text; }
-
-private:
-    QString m_text;
 };
 
 // The local-or-server file operations: on this machine's disk for bratSA, on the

@@ -1,6 +1,8 @@
 // A data set put in the place of another, whole or not at all.
 #include "data/DataSetReplace.h"
 
+#include "data/DataError.h"
+
 #include "common/ConstantTables.h"
 #include "common/FileFailureReason.h"
 #include "common/FileOperations.h"
@@ -53,23 +55,14 @@ bool holdsDataSet(const fs::path& AFolder)
     return fs::is_directory(AFolder, ec) && fs::is_regular_file(AFolder / PrdDataFile.toStdString(), ec);
 }
 
-// A failure with its reason, for the path shown to the operator.
-class EReplace : public std::runtime_error {
-public:
-    explicit EReplace(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    const QString& text() const { return m_text; }
-
-private:
-    QString m_text;
-};
-
-[[noreturn]] void failOn(const QString& AShown, int AErrno) { throw EReplace(fnFileFailureReason(AShown, AErrno)); }
+[[noreturn]] void failOn(const QString& AShown, int AErrno) { throw EDataError(fnFileFailureReason(AShown, AErrno)); }
 
 void copyFile(const fs::path& AFrom, const fs::path& ATo, const QString& AShownTo)
 {
     const int err = fnCopyFileBlocks(QFile::decodeName(AFrom.c_str()), QFile::decodeName(ATo.c_str()));
     if (err < 0)
-        throw EReplace(QStringLiteral(u"コピー元のファイル「%1」を読めません。").arg(QFile::decodeName(AFrom.c_str())));
+        throw EDataError(
+            QStringLiteral(u"コピー元のファイル「%1」を読めません。").arg(QFile::decodeName(AFrom.c_str())));
     if (err > 0)
         failOn(AShownTo, err);
 }
@@ -191,8 +184,8 @@ bool fnReplaceDataSet(const QString& ASource, const QString& ATarget, const TDat
         const fs::path from = fsPath(*sourceLocal);
         const fs::path to = fsPath(*targetLocal);
         if (!fs::is_regular_file(from / PrdDataFile.toStdString(), ec))
-            throw EReplace(QStringLiteral(u"コピー元のデータ「%1」が見つかりません。")
-                               .arg(fnIncludeDelimiter(source) + PrdDataFile));
+            throw EDataError(QStringLiteral(u"コピー元のデータ「%1」が見つかりません。")
+                                 .arg(fnIncludeDelimiter(source) + PrdDataFile));
 
         if (AOptions.OnlyDataFile) {
             // One file: a copy under a work name in the target folder takes the data file's
@@ -232,7 +225,7 @@ bool fnReplaceDataSet(const QString& ASource, const QString& ATarget, const TDat
                 try {
                     AOptions.StagedIni(QFile::decodeName((work / ini).c_str()));
                 } catch (const platform::OsError& e) {
-                    throw EReplace(e.message());
+                    throw EDataError(e.message());
                 }
             }
         }
@@ -325,7 +318,7 @@ bool fnReplaceDataSet(const QString& ASource, const QString& ATarget, const TDat
         }
         fs::remove_all(work, ec);
         return true;
-    } catch (const EReplace& e) {
+    } catch (const EDataError& e) {
         AReason = e.text();
     } catch (const std::exception& e) {
         AReason = fnFileFailureReason(target, EIO) + QLatin1Char('\r') + QString::fromLocal8Bit(e.what());

@@ -33,10 +33,9 @@ QString kindText(const std::exception& e)
     return QStringLiteral(u"実行時エラー");
 }
 
-QString operatorText(const std::exception& e)
-{
-    return kindText(e) + QStringLiteral(": ") + QString::fromUtf8(e.what());
-}
+QString detailText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+QString operatorText(const std::exception& e) { return kindText(e) + QStringLiteral(": ") + detailText(e); }
 
 QString operatorText(std::exception_ptr e)
 {

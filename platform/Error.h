@@ -61,5 +61,8 @@ QString kindText(const std::exception& e);
 QString operatorText(const std::exception& e);
 // The same for whatever was thrown (the current exception inside a catch (...)).
 QString operatorText(std::exception_ptr e);
+// The failure alone, as a message\'s detail line shows it under the screen\'s own text: a
+// project error\'s context and text, what() of any other exception.
+QString detailText(const std::exception& e);
 
 } // namespace platform

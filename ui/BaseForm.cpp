@@ -314,11 +314,7 @@ void TBSDI::InitPeriodPanels()
 
 void TBSDI::HandleException(const std::exception& AError)
 {
-    if (const auto* na = dynamic_cast<const ENotAvailable*>(&AError)) {
-        pcShowErrorDetail(na->text(), QString());
-        return;
-    }
-    pcShowErrorDetail(QString::fromUtf8(AError.what()), QString());
+    pcShowErrorDetail(platform::detailText(AError), QString());
 }
 
 void TBSDI::Guarded(const std::function<void()>& AHandler)

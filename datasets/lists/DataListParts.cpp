@@ -1,12 +1,13 @@
+// The pieces the data-list controllers share: paths, the report of a failure, the guarded reads.
 #include "datasets/lists/DataListParts.h"
 
 #include "common/ConstantTables.h"
 #include "common/FbErrorReport.h"
 #include "common/FileOperations.h"
 #include "data/DataInfomation.h"
-#include "data/DataModuleSeams.h"
+#include "data/FailureReport.h"
 #include "platform/DriveTable.h"
-#include "platform/OsError.h"
+#include "platform/Error.h"
 #include "platform/firebird/Error.h"
 
 #include <QFileInfo>
@@ -64,25 +65,8 @@ bool holdsDataSet(const QString& APath)
 
 bool onNetworkDrive(const QString& APath) { return fnGetUNCName(APath) != APath; }
 
-QString errorText(const std::exception& E)
-{
-    if (const auto* os = dynamic_cast<const platform::OsError*>(&E))
-        return os->message();
-    if (const auto* info = dynamic_cast<const EDataInfomation*>(&E))
-        return info->text();
-    if (const auto* na = dynamic_cast<const ENotAvailable*>(&E))
-        return na->text();
-    if (const auto* fe = dynamic_cast<const fb::Error*>(&E))
-        return fe->text();
-    return QString::fromUtf8(E.what());
-}
+QString errorText(const std::exception& E) { return platform::detailText(E); }
 
-void report(const std::exception& E, const QString& ATag, const QString& AText)
-{
-    if (const auto* fe = dynamic_cast<const fb::Error*>(&E))
-        pcFbErrorReport(*fe, ATag, AText, true);
-    else
-        pcShowErrorDetail(AText, errorText(E));
-}
+void report(const std::exception& E, const QString& ATag, const QString& AText) { pcReportFailure(E, ATag, AText); }
 
 } // namespace dlparts

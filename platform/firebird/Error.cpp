@@ -6,7 +6,7 @@
 namespace fb {
 
 Error::Error(const QString& text, std::vector<std::intptr_t> gdsCodes, int sqlCode)
-    : platform::Error(text), m_text(text), m_codes(std::move(gdsCodes)), m_sqlCode(sqlCode)
+    : platform::Error(text), m_codes(std::move(gdsCodes)), m_sqlCode(sqlCode)
 {
 }
 

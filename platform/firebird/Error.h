@@ -25,14 +25,12 @@ public:
     const std::vector<std::intptr_t>& gdsCodes() const { return m_codes; }
     bool hasGdsCode(std::intptr_t code) const;
     int sqlCode() const { return m_sqlCode; }
-    const QString& text() const { return m_text; }
 
     // The connection to the server (or the database file) is gone: every later call on
     // the same attachment will fail as well.
     bool isConnectionLost() const;
 
 private:
-    QString m_text;
     std::vector<std::intptr_t> m_codes;
     int m_sqlCode;
 };

@@ -4,6 +4,7 @@
 
 #include "app/FixedAssetReader.h"
 #include "app/FixedAssetRegisterScan.h"
+#include "common/RtlErrors.h"
 
 #include "testkit/ScriptedMessages.h"
 
@@ -355,9 +356,9 @@ TEST_F(FixedAssetReaderTest, NamesOfTheNodeTable)
     EXPECT_EQ(maker.GetRecordNodeName(4, 1), QStringLiteral("ICHIJISHOUKYAKU_MEISAI"));
     EXPECT_EQ(maker.GetRecordNodeName(2, 1), QStringLiteral("TEIRITU_OTHER_19"));
     EXPECT_EQ(maker.GetRecordNodeName(7, 0), QString());
-    EXPECT_THROW(maker.GetSectionNodeName(0), std::out_of_range);
-    EXPECT_THROW(maker.GetRecordNodeName(5, 1), std::out_of_range);
-    EXPECT_THROW(maker.GetRecordNodeName(1, 2), std::out_of_range);
+    EXPECT_THROW(maker.GetSectionNodeName(0), rtl::RangeError);
+    EXPECT_THROW(maker.GetRecordNodeName(5, 1), rtl::RangeError);
+    EXPECT_THROW(maker.GetRecordNodeName(1, 2), rtl::RangeError);
 }
 
 } // namespace

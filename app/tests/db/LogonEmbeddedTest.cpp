@@ -85,6 +85,47 @@ TEST_F(LogonEmbeddedTest, AnswersOfTheLogOnProcedure)
     EXPECT_EQ(LogonHarness::logonRows(), 1);
 }
 
+// A failing database step inside the log-on's steps ends what they started: no
+// transaction of theirs stays active, nothing of the log-on is kept, the operator is told
+// and the dialog is not accepted.
+TEST_F(LogonEmbeddedTest, AFailingStepLeavesNoTransactionOfItsOwnActive)
+{
+    testkit::ScriptedMessages messages;
+    TLogonBox first;
+    ASSERT_EQ(LogonHarness::logOn(first, QStringLiteral("10"), QStringLiteral("pw10")), QDialog::Accepted);
+    ASSERT_EQ(LogonHarness::logonRows(), 1);
+    // From here every change of the log-on list fails in the database; the first operator's
+    // row is gone, so that his next log-on must add it again.
+    for (const char* ddl :
+         {"DELETE FROM LOGONUSERLIST", "CREATE EXCEPTION LOGON_REFUSED 'the log-on list refuses every change'",
+          "CREATE TRIGGER LOGON_REFUSE FOR LOGONUSERLIST BEFORE INSERT OR UPDATE OR DELETE AS BEGIN EXCEPTION "
+          "LOGON_REFUSED; END"}) {
+        fb::TransactionGuard g(DM->IBTransactionDEF);
+        fb::Sql sql(&DM->IBDatabaseDEF, &DM->IBTransactionDEF);
+        sql.setSql(QString::fromUtf8(ddl));
+        sql.execute();
+        g.commit();
+    }
+    const struct {
+        const char* name;
+        const char* code;
+        const char* password;
+    } cases[] = {
+        {"the same operator again (his row is added again)", "10", "pw10"},
+        {"another operator (a row is added)", "25", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        TLogonBox box;
+        EXPECT_NE(LogonHarness::logOn(box, QString::fromUtf8(c.code), QString::fromUtf8(c.password)),
+                  QDialog::Accepted);
+        EXPECT_FALSE(DM->IBTransactionDEF.inTransaction());
+        EXPECT_FALSE(messages.texts().isEmpty());
+    }
+    EXPECT_EQ(LogonHarness::logonRows(), 0);
+}
+
 // Enter in the password moves the focus to OK, and Enter there logs on; Enter in the
 // code field does not.
 TEST_F(LogonEmbeddedTest, EnterInThePasswordThenEnterOnOkLogsOn)

@@ -1,4 +1,5 @@
 #include "app/DepreciationRates.h"
+#include "common/RtlErrors.h"
 
 #include "testkit/TempDir.h"
 
@@ -156,8 +157,8 @@ TEST(DepreciationRatesTest, RatesFollowThePublishedRules)
 
 TEST(DepreciationRatesTest, LifeOutsideTheTableIsAnError)
 {
-    EXPECT_THROW(fnTeirituRate(false, -1), std::out_of_range);
-    EXPECT_THROW(fnTeirituRate(true, 101), std::out_of_range);
+    EXPECT_THROW(fnTeirituRate(false, -1), rtl::RangeError);
+    EXPECT_THROW(fnTeirituRate(true, 101), rtl::RangeError);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-#include "app/DataExportError.h"
 #include "app/FixedAssetSchedules.h"
+#include "app/DataExportError.h"
+#include "common/RtlErrors.h"
 #include "common/TextColumns.h"
 
 #include "BuiltInEras.h"
@@ -89,7 +90,7 @@ TEST(FixedAssetSchedulesTest, UsefulLifeOutsideTheRateTablesIsAnError)
     TKsSisanRec r = asset(QStringLiteral("機械"), QStringLiteral("新機"), QDate(2020, 1, 1));
     for (int life : {-1, 101}) {
         r.TAIYOUYY = life;
-        EXPECT_THROW(fnTeirituhouRow(r, kYear2024), std::out_of_range) << life;
+        EXPECT_THROW(fnTeirituhouRow(r, kYear2024), rtl::RangeError) << life;
     }
     r.TAIYOUYY = 100;
     EXPECT_NO_THROW(fnTeirituhouRow(r, kYear2024));
@@ -127,10 +128,10 @@ TEST(FixedAssetSchedulesTest, OverflowIsAnErrorNotAWrongNumber)
     EXPECT_THROW(fnTeigakuhouRow(r, kYear2024), CurrencyOverflow);
     r.SYOUKIKANSTR = std::numeric_limits<int>::min();
     r.SYOUKINKEI = yen(0);
-    EXPECT_THROW(fnLeaseRow(r), std::overflow_error);
+    EXPECT_THROW(fnLeaseRow(r), rtl::OverflowError);
     r.SYOUKIKANSTR = 1;
     r.TAIYOUYY = std::numeric_limits<int>::max() / 6;
-    EXPECT_THROW(fnKintouSyokyakuRow(r), std::overflow_error);
+    EXPECT_THROW(fnKintouSyokyakuRow(r), rtl::OverflowError);
 }
 
 TEST(FixedAssetSchedulesTest, LumpSumTotals)

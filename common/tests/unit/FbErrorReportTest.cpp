@@ -284,9 +284,18 @@ TEST_F(FbErrorReportTest, ErrorDialogShowsAndFilesItsLines)
                            QStringLiteral("Server[srv1]"),
                            QStringLiteral("DatabaseName[srv1/3051:/data/01/vsacc2.fdb]")};
     EXPECT_EQ(txt.mid(0, 11), head);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2}$")).match(txt.at(11)).hasMatch());
+    const QRegularExpression timeLine(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
+    EXPECT_TRUE(timeLine.match(txt.at(11)).hasMatch());
     EXPECT_EQ(txt.mid(12), (QStringList{QStringLiteral("PC01"), QStringLiteral("10012")}));
-    EXPECT_EQ(lines(dir.file(QStringLiteral("FB_ERROR.LOG"))), txt + txt);
+    // The log holds both rounds, each with the time it was filed (the two may fall in
+    // different seconds).
+    QStringList log = lines(dir.file(QStringLiteral("FB_ERROR.LOG")));
+    ASSERT_EQ(log.size(), 2 * txt.size());
+    for (const qsizetype at : {qsizetype(11), txt.size() + 11}) {
+        EXPECT_TRUE(timeLine.match(log.at(at)).hasMatch()) << log.at(at).toStdString();
+        log[at] = txt.at(11);
+    }
+    EXPECT_EQ(log, txt + txt);
 
     // Without the engine's message.
     pcFbErrorDialog(e, QStringLiteral("x"), true);

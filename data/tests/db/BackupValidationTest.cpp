@@ -352,7 +352,7 @@ TEST_F(BackupValidationTest, CommandLineToolOnLocalFiles)
     try {
         DM->BackupFDB_GBak(0, QString(), dir.file(QStringLiteral("none/vsacc2.fdb")), fbk, false);
         ADD_FAILURE() << "no error";
-    } catch (const ETBackupTool& e) {
+    } catch (const EDataError& e) {
         EXPECT_TRUE(e.text().startsWith(QStringLiteral(u"バックアップ中にエラーが発生しました。\rgbak: ERROR:")))
             << e.text().toStdString();
     }

@@ -195,7 +195,7 @@ TEST_F(ServerFilesBackupTest, CommandLineToolThroughTheServer)
     try {
         DM->BackupFDB_GBak(0, QStringLiteral("localhost"), root + QStringLiteral("/none/vsacc2.fdb"), fbk, false);
         ADD_FAILURE() << "no error";
-    } catch (const ETBackupTool& e) {
+    } catch (const EDataError& e) {
         EXPECT_TRUE(e.text().startsWith(QStringLiteral(u"バックアップ中にエラーが発生しました。\r")));
         EXPECT_TRUE(e.text().contains(QStringLiteral("ERROR")));
         EXPECT_EQ(e.text().mid(e.text().indexOf(QLatin1Char('\r')) + 1),

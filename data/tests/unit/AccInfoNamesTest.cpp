@@ -31,7 +31,7 @@ QString errorOf(const std::function<QString()>& f)
 {
     try {
         f();
-    } catch (const EAccInfoError& e) {
+    } catch (const EDataError& e) {
         EXPECT_EQ(QString::fromStdString(e.what()), e.text());
         return e.text();
     }

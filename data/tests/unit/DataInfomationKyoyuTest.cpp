@@ -124,7 +124,7 @@ TEST_F(DataInfomationKyoyuTest, CheckOutRefusals)
     try {
         info.DataDownLoad(shared, local, 0);
         FAIL() << "no error";
-    } catch (const EDataInfomation& e) {
+    } catch (const EDataError& e) {
         EXPECT_EQ(e.text(), kDamaged);
     }
     EXPECT_TRUE(files(local).isEmpty());
@@ -135,7 +135,7 @@ TEST_F(DataInfomationKyoyuTest, CheckOutRefusals)
     try {
         info.DataDownLoad(gone, local, 0);
         FAIL() << "no error";
-    } catch (const EDataInfomation& e) {
+    } catch (const EDataError& e) {
         EXPECT_EQ(e.text(), kGone);
     }
     EXPECT_TRUE(messages.messages().empty());
