@@ -1,6 +1,7 @@
+// The wizard's own choice and connection of the data set and of its shared and cloud copies.
 #include "app/WizardDataSetSteps.h"
 
-#include "app/CloudShareSeams.h"
+#include "app/CloudShareForm.h"
 #include "app/ExportSession.h"
 #include "app/IntermediateFile.h"
 #include "app/ScreenLauncher.h"

@@ -5,7 +5,7 @@
 #include "common/Enumerations.h"
 #include "common/Message2.h"
 #include "data/DataInfomationRec.h"
-#include "data/DataModuleSeams.h"
+#include "data/DataModuleSteps.h"
 #include "data/ProductVersions.h"
 #include "platform/Error.h"
 
