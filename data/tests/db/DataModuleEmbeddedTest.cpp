@@ -144,8 +144,8 @@ TEST_F(EmbeddedDataModuleTest, StandAloneDataSetIsMarkedInUseAndItsListRowRefres
     EXPECT_FALSE(DM->IBDatabaseDAT.connected());
     ASSERT_EQ(fakes.iniWrites.size(), 2u);
     EXPECT_EQ(fakes.iniWrites[1].rec.Status, brdsNone);
-    EXPECT_EQ(fakes.listLog.calls, (QStringList{QStringLiteral("init ") + data01, QStringLiteral("get 1 1"),
-                                                QStringLiteral("update 0 1")}));
+    EXPECT_EQ(fakes.listLog.calls,
+              (QStringList{QStringLiteral("init ") + data01, QStringLiteral("get 1 1"), QStringLiteral("update 0 1")}));
     EXPECT_EQ(fakes.listLog.appType, bratSA);
     EXPECT_EQ(fakes.listLog.dataPlaceRec, 0);
     ASSERT_EQ(fakes.listLog.updated.size(), 1u);

@@ -1,8 +1,8 @@
 // The rules of the shared grid editors and styles: the three validation handlers, the
 // masks, what each editor accepts and posts, the texts and pictures of values.
 
-#include "common/RtlErrors.h"
 #include "data/EditRepository.h"
+#include "common/RtlErrors.h"
 #include "data/GridStyles.h"
 #include "data/PictureLists.h"
 
