@@ -1,18 +1,21 @@
 // The start-up installation shared by the programs.
 #include "app/ProgramParts.h"
 
+#include "app/CloudShareForm.h"
 #include "app/XmlWriter.h"
 #include "comm/DataTusinForm.h"
 #include "comm/TusinSettei.h"
+#include "common/Message2.h"
 #include "common/ProcessValues.h"
 #include "data/DataInfomation.h"
-#include "datasets/selection/DataSentakuBox.h"
 #include "datasets/lists/DataSentakuListCtl.h"
+#include "datasets/selection/DataSentakuBox.h"
 #include "ledger/BalanceEngineSetup.h"
+#include "ui/InputDlgSetup.h"
 
 #include <QtGlobal>
 
-void installProgramParts()
+void installProgramParts(TProgramKind AKind)
 {
     pcInitSharedModule();
     // A database server of a test run listens on a port of its own instead of 3051.
@@ -25,4 +28,9 @@ void installProgramParts()
     installDataTusinScreen();
     installTusinSetteiScreen();
     installBalanceEngine();
+    if (AKind == TProgramKind::Windows) {
+        installMessage2Sink();
+        installInputDlgBox();
+        installCloudShareForm();
+    }
 }

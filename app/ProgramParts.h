@@ -2,10 +2,16 @@
 
 // The start-up installation that every program of the system makes before its first step.
 
+// What a program is: the wizard with its windows, or a program without them (the export
+// tool, the benchmark).
+enum class TProgramKind { Windows, Console };
+
 // The shared module's fixed formats and the database server's port (VELMAR_FBSERVER_PORT
-// when a test run gives one), code page 932 for the XML writer's "Shift_JIS", and the lower
-// parts' upward calls: the data-set information, the data-list rows, the data-selection and
+// when a test run gives one), code page 932 for the XML writer's "Shift_JIS", and every
+// upward seam of the lower libraries with the part that serves it: the data-set
+// information and the data-list rows of the data module, the data-selection and
 // data-communication screens in the registry of screens, the balance engine's set-up
-// routines. The wizard, the export tool and the benchmark call it once, first; what only a
-// program with windows installs (message boxes, translations, input dialogs) the wizard adds.
-void installProgramParts();
+// routines. A program with windows also gets the message boxes, the input dialog as the
+// data module's prompt and the communication form of the wizard's cloud copies. The
+// wizard, the export tool and the benchmark call it once, first.
+void installProgramParts(TProgramKind AKind);

@@ -1,6 +1,7 @@
+// Opens the other parts' screens by their registered names for the wizard.
 #include "app/ScreenLauncher.h"
 
-#include "app/WizardSeams.h"
+#include "app/WizardSteps.h"
 #include "common/ConstantTables.h"
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"

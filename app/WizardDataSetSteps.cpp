@@ -1,7 +1,7 @@
-// The wizard's data-set steps: the choice and connection of the data set, and the receive and send of its copies.
+// The wizard's own choice and connection of the data set and of its shared and cloud copies.
 #include "app/WizardDataSetSteps.h"
 
-#include "app/CloudShareSeams.h"
+#include "app/CloudShareForm.h"
 #include "app/ExportSession.h"
 #include "app/IntermediateFile.h"
 #include "app/ScreenLauncher.h"

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "app/WizardSeams.h"
+// The wizard's own choice and connection of the data set and of its shared and cloud copies.
+
+#include "app/WizardSteps.h"
 
 #include <QStringList>
 

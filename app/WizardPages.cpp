@@ -4,7 +4,7 @@
 
 #include "app/ExportSession.h"
 #include "app/IntermediateFile.h"
-#include "app/WizardSeams.h"
+#include "app/WizardSteps.h"
 #include "common/AccInf.h"
 #include "common/DateTexts.h"
 #include "common/FbErrorReport.h"

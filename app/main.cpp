@@ -1,17 +1,16 @@
-#include "app/CloudShareLink.h"
+// The wizard program: start-up, the guards against running twice, the form for the run.
 #include "app/ProgramParts.h"
 #include "app/UiScript.h"
 #include "app/WizardForm.h"
 #include "common/FbErrorReport.h"
 #include "common/Message2.h"
 #include "data/DataModule.h"
-#include "data/DataModuleSeams.h"
+#include "data/DataModuleSteps.h"
 #include "platform/MessageSink.h"
 #include "platform/NamedMutex.h"
 #include "platform/OsError.h"
 #include "platform/TerminationRequest.h"
 #include "print/PrintEngine.h"
-#include "ui/InputDlgSetup.h"
 #include "ui/QtTexts.h"
 
 #include <QApplication>
@@ -60,15 +59,11 @@ private:
 int main(int argc, char** argv)
 {
     WizardApplication app(argc, argv);
-    installProgramParts();
+    installProgramParts(TProgramKind::Windows);
     if (QTranslator* texts = loadJapaneseQtTexts(&app))
         QCoreApplication::installTranslator(texts);
-    // What only the program with windows installs.
-    installMessage2Sink();
+    // A test run's script of answers, when its environment names one.
     installUiScriptFromEnvironment();
-    installInputDlgBox();
-    // The wizard's cloud copies go through the communication form.
-    installCloudShareLink();
     // The print library's definition, font lists and printer device, made by the first
     // print (the data list's): the log-on does not need them. A failure is logged and
     // leaves printing off; the wizard itself does not need it.

@@ -99,7 +99,7 @@ int measureExport(const QString& root, const QString& out)
 {
     exporttool::StreamMessageSink sink("velmar-bench-export");
     platform::setMessageSink(&sink);
-    installProgramParts();
+    installProgramParts(TProgramKind::Console);
     QElapsedTimer t;
     t.start();
     TExportRequest request;

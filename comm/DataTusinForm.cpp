@@ -3,7 +3,7 @@
 #include "comm/WaitMess.h"
 
 #include "comm/ExchangeSettings.h"
-#include "comm/HostDisplaySeams.h"
+#include "comm/HostDisplayCallbacks.h"
 #include "comm/TusinSettiPas.h"
 #include "common/AccInf.h"
 #include "common/ConstantTables.h"

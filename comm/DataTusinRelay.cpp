@@ -3,7 +3,7 @@
 // types, and the relay-folder screen of the send, receive and server-check types.
 
 #include "comm/DataTusinForm.h"
-#include "comm/DataTusinTransferSeams.h"
+#include "comm/DataTusinTransfers.h"
 #include "comm/ExceptionMessage.h"
 #include "comm/HikakuMess2.h"
 #include "comm/WaitMess.h"
@@ -364,9 +364,7 @@ int TfmDataTusin::RunRelayType(TIShowType AShowType)
         return result;
     }
     if (!InitFlg) {
-        platform::showMessage(platform::MessageKind::Error,
-                              QStringLiteral(u"%1画面の初期化に失敗しました。\r処理を終了します。").arg(windowTitle()),
-                              {platform::MbYes});
+        platform::showMessage(platform::MessageKind::Error, InitFailedText(), {platform::MbYes});
         return result;
     }
     SetDaialogShowPlace(0, 0, 0, 0, dsScreenCenter);

@@ -4,7 +4,7 @@
 // operations of the cloud share.
 
 #include "comm/DataTusinForm.h"
-#include "comm/DataTusinTransferSeams.h"
+#include "comm/DataTusinTransfers.h"
 #include "comm/ExceptionMessage.h"
 #include "comm/TusinSettiPas.h"
 #include "comm/WaitMess.h"

@@ -6,7 +6,7 @@
 #include "common/Message2.h"
 #include "data/DataError.h"
 #include "data/DataInfomationRec.h"
-#include "data/DataModuleSeams.h"
+#include "data/DataModuleSteps.h"
 #include "data/ProductVersions.h"
 #include "platform/Error.h"
 

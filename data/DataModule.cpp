@@ -1,3 +1,4 @@
+// The data module: its databases, transactions and connection of the system and data databases.
 #include "data/DataModule.h"
 
 #include "common/ConstantTables.h"
@@ -10,6 +11,7 @@
 #include "common/RtlStrings.h"
 #include "common/SystemDef.h"
 #include "data/DataModuleSeams.h"
+#include "data/DataModuleSteps.h"
 #include "platform/DriveTable.h"
 #include "platform/TcpConnect.h"
 

@@ -1,5 +1,8 @@
-// The data module's replaceable steps: their installation and the "not available yet" error.
+// The data module's upward seam and replaceable steps: their installation and the "not
+// available yet" error.
 #include "data/DataModuleSeams.h"
+
+#include "data/DataModuleSteps.h"
 
 namespace {
 
@@ -25,7 +28,7 @@ ENotAvailable::ENotAvailable(const QString& text) : platform::Error(text) {}
 void setAccFileTests(IAccFileTests* AFileTests) { g_fileTests = AFileTests; }
 void setDamageCheck(IDamageCheck* ADamageCheck) { g_damageCheck = ADamageCheck; }
 void setDataInfomationFactory(TDataInfomationFactory AFactory) { infoFactory() = std::move(AFactory); }
-void setDataListRowsFactory(TDataListRowsFactory AFactory) { listFactory() = std::move(AFactory); }
+void installDataModuleSeams(TDataListRowsFactory ADataListRows) { listFactory() = std::move(ADataListRows); }
 
 IAccFileTests* installedAccFileTests() { return g_fileTests; }
 IDamageCheck* installedDamageCheck() { return g_damageCheck; }

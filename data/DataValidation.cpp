@@ -1,3 +1,4 @@
+// The validation of a data set's database files.
 #include "data/DataValidation.h"
 
 #include "common/ConstantTables.h"
@@ -7,6 +8,7 @@
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
 #include "data/DataModuleSeams.h"
+#include "data/DataModuleSteps.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "common/SystemDef.h"
 #include "data/DataModuleSeams.h"
 #include "data/FailureReport.h"
-#include "data/SystemSettingsSeams.h"
+#include "data/SystemSettingsSteps.h"
 
 #include <QFont>
 #include <QFontDatabase>

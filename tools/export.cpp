@@ -164,7 +164,7 @@ int main(int argc, char** argv)
 
     exporttool::StreamMessageSink sink("velmar-export");
     platform::setMessageSink(&sink);
-    installProgramParts();
+    installProgramParts(TProgramKind::Console);
 
     const TExportOutcome outcome = TExportSession::run(request);
     const int status = exitStatus(outcome);

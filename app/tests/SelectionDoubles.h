@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/WizardForm.h"
-#include "app/WizardSeams.h"
+#include "app/WizardSteps.h"
 #include "common/AccInf.h"
 #include "common/SystemDef.h"
 #include "ui/PlugInFormRegistry.h"

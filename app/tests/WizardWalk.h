@@ -4,7 +4,7 @@
 
 #include "app/LogonBox.h"
 #include "app/WizardForm.h"
-#include "app/WizardSeams.h"
+#include "app/WizardSteps.h"
 #include "app/XmlWriter.h"
 #include "common/AccInf.h"
 #include "common/AppInfo.h"

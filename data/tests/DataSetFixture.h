@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SeamDoubles.h"
+#include "DataModuleDoubles.h"
 
 #include "common/AccInf.h"
 #include "common/AppTerminate.h"
@@ -155,7 +155,7 @@ protected:
     }
 
     testkit::TempDir dir;
-    doubles::Installed seams;
+    doubles::Installed fakes;
     RecordingEngine engine;
     testkit::ScriptedMessages messages;
     QString dataDir;

@@ -2,8 +2,8 @@
 
 // A data module over two embedded data sets and a system database in a temporary folder,
 // with a logged-on operator, for the personal-number store and the backup worker.
+#include "DataModuleDoubles.h"
 #include "DataSetFiles.h"
-#include "SeamDoubles.h"
 #include "TestDatabases.h"
 
 #include "common/AppTerminate.h"
@@ -126,7 +126,7 @@ protected:
     }
 
     testkit::TempDir dir;
-    doubles::Installed seams;
+    doubles::Installed fakes;
     testkit::ScriptedMessages messages;
     QString data01, data02;
     std::deque<QString> promptAnswers;

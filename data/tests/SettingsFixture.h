@@ -5,7 +5,7 @@
 // logged-on operator group 1 code 10, scripted messages, and doubles of the steps that
 // other parts install.
 
-#include "SeamDoubles.h"
+#include "DataModuleDoubles.h"
 #include "TestDatabases.h"
 
 #include "common/AccInf.h"
@@ -14,7 +14,7 @@
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
-#include "data/SystemSettingsSeams.h"
+#include "data/SystemSettingsSteps.h"
 #include "platform/ShiftJis.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
@@ -76,7 +76,7 @@ protected:
     {
         delete DM;
         DM = nullptr;
-        resetSystemSettingsSeams();
+        resetSystemSettingsSteps();
         setTerminateApplicationHandler(nullptr);
         resetProcessValues();
         resetSystemDef();
@@ -102,7 +102,7 @@ protected:
     fb::Database& dat() { return DM->IBDatabaseDAT; }
 
     testkit::TempDir dir;
-    doubles::Installed seams;
+    doubles::Installed fakes;
     doubles::GridStyles styles;
     doubles::DBVersion version;
     testkit::ScriptedMessages messages;

@@ -30,8 +30,16 @@ void TBunsanDataController::SetGassanDataKbn(const QString& AParentPath, const T
     ctl.SetGassanDataKbn(AKbn, ACount);
 }
 
-void installBunsanDataController()
+namespace {
+
+IBunsanDataController* gDouble = nullptr;
+
+} // namespace
+
+IBunsanDataController& bunsanDataController()
 {
     static TBunsanDataController controller;
-    installBunsanDataSeams(&controller);
+    return gDouble ? *gDouble : controller;
 }
+
+void replaceBunsanDataController(IBunsanDataController* ADouble) { gDouble = ADouble; }

@@ -9,8 +9,9 @@
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
-#include "datasets/migration/ConvertDataSet.h"
+#include "data/DataVersion.h"
 #include "datasets/lists/DataListParts.h"
+#include "datasets/migration/ConvertDataSet.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -282,18 +283,8 @@ bool TGassanDataCtl::DataGassan(const QString& ASCODE, const QString& ADataName,
 
 void TGassanDataCtl::CheckDataVersion()
 {
-    fb::Sql& sql = *FBunsanIBSQL1;
-    sql.close();
-    sql.setSql(
-        QStringLiteral("SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION ORDER BY MAJOR DESC,MINOR1 DESC,MINOR2 DESC"));
-    sql.execQuery();
-    int major = 0, minor1 = 0, minor2 = 0;
-    if (!sql.eof()) {
-        major = sql.fieldByName(QStringLiteral("MAJOR")).asInteger();
-        minor1 = sql.fieldByName(QStringLiteral("MINOR1")).asInteger();
-        minor2 = sql.fieldByName(QStringLiteral("MINOR2")).asInteger();
-    }
-    sql.close();
+    const TDataVersion version = fnReadDataVersion(FBunsanIBDatabase, FBunsanIBTransaction, TDataVersionRow::Newest);
+    const int major = version.Major, minor1 = version.Minor, minor2 = version.Revision;
     if (SystemDef.AppVerMajor >= 6 && major < 6)
         addEntry(brstError, -100, QStringLiteral(u"データバージョンがVer6.0.0に達していません。"));
     if (major < 10 || (major == 10 && minor1 == 0 && minor2 < 4))

@@ -919,5 +919,5 @@ private:
 
 void installDataListRows()
 {
-    setDataListRowsFactory([] { return std::make_unique<TDataListRowsLink>(); });
+    installDataModuleSeams([] { return std::make_unique<TDataListRowsLink>(); });
 }

@@ -107,12 +107,7 @@ void TDataMochidashiBox::ShowingChanged()
     TBSDI::ShowingChanged();
     if (!isVisible())
         return;
-    if (!InitFlg) {
-        platform::showMessage(platform::MessageKind::Error,
-                              QStringLiteral(u"%1画面の初期化に失敗しました。\r処理を終了します。").arg(windowTitle()),
-                              {platform::MbYes});
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    } else {
+    if (!CloseIfInitFailed()) {
         update();
         if (btnMochidashi->isEnabled())
             btnMochidashi->setFocus(Qt::OtherFocusReason);

@@ -714,12 +714,7 @@ void TDataPlaceBox::ShowingChanged()
     TBSDI::ShowingChanged();
     if (!isVisible())
         return;
-    if (!InitFlg) {
-        platform::showMessage(platform::MessageKind::Error,
-                              QStringLiteral(u"%1画面の初期化に失敗しました。\r処理を終了します。").arg(windowTitle()),
-                              {platform::MbYes});
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    } else {
+    if (!CloseIfInitFailed()) {
         update();
         cxGridView1->setFocus(Qt::OtherFocusReason);
         SetHint(cxGridView1, HintArea);

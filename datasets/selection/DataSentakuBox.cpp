@@ -1,7 +1,6 @@
 // The data-selection dialog: its creation, options, showing, keys, selection and closing.
 #include "datasets/selection/DataSentakuBox.h"
 
-#include "datasets/consolidation/BunsanDataController.h"
 #include "datasets/migration/DbUpdateBox.h"
 #include "datasets/selection/DataListPrinting.h"
 #include "datasets/selection/DataPlaceBox.h"
@@ -946,10 +945,8 @@ void TDataSentakuBox::FormClose(QObject* Sender, TCloseAction& Action)
 void installDataSelectionScreen()
 {
     RegisterPlugInForm<TDataSentakuBox>(QStringLiteral("BrDataSenkaku"));
-    // The operations its dialogs reach: the shared list's printing and the consolidation
-    // controller behind "分散追加".
+    // The shared list's printing that its dialogs reach.
     installServerListPrint();
-    installBunsanDataController();
 }
 
 bool TDataSentakuBox::rowNeedsDataUpdate(const QString& AVersionText)

@@ -7,8 +7,8 @@
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
+#include "datasets/consolidation/BunsanDataController.h"
 #include "datasets/lists/DataSetInUse.h"
-#include "datasets/selection/BunsanDataSeams.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
 #include "ui/MessageBoxDialog.h"
@@ -120,8 +120,8 @@ bool TDataSentakuBox::DataDelete()
         }
         const TDataSentakuRec& parent = FDataList.at(static_cast<std::size_t>(parentIndex));
         if (child && (parent.Data.GassanDataKbn == 1 || parent.Data.GassanDataKbn == 2))
-            bunsanDataSeams().SetGassanDataKbn(parent.Data.LocalPath, parent.Data, parent.Data.GassanDataKbn,
-                                               parent.ChildDataCnt - 1);
+            bunsanDataController().SetGassanDataKbn(parent.Data.LocalPath, parent.Data, parent.Data.GassanDataKbn,
+                                                    parent.ChildDataCnt - 1);
     } else if (DM) {
         if (!D)
             DM->AccDatDropDatabase(SystemDef.SERVERNAME, P);

@@ -6,9 +6,9 @@
 #include "common/SystemDef.h"
 #include "common/WindowHelpers.h"
 #include "data/DataModule.h"
+#include "datasets/consolidation/BunsanDataController.h"
 #include "datasets/lists/DataListParts.h"
 #include "datasets/lists/PrDataList.h"
-#include "datasets/selection/BunsanDataSeams.h"
 #include "datasets/selection/DataListPrinting.h"
 #include "datasets/selection/DataSentakuPrintDlg.h"
 #include "ui/AnimeProgressDialog.h"
@@ -66,7 +66,7 @@ void TDataSentakuBox::AddBunsanData()
     };
     try {
         // 4.
-        IBunsanDataSeams& controller = bunsanDataSeams();
+        IBunsanDataController& controller = bunsanDataController();
         // 5.
         xAnimeProgressDialog1->SetCaption(QStringLiteral(u"分散データの追加"));
         xAnimeProgressDialog1->SetInfoLabel(QStringLiteral(u"分散データの作成中…"));

@@ -85,7 +85,10 @@ bool debitNatured(int dac) { return dac == 1 || dac == 4; }
 Currency movement(int dac, Currency kar, Currency kas) { return debitNatured(dac) ? kar - kas : kas - kar; }
 
 // The total line of an account's group: first range that holds it, both bounds excluded;
-// 0 for none.
+// 0 for none. The table is fnZandakaTotalLine's but for one bound, on purpose: line 34
+// starts after "5790" here, so the statement's accumulation leaves the groups between
+// "5780" and "5790" out, where the balance reading's total lines count them in line 34.
+// Keep the two tables apart.
 int accumulationLine(const QString& g)
 {
     struct Range {

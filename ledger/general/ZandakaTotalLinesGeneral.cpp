@@ -92,6 +92,8 @@ int zandakaRatioBase(const QString& g)
 
 } // namespace
 
+// Line 34 starts after "5780" here and after "5790" in the statement's accumulation
+// (BalanceSheetCalcuGeneral.cpp): the one bound in which the two tables differ, on purpose.
 int fnZandakaTotalLine(const QString& AGroup)
 {
     struct Range {

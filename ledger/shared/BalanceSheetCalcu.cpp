@@ -5,6 +5,8 @@
 #include "common/ConsumptionTax.h"
 #include "ledger/shared/BalanceRows.h"
 
+#include <optional>
+
 const QString kPeriodRangeMessage = QStringLiteral(u"期間番号は「1～16」です。 [%1-%2]");
 
 namespace {
@@ -12,16 +14,22 @@ namespace {
 const Currency kRatioMax = Currency::fromUnits(9999);
 const Currency kRatioMin = Currency::fromUnits(-999);
 
+// The one hold of a ratio within -999.0 and 9999.0 percent: the bound that AValue takes
+// when it lies beyond ALow or AHigh (those two percentages in AValue's own units: a
+// quotient, per mille), nothing when it lies within. A quotient is cut before it becomes
+// an amount, so that a huge one never reaches the conversion.
+std::optional<Currency> ratioBound(double AValue, double ALow, double AHigh)
+{
+    if (AValue > AHigh)
+        return kRatioMax;
+    if (AValue < ALow)
+        return kRatioMin;
+    return std::nullopt;
+}
+
 } // namespace
 
-Currency fnClampKouseiRatio(Currency x)
-{
-    if (x > kRatioMax)
-        return kRatioMax;
-    if (x < kRatioMin)
-        return kRatioMin;
-    return x;
-}
+Currency fnClampKouseiRatio(Currency x) { return ratioBound(x.toDouble(), -999.0, 9999.0).value_or(x); }
 
 void pcPresetKikanRange(int AKikan, int& AFirst, int& ALast)
 {
@@ -57,10 +65,8 @@ void pcPresetKikanRange(int AKikan, int& AFirst, int& ALast)
 Currency fnCompositionRatio(Currency AAmount, Currency ABase)
 {
     const double x = AAmount.toDouble() / ABase.toDouble();
-    if (x > 99.99)
-        return kRatioMax;
-    if (x < -9.99)
-        return kRatioMin;
+    if (const std::optional<Currency> bound = ratioBound(x, -9.99, 99.99))
+        return *bound;
     return fnClampKouseiRatio(fnRoundKouseiRatio(x));
 }
 
@@ -69,10 +75,8 @@ Currency fnSubLineRatio(Currency ASub, Currency AAccount)
     if (AAccount.isZero())
         return Currency();
     const double perMille = ASub.toDouble() / AAccount.toDouble() * 1000.0;
-    if (perMille > 99990.0)
-        return kRatioMax;
-    if (perMille < -9990.0)
-        return kRatioMin;
+    if (const std::optional<Currency> bound = ratioBound(perMille, -9990.0, 99990.0))
+        return *bound;
     const Currency whole = fnRoundTax(KOUSEI_ROUND_UP_MODE, Currency::fromDouble(perMille));
     return fnClampKouseiRatio(Currency::fromRaw(whole.raw() / 10));
 }

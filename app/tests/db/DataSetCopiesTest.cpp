@@ -156,9 +156,9 @@ TEST_F(DataSetCopiesTest, SharedCopyGoesBackWhenTheCloudReceiveFails)
         DoubleSelectionScreen::reset();
         CloudDouble::calls.clear();
         CloudDouble::receiveResult = 4;
-        installCloudShareSeams(c.client
-                                   ? TCloudShareTsuusinFactory([](QWidget*) { return std::make_unique<CloudDouble>(); })
-                                   : TCloudShareTsuusinFactory());
+        setCloudShareFormFactory(
+            c.client ? TCloudShareTsuusinFactory([](QWidget*) { return std::make_unique<CloudDouble>(); })
+                     : TCloudShareTsuusinFactory());
         DoubleSelectionScreen::choose(set.local);
         DoubleSelectionScreen::cancel();
         form->btnDataSentakuClick();
@@ -222,9 +222,9 @@ TEST_F(DataSetCopiesTest, CloudCopyOfTheChosenDataSet)
         CloudDouble::calls.clear();
         CloudDouble::receiveResult = c.receiveResult;
         EditionKbn = static_cast<std::uint8_t>(c.edition);
-        installCloudShareSeams(c.client
-                                   ? TCloudShareTsuusinFactory([](QWidget*) { return std::make_unique<CloudDouble>(); })
-                                   : TCloudShareTsuusinFactory());
+        setCloudShareFormFactory(
+            c.client ? TCloudShareTsuusinFactory([](QWidget*) { return std::make_unique<CloudDouble>(); })
+                     : TCloudShareTsuusinFactory());
         DataSetSpec spec;
         spec.cloudLine = 2;
         const QString folder = makeDataSet(QStringLiteral("cloud%1").arg(rec), rec, spec);

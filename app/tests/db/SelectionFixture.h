@@ -2,7 +2,7 @@
 
 #include "../WizardHarness.h"
 
-#include "app/CloudShareSeams.h"
+#include "app/CloudShareForm.h"
 #include "app/WizardDataSetSteps.h"
 #include "common/DateTexts.h"
 #include "common/Scrambler.h"
@@ -102,7 +102,7 @@ protected:
         resetDataModuleSeams();
         installBalanceEngineSeams(nullptr);
         installInputDlgSeams({});
-        installCloudShareSeams({});
+        setCloudShareFormFactory({});
         PlugInFormRegistry().Clear();
         DoubleSelectionScreen::reset();
     }

@@ -2,7 +2,7 @@
 #include "../ProgramFixture.h"
 
 #include "app/ScreenLauncher.h"
-#include "app/WizardSeams.h"
+#include "app/WizardSteps.h"
 #include "testkit/ScriptedMessages.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "SelectionFixture.h"
 
-#include "app/CloudShareLink.h"
+#include "app/CloudShareForm.h"
 #include "comm/DataTusinForm.h"
 #include "tools/standin/ExchangeStandIn.h"
 
@@ -97,7 +97,7 @@ TEST_F(WizardCloudShareTest, ACloudDataSetIsReceivedOnChoiceAndSentAtClose)
     standIn.resetRequests();
     messages.clear();
 
-    installCloudShareLink();
+    installCloudShareForm();
     DoubleSelectionScreen::choose(folder);
     DoubleSelectionScreen::cancel();
     form->btnDataSentakuClick();

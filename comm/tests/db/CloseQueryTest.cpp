@@ -1,6 +1,6 @@
 #include "CommDbFixture.h"
 
-#include "comm/HostDisplaySeams.h"
+#include "comm/HostDisplayCallbacks.h"
 #include "data/BalanceEngineSeams.h"
 #include "ledger/BalanceEngineSetup.h"
 
@@ -17,7 +17,7 @@ protected:
     }
     void TearDown() override
     {
-        resetHostDisplaySeams();
+        resetHostDisplayCallbacks();
         installBalanceEngineSeams(nullptr);
         CommDbTest::TearDown();
     }

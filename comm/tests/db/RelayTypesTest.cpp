@@ -5,7 +5,7 @@
 #include "ListReplyBytes.h"
 #include "ScriptedService.h"
 
-#include "comm/DataTusinTransferSeams.h"
+#include "comm/DataTusinTransfers.h"
 #include "comm/ExchangeSettings.h"
 
 #include <QTimer>
@@ -73,7 +73,7 @@ protected:
     }
     void TearDown() override
     {
-        installDataTusinTransferSeams(nullptr);
+        setDataTusinTransfers(nullptr);
         CloudDataTest::TearDown();
     }
     int show(TfmDataTusin& AForm, int AType)
@@ -113,7 +113,7 @@ TEST_F(RelayTypesTest, ACashBookSendIsRefusedOnDataWithApprovedEntries)
 TEST_F(RelayTypesTest, SendsStopOnUnreceivedDataAndOtherwiseSendWithoutAScreen)
 {
     auto transfers = std::make_shared<TRecordedTransfers>();
-    installDataTusinTransferSeams(transfers);
+    setDataTusinTransfers(transfers);
     const struct {
         int type;
         std::vector<TFolder> folders;
@@ -180,7 +180,7 @@ TEST_F(RelayTypesTest, AnUnattendedReceiveEndsWithItsMessage)
 TEST_F(RelayTypesTest, TheSendScreenSendsIntoTheFocusedFolderAndStaysOpenAfterAFailure)
 {
     auto transfers = std::make_shared<TRecordedTransfers>();
-    installDataTusinTransferSeams(transfers);
+    setDataTusinTransfers(transfers);
     AccInf.WEB_HOLDER = QStringLiteral("abcd12345678");
     AccInf.PASWORD = QStringLiteral("pw12");
     service.reply = listreply::list({folder(QStringLiteral(u"株式会社さくら"))}, false);
@@ -203,7 +203,7 @@ TEST_F(RelayTypesTest, TheSendScreenSendsIntoTheFocusedFolderAndStaysOpenAfterAF
 TEST_F(RelayTypesTest, ACashBookSendEndsSilentlyWhileTheProgramsVersionUpWindowIsOpen)
 {
     auto transfers = std::make_shared<TRecordedTransfers>();
-    installDataTusinTransferSeams(transfers);
+    setDataTusinTransfers(transfers);
     QWidget versionUp;
     versionUp.setWindowTitle(QStringLiteral(u"現金出納帳バージョンアップ"));
     versionUp.show();

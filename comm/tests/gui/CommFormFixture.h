@@ -1,7 +1,7 @@
 #pragma once
 
 #include "comm/DataTusinForm.h"
-#include "comm/HostDisplaySeams.h"
+#include "comm/HostDisplayCallbacks.h"
 #include "common/AccInf.h"
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
@@ -21,11 +21,11 @@ protected:
         resetProcessValues();
         resetSystemDef();
         resetAccInf();
-        resetHostDisplaySeams();
+        resetHostDisplayCallbacks();
     }
     void TearDown() override
     {
-        resetHostDisplaySeams();
+        resetHostDisplayCallbacks();
         resetAccInf();
         resetSystemDef();
         resetProcessValues();

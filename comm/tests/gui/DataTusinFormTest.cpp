@@ -1,7 +1,7 @@
 #include "CommFormFixture.h"
 
 #include "comm/CommNotAvailable.h"
-#include "comm/DataTusinTransferSeams.h"
+#include "comm/DataTusinTransfers.h"
 #include "testkit/Patience.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
@@ -311,13 +311,13 @@ TEST_F(CommFormTest, KeysReachTheButtonsOfTheirName)
         bool FinishRelayGroup(TfmDataTusin&, int) override { return false; }
     };
     auto sends = std::make_shared<TSends>();
-    installDataTusinTransferSeams(sends);
+    setDataTusinTransfers(sends);
     TfmDataTusin form;
     form.SetProcType(1);
     form.cxgDt1Tbl1->SetFocusedRecordIndex(0);
     int key = Qt::Key_F12;
     form.FormKeyUp(&form, key, Qt::NoModifier);
-    installDataTusinTransferSeams(nullptr);
+    setDataTusinTransfers(nullptr);
     EXPECT_EQ(sends->sends, 1);
     EXPECT_TRUE(messages.texts().isEmpty());
     key = Qt::Key_F5;

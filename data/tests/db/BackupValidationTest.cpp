@@ -1,8 +1,8 @@
 // Backup, restore and validation of data sets with the engine of this process, the
 // command-line tool on local files, the damage check with its marks, the era table and
 // the data-list numbers read from the system database.
+#include "DataModuleDoubles.h"
 #include "DataSetFiles.h"
-#include "SeamDoubles.h"
 #include "TestDatabases.h"
 
 #include "common/AppTerminate.h"
@@ -89,7 +89,7 @@ protected:
     }
 
     testkit::TempDir dir;
-    doubles::Installed seams;
+    doubles::Installed fakes;
     testkit::ScriptedMessages messages;
     QString data01, data02;
 };
@@ -297,13 +297,13 @@ TEST_F(BackupValidationTest, DamagedDataSetIsFoundAndMarked)
 
     // Not forced and not asked for by the setting: taken as sound without a check.
     EXPECT_EQ(DM->ValidateFbDataBase(QString(), data01, 0, 0), 1);
-    EXPECT_TRUE(seams.statusWrites.empty());
+    EXPECT_TRUE(fakes.statusWrites.empty());
 
     // A sound data set: no marks.
     EXPECT_EQ(DM->ValidateFbDataBase(QString(), data02, 0, 1), 1);
     EXPECT_EQ(SystemDef.DataHasonFlg, 0);
     EXPECT_TRUE(messages.messages().empty());
-    EXPECT_TRUE(seams.statusWrites.empty());
+    EXPECT_TRUE(fakes.statusWrites.empty());
 
     EXPECT_EQ(DM->ValidateFbDataBase(QString(), data01, 0, 1), 0);
     EXPECT_EQ(SystemDef.DataHasonFlg, 1);
@@ -311,10 +311,10 @@ TEST_F(BackupValidationTest, DamagedDataSetIsFoundAndMarked)
     EXPECT_EQ(messages.messages().front().text,
               QStringLiteral(u"データ検証の結果、このデータは破損している恐れがあります。\rデータのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。\rご不明な点がございましたら、お問い合わせ先をご確認の上ご連絡下さい。"));
     EXPECT_EQ(messages.messages().front().kind, platform::MessageKind::Error);
-    ASSERT_EQ(seams.statusWrites.size(), 1u);
-    EXPECT_EQ(seams.statusWrites.at(0).path, data01);
-    EXPECT_EQ(seams.statusWrites.at(0).status, brdsHason);
-    EXPECT_EQ(seams.statusWrites.at(0).appType, bratSA);
+    ASSERT_EQ(fakes.statusWrites.size(), 1u);
+    EXPECT_EQ(fakes.statusWrites.at(0).path, data01);
+    EXPECT_EQ(fakes.statusWrites.at(0).status, brdsHason);
+    EXPECT_EQ(fakes.statusWrites.at(0).appType, bratSA);
     EXPECT_EQ(dsfiles::rows(defFile(), statusQuery), (QStringList{QStringLiteral("1|1"), QStringLiteral("2|0")}));
     EXPECT_FALSE(DM->IBTransactionDEF.inTransaction());
 
@@ -324,8 +324,8 @@ TEST_F(BackupValidationTest, DamagedDataSetIsFoundAndMarked)
     EXPECT_EQ(DM->ValidateFbDataBase(QStringLiteral("127.0.0.1"), child, 1, 0), 0);
     EXPECT_TRUE(messages.messages().empty());
     EXPECT_EQ(dsfiles::rows(defFile(), childQuery), (QStringList{QStringLiteral("2|1"), QStringLiteral("3|0")}));
-    ASSERT_EQ(seams.statusWrites.size(), 2u);
-    EXPECT_EQ(seams.statusWrites.at(1).path, child);
+    ASSERT_EQ(fakes.statusWrites.size(), 2u);
+    EXPECT_EQ(fakes.statusWrites.at(1).path, child);
 }
 
 // The command-line tool on local files (no host): a round trip, its log, and the "ERROR"

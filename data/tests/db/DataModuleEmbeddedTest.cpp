@@ -1,4 +1,4 @@
-#include "SeamDoubles.h"
+#include "DataModuleDoubles.h"
 #include "TestDatabases.h"
 
 #include "common/AppTerminate.h"
@@ -62,7 +62,7 @@ protected:
     }
 
     testkit::TempDir dir;
-    doubles::Installed seams;
+    doubles::Installed fakes;
     testkit::ScriptedMessages messages;
     QString data01, data02;
     int terminations = 0;
@@ -81,7 +81,7 @@ TEST_F(EmbeddedDataModuleTest, ConnectsAndDisconnectsEachDatabase)
 
     ASSERT_TRUE(DM->fnAccDatConnected(QString(), QString(), false));
     EXPECT_EQ(DM->IBDatabaseDAT.databaseName(), data01 + QStringLiteral("/vsacc2.fdb"));
-    EXPECT_EQ(seams.files.calls.last(), data01 + QStringLiteral("/vsacc2.fdb 0"));
+    EXPECT_EQ(fakes.files.calls.last(), data01 + QStringLiteral("/vsacc2.fdb 0"));
 
     EXPECT_FALSE(DM->fnAccDatZenkiConnected(QString(), QString())); // no default folder
     ASSERT_TRUE(DM->fnAccDatZenkiConnected(QString(), data01 + QStringLiteral("/../01")));
@@ -109,51 +109,51 @@ TEST_F(EmbeddedDataModuleTest, AMissingDataFileLeavesTheConnectedDataSet)
     EXPECT_TRUE(DM->IBDatabaseDAT.connected());
     EXPECT_EQ(DM->IBDatabaseDAT.databaseName(), data01 + QStringLiteral("/vsacc2.fdb"));
     EXPECT_TRUE(messages.messages().empty());
-    EXPECT_TRUE(seams.iniWrites.empty());
+    EXPECT_TRUE(fakes.iniWrites.empty());
 }
 
 TEST_F(EmbeddedDataModuleTest, StandAloneDataSetIsMarkedInUseAndItsListRowRefreshed)
 {
-    seams.infoAnswer.Code = QStringLiteral("C-1");
-    seams.infoAnswer.DataListName = QStringLiteral(u"テスト商事");
-    seams.infoAnswer.Shougou = QStringLiteral(u"株式会社テスト商事");
-    seams.infoAnswer.Nendo = 7;
-    seams.infoAnswer.Kishu = QStringLiteral("2024/04/01");
-    seams.infoAnswer.Kimatu = QStringLiteral("2025/03/31");
-    seams.infoAnswer.DataKbn = 1;
-    seams.infoAnswer.CodeKbn = 2;
-    seams.infoAnswer.Tanto = 4;
-    seams.infoAnswer.VerMajor = 12;
-    seams.infoAnswer.VerMinor = 1;
-    seams.infoAnswer.VerRevision = 3;
-    seams.infoAnswer.VerText = QStringLiteral("V12");
-    seams.infoAnswer.GassanDataKbn = 1;
-    seams.infoAnswer.CloudShare = brcsUse;
-    seams.infoAnswer.Status = brdsLock;
+    fakes.infoAnswer.Code = QStringLiteral("C-1");
+    fakes.infoAnswer.DataListName = QStringLiteral(u"テスト商事");
+    fakes.infoAnswer.Shougou = QStringLiteral(u"株式会社テスト商事");
+    fakes.infoAnswer.Nendo = 7;
+    fakes.infoAnswer.Kishu = QStringLiteral("2024/04/01");
+    fakes.infoAnswer.Kimatu = QStringLiteral("2025/03/31");
+    fakes.infoAnswer.DataKbn = 1;
+    fakes.infoAnswer.CodeKbn = 2;
+    fakes.infoAnswer.Tanto = 4;
+    fakes.infoAnswer.VerMajor = 12;
+    fakes.infoAnswer.VerMinor = 1;
+    fakes.infoAnswer.VerRevision = 3;
+    fakes.infoAnswer.VerText = QStringLiteral("V12");
+    fakes.infoAnswer.GassanDataKbn = 1;
+    fakes.infoAnswer.CloudShare = brcsUse;
+    fakes.infoAnswer.Status = brdsLock;
 
     ASSERT_TRUE(DM->fnAccDatConnected(QString(), data01, true));
-    ASSERT_EQ(seams.iniWrites.size(), 1u);
-    EXPECT_EQ(seams.iniWrites[0].path, data01);
-    EXPECT_TRUE(seams.iniWrites[0].section.isEmpty()); // both sections
-    EXPECT_EQ(seams.iniWrites[0].rec.Status, brdsExec);
-    EXPECT_EQ(seams.iniWrites[0].rec.OpCode, 10003);
-    EXPECT_EQ(seams.iniWrites[0].rec.OpName, QStringLiteral(u"山田"));
-    EXPECT_EQ(seams.iniWrites[0].rec.Shougou, seams.infoAnswer.Shougou);
+    ASSERT_EQ(fakes.iniWrites.size(), 1u);
+    EXPECT_EQ(fakes.iniWrites[0].path, data01);
+    EXPECT_TRUE(fakes.iniWrites[0].section.isEmpty()); // both sections
+    EXPECT_EQ(fakes.iniWrites[0].rec.Status, brdsExec);
+    EXPECT_EQ(fakes.iniWrites[0].rec.OpCode, 10003);
+    EXPECT_EQ(fakes.iniWrites[0].rec.OpName, QStringLiteral(u"山田"));
+    EXPECT_EQ(fakes.iniWrites[0].rec.Shougou, fakes.infoAnswer.Shougou);
 
     ASSERT_TRUE(DM->fnAccDatDisConnected(data01, true, true, false));
     EXPECT_FALSE(DM->IBDatabaseDAT.connected());
-    ASSERT_EQ(seams.iniWrites.size(), 2u);
-    EXPECT_EQ(seams.iniWrites[1].rec.Status, brdsNone);
-    EXPECT_EQ(seams.listLog.calls, (QStringList{QStringLiteral("init ") + data01, QStringLiteral("get 1 1"),
-                                                QStringLiteral("update 0 1")}));
-    EXPECT_EQ(seams.listLog.appType, bratSA);
-    EXPECT_EQ(seams.listLog.dataPlaceRec, 0);
-    ASSERT_EQ(seams.listLog.updated.size(), 1u);
-    const TDataListRec& row = seams.listLog.updated[0];
+    ASSERT_EQ(fakes.iniWrites.size(), 2u);
+    EXPECT_EQ(fakes.iniWrites[1].rec.Status, brdsNone);
+    EXPECT_EQ(fakes.listLog.calls,
+              (QStringList{QStringLiteral("init ") + data01, QStringLiteral("get 1 1"), QStringLiteral("update 0 1")}));
+    EXPECT_EQ(fakes.listLog.appType, bratSA);
+    EXPECT_EQ(fakes.listLog.dataPlaceRec, 0);
+    ASSERT_EQ(fakes.listLog.updated.size(), 1u);
+    const TDataListRec& row = fakes.listLog.updated[0];
     EXPECT_EQ(row.Rec, 7);
     EXPECT_EQ(row.Group, 10000);
     EXPECT_EQ(row.DataCode, QStringLiteral("C-1"));
-    EXPECT_EQ(row.Shougou, seams.infoAnswer.Shougou);
+    EXPECT_EQ(row.Shougou, fakes.infoAnswer.Shougou);
     EXPECT_EQ(row.Nendo, 7);
     EXPECT_EQ(row.Kishu.date(), QDate(2024, 4, 1));
     EXPECT_EQ(row.Kimatu.date(), QDate(2025, 3, 31));
@@ -167,18 +167,18 @@ TEST_F(EmbeddedDataModuleTest, StandAloneDataSetIsMarkedInUseAndItsListRowRefres
     EXPECT_EQ(row.DataListName, QStringLiteral(u"一覧の名前")); // the list's own name is kept
 
     // With the list name replaced, and with dates that are no dates.
-    seams.infoAnswer.Kishu.clear();
+    fakes.infoAnswer.Kishu.clear();
     ASSERT_TRUE(DM->fnAccDatConnected(QString(), data01, false));
     ASSERT_TRUE(DM->fnAccDatDisConnected(data01, false, true, true));
-    EXPECT_EQ(seams.iniWrites.size(), 2u); // no ini write without AIniWrite
-    EXPECT_EQ(seams.listLog.updated.back().DataListName, QStringLiteral(u"テスト商事"));
-    EXPECT_FALSE(seams.listLog.updated.back().Kishu.isValid());
+    EXPECT_EQ(fakes.iniWrites.size(), 2u); // no ini write without AIniWrite
+    EXPECT_EQ(fakes.listLog.updated.back().DataListName, QStringLiteral(u"テスト商事"));
+    EXPECT_FALSE(fakes.listLog.updated.back().Kishu.isValid());
 
     // Product mode 1 never refreshes the list.
     AppModeKbn = 1;
     ASSERT_TRUE(DM->fnAccDatConnected(QString(), data01, false));
     ASSERT_TRUE(DM->fnAccDatDisConnected(data01, false, true, true));
-    EXPECT_EQ(seams.listLog.updated.size(), 2u);
+    EXPECT_EQ(fakes.listLog.updated.size(), 2u);
     EXPECT_TRUE(messages.messages().empty());
 }
 
@@ -192,8 +192,8 @@ TEST_F(EmbeddedDataModuleTest, AFailedConnectIsReportedAndStartsTheDamageCheck)
     const QStringList log = accessLog();
     ASSERT_GE(log.size(), 2);
     EXPECT_TRUE(log.at(1).startsWith(QStringLiteral("Error=TDM.fnAccDatConnected [335544323] ("))) << log.at(1).toStdString();
-    EXPECT_EQ(seams.damage.calls, QStringList{QStringLiteral("pc-server|") + data02 + QStringLiteral("|1|0")});
-    EXPECT_TRUE(seams.iniWrites.empty());
+    EXPECT_EQ(fakes.damage.calls, QStringList{QStringLiteral("pc-server|") + data02 + QStringLiteral("|1|0")});
+    EXPECT_TRUE(fakes.iniWrites.empty());
     EXPECT_FALSE(AppTerminating);
 
     // The module connects again as before.
@@ -204,7 +204,7 @@ TEST_F(EmbeddedDataModuleTest, AFailedConnectIsReportedAndStartsTheDamageCheck)
     messages.clear();
     EXPECT_FALSE(DM->fnAccDatConnected(QString(), dir.file(QStringLiteral("data/03")), false));
     EXPECT_TRUE(accessLog().at(1).startsWith(QStringLiteral("Error=TDM.fnAccDatConnected [335544344] ("))) << accessLog().at(1).toStdString();
-    EXPECT_EQ(seams.damage.calls.size(), 1);
+    EXPECT_EQ(fakes.damage.calls.size(), 1);
     EXPECT_EQ(messages.messages().size(), 1u);
 }
 

@@ -297,7 +297,7 @@ TEST_F(SystemSettingsTest, TheOperatorsFontWhenItIsInstalled)
 
 TEST_F(SystemSettingsTest, StepsOfOtherPartsNotInstalledAreToldAndSkipped)
 {
-    resetSystemSettingsSeams();
+    resetSystemSettingsSteps();
     ASSERT_TRUE(DM->fnGetSYSDEF());
     EXPECT_EQ(messages.texts(),
               (QStringList{QStringLiteral(u"システムデータベースのバージョンの取得は、このバージョンではまだ利用できません。"),

@@ -1,8 +1,8 @@
 // The backup and restore worker of a client/server installation: the command-line tool,
 // or the transfer through the file-transfer database when the server has one, and the
 // refusal to restore over a database that another connection holds on the server.
+#include "DataModuleDoubles.h"
 #include "DataSetFiles.h"
-#include "SeamDoubles.h"
 #include "TestDatabases.h"
 
 #include "common/AppTerminate.h"
@@ -95,7 +95,7 @@ protected:
 
     testkit::TempDir local; // this machine's side
     QString root, data01, data02, backup;
-    doubles::Installed seams;
+    doubles::Installed fakes;
     testkit::ScriptedMessages messages;
 };
 

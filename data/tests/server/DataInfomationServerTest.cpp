@@ -1,4 +1,4 @@
-#include "SeamDoubles.h"
+#include "DataModuleDoubles.h"
 #include "TestDatabases.h"
 
 #include "common/AppTerminate.h"

@@ -1,4 +1,4 @@
-#include "SeamDoubles.h"
+#include "DataModuleDoubles.h"
 #include "TestDatabases.h"
 
 #include "common/AppTerminate.h"
@@ -80,7 +80,7 @@ protected:
     }
 
     testkit::TempDir logDir;
-    doubles::Installed seams;
+    doubles::Installed fakes;
     testkit::ScriptedMessages messages;
     QString root, data01, data02;
     int terminations = 0;
@@ -98,12 +98,12 @@ TEST_F(ServerDataModuleTest, ClientServerConnectsThroughTheServer)
 
     ASSERT_TRUE(DM->fnAccDatConnected(QString(), QString(), true));
     EXPECT_EQ(remoteProtocol(DM->IBDatabaseDAT), QStringLiteral("TCPv4"));
-    EXPECT_TRUE(seams.iniWrites.empty()); // no per-data ini for server data
+    EXPECT_TRUE(fakes.iniWrites.empty()); // no per-data ini for server data
     // The server is on this machine: its files are tested here.
-    EXPECT_EQ(seams.files.calls.last(), data01 + QStringLiteral("/vsacc2.fdb 0"));
+    EXPECT_EQ(fakes.files.calls.last(), data01 + QStringLiteral("/vsacc2.fdb 0"));
     EXPECT_TRUE(DM->IsFirebirdRunning());
     EXPECT_TRUE(DM->fnAccDatDisConnected(QString(), true, false, false));
-    EXPECT_TRUE(seams.iniWrites.empty());
+    EXPECT_TRUE(fakes.iniWrites.empty());
     EXPECT_TRUE(messages.messages().empty());
 }
 

@@ -2,8 +2,8 @@
 // through the private server: files on the server's file system through the system
 // database's file procedures, the services on the server, and the command-line tool
 // streaming a server's database to and from this machine.
+#include "DataModuleDoubles.h"
 #include "DataSetFiles.h"
-#include "SeamDoubles.h"
 #include "TestDatabases.h"
 
 #include "common/AppTerminate.h"
@@ -78,7 +78,7 @@ protected:
 
     testkit::TempDir local; // this machine's side: logs, the tool's log, backup files
     QString root, data01, data02;
-    doubles::Installed seams;
+    doubles::Installed fakes;
     testkit::ScriptedMessages messages;
 };
 
@@ -232,8 +232,8 @@ TEST_F(ServerFilesBackupTest, DamagedDataSetOnTheServer)
     EXPECT_EQ(dsfiles::rows(onServer(SystemDef.IBPATHDEF + QStringLiteral("/vsaccdef2.fdb")),
                             QStringLiteral("SELECT DATA_STATUS FROM DATALIST WHERE REC = 2"), testkit::serverPassword()),
               QStringList{QStringLiteral("1")});
-    ASSERT_EQ(seams.statusWrites.size(), 1u);
-    EXPECT_EQ(seams.statusWrites.at(0).appType, bratCS);
+    ASSERT_EQ(fakes.statusWrites.size(), 1u);
+    EXPECT_EQ(fakes.statusWrites.at(0).appType, bratCS);
     EXPECT_TRUE(messages.messages().empty());
 }
 

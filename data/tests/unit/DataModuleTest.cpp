@@ -1,4 +1,4 @@
-#include "SeamDoubles.h"
+#include "DataModuleDoubles.h"
 
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"

@@ -5,7 +5,7 @@
 #include "SelectionDialogFixture.h"
 
 #include "data/DataInfomation.h"
-#include "datasets/selection/BunsanDataSeams.h"
+#include "datasets/consolidation/BunsanDataController.h"
 #include "platform/MessageSink.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Statement.h"
@@ -79,7 +79,7 @@ int launchByName(const QString& AId, int AMode, const QString& AOptions)
 }
 
 // The consolidation controller as a double: what the parent was told.
-class CountingBunsan : public IBunsanDataSeams {
+class CountingBunsan : public IBunsanDataController {
 public:
     bool AddChildData(QWidget*, const QString&, const TDataListRec&) override { return false; }
     void SetGassanDataKbn(const QString& AParentPath, const TDataListRec&, std::uint8_t AKbn, int ACount) override
@@ -102,12 +102,12 @@ protected:
         RegisterPlugInForm<KihonWizStandIn>(QStringLiteral("BrKihonWiz"));
         LauncherHook = launchByName;
         KihonWizStandIn::execDef = [this](const QString& ASql) { execDef(ASql); };
-        installBunsanDataSeams(&bunsan);
+        replaceBunsanDataController(&bunsan);
     }
     void TearDown() override
     {
         KihonWizStandIn::execDef = nullptr;
-        installBunsanDataSeams(nullptr);
+        replaceBunsanDataController(nullptr);
         SelectionDialogFixture::TearDown();
     }
 

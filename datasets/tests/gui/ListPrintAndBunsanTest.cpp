@@ -4,7 +4,7 @@
 
 #include "SelectionDialogFixture.h"
 
-#include "datasets/selection/BunsanDataSeams.h"
+#include "datasets/consolidation/BunsanDataController.h"
 #include "datasets/selection/DataSentakuPrintDlg.h"
 #include "platform/firebird/Database.h"
 #include "print/PrintEngine.h"
@@ -39,7 +39,7 @@ private:
 };
 
 // The consolidation controller as a double: a made child is a new child folder and row.
-class FakeBunsan : public IBunsanDataSeams {
+class FakeBunsan : public IBunsanDataController {
 public:
     std::function<void(int)> addRow; // the new child's row number
     bool make = true;
@@ -73,7 +73,7 @@ protected:
     }
     void TearDown() override
     {
-        installBunsanDataSeams(nullptr);
+        replaceBunsanDataController(nullptr);
         installTarvelloHandOver(nullptr);
         PrintEngine.reset();
         SelectionDialogFixture::TearDown();
@@ -175,7 +175,7 @@ TEST_F(ListPrintAndBunsanTest, F8OpensThePrintDialogAndPreviewsTheShownList)
 TEST_F(ListPrintAndBunsanTest, F3AddsTheNinetyNinthChildAndStopsThere)
 {
     consolidated(98);
-    installBunsanDataSeams(&bunsan);
+    replaceBunsanDataController(&bunsan);
     open({QStringLiteral("SyoriType=0")});
     focusRow(0);
     QApplication::processEvents();
@@ -202,7 +202,7 @@ TEST_F(ListPrintAndBunsanTest, F3AddsTheNinetyNinthChildAndStopsThere)
 TEST_F(ListPrintAndBunsanTest, NoAndAFailedChildWriteNoCount)
 {
     consolidated(5);
-    installBunsanDataSeams(&bunsan);
+    replaceBunsanDataController(&bunsan);
     open({QStringLiteral("SyoriType=0")});
     focusRow(0);
     QApplication::processEvents();
@@ -217,21 +217,6 @@ TEST_F(ListPrintAndBunsanTest, NoAndAFailedChildWriteNoCount)
     EXPECT_EQ(bunsan.adds, 1);
     EXPECT_TRUE(bunsan.counts.empty());
     EXPECT_EQ(childCount(), 5);
-    EXPECT_TRUE(box->isVisible());
-}
-
-TEST_F(ListPrintAndBunsanTest, WithoutTheControllerF3SaysItIsNotAvailableYet)
-{
-    consolidated(2);
-    open({QStringLiteral("SyoriType=0")});
-    focusRow(0);
-    QApplication::processEvents();
-    messages.answer(6);
-    box->F3->click();
-    ASSERT_EQ(messages.texts().size(), 2);
-    EXPECT_TRUE(messages.texts().at(1).contains(QStringLiteral(u"分散データの追加はまだ使用できません。")))
-        << messages.texts().at(1).toStdString();
-    EXPECT_EQ(childCount(), 2);
     EXPECT_TRUE(box->isVisible());
 }
 

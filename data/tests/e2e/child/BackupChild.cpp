@@ -8,7 +8,7 @@
 //
 // It writes "STARTED" when the worker starts and exits with 0 when the work succeeded,
 // else 1 with the worker's error texts.
-#include "SeamDoubles.h"
+#include "DataModuleDoubles.h"
 
 #include "common/AppTerminate.h"
 #include "common/ProcessValues.h"
@@ -37,7 +37,7 @@ int main(int argc, char** argv)
     resetProcessValues();
     resetSystemDef();
     resetDataModule();
-    doubles::Installed seams; // the data-set information, which the worker does not need
+    doubles::Installed fakes; // the data-set information, which the worker does not need
     setAccFileTests(nullptr);
     setDamageCheck(nullptr);
     setTerminateApplicationHandler([] {});

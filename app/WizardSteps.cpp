@@ -1,13 +1,15 @@
-#include "app/WizardSeams.h"
+// The wizard's replaceable steps and the stand-ins of the steps not in this build.
+#include "app/WizardSteps.h"
 
 #include "app/WizardDataSetSteps.h"
 #include "data/DataModule.h"
 #include "data/DataModuleSeams.h"
+#include "data/DataModuleSteps.h"
 #include "platform/MessageSink.h"
 
 namespace {
 
-// What the program uses until another is installed: the data module for the session and
+// What the program uses unless a test put a double in its place: the data module for the session and
 // the validation, the wizard's own choice and copies of the data set.
 
 // The data module's own steps.
@@ -27,7 +29,7 @@ public:
 };
 
 // The data module's validation and data-set identity, and the data-set information's
-// per-data ini (through the data module's seam).
+// per-data ini (through the data module's replaceable step).
 class DataModuleValidation : public IWizardValidationSteps {
 public:
     int ValidateFDB(int AProtocol, const QString& AServerName, const QString& ADataBaseName) override
@@ -42,7 +44,7 @@ public:
     }
     void WriteIniFileDataStatus(int AAppType, const QString& ADataPath, int AStatus) override
     {
-        std::unique_ptr<IDataInfomation> info = newDataInfomation(); // ENotAvailable until installed
+        std::unique_ptr<IDataInfomation> info = newDataInfomation(); // ENotAvailable until start-up installed it
         info->AppType = static_cast<TBrAppType>(AAppType);
         info->WriteIniFileDataStatus(ADataPath, static_cast<TBrDataStatus>(AStatus));
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The wizard's steps that other parts of the program install, and their "not available yet" error.
+// The wizard's replaceable steps, which tests replace with doubles, and their "not available yet" error.
 
 #include "platform/Error.h"
 #include <QString>
@@ -10,7 +10,7 @@
 class TForm1;
 
 // Steps of the wizard that belong to other parts of the system, each behind an interface
-// that tests replace with doubles. Without an installed one, the session and validation
+// that tests replace with doubles. Without a double, the session and validation
 // steps are the data module's own and the data set's choice and copies the wizard's own
 // (TWizardDataSetSteps); a step whose part is not in this build (the data-selection
 // screen, the cloud share) says plainly that it is not available yet (a warning box
@@ -70,7 +70,7 @@ private:
     QString m_what;
 };
 
-// Installation (not owned; nullptr restores the program's own).
+// Tests: a double in place of a step (not owned); nullptr restores the program's own.
 void setWizardSessionSteps(IWizardSessionSteps* ASteps);
 void setWizardDataSetSteps(IWizardDataSetSteps* ASteps);
 void setWizardValidationSteps(IWizardValidationSteps* ASteps);

@@ -1,11 +1,27 @@
 // The wizard's cloud copies reach the communication form: one form, owned by the wizard,
 // serves every receive and send of the wizard's life.
-
-#include "app/CloudShareLink.h"
+#include "app/CloudShareForm.h"
 
 #include "comm/DataTusinForm.h"
 
 #include <QPointer>
+
+namespace {
+
+TCloudShareTsuusinFactory& factory()
+{
+    static TCloudShareTsuusinFactory f;
+    return f;
+}
+
+} // namespace
+
+void setCloudShareFormFactory(TCloudShareTsuusinFactory AFactory) { factory() = std::move(AFactory); }
+
+std::unique_ptr<ICloudShareTsuusin> newCloudShareTsuusin(QWidget* AOwner)
+{
+    return factory() ? factory()(AOwner) : nullptr;
+}
 
 namespace {
 
@@ -32,7 +48,7 @@ private:
 
 } // namespace
 
-void installCloudShareLink()
+void installCloudShareForm()
 {
-    installCloudShareSeams([](QWidget* AOwner) { return std::make_unique<TDataTusinCloudShare>(AOwner); });
+    setCloudShareFormFactory([](QWidget* AOwner) { return std::make_unique<TDataTusinCloudShare>(AOwner); });
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+// The callbacks through which a host menu refreshes its display after a reconnection.
+
 #include <QString>
 
 #include <functional>
 
-// The display hooks through which a host menu could refresh what it shows after the
+// The display callbacks through which a host menu could refresh what it shows after the
 // communication form reconnected a data set. Nothing in this program installs them; the
 // form calls each one only when it is set.
 
@@ -19,5 +21,5 @@ extern THostRefreshHook HostRefreshHook;
 extern THostDataInfoHook HostDataInfoHook;
 extern THostMenuHook HostMenuDisplayHook;
 
-// Tests: the three hooks cleared.
-void resetHostDisplaySeams();
+// Tests: the three callbacks cleared.
+void resetHostDisplayCallbacks();

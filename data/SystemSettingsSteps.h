@@ -1,13 +1,15 @@
 #pragma once
 
+// Two steps of the system settings' read: the grid styles and the system database's version.
+
 class QFont;
 class QString;
 
-// Two steps of the system settings' read (TDM::fnGetSYSDEF) belong to parts built
-// elsewhere: the shared grid styles that take the operator's font and colours, and the
-// reading of the system database's version. Each is an interface that its part installs
-// at start-up; until one is installed, the read shows that the step is not available
-// (ENotAvailable's text) and goes on without it. Tests install doubles.
+// Two steps of the system settings' read (TDM::fnGetSYSDEF): the shared grid styles that
+// take the operator's font and colours, and the reading of the system database's version.
+// The data module serves both itself (it puts itself in place when it is made, unless a
+// test has put a double there first); without either, the read shows that the step is not
+// available (ENotAvailable's text) and goes on without it.
 
 // The shared style repository of the grids.
 class ISharedGridStyles {
@@ -26,17 +28,17 @@ public:
     virtual void SetSystemDBVersion() = 0;
 };
 
-// Installation (not owned; nullptr removes it).
+// Replacement (not owned; nullptr removes it).
 void setSharedGridStyles(ISharedGridStyles* AStyles);
 void setSystemDBVersionReader(ISystemDBVersion* AReader);
 
-// The installed part, or nullptr.
+// The step in place, or nullptr.
 ISharedGridStyles* installedSharedGridStyles();
 ISystemDBVersion* installedSystemDBVersionReader();
 
-// The installed step; ENotAvailable when there is none.
+// The step in place; ENotAvailable when there is none.
 ISharedGridStyles& sharedGridStyles();
 ISystemDBVersion& systemDBVersionReader();
 
 // Tests: both back to not installed.
-void resetSystemSettingsSeams();
+void resetSystemSettingsSteps();

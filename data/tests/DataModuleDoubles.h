@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataModuleSeams.h"
+#include "data/DataModuleSteps.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -111,7 +112,7 @@ struct Installed {
             p->statusWrites = &statusWrites;
             return p;
         });
-        setDataListRowsFactory([this] {
+        installDataModuleSeams([this] {
             auto p = std::make_unique<DataListRows>();
             p->log = &listLog;
             return p;

@@ -1,7 +1,7 @@
 #pragma once
 // The transfers that the relay screens start (sending the open data set into a relay
 // folder, receiving over it, the unattended relay steps). They are the communication
-// form's own unless a test installs doubles through the call below.
+// form's own unless a test puts doubles in their place through the call below.
 
 #include <memory>
 
@@ -22,7 +22,7 @@ public:
     virtual bool FinishRelayGroup(TfmDataTusin& AForm, int AGroup) = 0;
 };
 
-// Installs the transfers; nullptr removes them.
-void installDataTusinTransferSeams(std::shared_ptr<IDataTusinTransfers> ATransfers);
-// The installed transfers, or the form's own.
+// Tests: doubles in place of the transfers; nullptr puts the form's own back.
+void setDataTusinTransfers(std::shared_ptr<IDataTusinTransfers> ATransfers);
+// The doubles in place, or the form's own.
 IDataTusinTransfers& dataTusinTransfers();

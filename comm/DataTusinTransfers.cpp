@@ -1,5 +1,5 @@
 // The transfers of the relay screens: the communication form's own, or those a test installs.
-#include "comm/DataTusinTransferSeams.h"
+#include "comm/DataTusinTransfers.h"
 
 #include "comm/DataTusinForm.h"
 
@@ -23,7 +23,7 @@ std::shared_ptr<IDataTusinTransfers>& installedTransfers()
 
 } // namespace
 
-void installDataTusinTransferSeams(std::shared_ptr<IDataTusinTransfers> ATransfers)
+void setDataTusinTransfers(std::shared_ptr<IDataTusinTransfers> ATransfers)
 {
     installedTransfers() = std::move(ATransfers);
 }

@@ -1,10 +1,11 @@
-#include "comm/HostDisplaySeams.h"
+// The host menu's display callbacks, empty until a host sets them.
+#include "comm/HostDisplayCallbacks.h"
 
 THostRefreshHook HostRefreshHook;
 THostDataInfoHook HostDataInfoHook;
 THostMenuHook HostMenuDisplayHook;
 
-void resetHostDisplaySeams()
+void resetHostDisplayCallbacks()
 {
     HostRefreshHook = nullptr;
     HostDataInfoHook = nullptr;

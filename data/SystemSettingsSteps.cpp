@@ -1,4 +1,5 @@
-#include "data/SystemSettingsSeams.h"
+// The system settings' replaceable steps and the double a test puts in their place.
+#include "data/SystemSettingsSteps.h"
 
 #include "data/DataModuleSeams.h"
 
@@ -22,11 +23,12 @@ ISharedGridStyles& sharedGridStyles()
 ISystemDBVersion& systemDBVersionReader()
 {
     if (!g_version)
-        throw ENotAvailable(QStringLiteral(u"システムデータベースのバージョンの取得は、このバージョンではまだ利用できません。"));
+        throw ENotAvailable(
+            QStringLiteral(u"システムデータベースのバージョンの取得は、このバージョンではまだ利用できません。"));
     return *g_version;
 }
 
-void resetSystemSettingsSeams()
+void resetSystemSettingsSteps()
 {
     g_styles = nullptr;
     g_version = nullptr;

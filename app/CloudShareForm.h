@@ -1,5 +1,7 @@
 #pragma once
 
+// The communication form behind the wizard's cloud copy of the chosen data set.
+
 #include <QString>
 
 #include <functional>
@@ -8,9 +10,10 @@
 class QWidget;
 
 // The communication form of the data-exchange service as the wizard uses it for the cloud
-// copy of the chosen data set. The data-exchange client installs a factory of its form
-// at start-up; until one is installed there is no form, and the wizard refuses a data set
-// that has a cloud-share area (it says that the step is not available yet).
+// copy of the chosen data set. Start-up installs the factory of the form
+// (installCloudShareForm); tests put their doubles in its place. Without a factory there
+// is no form, and the wizard refuses a data set that has a cloud-share area (it says that
+// the step is not available yet).
 class ICloudShareTsuusin {
 public:
     virtual ~ICloudShareTsuusin() = default;
@@ -25,7 +28,9 @@ public:
 // Makes the form with AOwner as its owner.
 using TCloudShareTsuusinFactory = std::function<std::unique_ptr<ICloudShareTsuusin>(QWidget* AOwner)>;
 
-// Installs the factory; an empty one removes it.
-void installCloudShareSeams(TCloudShareTsuusinFactory AFactory);
+// The factory of the communication library's form, as start-up installs it.
+void installCloudShareForm();
+// Tests: another factory in its place; an empty one removes it.
+void setCloudShareFormFactory(TCloudShareTsuusinFactory AFactory);
 // A new form from the installed factory; nullptr when none is installed.
 std::unique_ptr<ICloudShareTsuusin> newCloudShareTsuusin(QWidget* AOwner);

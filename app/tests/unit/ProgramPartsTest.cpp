@@ -1,0 +1,69 @@
+// After the start-up installation every upward seam of the lower libraries is served; before
+// it each one refuses with its "not available yet" error and a Japanese text.
+#include "app/ProgramParts.h"
+#include "data/BalanceEngineSeams.h"
+#include "data/DataModuleSeams.h"
+#include "data/DataModuleSteps.h"
+#include "ledger/BalanceEngineSetup.h"
+#include "ui/PlugInFormRegistry.h"
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PartCase {
+    const char* name;
+    std::function<void()> use; // throws ENotAvailable while the part is not installed
+};
+
+const PartCase kParts[] = {
+    {"the data module's data-list rows", [] { (void)newDataListRows(); }},
+    {"the data module's balance-engine set-up", [] { (void)balanceEngineSeams(); }},
+    {"the data module's data-set information", [] { (void)newDataInfomation(); }},
+};
+
+// The screens that lower libraries open by name.
+const char* const kScreens[] = {"BrDataSenkaku", "BrDataTusin", "BrTusinSettei"};
+
+class ProgramPartsTest : public ::testing::Test {
+protected:
+    void SetUp() override { uninstall(); }
+    void TearDown() override { uninstall(); }
+    static void uninstall()
+    {
+        resetDataModuleSeams();
+        installBalanceEngineSeams(nullptr);
+        installBalanceEngineOperations(nullptr);
+        PlugInFormRegistry().Clear();
+    }
+};
+
+TEST_F(ProgramPartsTest, EverySeamIsServedAfterTheStartUpInstallation)
+{
+    for (const PartCase& c : kParts) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.use();
+            ADD_FAILURE() << "served before the installation";
+        } catch (const ENotAvailable& e) {
+            EXPECT_TRUE(e.text().contains(QStringLiteral(u"まだ利用できません"))) << e.text().toStdString();
+        }
+    }
+    for (const char* id : kScreens)
+        EXPECT_EQ(PlugInFormRegistry().IndexOf(QLatin1String(id)), -1) << id;
+    EXPECT_EQ(installedBalanceEngine(), nullptr);
+
+    installProgramParts(TProgramKind::Console);
+
+    for (const PartCase& c : kParts) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NO_THROW(c.use());
+    }
+    for (const char* id : kScreens)
+        EXPECT_GE(PlugInFormRegistry().IndexOf(QLatin1String(id)), 0) << id;
+    EXPECT_NE(installedBalanceEngine(), nullptr);
+}
+
+} // namespace
