@@ -1,8 +1,12 @@
+// Small pieces shared by the data-list controller's operations: paths in the system's
+// stored form and the failure reports.
+
 #include "datasets/lists/DataListParts.h"
 
 #include "common/ConstantTables.h"
 #include "common/FbErrorReport.h"
 #include "common/FileOperations.h"
+#include "common/TransactionOrReport.h"
 #include "data/DataInfomation.h"
 #include "data/DataModuleSeams.h"
 #include "platform/DriveTable.h"
@@ -77,12 +81,6 @@ QString errorText(const std::exception& E)
     return QString::fromUtf8(E.what());
 }
 
-void report(const std::exception& E, const QString& ATag, const QString& AText)
-{
-    if (const auto* fe = dynamic_cast<const fb::Error*>(&E))
-        pcFbErrorReport(*fe, ATag, AText, true);
-    else
-        pcShowErrorDetail(AText, errorText(E));
-}
+void report(const std::exception& E, const QString& ATag, const QString& AText) { pcReportFailure(E, {ATag, AText}); }
 
 } // namespace dlparts
