@@ -5,7 +5,7 @@
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
 #include "data/DataModule.h"
-#include "data/FailureReport.h"
+#include "common/TransactionOrReport.h"
 #include "platform/firebird/Transaction.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "common/FbErrorReport.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
-#include "data/FailureReport.h"
+#include "common/TransactionOrReport.h"
 #include "data/SqlTextParts.h"
 #include "platform/firebird/Error.h"
 

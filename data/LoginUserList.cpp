@@ -1,7 +1,7 @@
 #include "data/LoginUserList.h"
 
 #include "data/DataModule.h"
-#include "data/FailureReport.h"
+#include "common/TransactionOrReport.h"
 #include "data/MasterListLines.h"
 #include "platform/firebird/Transaction.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/FailureReport.h"
+#include "common/TransactionOrReport.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 

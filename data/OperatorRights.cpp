@@ -7,7 +7,7 @@
 #include "common/NumberHelpers.h"
 #include "common/RtlNumbers.h"
 #include "common/SystemDef.h"
-#include "data/FailureReport.h"
+#include "common/TransactionOrReport.h"
 #include "data/SitenList.h"
 
 #include <stdexcept>

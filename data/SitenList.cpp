@@ -5,7 +5,7 @@
 #include "common/ConstantTables.h"
 #include "common/FbErrorReport.h"
 #include "data/DataModule.h"
-#include "data/FailureReport.h"
+#include "common/TransactionOrReport.h"
 #include "data/MasterListLines.h"
 #include "platform/MessageSink.h"
 #include "platform/firebird/Transaction.h"

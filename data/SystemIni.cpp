@@ -2,7 +2,7 @@
 // office data, row 20 the data-access switch (read by the system settings at log-on).
 #include "data/DataModule.h"
 
-#include "data/FailureReport.h"
+#include "common/TransactionOrReport.h"
 
 namespace {
 

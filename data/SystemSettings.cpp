@@ -11,7 +11,7 @@
 #include "common/RtlErrors.h"
 #include "common/SystemDef.h"
 #include "data/DataModuleSeams.h"
-#include "data/FailureReport.h"
+#include "common/TransactionOrReport.h"
 #include "data/SystemSettingsSteps.h"
 
 #include <QFont>

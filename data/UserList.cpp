@@ -2,7 +2,7 @@
 
 #include "common/RtlErrors.h"
 #include "data/DataModule.h"
-#include "data/FailureReport.h"
+#include "common/TransactionOrReport.h"
 #include "data/MasterListLines.h"
 
 #include <stdexcept>

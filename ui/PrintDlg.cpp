@@ -1,12 +1,13 @@
 // The dialog shown before a report is printed, and its stored colour settings.
 #include "ui/PrintDlg.h"
 
+#include "common/DatabaseSeams.h"
 #include "common/FbErrorReport.h"
 #include "common/RtlNumbers.h"
 #include "common/RtlStrings.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
-#include "common/DatabaseSeams.h"
+#include "common/TransactionOrReport.h"
 #include "platform/MessageSink.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Transaction.h"
@@ -60,26 +61,6 @@ QString optionValue(const QStringList& ALines, const QString& AName)
             return line.mid(eq + 1);
     }
     return {};
-}
-
-// Runs ABody in ATransaction, started here when not active. A failure is reported (a
-// database error to the database-error reporter with ATag and AText, any other error in
-// the error dialog, with its text when AWithDetail) and never goes further; the
-// transaction started here is committed after success and after a failure with
-// ACommitOnError, else rolled back.
-template <class F>
-void inDefTransaction(fb::Transaction& ATransaction, fb::Sql& ASql, const QString& ATag, const QString& AText,
-                      bool ACommitOnError, bool AWithDetail, F&& ABody)
-{
-    try {
-        fb::runInTransaction(ATransaction, ACommitOnError ? fb::EndRule::Commit : fb::EndRule::RollBack, ABody);
-    } catch (const fb::Error& e) {
-        ASql.close();
-        pcFbErrorReport(e, ATag, AText, true);
-    } catch (const std::exception& e) {
-        ASql.close();
-        pcShowErrorDetail(AText, AWithDetail ? QString::fromUtf8(e.what()) : QString());
-    }
 }
 
 } // namespace
@@ -340,27 +321,31 @@ void TPrintDlgBox::GetStyleColorRec()
     if (!UserColorUse || !DefaultPrintRec || DefaultPrintRec->PrintName.isEmpty() || !IBSQL1.transaction())
         return;
     const QString id = fnStyleRecordID(FPrefixID, DefaultPrintRec->PrintName);
-    inDefTransaction(*IBSQL1.transaction(), IBSQL1, QStringLiteral("TPrintDlgBox.GetStyleColorRec"),
-                     QStringLiteral(u"ユーザー別帳票色情報の取得に失敗しました。"), true, true, [&] {
-                         IBSQL1.close();
-                         IBSQL1.setSql(QStringLiteral("SELECT LINECOLOR1,LINECOLOR2,NETCOLOR1,NETCOLOR2,SSTR FROM "
-                                                      "STYLECOLOR\nWHERE OPCODE=:OPCODE AND STYLENAME=:STYLENAME"));
-                         IBSQL1.paramByName(QStringLiteral("OPCODE")).setInteger(SystemDef.OPCODE);
-                         IBSQL1.paramByName(QStringLiteral("STYLENAME")).setString(id);
-                         for (IBSQL1.execQuery(); !IBSQL1.eof(); IBSQL1.next()) {
-                             const auto colour = [&](const char* AField, int& ATarget) {
-                                 fb::Field& f = IBSQL1.fieldByName(QLatin1String(AField));
-                                 if (!f.isNull() && f.asInteger() != -1)
-                                     ATarget = f.asInteger();
-                             };
-                             colour("LINECOLOR1", DefaultPrintRec->LineColor1);
-                             colour("LINECOLOR2", DefaultPrintRec->LineColor2);
-                             colour("NETCOLOR1", DefaultPrintRec->NetColor1);
-                             colour("NETCOLOR2", DefaultPrintRec->NetColor2);
-                             DefaultPrintRec->Sonota = IBSQL1.fieldByName(QStringLiteral("SSTR")).asString();
-                         }
-                         IBSQL1.close();
-                     });
+    // A read: what it started is committed also after a failure.
+    runInTransactionOrReport(*IBSQL1.transaction(), fb::EndRule::Commit,
+                             {QStringLiteral("TPrintDlgBox.GetStyleColorRec"),
+                              QStringLiteral(u"ユーザー別帳票色情報の取得に失敗しました。")},
+                             [&] {
+                                 IBSQL1.close();
+                                 IBSQL1.setSql(
+                                     QStringLiteral("SELECT LINECOLOR1,LINECOLOR2,NETCOLOR1,NETCOLOR2,SSTR FROM "
+                                                    "STYLECOLOR\nWHERE OPCODE=:OPCODE AND STYLENAME=:STYLENAME"));
+                                 IBSQL1.paramByName(QStringLiteral("OPCODE")).setInteger(SystemDef.OPCODE);
+                                 IBSQL1.paramByName(QStringLiteral("STYLENAME")).setString(id);
+                                 for (IBSQL1.execQuery(); !IBSQL1.eof(); IBSQL1.next()) {
+                                     const auto colour = [&](const char* AField, int& ATarget) {
+                                         fb::Field& f = IBSQL1.fieldByName(QLatin1String(AField));
+                                         if (!f.isNull() && f.asInteger() != -1)
+                                             ATarget = f.asInteger();
+                                     };
+                                     colour("LINECOLOR1", DefaultPrintRec->LineColor1);
+                                     colour("LINECOLOR2", DefaultPrintRec->LineColor2);
+                                     colour("NETCOLOR1", DefaultPrintRec->NetColor1);
+                                     colour("NETCOLOR2", DefaultPrintRec->NetColor2);
+                                     DefaultPrintRec->Sonota = IBSQL1.fieldByName(QStringLiteral("SSTR")).asString();
+                                 }
+                                 IBSQL1.close();
+                             });
 }
 
 void TPrintDlgBox::PutStyleColorRec()
@@ -368,9 +353,11 @@ void TPrintDlgBox::PutStyleColorRec()
     if (!UserColorUse || !DefaultPrintRec || DefaultPrintRec->PrintName.isEmpty() || !IBSQL1.transaction())
         return;
     const QString id = fnStyleRecordID(FPrefixID, DefaultPrintRec->PrintName);
-    inDefTransaction(
-        *IBSQL1.transaction(), IBSQL1, QStringLiteral("TPrintDlgBox.PutStyleColorRec"),
-        QStringLiteral(u"ユーザー別帳票色情報の更新に失敗しました。"), false, false, [&] {
+    runInTransactionOrReport(
+        *IBSQL1.transaction(), fb::EndRule::RollBack,
+        {QStringLiteral("TPrintDlgBox.PutStyleColorRec"), QStringLiteral(u"ユーザー別帳票色情報の更新に失敗しました。"),
+         true, false},
+        [&] {
             IBSQL1.close();
             IBSQL1.setSql(QStringLiteral("SELECT COUNT(OPCODE) AS RECCNT FROM STYLECOLOR\n"
                                          "WHERE OPCODE=:OPCODE AND STYLENAME=:STYLENAME"));

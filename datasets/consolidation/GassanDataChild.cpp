@@ -68,20 +68,10 @@ TGassanDataCtl::TGassanDataCtl()
     FBunsanIBDatabase.setDefaultTransaction(&FBunsanIBTransaction);
 }
 
-TGassanDataCtl::~TGassanDataCtl()
-{
-    // Statements go before the attachment they run on.
-    FBunsanIBSQL1.reset();
-    FBunsanIBSQL2.reset();
-    FBunsanIBSQL3.reset();
-    if (FBunsanIBTransaction.inTransaction())
-        fb::endQuietly(FBunsanIBTransaction, fb::EndRule::RollBack);
-    try {
-        if (FBunsanIBDatabase.connected())
-            FBunsanIBDatabase.disconnect();
-    } catch (...) {
-    }
-}
+// The members end in the order that lets each go cleanly: the child's statements first,
+// then its transaction (what a run left open on the child is rolled back, not committed by
+// the disconnect), then its attachment.
+TGassanDataCtl::~TGassanDataCtl() = default;
 
 void TGassanDataCtl::SetPrepare(bool AValue)
 {

@@ -134,6 +134,8 @@ private:
     void addEntry(TBrStatusType AType, int ACode, const QString& AText);
     void openChild();
     void closeChild();
+    // The run on the child once its data file is found: checks, then sums and journals.
+    bool runChild(const QString& ADataName);
     void CheckDataVersion();
     void CheckKihonSettei();
     void CheckSitenJigyo();

@@ -12,6 +12,7 @@
 #include "data/DataVersion.h"
 #include "datasets/lists/DataListParts.h"
 #include "datasets/migration/ConvertDataSet.h"
+#include "platform/Error.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -160,8 +161,8 @@ void TGassanDataCtl::closeChild()
 {
     for (auto* sql : {FBunsanIBSQL1.get(), FBunsanIBSQL2.get(), FBunsanIBSQL3.get()})
         sql->close();
-    if (FBunsanIBTransaction.inTransaction())
-        FBunsanIBTransaction.commit();
+    // The run's guards have ended the child's transaction; the disconnect commits what a
+    // read outside them may have left open.
     if (FBunsanIBDatabase.connected())
         FBunsanIBDatabase.disconnect();
 }
@@ -197,6 +198,13 @@ bool TGassanDataCtl::DataGassan(const QString& ASCODE, const QString& ADataName,
                  QStringLiteral(u"指定された分散データパスに会計データがありませんでした。（%1）").arg(shown));
         return false;
     }
+    // A failure that reaches the caller says which child it met.
+    return platform::withContext(QStringLiteral("while consolidating the child data set %1 (%2)").arg(ADataName, shown),
+                                 [&] { return runChild(ADataName); });
+}
+
+bool TGassanDataCtl::runChild(const QString& ADataName)
+{
     openChild();
     // Whatever way the run ends, the child is let go (after the guards below have ended
     // their transactions).
@@ -212,36 +220,40 @@ bool TGassanDataCtl::DataGassan(const QString& ASCODE, const QString& ADataName,
         }
     } childRelease{*this};
     fb::Transaction& dat = DM->IBTransactionDAT;
+    const bool callersTransaction = dat.inTransaction();
     // An error on the way (a child without ACCVERSION, a lost attachment) reaches the
     // caller with both transactions ended: what this run started on the consolidated data
     // set is rolled back, the child's read is committed.
-    fb::TransactionGuard datGuard(dat);
     fb::TransactionGuard childGuard(FBunsanIBTransaction, fb::EndRule::Commit);
-
-    CheckDataVersion();
-    if (FStatus >= 0)
-        CheckKihonSettei();
-    if (FStatus >= 0) {
-        CheckSitenJigyo();
-        CheckBumon();
-        CheckKamoku();
-    }
     const QString failed = runText(QStringLiteral(u"『%1』のデータ合算中にエラーが発生しました。").arg(ADataName));
-    if (FStatus < 0) {
-        // The master alignment made by the checks is kept.
-        datGuard.commit();
-        childGuard.commit();
-        addEntry(brstError, -110, failed);
-        return false;
+    {
+        fb::TransactionGuard checks(dat);
+        CheckDataVersion();
+        if (FStatus >= 0)
+            CheckKihonSettei();
+        if (FStatus >= 0) {
+            CheckSitenJigyo();
+            CheckBumon();
+            CheckKamoku();
+        }
+        if (FStatus < 0) {
+            // The master alignment made by the checks is kept.
+            checks.commit();
+            childGuard.commit();
+            addEntry(brstError, -110, failed);
+            return false;
+        }
+        // The journal import commits or rolls back the whole transaction it is given, so
+        // the masters aligned by the checks are made to stand first (as they do when a
+        // check fails); a caller's open transaction is committed and stays open.
+        checks.commitOrRetain();
     }
 
     if (FGassanKbn != brgkDataCheck) {
-        // The journal import commits or rolls back the whole transaction it is given, so
-        // the masters aligned by the checks are made to stand first (as they do when a
-        // check fails); from here the sums and journals of this child land together or
-        // not at all, and a failure takes them back to this point.
-        dat.commitRetaining();
+        // From here the sums and journals of this child land together or not at all, and a
+        // failure takes them back to the aligned masters, in the caller's transaction too.
         try {
+            fb::TransactionGuard sums(dat, fb::EndRule::RollBack, fb::Begin::Adopt);
             GassanZandaka();
             if (AccInf.KobetuGenka_Use == 1)
                 GassanKobetu();
@@ -250,25 +262,19 @@ bool TGassanDataCtl::DataGassan(const QString& ASCODE, const QString& ADataName,
             // each refused line stands in the log.
             if (GassanSiwake() == 0)
                 throw EConvertInfo(QString());
+            sums.commit();
         } catch (const std::exception& e) {
             for (auto* s : {FIBSQL1.get(), FIBSQL2.get(), FIBSQL3.get()})
                 s->close();
-            // The failure is logged before the rollback, so that an error of the rollback
-            // itself cannot hide it.
             const auto* own = dynamic_cast<const EConvertInfo*>(&e);
             if (!own || !own->text().isEmpty())
                 addEntry(brstError, -120, dlparts::errorText(e));
-            if (dat.inTransaction()) {
-                try {
-                    dat.rollbackRetaining();
-                } catch (const std::exception& undo) {
-                    addEntry(brstError, -120, dlparts::errorText(undo));
-                    datGuard.rollback();
-                }
-            }
         }
+        // A caller that ran the child in its own transaction goes on in an open one, as after
+        // a retaining commit or rollback.
+        if (callersTransaction)
+            fb::TransactionGuard(dat, fb::EndRule::HandOver).handOver();
     }
-    datGuard.commit();
     childGuard.commit();
 
     if (FStatus < 0) {

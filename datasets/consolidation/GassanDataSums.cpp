@@ -224,9 +224,9 @@ int TGassanDataCtl::GassanSiwake()
         in.setLogTxtWrite(false);
         in.setLogFormatType(1);
         in.setGassanIO(true);
+        // The import commits the sums with the journals and leaves the run's transaction
+        // open; a failure rolls both back and reaches the run.
         in.fnSiwakeInput(path, QStringLiteral("\t"));
-        if (!DM->IBTransactionDAT.inTransaction())
-            DM->IBTransactionDAT.startTransaction();
         answer = 1;
         if (in.ErrCount() > 0)
             for (const QString& line : in.LogList())

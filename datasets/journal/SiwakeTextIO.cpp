@@ -1,3 +1,7 @@
+// The journal text files: the export of a data set's entries to a text file and the import
+// of such a file into the open data set, each row checked, logged when refused, the file
+// marked once its entries have landed.
+
 #include "datasets/journal/SiwakeTextIO.h"
 
 #include "common/AccInf.h"
@@ -289,6 +293,10 @@ bool TSiwakeTextIO::fnSiwakeInput(const QString& _Path, const QString& _Separato
         run.Siten.reset();
     };
     QString line;
+    // The import takes the transaction in hand at the first row it writes, started there or
+    // the caller's: the file's entries and whatever the caller wrote before them land
+    // together at the file's end, or are rolled back together after a failure.
+    std::optional<fb::TransactionGuard> entries;
     try {
         run.Writer = std::make_unique<TSiwakeWrite>();
         TSiwakeWrite& w = *run.Writer;
@@ -386,8 +394,8 @@ bool TSiwakeTextIO::fnSiwakeInput(const QString& _Path, const QString& _Separato
                     if (denpyou)
                         FSWKREC.LINKREC = 0;
                 }
-                if (FIBTransaction && !FIBTransaction->inTransaction())
-                    FIBTransaction->startTransaction();
+                if (FIBTransaction && !entries)
+                    entries.emplace(*FIBTransaction, fb::EndRule::RollBack, fb::Begin::Adopt);
                 w.setTransStart(false);
                 if (!known) {
                     logRefusal(run, _Path, true, 3,
@@ -457,9 +465,12 @@ bool TSiwakeTextIO::fnSiwakeInput(const QString& _Path, const QString& _Separato
             const bool mark = !FLocked;
             if (mark)
                 writePendingMarker(_Path, run.FirstEntry);
+            const bool wrote = entries.has_value();
             try {
-                if (FIBTransaction && FIBTransaction->inTransaction())
-                    FIBTransaction->commitRetaining();
+                if (wrote) {
+                    entries->commit();
+                    entries.reset();
+                }
             } catch (...) {
                 if (mark)
                     QFile::remove(pendingMarkerPath(_Path));
@@ -469,13 +480,16 @@ bool TSiwakeTextIO::fnSiwakeInput(const QString& _Path, const QString& _Separato
                 AppendLockMarker(_Path);
                 QFile::remove(pendingMarkerPath(_Path));
             }
+            // The caller goes on in an open transaction, as after a retaining commit.
+            if (wrote)
+                fb::TransactionGuard(*FIBTransaction, fb::EndRule::HandOver).handOver();
         }
         closing();
         return true;
     } catch (const fb::Error& e) {
         try {
-            if (FIBTransaction && FIBTransaction->inTransaction())
-                FIBTransaction->rollbackRetaining();
+            if (entries)
+                entries->rollback();
             logRefusal(run, _Path, false, 0,
                        QStringLiteral(u"[IB例外] ") + QStringLiteral("Code=%1 %2").arg(qint64(e.gdsCode())).arg(e.text()),
                        line, false);
@@ -485,8 +499,8 @@ bool TSiwakeTextIO::fnSiwakeInput(const QString& _Path, const QString& _Separato
         throw;
     } catch (const std::exception& e) {
         try {
-            if (FIBTransaction && FIBTransaction->inTransaction())
-                FIBTransaction->rollbackRetaining();
+            if (entries)
+                entries->rollback();
             logRefusal(run, _Path, false, 0, QStringLiteral(u"[例外] ") + QString::fromUtf8(e.what()), line, false);
             closing();
         } catch (...) {

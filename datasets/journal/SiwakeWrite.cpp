@@ -167,8 +167,15 @@ void TSiwakeWrite::takeHandOver()
 
 void TSiwakeWrite::startAlways()
 {
-    if (FIBTransaction && !FIBTransaction->inTransaction())
-        FIBTransaction->startTransaction();
+    if (!FIBTransaction)
+        return;
+    if (FTransStart) {
+        takeHandOver();
+        return;
+    }
+    // Without the hand-over the number is drawn in the caller's transaction, opened for
+    // the caller when none is active, so that the entries written with it follow in it.
+    fb::TransactionGuard(*FIBTransaction, fb::EndRule::HandOver).handOver();
 }
 
 void TSiwakeWrite::endHandOver(fb::EndRule AEnd)

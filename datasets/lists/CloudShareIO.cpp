@@ -43,12 +43,13 @@ TCloudShareIO::TCloudShareIO()
                                            QStringLiteral("nowait")};
     if (DM)
         FIBTransaction1.setDefaultDatabase(&DM->IBDatabaseDAT);
+    // What a caller left open when this object goes is rolled back, by the disconnect of
+    // its own attachment as by the transaction's end.
+    FIBTransaction1.setDefaultAction(fb::Transaction::Action::Rollback);
 }
 
 TCloudShareIO::~TCloudShareIO()
 {
-    // Rolled back before the disconnect, which would commit it.
-    fb::endQuietly(FIBTransaction1, fb::EndRule::RollBack);
     try {
         FOwnDatabase.disconnect();
     } catch (...) {

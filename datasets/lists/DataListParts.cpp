@@ -1,11 +1,13 @@
-// The pieces the data-list controllers share: paths, the report of a failure, the guarded reads.
+// Small pieces shared by the data-list controller's operations: paths in the system's
+// stored form and the failure reports.
+
 #include "datasets/lists/DataListParts.h"
 
 #include "common/ConstantTables.h"
 #include "common/FbErrorReport.h"
 #include "common/FileOperations.h"
+#include "common/TransactionOrReport.h"
 #include "data/DataInfomation.h"
-#include "data/FailureReport.h"
 #include "platform/DriveTable.h"
 #include "platform/Error.h"
 #include "platform/firebird/Error.h"
@@ -67,6 +69,6 @@ bool onNetworkDrive(const QString& APath) { return fnGetUNCName(APath) != APath;
 
 QString errorText(const std::exception& E) { return platform::detailText(E); }
 
-void report(const std::exception& E, const QString& ATag, const QString& AText) { pcReportFailure(E, ATag, AText); }
+void report(const std::exception& E, const QString& ATag, const QString& AText) { pcReportFailure(E, {ATag, AText}); }
 
 } // namespace dlparts

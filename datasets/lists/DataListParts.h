@@ -1,13 +1,12 @@
 #pragma once
 
-#include "platform/firebird/Transaction.h"
+// Small pieces shared by the data-list controller's operations: paths in the system's
+// stored form and the failure reports.
 
 #include <QString>
 
 #include <exception>
 
-// Small pieces shared by the data-list controller's operations: paths in the system's
-// stored form, the operations' transaction and the failure reports.
 namespace dlparts {
 
 // --- Paths -----------------------------------------------------------------------------------
@@ -39,29 +38,5 @@ QString errorText(const std::exception& E);
 // A database error to the database-error reporter with ATag and AText; any other error to
 // the error dialog with AText and the error's text as its detail.
 void report(const std::exception& E, const QString& ATag, const QString& AText);
-
-// --- Transactions ------------------------------------------------------------------------------
-
-// One operation of the controller in the system database's transaction, started only when
-// it is not active. The work gets the guard (the main-list writers end with
-// commitOrRetain()); what was started here is committed when the work returns. A failure
-// ends what was started here by the rule and is raised again when it is not trapped;
-// trapped, it is reported under ATag with AText and the answer is false.
-template <class Work>
-bool runInDefTransaction(fb::Transaction& ATransaction, fb::EndRule ARule, bool AErrorTrap, const QString& ATag,
-                         const QString& AText, Work&& AWork)
-{
-    try {
-        fb::TransactionGuard guard(ATransaction, ARule);
-        AWork(guard);
-        guard.commit();
-        return true;
-    } catch (const std::exception& e) {
-        if (!AErrorTrap)
-            throw;
-        report(e, ATag, AText);
-        return false;
-    }
-}
 
 } // namespace dlparts

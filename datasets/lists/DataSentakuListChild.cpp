@@ -5,6 +5,7 @@
 #include "common/RtlFormat.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
+#include "common/TransactionOrReport.h"
 #include "datasets/lists/DataListParts.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
@@ -52,36 +53,38 @@ void TDataSentakuListCtl::GetDataListChildRecord(TDataSentakuRec& ASelData, bool
         ASelData.ChildData.clear();
         return;
     }
-    dlparts::runInDefTransaction(defTransaction(), fb::EndRule::Commit, AErrorTrap,
-                                 kTagPrefix + QStringLiteral("GetDataListChildRecord"),
-                                 QStringLiteral(u"(子)データリストの取得に失敗しました。"),
-                                 [&](fb::TransactionGuard&) {
-        fb::Sql& q = sql1();
-        q.setSql(QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM CHILD_DATALIST\n"
-                                "WHERE (REC=:REC) AND (GROUPID=:GROUPID)"));
-        q.paramByName(QStringLiteral("REC")).setInteger(ASelData.Data.Rec);
-        q.paramByName(QStringLiteral("GROUPID")).setInteger(SystemDef.GROUPID);
-        q.execQuery();
-        ASelData.ChildDataCnt = q.eof() ? 0 : q.fieldByName(QStringLiteral("RECCNT")).asInteger();
-        q.close();
-        ASelData.ChildData.assign(static_cast<std::size_t>(std::max(ASelData.ChildDataCnt, 0)), TDataListRec());
-        q.setSql(selectColumns(true, false)
-                 + QStringLiteral("\nFROM CHILD_DATALIST\nWHERE (REC=:REC) AND (GROUPID=:GROUPID)\nORDER BY PASNAME"));
-        q.paramByName(QStringLiteral("REC")).setInteger(ASelData.Data.Rec);
-        q.paramByName(QStringLiteral("GROUPID")).setInteger(SystemDef.GROUPID);
-        q.execQuery();
-        std::size_t i = 0;
-        while (!q.eof()) {
-            // A row added since the count still belongs to the data set.
-            if (i >= ASelData.ChildData.size())
-                ASelData.ChildData.emplace_back();
-            readRow(q, ASelData.ChildData[i], false);
-            ++i;
-            q.next();
-        }
-        q.close();
-        ASelData.ChildDataCnt = static_cast<int>(ASelData.ChildData.size());
-    });
+    runInTransactionOrReport(
+        defTransaction(), fb::EndRule::Commit,
+        {kTagPrefix + QStringLiteral("GetDataListChildRecord"),
+         QStringLiteral(u"(子)データリストの取得に失敗しました。"), AErrorTrap},
+        [&](fb::TransactionGuard&) {
+            fb::Sql& q = sql1();
+            q.setSql(QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM CHILD_DATALIST\n"
+                                    "WHERE (REC=:REC) AND (GROUPID=:GROUPID)"));
+            q.paramByName(QStringLiteral("REC")).setInteger(ASelData.Data.Rec);
+            q.paramByName(QStringLiteral("GROUPID")).setInteger(SystemDef.GROUPID);
+            q.execQuery();
+            ASelData.ChildDataCnt = q.eof() ? 0 : q.fieldByName(QStringLiteral("RECCNT")).asInteger();
+            q.close();
+            ASelData.ChildData.assign(static_cast<std::size_t>(std::max(ASelData.ChildDataCnt, 0)), TDataListRec());
+            q.setSql(
+                selectColumns(true, false) +
+                QStringLiteral("\nFROM CHILD_DATALIST\nWHERE (REC=:REC) AND (GROUPID=:GROUPID)\nORDER BY PASNAME"));
+            q.paramByName(QStringLiteral("REC")).setInteger(ASelData.Data.Rec);
+            q.paramByName(QStringLiteral("GROUPID")).setInteger(SystemDef.GROUPID);
+            q.execQuery();
+            std::size_t i = 0;
+            while (!q.eof()) {
+                // A row added since the count still belongs to the data set.
+                if (i >= ASelData.ChildData.size())
+                    ASelData.ChildData.emplace_back();
+                readRow(q, ASelData.ChildData[i], false);
+                ++i;
+                q.next();
+            }
+            q.close();
+            ASelData.ChildDataCnt = static_cast<int>(ASelData.ChildData.size());
+        });
 }
 
 bool TDataSentakuListCtl::UpdateDataListChildRecord(const TDataListRec& AData, int, bool AErrorTrap)
@@ -90,50 +93,53 @@ bool TDataSentakuListCtl::UpdateDataListChildRecord(const TDataListRec& AData, i
         return true;
     if (fnTrimWide(AData.DataPath).isEmpty())
         return false;
-    return dlparts::runInDefTransaction(defTransaction(), fb::EndRule::RollBack, AErrorTrap,
-                                        kTagPrefix + QStringLiteral("UpdateDataListChildRecord"),
-                                        QStringLiteral(u"(子)データリストの更新に失敗しました。"),
-                                        [&](fb::TransactionGuard&) {
-        fb::Sql& q = sql1();
-        q.setSql(QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM CHILD_DATALIST\n"
-                                "WHERE REC=:REC AND ROWNO=:ROWNO AND GROUPID=:GROUPID"));
-        bindRow(q, AData);
-        q.execQuery();
-        const int count = q.eof() ? 0 : q.fieldByName(QStringLiteral("RECCNT")).asInteger();
-        q.close();
-        if (count > 0) {
-            q.setSql(QStringLiteral("UPDATE CHILD_DATALIST\n"
-                                    "SET PASNAME=:PASNAME,ENTTEXT=:ENTTEXT,SHOUGOU=:SHOUGOU,NETDRIVE=:NETDRIVE,\n"
-                                    "DATATYPE=:DATATYPE,CODETYPE=:CODETYPE,NENDO=:NENDO,KISHU=:KISHU,KIMATU=:KIMATU,\n"
-                                    "DATALOCK=:DATALOCK,KYOYULOCK=:KYOYULOCK,TANTOU=:TANTOU,\n"
-                                    "VER_MAJOR=:VER_MAJOR,VER_MINOR1=:VER_MINOR1,VER_MINOR2=:VER_MINOR2,"
-                                    "VER_TEXT=:VER_TEXT,\n"
-                                    "UPDATE_LOCK=:UPDATE_LOCK,GASSAN=:GASSAN,DATACODE=:DATACODE,"
-                                    "DATA_STATUS=:DATA_STATUS,YOBI1=:YOBI1,YOBI2=:YOBI2,YOBI3=:YOBI3")
-                     + (FDB_V1101_CloudShare ? QStringLiteral("\n,CLOUD=:CLOUD") : QString())
-                     + (FDB_V1200_ReadOnly ? QStringLiteral("\n,READ_ONLY=:READ_ONLY") : QString())
-                     + QStringLiteral("\nWHERE REC=:REC AND ROWNO=:ROWNO AND GROUPID=:GROUPID"));
-        } else {
-            q.setSql(QStringLiteral("INSERT INTO CHILD_DATALIST(REC,ROWNO,GROUPID,ENTTEXT,SHOUGOU,PASNAME,NETDRIVE,"
-                                    "DATATYPE,CODETYPE,NENDO,\n"
-                                    "KISHU,KIMATU,DATALOCK,TANTOU,VER_MAJOR,VER_MINOR1,VER_MINOR2,VER_TEXT,KYOYULOCK,"
-                                    "UPDATE_LOCK,GASSAN,DATACODE,DATA_STATUS,YOBI1,YOBI2,YOBI3")
-                     + optionalColumns(FDB_V1101_CloudShare, FDB_V1200_ReadOnly)
-                     + QStringLiteral(")\nVALUES(:REC,:ROWNO,:GROUPID,:ENTTEXT,:SHOUGOU,:PASNAME,:NETDRIVE,:DATATYPE,"
-                                      ":CODETYPE,:NENDO,\n"
-                                      ":KISHU,:KIMATU,:DATALOCK,:TANTOU,:VER_MAJOR,:VER_MINOR1,:VER_MINOR2,:VER_TEXT,"
-                                      ":KYOYULOCK,:UPDATE_LOCK,:GASSAN,:DATACODE,:DATA_STATUS,:YOBI1,:YOBI2,:YOBI3")
-                     + optionalValues(FDB_V1101_CloudShare, FDB_V1200_ReadOnly) + QStringLiteral(")"));
-        }
-        bindRow(q, AData);
-        q.execute();
-        q.close();
-        if (AData.NetDrive == 1) {
-            // The shared row takes its own number; the caller's row keeps the area's.
-            TDataListRec shared = AData;
-            UpdateServerDataListChildRecord(shared, 1, false);
-        }
-    });
+    return runInTransactionOrReport(
+        defTransaction(), fb::EndRule::RollBack,
+        {kTagPrefix + QStringLiteral("UpdateDataListChildRecord"),
+         QStringLiteral(u"(子)データリストの更新に失敗しました。"), AErrorTrap},
+        [&](fb::TransactionGuard&) {
+            fb::Sql& q = sql1();
+            q.setSql(QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM CHILD_DATALIST\n"
+                                    "WHERE REC=:REC AND ROWNO=:ROWNO AND GROUPID=:GROUPID"));
+            bindRow(q, AData);
+            q.execQuery();
+            const int count = q.eof() ? 0 : q.fieldByName(QStringLiteral("RECCNT")).asInteger();
+            q.close();
+            if (count > 0) {
+                q.setSql(
+                    QStringLiteral("UPDATE CHILD_DATALIST\n"
+                                   "SET PASNAME=:PASNAME,ENTTEXT=:ENTTEXT,SHOUGOU=:SHOUGOU,NETDRIVE=:NETDRIVE,\n"
+                                   "DATATYPE=:DATATYPE,CODETYPE=:CODETYPE,NENDO=:NENDO,KISHU=:KISHU,KIMATU=:KIMATU,\n"
+                                   "DATALOCK=:DATALOCK,KYOYULOCK=:KYOYULOCK,TANTOU=:TANTOU,\n"
+                                   "VER_MAJOR=:VER_MAJOR,VER_MINOR1=:VER_MINOR1,VER_MINOR2=:VER_MINOR2,"
+                                   "VER_TEXT=:VER_TEXT,\n"
+                                   "UPDATE_LOCK=:UPDATE_LOCK,GASSAN=:GASSAN,DATACODE=:DATACODE,"
+                                   "DATA_STATUS=:DATA_STATUS,YOBI1=:YOBI1,YOBI2=:YOBI2,YOBI3=:YOBI3") +
+                    (FDB_V1101_CloudShare ? QStringLiteral("\n,CLOUD=:CLOUD") : QString()) +
+                    (FDB_V1200_ReadOnly ? QStringLiteral("\n,READ_ONLY=:READ_ONLY") : QString()) +
+                    QStringLiteral("\nWHERE REC=:REC AND ROWNO=:ROWNO AND GROUPID=:GROUPID"));
+            } else {
+                q.setSql(
+                    QStringLiteral("INSERT INTO CHILD_DATALIST(REC,ROWNO,GROUPID,ENTTEXT,SHOUGOU,PASNAME,NETDRIVE,"
+                                   "DATATYPE,CODETYPE,NENDO,\n"
+                                   "KISHU,KIMATU,DATALOCK,TANTOU,VER_MAJOR,VER_MINOR1,VER_MINOR2,VER_TEXT,KYOYULOCK,"
+                                   "UPDATE_LOCK,GASSAN,DATACODE,DATA_STATUS,YOBI1,YOBI2,YOBI3") +
+                    optionalColumns(FDB_V1101_CloudShare, FDB_V1200_ReadOnly) +
+                    QStringLiteral(")\nVALUES(:REC,:ROWNO,:GROUPID,:ENTTEXT,:SHOUGOU,:PASNAME,:NETDRIVE,:DATATYPE,"
+                                   ":CODETYPE,:NENDO,\n"
+                                   ":KISHU,:KIMATU,:DATALOCK,:TANTOU,:VER_MAJOR,:VER_MINOR1,:VER_MINOR2,:VER_TEXT,"
+                                   ":KYOYULOCK,:UPDATE_LOCK,:GASSAN,:DATACODE,:DATA_STATUS,:YOBI1,:YOBI2,:YOBI3") +
+                    optionalValues(FDB_V1101_CloudShare, FDB_V1200_ReadOnly) + QStringLiteral(")"));
+            }
+            bindRow(q, AData);
+            q.execute();
+            q.close();
+            if (AData.NetDrive == 1) {
+                // The shared row takes its own number; the caller's row keeps the area's.
+                TDataListRec shared = AData;
+                UpdateServerDataListChildRecord(shared, 1, false);
+            }
+        });
 }
 
 bool TDataSentakuListCtl::DeleteDataListChildRecord(const TDataListRec& AData, bool AErrorTrap)
@@ -142,12 +148,10 @@ bool TDataSentakuListCtl::DeleteDataListChildRecord(const TDataListRec& AData, b
         return true;
     if (fnTrimWide(AData.DataPath).isEmpty())
         return false;
-    return dlparts::runInDefTransaction(defTransaction(), fb::EndRule::RollBack, AErrorTrap,
-                                        kTagPrefix + QStringLiteral("DeleteDataListChildRecord"),
-                                        QStringLiteral(u"(子)データリストの削除に失敗しました。"),
-                                        [&](fb::TransactionGuard&) {
-        deleteChildRows(AData);
-    });
+    return runInTransactionOrReport(defTransaction(), fb::EndRule::RollBack,
+                                    {kTagPrefix + QStringLiteral("DeleteDataListChildRecord"),
+                                     QStringLiteral(u"(子)データリストの削除に失敗しました。"), AErrorTrap},
+                                    [&](fb::TransactionGuard&) { deleteChildRows(AData); });
 }
 
 bool TDataSentakuListCtl::deleteChildRows(const TDataListRec& AData)

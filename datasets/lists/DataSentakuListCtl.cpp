@@ -11,6 +11,7 @@
 #include "common/RtlStrings.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
+#include "common/TransactionOrReport.h"
 #include "common/Versions.h"
 #include "data/DataModule.h"
 #include "data/DataModuleSeams.h"
@@ -138,7 +139,7 @@ fb::Sql& TDataSentakuListCtl::sql1()
 {
     if (!FIBSQL1) {
         if (!DM)
-            throw std::logic_error("The data module has not been created.");
+            throw ENotAvailable(QStringLiteral(u"データモジュールがありません。"));
         FIBSQL1 = std::make_unique<fb::Sql>(&DM->IBDatabaseDEF, &DM->IBTransactionDEF);
     }
     return *FIBSQL1;
@@ -148,7 +149,7 @@ fb::Sql& TDataSentakuListCtl::sql2()
 {
     if (!FIBSQL2) {
         if (!DM)
-            throw std::logic_error("The data module has not been created.");
+            throw ENotAvailable(QStringLiteral(u"データモジュールがありません。"));
         FIBSQL2 = std::make_unique<fb::Sql>(&DM->IBDatabaseDEF, &DM->IBTransactionDEF);
     }
     return *FIBSQL2;
@@ -157,7 +158,7 @@ fb::Sql& TDataSentakuListCtl::sql2()
 fb::Transaction& TDataSentakuListCtl::defTransaction()
 {
     if (!DM)
-        throw std::logic_error("The data module has not been created.");
+        throw ENotAvailable(QStringLiteral(u"データモジュールがありません。"));
     return DM->IBTransactionDEF;
 }
 
@@ -549,26 +550,25 @@ void TDataSentakuListCtl::GetDataListRecord(TBrReadKey AReadKey, TDataListRec& A
                      AReadKey == brrkRec ? QStringLiteral("WHERE (REC=:REC) AND (ROWNO=:ROWNO) AND (GROUPID=:GROUPID)")
                                          : QStringLiteral("WHERE (GROUPID=:GROUPID) AND (UPPER(PASNAME)=:PASNAME)")});
     }
-    dlparts::runInDefTransaction(defTransaction(), fb::EndRule::Commit, AErrorTrap,
-                                 kTagPrefix + QStringLiteral("GetDataListRecord"),
-                                 kListReadFailed,
-                                 [&](fb::TransactionGuard&) {
-        fb::Sql& q = sql1();
-        q.setSql(sql);
-        setInt(q, "REC", AData.Rec);
-        setInt(q, "ROWNO", AData.RowNo);
-        setInt(q, "GROUPID", SystemDef.GROUPID);
-        setText(q, "PASNAME", rtl::upperCase(AData.DataPath));
-        setInt(q, "DATAPLACEREC", FDataPlaceRec);
-        q.execQuery();
-        while (!q.eof()) {
-            readRow(q, AData, false);
-            if (AReadKey == brrkPath && AData.LocalPath == remembered)
-                break;
-            q.next();
-        }
-        q.close();
-    });
+    runInTransactionOrReport(defTransaction(), fb::EndRule::Commit,
+                             {kTagPrefix + QStringLiteral("GetDataListRecord"), kListReadFailed, AErrorTrap},
+                             [&](fb::TransactionGuard&) {
+                                 fb::Sql& q = sql1();
+                                 q.setSql(sql);
+                                 setInt(q, "REC", AData.Rec);
+                                 setInt(q, "ROWNO", AData.RowNo);
+                                 setInt(q, "GROUPID", SystemDef.GROUPID);
+                                 setText(q, "PASNAME", rtl::upperCase(AData.DataPath));
+                                 setInt(q, "DATAPLACEREC", FDataPlaceRec);
+                                 q.execQuery();
+                                 while (!q.eof()) {
+                                     readRow(q, AData, false);
+                                     if (AReadKey == brrkPath && AData.LocalPath == remembered)
+                                         break;
+                                     q.next();
+                                 }
+                                 q.close();
+                             });
 }
 
 bool TDataSentakuListCtl::InsertDataListRecord(TDataListRec& AData, bool AErrorTrap)
@@ -585,41 +585,44 @@ bool TDataSentakuListCtl::InsertDataListRecord(TDataListRec& AData, bool AErrorT
     const QString optionalValues = QString(FDB_V1101_CloudShare ? QStringLiteral(",:CLOUD") : QString())
                                    + (FDB_V1200_ReadOnly ? QStringLiteral(",:READ_ONLY") : QString())
                                    + QLatin1Char(')');
-    return dlparts::runInDefTransaction(defTransaction(), fb::EndRule::RollBack, AErrorTrap,
-                                        kTagPrefix + QStringLiteral("InsertDataListRecord"),
-                                        QStringLiteral(u"データリストの追加に失敗しました。"),
-                                        [&](fb::TransactionGuard& tr) {
-        AData.Rec = GetRecMax(1);
-        fb::Sql& q = sql1();
-        if (FDataPlaceRec > 0) {
-            q.setSql(lines({QStringLiteral("INSERT INTO ") + FDataListTableNM
-                                + QStringLiteral("(DATAPLACEREC,REC,GROUPID,PASNAME,ENTTEXT,SHOUGOU,NETDRIVE,DATATYPE,"
-                                                 "CODETYPE,NENDO,KISHU,KIMATU,DATALOCK,KYOYULOCK,TANTOU,"),
-                            QStringLiteral("VER_MAJOR,VER_MINOR1,VER_MINOR2,VER_TEXT,GASSAN,DATACODE,DATA_STATUS,YOBI1,"
-                                           "YOBI2,YOBI3,UPDATE_LOCK")
-                                + optionalColumns,
-                            QStringLiteral("VALUES(:DATAPLACEREC,:REC,:GROUPID,:PASNAME,:ENTTEXT,:SHOUGOU,:NETDRIVE,"
-                                           ":DATATYPE,:CODETYPE,:NENDO,:KISHU,:KIMATU,:DATALOCK,:KYOYULOCK,:TANTOU,"),
-                            QStringLiteral(":VER_MAJOR,:VER_MINOR1,:VER_MINOR2,:VER_TEXT,:GASSAN,:DATACODE,"
-                                           ":DATA_STATUS,:YOBI1,:YOBI2,:YOBI3,:UPDATE_LOCK")
-                                + optionalValues}));
-        } else {
-            q.setSql(lines({QStringLiteral("INSERT INTO DATALIST(REC,GROUPID,PASNAME,ENTTEXT,SHOUGOU,NETDRIVE,DATATYPE,"
-                                           "CODETYPE,NENDO,KISHU,KIMATU,DATALOCK,KYOYULOCK,TANTOU,"),
-                            QStringLiteral("VER_MAJOR,VER_MINOR1,VER_MINOR2,VER_TEXT,GASSAN,DATACODE,DATA_STATUS,YOBI1,"
-                                           "YOBI2,YOBI3,UPDATE_LOCK")
-                                + optionalColumns,
-                            QStringLiteral("VALUES(:REC,:GROUPID,:PASNAME,:ENTTEXT,:SHOUGOU,:NETDRIVE,:DATATYPE,"
-                                           ":CODETYPE,:NENDO,:KISHU,:KIMATU,:DATALOCK,"),
-                            QStringLiteral(":KYOYULOCK,:TANTOU,:VER_MAJOR,:VER_MINOR1,:VER_MINOR2,:VER_TEXT,:GASSAN,"
-                                           ":DATACODE,:DATA_STATUS,:YOBI1,:YOBI2,:YOBI3,:UPDATE_LOCK")
-                                + optionalValues}));
-        }
-        bindRow(q, AData);
-        q.execute();
-        q.close();
-        tr.commitOrRetain();
-    });
+    return runInTransactionOrReport(
+        defTransaction(), fb::EndRule::RollBack,
+        {kTagPrefix + QStringLiteral("InsertDataListRecord"), QStringLiteral(u"データリストの追加に失敗しました。"),
+         AErrorTrap},
+        [&](fb::TransactionGuard& tr) {
+            AData.Rec = GetRecMax(1);
+            fb::Sql& q = sql1();
+            if (FDataPlaceRec > 0) {
+                q.setSql(
+                    lines({QStringLiteral("INSERT INTO ") + FDataListTableNM +
+                               QStringLiteral("(DATAPLACEREC,REC,GROUPID,PASNAME,ENTTEXT,SHOUGOU,NETDRIVE,DATATYPE,"
+                                              "CODETYPE,NENDO,KISHU,KIMATU,DATALOCK,KYOYULOCK,TANTOU,"),
+                           QStringLiteral("VER_MAJOR,VER_MINOR1,VER_MINOR2,VER_TEXT,GASSAN,DATACODE,DATA_STATUS,YOBI1,"
+                                          "YOBI2,YOBI3,UPDATE_LOCK") +
+                               optionalColumns,
+                           QStringLiteral("VALUES(:DATAPLACEREC,:REC,:GROUPID,:PASNAME,:ENTTEXT,:SHOUGOU,:NETDRIVE,"
+                                          ":DATATYPE,:CODETYPE,:NENDO,:KISHU,:KIMATU,:DATALOCK,:KYOYULOCK,:TANTOU,"),
+                           QStringLiteral(":VER_MAJOR,:VER_MINOR1,:VER_MINOR2,:VER_TEXT,:GASSAN,:DATACODE,"
+                                          ":DATA_STATUS,:YOBI1,:YOBI2,:YOBI3,:UPDATE_LOCK") +
+                               optionalValues}));
+            } else {
+                q.setSql(
+                    lines({QStringLiteral("INSERT INTO DATALIST(REC,GROUPID,PASNAME,ENTTEXT,SHOUGOU,NETDRIVE,DATATYPE,"
+                                          "CODETYPE,NENDO,KISHU,KIMATU,DATALOCK,KYOYULOCK,TANTOU,"),
+                           QStringLiteral("VER_MAJOR,VER_MINOR1,VER_MINOR2,VER_TEXT,GASSAN,DATACODE,DATA_STATUS,YOBI1,"
+                                          "YOBI2,YOBI3,UPDATE_LOCK") +
+                               optionalColumns,
+                           QStringLiteral("VALUES(:REC,:GROUPID,:PASNAME,:ENTTEXT,:SHOUGOU,:NETDRIVE,:DATATYPE,"
+                                          ":CODETYPE,:NENDO,:KISHU,:KIMATU,:DATALOCK,"),
+                           QStringLiteral(":KYOYULOCK,:TANTOU,:VER_MAJOR,:VER_MINOR1,:VER_MINOR2,:VER_TEXT,:GASSAN,"
+                                          ":DATACODE,:DATA_STATUS,:YOBI1,:YOBI2,:YOBI3,:UPDATE_LOCK") +
+                               optionalValues}));
+            }
+            bindRow(q, AData);
+            q.execute();
+            q.close();
+            tr.commitOrRetain();
+        });
 }
 
 bool TDataSentakuListCtl::UpdateDataListRecord(const TDataListRec& AData, int AKyoyuDataNameUpdate, bool AErrorTrap)
@@ -630,60 +633,61 @@ bool TDataSentakuListCtl::UpdateDataListRecord(const TDataListRec& AData, int AK
         return false;
     if (AData.GassanDataKbn == 10)
         return UpdateDataListChildRecord(AData, AKyoyuDataNameUpdate, AErrorTrap);
-    return dlparts::runInDefTransaction(defTransaction(), fb::EndRule::RollBack, AErrorTrap,
-                                        kTagPrefix + QStringLiteral("UpdateDataListRecord"),
-                                        QStringLiteral(u"データリストの更新に失敗しました。"),
-                                        [&](fb::TransactionGuard& tr) {
-        fb::Sql& q = sql1();
-        // The row is the operator group's own: an area of the same number in another
-        // group is another data set.
-        const QString where = lines({QStringLiteral("WHERE (REC=:REC) AND (GROUPID=:GROUPID)"), placeLine()});
-        if (FAppType == bratCS || FAppType == bratSBC) {
-            q.setSql(lines({QStringLiteral("SELECT PASNAME FROM ") + FDataListTableNM, where}));
-            bindRow(q, AData);
-            q.execQuery();
-            bool found = false;
-            QString stored;
-            while (!q.eof()) {
-                found = true;
-                stored = q.fieldByName(QStringLiteral("PASNAME")).asString();
-                q.next();
+    return runInTransactionOrReport(
+        defTransaction(), fb::EndRule::RollBack,
+        {kTagPrefix + QStringLiteral("UpdateDataListRecord"), QStringLiteral(u"データリストの更新に失敗しました。"),
+         AErrorTrap},
+        [&](fb::TransactionGuard& tr) {
+            fb::Sql& q = sql1();
+            // The row is the operator group's own: an area of the same number in another
+            // group is another data set.
+            const QString where = lines({QStringLiteral("WHERE (REC=:REC) AND (GROUPID=:GROUPID)"), placeLine()});
+            if (FAppType == bratCS || FAppType == bratSBC) {
+                q.setSql(lines({QStringLiteral("SELECT PASNAME FROM ") + FDataListTableNM, where}));
+                bindRow(q, AData);
+                q.execQuery();
+                bool found = false;
+                QString stored;
+                while (!q.eof()) {
+                    found = true;
+                    stored = q.fieldByName(QStringLiteral("PASNAME")).asString();
+                    q.next();
+                }
+                q.close();
+                if (!found || rtl::upperCase(stored) != rtl::upperCase(AData.DataPath)) {
+                    // The area now belongs to another data set.
+                    return;
+                }
             }
-            q.close();
-            if (!found || rtl::upperCase(stored) != rtl::upperCase(AData.DataPath)) {
-                // The area now belongs to another data set.
-                return;
-            }
-        }
-        q.setSql(
-            lines({QStringLiteral("UPDATE ") + FDataListTableNM,
-                   QStringLiteral("SET PASNAME=:PASNAME,ENTTEXT=:ENTTEXT,SHOUGOU=:SHOUGOU,NETDRIVE=:NETDRIVE,"),
-                   QStringLiteral("DATATYPE=:DATATYPE,CODETYPE=:CODETYPE,NENDO=:NENDO,KISHU=:KISHU,KIMATU=:KIMATU,"),
-                   QStringLiteral("DATALOCK=:DATALOCK,KYOYULOCK=:KYOYULOCK,TANTOU=:TANTOU,"),
-                   QStringLiteral("VER_MAJOR=:VER_MAJOR,VER_MINOR1=:VER_MINOR1,VER_MINOR2=:VER_MINOR2,"
-                                  "VER_TEXT=:VER_TEXT,"),
-                   QStringLiteral("UPDATE_LOCK=:UPDATE_LOCK,GASSAN=:GASSAN,DATACODE=:DATACODE,"
-                                  "DATA_STATUS=:DATA_STATUS,YOBI1=:YOBI1,YOBI2=:YOBI2,YOBI3=:YOBI3")
-                       + (FDB_V1101_CloudShare ? QStringLiteral(",CLOUD=:CLOUD") : QString())
-                       + (FDB_V1200_ReadOnly ? QStringLiteral(",READ_ONLY=:READ_ONLY") : QString()),
-                   where}));
-        bindRow(q, AData);
-        q.execute();
-        q.close();
-        if (AData.Shougou.isEmpty() && !AData.Kishu.isValid() && !AData.Kimatu.isValid()) {
-            // The area was emptied: its children go with the data set.
-            q.setSql(QStringLiteral("DELETE FROM CHILD_DATALIST\nWHERE REC=:REC AND GROUPID=:GROUPID"));
+            q.setSql(lines(
+                {QStringLiteral("UPDATE ") + FDataListTableNM,
+                 QStringLiteral("SET PASNAME=:PASNAME,ENTTEXT=:ENTTEXT,SHOUGOU=:SHOUGOU,NETDRIVE=:NETDRIVE,"),
+                 QStringLiteral("DATATYPE=:DATATYPE,CODETYPE=:CODETYPE,NENDO=:NENDO,KISHU=:KISHU,KIMATU=:KIMATU,"),
+                 QStringLiteral("DATALOCK=:DATALOCK,KYOYULOCK=:KYOYULOCK,TANTOU=:TANTOU,"),
+                 QStringLiteral("VER_MAJOR=:VER_MAJOR,VER_MINOR1=:VER_MINOR1,VER_MINOR2=:VER_MINOR2,"
+                                "VER_TEXT=:VER_TEXT,"),
+                 QStringLiteral("UPDATE_LOCK=:UPDATE_LOCK,GASSAN=:GASSAN,DATACODE=:DATACODE,"
+                                "DATA_STATUS=:DATA_STATUS,YOBI1=:YOBI1,YOBI2=:YOBI2,YOBI3=:YOBI3") +
+                     (FDB_V1101_CloudShare ? QStringLiteral(",CLOUD=:CLOUD") : QString()) +
+                     (FDB_V1200_ReadOnly ? QStringLiteral(",READ_ONLY=:READ_ONLY") : QString()),
+                 where}));
             bindRow(q, AData);
             q.execute();
             q.close();
-        }
-        if (AData.NetDrive == 1) {
-            // The shared row takes its own number; the caller's row keeps the area's.
-            TDataListRec shared = AData;
-            UpdateServerDataListRecord(shared, AKyoyuDataNameUpdate, false);
-        }
-        tr.commitOrRetain();
-    });
+            if (AData.Shougou.isEmpty() && !AData.Kishu.isValid() && !AData.Kimatu.isValid()) {
+                // The area was emptied: its children go with the data set.
+                q.setSql(QStringLiteral("DELETE FROM CHILD_DATALIST\nWHERE REC=:REC AND GROUPID=:GROUPID"));
+                bindRow(q, AData);
+                q.execute();
+                q.close();
+            }
+            if (AData.NetDrive == 1) {
+                // The shared row takes its own number; the caller's row keeps the area's.
+                TDataListRec shared = AData;
+                UpdateServerDataListRecord(shared, AKyoyuDataNameUpdate, false);
+            }
+            tr.commitOrRetain();
+        });
 }
 
 bool TDataSentakuListCtl::DeleteDataListRecord(const TDataListRec& AData, bool AErrorTrap)
@@ -694,21 +698,22 @@ bool TDataSentakuListCtl::DeleteDataListRecord(const TDataListRec& AData, bool A
         return false;
     if (FAppType == bratSA && AData.GassanDataKbn == 10)
         return DeleteDataListChildRecord(AData, AErrorTrap);
-    return dlparts::runInDefTransaction(defTransaction(), fb::EndRule::RollBack, AErrorTrap,
-                                        kTagPrefix + QStringLiteral("DeleteDataListRecord"),
-                                        QStringLiteral(u"データリストの削除に失敗しました。"),
-                                        [&](fb::TransactionGuard& tr) {
-        fb::Sql& q = sql1();
-        q.setSql(lines({QStringLiteral("DELETE FROM ") + FDataListTableNM,
-                        QStringLiteral("WHERE (PASNAME=:PASNAME) AND (REC>:REC)"), placeLine()}));
-        setText(q, "PASNAME", AData.DataPath);
-        setInt(q, "REC", fixedAreaCount());
-        setInt(q, "DATAPLACEREC", FDataPlaceRec);
-        q.execute();
-        q.close();
-        DeleteDataListChildRecord(AData, false);
-        tr.commitOrRetain();
-    });
+    return runInTransactionOrReport(
+        defTransaction(), fb::EndRule::RollBack,
+        {kTagPrefix + QStringLiteral("DeleteDataListRecord"), QStringLiteral(u"データリストの削除に失敗しました。"),
+         AErrorTrap},
+        [&](fb::TransactionGuard& tr) {
+            fb::Sql& q = sql1();
+            q.setSql(lines({QStringLiteral("DELETE FROM ") + FDataListTableNM,
+                            QStringLiteral("WHERE (PASNAME=:PASNAME) AND (REC>:REC)"), placeLine()}));
+            setText(q, "PASNAME", AData.DataPath);
+            setInt(q, "REC", fixedAreaCount());
+            setInt(q, "DATAPLACEREC", FDataPlaceRec);
+            q.execute();
+            q.close();
+            DeleteDataListChildRecord(AData, false);
+            tr.commitOrRetain();
+        });
 }
 
 bool TDataSentakuListCtl::CopyDataListRecord(const QString& ACopyMotoPath, const QString& ACopySakiPath, int AKyoyu)

@@ -10,6 +10,7 @@
 #include "common/TextColumns.h"
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
+#include "data/DataModuleSeams.h"
 #include "datasets/lists/DataListParts.h"
 #include "platform/DriveTable.h"
 #include "platform/MessageSink.h"
@@ -604,7 +605,7 @@ void TDataSentakuListCtl::GetSharePathToLocalPath(const QString& AKyoyuPath, std
 void TDataSentakuListCtl::LocalPathToDataDirName(const QString& ALocalPath, QString& ADirName, QString& AChildDirName)
 {
     if (!DM)
-        throw std::logic_error("The data module has not been created.");
+        throw ENotAvailable(QStringLiteral(u"データモジュールがありません。"));
     DM->LocalPathToDataDirName(ALocalPath, ADirName, AChildDirName);
 }
 

@@ -7,6 +7,7 @@
 #include "common/RtlNumbers.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
+#include "common/TransactionOrReport.h"
 #include "datasets/lists/DataListParts.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
@@ -237,68 +238,71 @@ bool TDataSentakuListCtl::UpdateServerDataListRecord(TDataListRec& AData, int AK
         return true;
     if (AData.GassanDataKbn == 10)
         return UpdateServerDataListChildRecord(AData, AKyoyuDataNameUpdate, AErrorTrap);
-    return dlparts::runInDefTransaction(defTransaction(), fb::EndRule::RollBack, AErrorTrap,
-                                        kTagPrefix + QStringLiteral("UpdateServerDataListRecord"),
-                                        QStringLiteral(u"共有データリストの更新に失敗しました。"),
-                                        [&](fb::TransactionGuard&) {
-        fb::Sql& q = sql1();
-        const QString key =
-            QStringLiteral("WHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER) AND (PASNAME=:PASNAME)");
-        q.setSql(QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM SERVERDATALIST\n") + key);
-        bindKey(q, AData.DataPath);
-        if (countOf(q) > 0) {
-            q.setSql(QStringLiteral("SELECT REC FROM SERVERDATALIST\n") + key);
+    return runInTransactionOrReport(
+        defTransaction(), fb::EndRule::RollBack,
+        {kTagPrefix + QStringLiteral("UpdateServerDataListRecord"),
+         QStringLiteral(u"共有データリストの更新に失敗しました。"), AErrorTrap},
+        [&](fb::TransactionGuard&) {
+            fb::Sql& q = sql1();
+            const QString key =
+                QStringLiteral("WHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER) AND (PASNAME=:PASNAME)");
+            q.setSql(QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM SERVERDATALIST\n") + key);
             bindKey(q, AData.DataPath);
-            AData.Rec = lastRec(q);
-        } else {
-            AData.Rec = 0;
-        }
-        if (dlparts::folderExists(AData.DataPath)) {
-            const QString cloud = FDB_V1101_CloudShare ? QStringLiteral(",CLOUD=:CLOUD") : QString();
-            const QString readOnly = FDB_V1200_ReadOnly ? QStringLiteral(",READ_ONLY=:READ_ONLY") : QString();
-            if (AData.Rec != 0) {
-                q.setSql(
-                    QStringLiteral("UPDATE SERVERDATALIST\n") + kServerSetLines
-                    + (AKyoyuDataNameUpdate == 1 ? QStringLiteral("\n,ENTTEXT=:ENTTEXT,SHOUGOU=:SHOUGOU") : QString())
-                    + (cloud.isEmpty() ? QString() : QStringLiteral("\n") + cloud)
-                    + (readOnly.isEmpty() ? QString() : QStringLiteral("\n") + readOnly)
-                    + QStringLiteral("\nWHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER) AND (REC=:REC)"));
+            if (countOf(q) > 0) {
+                q.setSql(QStringLiteral("SELECT REC FROM SERVERDATALIST\n") + key);
+                bindKey(q, AData.DataPath);
+                AData.Rec = lastRec(q);
             } else {
-                q.setSql(QStringLiteral("SELECT MAX(REC) AS RECMAX FROM SERVERDATALIST\n"
-                                        "WHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER)"));
-                q.paramByName(QStringLiteral("GROUPID")).setInteger(SystemDef.GROUPID);
-                q.paramByName(QStringLiteral("DRIVELETTER")).setString(dlparts::driveLetter(AData.DataPath));
-                q.execQuery();
-                const int recMax = q.eof() ? 0 : q.fieldByName(QStringLiteral("RECMAX")).asInteger();
-                q.close();
-                AData.Rec = rtl::checkedAdd(recMax, 1);
-                q.setSql(QStringLiteral("INSERT INTO SERVERDATALIST(GROUPID,DRIVELETTER,REC,ENTTEXT,SHOUGOU,PASNAME,"
-                                        "DATATYPE,CODETYPE,\n")
-                         + kServerInsertColumns + (FDB_V1101_CloudShare ? QStringLiteral(",CLOUD") : QString())
-                         + (FDB_V1200_ReadOnly ? QStringLiteral(",READ_ONLY") : QString())
-                         + QStringLiteral(")\nVALUES(:GROUPID,:DRIVELETTER,:REC,:ENTTEXT,:SHOUGOU,:PASNAME,:DATATYPE,"
-                                          ":CODETYPE,\n")
-                         + kServerInsertValues + (FDB_V1101_CloudShare ? QStringLiteral(",:CLOUD") : QString())
-                         + (FDB_V1200_ReadOnly ? QStringLiteral(",:READ_ONLY") : QString()) + QStringLiteral(")"));
+                AData.Rec = 0;
             }
+            if (dlparts::folderExists(AData.DataPath)) {
+                const QString cloud = FDB_V1101_CloudShare ? QStringLiteral(",CLOUD=:CLOUD") : QString();
+                const QString readOnly = FDB_V1200_ReadOnly ? QStringLiteral(",READ_ONLY=:READ_ONLY") : QString();
+                if (AData.Rec != 0) {
+                    q.setSql(
+                        QStringLiteral("UPDATE SERVERDATALIST\n") + kServerSetLines +
+                        (AKyoyuDataNameUpdate == 1 ? QStringLiteral("\n,ENTTEXT=:ENTTEXT,SHOUGOU=:SHOUGOU")
+                                                   : QString()) +
+                        (cloud.isEmpty() ? QString() : QStringLiteral("\n") + cloud) +
+                        (readOnly.isEmpty() ? QString() : QStringLiteral("\n") + readOnly) +
+                        QStringLiteral("\nWHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER) AND (REC=:REC)"));
+                } else {
+                    q.setSql(QStringLiteral("SELECT MAX(REC) AS RECMAX FROM SERVERDATALIST\n"
+                                            "WHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER)"));
+                    q.paramByName(QStringLiteral("GROUPID")).setInteger(SystemDef.GROUPID);
+                    q.paramByName(QStringLiteral("DRIVELETTER")).setString(dlparts::driveLetter(AData.DataPath));
+                    q.execQuery();
+                    const int recMax = q.eof() ? 0 : q.fieldByName(QStringLiteral("RECMAX")).asInteger();
+                    q.close();
+                    AData.Rec = rtl::checkedAdd(recMax, 1);
+                    q.setSql(
+                        QStringLiteral("INSERT INTO SERVERDATALIST(GROUPID,DRIVELETTER,REC,ENTTEXT,SHOUGOU,PASNAME,"
+                                       "DATATYPE,CODETYPE,\n") +
+                        kServerInsertColumns + (FDB_V1101_CloudShare ? QStringLiteral(",CLOUD") : QString()) +
+                        (FDB_V1200_ReadOnly ? QStringLiteral(",READ_ONLY") : QString()) +
+                        QStringLiteral(")\nVALUES(:GROUPID,:DRIVELETTER,:REC,:ENTTEXT,:SHOUGOU,:PASNAME,:DATATYPE,"
+                                       ":CODETYPE,\n") +
+                        kServerInsertValues + (FDB_V1101_CloudShare ? QStringLiteral(",:CLOUD") : QString()) +
+                        (FDB_V1200_ReadOnly ? QStringLiteral(",:READ_ONLY") : QString()) + QStringLiteral(")"));
+                }
+                bindRow(q, AData);
+                q.execute();
+                q.close();
+            }
+            if (!isEmptyAreaName(AData.DataListName) && !AData.Kishu.isValid() && !AData.Kimatu.isValid()) {
+                // The data set was cleared out of the area.
+                q.setSql(QStringLiteral("DELETE FROM SERVERDATALIST\n"
+                                        "WHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER) AND (REC=:REC)"));
+                bindRow(q, AData);
+                q.execute();
+                q.close();
+            }
+            // Every local area holding this shared data set shows its lock.
+            q.setSql(QStringLiteral("UPDATE DATALIST\nSET DATALOCK=:DATALOCK\nWHERE PASNAME=:PASNAME"));
             bindRow(q, AData);
             q.execute();
             q.close();
-        }
-        if (!isEmptyAreaName(AData.DataListName) && !AData.Kishu.isValid() && !AData.Kimatu.isValid()) {
-            // The data set was cleared out of the area.
-            q.setSql(QStringLiteral("DELETE FROM SERVERDATALIST\n"
-                                    "WHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER) AND (REC=:REC)"));
-            bindRow(q, AData);
-            q.execute();
-            q.close();
-        }
-        // Every local area holding this shared data set shows its lock.
-        q.setSql(QStringLiteral("UPDATE DATALIST\nSET DATALOCK=:DATALOCK\nWHERE PASNAME=:PASNAME"));
-        bindRow(q, AData);
-        q.execute();
-        q.close();
-    });
+        });
 }
 
 bool TDataSentakuListCtl::UpdateServerDataListChildRecord(TDataListRec& AData, int AKyoyuDataNameUpdate,
@@ -306,58 +310,60 @@ bool TDataSentakuListCtl::UpdateServerDataListChildRecord(TDataListRec& AData, i
 {
     if (AData.NetDrive == 0)
         return true;
-    return dlparts::runInDefTransaction(defTransaction(), fb::EndRule::RollBack, AErrorTrap,
-                                        kTagPrefix + QStringLiteral("UpdateServerDataListChildRecord"),
-                                        QStringLiteral(u"共有(子)データリストの更新に失敗しました。"),
-                                        [&](fb::TransactionGuard&) {
-        fb::Sql& q = sql1();
-        const QString key =
-            QStringLiteral("WHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER) AND (PASNAME=:PASNAME)");
-        q.setSql(QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM CHILD_SERVERDATALIST\n") + key);
-        bindKey(q, AData.DataPath);
-        if (countOf(q) > 0) {
-            q.setSql(QStringLiteral("SELECT REC FROM CHILD_SERVERDATALIST\n") + key);
+    return runInTransactionOrReport(
+        defTransaction(), fb::EndRule::RollBack,
+        {kTagPrefix + QStringLiteral("UpdateServerDataListChildRecord"),
+         QStringLiteral(u"共有(子)データリストの更新に失敗しました。"), AErrorTrap},
+        [&](fb::TransactionGuard&) {
+            fb::Sql& q = sql1();
+            const QString key =
+                QStringLiteral("WHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER) AND (PASNAME=:PASNAME)");
+            q.setSql(QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM CHILD_SERVERDATALIST\n") + key);
             bindKey(q, AData.DataPath);
-            AData.Rec = lastRec(q);
-        } else {
-            AData.Rec = 0;
-        }
-        const QString cloud = FDB_V1101_CloudShare ? QStringLiteral("\n,CLOUD=:CLOUD") : QString();
-        const QString readOnly = FDB_V1200_ReadOnly ? QStringLiteral("\n,READ_ONLY=:READ_ONLY") : QString();
-        bool write = true;
-        if (AData.Rec != 0) {
-            q.setSql(QStringLiteral("UPDATE CHILD_SERVERDATALIST\n") + kServerSetLines
-                     + (AKyoyuDataNameUpdate == 1 ? QStringLiteral("\n,ENTTEXT=:ENTTEXT,SHOUGOU=:SHOUGOU") : QString())
-                     + cloud + readOnly
-                     + QStringLiteral("\nWHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER) AND (REC=:REC) AND "
-                                      "(ROWNO=:ROWNO)"));
-        } else {
-            // A new child is listed under its parent's shared row, if the parent is listed.
-            q.setSql(QStringLiteral("SELECT REC FROM SERVERDATALIST\n") + key);
-            bindKey(q, dlparts::parentFolder(AData.DataPath));
-            AData.Rec = lastRec(q);
-            write = AData.Rec > 0;
-            q.setSql(
-                QStringLiteral("INSERT INTO CHILD_SERVERDATALIST(GROUPID,DRIVELETTER,REC,ROWNO,ENTTEXT,SHOUGOU,"
-                               "PASNAME,DATATYPE,CODETYPE,\n")
-                + kServerInsertColumns + (FDB_V1101_CloudShare ? QStringLiteral(",CLOUD") : QString())
-                + (FDB_V1200_ReadOnly ? QStringLiteral(",READ_ONLY") : QString())
-                + QStringLiteral(")\nVALUES(:GROUPID,:DRIVELETTER,:REC,:ROWNO,:ENTTEXT,:SHOUGOU,:PASNAME,:DATATYPE,"
-                                 ":CODETYPE,\n")
-                + kServerInsertValues + (FDB_V1101_CloudShare ? QStringLiteral(",:CLOUD") : QString())
-                + (FDB_V1200_ReadOnly ? QStringLiteral(",:READ_ONLY") : QString()) + QStringLiteral(")"));
-        }
-        if (write && AData.Rec > 0) {
+            if (countOf(q) > 0) {
+                q.setSql(QStringLiteral("SELECT REC FROM CHILD_SERVERDATALIST\n") + key);
+                bindKey(q, AData.DataPath);
+                AData.Rec = lastRec(q);
+            } else {
+                AData.Rec = 0;
+            }
+            const QString cloud = FDB_V1101_CloudShare ? QStringLiteral("\n,CLOUD=:CLOUD") : QString();
+            const QString readOnly = FDB_V1200_ReadOnly ? QStringLiteral("\n,READ_ONLY=:READ_ONLY") : QString();
+            bool write = true;
+            if (AData.Rec != 0) {
+                q.setSql(
+                    QStringLiteral("UPDATE CHILD_SERVERDATALIST\n") + kServerSetLines +
+                    (AKyoyuDataNameUpdate == 1 ? QStringLiteral("\n,ENTTEXT=:ENTTEXT,SHOUGOU=:SHOUGOU") : QString()) +
+                    cloud + readOnly +
+                    QStringLiteral("\nWHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER) AND (REC=:REC) AND "
+                                   "(ROWNO=:ROWNO)"));
+            } else {
+                // A new child is listed under its parent's shared row, if the parent is listed.
+                q.setSql(QStringLiteral("SELECT REC FROM SERVERDATALIST\n") + key);
+                bindKey(q, dlparts::parentFolder(AData.DataPath));
+                AData.Rec = lastRec(q);
+                write = AData.Rec > 0;
+                q.setSql(
+                    QStringLiteral("INSERT INTO CHILD_SERVERDATALIST(GROUPID,DRIVELETTER,REC,ROWNO,ENTTEXT,SHOUGOU,"
+                                   "PASNAME,DATATYPE,CODETYPE,\n") +
+                    kServerInsertColumns + (FDB_V1101_CloudShare ? QStringLiteral(",CLOUD") : QString()) +
+                    (FDB_V1200_ReadOnly ? QStringLiteral(",READ_ONLY") : QString()) +
+                    QStringLiteral(")\nVALUES(:GROUPID,:DRIVELETTER,:REC,:ROWNO,:ENTTEXT,:SHOUGOU,:PASNAME,:DATATYPE,"
+                                   ":CODETYPE,\n") +
+                    kServerInsertValues + (FDB_V1101_CloudShare ? QStringLiteral(",:CLOUD") : QString()) +
+                    (FDB_V1200_ReadOnly ? QStringLiteral(",:READ_ONLY") : QString()) + QStringLiteral(")"));
+            }
+            if (write && AData.Rec > 0) {
+                bindRow(q, AData);
+                q.execute();
+                q.close();
+            }
+            // The local child rows of this shared child show its lock.
+            q.setSql(QStringLiteral("UPDATE CHILD_DATALIST\nSET DATALOCK=:DATALOCK\nWHERE PASNAME=:PASNAME"));
             bindRow(q, AData);
             q.execute();
             q.close();
-        }
-        // The local child rows of this shared child show its lock.
-        q.setSql(QStringLiteral("UPDATE CHILD_DATALIST\nSET DATALOCK=:DATALOCK\nWHERE PASNAME=:PASNAME"));
-        bindRow(q, AData);
-        q.execute();
-        q.close();
-    });
+        });
 }
 
 bool TDataSentakuListCtl::DeleteServerDataListChildRecord(const TDataListRec& AData, bool AErrorTrap)
@@ -366,22 +372,23 @@ bool TDataSentakuListCtl::DeleteServerDataListChildRecord(const TDataListRec& AD
         return true;
     if (fnTrimWide(AData.DataPath).isEmpty())
         return false;
-    return dlparts::runInDefTransaction(defTransaction(), fb::EndRule::RollBack, AErrorTrap,
-                                        kTagPrefix + QStringLiteral("DeleteServerDataListChildRecord"),
-                                        QStringLiteral(u"共有(子)データリストの削除に失敗しました。"),
-                                        [&](fb::TransactionGuard&) {
-        fb::Sql& q = sql1();
-        if (AData.GassanDataKbn == 10)
-            q.setSql(
-                QStringLiteral("DELETE FROM CHILD_SERVERDATALIST\n"
-                               "WHERE GROUPID=:GROUPID AND DRIVELETTER=:DRIVELETTER AND REC=:REC AND ROWNO=:ROWNO"));
-        else
-            q.setSql(QStringLiteral("DELETE FROM CHILD_SERVERDATALIST\n"
-                                    "WHERE GROUPID=:GROUPID AND DRIVELETTER=:DRIVELETTER AND REC=:REC"));
-        bindRow(q, AData);
-        q.execute();
-        q.close();
-    });
+    return runInTransactionOrReport(
+        defTransaction(), fb::EndRule::RollBack,
+        {kTagPrefix + QStringLiteral("DeleteServerDataListChildRecord"),
+         QStringLiteral(u"共有(子)データリストの削除に失敗しました。"), AErrorTrap},
+        [&](fb::TransactionGuard&) {
+            fb::Sql& q = sql1();
+            if (AData.GassanDataKbn == 10)
+                q.setSql(QStringLiteral(
+                    "DELETE FROM CHILD_SERVERDATALIST\n"
+                    "WHERE GROUPID=:GROUPID AND DRIVELETTER=:DRIVELETTER AND REC=:REC AND ROWNO=:ROWNO"));
+            else
+                q.setSql(QStringLiteral("DELETE FROM CHILD_SERVERDATALIST\n"
+                                        "WHERE GROUPID=:GROUPID AND DRIVELETTER=:DRIVELETTER AND REC=:REC"));
+            bindRow(q, AData);
+            q.execute();
+            q.close();
+        });
 }
 
 QString TDataSentakuListCtl::GetServerMaxDirName(const QString& APath, int AInc)

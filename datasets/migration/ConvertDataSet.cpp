@@ -1,3 +1,6 @@
+// The conversion of a migrated data set: the main data set and its children built in a
+// work folder from the SQL files, then moved into place together.
+
 #include "datasets/migration/ConvertDataSet.h"
 
 #include "common/ConstantTables.h"
@@ -156,16 +159,6 @@ void removeWorkFolder(const QString& AWork)
         DM->AccDeleteDirectory(AWork, convertPlace(), false);
 }
 
-// A placement that failed: its reason, logged and shown.
-class EConvertPlace : public std::runtime_error {
-public:
-    explicit EConvertPlace(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    const QString& text() const { return m_text; }
-
-private:
-    QString m_text;
-};
-
 // Moves one database (or a child's folder) from the work folder into the target folder;
 // never over anything that is there already, which the run did not make.
 void placeOne(const QString& AFrom, const QString& ATo, bool AFolder)
@@ -173,8 +166,8 @@ void placeOne(const QString& AFrom, const QString& ATo, bool AFolder)
     const TBrAppType place = convertPlace();
     const bool there = AFolder ? folderThere(ATo) : DM->AccFileExists(ATo, place);
     if (there)
-        throw EConvertPlace(QStringLiteral(u"移行先に同じ名前の%1があるため、置き換えずに中止しました。（%2）")
-                                .arg(AFolder ? QStringLiteral(u"フォルダ") : QStringLiteral(u"ファイル"), ATo));
+        throw EConvertInfo(QStringLiteral(u"移行先に同じ名前の%1があるため、置き換えずに中止しました。（%2）")
+                               .arg(AFolder ? QStringLiteral(u"フォルダ") : QStringLiteral(u"ファイル"), ATo));
     bool moved = false;
     int err = 0;
     if (place == bratSA) {
@@ -190,7 +183,7 @@ void placeOne(const QString& AFrom, const QString& ATo, bool AFolder)
         moved = DM->replaceWithWorkFile(AFrom, ATo, place);
     }
     if (!moved)
-        throw EConvertPlace(
+        throw EConvertInfo(
             fnFileFailureText(QStringLiteral(u"移行したデータベースを所定の場所に置けませんでした。"), ATo, err));
 }
 
@@ -202,8 +195,7 @@ void placeConverted(const QString& ATarget, const QString& AWork, const QStringL
     ConvertRun.Placed.clear();
     try {
         if (!folderThere(ATarget) && !DM->AccMakeDirectory(ATarget, convertPlace()))
-            throw EConvertPlace(
-                fnFileFailureText(QStringLiteral(u"移行先のフォルダを作成できませんでした。"), ATarget));
+            throw EConvertInfo(fnFileFailureText(QStringLiteral(u"移行先のフォルダを作成できませんでした。"), ATarget));
         for (const QString& child : AChildren) {
             placeOne(joinPath(AWork, child), joinPath(ATarget, child), true);
             ConvertRun.Placed << joinPath(ATarget, child);
@@ -363,7 +355,7 @@ bool convertDataSet(TConvertFb30Rec ARec, TxAnimeProgressDialog* AProgress)
                 ConvertRun.WorkPath.clear();
                 try {
                     placeConverted(ARec.SelDataPath, work, children);
-                } catch (const EConvertPlace& e) {
+                } catch (const EConvertInfo& e) {
                     result = false;
                     addConvertLog(QStringLiteral(u"例外エラー: ") + e.text());
                     platform::showMessage(platform::MessageKind::Error, e.text());

@@ -1,3 +1,6 @@
+// The conversion of one database: the initial database restored, the older data loaded
+// step by step from its SQL files, committed at checkpoints, a failed database removed.
+
 #include "datasets/migration/ConvertOneDatabase.h"
 
 #include "common/ConstantTables.h"
@@ -8,6 +11,8 @@
 #include "common/RtlStrings.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
+#include "data/DataModuleSeams.h"
+#include "datasets/migration/ConvertDataSet.h"
 #include "datasets/migration/ConvertDataVersion.h"
 #include "datasets/migration/ConvertRunState.h"
 #include "datasets/migration/ConvertSqlFile.h"
@@ -28,18 +33,10 @@ namespace {
 // Statements of a SQL file between two commits (and progress updates).
 constexpr int kCommitEvery = 2000;
 
-// An error of the load that names the file and the statement that failed.
-class EConvertLoad : public std::runtime_error {
-public:
-    explicit EConvertLoad(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    const QString& text() const { return m_text; }
-
-private:
-    QString m_text;
-};
-
-// The user tables of the data database, in name order, on the run's second statement.
-void openTableList()
+// The user tables of the data database, in name order, read through the run's second
+// statement before the work on them begins: the checkpoints between their loads end the
+// transaction, and with it any cursor still open.
+QStringList tableNames()
 {
     fb::Sql& tables = *ConvertRun.Sql2;
     tables.close();
@@ -47,7 +44,11 @@ void openTableList()
                                  "FROM RDB$RELATIONS\n"
                                  "WHERE RDB$VIEW_SOURCE IS NULL AND RDB$SYSTEM_FLAG = 0\n"
                                  "ORDER BY RDB$RELATION_NAME ASC"));
-    tables.execQuery();
+    QStringList names;
+    for (tables.execQuery(); !tables.eof(); tables.next())
+        names << rtl::trim(tables.fieldByName(QStringLiteral("TABLE_NAME")).asString());
+    tables.close();
+    return names;
 }
 
 fb::Transaction& runTransaction()
@@ -93,9 +94,17 @@ bool restoreInitialDatabase(const QString& ADataBaseName)
     return false;
 }
 
-// One row of the step table: progress text, log lines, action, and how the transaction
-// ends afterwards.
-enum class AfterStep { CommitRetaining, CommitAndStart, None };
+// Makes what the conversion wrote so far stand and leaves its transaction open for the
+// next statements: the conversion's guard still ends it.
+void checkpoint(fb::Transaction& ATransaction)
+{
+    if (ATransaction.inTransaction())
+        fb::TransactionGuard renewed(ATransaction, fb::EndRule::Commit, fb::Begin::Renew);
+}
+
+// One row of the step table: progress text, log lines, action, and whether what it did is
+// made to stand before the next step.
+enum class AfterStep { Checkpoint, None };
 
 void runStep(const QString& AProgress, const QString& ARequest, const QString& ASuccess,
              const std::function<void()>& AAction, AfterStep AAfter)
@@ -104,40 +113,38 @@ void runStep(const QString& AProgress, const QString& ARequest, const QString& A
         setConvertProgress(AProgress);
     addConvertLog(ARequest);
     AAction();
-    fb::Transaction& tr = runTransaction();
-    switch (AAfter) {
-    case AfterStep::CommitRetaining:
-        tr.commitRetaining();
-        break;
-    case AfterStep::CommitAndStart:
-        tr.commit();
-        tr.startTransaction();
-        break;
-    case AfterStep::None:
-        break;
-    }
+    if (AAfter == AfterStep::Checkpoint)
+        checkpoint(runTransaction());
     addConvertLog(ASuccess);
 }
 
 void runSteps()
 {
     const QString prefix = ConvertRun.ProgressPrefix;
-    runStep(QStringLiteral(u"トリガーを無効化…"), QStringLiteral(u"トリガーの無効化要求"),
-            QStringLiteral(u"トリガーの無効化成功"), [] { switchTriggers(0); }, AfterStep::CommitRetaining);
-    runStep(QStringLiteral(u"制約を無効化…"), QStringLiteral(u"制約の無効化要求"), QStringLiteral(u"制約の無効化成功"),
-            [] { switchConstraints(0); }, AfterStep::CommitRetaining);
-    runStep(QStringLiteral(u"インデックスを無効化…"), QStringLiteral(u"インデックスの無効化要求"),
-            QStringLiteral(u"インデックスの無効化成功"), [] { switchIndexes(0); }, AfterStep::CommitRetaining);
-    runStep(prefix + QStringLiteral(u"データの移行中…"), QStringLiteral(u"ビルトインレコードの削除要求"),
-            QStringLiteral(u"ビルトインレコードの削除成功"), [] { deleteBuiltInRecords(); }, AfterStep::CommitAndStart);
-    runStep(prefix + QStringLiteral(u"データの移行中…"), QStringLiteral(u"コンバートデータの登録要求"),
-            QStringLiteral(u"コンバートデータの登録成功"), [] { loadConvertData(); }, AfterStep::CommitAndStart);
-    runStep(QStringLiteral(u"トリガーを有効化…"), QStringLiteral(u"トリガーの有効化要求"),
-            QStringLiteral(u"トリガーの有効化成功"), [] { switchTriggers(1); }, AfterStep::CommitRetaining);
-    runStep(QStringLiteral(u"制約を有効化…"), QStringLiteral(u"制約の有効化要求"), QStringLiteral(u"制約の有効化成功"),
-            [] { switchConstraints(1); }, AfterStep::CommitRetaining);
-    runStep(QStringLiteral(u"インデックスを有効化…"), QStringLiteral(u"インデックスの有効化要求"),
-            QStringLiteral(u"インデックスの有効化成功"), [] { switchIndexes(1); }, AfterStep::CommitRetaining);
+    runStep(
+        QStringLiteral(u"トリガーを無効化…"), QStringLiteral(u"トリガーの無効化要求"),
+        QStringLiteral(u"トリガーの無効化成功"), [] { switchTriggers(0); }, AfterStep::Checkpoint);
+    runStep(
+        QStringLiteral(u"制約を無効化…"), QStringLiteral(u"制約の無効化要求"), QStringLiteral(u"制約の無効化成功"),
+        [] { switchConstraints(0); }, AfterStep::Checkpoint);
+    runStep(
+        QStringLiteral(u"インデックスを無効化…"), QStringLiteral(u"インデックスの無効化要求"),
+        QStringLiteral(u"インデックスの無効化成功"), [] { switchIndexes(0); }, AfterStep::Checkpoint);
+    runStep(
+        prefix + QStringLiteral(u"データの移行中…"), QStringLiteral(u"ビルトインレコードの削除要求"),
+        QStringLiteral(u"ビルトインレコードの削除成功"), [] { deleteBuiltInRecords(); }, AfterStep::Checkpoint);
+    runStep(
+        prefix + QStringLiteral(u"データの移行中…"), QStringLiteral(u"コンバートデータの登録要求"),
+        QStringLiteral(u"コンバートデータの登録成功"), [] { loadConvertData(); }, AfterStep::Checkpoint);
+    runStep(
+        QStringLiteral(u"トリガーを有効化…"), QStringLiteral(u"トリガーの有効化要求"),
+        QStringLiteral(u"トリガーの有効化成功"), [] { switchTriggers(1); }, AfterStep::Checkpoint);
+    runStep(
+        QStringLiteral(u"制約を有効化…"), QStringLiteral(u"制約の有効化要求"), QStringLiteral(u"制約の有効化成功"),
+        [] { switchConstraints(1); }, AfterStep::Checkpoint);
+    runStep(
+        QStringLiteral(u"インデックスを有効化…"), QStringLiteral(u"インデックスの有効化要求"),
+        QStringLiteral(u"インデックスの有効化成功"), [] { switchIndexes(1); }, AfterStep::Checkpoint);
     runStep(QStringLiteral(u"終了処理中…"), QStringLiteral(u"ジェネレーター値の更新要求"),
             QStringLiteral(u"ジェネレーター値の更新成功"),
             [] { execSqlLines({QStringLiteral("EXECUTE PROCEDURE INIT_GENERATOR;")}); }, AfterStep::None);
@@ -165,12 +172,14 @@ int loadSqlFile(const QString& ATable, const QString& AFile, int& ARunning)
                 sql.execute();
                 sql.close();
             } catch (const fb::Error& e) {
-                throw EConvertLoad(e.text() + QStringLiteral(u"\r(%1 の %2 件目)").arg(ATable + QStringLiteral(".sql"))
-                                                  .arg(count + 1));
+                // The load's error names the file and the statement that failed.
+                throw EConvertInfo(
+                    e.text() +
+                    QStringLiteral(u"\r(%1 の %2 件目)").arg(ATable + QStringLiteral(".sql")).arg(count + 1));
             }
             ++ARunning;
             if (count % kCommitEvery == 0) {
-                tr.commitRetaining();
+                checkpoint(tr);
                 const int percent = percentOf(ARunning, ConvertRun.Rec.Fb15SqlCount);
                 if (percent > 0)
                     setConvertProgress(loadingText(percent));
@@ -182,7 +191,7 @@ int loadSqlFile(const QString& ATable, const QString& AFile, int& ARunning)
         // committed and counted, and the failure goes on.
         sql.setParamCheck(true);
         try {
-            tr.commitRetaining();
+            checkpoint(tr);
         } catch (const std::exception&) {
         }
         addConvertLog(QStringLiteral(u"%1件登録").arg(count));
@@ -191,7 +200,7 @@ int loadSqlFile(const QString& ATable, const QString& AFile, int& ARunning)
         throw;
     }
     sql.setParamCheck(true);
-    tr.commitRetaining();
+    checkpoint(tr);
     addConvertLog(QStringLiteral(u"%1件登録").arg(count));
     file.Close();
     QCoreApplication::processEvents();
@@ -202,36 +211,26 @@ int loadSqlFile(const QString& ATable, const QString& AFile, int& ARunning)
 
 void deleteBuiltInRecords()
 {
-    openTableList();
-    fb::Sql& tables = *ConvertRun.Sql2;
     int n = 0;
-    while (!tables.eof()) {
-        const QString name = rtl::trim(tables.fieldByName(QStringLiteral("TABLE_NAME")).asString());
+    for (const QString& name : tableNames()) {
         execSqlLines({QStringLiteral("DELETE FROM ") + name});
         if (n % 20 == 0)
             QCoreApplication::processEvents();
         ++n;
-        tables.next();
     }
-    tables.close();
 }
 
 void loadConvertData()
 {
     setConvertProgress(ConvertRun.ProgressPrefix + QStringLiteral(u"データの移行前処理中…"));
     int running = 1;
-    openTableList();
-    fb::Sql& tables = *ConvertRun.Sql2;
-    while (!tables.eof()) {
-        const QString name = rtl::trim(tables.fieldByName(QStringLiteral("TABLE_NAME")).asString());
+    for (const QString& name : tableNames()) {
         addConvertLog(name + QStringLiteral(u"テーブルのレコード登録要求"));
         const QString file = fnIncludeDelimiter(ConvertRun.Rec.Fb15Folder) + name + QStringLiteral(".sql");
         if (QFileInfo(file).isFile())
             loadSqlFile(name, file, running);
         addConvertLog(name + QStringLiteral(u"テーブルのレコード登録終了"));
-        tables.next();
     }
-    tables.close();
     setConvertProgress(loadingText(100));
 }
 
@@ -259,7 +258,7 @@ bool convertOneDatabase()
         ConvertRun.Sql1 = fnNewSql(QStringLiteral("ACCDAT"));
         ConvertRun.Sql2 = fnNewSql(QStringLiteral("ACCDAT"));
         if (!ConvertRun.Sql1 || !ConvertRun.Sql2)
-            throw std::runtime_error("the data module is not available");
+            throw ENotAvailable(QStringLiteral(u"データモジュールが作成されていません。"));
         // The conversion commits its transaction, also one that was open before.
         fb::TransactionGuard guard(runTransaction(), fb::EndRule::Commit, fb::Begin::Adopt);
         runSteps();
@@ -267,7 +266,7 @@ bool convertOneDatabase()
         result = true;
     } catch (const fb::Error& e) {
         failure = e.text();
-    } catch (const EConvertLoad& e) {
+    } catch (const EConvertInfo& e) {
         failure = e.text();
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
@@ -282,9 +281,8 @@ bool convertOneDatabase()
         platform::messageSink().show(request);
     }
 
-    // The transaction is committed, not rolled back: a failed database is removed below.
-    if (ConvertRun.Sql1 && ConvertRun.Sql1->transaction())
-        fb::endQuietly(*ConvertRun.Sql1->transaction(), fb::EndRule::Commit);
+    // The conversion's guard has committed its transaction, also after a failure (a failed
+    // database is removed below, so nothing half-done is kept).
     ConvertRun.Sql1.reset();
     ConvertRun.Sql2.reset();
     // Only the main data set has a row of its own in the data list. A child's folder is

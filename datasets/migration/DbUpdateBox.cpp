@@ -375,8 +375,6 @@ void TDbUpdateBox::ReadDbVersion()
     FDbMinor = 0;
     FDbRev = 0;
     sql.close();
-    // A transaction whose database is gone cannot be committed; nothing to keep.
-    fb::endQuietly(tr, fb::EndRule::Commit);
 }
 
 // --- The form ------------------------------------------------------------------------

@@ -176,7 +176,9 @@ TDataListKensakuBox::TDataListKensakuBox(QWidget* AOwner) : TBSDI(AOwner, bsDial
     });
 }
 
-TDataListKensakuBox::~TDataListKensakuBox() { fb::endQuietly(FTransaction, fb::EndRule::RollBack); }
+// What a look-up left open on the box's own transaction is rolled back as the transaction
+// goes (after the lists that read through it).
+TDataListKensakuBox::~TDataListKensakuBox() = default;
 
 void TDataListKensakuBox::SetPrepar(bool AValue)
 {

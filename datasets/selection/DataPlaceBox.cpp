@@ -9,8 +9,9 @@
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
 #include "data/DataModule.h"
-#include "platform/firebird/Statement.h"
+#include "data/DataModuleSeams.h"
 #include "platform/MessageSink.h"
+#include "platform/firebird/Statement.h"
 #include "ui/FormModalResult.h"
 #include "ui/GridProcedures.h"
 #include "ui/GridRecords.h"
@@ -247,7 +248,7 @@ bool TDataPlaceBox::LoadPlaceList(bool ANamedOnly)
 void TDataPlaceBox::SavePlaceList()
 {
     if (!DM)
-        throw std::runtime_error(QStringLiteral(u"システムデータベースに接続されていません。").toStdString());
+        throw ENotAvailable(QStringLiteral(u"システムデータベースに接続されていません。"));
     fb::Sql& IBSQL1 = *FIBSQL1;
     try {
         fb::TransactionGuard guard(DM->IBTransactionDEF);

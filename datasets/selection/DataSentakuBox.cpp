@@ -1,6 +1,7 @@
 // The data-selection dialog: its creation, options, showing, keys, selection and closing.
 #include "datasets/selection/DataSentakuBox.h"
 
+#include "datasets/migration/ConvertDataSet.h"
 #include "datasets/migration/DbUpdateBox.h"
 #include "datasets/selection/DataListPrinting.h"
 #include "datasets/selection/DataPlaceBox.h"
@@ -362,7 +363,7 @@ int TDataSentakuBox::ShowDisplay(TIShowType AShowType)
 void TDataSentakuBox::SetProcType(int AValue)
 {
     if (AValue < 0 || AValue > 5)
-        throw std::runtime_error(QStringLiteral(u"処理タイプに範囲外の値が設定されました。").toStdString());
+        throw EConvertInfo(QStringLiteral(u"処理タイプに範囲外の値が設定されました。"));
     FProcType = static_cast<TdsProcType>(AValue);
 }
 
@@ -813,7 +814,7 @@ int TDataSentakuBox::CheckDataFolder(const QString& APath)
     if (fnTrimWide(APath).isEmpty()) {
         if (FProcType == dsptVelmarCall)
             return -2;
-        throw std::runtime_error(QStringLiteral(u"データフォルダパスが不正です。\r処理を中止します。").toStdString());
+        throw EConvertInfo(QStringLiteral(u"データフォルダパスが不正です。\r処理を中止します。"));
     }
     const QString dataFile = dlparts::joinPath(APath, PrdDataFile);
     switch (AppConType) {

@@ -1,5 +1,8 @@
 #pragma once
 
+// The data-selection dialog: the list of data sets the operator chooses from, with its
+// search, its operations on a data set and the options the caller sets before showing it.
+
 #include "data/BackupRestoreThread.h"
 #include "data/DataInfomation.h"
 #include "data/DataInfomationRec.h"
@@ -119,7 +122,7 @@ public:
 
     // --- Properties --------------------------------------------------------------------
     TdsProcType ProcType() const { return FProcType; }
-    // 0 to 5; any other value raises std::runtime_error "処理タイプに範囲外の値が設定されました。".
+    // 0 to 5; any other value raises EConvertInfo "処理タイプに範囲外の値が設定されました。".
     void SetProcType(int AValue);
     bool Prepare() const { return FPrepare; }
     // Applies the processing type and initialises the dialog from the stored settings.

@@ -16,6 +16,7 @@
 #include "datasets/lists/CloudShareIO.h"
 #include "datasets/lists/DataListParts.h"
 #include "datasets/lists/DataSetInUse.h"
+#include "datasets/migration/ConvertDataSet.h"
 #include "datasets/selection/DataSentakuCopyRules.h"
 #include "ui/AnimeProgressDialog.h"
 #include "ui/GridProcedures.h"
@@ -252,7 +253,7 @@ int TDataSentakuBox::DataPaste(int ARow)
         // A folder inside the source would receive a copy of itself: refused before the
         // target is made or marked.
         if (AppConType == bratSA && T.GassanDataKbn != 10 && fnFolderInside(Q, source))
-            throw std::runtime_error(kPasteInsideSource.toStdString());
+            throw EConvertInfo(kPasteInsideSource);
         // 7.
         TDataInfomationRec R;
         TDataInfomation::InitRecord(R);

@@ -9,6 +9,7 @@
 #include "common/SpecialFolders.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
+#include "datasets/migration/ConvertDataSet.h"
 #include "datasets/selection/DataMochidashiBox.h"
 #include "ui/GridView.h"
 
@@ -50,11 +51,10 @@ void switchToLocal()
     const QString common = fnExcludeDelimiter(fnGetAppDataDir(true));
     if (common.isEmpty()) {
         SystemDef.IBPATHDEF.clear();
-        throw std::runtime_error(
+        throw EConvertInfo(
             QStringLiteral(
                 u"アプリケーションの初期化に失敗しました。\r%1を終了します。\rデータフォルダの取得に失敗しました。")
-                .arg(SystemDef.AppName)
-                .toStdString());
+                .arg(SystemDef.AppName));
     }
     QString home = AppInfo.HomeDir;
     home.replace(QLatin1Char('\\'), QLatin1Char('/'));

@@ -15,10 +15,11 @@
 #include "data/DataModule.h"
 #include "datasets/lists/DataListFilter.h"
 #include "datasets/lists/DataListParts.h"
+#include "datasets/migration/ConvertDataSet.h"
 #include "platform/firebird/Error.h"
 #include "ui/AnimeProgressDialog.h"
-#include "ui/GridView.h"
 #include "ui/GridRecords.h"
+#include "ui/GridView.h"
 
 #include <QFileInfo>
 
@@ -120,7 +121,7 @@ void TDataSentakuBox::SetDataListRecord(TDataListRec& AData, bool AEmpty)
 void TDataSentakuBox::WriteDataListRow(const TDataListRec& AData)
 {
     if (fnTrimWide(AData.DataPath).isEmpty())
-        throw std::runtime_error(QStringLiteral(u"データフォルダパスが不正です。\r処理を中止します。").toStdString());
+        throw EConvertInfo(QStringLiteral(u"データフォルダパスが不正です。\r処理を中止します。"));
     FDataSentakuList->SetAppType(AppConType);
     FDataSentakuList->UpdateDataListRecord(AData, 0, true);
 }

@@ -621,4 +621,70 @@ TEST_F(GassanRunTest, AFailedCheckKeepsTheAlignedMasters)
               QStringList{QStringLiteral("300")});
 }
 
+// Each step of a child's run that meets a database failure leaves no transaction of the run
+// open, on the consolidated data set or on the child, and what the run promised to keep
+// stands: the figures as they were before the child, the masters the checks aligned.
+TEST_F(GassanRunTest, AFailingStepLeavesNoTransactionOfTheRunOpen)
+{
+    execOn(child1, childEntry(1, QStringLiteral("2024-04-10"), 100, QStringLiteral("A")));
+    execOn(child1, childEntry(2, QStringLiteral("2024-04-11"), 200, QStringLiteral("FAIL")));
+    // A department only the child has: the checks align it into the consolidated masters.
+    execOn(child1, QStringLiteral("INSERT INTO BUMONMST (BCODE, BNAME) VALUES ('20', 'D20')"));
+    execOn(parent, QStringLiteral("CREATE EXCEPTION E_TEST_REFUSED 'refused'"));
+    const struct {
+        const char* step;
+        QString child;
+        QString fault; // on the consolidated data set, undone after the case
+        QString undo;
+        bool raised;      // the failure reaches the caller
+        bool alignedKept; // the checks had aligned the masters
+    } cases[] = {
+        {"checks: the child has no version table", child2, QString(), QString(), true, false},
+        {"sums: the consolidated budgets refuse the child's figures", child1,
+         QStringLiteral("CREATE TRIGGER T_TEST_MS FOR KAMOKU_MS BEFORE UPDATE AS BEGIN "
+                        "IF (NEW.BYOSAN > 0) THEN EXCEPTION E_TEST_REFUSED; END"),
+         QStringLiteral("DROP TRIGGER T_TEST_MS"), false, true},
+        {"journals: the consolidated journal refuses a line", child1,
+         QStringLiteral("CREATE TRIGGER T_TEST_SW FOR SIWAKE BEFORE INSERT AS BEGIN "
+                        "IF (NEW.TEKTEXT = 'FAIL') THEN EXCEPTION E_TEST_REFUSED; END"),
+         QStringLiteral("DROP TRIGGER T_TEST_SW"), false, true},
+    };
+    execOn(child2, QStringLiteral("DROP TABLE ACCVERSION"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        if (!c.fault.isEmpty())
+            execOn(parent, c.fault);
+        open();
+        ASSERT_TRUE(ctl->DataGassanClear(QStringLiteral("01"), brgkDataGassan));
+        const QStringList cleared = parentRows(kBranchFigures);
+        if (c.raised) {
+            // The error says which child it met.
+            try {
+                ctl->DataGassan(QStringLiteral("01"), QStringLiteral("C"), c.child, brgkDataGassan);
+                ADD_FAILURE() << "no error";
+            } catch (const fb::Error& e) {
+                ASSERT_EQ(e.context().size(), 1);
+                EXPECT_TRUE(e.context()[0].startsWith(QStringLiteral("while consolidating the child data set C (")))
+                    << e.context()[0].toStdString();
+            }
+        } else {
+            EXPECT_FALSE(ctl->DataGassan(QStringLiteral("01"), QStringLiteral("C"), c.child, brgkDataGassan));
+            EXPECT_TRUE(log().join('\n').contains(QStringLiteral("refused"))) << log().join('\n').toStdString();
+        }
+        EXPECT_FALSE(DM->IBTransactionDAT.inTransaction());
+        EXPECT_EQ(rowsOf(c.child, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+                                                 "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION")),
+                  QStringList{QStringLiteral("0")});
+        EXPECT_EQ(rowsOf(parent, kBranchFigures), cleared) << log().join('\n').toStdString();
+        if (c.alignedKept) {
+            EXPECT_EQ(rowsOf(parent, QStringLiteral("SELECT BNAME FROM BUMONMST WHERE BCODE='20'")),
+                      QStringList{QStringLiteral("D20")});
+        }
+        ctl.reset();
+        DM->IBDatabaseDAT.disconnect();
+        if (!c.undo.isEmpty())
+            execOn(parent, c.undo);
+    }
+}
+
 } // namespace

@@ -238,8 +238,7 @@ TEST_F(SiwakeInterchange, AnImportThatFailsHalfWayLeavesNothingAndCanBeRepeated)
     const QByteArray original = testkit::readBytes(p);
     io.setLogTxtWrite(true);
     EXPECT_THROW(io.fnSiwakeInput(p, QStringLiteral("\t")), fb::Error);
-    if (tr.inTransaction())
-        tr.commit();
+    EXPECT_FALSE(tr.inTransaction()); // what the import started is rolled back
     EXPECT_EQ(liveEntries(), QStringList({"0"}));
     EXPECT_EQ(testkit::readBytes(p), original); // no marker
     ASSERT_FALSE(io.LogList().isEmpty());
@@ -278,8 +277,7 @@ TEST_F(SiwakeInterchange, AFailedImportInsideTheCallersTransactionTakesItsOtherW
     sums.execute();
     io.setWriteLock(false);
     EXPECT_THROW(io.fnSiwakeInput(p, QStringLiteral("\t")), fb::Error);
-    if (tr.inTransaction())
-        tr.commit();
+    EXPECT_FALSE(tr.inTransaction()); // taken back whole, the caller's work with it
     EXPECT_EQ(liveEntries(), QStringList({"0"}));
     EXPECT_EQ(testkit::queryRows(db, QStringLiteral("SELECT SNAME FROM SISETUMST WHERE SCODE = '01'")),
               QStringList({"HQ"}));
