@@ -2,11 +2,13 @@
 #include "app/ProgramParts.h"
 
 #include "app/CloudShareForm.h"
+#include "app/ScreenLauncher.h"
 #include "app/XmlWriter.h"
 #include "comm/DataTusinForm.h"
 #include "comm/TusinSettei.h"
 #include "common/Message2.h"
 #include "common/ProcessValues.h"
+#include "common/ProgramSeams.h"
 #include "data/DataInfomation.h"
 #include "datasets/lists/DataSentakuListCtl.h"
 #include "datasets/selection/DataSentakuBox.h"
@@ -32,5 +34,9 @@ void installProgramParts(TProgramKind AKind)
         installMessage2Sink();
         installInputDlgBox();
         installCloudShareForm();
+        // No host menu and no zoom above this program: the menu answers 0 to every
+        // request, and activation has nothing to follow.
+        installProgramSeams(
+            {.Menu = hostMenuHook, .Launcher = runRegisteredForm, .ValidateData = validateDataHook, .Zoom = {}});
     }
 }

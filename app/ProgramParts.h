@@ -12,6 +12,7 @@ enum class TProgramKind { Windows, Console };
 // information and the data-list rows of the data module, the data-selection and
 // data-communication screens in the registry of screens, the balance engine's set-up
 // routines. A program with windows also gets the message boxes, the input dialog as the
-// data module's prompt and the communication form of the wizard's cloud copies. The
+// data module's prompt, the communication form of the wizard's cloud copies and the
+// program's seams (ProgramSeams.h: host menu, screen launcher, data validation). The
 // wizard, the export tool and the benchmark call it once, first.
 void installProgramParts(TProgramKind AKind);

@@ -1,13 +1,12 @@
 #pragma once
 
+// The program's side of its seams (ProgramSeams.h): the host menu, the launcher of screens
+// by name and the data validation, installed at start-up.
+
 #include <QString>
 #include <QVariant>
 
 class QWidget;
-
-// The three procedures that the wizard form installs into the common library's hooks
-// (MenuHook, LauncherHook, ValidateDataHook) while it exists, so that lower parts can
-// call up into the program.
 
 // The host-menu hook: this program has no menu application above it; every request
 // answers 0.

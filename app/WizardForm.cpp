@@ -205,22 +205,11 @@ void TForm1::removePage(const QString& AName)
     }
 }
 
-void TForm1::installHooks()
-{
-    MenuHook = hostMenuHook;
-    LauncherHook = [](const QString& id, int style, const QString& options) {
-        return runRegisteredForm(id, style, options);
-    };
-    ValidateDataHook = validateDataHook;
-    FHooksInstalled = true;
-}
-
 void TForm1::stop(const QString& AText) { platform::showMessage(platform::MessageKind::Error, AText); }
 
 bool TForm1::FormCreate(const QStringList& AArguments)
 {
-    // 1. The upward hooks.
-    installHooks();
+    // 1. The upward seams are installed at start-up (installProgramParts).
     // 2.
     FWindowsDrive = QStringLiteral("/"); // the root of this system's file tree
     EndState = 2;
@@ -444,10 +433,5 @@ TForm1::~TForm1()
     SystemDef.DefaultFont = nullptr;
     delete SystemDef.NowFont;
     SystemDef.NowFont = nullptr;
-    if (FHooksInstalled) {
-        MenuHook = nullptr;
-        LauncherHook = nullptr;
-        ValidateDataHook = nullptr;
-    }
     callerHandshake();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+// The wizard form (TForm1): its pages, its start and its end.
+
 #include "app/ExportOutcome.h"
 #include "app/StartupRules.h"
 #include "common/Message2.h"
@@ -126,7 +128,6 @@ private:
     void removePage(const QString& AName);
     void stop(const QString& AText);
     void callerHandshake();
-    void installHooks();
 
     // The path the 参照 dialog's own question allowed to be replaced.
     QString FConfirmedPath;
@@ -135,7 +136,6 @@ private:
     // The export runs behind the progress window: the wizard is neither closed nor
     // finished a second time meanwhile.
     bool FExporting = false;
-    bool FHooksInstalled = false;
 };
 
 // ChoseiPixcel of a frame height: 2 x (height - 4) above 4, else 0.

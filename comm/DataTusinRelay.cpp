@@ -11,6 +11,7 @@
 #include "common/AccReg.h"
 #include "common/ConstantTables.h"
 #include "common/ProcessValues.h"
+#include "common/ProgramSeams.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
 #include "common/WindowHelpers.h"
@@ -115,7 +116,7 @@ int TfmDataTusin::ShowDisplay(TIShowType AShowType)
             platform::showMessage(platform::MessageKind::Warning, kNoPassword);
             return result;
         }
-    } else if (FProcType != 7 && MenuHook && MenuHook(10, QString()) > 0) {
+    } else if (FProcType != 7 && otherProcessesOpen()) {
         platform::showMessage(platform::MessageKind::Warning,
                               QStringLiteral(u"　\r\n現在メニュー以外の画面を表示中なので、") + syorimei +
                                   QStringLiteral(u"処理は行えません。\r\n "));
@@ -356,7 +357,7 @@ int TfmDataTusin::RunRelayType(TIShowType AShowType)
         show();
         return 0;
     }
-    if (!MultiShow && MenuHook && MenuHook(10, QString()) > 0) {
+    if (!MultiShow && otherProcessesOpen()) {
         platform::showMessage(
             platform::MessageKind::Warning,
             QStringLiteral(u"メニュー以外の処理が開いています。\r全ての処理を閉じてから処理を実行してください。"),

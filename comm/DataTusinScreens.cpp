@@ -11,6 +11,7 @@
 #include "common/AccInf.h"
 #include "common/ConstantTables.h"
 #include "common/ProcessValues.h"
+#include "common/ProgramSeams.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
 #include "common/WindowHelpers.h"
@@ -78,7 +79,7 @@ int TfmDataTusin::StartServerListSequence()
     int result = -1;
     SetScreenCursorDefault();
     _DataBackupFile_2 = FProcType < 21 ? PrdTransferBackupFile : QStringLiteral("zodov.fbk3");
-    if (MenuHook && MenuHook(10, QString()) > 0) {
+    if (otherProcessesOpen()) {
         platform::showMessage(platform::MessageKind::Warning,
                               QStringLiteral(u"　\r\n現在メニュー以外の画面を表示中なので、") + syorimei +
                                   QStringLiteral(u"処理は行えません。\r\n "));

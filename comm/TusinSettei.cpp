@@ -8,6 +8,7 @@
 #include "common/ConstantTables.h"
 #include "common/FbErrorReport.h"
 #include "common/ProcessValues.h"
+#include "common/ProgramSeams.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
 #include "data/DataModule.h"
@@ -255,7 +256,7 @@ int TfrmTusinSettei::ShowDisplay(TIShowType AShowType)
         show();
         return 1;
     }
-    if (!MultiShow && MenuHook && MenuHook(10, QString()) > 0) {
+    if (!MultiShow && otherProcessesOpen()) {
         ask(this, platform::MessageKind::Warning,
             QStringLiteral(u"メニュー以外の処理が開いています。\r全ての処理を閉じてから処理を実行してください。"),
             {platform::MbOk});

@@ -1,4 +1,7 @@
+// The process-wide values of the shared module, their start values and their reset.
 #include "common/ProcessValues.h"
+
+#include "common/ProgramSeams.h"
 
 std::uint8_t AppModeKbn = 0;
 TBrAppType AppConType = bratSA;
@@ -9,11 +12,6 @@ int FbPort = 3051;
 QString FbCharSet = QStringLiteral("UTF8");
 QString DataVersionText;
 rtl::FormatSettings FixedFormatSettings;
-
-TMenuHook MenuHook;
-TLauncherHook LauncherHook;
-TValidateDataHook ValidateDataHook;
-TZoomHook ZoomHook;
 
 void pcInitSharedModule()
 {
@@ -31,9 +29,6 @@ void resetProcessValues()
     EditionKbn = 0;
     AppTerminating = false;
     DataVersionText.clear();
-    MenuHook = nullptr;
-    LauncherHook = nullptr;
-    ValidateDataHook = nullptr;
-    ZoomHook = nullptr;
+    installProgramSeams({});
     pcInitSharedModule();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+// The process-wide values of the shared module and its start-up.
+
 #include "common/Enumerations.h"
 #include "common/FormatSettings.h"
 
@@ -30,29 +32,12 @@ inline constexpr QStringConverter::Encoding Utf8Encoding = QStringConverter::Utf
 // The byte-order mark looked for at the start of UTF-16 text.
 inline constexpr QChar BomChar = QChar(0xFEFF);
 
-// The calls that go upward, installed by the wizard form when it is created and cleared
-// when it is destroyed; empty (not set) otherwise. Callers test them before calling.
-// The host-menu hook: a command number and a text; answers a number.
-using TMenuHook = std::function<int(int command, const QString& text)>;
-// The launcher of screens by name: screen id, form style (1 modal), option lines; answers
-// the screen's result, or -1 when nothing was opened.
-using TLauncherHook = std::function<int(const QString& screenId, int formStyle, const QString& options)>;
-// The data validation: host name, data folder, silent flag; answers an Integer Variant,
-// 1 sound and 0 damaged.
-using TValidateDataHook = std::function<QVariant(const QString& hostName, const QString& dataDir, int silent)>;
-// Called by the base form on activation when set; nothing in this system sets it.
-using TZoomHook = std::function<void(bool zoom, int level)>;
-
-extern TMenuHook MenuHook;
-extern TLauncherHook LauncherHook;
-extern TValidateDataHook ValidateDataHook;
-extern TZoomHook ZoomHook;
-
 // The shared module's start-up: the process format settings and FixedFormatSettings get
 // the fixed formats ("yyyy/MM/dd", "yyyy年MM月dd日", "hh:nn", "hh:nn:ss", separators "/"
 // and ":"), FbPort 3051 and FbCharSet "UTF8". The values already hold these at load; the
 // start-up calls it once more before any other module starts.
 void pcInitSharedModule();
 
-// Tests: every value above back to its start value, the hooks cleared.
+// Tests: every value above back to its start value, and the program's seams
+// (ProgramSeams.h) taken out.
 void resetProcessValues();

@@ -274,8 +274,9 @@ public:
     // The newest VERSION row into SystemDBVerMajor/Minor/Rev; unchanged on failure.
     void SetSystemDBVersion() override;
     // 1 when the data set in folder ADataName on AHostName is taken as sound: at once
-    // unless AKyoseiCheck is 1 or DataHasonCheck is 1, and when no ValidateDataHook is
-    // installed; otherwise the hook's answer.
+    // unless AKyoseiCheck is 1 or DataHasonCheck is 1; otherwise the answer of the
+    // program's data validation (ProgramSeams.h), or, when none is installed, after telling
+    // the operator that the validation is not available.
     int ValidateFbDataBase(const QString& AHostName, const QString& ADataName, int ASilent,
                            int AKyoseiCheck) override;
     // True when the open data set has no password or the operator typed it (three
@@ -284,8 +285,9 @@ public:
     // Whether cloud sharing is available: in general, and for one data set.
     bool IsCloudShare(bool ATolvaren_StartControl);
     bool IsCloudShare(const TACCINF& AACCINF, bool ATolvaren_StartControl);
-    // Schedules the start of the registered screen AID through LauncherHook 100 ms later
-    // (nothing for an empty AID); a second call before then replaces the first.
+    // Schedules the start of the registered screen AID through the program's launcher
+    // (ProgramSeams.h) 100 ms later (nothing for an empty AID); a second call before then
+    // replaces the first. Without a launcher the operator is told it is not available.
     void SetTimerSyoriKidou(const QString& AID, int AFormStyle, const QString& AOption);
     // The timers' events.
     void TimerFormCloseTimer();

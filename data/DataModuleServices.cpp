@@ -3,7 +3,9 @@
 #include "data/DataModule.h"
 
 #include "common/Eras.h"
+#include "common/FbErrorReport.h"
 #include "common/ProcessValues.h"
+#include "common/ProgramSeams.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
 #include "data/DataVersion.h"
@@ -12,6 +14,13 @@
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QPalette>
+
+namespace {
+
+const QString kValidationNotAvailable = QStringLiteral(u"データの検証は、このバージョンではまだ利用できません。");
+const QString kLauncherNotAvailable = QStringLiteral(u"処理画面の起動は、このバージョンではまだ利用できません。");
+
+} // namespace
 
 void TDM::SetGengoRecord()
 {
@@ -72,9 +81,14 @@ int TDM::ValidateFbDataBase(const QString& AHostName, const QString& ADataName, 
 {
     if (AKyoseiCheck != 1 && SystemDef.DataHasonCheck != 1)
         return 1;
-    if (!ValidateDataHook)
+    const auto& validate = programSeams().ValidateData;
+    if (!validate) {
+        // Without the validation the data set cannot be judged: the operator is told, and
+        // the data set is not marked damaged on a guess.
+        pcShowErrorDetail(kValidationNotAvailable, QString());
         return 1;
-    return ValidateDataHook(AHostName, ADataName, ASilent).toInt();
+    }
+    return validate(AHostName, ADataName, ASilent).toInt();
 }
 
 bool TDM::IsDataPassword(int AHandle)
@@ -133,9 +147,10 @@ void TDM::SetTimerSyoriKidou(const QString& AID, int AFormStyle, const QString& 
 void TDM::TimerSyoriKidouTimer()
 {
     TimerSyoriKidou.stop();
-    // The launcher is installed before any screen start is scheduled.
-    if (LauncherHook)
-        LauncherHook(FSyoriID, FSyoriFormStyle, FSyoriOption);
+    if (const auto& launch = programSeams().Launcher)
+        launch(FSyoriID, FSyoriFormStyle, FSyoriOption);
+    else
+        pcShowErrorDetail(kLauncherNotAvailable, QString());
     FSyoriID.clear();
     FSyoriFormStyle = 0;
     FSyoriOption.clear();

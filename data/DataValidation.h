@@ -1,9 +1,11 @@
 #pragma once
 
+// The validation of a data set's data file, with the marking of a damaged one.
+
 #include <QString>
 #include <QVariant>
 
-// The data validation that the wizard form installs as ValidateDataHook: validates the
+// A data validation of the program seams' kind (ProgramSeams.h, ValidateData): validates the
 // data file in folder ADataDir (PrdDataFile) through the validation service, over TCP on
 // AHostName, or with the local engine when the host is empty or "127.0.0.1". A damaged
 // data set sets SystemDef.DataHasonFlg, is told to the operator unless ASilent is not 0,

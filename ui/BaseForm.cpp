@@ -7,6 +7,7 @@
 #include "common/FbErrorReport.h"
 #include "common/JapaneseFonts.h"
 #include "common/ProcessValues.h"
+#include "common/ProgramSeams.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
 #include "common/WindowHelpers.h"
@@ -348,8 +349,8 @@ void TBSDI::FormShow(QObject* /*Sender*/)
 
 void TBSDI::FormActivate(QObject* /*Sender*/)
 {
-    if (ZoomHook)
-        ZoomHook(Zoom, ZoomRank);
+    if (const auto& zoom = programSeams().Zoom)
+        zoom(Zoom, ZoomRank);
     // A dialog that is showing leaves the topmost band, neither moved nor sized.
     if (IsDialogStyle() && isVisible() && (windowFlags() & Qt::WindowStaysOnTopHint)) {
         const QRect g = geometry();
@@ -417,14 +418,14 @@ void TBSDI::ShowingChanged()
     if (isVisible()) {
         pcFlushInputMessages(this);
         SystemDef.ZenkaiMenuWinState = wsNormal;
-        if (MenuHook) {
-            if (MenuMin && MenuHook(10, QString()) > 0)
+        if (const auto& menu = programSeams().Menu) {
+            if (MenuMin && otherProcessesOpen())
                 MenuMin = false;
             if (MenuMin) {
-                const int state = MenuHook(11, QStringLiteral("BelloraMenu"));
+                const int state = menu(11, QStringLiteral("BelloraMenu"));
                 SystemDef.ZenkaiMenuWinState =
                     state >= wsNormal && state <= wsMaximized ? static_cast<TWindowState>(state) : wsNormal;
-                MenuHook(4, QString());
+                menu(4, QString());
             }
         }
     }
@@ -743,7 +744,7 @@ int TBSDI::CheckShowDisplay(TIShowType AShowType)
     }
     if (!InitFlg)
         return failed(InitFailedText());
-    if (AShowType == istShowModal && !MultiShow && MenuHook && MenuHook(10, QString()) > 0)
+    if (AShowType == istShowModal && !MultiShow && otherProcessesOpen())
         return failed(QStringLiteral(u"メニュー以外の処理が開いています。\r全ての処理を閉じてから処理を実行してください。"));
     return 1;
 }

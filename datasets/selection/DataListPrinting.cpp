@@ -47,4 +47,4 @@ void TServerListPrint::PrintDataList(QWidget* AOwner, const TDataSentakuRecArray
                           QStringLiteral(u"共有データリストを印刷します。"), AList, AOutput);
 }
 
-void installServerListPrint() { installServerListPrintSeams(std::make_shared<TServerListPrint>()); }
+void installServerListPrint() { replaceServerListPrinter(std::make_shared<TServerListPrint>()); }

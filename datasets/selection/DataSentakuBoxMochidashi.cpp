@@ -6,6 +6,7 @@
 #include "common/AppInfo.h"
 #include "common/FileOperations.h"
 #include "common/ProcessValues.h"
+#include "common/ProgramSeams.h"
 #include "common/SpecialFolders.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
@@ -155,8 +156,10 @@ bool TDataSentakuBox::DataMochidashiMochikaeri()
             switchToLocal();
             if (reconnectSystemDatabase()) {
                 DM->SetSystemDBVersion();
-                if (LauncherHook)
-                    result = LauncherHook(QStringLiteral("BrDataSenkaku"), 1, options.arg(ASyori, transferFolder));
+                if (const auto& launch = programSeams().Launcher)
+                    result = launch(QStringLiteral("BrDataSenkaku"), 1, options.arg(ASyori, transferFolder));
+                else
+                    NotAvailable(QStringLiteral(u"このコンピュータのデータリスト"));
             }
         } catch (...) {
             switchBack(kept);

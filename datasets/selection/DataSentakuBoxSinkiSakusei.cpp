@@ -4,6 +4,7 @@
 #include "datasets/selection/DataSentakuBox.h"
 
 #include "common/ProcessValues.h"
+#include "common/ProgramSeams.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
 #include "ui/GridRecords.h"
@@ -50,8 +51,8 @@ int TDataSentakuBox::DataSinkiSakusei()
                                     .arg(P)
                                     .arg(FDataList.at(static_cast<std::size_t>(parent)).Data.Rec)
                                     .arg(static_cast<qulonglong>(winId()));
-        if (LauncherHook)
-            result = LauncherHook(QStringLiteral("BrKihonWiz"), 1, options);
+        if (const auto& launch = programSeams().Launcher)
+            result = launch(QStringLiteral("BrKihonWiz"), 1, options);
         else
             NotAvailable(QStringLiteral(u"データの新規作成"));
         // 5.

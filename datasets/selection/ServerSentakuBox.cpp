@@ -75,7 +75,7 @@ const std::array<const char16_t*, 10> kFullCaptions = {u"ESC:ｷｬﾝｾﾙ",  
 const std::array<const char*, 10> kBareCaptions = {
     "ESC:", "F1:", "F2:", "F3:", "F4:", "F5:", "F6:", "F7:", "F8:", "F12:"};
 
-TDriveMountFunc& mountSeam()
+TDriveMountFunc& driveMount()
 {
     static TDriveMountFunc mount;
     return mount;
@@ -126,7 +126,7 @@ QString fullWidthUpper(const QString& AText) { return fnUpperCaseZenkaku(fnLCMap
 
 } // namespace
 
-void installDriveMountSeams(TDriveMountFunc AMount) { mountSeam() = std::move(AMount); }
+void replaceDriveMount(TDriveMountFunc AMount) { driveMount() = std::move(AMount); }
 
 std::vector<int> fnServerDataListFilter(const TDataSentakuRecArray& AList, const TDataKensakuRec& C)
 {
@@ -496,7 +496,7 @@ void TServerSentakuBox::btnMountClick()
 {
     bool mapped = false;
     try {
-        mapped = mountSeam() ? mountSeam()(this) : TDriveMountBox::Run(this);
+        mapped = driveMount() ? driveMount()(this) : TDriveMountBox::Run(this);
     } catch (const std::exception&) {
         TMessage2InfoRec rec;
         pcInitMessage2Info(2, rec);

@@ -1,5 +1,7 @@
 #pragma once
 
+// The selection dialog of the shared data sets on the server, and its replaceable steps.
+
 #include "data/DataInfomation.h"
 #include "data/DataInfomationRec.h"
 #include "data/DataListRec.h"
@@ -82,14 +84,15 @@ public:
     // Prints the entries of AOutput (indexes into AList) as the shared data list.
     virtual void PrintDataList(QWidget* AOwner, const TDataSentakuRecArray& AList, const std::vector<int>& AOutput) = 0;
 };
-// Installs the printer (nullptr: none); the program does so once the print writer exists.
-void installServerListPrintSeams(std::shared_ptr<TServerListPrinter> APrinter);
+// Puts a printer in place (nullptr: none): the data-selection dialog puts the list printer
+// of this library there; tests put their own.
+void replaceServerListPrinter(std::shared_ptr<TServerListPrinter> APrinter);
 
 // The mapping of a mounted folder as a network drive ("共有割当"). Answers true when a drive
-// was added to the drive table. The program's version is the drive-mount dialog; tests
-// install their own.
+// was added to the drive table. The drive-mount dialog serves until a test puts its own
+// in place (nullptr: the dialog again).
 using TDriveMountFunc = std::function<bool(QWidget* AOwner)>;
-void installDriveMountSeams(TDriveMountFunc AMount);
+void replaceDriveMount(TDriveMountFunc AMount);
 
 // The rows of a shared list that pass the search conditions, in list order (children go
 // with their parent): kind and code kind both equal when both conditions are set; the list

@@ -38,7 +38,7 @@ namespace {
 constexpr int kMaxAreas = 2000;
 const QString kPaste = QStringLiteral(u"貼り付け");
 
-std::shared_ptr<TServerListPrinter>& printerSeam()
+std::shared_ptr<TServerListPrinter>& listPrinter()
 {
     static std::shared_ptr<TServerListPrinter> printer;
     return printer;
@@ -65,7 +65,7 @@ QString slashDate(const QString& AText)
 
 } // namespace
 
-void installServerListPrintSeams(std::shared_ptr<TServerListPrinter> APrinter) { printerSeam() = std::move(APrinter); }
+void replaceServerListPrinter(std::shared_ptr<TServerListPrinter> APrinter) { listPrinter() = std::move(APrinter); }
 
 bool TServerSentakuBox::InsideShare(const QString& APath) const
 {
@@ -584,7 +584,7 @@ void TServerSentakuBox::PrintDataList()
         ShowInformation(QStringLiteral(u"共有データリストが表示されていません。"));
         return;
     }
-    if (!printerSeam()) {
+    if (!listPrinter()) {
         TMessage2InfoRec rec;
         pcInitMessage2Info(2, rec);
         rec.Caption[0].Text = QStringLiteral(u"共有データリストの印刷はまだ使用できません。");
@@ -592,7 +592,7 @@ void TServerSentakuBox::PrintDataList()
         fnShowMessage2(rec);
         return;
     }
-    printerSeam()->PrintDataList(this, FDataList, FOutputDataList);
+    listPrinter()->PrintDataList(this, FDataList, FOutputDataList);
 }
 
 // --- Details ---------------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "../WizardHarness.h"
+#include "common/ProgramSeams.h"
 
 #include "testkit/ScriptedMessages.h"
 
@@ -200,23 +201,31 @@ TEST(WizardPages, CancelAsksAndCloseBoxCancels)
 
 namespace {
 
-// The three upward hooks live exactly from the form's creation to its destruction, also
-// when the start-up stops in between.
-TEST(WizardPages, HooksLiveFromCreationToDestruction)
+// The program's seams are installed at start-up, not by the wizard form: the form's
+// start, its stop and its end leave the installed ones as they were.
+TEST(WizardPages, TheWizardFormLeavesTheProgramSeamsAlone)
 {
     WizardHarness h;
     testkit::ScriptedMessages messages;
+    int menuCalls = 0;
+    installProgramSeams({.Menu = [&](int, const QString&) { return ++menuCalls, 0; },
+                         .Launcher = [](const QString&, int, const QString&) { return -1; },
+                         .ValidateData = [](const QString&, const QString&, int) { return QVariant(1); },
+                         .Zoom = {}});
     for (const bool stops : {false, true}) {
         SCOPED_TRACE(stops);
         if (stops)
             h.f.writeRegistry(QStringLiteral("16.9.99"));
         auto form = std::make_unique<TForm1>();
         EXPECT_EQ(form->FormCreate({}), !stops);
-        EXPECT_TRUE(MenuHook && LauncherHook && ValidateDataHook);
-        EXPECT_EQ(MenuHook(1, QString()), 0);
         form.reset();
-        EXPECT_FALSE(MenuHook || LauncherHook || ValidateDataHook);
+        const TProgramSeams& seams = programSeams();
+        EXPECT_TRUE(seams.Menu && seams.Launcher && seams.ValidateData);
+        const int before = menuCalls;
+        EXPECT_FALSE(otherProcessesOpen());
+        EXPECT_EQ(menuCalls, before + 1); // still the double, not a replacement
     }
+    installProgramSeams({});
 }
 
 } // namespace

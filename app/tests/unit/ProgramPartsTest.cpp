@@ -1,10 +1,13 @@
 // After the start-up installation every upward seam of the lower libraries is served; before
 // it each one refuses with its "not available yet" error and a Japanese text.
 #include "app/ProgramParts.h"
+#include "common/ProgramSeams.h"
 #include "data/BalanceEngineSeams.h"
 #include "data/DataModuleSeams.h"
 #include "data/DataModuleSteps.h"
 #include "ledger/BalanceEngineSetup.h"
+#include "platform/MessageSink.h"
+#include "ui/InputDlgSetup.h"
 #include "ui/PlugInFormRegistry.h"
 
 #include <functional>
@@ -37,6 +40,9 @@ protected:
         installBalanceEngineSeams(nullptr);
         installBalanceEngineOperations(nullptr);
         PlugInFormRegistry().Clear();
+        installProgramSeams({});
+        platform::setMessageSink(nullptr);
+        uninstallInputDlgBox();
     }
 };
 
@@ -64,6 +70,25 @@ TEST_F(ProgramPartsTest, EverySeamIsServedAfterTheStartUpInstallation)
     for (const char* id : kScreens)
         EXPECT_GE(PlugInFormRegistry().IndexOf(QLatin1String(id)), 0) << id;
     EXPECT_NE(installedBalanceEngine(), nullptr);
+}
+
+// The program's own seams (host menu, screen launcher, data validation) are those of the
+// windowed program; a program without windows leaves them out, so that its lower parts
+// say the launcher and the validation are not available rather than open a window.
+TEST_F(ProgramPartsTest, TheProgramSeamsComeWithTheWindows)
+{
+    installProgramParts(TProgramKind::Console);
+    EXPECT_FALSE(programSeams().Menu || programSeams().Launcher || programSeams().ValidateData);
+
+    installProgramParts(TProgramKind::Windows);
+    const TProgramSeams& seams = programSeams();
+    ASSERT_TRUE(seams.Menu && seams.Launcher && seams.ValidateData);
+    // No menu application above this program: no other process is ever reported open.
+    EXPECT_FALSE(otherProcessesOpen());
+    EXPECT_EQ(seams.Menu(11, QStringLiteral("BelloraMenu")), 0);
+    // An empty screen name opens nothing.
+    EXPECT_EQ(seams.Launcher(QString(), 1, QString()), -1);
+    EXPECT_FALSE(seams.Zoom);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "common/CheckedArray.h"
 #include "common/ConstantTables.h"
 #include "common/ProcessValues.h"
+#include "common/ProgramSeams.h"
 #include "common/RowRecords.h"
 #include "common/SystemDef.h"
 
@@ -76,7 +77,7 @@ TEST(SharedRecordsTest, ResetHelpersRestoreTheStartState)
     EditionKbn = 1;
     FbPort = 1;
     FbCharSet = QStringLiteral("NONE");
-    MenuHook = [](int, const QString&) { return 1; };
+    installProgramSeams({.Menu = [](int, const QString&) { return 1; }});
     rtl::formatSettings().shortDateFormat = QStringLiteral("dd.MM.yyyy");
     PrdDataFile = QStringLiteral("other.fdb");
     DefTotalColor = 0;
@@ -92,7 +93,7 @@ TEST(SharedRecordsTest, ResetHelpersRestoreTheStartState)
     EXPECT_TRUE(AccInf.OLD_TAX_RATE[5].isZero());
     EXPECT_EQ(AppConType, bratSA);
     EXPECT_EQ(EditionKbn, 0);
-    EXPECT_FALSE(MenuHook);
+    EXPECT_FALSE(programSeams().Menu);
     EXPECT_EQ(FbPort, port);
     EXPECT_EQ(FbCharSet, charSet);
     EXPECT_EQ(rtl::formatSettings(), settings);

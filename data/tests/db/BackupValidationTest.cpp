@@ -9,6 +9,7 @@
 #include "common/ConstantTables.h"
 #include "common/Eras.h"
 #include "common/ProcessValues.h"
+#include "common/ProgramSeams.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
 #include "data/DataValidation.h"
@@ -290,7 +291,7 @@ TEST_F(BackupValidationTest, DamagedDataSetIsFoundAndMarked)
                           .arg(child),
                       QStringLiteral("INSERT INTO CHILD_DATALIST (REC, ROWNO, GROUPID, PASNAME) VALUES (1, 3, 10000, 'x')")});
     ASSERT_TRUE(DM->fnAccDefConnected(QString(), true));
-    ValidateDataHook = fnValidateDataHook;
+    installProgramSeams({.ValidateData = fnValidateDataHook});
     SystemDef.DataHasonCheck = 0;
     const QString statusQuery = QStringLiteral("SELECT REC, DATA_STATUS FROM DATALIST ORDER BY REC");
     const QString childQuery = QStringLiteral("SELECT ROWNO, DATA_STATUS FROM CHILD_DATALIST ORDER BY ROWNO");

@@ -8,6 +8,7 @@
 
 #include "common/AppTerminate.h"
 #include "common/ProcessValues.h"
+#include "common/ProgramSeams.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
 #include "data/DataValidation.h"
@@ -226,7 +227,7 @@ TEST_F(ServerFilesBackupTest, DamagedDataSetOnTheServer)
     EXPECT_EQ(DM->ValidateFDB(0, QStringLiteral("127.0.0.1"), file02()), 0);
 
     ASSERT_TRUE(DM->fnAccDefConnected(QString(), true));
-    ValidateDataHook = fnValidateDataHook;
+    installProgramSeams({.ValidateData = fnValidateDataHook});
     EXPECT_EQ(DM->ValidateFbDataBase(QStringLiteral("localhost"), data02, 1, 1), 0);
     EXPECT_EQ(SystemDef.DataHasonFlg, 1);
     EXPECT_EQ(dsfiles::rows(onServer(SystemDef.IBPATHDEF + QStringLiteral("/vsaccdef2.fdb")),

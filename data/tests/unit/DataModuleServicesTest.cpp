@@ -2,6 +2,7 @@
 // check's gate, the data password, the cloud-share test and the timers.
 #include "common/AccInf.h"
 #include "common/ProcessValues.h"
+#include "common/ProgramSeams.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
 #include "data/InputDlgSeams.h"
@@ -75,10 +76,10 @@ TEST_F(DataModuleServicesTest, DataFolderNamesAndNumbers)
 TEST_F(DataModuleServicesTest, DamageCheckGate)
 {
     QStringList calls;
-    ValidateDataHook = [&](const QString& host, const QString& dir, int silent) {
+    installProgramSeams({.ValidateData = [&](const QString& host, const QString& dir, int silent) {
         calls << QStringLiteral("%1|%2|%3").arg(host, dir).arg(silent);
         return QVariant(0);
-    };
+    }});
     struct Case {
         int setting, forced, answer;
         bool called;
@@ -93,9 +94,15 @@ TEST_F(DataModuleServicesTest, DamageCheckGate)
             EXPECT_EQ(calls.front(), QStringLiteral("db-host|/d/01|1"));
         }
     }
-    // Without the hook a data set counts as sound.
-    ValidateDataHook = nullptr;
+    // Without the program's validation the operator is told so, and the data set is not
+    // marked damaged on a guess.
+    installProgramSeams({});
+    messages.clear();
     EXPECT_EQ(DM->ValidateFbDataBase(QString(), QStringLiteral("/d/01"), 0, 1), 1);
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(
+        messages.texts().front().contains(QStringLiteral(u"データの検証は、このバージョンではまだ利用できません。")))
+        << messages.texts().front().toStdString();
 }
 
 // The password dialog as the tests answer it: records what each showing looked like.
@@ -209,10 +216,10 @@ TEST_F(DataModuleServicesTest, CloudShare)
 TEST_F(DataModuleServicesTest, ScreenStartTimer)
 {
     QStringList launched;
-    LauncherHook = [&](const QString& id, int style, const QString& options) {
+    installProgramSeams({.Launcher = [&](const QString& id, int style, const QString& options) {
         launched << QStringLiteral("%1|%2|%3").arg(id).arg(style).arg(options);
         return 1;
-    };
+    }});
     DM->SetTimerSyoriKidou(QString(), 1, QStringLiteral("A=1"));
     EXPECT_FALSE(DM->TimerSyoriKidou.isActive());
 
@@ -231,6 +238,16 @@ TEST_F(DataModuleServicesTest, ScreenStartTimer)
     // The timer has stopped: whatever it left to the event loop launches nothing more.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+    EXPECT_EQ(launched.size(), 1);
+
+    // Without the program's launcher the scheduled screen is not silently dropped.
+    installProgramSeams({});
+    messages.clear();
+    DM->SetTimerSyoriKidou(QStringLiteral("BrDataSenkaku"), 1, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!messages.texts().isEmpty(), testkit::kPatienceMs);
+    EXPECT_TRUE(
+        messages.texts().front().contains(QStringLiteral(u"処理画面の起動は、このバージョンではまだ利用できません。")))
+        << messages.texts().front().toStdString();
     EXPECT_EQ(launched.size(), 1);
 }
 

@@ -4,6 +4,7 @@
 // and the deletion of a consolidated data set's last distributed child.
 #include "SelectionDialogFixture.h"
 
+#include "common/ProgramSeams.h"
 #include "data/DataInfomation.h"
 #include "datasets/consolidation/BunsanDataController.h"
 #include "platform/MessageSink.h"
@@ -100,7 +101,7 @@ protected:
         SelectionDialogFixture::SetUp();
         SystemDef.OPLevel = 9; // the operator may use every data set
         RegisterPlugInForm<KihonWizStandIn>(QStringLiteral("BrKihonWiz"));
-        LauncherHook = launchByName;
+        installProgramSeams({.Launcher = launchByName});
         KihonWizStandIn::execDef = [this](const QString& ASql) { execDef(ASql); };
         replaceBunsanDataController(&bunsan);
     }

@@ -2,6 +2,7 @@
 // over real embedded data sets.
 #include "SelectionDialogFixture.h"
 
+#include "common/ProgramSeams.h"
 #include "datasets/selection/DataSyosaiInfoBox.h"
 #include "testkit/Patience.h"
 #include "ui/KeyComboBox.h"
@@ -15,7 +16,7 @@ class DetailsAndSearchTest : public SelectionDialogFixture {
 protected:
     void TearDown() override
     {
-        ValidateDataHook = nullptr;
+        installProgramSeams({});
         SelectionDialogFixture::TearDown();
     }
 
@@ -160,10 +161,10 @@ TEST_F(DetailsAndSearchTest, ADataSetThatFailsValidationIsMarkedDamagedFirst)
     focusRow(0);
     SystemDef.DataHasonCheck = 1;
     QStringList validated;
-    ValidateDataHook = [&](const QString&, const QString& dir, int) {
+    installProgramSeams({.ValidateData = [&](const QString&, const QString& dir, int) {
         validated << dir;
         return QVariant(0);
-    };
+    }});
     bool opened = false;
     whenModal<TDataSyosaiInfoBox>([&](TDataSyosaiInfoBox& d) {
         opened = true;

@@ -3,6 +3,7 @@
 // by script.
 #include "SelectionDialogFixture.h"
 
+#include "common/ProgramSeams.h"
 #include "data/BackupRestoreThread.h"
 #include "datasets/selection/FileOperationBoxEx1.h"
 #include "platform/IniFile.h"
@@ -321,17 +322,17 @@ TEST_F(SaveRestoreTest, RestoreOverADamagedRowAsksOnceAndSkipsTheComparison)
         SCOPED_TRACE(answer);
         testkit::writeBytes(dataFile(folderOf(4)), QByteArray(8192, 'x'));
         SystemDef.DataHasonCheck = 1;
-        ValidateDataHook = [](const QString&, const QString&, int) {
+        installProgramSeams({.ValidateData = [](const QString&, const QString&, int) {
             SystemDef.DataHasonFlg = 1;
             return QVariant(0);
-        };
+        }});
         messages.clear();
         script.boxes.clear();
         messages.answer(answer);
         focusRow(rowOfFolder(4));
         script.places.push_back(backups);
         const int result = box->DataRestore(QString(), false);
-        ValidateDataHook = nullptr;
+        installProgramSeams({});
         SystemDef.DataHasonCheck = 0;
         EXPECT_TRUE(script.boxes.empty());
         EXPECT_EQ(messages.texts()

@@ -5,6 +5,7 @@
 #include "SelectionDialogFixture.h"
 
 #include "common/ConstantTables.h"
+#include "common/ProgramSeams.h"
 #include "datasets/selection/CalloutPopupModal.h"
 #include "datasets/selection/ServerSentakuBox.h"
 #include "platform/DriveTable.h"
@@ -250,7 +251,7 @@ TEST_F(ServerSentakuBoxTest, MappingADrive)
     testkit::writeBytes(dir.file(QStringLiteral("drives.ini")), QByteArray());
     openShared(QString());
     EXPECT_EQ(srows(), 0);
-    installDriveMountSeams([this](QWidget*) {
+    replaceDriveMount([this](QWidget*) {
         platform::DriveTable::addDrive({QLatin1Char('N'), nas, true, QStringLiteral("\\\\fileserver\\office")});
         return true;
     });
@@ -259,12 +260,12 @@ TEST_F(ServerSentakuBoxTest, MappingADrive)
     EXPECT_EQ(scolumn(sscName), QStringList{QStringLiteral(u"大阪商事")});
 
     messages.clear();
-    installDriveMountSeams([](QWidget*) -> bool { throw platform::OsError(QStringLiteral("read-only")); });
+    replaceDriveMount([](QWidget*) -> bool { throw platform::OsError(QStringLiteral("read-only")); });
     sbox->btnMountClick();
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral(u"ネットワークドライブの割り当てAPIの呼び出しに失敗しました。\r"
                                          u"OSの機能からネットワークドライブの割り当てを行って下さい。")});
-    installDriveMountSeams(nullptr);
+    replaceDriveMount(nullptr);
 }
 
 // The list is rebuilt from the folders when the tables hold none (and, with the automatic
@@ -913,9 +914,9 @@ TEST_F(ServerSentakuBoxTest, PrintGoesThroughThePrinterSeam)
         std::size_t entries = 0, shown = 0;
     };
     auto printer = std::make_shared<Printer>();
-    installServerListPrintSeams(printer);
+    replaceServerListPrinter(printer);
     sbox->F8Click();
-    installServerListPrintSeams(nullptr);
+    replaceServerListPrinter(nullptr);
     EXPECT_EQ(printer->entries, 1u);
     EXPECT_EQ(printer->shown, 1u);
 }
@@ -1062,13 +1063,13 @@ TEST_F(ServerSentakuBoxTest, ConsolidatedStoreWithABrokenChild)
 
     SystemDef.DataHasonCheck = 1;
     const QString brokenChild = folderOf(1) + QStringLiteral("/002");
-    ValidateDataHook = [brokenChild](const QString&, const QString& dataDir, int) -> QVariant {
+    installProgramSeams({.ValidateData = [brokenChild](const QString&, const QString& dataDir, int) -> QVariant {
         return QDir::cleanPath(dataDir) == QDir::cleanPath(brokenChild) ? 0 : 1;
-    };
+    }});
     messages.clear();
     focusRow(0);
     EXPECT_EQ(box->KyoyuDataPut(1), 0);
-    ValidateDataHook = nullptr;
+    installProgramSeams({});
     EXPECT_TRUE(messages.messages().empty()) << messages.texts().join(QLatin1Char('|')).toStdString();
     const TDataSentakuRec& entry = box->DataList().at(0);
     ASSERT_EQ(entry.ChildData.size(), 2u);

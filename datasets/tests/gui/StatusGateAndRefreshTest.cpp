@@ -3,6 +3,7 @@
 #include "SelectionDialogFixture.h"
 
 #include "common/ProcessValues.h"
+#include "common/ProgramSeams.h"
 #include "data/DataInfomation.h"
 #include "platform/firebird/Database.h"
 
@@ -16,15 +17,15 @@ protected:
     {
         SelectionDialogFixture::SetUp();
         SystemDef.DataHasonCheck = 1;
-        ValidateDataHook = [this](const QString&, const QString& folder, int) {
+        installProgramSeams({.ValidateData = [this](const QString&, const QString& folder, int) {
             validated << folder;
             SystemDef.DataHasonFlg = 1;
             return QVariant(0);
-        };
+        }});
     }
     void TearDown() override
     {
-        ValidateDataHook = nullptr;
+        installProgramSeams({});
         SelectionDialogFixture::TearDown();
     }
 

@@ -4,6 +4,7 @@
 // back, locked again when it did not, and the connection always switched back.
 #include "ServerSystemFixture.h"
 
+#include "common/ProgramSeams.h"
 #include "common/WindowHelpers.h"
 #include "datasets/selection/DataMochidashiBox.h"
 #include "datasets/selection/DataSentakuBox.h"
@@ -110,13 +111,13 @@ protected:
                                             "VALUES (2, 2, '%1', '%2', '%1')")
                                  .arg(kCompany, localData));
         def.disconnect();
-        LauncherHook = [this](const QString& id, int style, const QString& options) {
+        installProgramSeams({.Launcher = [this](const QString& id, int style, const QString& options) {
             return secondDialog(id, style, options);
-        };
+        }});
     }
     void TearDown() override
     {
-        LauncherHook = nullptr;
+        installProgramSeams({});
         delete box.data();
         QApplication::processEvents();
         ServerSystemTest::TearDown();

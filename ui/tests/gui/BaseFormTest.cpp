@@ -6,6 +6,7 @@
 #include "common/AccInf.h"
 #include "common/Eras.h"
 #include "common/ProcessValues.h"
+#include "common/ProgramSeams.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
 #include "testkit/Patience.h"
@@ -244,19 +245,21 @@ TEST_F(BaseFormTest, TheOpeningCheckClosesAScreenThatMustNotOpen)
     const CheckCase cases[] = {
         {"a sound screen", false, true, istShowModal, false, 0, 1, ""},
         {"cancelled creation", true, true, istShowModal, true, -1, -1, ""},
-        {"failed creation", false, false, istShow, true, -1, -1, "テスト画面の初期化に失敗しました。\r処理を終了します。"},
+        {"failed creation", false, false, istShow, true, -1, -1,
+         "テスト画面の初期化に失敗しました。\r処理を終了します。"},
         {"modal beside other processes", false, true, istShowModal, false, 2, -1,
          "メニュー以外の処理が開いています。\r全ての処理を閉じてから処理を実行してください。"},
         {"modal that may share", false, true, istShowModal, true, 2, 1, ""},
         {"modeless beside other processes", false, true, istShow, false, 2, 1, ""},
-        {"no hook installed", false, true, istShowModal, false, -1, 1, ""},
+        {"no host menu installed", false, true, istShowModal, false, -1, 1, ""},
     };
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.name);
         messages.clear();
-        MenuHook = nullptr;
+        installProgramSeams({});
         if (c.otherProcesses >= 0)
-            MenuHook = [&](int command, const QString&) { return command == 10 ? c.otherProcesses : 0; };
+            installProgramSeams(
+                {.Menu = [&](int command, const QString&) { return command == 10 ? c.otherProcesses : 0; }});
         QPointer<TestScreen> form = new TestScreen(bsSizeable, {}, c.init);
         form->ManualFree = false;
         form->CreateCancelFlg = c.createCancel;
@@ -393,12 +396,12 @@ TEST_F(BaseFormTest, TheHostMenuIsMinimisedWhenAsked)
 {
     QStringList calls;
     int others = 0;
-    MenuHook = [&](int command, const QString& text) {
+    installProgramSeams({.Menu = [&](int command, const QString& text) {
         calls << QStringLiteral("%1:%2").arg(command).arg(text);
         if (command == 10)
             return others;
         return command == 11 ? 2 : 0;
-    };
+    }});
     {
         TestScreen form(bsSizeable);
         form.MenuMin = true;
@@ -419,16 +422,16 @@ TEST_F(BaseFormTest, TheHostMenuIsMinimisedWhenAsked)
     }
     calls.clear();
     {
-        TestScreen form(bsSizeable); // MenuMin false: the hook is not asked
+        TestScreen form(bsSizeable); // MenuMin false: the host menu is not asked
         form.showActive();
         EXPECT_TRUE(calls.isEmpty());
     }
 }
 
-TEST_F(BaseFormTest, ActivationCallsTheZoomHook)
+TEST_F(BaseFormTest, ActivationCallsTheProgramZoom)
 {
     QList<QPair<bool, int>> calls;
-    ZoomHook = [&](bool zoom, int level) { calls << qMakePair(zoom, level); };
+    installProgramSeams({.Zoom = [&](bool zoom, int level) { calls << qMakePair(zoom, level); }});
     TestScreen form(bsSizeable);
     form.ZoomRank = 3;
     form.showActive();
