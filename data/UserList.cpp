@@ -1,4 +1,5 @@
 #include "data/UserList.h"
+#include "data/DataError.h"
 
 #include "common/RtlErrors.h"
 #include "data/DataModule.h"
@@ -90,7 +91,7 @@ void TUserList::fill()
         } catch (const std::exception&) {
             FIBSQL1.close();
             if (tries >= kSelectTries)
-                throw std::runtime_error(QStringLiteral(u"OPERATORテーブル参照クエリーの作成エラー").toStdString());
+                throw EDataError(QStringLiteral(u"OPERATORテーブル参照クエリーの作成エラー"));
             sql = kSelectColumnsOld + QLatin1Char('\n') + kFromWhere + QStringLiteral("\nORDER BY O.OPCODE");
         }
     }
