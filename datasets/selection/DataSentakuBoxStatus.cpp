@@ -6,7 +6,6 @@
 #include "ui/GridRecords.h"
 
 #include "common/ConstantTables.h"
-#include "common/DateTexts.h"
 #include "common/ProcessValues.h"
 #include "common/RtlDateTime.h"
 #include "common/StringHelpers.h"

@@ -4,11 +4,9 @@
 #include "datasets/selection/ServerSentakuBox.h"
 
 #include "common/ConstantTables.h"
-#include "common/DateTexts.h"
 #include "common/FileOperations.h"
 #include "common/Message2.h"
 #include "common/ProcessValues.h"
-#include "common/RtlDateTime.h"
 #include "common/StringHelpers.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"

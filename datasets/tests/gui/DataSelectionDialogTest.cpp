@@ -1,8 +1,8 @@
 // The data-selection dialog offscreen over real embedded data sets: the option lines, the
 // wizard's selection, sorting, the incremental search and its balloon.
+#include "../NewOperatorColours.h"
 #include "SelectionDialogFixture.h"
 
-#include "common/ConstantTables.h"
 #include "datasets/selection/CalloutPopupModal.h"
 #include "testkit/Patience.h"
 
@@ -243,14 +243,7 @@ TEST_F(DataSelectionDialogTest, SearchBalloonLeavesTheDialogActive)
 TEST_F(DataSelectionDialogTest, Screenshots)
 {
     addDozen();
-    // The operator's colours as a new operator has them.
-    SystemDef.ColHeaderColor = DefColHeaderColor;
-    SystemDef.ColHeaderGradColor1 = DefGradColor1;
-    SystemDef.ColHeaderGradColor2 = DefGradColor2;
-    SystemDef.ClientColor = DefClientColor;
-    SystemDef.ClientColor1 = DefClientColor1;
-    SystemDef.ClientColor2 = DefClientColor2;
-    SystemDef.ActiveColor = DefActiveColor;
+    useNewOperatorColours();
     open({QStringLiteral("SyoriType=1"), QStringLiteral("FormStyle=2")});
     ASSERT_EQ(rows(), 12);
     focusRow(2);
