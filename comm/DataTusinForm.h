@@ -12,6 +12,7 @@
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 #include "ui/BaseForm.h"
+#include "ui/FunctionKeyBar.h"
 #include "ui/PlugInFormRegistry.h"
 
 #include <QDateTime>
@@ -63,7 +64,7 @@ class TxPlButton;
 // Like the form it stands for it has no creation step of its own beyond the base form's:
 // it is made with an owner, and its creation runs before any property can be set (the
 // processing type is still 0 then). User-interface thread only.
-class TfmDataTusin : public TBSDI, public IProcShow {
+class TfmDataTusin : public TBSDI, public IProcShow, public TFunctionKeyBar {
     Q_OBJECT
 public:
     explicit TfmDataTusin(QWidget* AOwner = nullptr);
@@ -254,16 +255,7 @@ public:
     TcxGridTableView* cxgDt1Tbl1 = nullptr;
     QWidget* pnlBottom = nullptr;
     QPlainTextEdit* HintArea = nullptr;
-    TxPlButton* F12 = nullptr;
-    TxPlButton* ESC = nullptr;
-    TxPlButton* F1 = nullptr;
-    TxPlButton* F2 = nullptr;
-    TxPlButton* F3 = nullptr;
-    TxPlButton* F4 = nullptr;
-    TxPlButton* F5 = nullptr;
-    TxPlButton* F6 = nullptr;
-    TxPlButton* F7 = nullptr;
-    TxPlButton* F8 = nullptr;
+    // The function keys are the bar's (ESC, F1 to F8, F12).
     TxAnimeProgressDialog* xAnimeProgressDialog1 = nullptr;
     // The style of odd rows of the relay screens (light orange for sends, light blue for
     // receives).
