@@ -266,8 +266,7 @@ int TfrmTusinSettei::ShowDisplay(TIShowType AShowType)
         SetPrepare(true);
         result = exec();
     } else {
-        ask(this, platform::MessageKind::Error,
-            QStringLiteral(u"%1画面の初期化に失敗しました。\r処理を終了します。").arg(windowTitle()), {platform::MbOk});
+        ask(this, platform::MessageKind::Error, InitFailedText(), {platform::MbOk});
         result = -1;
     }
     return result;

@@ -297,6 +297,9 @@ protected:
     // showing has finished (a modal loop must have started first). True when it did: the
     // handler stops there.
     bool CloseIfInitFailed(platform::MessageButton AButton = platform::MbYes);
+    // "<caption>画面の初期化に失敗しました。\r処理を終了します。": for the screens that say so
+    // without closing.
+    QString InitFailedText() const;
     // Sets up the period panels named "KikanPanel16", "KikanPanel12", "KikanPanel4" and
     // "KikanPanel2" from the open data set and every era-aware date edit from the era
     // settings. A descendant calls it once its controls exist, before it uses them.
@@ -325,8 +328,6 @@ private:
     void ApplyPosition();
     // Runs a handler; an error is shown and the handler counts as done.
     void Guarded(const std::function<void()>& AHandler);
-    // "<caption>画面の初期化に失敗しました。\r処理を終了します。"
-    QString InitFailedText() const;
     // Runs FormClose; the action it leaves.
     TCloseAction RunClose(TCloseAction ADefault);
     bool OwnsObject(const QObject* AObject) const;
