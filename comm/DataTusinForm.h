@@ -363,9 +363,10 @@ private:
     // and AText shown as an error with the button Yes; false.
     bool TransferFailed(const QString& AText, bool AHideProgress = true);
     // The request that takes area AArea into use under this operator and computer (ASend:
-    // for a send); the service's time goes into sHizuke, sWHizuke and tHizuke. Exchange
-    // failures reach the caller as exceptions.
+    // for a send). Exchange failures reach the caller as exceptions.
     TServiceReply RequestTakeArea(int AArea, bool ASend);
+    // The service's time of a reply's long date line into sHizuke, sWHizuke and tHizuke.
+    void StoreServiceTime(const TServiceReply& AReply);
     // The kinds of send: into the focused relay folder, into the cloud-share area, and the
     // unattended relay send of the automatic, cash-book and master types.
     enum class TSendKind { Relay, Cloud, Unattended };

@@ -224,6 +224,7 @@ TTransferJob TfmDataTusin::ReceiveJob(int ANumber, TReceiveState& AState)
                                  const TServiceReply reply = RequestTakeArea(ANumber, false);
                                  if (reply.DateLine.size() < 11)
                                      return false;
+                                 StoreServiceTime(reply);
                                  if (!reply.Ok()) {
                                      HideProgress();
                                      platform::showMessage(platform::MessageKind::Error, texts.ResultText(reply.Code));
@@ -364,6 +365,7 @@ bool TfmDataTusin::RequestReceiveCompleted()
     const TExchangeTexts& texts = ExchangeTexts::ReceiveDone;
     try {
         const TServiceReply reply = RequestTakeArea(AccInf.CLOUD_LINE, false);
+        StoreServiceTime(reply);
         if (!reply.Ok()) {
             HideProgress();
             platform::showMessage(platform::MessageKind::Error, texts.ResultText(reply.Code));

@@ -143,6 +143,7 @@ TTransferJob TfmDataTusin::SendJob(TSendKind AKind, int ANumber, TSendState& ASt
                              const TExchangeTexts& start = ExchangeTexts::SendStart;
                              try {
                                  const TServiceReply reply = RequestTakeArea(ANumber, true);
+                                 StoreServiceTime(reply);
                                  if (!reply.Ok()) {
                                      HideProgress();
                                      errorOk(start.ResultText(reply.Code));

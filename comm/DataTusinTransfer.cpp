@@ -106,12 +106,15 @@ TServiceReply TfmDataTusin::RequestTakeArea(int AArea, bool ASend)
 {
     TServiceExchange exchange(ReadExchangeSettings());
     exchange.Open(ServiceRequests::TakeArea(AccInf.WEB_HOLDER, AArea, fOpName, fPcName, ASend), Sserial);
-    const TServiceReply reply = exchange.ReadReply();
-    const TServiceTime t = ParseLongDateLine(reply.DateLine);
+    return exchange.ReadReply();
+}
+
+void TfmDataTusin::StoreServiceTime(const TServiceReply& AReply)
+{
+    const TServiceTime t = ParseLongDateLine(AReply.DateLine);
     sHizuke = t.Raw;
     sWHizuke = t.Text;
     tHizuke = t.Time;
-    return reply;
 }
 
 void TfmDataTusin::WriteDataStatus(const QString& ADataFolder, TBrDataStatus AStatus)
