@@ -2,6 +2,7 @@
 // over a data set, and before a relay folder that already holds data is overwritten by a
 // send, the two data sets are compared and the operator decides.
 
+#include "comm/CommNotAvailable.h"
 #include "comm/DataTusinForm.h"
 #include "comm/HikakuMess2.h"
 #include "common/AccInf.h"
@@ -80,7 +81,7 @@ bool TfmDataTusin::CompareDataWithFolder(const QString& AProcName, const TDataIn
         return false;
     }
     if (!DM)
-        throw std::runtime_error("the data module is not available");
+        throw ECommNotAvailable::NoDataModule();
     if (!DM->AccDirectoryExists(ATargetFolder, AppConType)) {
         DM->AccMakeDirectory(ATargetFolder, AppConType);
         return true;
@@ -112,7 +113,7 @@ bool TfmDataTusin::CompareDataFolders(const QString& AProcName, const QString& A
         return false;
     }
     if (!DM)
-        throw std::runtime_error("the data module is not available");
+        throw ECommNotAvailable::NoDataModule();
     if (!DM->AccDirectoryExists(ATargetFolder, AppConType)) {
         DM->AccMakeDirectory(ATargetFolder, AppConType);
         return true;

@@ -311,11 +311,12 @@ void TfmDataTusin::StepPause()
         stepPauseHook()();
         return;
     }
-    // waitsec x (1/9000 of a day) x 0.05: 0.48 seconds. The loop deliberately processes
-    // no messages, so that nothing the operator does reaches a transfer between its steps.
+    // waitsec x (1/9000 of a day) x 0.05: 0.48 seconds, slept rather than spun; nothing
+    // the operator does reaches a transfer between its steps.
     waitsec = 1;
     endtime1 = QDateTime::currentDateTime().addMSecs(qint64(waitsec) * 480);
     do {
+        TransferStepPause();
         endtime2 = QDateTime::currentDateTime();
     } while (endtime2 < endtime1);
 }
