@@ -1,3 +1,4 @@
+// The buffered file stream: reads and writes through a buffer of its own.
 #include "common/BufFileStream.h"
 #include "common/RtlErrors.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// A file stream that reads and writes through a buffer of its own, and its open modes.
+
 #include <QFile>
 #include <QString>
 

@@ -1,3 +1,4 @@
+// The department list: the departments and department groups of the open data set.
 #include "data/BumonList.h"
 #include "data/DataError.h"
 

@@ -1,7 +1,7 @@
 // What the logged-on operator may do: his menus by job level, his branches and default
 // branch in the open data set, and whether this program version handles a data kind.
-#include "data/DataModule.h"
 #include "data/DataError.h"
+#include "data/DataModule.h"
 
 #include "common/AccInf.h"
 #include "common/FbErrorReport.h"

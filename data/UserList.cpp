@@ -1,9 +1,10 @@
+// The operator list: the operators of the group, their rights and their branches.
 #include "data/UserList.h"
 #include "data/DataError.h"
 
 #include "common/RtlErrors.h"
-#include "data/DataModule.h"
 #include "common/TransactionOrReport.h"
+#include "data/DataModule.h"
 #include "data/MasterListLines.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// Text to and from code page 932 through iconv.
 #include "platform/ShiftJis.h"
 #include "platform/OsError.h"
 
