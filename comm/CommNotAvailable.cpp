@@ -7,7 +7,11 @@ ECommNotAvailable::ECommNotAvailable(const QString& AWhat) : platform::Error(Com
 {
 }
 
-QString ECommNotAvailable::Message() const { return CommNotAvailableText(FWhat); }
+ECommNotAvailable ECommNotAvailable::NoDataModule()
+{
+    return ECommNotAvailable(TOwnText{},
+                             QStringLiteral(u"データモジュールが準備されていないため、データ通信は使用できません。"));
+}
 
 QString CommNotAvailableText(const QString& AWhat)
 {

@@ -2,6 +2,7 @@
 // over a data set, and before a relay folder that already holds data is overwritten by a
 // send, the two data sets are compared and the operator decides.
 
+#include "comm/CommNotAvailable.h"
 #include "comm/DataTusinForm.h"
 #include "comm/HikakuMess2.h"
 #include "common/AccInf.h"
@@ -11,6 +12,7 @@
 #include "common/StringHelpers.h"
 #include "common/SystemDef.h"
 #include "common/WindowHelpers.h"
+#include "data/DataComparison.h"
 #include "data/DataModule.h"
 #include "platform/MessageSink.h"
 #include "ui/MessageBoxDialog.h"
@@ -19,11 +21,6 @@
 #include <QPushButton>
 
 namespace {
-
-bool blankInfo(const TDataInfomationRec& ARec)
-{
-    return ARec.Shougou.isEmpty() && ARec.Kishu.isEmpty() && ARec.Kimatu.isEmpty();
-}
 
 // A stored date text as the operator reads it: in era form ("yy/mm/dd" with the era's
 // sign) when dates are shown in era form, otherwise as stored.
@@ -51,39 +48,23 @@ QString joinPath(const QString& AFolder, const QString& AFile)
 bool TfmDataTusin::CompareDataInfo(const QString& AProcName, const TDataInfomationRec& ASource,
                                    const TDataInfomationRec& ATarget)
 {
-    if (blankInfo(ASource)) {
-        platform::showMessage(platform::MessageKind::Warning,
-                              QStringLiteral(u"%1処理元のデータ情報が不正です。").arg(AProcName) + QLatin1Char('\r'));
+    const QString fault = fnDataSummaryFaultText(AProcName, ASource, ATarget);
+    if (!fault.isEmpty()) {
+        platform::showMessage(platform::MessageKind::Warning, fault + QLatin1Char('\r'));
         return false;
     }
-    if (blankInfo(ATarget)) {
-        platform::showMessage(platform::MessageKind::Warning,
-                              QStringLiteral(u"%1処理先のデータ情報が不正です。").arg(AProcName) + QLatin1Char('\r'));
-        return false;
-    }
-    FMessageList.clear();
-    auto block = [&](const QString& AHeading, const QString& ASourceValue, const QString& ATargetValue) {
-        FMessageList << AHeading << QStringLiteral(u"　【%1元】：%2").arg(AProcName, ASourceValue)
-                     << QStringLiteral(u"　【%1先】：%2").arg(AProcName, ATargetValue) << QString();
-    };
-    if (ASource.Shougou != ATarget.Shougou)
-        block(QStringLiteral(u"会社名に違いがありました。"), ASource.Shougou, ATarget.Shougou);
-    if (ASource.Kishu != ATarget.Kishu)
-        block(QStringLiteral(u"期首に違いがありました。"), shownDate(ASource.Kishu), shownDate(ATarget.Kishu));
-    if (ASource.Kimatu != ATarget.Kimatu)
-        block(QStringLiteral(u"期末に違いがありました。"), shownDate(ASource.Kimatu), shownDate(ATarget.Kimatu));
-    if (ASource.TotalSiwake < ATarget.TotalSiwake)
-        block(QStringLiteral(u"仕訳件数(修正・削除仕訳含む)が減っています。"),
-              fnIntToCommaStr(ASource.TotalSiwake) + QStringLiteral(u" 件"),
-              fnIntToCommaStr(ATarget.TotalSiwake) + QStringLiteral(u" 件"));
+    TDataComparisonRule rule;
+    rule.ProcName = AProcName;
+    rule.DateText = shownDate;
+    FMessageList = fnCompareDataSummaries(ASource, ATarget, rule).Lines;
     if (FMessageList.isEmpty())
         return true;
     FMessageBox->ProcType = 2;
-    FMessageBox->WindowTitle = QStringLiteral(u"データ照合チェックの結果");
-    FMessageBox->MainCaption = QStringLiteral(u"以下の項目に違いが検出されました。");
+    FMessageBox->WindowTitle = kDataComparisonTitle;
+    FMessageBox->MainCaption = kDataComparisonCaption;
     FMessageBox->MainCaptionColor = 255;
     FMessageBox->MessageCaption = FMessageList;
-    FMessageBox->AgreeCaption = QStringLiteral(u"データ%1処理の続行に同意します。").arg(AProcName);
+    FMessageBox->AgreeCaption = fnDataComparisonAgreeText(AProcName);
     FMessageBox->SetPrepare(true);
     if (FProcType >= 20)
         FMessageBox->Position = poScreenCenter;
@@ -100,7 +81,7 @@ bool TfmDataTusin::CompareDataWithFolder(const QString& AProcName, const TDataIn
         return false;
     }
     if (!DM)
-        throw std::runtime_error("the data module is not available");
+        throw ECommNotAvailable::NoDataModule();
     if (!DM->AccDirectoryExists(ATargetFolder, AppConType)) {
         DM->AccMakeDirectory(ATargetFolder, AppConType);
         return true;
@@ -132,7 +113,7 @@ bool TfmDataTusin::CompareDataFolders(const QString& AProcName, const QString& A
         return false;
     }
     if (!DM)
-        throw std::runtime_error("the data module is not available");
+        throw ECommNotAvailable::NoDataModule();
     if (!DM->AccDirectoryExists(ATargetFolder, AppConType)) {
         DM->AccMakeDirectory(ATargetFolder, AppConType);
         return true;

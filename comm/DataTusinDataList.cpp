@@ -2,6 +2,8 @@
 // from the system database, and the writing back of one entry after a received data set
 // was restored. Database errors are reported under the data-selection dialog's names.
 
+#include "comm/CommError.h"
+#include "comm/CommNotAvailable.h"
 #include "comm/DataTusinForm.h"
 #include "common/FbErrorReport.h"
 #include "common/ProcessValues.h"
@@ -75,7 +77,7 @@ const QString kSetLines = QStringLiteral("SET ENTTEXT=:ENTTEXT,\n"
 int TfmDataTusin::ReadDataList()
 {
     if (!DM || !IBQueryDEF1)
-        throw std::runtime_error("the data module is not available");
+        throw ECommNotAvailable::NoDataModule();
     fb::Query& q = *IBQueryDEF1;
     // A transaction started here stays active for the caller's later steps after success;
     // after a failure it is committed (what was read is kept, nothing stays open).
@@ -147,9 +149,9 @@ bool TfmDataTusin::UpdateDataListRow(unsigned AIndex)
     const TDataListRec& E = FAllSentakuListRec[AIndex].Data;
     const QString path = E.DataPath;
     if (fnTrimWide(path).isEmpty())
-        throw std::runtime_error(kInvalidFolder.toStdString());
+        throw ECommError(kInvalidFolder);
     if (!DM || !IBQueryDEF1)
-        throw std::runtime_error("the data module is not available");
+        throw ECommNotAvailable::NoDataModule();
     fb::Transaction& tr = DM->IBTransactionDEF;
     fb::TransactionGuard guard(tr);
     fb::Query& q = *IBQueryDEF1;
@@ -169,7 +171,7 @@ bool TfmDataTusin::UpdateDataListRow(unsigned AIndex)
         } else if (gassanKb != QStringLiteral("10")) {
             const int rec = areaNumber(path.right(4));
             if (rec < 0)
-                throw std::runtime_error(kInvalidFolder.toStdString());
+                throw ECommError(kInvalidFolder);
             // The row of the operator's group: another group may have a row of the same number.
             q.setSql(QStringLiteral("UPDATE DATALIST\n") + kSetLines +
                      QStringLiteral("WHERE (REC=:REC) and (GROUPID=:GROUPID)"));

@@ -48,19 +48,6 @@ const TColumnDesign kColumns[TfmDataTusin::colCount] = {
 constexpr int kSendOddColor = 14807295;
 constexpr int kReceiveOddColor = 16767419;
 
-TxPlButton* keyButton(QWidget* AParent, const char* AName, const QString& ACaption, int ALeft, int AWidth)
-{
-    auto* b = new TxPlButton(AParent);
-    // A click does what the key does on the focused row: the button never takes the focus
-    // from the list, whose focus the keys' states follow.
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setObjectName(QLatin1String(AName));
-    b->setGeometry(ALeft, 84, AWidth, 30);
-    b->SetButtonStyle(TxPlButtonStyle::bsRoundRect);
-    SetButtonCaption(b, ACaption);
-    return b;
-}
-
 } // namespace
 
 // --- Creation --------------------------------------------------------------------------------
@@ -145,17 +132,11 @@ void TfmDataTusin::CreateControls()
     HintArea->setFocusPolicy(Qt::NoFocus);
     HintArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    int x = 17;
-    ESC = keyButton(pnlBottom, "ESC", QStringLiteral(u"ESC:ｷｬﾝｾﾙ"), x, 88);
-    F1 = keyButton(pnlBottom, "F1", QStringLiteral(u"F1:ヘルプ"), x += 96, 88);
-    F2 = keyButton(pnlBottom, "F2", QStringLiteral("F2:"), x += 96, 88);
-    F3 = keyButton(pnlBottom, "F3", QStringLiteral("F3:"), x += 96, 88);
-    F4 = keyButton(pnlBottom, "F4", QStringLiteral("F4:"), x += 96, 88);
-    F5 = keyButton(pnlBottom, "F5", QStringLiteral(u"F5:ﾃﾞｰﾀ削除"), x += 96, 88);
-    F6 = keyButton(pnlBottom, "F6", QStringLiteral("F6:"), x += 96, 88);
-    F7 = keyButton(pnlBottom, "F7", QStringLiteral("F7:"), x += 96, 88);
-    F8 = keyButton(pnlBottom, "F8", QStringLiteral("F8:"), x += 96, 88);
-    F12 = keyButton(pnlBottom, "F12", QStringLiteral(u"F12:実  行"), 989 - 17 - 104, 104);
+    CreateKeyButtons(pnlBottom, 84, 30, KeyRowPlaces(17, 989 - 17 - 104),
+                     {QStringLiteral(u"ESC:ｷｬﾝｾﾙ"), QStringLiteral(u"F1:ヘルプ"), QStringLiteral("F2:"),
+                      QStringLiteral("F3:"), QStringLiteral("F4:"), QStringLiteral(u"F5:ﾃﾞｰﾀ削除"),
+                      QStringLiteral("F6:"), QStringLiteral("F7:"), QStringLiteral("F8:"),
+                      QStringLiteral(u"F12:実  行")});
     F6->hide();
     F7->hide();
     F8->hide();
@@ -330,11 +311,12 @@ void TfmDataTusin::StepPause()
         stepPauseHook()();
         return;
     }
-    // waitsec x (1/9000 of a day) x 0.05: 0.48 seconds. The loop deliberately processes
-    // no messages, so that nothing the operator does reaches a transfer between its steps.
+    // waitsec x (1/9000 of a day) x 0.05: 0.48 seconds, slept rather than spun; nothing
+    // the operator does reaches a transfer between its steps.
     waitsec = 1;
     endtime1 = QDateTime::currentDateTime().addMSecs(qint64(waitsec) * 480);
     do {
+        TransferStepPause();
         endtime2 = QDateTime::currentDateTime();
     } while (endtime2 < endtime1);
 }
@@ -448,21 +430,11 @@ void TfmDataTusin::FormClose(QObject* Sender, TCloseAction& Action)
 
 void TfmDataTusin::FormKeyUp(QObject* Sender, int& AKey, Qt::KeyboardModifiers Shift)
 {
-    switch (AKey) {
-    case Qt::Key_Escape:
+    if (AKey == Qt::Key_Escape) {
         ESCClick();
         AKey = 0;
-        break;
-    case Qt::Key_F1: F1Click(F1); break;
-    case Qt::Key_F2: F1Click(F2); break;
-    case Qt::Key_F3: F1Click(F3); break;
-    case Qt::Key_F4: F1Click(F4); break;
-    case Qt::Key_F5: F1Click(F5); break;
-    case Qt::Key_F6: F1Click(F6); break;
-    case Qt::Key_F7: F1Click(F7); break;
-    case Qt::Key_F8: F1Click(F8); break;
-    case Qt::Key_F12: F1Click(F12); break;
-    default: break;
+    } else if (TxPlButton* b = ButtonOfKey(AKey)) {
+        F1Click(b);
     }
     TBSDI::FormKeyUp(Sender, AKey, Shift);
 }

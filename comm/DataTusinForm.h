@@ -3,6 +3,8 @@
 // The communication form: sending, receiving and sharing a data set through the data-exchange
 // service.
 
+#include "comm/ServiceExchange.h"
+#include "comm/TransferJob.h"
 #include "data/BackupRestoreThread.h"
 #include "data/DataInfomation.h"
 #include "data/DataInfomationRec.h"
@@ -12,6 +14,7 @@
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 #include "ui/BaseForm.h"
+#include "ui/FunctionKeyBar.h"
 #include "ui/PlugInFormRegistry.h"
 
 #include <QDateTime>
@@ -22,6 +25,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QPainter;
@@ -63,7 +67,7 @@ class TxPlButton;
 // Like the form it stands for it has no creation step of its own beyond the base form's:
 // it is made with an owner, and its creation runs before any property can be set (the
 // processing type is still 0 then). User-interface thread only.
-class TfmDataTusin : public TBSDI, public IProcShow {
+class TfmDataTusin : public TBSDI, public IProcShow, public TFunctionKeyBar {
     Q_OBJECT
 public:
     explicit TfmDataTusin(QWidget* AOwner = nullptr);
@@ -129,8 +133,8 @@ public:
     bool CloudClassSendStep() { return false; }
     // A grid value as text; a value that cannot be converted gives the empty text.
     static QString VariantToText(const QVariant& AValue);
-    // The pause between the steps of a wait window: 0.48 seconds, without processing
-    // messages.
+    // The pause between the steps of a wait window: 0.48 seconds asleep, the windows
+    // repainted, nothing else run (TransferStepPause).
     void StepPause();
     // The list sequence of the relay and area screens (types 1, 2, 25, 26; 0 for any other
     // type): -1 when the grid was filled or the sequence refused, 0 when the list request
@@ -254,16 +258,7 @@ public:
     TcxGridTableView* cxgDt1Tbl1 = nullptr;
     QWidget* pnlBottom = nullptr;
     QPlainTextEdit* HintArea = nullptr;
-    TxPlButton* F12 = nullptr;
-    TxPlButton* ESC = nullptr;
-    TxPlButton* F1 = nullptr;
-    TxPlButton* F2 = nullptr;
-    TxPlButton* F3 = nullptr;
-    TxPlButton* F4 = nullptr;
-    TxPlButton* F5 = nullptr;
-    TxPlButton* F6 = nullptr;
-    TxPlButton* F7 = nullptr;
-    TxPlButton* F8 = nullptr;
+    // The function keys are the bar's (ESC, F1 to F8, F12).
     TxAnimeProgressDialog* xAnimeProgressDialog1 = nullptr;
     // The style of odd rows of the relay screens (light orange for sends, light blue for
     // receives).
@@ -354,6 +349,50 @@ private:
     // The upload of a send: the package stored as ARemote in folder "/AFolder", the previous
     // one parked as ARemote + "bak" until the new one has its full size; false after the
     // message.
+    // Hides the progress dialog (before a failure's message).
+    void HideProgress();
+    // A transfer step's failure: the progress dialog hidden (unless AHideProgress is false)
+    // and AText shown as an error with the button Yes; false.
+    bool TransferFailed(const QString& AText, bool AHideProgress = true);
+    // The request that takes area AArea into use under this operator and computer (ASend:
+    // for a send). Exchange failures reach the caller as exceptions.
+    TServiceReply RequestTakeArea(int AArea, bool ASend);
+    // The service's time of a reply's long date line into sHizuke, sWHizuke and tHizuke.
+    void StoreServiceTime(const TServiceReply& AReply);
+    // The kinds of send: into the focused relay folder, into the cloud-share area, and the
+    // unattended relay send of the automatic, cash-book and master types.
+    enum class TSendKind { Relay, Cloud, Unattended };
+    // What the steps of one send hand on: the area taken for it, the package's size.
+    struct TSendState {
+        bool AreaTaken = false;
+        qint64 LocalSize = 0;
+    };
+    // A send behind its wait window: true when sent. The form is disabled meanwhile; an area
+    // taken for the send and not completed is given back at the end.
+    bool RunSend(TSendKind AKind, int ANumber);
+    // The steps of a send into folder or area ANumber (the unattended send: folder 1 to 3,
+    // 0 none): take area, work folder, names, save, pack, seal, package, server list, upload,
+    // confirm, row, as the kind has them.
+    TTransferJob SendJob(TSendKind AKind, int ANumber, TSendState& AState);
+    // The cloud send's name checks and its difference box: false after the message or a
+    // cancel (which leaves the area taken on the service).
+    bool CheckCloudSendNames(int ANumber, bool& AAreaTaken);
+    // The difference box of a cloud transfer over FMessageList, titled ATitle, with the
+    // consent line AAgree: true when the operator agreed and chose OK.
+    bool ConfirmNameDifferences(const QString& ATitle, const QString& AAgree);
+    // The relay folder's row after a send.
+    void ShowSentFolderRow(int ARow);
+    // What the steps of one receive hand on: the guard over the system database's
+    // transaction from the restore to the settings.
+    struct TReceiveState {
+        std::optional<fb::TransactionGuard> SystemDatabase;
+    };
+    // The steps of a receive from folder or area ANumber: work folder, take area, work file,
+    // server list, download, unseal, unpack, restore, settings, end, confirm or cloud time,
+    // as the kind has them.
+    TTransferJob ReceiveJob(int ANumber, TReceiveState& AState);
+    // After a restore the data set keeps its own consolidation settings.
+    void KeepConsolidationSettings();
     bool UploadPackage(int APort, const QString& AUser, const QString& AFolder, const QString& ALocal,
                        const QString& ARemote, qint64 ALocalSize);
     // The completion request ACode (1810, 1821, 1824) of an upload; clears AAreaTaken when

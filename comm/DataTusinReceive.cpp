@@ -4,12 +4,14 @@
 // it was unless the restore completed; the work files go and a cloud area taken for a
 // receive that failed is given back.
 
+#include "comm/CommNotAvailable.h"
 #include "comm/DataTusinForm.h"
 #include "comm/EscKeyHook.h"
 #include "comm/ExchangeSettings.h"
 #include "comm/ServiceExchange.h"
 #include "comm/ServiceRequests.h"
 #include "comm/TransferFolders.h"
+#include "comm/TransferJob.h"
 #include "comm/TransferPassword.h"
 #include "comm/WaitMess.h"
 #include "common/AccInf.h"
@@ -28,7 +30,6 @@
 #include "ui/PlButton.h"
 #include "ui/ScreenCursor.h"
 
-#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 
@@ -40,23 +41,10 @@ const QString kRecvCrypt = QStringLiteral(u"受信データ暗号解読");
 const QString kRecvUnzip = QStringLiteral(u"受信データ圧縮解凍");
 const QString kRecvRestore = QStringLiteral(u"受信データ復元・照合");
 
-QString receivePath(const QString& AName) { return ReceiveWorkFolder() + QLatin1Char('/') + AName; }
-
-void recvErrorYes(const QString& AText)
-{
-    platform::showMessage(platform::MessageKind::Error, AText, {platform::MbYes});
-}
-
-bool recvStuck(const QString& AFile) { return QFileInfo::exists(AFile) && !QFile::remove(AFile); }
-
 } // namespace
 
 bool TfmDataTusin::DownloadPackage(int ANumber, const QString& ARemote, const QString& ALocal)
 {
-    auto hideProgress = [this] {
-        if (xAnimeProgressDialog1)
-            xAnimeProgressDialog1->Hide();
-    };
     if (!IdFTP1)
         IdFTP1 = std::make_unique<platform::FtpClient>(
             platform::FtpSettings{Ftp_Add, ReadExchangeSettings().FtpPort, AccInf.WEB_HOLDER, Ftp_Pass});
@@ -64,7 +52,7 @@ bool TfmDataTusin::DownloadPackage(int ANumber, const QString& ARemote, const QS
         IdFTP1->connect();
     } catch (const std::exception&) {
         IdFTP1->disconnect();
-        hideProgress();
+        HideProgress();
         platform::showMessage(platform::MessageKind::Error,
                               QStringLiteral(u"　\r\nサーバーの接続に失敗しました。\r\n "));
         return false;
@@ -79,7 +67,7 @@ bool TfmDataTusin::DownloadPackage(int ANumber, const QString& ARemote, const QS
             size = -1; // no folder: no package
         }
         if (size <= 0) {
-            hideProgress();
+            HideProgress();
             platform::showMessage(platform::MessageKind::Warning,
                                   QStringLiteral(u"　\r\nダウンロードファイルが見つかりません。\r\n "));
         } else {
@@ -154,229 +142,40 @@ int TfmDataTusin::ReceiveData()
             return 1;
         }
         if (HENTTEXT != AccInf.ENTTEXT) {
-            recvErrorYes(QStringLiteral(u"受信先データ名が変更されたので受信出来ません。"));
+            TransferFailed(QStringLiteral(u"受信先データ名が変更されたので受信出来ません。"), false);
             return 1;
         }
         if (AccInf.ENTTEXT != Data_Name[index]) {
             FMessageList = {QStringLiteral(u"データリスト名に違いがありました。"), QString(),
                             QStringLiteral(u"【受信先データのデータ名】：") + AccInf.ENTTEXT,
                             QStringLiteral(u"【クラウドシェアデータ名】：") + Data_Name[index], QString()};
-            FMessageBox->ProcType = 2;
-            FMessageBox->WindowTitle = QStringLiteral(u"受信データチェックの結果");
-            FMessageBox->MainCaption = QStringLiteral(u"以下の項目に違いが検出されました。");
-            FMessageBox->MainCaptionColor = 255;
-            FMessageBox->MessageCaption = FMessageList;
-            FMessageBox->AgreeCaption = QStringLiteral(u"データ受信処理の続行に同意します。");
-            FMessageBox->SetPrepare(true);
-            FMessageBox->Position = poMainFormCenter;
-            if (FMessageBox->exec() != 1)
+            if (!ConfirmNameDifferences(QStringLiteral(u"受信データチェックの結果"),
+                                        QStringLiteral(u"データ受信処理の続行に同意します。")))
                 return 1;
         }
     }
 
-    const QString packageName = cloud ? QStringLiteral("zodov.wen3") : QStringLiteral("vsacc.wen3");
-    const QString packageFile = receivePath(packageName);
-    const QString zipFile = receivePath(cloud ? QStringLiteral("zodov.lzh") : QStringLiteral("vsacc.lzh"));
-    const QString backupName = cloud ? QStringLiteral("zodov.fbk3") : PrdTransferBackupFile;
-    const QString backupFile = receivePath(backupName);
-    auto hideProgress = [this] {
-        if (xAnimeProgressDialog1)
-            xAnimeProgressDialog1->Hide();
-    };
-    auto step = [](QCheckBox* ALine, const QString& ACaption, TWaitStepState AState) {
-        if (!fmWaitMess)
-            return;
-        SetWaitStepLine(ALine, ACaption, AState);
-        fmWaitMess->repaint();
-        fmWaitMess->activateWindow();
-    };
-    const QString line1 = cloud ? kRecvCloud : kRecvRelay;
-
-    auto body = [&]() -> int {
-        SetScreenCursorWait();
-        if (AppConType == bratSA) {
-            gassanKb.clear();
-            gassanSu.clear();
-            ReadConsolidationSettings();
-        }
-        WaitMessOwner = this;
-        fmWaitMess = new TfmWaitMess(this);
-        fmWaitMess->resize(435, 194);
-        SetWaitStepLine(fmWaitMess->CheckBox2, kRecvCrypt, TWaitStepState::NotRun);
-        SetWaitStepLine(fmWaitMess->CheckBox3, kRecvUnzip, TWaitStepState::NotRun);
-        SetWaitStepLine(fmWaitMess->CheckBox4, kRecvRestore, TWaitStepState::NotRun);
-        fmWaitMess->show();
-        step(fmWaitMess->CheckBox1, line1, TWaitStepState::Running);
-        StepPause();
-        setEnabled(false);
-        F12->setEnabled(false);
-        F5->setEnabled(false);
-
-        if (!MakeWorkFolder(ReceiveWorkFolder())) {
-            recvErrorYes(QStringLiteral(u"　\r\n受信用フォルダの作成に失敗しました。\r\n "));
-            return 1;
-        }
-
-        if (cloud) {
-            const TExchangeTexts& texts = ExchangeTexts::ReceiveStart;
-            try {
-                TServiceExchange exchange(ReadExchangeSettings());
-                exchange.Open(ServiceRequests::TakeArea(AccInf.WEB_HOLDER, number, fOpName, fPcName, false), Sserial);
-                const TServiceReply reply = exchange.ReadReply();
-                if (reply.DateLine.size() < 11)
-                    return 1;
-                const TServiceTime t = ParseLongDateLine(reply.DateLine);
-                sHizuke = t.Raw;
-                sWHizuke = t.Text;
-                tHizuke = t.Time;
-                if (!reply.Ok()) {
-                    hideProgress();
-                    platform::showMessage(platform::MessageKind::Error, texts.ResultText(reply.Code));
-                    return 1;
-                }
-            } catch (const std::exception& e) {
-                hideProgress();
-                platform::showMessage(platform::MessageKind::Error, texts.FailureText(e));
-                return 1;
-            }
-        }
-
-        if (recvStuck(packageFile)) {
-            hideProgress();
-            recvErrorYes(QStringLiteral(u"旧ワークファイルが削除出来ません。"));
-            return 1;
-        }
-        if (!cloud && RequestServerList() == 0) {
-            hideProgress();
-            return 1;
-        }
-        if (!DownloadPackage(number, packageName, packageFile))
-            return 1;
-
-        step(fmWaitMess->CheckBox1, line1, TWaitStepState::Done);
-        step(fmWaitMess->CheckBox2, kRecvCrypt, TWaitStepState::Running);
-        StepPause();
-        if (!QFileInfo::exists(packageFile)) {
-            hideProgress();
-            recvErrorYes(QStringLiteral(u"　\r\n受信ファイルが見つかりません。\r\n "));
-            return 1;
-        }
-        if (recvStuck(zipFile)) {
-            hideProgress();
-            recvErrorYes(QStringLiteral(u"旧圧縮ファイルが削除出来ません。"));
-            return 1;
-        }
-        if (!QFile::copy(packageFile, zipFile)) {
-            hideProgress();
-            recvErrorYes(QStringLiteral(u"　\r\n暗号解読失敗\r\n "));
-            return 1;
-        }
-
-        step(fmWaitMess->CheckBox2, kRecvCrypt, TWaitStepState::Done);
-        step(fmWaitMess->CheckBox3, kRecvUnzip, TWaitStepState::Running);
-        StepPause();
-        InstallEscKeyHook();
-        bool unpacked = false;
-        try {
-            if (!QFileInfo::exists(zipFile)) {
-                hideProgress();
-                recvErrorYes(QStringLiteral(u"　\r\n解読ファイルが見つかりません。\r\n "));
-            } else if (recvStuck(backupFile)) {
-                hideProgress();
-                recvErrorYes(QStringLiteral(u"旧復元ファイルが削除出来ません。"));
-            } else if (!platform::UnzipWithPassword(zipFile, receivePath(QString()),
-                                                    TransferZipPassword(AccInf.PASWORD), backupName)) {
-                hideProgress();
-            } else {
-                unpacked = true;
-            }
-        } catch (const std::exception&) {
-            hideProgress();
-            recvErrorYes(QStringLiteral(u"　\r\n解凍失敗\r\n "));
-        }
-        RemoveEscKeyHook();
-        SetScreenCursorWait();
-        if (!unpacked)
-            return 1;
-
-        step(fmWaitMess->CheckBox3, kRecvUnzip, TWaitStepState::Done);
-        step(fmWaitMess->CheckBox4, kRecvRestore, TWaitStepState::Running);
-        StepPause();
-        if (!QFileInfo::exists(backupFile)) {
-            hideProgress();
-            recvErrorYes(QStringLiteral(u"　\r\n解凍ファイルが見つかりません。\r\n "));
-            return 1;
-        }
-        _DataBackupFile_2 = backupName;
-        if (!RestoreReceivedData(true)) {
-            hideProgress();
-            return 1;
-        }
-
-        SetScreenCursorWait();
-        if (fmWaitMess) {
-            fmWaitMess->CheckBox4->setText(QStringLiteral(u"受信データ復元　終了"));
-            SetWaitStepLine(fmWaitMess->CheckBox4, QStringLiteral(u"受信データ復元"), TWaitStepState::Done);
-            fmWaitMess->repaint();
-        }
-        StepPause();
-        activateWindow();
-        hideProgress();
-
-        // The data set keeps its own consolidation settings, whatever the package held. The
-        // copy received into the receive folder is not the working data set: it keeps the
-        // package's.
-        if (FProcType != 22) {
-            if (AppConType != bratSA) {
-                gassanKb = QStringLiteral("0");
-                gassanSu = QStringLiteral("0");
-                WriteConsolidationSettings();
-            } else if (gassanKb == QLatin1String("1") || gassanKb == QLatin1String("2") ||
-                       gassanKb == QLatin1String("10")) {
-                WriteConsolidationSettings();
-            } else if (gassanKb == QLatin1String("0")) {
-                ReadConsolidationSettings();
-                if (gassanKb == QLatin1String("10")) {
-                    gassanKb = QStringLiteral("0");
-                    gassanSu = QStringLiteral("0");
-                    WriteConsolidationSettings();
-                }
-            }
-        }
-        if (DM && DM->IBTransactionDEF.inTransaction())
-            DM->IBTransactionDEF.commit();
-        delete fmWaitMess;
-        fmWaitMess = nullptr;
-
-        if (!cloud) {
-            const TExchangeTexts& texts = ExchangeTexts::ReceiveDone;
-            try {
-                TServiceExchange exchange(ReadExchangeSettings());
-                exchange.Open(ServiceRequests::RelayDownloadDone(AccInf.WEB_HOLDER, number), Sserial);
-                const TServiceReply reply = exchange.ReadReply();
-                if (!reply.Ok()) {
-                    platform::showMessage(platform::MessageKind::Error, texts.ResultText(reply.Code));
-                    return 1;
-                }
-            } catch (const std::exception& e) {
-                platform::showMessage(platform::MessageKind::Error, texts.FailureText(e));
-                return 1;
-            }
-            platform::showMessage(platform::MessageKind::Information,
-                                  QStringLiteral(u"　\r\nデータ受信処理が終了しました。\r\n "), {platform::MbYes});
-        } else if (FProcType == 21 && !WriteCloudTime(tHizuke)) {
-            platform::showMessage(platform::MessageKind::Error,
-                                  QStringLiteral(u"ローカルデータの最終更新日付更新エラー"));
-            return 1;
-        }
-        return 0;
-    };
-
-    auto finish = [&](int AResult) {
+    SetScreenCursorWait();
+    if (AppConType == bratSA) {
+        gassanKb.clear();
+        gassanSu.clear();
+        ReadConsolidationSettings();
+    }
+    // The wait window is this receive's: shown now, gone when its lines have finished or the
+    // receive ends.
+    TWaitMessSteps wait(this, {cloud ? kRecvCloud : kRecvRelay, kRecvCrypt, kRecvUnzip, kRecvRestore});
+    setEnabled(false);
+    F12->setEnabled(false);
+    F5->setEnabled(false);
+    TReceiveState state;
+    TTransferJob job = ReceiveJob(number, state);
+    job.Observer = &wait;
+    bool received = false;
+    const auto finish = [&] {
         if (IdFTP1)
             IdFTP1->disconnect();
         IdFTP1.reset();
-        if (cloud && AResult != 0) {
+        if (cloud && !received) {
             try {
                 RequestSetShareState(AccInf.CLOUD_LINE, 1);
             } catch (const std::exception&) {
@@ -388,44 +187,187 @@ int TfmDataTusin::ReceiveData()
         F5->setEnabled(true);
         SetScreenCursorDefault();
         RemoveEscKeyHook();
-        delete fmWaitMess;
-        fmWaitMess = nullptr;
-        if (WaitMessOwner == this)
-            WaitMessOwner = nullptr;
-        for (const QString& f : {packageFile, zipFile, backupFile})
-            if (QFileInfo::exists(f))
-                QFile::remove(f);
     };
-
-    int result = 1;
     try {
-        result = body();
+        received = job.Run();
     } catch (...) {
-        finish(1);
+        finish();
         throw;
     }
-    finish(result);
-    return result;
+    finish();
+    return received ? 0 : 1;
+}
+
+TTransferJob TfmDataTusin::ReceiveJob(int ANumber, TReceiveState& AState)
+{
+    const bool cloud = FProcType >= 20;
+    const TTransferFiles files = TransferFiles(ReceiveWorkFolder(), cloud);
+    const QString &packageFile = files.Package, &zipFile = files.Zip, &backupFile = files.Backup;
+    const QString &packageName = files.PackageName, &backupName = files.BackupName;
+    const QString line1 = cloud ? kRecvCloud : kRecvRelay;
+
+    TTransferJob job;
+    job.WorkFiles = {packageFile, zipFile, backupFile};
+    job.Pause = [this] { StepPause(); };
+    job.LastLineDone = QStringLiteral(u"受信データ復元");
+    auto& steps = job.Steps;
+    steps.push_back({QStringLiteral("work folder"), 1, line1, true, [this] {
+                         return MakeWorkFolder(ReceiveWorkFolder()) ||
+                                TransferFailed(QStringLiteral(u"　\r\n受信用フォルダの作成に失敗しました。\r\n "),
+                                               false);
+                     }});
+    // Cloud: the area is taken into use under this operator and computer first.
+    if (cloud)
+        steps.push_back({QStringLiteral("take area"), 1, line1, true, [this, ANumber] {
+                             const TExchangeTexts& texts = ExchangeTexts::ReceiveStart;
+                             try {
+                                 const TServiceReply reply = RequestTakeArea(ANumber, false);
+                                 if (reply.DateLine.size() < 11)
+                                     return false;
+                                 StoreServiceTime(reply);
+                                 if (!reply.Ok()) {
+                                     HideProgress();
+                                     platform::showMessage(platform::MessageKind::Error, texts.ResultText(reply.Code));
+                                     return false;
+                                 }
+                                 return true;
+                             } catch (const std::exception& e) {
+                                 HideProgress();
+                                 platform::showMessage(platform::MessageKind::Error, texts.FailureText(e));
+                                 return false;
+                             }
+                         }});
+    steps.push_back({QStringLiteral("work file"), 1, line1, true, [=, this] {
+                         return !WorkFileStuck(packageFile) ||
+                                TransferFailed(QStringLiteral(u"旧ワークファイルが削除出来ません。"));
+                     }});
+    if (!cloud)
+        steps.push_back({QStringLiteral("server list"), 1, line1, true, [this] {
+                             if (RequestServerList() != 0)
+                                 return true;
+                             HideProgress();
+                             return false;
+                         }});
+    steps.push_back({QStringLiteral("download"), 1, line1, true,
+                     [=, this] { return DownloadPackage(ANumber, packageName, packageFile); }});
+    steps.push_back({QStringLiteral("unseal"), 2, kRecvCrypt, true, [=, this] {
+                         if (!QFileInfo::exists(packageFile))
+                             return TransferFailed(QStringLiteral(u"　\r\n受信ファイルが見つかりません。\r\n "));
+                         if (WorkFileStuck(zipFile))
+                             return TransferFailed(QStringLiteral(u"旧圧縮ファイルが削除出来ません。"));
+                         if (!QFile::copy(packageFile, zipFile))
+                             return TransferFailed(QStringLiteral(u"　\r\n暗号解読失敗\r\n "));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("unpack"), 3, kRecvUnzip, true, [=, this] {
+                         InstallEscKeyHook();
+                         bool unpacked = false;
+                         try {
+                             if (!QFileInfo::exists(zipFile))
+                                 TransferFailed(QStringLiteral(u"　\r\n解読ファイルが見つかりません。\r\n "));
+                             else if (WorkFileStuck(backupFile))
+                                 TransferFailed(QStringLiteral(u"旧復元ファイルが削除出来ません。"));
+                             else if (!platform::UnzipWithPassword(zipFile, ReceiveWorkFolder() + QLatin1Char('/'),
+                                                                   TransferZipPassword(AccInf.PASWORD), backupName))
+                                 HideProgress();
+                             else
+                                 unpacked = true;
+                         } catch (const std::exception&) {
+                             TransferFailed(QStringLiteral(u"　\r\n解凍失敗\r\n "));
+                         }
+                         RemoveEscKeyHook();
+                         SetScreenCursorWait();
+                         return unpacked;
+                     }});
+    steps.push_back({QStringLiteral("restore"), 4, kRecvRestore, true, [=, this, &AState] {
+                         if (!QFileInfo::exists(backupFile))
+                             return TransferFailed(QStringLiteral(u"　\r\n解凍ファイルが見つかりません。\r\n "));
+                         _DataBackupFile_2 = backupName;
+                         if (!DM)
+                             throw ECommNotAvailable::NoDataModule();
+                         // What the restore and the settings after it start on the system
+                         // database is committed once the data set is in place (and, read or
+                         // half-written, after a failure too).
+                         AState.SystemDatabase.emplace(DM->IBTransactionDEF, fb::EndRule::Commit, fb::Begin::Watch);
+                         if (RestoreReceivedData(true))
+                             return true;
+                         HideProgress();
+                         return false;
+                     }});
+    steps.push_back({QStringLiteral("settings"), 4, kRecvRestore, true, [this, &AState] {
+                         SetScreenCursorWait();
+                         KeepConsolidationSettings();
+                         fb::TransactionGuard& systemDatabase = *AState.SystemDatabase;
+                         systemDatabase.commit();
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("end"), 0, QString(), true, [this] {
+                         activateWindow();
+                         HideProgress();
+                         return true;
+                     }});
+    if (!cloud)
+        steps.push_back({QStringLiteral("confirm"), 0, QString(), true, [this, ANumber] {
+                             const TExchangeTexts& texts = ExchangeTexts::ReceiveDone;
+                             try {
+                                 TServiceExchange exchange(ReadExchangeSettings());
+                                 exchange.Open(ServiceRequests::RelayDownloadDone(AccInf.WEB_HOLDER, ANumber), Sserial);
+                                 const TServiceReply reply = exchange.ReadReply();
+                                 if (!reply.Ok()) {
+                                     platform::showMessage(platform::MessageKind::Error, texts.ResultText(reply.Code));
+                                     return false;
+                                 }
+                             } catch (const std::exception& e) {
+                                 platform::showMessage(platform::MessageKind::Error, texts.FailureText(e));
+                                 return false;
+                             }
+                             platform::showMessage(platform::MessageKind::Information,
+                                                   QStringLiteral(u"　\r\nデータ受信処理が終了しました。\r\n "),
+                                                   {platform::MbYes});
+                             return true;
+                         }});
+    else if (FProcType == 21)
+        steps.push_back({QStringLiteral("cloud time"), 0, QString(), true, [this] {
+                             if (WriteCloudTime(tHizuke))
+                                 return true;
+                             platform::showMessage(platform::MessageKind::Error,
+                                                   QStringLiteral(u"ローカルデータの最終更新日付更新エラー"));
+                             return false;
+                         }});
+    return job;
+}
+
+void TfmDataTusin::KeepConsolidationSettings()
+{
+    // The data set keeps its own consolidation settings, whatever the package held. The
+    // copy received into the receive folder is not the working data set: it keeps the
+    // package's.
+    if (FProcType == 22)
+        return;
+    if (AppConType != bratSA) {
+        gassanKb = QStringLiteral("0");
+        gassanSu = QStringLiteral("0");
+        WriteConsolidationSettings();
+    } else if (gassanKb == QLatin1String("1") || gassanKb == QLatin1String("2") || gassanKb == QLatin1String("10")) {
+        WriteConsolidationSettings();
+    } else if (gassanKb == QLatin1String("0")) {
+        ReadConsolidationSettings();
+        if (gassanKb == QLatin1String("10")) {
+            gassanKb = QStringLiteral("0");
+            gassanSu = QStringLiteral("0");
+            WriteConsolidationSettings();
+        }
+    }
 }
 
 bool TfmDataTusin::RequestReceiveCompleted()
 {
-    auto hideProgress = [this] {
-        if (xAnimeProgressDialog1)
-            xAnimeProgressDialog1->Hide();
-    };
     const TExchangeTexts& texts = ExchangeTexts::ReceiveDone;
     try {
-        TServiceExchange exchange(ReadExchangeSettings());
-        exchange.Open(ServiceRequests::TakeArea(AccInf.WEB_HOLDER, AccInf.CLOUD_LINE, fOpName, fPcName, false),
-                      Sserial);
-        const TServiceReply reply = exchange.ReadReply();
-        const TServiceTime t = ParseLongDateLine(reply.DateLine);
-        sHizuke = t.Raw;
-        sWHizuke = t.Text;
-        tHizuke = t.Time;
+        const TServiceReply reply = RequestTakeArea(AccInf.CLOUD_LINE, false);
+        StoreServiceTime(reply);
         if (!reply.Ok()) {
-            hideProgress();
+            HideProgress();
             platform::showMessage(platform::MessageKind::Error, texts.ResultText(reply.Code));
             return false;
         }
@@ -435,7 +377,7 @@ bool TfmDataTusin::RequestReceiveCompleted()
                                   QStringLiteral(u"ローカルデータの最終更新日付更新エラー"));
         return true;
     } catch (const std::exception& e) {
-        hideProgress();
+        HideProgress();
         platform::showMessage(platform::MessageKind::Error, texts.FailureText(e));
         return false;
     }

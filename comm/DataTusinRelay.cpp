@@ -3,7 +3,6 @@
 // types, and the relay-folder screen of the send, receive and server-check types.
 
 #include "comm/DataTusinForm.h"
-#include "comm/DataTusinTransfers.h"
 #include "comm/ExceptionMessage.h"
 #include "comm/HikakuMess2.h"
 #include "comm/WaitMess.h"
@@ -134,15 +133,11 @@ int TfmDataTusin::ShowDisplay(TIShowType AShowType)
     } catch (...) {
         // The end step runs on every way out.
         SetScreenCursorDefault();
-        delete fmWaitMess;
-        fmWaitMess = nullptr;
         delete fmHikakuMess2;
         fmHikakuMess2 = nullptr;
         throw;
     }
     SetScreenCursorDefault();
-    delete fmWaitMess;
-    fmWaitMess = nullptr;
     delete fmHikakuMess2;
     fmHikakuMess2 = nullptr;
     SetRelayCaption();
@@ -191,15 +186,9 @@ int TfmDataTusin::RunRelayType(TIShowType AShowType)
     }
 
     // Wait window and folder list.
-    WaitMessOwner = this;
-    fmWaitMess = new TfmWaitMess(this);
-    fmWaitMess->resize(fnScaleDpi(435, PixelsPerInch, 96), fnScaleDpi(194, PixelsPerInch, 96));
-    fmWaitMess->CheckBox1->hide();
-    fmWaitMess->CheckBox4->hide();
-    fmWaitMess->CheckBox5->hide();
-    SetWaitStepLine(fmWaitMess->CheckBox2, QStringLiteral(u"認証チェック"), TWaitStepState::Running);
-    SetWaitStepLine(fmWaitMess->CheckBox3, QStringLiteral(u"中継サーバー情報確認"), TWaitStepState::NotRun);
-    fmWaitMess->show();
+    const QString serverStep = QStringLiteral(u"中継サーバー情報確認");
+    std::unique_ptr<TfmWaitMess> wait = ShowListCheckWait(
+        this, serverStep, QSize(fnScaleDpi(435, PixelsPerInch, 96), fnScaleDpi(194, PixelsPerInch, 96)));
     StepPause();
     SetRelayCaption();
     if (FProcType == 3 || FProcType == 4 || FProcType == 5)
@@ -215,15 +204,12 @@ int TfmDataTusin::RunRelayType(TIShowType AShowType)
                                   QStringLiteral(u"を開始しますか？\r\n "),
                               {platform::MbYes, platform::MbNo}) != platform::MbYes)
         return result;
-    SetWaitStepLine(fmWaitMess->CheckBox2, QStringLiteral(u"認証チェック"), TWaitStepState::Done);
-    SetWaitStepLine(fmWaitMess->CheckBox3, QStringLiteral(u"中継サーバー情報確認"), TWaitStepState::Running);
+    ListCheckServerStep(*wait, serverStep);
     StepPause();
     if (RequestServerList() != 1)
         return 0;
-    delete fmWaitMess;
-    fmWaitMess = nullptr;
+    wait.reset();
 
-    IDataTusinTransfers& transfers = dataTusinTransfers();
     const auto holds = [this](int AFolder) { return !Data_Name[AFolder - 1].isEmpty(); };
     const QString kishu = AccInf.KISHU.toString(QStringLiteral("yyyy/MM/dd"));
     const auto samePeriod = [&](int AFolder) { return Sta_Kikan[AFolder - 1].left(10) == kishu; };
@@ -247,7 +233,7 @@ int TfmDataTusin::RunRelayType(TIShowType AShowType)
         if (holds(target) && ConfirmOverwriteDifferences(target - 1) == -1)
             return result;
         try {
-            transfers.SendDataUnattended(*this);
+            SendDataUnattended();
             if (FProcType != 7)
                 platform::showMessage(platform::MessageKind::Information,
                                       QStringLiteral(u"　\r\n送信処理が終了しました。\r\n　"));
@@ -270,10 +256,10 @@ int TfmDataTusin::RunRelayType(TIShowType AShowType)
                                                      u"このままマスター送信をすると、削除されます。続行しますか？"),
                                       {platform::MbYes, platform::MbNo}) != platform::MbYes)
                 return result;
-            transfers.FinishRelayGroup(*this, 1);
+            FinishRelayGroup(1);
         }
         try {
-            if (transfers.SendDataUnattended(*this))
+            if (SendDataUnattended())
                 platform::showMessage(platform::MessageKind::Information,
                                       QStringLiteral(u"　\r\n送信処理が終了しました。\r\n "));
         } catch (const std::exception& e) {
@@ -333,8 +319,8 @@ int TfmDataTusin::RunRelayType(TIShowType AShowType)
         if (state == 0)
             return 0;
         try {
-            if (transfers.ReceiveRelayUnattended(*this, g)) {
-                transfers.FinishRelayGroup(*this, g);
+            if (ReceiveRelayUnattended(g)) {
+                FinishRelayGroup(g);
                 result = g == 2 ? 2 : 1;
             } else {
                 platform::showMessage(platform::MessageKind::Error,

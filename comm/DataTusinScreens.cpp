@@ -4,7 +4,6 @@
 // operations of the cloud share.
 
 #include "comm/DataTusinForm.h"
-#include "comm/DataTusinTransfers.h"
 #include "comm/ExceptionMessage.h"
 #include "comm/TusinSettiPas.h"
 #include "comm/WaitMess.h"
@@ -89,20 +88,10 @@ int TfmDataTusin::StartServerListSequence()
     const bool cloud = FProcType > 24;
     const QString serverStep =
         cloud ? QStringLiteral(u"クラウドシェア情報確認") : QStringLiteral(u"中継サーバー情報確認");
-    WaitMessOwner = this;
-    fmWaitMess = new TfmWaitMess(this);
-    fmWaitMess->resize(fnScaleDpi(435, PixelsPerInch, 96), fnScaleDpi(194, PixelsPerInch, 96));
-    fmWaitMess->CheckBox1->hide();
-    fmWaitMess->CheckBox4->hide();
-    fmWaitMess->CheckBox5->hide();
-    SetWaitStepLine(fmWaitMess->CheckBox2, QStringLiteral(u"認証チェック"), TWaitStepState::Running);
-    SetWaitStepLine(fmWaitMess->CheckBox3, serverStep, TWaitStepState::NotRun);
-    fmWaitMess->show();
+    std::unique_ptr<TfmWaitMess> wait = ShowListCheckWait(
+        this, serverStep, QSize(fnScaleDpi(435, PixelsPerInch, 96), fnScaleDpi(194, PixelsPerInch, 96)));
     StepPause();
-    const auto freeWait = [] {
-        delete fmWaitMess;
-        fmWaitMess = nullptr;
-    };
+    const auto freeWait = [&wait] { wait.reset(); };
     if (FProcType == 1 || FProcType == 2) {
         setWindowTitle(FProcType == 1 ? QStringLiteral(u"データ送信") : QStringLiteral(u"データ受信"));
         HelpFile = FProcType == 1 ? QStringLiteral("tsusin01.html") : QStringLiteral("tsusin02.html");
@@ -127,8 +116,7 @@ int TfmDataTusin::StartServerListSequence()
         }
     }
     if (go) {
-        SetWaitStepLine(fmWaitMess->CheckBox2, QStringLiteral(u"認証チェック"), TWaitStepState::Done);
-        SetWaitStepLine(fmWaitMess->CheckBox3, serverStep, TWaitStepState::Running);
+        ListCheckServerStep(*wait, serverStep);
         StepPause();
         if (RequestServerList() == 1) {
             freeWait();
@@ -268,10 +256,9 @@ void TfmDataTusin::ReleaseFocusedArea()
 
 void TfmDataTusin::RunRelayTransfer()
 {
-    IDataTusinTransfers& transfers = dataTusinTransfers();
     const bool send = FProcType == 1;
     try {
-        const int r = send ? transfers.SendData(*this) : transfers.ReceiveData(*this);
+        const int r = send ? SendData() : ReceiveData();
         if (r != 0)
             return; // a failed transfer leaves the screen open for another try
     } catch (const std::exception& e) {

@@ -9,6 +9,7 @@
 #include "comm/ServiceExchange.h"
 #include "comm/ServiceRequests.h"
 #include "comm/TransferFolders.h"
+#include "comm/TransferJob.h"
 #include "comm/TransferPassword.h"
 #include "comm/WaitMess.h"
 #include "common/AccInf.h"
@@ -24,7 +25,6 @@
 #include "ui/MessageBoxDialog.h"
 #include "ui/ScreenCursor.h"
 
-#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 
@@ -36,19 +36,18 @@ const QString kSendCrypt = QStringLiteral(u"送信用データ暗号化");
 const QString kSendCloud = QStringLiteral(u"クラウドへデータ送信");
 const QString kSendRelay = QStringLiteral(u"中継サーバーへデータ送信");
 
-QString sendPath(const QString& AName) { return SendWorkFolder() + QLatin1Char('/') + AName; }
-
-void errorYes(const QString& AText) { platform::showMessage(platform::MessageKind::Error, AText, {platform::MbYes}); }
 void errorOk(const QString& AText) { platform::showMessage(platform::MessageKind::Error, AText, {platform::MbOk}); }
 
-// A file that exists and cannot be deleted.
-bool stuck(const QString& AFile) { return QFileInfo::exists(AFile) && !QFile::remove(AFile); }
-
-void removeQuietly(const QString& AFile)
-{
-    if (QFileInfo::exists(AFile))
-        QFile::remove(AFile);
-}
+// The texts in which the interactive and the unattended send differ.
+struct TSendTexts {
+    QString NoWorkFolder;
+    QString ZipFailed; // the zip reported its failure
+    QString ZipRaised; // the zip raised
+};
+const TSendTexts kSendTexts{QStringLiteral(u"送信用フォルダの作成に失敗しました。"), QStringLiteral(u"圧縮エラー"),
+                            QStringLiteral(u"圧縮失敗")};
+const TSendTexts kUnattendedSendTexts{QStringLiteral(u"　\r\n送信用フォルダの作成に失敗しました。\r\n "),
+                                      QStringLiteral(u"圧縮失敗"), QStringLiteral(u"　\r\n圧縮失敗\r\n ")};
 
 } // namespace
 
@@ -67,54 +66,44 @@ int TfmDataTusin::SendData()
 
     repaint();
     SetScreenCursorWait();
-    WaitMessOwner = this;
-    fmWaitMess = new TfmWaitMess(this);
-    if (cloud && !HCAPTION.isEmpty())
-        fmWaitMess->setWindowTitle(HCAPTION);
-    const QString line4 = cloud ? kSendCloud : kSendRelay;
-    // Every line has its colour set, so that the steps not yet run read black also while
-    // the form (and with it its window) is disabled.
-    SetWaitStepLine(fmWaitMess->CheckBox2, kSendZip, TWaitStepState::NotRun);
-    SetWaitStepLine(fmWaitMess->CheckBox3, kSendCrypt, TWaitStepState::NotRun);
-    SetWaitStepLine(fmWaitMess->CheckBox4, line4, TWaitStepState::NotRun);
-    // This system has no management-dashboard send: its line stays hidden.
-    fmWaitMess->resize(435, 194);
-    fmWaitMess->show();
-    SetWaitStepLine(fmWaitMess->CheckBox1, kSendSave, TWaitStepState::Running);
+    const bool sent = RunSend(cloud ? TSendKind::Cloud : TSendKind::Relay, number);
+    if (!sent)
+        return 1;
+    activateWindow();
+    if (!cloud)
+        platform::showMessage(platform::MessageKind::Information,
+                              QStringLiteral(u"　\r\nデータ送信処理が終了しました。\r\n "), {platform::MbYes});
+    return 0;
+}
+
+bool TfmDataTusin::SendDataUnattended()
+{
+    const int folder = FProcType == 7 || FProcType == 9 ? 1 : FProcType == 3 ? 2 : FProcType == 5 ? 3 : 0;
+    SetScreenCursorWait();
+    RunSend(TSendKind::Unattended, folder);
+    return true;
+}
+
+bool TfmDataTusin::RunSend(TSendKind AKind, int ANumber)
+{
+    const bool cloud = AKind == TSendKind::Cloud;
+    // The wait window is this send's: shown now, gone when its lines have finished or the
+    // send ends.
+    TWaitMessSteps wait(this, {kSendSave, kSendZip, kSendCrypt, cloud ? kSendCloud : kSendRelay},
+                        cloud ? HCAPTION : QString());
     setEnabled(false);
-    StepPause();
-
-    const QString backupFile = sendPath(cloud ? QStringLiteral("zodov.fbk3") : PrdTransferBackupFile);
-    const QString zipFile = sendPath(cloud ? QStringLiteral("zodov.lzh") : QStringLiteral("vsacc.lzh"));
-    const QString packageName = cloud ? QStringLiteral("zodov.wen3") : QStringLiteral("vsacc.wen3");
-    const QString packageFile = sendPath(packageName);
-    bool areaTaken = false;
-
-    auto hideProgress = [this] {
-        if (xAnimeProgressDialog1)
-            xAnimeProgressDialog1->Hide();
-    };
-    auto step = [](QCheckBox* ALine, const QString& ACaption, TWaitStepState AState) {
-        if (!fmWaitMess)
-            return;
-        SetWaitStepLine(ALine, ACaption, AState);
-        fmWaitMess->repaint();
-        fmWaitMess->activateWindow();
-    };
-    auto finish = [&] {
+    TSendState state;
+    TTransferJob job = SendJob(AKind, ANumber, state);
+    job.Observer = &wait;
+    const auto finish = [&] {
         setEnabled(true);
         SetScreenCursorDefault();
-        delete fmWaitMess;
-        fmWaitMess = nullptr;
-        if (WaitMessOwner == this)
-            WaitMessOwner = nullptr;
+        wait.Close();
         RemoveEscKeyHook();
         if (IdFTP1)
             IdFTP1->disconnect();
         IdFTP1.reset();
-        for (const QString& f : {backupFile, zipFile, packageFile})
-            removeQuietly(f);
-        if (cloud && areaTaken) {
+        if (state.AreaTaken) {
             try {
                 RequestSetShareState(AccInf.CLOUD_LINE, 1);
             } catch (const std::exception&) {
@@ -122,211 +111,206 @@ int TfmDataTusin::SendData()
             }
         }
     };
-
-    auto body = [&]() -> int {
-        const TExchangeSettings settings = ReadExchangeSettings();
-        // Cloud: the area is taken into use under this operator and computer first.
-        if (cloud) {
-            const TExchangeTexts& texts = ExchangeTexts::SendStart;
-            try {
-                TServiceExchange exchange(settings);
-                exchange.Open(ServiceRequests::TakeArea(AccInf.WEB_HOLDER, number, fOpName, fPcName, true), Sserial);
-                const TServiceReply reply = exchange.ReadReply();
-                const TServiceTime t = ParseLongDateLine(reply.DateLine);
-                sHizuke = t.Raw;
-                sWHizuke = t.Text;
-                tHizuke = t.Time;
-                if (!reply.Ok()) {
-                    hideProgress();
-                    errorOk(texts.ResultText(reply.Code));
-                    return 1;
-                }
-                if (!WriteCloudTime(tHizuke)) {
-                    errorOk(QStringLiteral(u"ローカルデータの最終更新日付更新エラー"));
-                    return 1;
-                }
-                areaTaken = true;
-            } catch (const std::exception& e) {
-                hideProgress();
-                errorOk(texts.FailureText(e));
-                return 1;
-            }
-        }
-
-        if (!MakeWorkFolder(SendWorkFolder())) {
-            hideProgress();
-            errorYes(QStringLiteral(u"送信用フォルダの作成に失敗しました。"));
-            return 1;
-        }
-        if (stuck(backupFile)) {
-            hideProgress();
-            errorYes(QStringLiteral(u"旧バックアップファイルが削除出来ません。"));
-            return 1;
-        }
-
-        if (cloud) {
-            if (HENTTEXT != AccInf.ENTTEXT) {
-                errorYes(QStringLiteral(u"送信元のデータ名が変更されたので送信出来ません。"));
-                return 1;
-            }
-            const QString areaName = Data_Name[number - 1];
-            if (AccInf.ENTTEXT != areaName && !areaName.isEmpty()) {
-                FMessageList = {QStringLiteral(u"データリスト名に違いがありました。"),
-                                QString(),
-                                QStringLiteral(u"【送信するデータのデータ名】：") + AccInf.ENTTEXT,
-                                QStringLiteral(u"【クラウドシェアのデータ名】：") + areaName,
-                                QString(),
-                                QString(),
-                                QString(),
-                                QString(),
-                                QStringLiteral(u"「キャンセル」を選択した場合は、クラウドシェア使用中の状態で"),
-                                QStringLiteral(u"データ選択画面に戻るか、または終了します。")};
-                FMessageBox->ProcType = 2;
-                FMessageBox->WindowTitle = QStringLiteral(u"送信データチェックの結果");
-                FMessageBox->MainCaption = QStringLiteral(u"以下の項目に違いが検出されました。");
-                FMessageBox->MainCaptionColor = 255;
-                FMessageBox->MessageCaption = FMessageList;
-                FMessageBox->AgreeCaption = QStringLiteral(u"データ送信処理の続行に同意します。");
-                FMessageBox->SetPrepare(true);
-                FMessageBox->Position = poMainFormCenter;
-                if (FMessageBox->exec() != 1) {
-                    // The box says so: the area stays in use on the service.
-                    areaTaken = false;
-                    return 1;
-                }
-            }
-        }
-
-        _DataBackupFile_2 = QFileInfo(backupFile).fileName();
-        if (!SaveDataForSending(true)) {
-            hideProgress();
-            return 1;
-        }
-        step(fmWaitMess->CheckBox1, kSendSave, TWaitStepState::Done);
-        step(fmWaitMess->CheckBox2, kSendZip, TWaitStepState::Running);
-        StepPause();
-
-        // The package is packed with Escape held off, so that no dialog is cancelled halfway.
-        InstallEscKeyHook();
-        bool packed = false;
-        try {
-            if (stuck(zipFile)) {
-                hideProgress();
-                errorYes(QStringLiteral(u"旧圧縮ファイルが削除出来ません。"));
-            } else if (!QFileInfo::exists(backupFile)) {
-                hideProgress();
-                errorYes(QStringLiteral(u"　\r\nバックアップファイルが見つかりません。\r\n "));
-            } else if (!platform::ZipWithPassword(backupFile, zipFile, TransferZipPassword(AccInf.PASWORD))) {
-                hideProgress();
-                errorYes(QStringLiteral(u"圧縮エラー"));
-            } else {
-                packed = true;
-                StepPause();
-            }
-        } catch (const std::exception&) {
-            hideProgress();
-            errorYes(QStringLiteral(u"圧縮失敗"));
-        }
-        RemoveEscKeyHook();
-        SetScreenCursorWait();
-        if (!packed)
-            return 1;
-
-        step(fmWaitMess->CheckBox2, kSendZip, TWaitStepState::Done);
-        step(fmWaitMess->CheckBox3, kSendCrypt, TWaitStepState::Running);
-        if (!QFileInfo::exists(zipFile)) {
-            hideProgress();
-            errorYes(QStringLiteral(u"　\r\n圧縮ファイルが見つかりません。\r\n "));
-            return 1;
-        }
-        if (stuck(packageFile)) {
-            hideProgress();
-            errorYes(QStringLiteral(u"旧ワークファイルが削除出来ません。"));
-            return 1;
-        }
-        if (!QFile::copy(zipFile, packageFile)) {
-            hideProgress();
-            errorYes(QStringLiteral(u"　\r\n暗号失敗\r\n "));
-            return 1;
-        }
-
-        step(fmWaitMess->CheckBox3, kSendCrypt, TWaitStepState::Done);
-        step(fmWaitMess->CheckBox4, line4, TWaitStepState::Running);
-        StepPause();
-        if (!QFileInfo::exists(packageFile)) {
-            hideProgress();
-            errorYes(QStringLiteral(u"　\r\n暗号化ファイルが見つかりません。\r\n "));
-            return 1;
-        }
-        const qint64 localSize = QFileInfo(packageFile).size();
-        // A fresh FTP host and password.
-        if (RequestServerList() == 0) {
-            hideProgress();
-            return 1;
-        }
-
-        if (!UploadPackage(settings.FtpPort, AccInf.WEB_HOLDER, FolderNumberText(number), packageFile, packageName,
-                           localSize))
-            return 1;
-
-        if (!CompleteUpload(number, cloud ? 1824 : 1821, areaTaken))
-            return 1;
-
-        if (!cloud) {
-            // The folder's row shows what now lies there.
-            TcxGridDataController* rows = cxgDt1Tbl1->DataController();
-            const int row = number - 1;
-            rows->SetValue(row, colName, AccInf.ENTTEXT);
-            rows->SetValue(row, colYear, QString::number(AccInf.NENDO) + QStringLiteral(u"期"));
-            const QString raw = Up_Day[row];
-            const QString time = raw.mid(8, 2) + QLatin1Char(':') + raw.mid(10, 2);
-            if (SystemDef.NengoSwitch == 0) {
-                rows->SetValue(row, colPeriod,
-                               AccInf.KISHU.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(u" ～ ") +
-                                   AccInf.KIMATU.toString(QStringLiteral("yyyy/MM/dd")));
-                rows->SetValue(row, colSendTime,
-                               raw.mid(0, 4) + QLatin1Char('/') + raw.mid(4, 2) + QLatin1Char('/') + raw.mid(6, 2) +
-                                   QLatin1Char(' ') + time);
-            } else {
-                const QDate d = QDate::fromString(raw.left(8), QStringLiteral("yyyyMMdd"));
-                Up_Day[row] = fnDateToStrSlash(QStringLiteral("yy/mm/dd"), 2, d) + QLatin1Char(' ') + time;
-                rows->SetValue(row, colSendTime, Up_Day[row]);
-            }
-            rows->SetValue(row, colRecvTime, Dn_Day[row]);
-            rows->SetValue(row, colVer, DataVersionLabel(AccInf.DataVerMajor, AccInf.DataVerMinor));
-        }
-
-        step(fmWaitMess->CheckBox4, line4, TWaitStepState::Done);
-        StepPause();
-        delete fmWaitMess;
-        fmWaitMess = nullptr;
-        setEnabled(true);
-        activateWindow();
-        hideProgress();
-        if (!cloud)
-            platform::showMessage(platform::MessageKind::Information,
-                                  QStringLiteral(u"　\r\nデータ送信処理が終了しました。\r\n "), {platform::MbYes});
-        return 0;
-    };
-
-    int result = 1;
+    bool sent = false;
     try {
-        result = body();
+        sent = job.Run();
     } catch (...) {
         finish();
         throw;
     }
     finish();
-    return result;
+    return sent;
+}
+
+TTransferJob TfmDataTusin::SendJob(TSendKind AKind, int ANumber, TSendState& AState)
+{
+    const bool cloud = AKind == TSendKind::Cloud;
+    const bool unattended = AKind == TSendKind::Unattended;
+    const TSendTexts& texts = unattended ? kUnattendedSendTexts : kSendTexts;
+    const TTransferFiles files = TransferFiles(SendWorkFolder(), cloud);
+    const QString &backupFile = files.Backup, &zipFile = files.Zip, &packageFile = files.Package;
+    const QString& packageName = files.PackageName;
+    const QString line4 = cloud ? kSendCloud : kSendRelay;
+
+    TTransferJob job;
+    job.WorkFiles = {backupFile, zipFile, packageFile};
+    job.Pause = [this] { StepPause(); };
+    auto& steps = job.Steps;
+
+    // Cloud: the area is taken into use under this operator and computer first.
+    if (cloud)
+        steps.push_back({QStringLiteral("take area"), 1, kSendSave, true, [this, ANumber, &AState] {
+                             const TExchangeTexts& start = ExchangeTexts::SendStart;
+                             try {
+                                 const TServiceReply reply = RequestTakeArea(ANumber, true);
+                                 StoreServiceTime(reply);
+                                 if (!reply.Ok()) {
+                                     HideProgress();
+                                     errorOk(start.ResultText(reply.Code));
+                                     return false;
+                                 }
+                                 if (!WriteCloudTime(tHizuke)) {
+                                     errorOk(QStringLiteral(u"ローカルデータの最終更新日付更新エラー"));
+                                     return false;
+                                 }
+                                 AState.AreaTaken = true;
+                                 return true;
+                             } catch (const std::exception& e) {
+                                 HideProgress();
+                                 errorOk(start.FailureText(e));
+                                 return false;
+                             }
+                         }});
+    steps.push_back({QStringLiteral("work folder"), 1, kSendSave, true, [=, this] {
+                         if (!MakeWorkFolder(SendWorkFolder()))
+                             return TransferFailed(texts.NoWorkFolder);
+                         if (WorkFileStuck(backupFile))
+                             return TransferFailed(QStringLiteral(u"旧バックアップファイルが削除出来ません。"));
+                         return true;
+                     }});
+    if (cloud)
+        steps.push_back({QStringLiteral("names"), 1, kSendSave, true,
+                         [this, ANumber, &AState] { return CheckCloudSendNames(ANumber, AState.AreaTaken); }});
+    steps.push_back({QStringLiteral("save"), 1, kSendSave, true, [this, backupFile] {
+                         _DataBackupFile_2 = QFileInfo(backupFile).fileName();
+                         if (SaveDataForSending(true))
+                             return true;
+                         HideProgress();
+                         return false;
+                     }});
+    // The package is packed with Escape held off, so that no dialog is cancelled halfway.
+    steps.push_back(
+        {QStringLiteral("pack"), 2, kSendZip, true, [=, this] {
+             InstallEscKeyHook();
+             bool packed = false;
+             try {
+                 if (WorkFileStuck(zipFile))
+                     TransferFailed(QStringLiteral(u"旧圧縮ファイルが削除出来ません。"));
+                 else if (!QFileInfo::exists(backupFile))
+                     TransferFailed(QStringLiteral(u"　\r\nバックアップファイルが見つかりません。\r\n "));
+                 else if (!platform::ZipWithPassword(backupFile, zipFile, TransferZipPassword(AccInf.PASWORD)))
+                     TransferFailed(texts.ZipFailed);
+                 else {
+                     packed = true;
+                     StepPause();
+                 }
+             } catch (const std::exception&) {
+                 TransferFailed(texts.ZipRaised);
+             }
+             RemoveEscKeyHook();
+             SetScreenCursorWait();
+             return packed;
+         }});
+    steps.push_back({QStringLiteral("seal"), 3, kSendCrypt, false, [=, this] {
+                         if (!QFileInfo::exists(zipFile))
+                             return TransferFailed(QStringLiteral(u"　\r\n圧縮ファイルが見つかりません。\r\n "));
+                         if (WorkFileStuck(packageFile))
+                             return TransferFailed(QStringLiteral(u"旧ワークファイルが削除出来ません。"));
+                         if (!QFile::copy(zipFile, packageFile))
+                             return TransferFailed(QStringLiteral(u"　\r\n暗号失敗\r\n "));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("package"), 4, line4, true, [=, this, &AState] {
+                         if (!QFileInfo::exists(packageFile))
+                             return TransferFailed(QStringLiteral(u"　\r\n暗号化ファイルが見つかりません。\r\n "));
+                         AState.LocalSize = QFileInfo(packageFile).size();
+                         return true;
+                     }});
+    // A fresh FTP host and password; the unattended send uses those of the last list reply.
+    if (!unattended)
+        steps.push_back({QStringLiteral("server list"), 4, line4, true, [this] {
+                             if (RequestServerList() != 0)
+                                 return true;
+                             HideProgress();
+                             return false;
+                         }});
+    steps.push_back({QStringLiteral("upload"), 4, line4, true, [=, this, &AState] {
+                         return UploadPackage(ReadExchangeSettings().FtpPort,
+                                              unattended ? AccInf.WEB_HOLDER2[1] : AccInf.WEB_HOLDER,
+                                              ANumber > 0 ? FolderNumberText(ANumber) : QString(), packageFile,
+                                              packageName, AState.LocalSize);
+                     }});
+    steps.push_back({QStringLiteral("confirm"), 4, line4, true, [=, this, &AState] {
+                         return CompleteUpload(ANumber, unattended ? 1810 : cloud ? 1824 : 1821, AState.AreaTaken);
+                     }});
+    // The folder's row shows what now lies there.
+    if (AKind == TSendKind::Relay)
+        steps.push_back({QStringLiteral("row"), 4, line4, true, [this, ANumber] {
+                             ShowSentFolderRow(ANumber - 1);
+                             return true;
+                         }});
+    steps.push_back({QStringLiteral("end"), 0, QString(), true, [this] {
+                         HideProgress();
+                         return true;
+                     }});
+    return job;
+}
+
+bool TfmDataTusin::ConfirmNameDifferences(const QString& ATitle, const QString& AAgree)
+{
+    FMessageBox->ProcType = 2;
+    FMessageBox->WindowTitle = ATitle;
+    FMessageBox->MainCaption = QStringLiteral(u"以下の項目に違いが検出されました。");
+    FMessageBox->MainCaptionColor = 255;
+    FMessageBox->MessageCaption = FMessageList;
+    FMessageBox->AgreeCaption = AAgree;
+    FMessageBox->SetPrepare(true);
+    FMessageBox->Position = poMainFormCenter;
+    return FMessageBox->exec() == 1;
+}
+
+bool TfmDataTusin::CheckCloudSendNames(int ANumber, bool& AAreaTaken)
+{
+    if (HENTTEXT != AccInf.ENTTEXT) {
+        return TransferFailed(QStringLiteral(u"送信元のデータ名が変更されたので送信出来ません。"), false);
+    }
+    const QString areaName = Data_Name[ANumber - 1];
+    if (AccInf.ENTTEXT == areaName || areaName.isEmpty())
+        return true;
+    FMessageList = {QStringLiteral(u"データリスト名に違いがありました。"),
+                    QString(),
+                    QStringLiteral(u"【送信するデータのデータ名】：") + AccInf.ENTTEXT,
+                    QStringLiteral(u"【クラウドシェアのデータ名】：") + areaName,
+                    QString(),
+                    QString(),
+                    QString(),
+                    QString(),
+                    QStringLiteral(u"「キャンセル」を選択した場合は、クラウドシェア使用中の状態で"),
+                    QStringLiteral(u"データ選択画面に戻るか、または終了します。")};
+    if (ConfirmNameDifferences(QStringLiteral(u"送信データチェックの結果"),
+                               QStringLiteral(u"データ送信処理の続行に同意します。")))
+        return true;
+    // The box says so: the area stays in use on the service.
+    AAreaTaken = false;
+    return false;
+}
+
+void TfmDataTusin::ShowSentFolderRow(int ARow)
+{
+    TcxGridDataController* rows = cxgDt1Tbl1->DataController();
+    rows->SetValue(ARow, colName, AccInf.ENTTEXT);
+    rows->SetValue(ARow, colYear, QString::number(AccInf.NENDO) + QStringLiteral(u"期"));
+    const QString raw = Up_Day[ARow];
+    const QString time = raw.mid(8, 2) + QLatin1Char(':') + raw.mid(10, 2);
+    if (SystemDef.NengoSwitch == 0) {
+        rows->SetValue(ARow, colPeriod,
+                       AccInf.KISHU.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(u" ～ ") +
+                           AccInf.KIMATU.toString(QStringLiteral("yyyy/MM/dd")));
+        rows->SetValue(ARow, colSendTime,
+                       raw.mid(0, 4) + QLatin1Char('/') + raw.mid(4, 2) + QLatin1Char('/') + raw.mid(6, 2) +
+                           QLatin1Char(' ') + time);
+    } else {
+        const QDate d = QDate::fromString(raw.left(8), QStringLiteral("yyyyMMdd"));
+        Up_Day[ARow] = fnDateToStrSlash(QStringLiteral("yy/mm/dd"), 2, d) + QLatin1Char(' ') + time;
+        rows->SetValue(ARow, colSendTime, Up_Day[ARow]);
+    }
+    rows->SetValue(ARow, colRecvTime, Dn_Day[ARow]);
+    rows->SetValue(ARow, colVer, DataVersionLabel(AccInf.DataVerMajor, AccInf.DataVerMinor));
 }
 
 bool TfmDataTusin::UploadPackage(int APort, const QString& AUser, const QString& AFolder, const QString& ALocal,
                                  const QString& ARemote, qint64 ALocalSize)
 {
-    auto hideProgress = [this] {
-        if (xAnimeProgressDialog1)
-            xAnimeProgressDialog1->Hide();
-    };
     if (!IdFTP1)
         IdFTP1 = std::make_unique<platform::FtpClient>(platform::FtpSettings{Ftp_Add, APort, AUser, Ftp_Pass});
     SetScreenCursorWait();
@@ -334,7 +318,7 @@ bool TfmDataTusin::UploadPackage(int APort, const QString& AUser, const QString&
         IdFTP1->connect();
     } catch (const std::exception&) {
         IdFTP1->disconnect();
-        hideProgress();
+        HideProgress();
         errorOk(QStringLiteral(u"　\r\nサーバーの接続に失敗しました。\r\n "));
         return false;
     }
@@ -342,7 +326,7 @@ bool TfmDataTusin::UploadPackage(int APort, const QString& AUser, const QString&
         IdFTP1->changeDir(QLatin1Char('/') + AFolder);
     } catch (const std::exception&) {
         IdFTP1->disconnect();
-        hideProgress();
+        HideProgress();
         errorOk(QStringLiteral(u"　\r\n転送先のディレクトリが存在しません。\r\n "));
         return false;
     }
@@ -373,10 +357,8 @@ bool TfmDataTusin::UploadPackage(int APort, const QString& AUser, const QString&
         if (remoteSize != ALocalSize) {
             rollBack();
             IdFTP1->disconnect();
-            hideProgress();
-            errorYes(QStringLiteral(u"送信処理に失敗しました。ウイルス対策ソフトを実行中の場合は、"
-                                    u"終了してから再度送信を行ってください。"));
-            return false;
+            return TransferFailed(QStringLiteral(u"送信処理に失敗しました。ウイルス対策ソフトを実行中の場合は、"
+                                                 u"終了してから再度送信を行ってください。"));
         }
         if (IdFTP1->size(parked) > 0)
             IdFTP1->remove(parked);
@@ -392,7 +374,7 @@ bool TfmDataTusin::UploadPackage(int APort, const QString& AUser, const QString&
             }
         }
         IdFTP1->disconnect();
-        hideProgress();
+        HideProgress();
         errorOk(QStringLiteral(u"　\r\nデータの送信に失敗しました。\r\n "));
         return false;
     }
@@ -403,10 +385,6 @@ bool TfmDataTusin::UploadPackage(int APort, const QString& AUser, const QString&
 
 bool TfmDataTusin::CompleteUpload(int ANumber, int ACode, bool& AAreaTaken)
 {
-    auto hideProgress = [this] {
-        if (xAnimeProgressDialog1)
-            xAnimeProgressDialog1->Hide();
-    };
     const TExchangeTexts& texts = ExchangeTexts::SendDone;
     TUploadValues v;
     v.Id = ACode == 1810 ? AccInf.WEB_HOLDER2[1] : AccInf.WEB_HOLDER;
@@ -440,7 +418,7 @@ bool TfmDataTusin::CompleteUpload(int ANumber, int ACode, bool& AAreaTaken)
             Dn_Day2[row] = QStringLiteral("-");
         }
         if (!reply.Ok()) {
-            hideProgress();
+            HideProgress();
             errorOk(texts.ResultText(reply.Code));
             return false;
         }
@@ -453,7 +431,7 @@ bool TfmDataTusin::CompleteUpload(int ANumber, int ACode, bool& AAreaTaken)
         }
     } catch (const EServiceExchange& e) {
         if (!e.ClosedByPeer()) {
-            hideProgress();
+            HideProgress();
             errorOk(texts.FailureText(e));
             return false;
         }
@@ -461,146 +439,9 @@ bool TfmDataTusin::CompleteUpload(int ANumber, int ACode, bool& AAreaTaken)
         // stands, and a taken area is given back at the end.
         errorOk(QStringLiteral("EIdConnClosedGracefully"));
     } catch (const std::exception& e) {
-        hideProgress();
+        HideProgress();
         errorOk(texts.FailureText(e));
         return false;
     }
-    return true;
-}
-
-bool TfmDataTusin::SendDataUnattended()
-{
-    const QString dir = FProcType == 7 || FProcType == 9 ? QStringLiteral("01")
-                        : FProcType == 3                 ? QStringLiteral("02")
-                        : FProcType == 5                 ? QStringLiteral("03")
-                                                         : QString();
-    SetScreenCursorWait();
-    WaitMessOwner = this;
-    fmWaitMess = new TfmWaitMess(this);
-    fmWaitMess->resize(435, 194);
-    SetWaitStepLine(fmWaitMess->CheckBox2, kSendZip, TWaitStepState::NotRun);
-    SetWaitStepLine(fmWaitMess->CheckBox3, kSendCrypt, TWaitStepState::NotRun);
-    SetWaitStepLine(fmWaitMess->CheckBox4, kSendRelay, TWaitStepState::NotRun);
-    fmWaitMess->show();
-    SetWaitStepLine(fmWaitMess->CheckBox1, kSendSave, TWaitStepState::Running);
-    setEnabled(false);
-    StepPause();
-
-    const QString backupFile = sendPath(PrdTransferBackupFile);
-    const QString zipFile = sendPath(QStringLiteral("vsacc.lzh"));
-    const QString packageName = QStringLiteral("vsacc.wen3");
-    const QString packageFile = sendPath(packageName);
-    auto hideProgress = [this] {
-        if (xAnimeProgressDialog1)
-            xAnimeProgressDialog1->Hide();
-    };
-    auto step = [](QCheckBox* ALine, const QString& ACaption, TWaitStepState AState) {
-        if (!fmWaitMess)
-            return;
-        SetWaitStepLine(ALine, ACaption, AState);
-        fmWaitMess->repaint();
-    };
-    auto body = [&] {
-        if (!MakeWorkFolder(SendWorkFolder())) {
-            hideProgress();
-            errorYes(QStringLiteral(u"　\r\n送信用フォルダの作成に失敗しました。\r\n "));
-            return;
-        }
-        if (stuck(backupFile)) {
-            hideProgress();
-            errorYes(QStringLiteral(u"旧バックアップファイルが削除出来ません。"));
-            return;
-        }
-        _DataBackupFile_2 = PrdTransferBackupFile;
-        if (!SaveDataForSending(true)) {
-            hideProgress();
-            return;
-        }
-        step(fmWaitMess->CheckBox1, kSendSave, TWaitStepState::Done);
-        step(fmWaitMess->CheckBox2, kSendZip, TWaitStepState::Running);
-        StepPause();
-        InstallEscKeyHook();
-        bool packed = false;
-        try {
-            if (stuck(zipFile)) {
-                hideProgress();
-                errorYes(QStringLiteral(u"旧圧縮ファイルが削除出来ません。"));
-            } else if (!QFileInfo::exists(backupFile)) {
-                hideProgress();
-                errorYes(QStringLiteral(u"　\r\nバックアップファイルが見つかりません。\r\n "));
-            } else if (!platform::ZipWithPassword(backupFile, zipFile, TransferZipPassword(AccInf.PASWORD))) {
-                hideProgress();
-                errorYes(QStringLiteral(u"圧縮失敗"));
-            } else {
-                packed = true;
-                StepPause();
-            }
-        } catch (const std::exception&) {
-            hideProgress();
-            errorYes(QStringLiteral(u"　\r\n圧縮失敗\r\n "));
-        }
-        RemoveEscKeyHook();
-        SetScreenCursorWait();
-        if (!packed)
-            return;
-        step(fmWaitMess->CheckBox2, kSendZip, TWaitStepState::Done);
-        step(fmWaitMess->CheckBox3, kSendCrypt, TWaitStepState::Running);
-        if (!QFileInfo::exists(zipFile)) {
-            hideProgress();
-            errorYes(QStringLiteral(u"　\r\n圧縮ファイルが見つかりません。\r\n "));
-            return;
-        }
-        if (stuck(packageFile)) {
-            hideProgress();
-            errorYes(QStringLiteral(u"旧ワークファイルが削除出来ません。"));
-            return;
-        }
-        if (!QFile::copy(zipFile, packageFile)) {
-            hideProgress();
-            errorYes(QStringLiteral(u"　\r\n暗号失敗\r\n "));
-            return;
-        }
-        step(fmWaitMess->CheckBox3, kSendCrypt, TWaitStepState::Done);
-        step(fmWaitMess->CheckBox4, kSendRelay, TWaitStepState::Running);
-        StepPause();
-        if (!QFileInfo::exists(packageFile)) {
-            hideProgress();
-            errorYes(QStringLiteral(u"　\r\n暗号化ファイルが見つかりません。\r\n "));
-            return;
-        }
-        // The FTP host and password of the last list reply.
-        if (!UploadPackage(ReadExchangeSettings().FtpPort, AccInf.WEB_HOLDER2[1], dir, packageFile, packageName,
-                           QFileInfo(packageFile).size()))
-            return;
-        bool unused = false;
-        if (!CompleteUpload(dir.toInt(), 1810, unused))
-            return;
-        step(fmWaitMess->CheckBox4, kSendRelay, TWaitStepState::Done);
-        StepPause();
-        hideProgress();
-        delete fmWaitMess;
-        fmWaitMess = nullptr;
-    };
-    auto finish = [&] {
-        setEnabled(true);
-        SetScreenCursorDefault();
-        delete fmWaitMess;
-        fmWaitMess = nullptr;
-        if (WaitMessOwner == this)
-            WaitMessOwner = nullptr;
-        RemoveEscKeyHook();
-        if (IdFTP1)
-            IdFTP1->disconnect();
-        IdFTP1.reset();
-        for (const QString& f : {backupFile, zipFile, packageFile})
-            removeQuietly(f);
-    };
-    try {
-        body();
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
     return true;
 }

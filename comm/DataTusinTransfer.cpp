@@ -3,7 +3,10 @@
 // keep window messages flowing while it runs; the folder's status in its per-data ini
 // shows the work meanwhile and is "none" again whenever the operation ends.
 
+#include "comm/CommNotAvailable.h"
 #include "comm/DataTusinForm.h"
+#include "comm/ExchangeSettings.h"
+#include "comm/ServiceRequests.h"
 #include "comm/TransferFolders.h"
 #include "common/AccInf.h"
 #include "common/ConstantTables.h"
@@ -20,8 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
-
-#include <stdexcept>
 
 namespace {
 
@@ -87,6 +88,35 @@ void leaveTopmostBand(QWidget& AForm)
 
 } // namespace
 
+void TfmDataTusin::HideProgress()
+{
+    if (xAnimeProgressDialog1)
+        xAnimeProgressDialog1->Hide();
+}
+
+bool TfmDataTusin::TransferFailed(const QString& AText, bool AHideProgress)
+{
+    if (AHideProgress)
+        HideProgress();
+    platform::showMessage(platform::MessageKind::Error, AText, {platform::MbYes});
+    return false;
+}
+
+TServiceReply TfmDataTusin::RequestTakeArea(int AArea, bool ASend)
+{
+    TServiceExchange exchange(ReadExchangeSettings());
+    exchange.Open(ServiceRequests::TakeArea(AccInf.WEB_HOLDER, AArea, fOpName, fPcName, ASend), Sserial);
+    return exchange.ReadReply();
+}
+
+void TfmDataTusin::StoreServiceTime(const TServiceReply& AReply)
+{
+    const TServiceTime t = ParseLongDateLine(AReply.DateLine);
+    sHizuke = t.Raw;
+    sWHizuke = t.Text;
+    tHizuke = t.Time;
+}
+
 void TfmDataTusin::WriteDataStatus(const QString& ADataFolder, TBrDataStatus AStatus)
 {
     FDataInfomation->WriteIniFileDataStatus(ADataFolder, AStatus);
@@ -95,10 +125,11 @@ void TfmDataTusin::WriteDataStatus(const QString& ADataFolder, TBrDataStatus ASt
 bool TfmDataTusin::SaveDataForSending(bool AShowMessage)
 {
     if (!DM)
-        throw std::runtime_error("the data module is not available");
+        throw ECommNotAvailable::NoDataModule();
     FDataInfomation->AppType = AppConType;
-    if (!IBTransactionDAT.inTransaction())
-        IBTransactionDAT.startTransaction();
+    // The form's own transaction on the data set stays open while the backup reads it and is
+    // ended here, whatever the backup's outcome.
+    fb::TransactionGuard dat(IBTransactionDAT, fb::EndRule::Commit);
     const QString dataFolder = WorkFolder();
     const QString sendFolder = SendWorkFolder();
     bool result = false;
@@ -153,7 +184,7 @@ bool TfmDataTusin::SaveDataForSending(bool AShowMessage)
 bool TfmDataTusin::RestoreReceivedData(bool /*AShowMessage*/)
 {
     if (!DM)
-        throw std::runtime_error("the data module is not available");
+        throw ECommNotAvailable::NoDataModule();
     FDataInfomation->AppType = AppConType;
     if (FProcType >= 20) {
         if (ReadDataList() == 0)
@@ -197,8 +228,7 @@ bool TfmDataTusin::RestoreReceivedData(bool /*AShowMessage*/)
                 QFile::remove(f);
         if (FProcType == 2)
             leaveTopmostBand(*this);
-        if (xAnimeProgressDialog1)
-            xAnimeProgressDialog1->Hide();
+        HideProgress();
         WriteDataStatus(dataFolder, brdsNone);
         if (!restoringFolder.isEmpty() && restoringFolder != dataFolder && QFileInfo(restoringFolder).isDir())
             WriteDataStatus(restoringFolder, brdsNone);

@@ -2,9 +2,9 @@
 
 // One request exchange with the data-exchange service, and the error of a failed one.
 
+#include "comm/CommError.h"
 #include "comm/ExchangeSettings.h"
 #include "comm/ServiceRequests.h"
-#include "platform/Error.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -22,9 +22,8 @@
 // cannot be written, refused, time-out, a certificate that is not accepted): nothing of
 // the request reached the service. Exchange: the connection was made and then failed
 // (closed early, reset, a read time-out, an over-long line, a reply that cannot be read).
-class EServiceExchange : public platform::Error {
+class EServiceExchange : public ECommError {
 public:
-    QString kindText() const override { return QStringLiteral(u"通信エラー"); }
     enum class Stage { Connect, Exchange };
     // Why no connection was made, as far as the operator can do something about it.
     enum class Cause {
@@ -35,7 +34,7 @@ public:
     };
     EServiceExchange(Stage AStage, const QString& AWhat, bool AClosedByPeer = false, Cause ACause = Cause::Other,
                      QString AHint = QString())
-        : platform::Error(AWhat), FStage(AStage), FClosedByPeer(AClosedByPeer), FCause(ACause), FHint(std::move(AHint))
+        : ECommError(AWhat), FStage(AStage), FClosedByPeer(AClosedByPeer), FCause(ACause), FHint(std::move(AHint))
     {
     }
     Stage GetStage() const { return FStage; }

@@ -13,5 +13,15 @@ QString ReceiveWorkFolder();
 
 // Makes AFolder this user's private folder; false when it cannot be made so.
 bool MakeWorkFolder(const QString& AFolder);
+// A work file that is there and cannot be deleted (a folder in its place, a locked file).
+bool WorkFileStuck(const QString& AFile);
 // Both work folders; true when both are there and private.
 bool MakeTransferWorkFolders();
+
+// The work files of one transfer in AFolder (the send or the receive folder): the data set's
+// backup, its zip and the package, named for the cloud share ("zodov.*") or a relay folder
+// ("vsacc2.fbk", "vsacc.lzh", "vsacc.wen3"). The package has the same name on the service.
+struct TTransferFiles {
+    QString BackupName, Backup, Zip, PackageName, Package;
+};
+TTransferFiles TransferFiles(const QString& AFolder, bool ACloud);

@@ -6,6 +6,7 @@
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 #include "ui/BaseForm.h"
+#include "ui/FunctionKeyBar.h"
 #include "ui/PlugInFormRegistry.h"
 
 #include <QString>
@@ -46,7 +47,7 @@ using TCloudAreaScreen = std::function<TCloudAreaChoice(QWidget* AOwner, int APr
 // An ID or password that the input rules refuse is never stored: the ID is stored when it
 // has its twelve letters or digits or is blank, the password when it has up to six letters
 // or digits; otherwise the stored value stays.
-class TfrmTusinSettei : public TBSDI, public IProcShow {
+class TfrmTusinSettei : public TBSDI, public IProcShow, public TFunctionKeyBar {
     Q_OBJECT
 public:
     explicit TfrmTusinSettei(QWidget* AOwner = nullptr);
@@ -110,10 +111,7 @@ public:
     TxPlButton* xURLButton = nullptr;
     QLabel* Label4 = nullptr;
     QPlainTextEdit* HintArea = nullptr;
-    TxPlButton* ESC = nullptr;
-    TxPlButton* F1 = nullptr;
-    TxPlButton* F3 = nullptr;
-    TxPlButton* F12 = nullptr;
+    // ESC, F1, F3 and F12 are the function-key bar's.
 
     // The area screen; empty runs the communication form's.
     TCloudAreaScreen AreaScreen;

@@ -1,3 +1,4 @@
+// The step windows of the transfers and the check of the cloud share.
 #include "comm/WaitMess.h"
 
 #include "common/SystemDef.h"
@@ -9,7 +10,6 @@
 
 #include <cmath>
 
-TfmWaitMess* fmWaitMess = nullptr;
 QPointer<QWidget> WaitMessOwner;
 TfmWaitMess2* fmWaitMess2 = nullptr;
 QPointer<QWidget> WaitMess2Owner;
@@ -115,4 +115,61 @@ TfmWaitMess2::TfmWaitMess2(QWidget* AOwner) : TfmWaitMessBase(AOwner ? AOwner : 
     setObjectName(QStringLiteral("fmWaitMess2"));
     CheckBox1 = stepLine(this, "CheckBox1", QStringLiteral(u"クラウドシェア認証チェック"), 75, true);
     PlaceAnimation();
+}
+
+TWaitMessSteps::TWaitMessSteps(QWidget* AOwner, const std::array<QString, 4>& ALines, const QString& ATitle)
+    : FWindow(std::make_unique<TfmWaitMess>(AOwner))
+{
+    if (!ATitle.isEmpty())
+        FWindow->setWindowTitle(ATitle);
+    // Every line has its colour set, so that the steps not yet run read black also while
+    // the owner (and with it this window) is disabled.
+    QCheckBox* lines[] = {FWindow->CheckBox1, FWindow->CheckBox2, FWindow->CheckBox3, FWindow->CheckBox4};
+    for (int i = 1; i < 4; ++i)
+        SetWaitStepLine(lines[i], ALines[i], TWaitStepState::NotRun);
+    FWindow->CheckBox1->setText(ALines[0]);
+    // This system has no management-dashboard send: its line stays hidden.
+    FWindow->resize(435, 194);
+    FWindow->show();
+}
+
+TWaitMessSteps::~TWaitMessSteps() = default;
+
+void TWaitMessSteps::StepLine(int ALine, const QString& ACaption, TWaitStepState AState)
+{
+    if (!FWindow)
+        return;
+    QCheckBox* lines[] = {FWindow->CheckBox1, FWindow->CheckBox2, FWindow->CheckBox3, FWindow->CheckBox4};
+    if (ALine < 1 || ALine > 4)
+        return;
+    SetWaitStepLine(lines[ALine - 1], ACaption, AState);
+    FWindow->repaint();
+    FWindow->activateWindow();
+}
+
+void TWaitMessSteps::Close() { FWindow.reset(); }
+
+namespace {
+
+const QString kAuthenticationCheck = QStringLiteral(u"認証チェック");
+
+} // namespace
+
+std::unique_ptr<TfmWaitMess> ShowListCheckWait(QWidget* AOwner, const QString& AServerStep, const QSize& ASize)
+{
+    auto w = std::make_unique<TfmWaitMess>(AOwner);
+    w->resize(ASize);
+    w->CheckBox1->hide();
+    w->CheckBox4->hide();
+    w->CheckBox5->hide();
+    SetWaitStepLine(w->CheckBox2, kAuthenticationCheck, TWaitStepState::Running);
+    SetWaitStepLine(w->CheckBox3, AServerStep, TWaitStepState::NotRun);
+    w->show();
+    return w;
+}
+
+void ListCheckServerStep(TfmWaitMess& AWindow, const QString& AServerStep)
+{
+    SetWaitStepLine(AWindow.CheckBox2, kAuthenticationCheck, TWaitStepState::Done);
+    SetWaitStepLine(AWindow.CheckBox3, AServerStep, TWaitStepState::Running);
 }

@@ -1,9 +1,16 @@
 #pragma once
 
+// The step windows of the transfers and of the cloud share's authentication check.
+
+#include "comm/TransferJob.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+
+#include <array>
+#include <memory>
 
 class QCheckBox;
 class TxProgressSpinner;
@@ -14,14 +21,12 @@ class TxProgressSpinner;
 // title-bar buttons, centred on the screen, owned by the window the caller puts into
 // WaitMessOwner / WaitMess2Owner before creating them.
 //
-// The callers create one into the global instance, size it, show it modeless, set the
-// step lines as the work goes on (SetWaitStepLine), refresh it, and free it and clear
-// the global at the end.
+// Whoever shows one owns it: a transfer's window follows the transfer job's step lines
+// (TWaitMessSteps) and goes when the job's lines have finished or the caller ends.
 
 // How a step line shows: a step not yet run in black and unticked; the running step
 // with "　実行中" after its caption, blue, ticked and focused; a finished step with
 // "　終了" after its caption, grey (128, 128, 128), ticked.
-enum class TWaitStepState { NotRun, Running, Done };
 void SetWaitStepLine(QCheckBox* ALine, const QString& ACaption, TWaitStepState AState);
 // The colours of the three states.
 QColor WaitStepColor(TWaitStepState AState);
@@ -66,9 +71,33 @@ public:
     QCheckBox* CheckBox1 = nullptr; // "クラウドシェア認証チェック"
 };
 
-// The global instances and the windows that own them.
-extern TfmWaitMess* fmWaitMess;
-// The owners are guarded: a form freed after a transfer leaves no dangling owner behind.
+// The wait window of a transfer, following the job's step lines: shown at creation (435 x
+// 194, the four lines AText not yet run, the fifth hidden, titled ATitle when that is not
+// empty), each line set as the job goes, the window repainted and focused after each
+// change; freed when the job's lines have finished, or with this object.
+class TWaitMessSteps : public ITransferJobObserver {
+public:
+    TWaitMessSteps(QWidget* AOwner, const std::array<QString, 4>& ALines, const QString& ATitle = QString());
+    ~TWaitMessSteps() override;
+    void StepLine(int ALine, const QString& ACaption, TWaitStepState AState) override;
+    void LinesFinished() override { Close(); }
+    // Frees the window now.
+    void Close();
+    // The window while it is shown, else nullptr.
+    TfmWaitMess* Window() const { return FWindow.get(); }
+
+private:
+    std::unique_ptr<TfmWaitMess> FWindow;
+};
+
+// The wait window of the list check before a relay or cloud-share screen, shown: only lines
+// 2 and 3, 「認証チェック」 running and AServerStep not yet run, at ASize.
+std::unique_ptr<TfmWaitMess> ShowListCheckWait(QWidget* AOwner, const QString& AServerStep, const QSize& ASize);
+// The list check's second step: 「認証チェック」 finished, AServerStep running.
+void ListCheckServerStep(TfmWaitMess& AWindow, const QString& AServerStep);
+
+// The owners the windows take when made without one. They are guarded: a form freed after
+// a transfer leaves no dangling owner behind.
 extern QPointer<QWidget> WaitMessOwner;
 extern TfmWaitMess2* fmWaitMess2;
 extern QPointer<QWidget> WaitMess2Owner;

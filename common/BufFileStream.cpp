@@ -1,4 +1,6 @@
+// The buffered file stream: reads and writes through a buffer of its own.
 #include "common/BufFileStream.h"
+#include "common/RtlErrors.h"
 
 #include "platform/DriveTable.h"
 #include "platform/OsError.h"
@@ -26,7 +28,7 @@ TBufFileStream::TBufFileStream(const QString& FileName, std::uint16_t Mode, std:
 int TBufFileStream::Read(void* Buffer, int Count)
 {
     if (Count > FBufSize)
-        throw std::length_error("バッファの大きさを越えています。");
+        throw rtl::RangeError(QStringLiteral(u"バッファの大きさを越えています。"));
     if (Count <= 0)
         return 0;
     if (FBufEnd - FBufPos < Count) {

@@ -1,5 +1,7 @@
 #pragma once
 
+// A file stream that reads and writes through a buffer of its own, and its open modes.
+
 #include <QFile>
 #include <QString>
 
@@ -28,7 +30,7 @@ public:
     TBufFileStream& operator=(const TBufFileStream&) = delete;
 
     // Up to Count bytes from the logical position; the number read (0 at the end). A Count
-    // larger than the buffer raises std::length_error "バッファの大きさを越えています。".
+    // larger than the buffer raises rtl::RangeError "バッファの大きさを越えています。".
     int Read(void* Buffer, int Count);
     // Writes at the logical position, past the buffer (which is emptied); the number
     // written.

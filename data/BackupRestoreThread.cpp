@@ -393,7 +393,7 @@ bool TBackupRestoreThread::RestoreThroughFileTrans()
     try {
         QFile in(FileName);
         if (!in.open(QIODevice::ReadOnly))
-            throw std::runtime_error(in.errorString().toStdString());
+            throw platform::OsError::openFailed(FileName, in.errorString());
         const QByteArray content = in.readAll();
         in.close();
         fb::TransactionGuard guard(tr);

@@ -1,4 +1,6 @@
+// The department list: the departments and department groups of the open data set.
 #include "data/BumonList.h"
+#include "data/DataError.h"
 
 #include "common/AccInf.h"
 #include "data/DataModule.h"
@@ -228,7 +230,7 @@ bool TBumonList::InsertTempBumonGroup(const QString& AGCODE, const QString& ABum
         fb::TransactionGuard guard(*FIBSQL1.transaction());
         masterlist::runAllOrNothing(FIBSQL1, !guard.startedHere(), QStringLiteral("TEMPBUMONGROUP"), [&] {
             if (!DeleteTempBumonGroup(AGCODE))
-                throw std::runtime_error("the work group could not be deleted");
+                throw EDataError(QStringLiteral("the work group could not be deleted"));
             FIBSQL1.close();
             FIBSQL1.setSql(QStringLiteral("INSERT INTO GROUPMST(GCODE,GNAME)\n"
                                           "VALUES(:GCODE,:GNAME)"));

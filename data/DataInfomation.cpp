@@ -2,6 +2,7 @@
 // set's information for stand-alone and server installations, and the list-name and lock
 // updates in the data set.
 #include "data/DataInfomation.h"
+#include "data/DataModuleSeams.h"
 
 #include "common/AccReg.h"
 #include "common/ComputerName.h"
@@ -181,7 +182,7 @@ void reportUpdateFailure(const std::exception& e, const QString& ATag, const QSt
 TDM& TDataInfomation::requireDM()
 {
     if (!DM)
-        throw std::logic_error("The data module has not been created.");
+        throw ENotAvailable(QStringLiteral(u"データモジュールがありません。"));
     return *DM;
 }
 

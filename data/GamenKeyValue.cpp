@@ -1,11 +1,12 @@
+// The saved screen values: one text per operator and record id in the system database.
 #include "data/GamenKeyValue.h"
 
 #include "common/RtlStrings.h"
 #include "common/StringHelpers.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
-#include "data/DataModule.h"
 #include "common/TransactionOrReport.h"
+#include "data/DataModule.h"
 #include "platform/firebird/Transaction.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "common/AccReg.h"
 #include "common/FbErrorReport.h"
 #include "common/SystemDef.h"
-#include "data/DataModule.h"
 #include "common/TransactionOrReport.h"
+#include "data/DataModule.h"
 #include "data/SqlTextParts.h"
 #include "platform/firebird/Error.h"
 

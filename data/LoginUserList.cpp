@@ -1,7 +1,8 @@
+// The list of logged-on operators, and its base that reads nothing of its own.
 #include "data/LoginUserList.h"
 
-#include "data/DataModule.h"
 #include "common/TransactionOrReport.h"
+#include "data/DataModule.h"
 #include "data/MasterListLines.h"
 #include "platform/firebird/Transaction.h"
 

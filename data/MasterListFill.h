@@ -1,5 +1,7 @@
 #pragma once
 
+// The shared fill of the master lists: the transaction, the report and the rows.
+
 #include "common/TransactionOrReport.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"

@@ -1,5 +1,6 @@
 // What the logged-on operator may do: his menus by job level, his branches and default
 // branch in the open data set, and whether this program version handles a data kind.
+#include "data/DataError.h"
 #include "data/DataModule.h"
 
 #include "common/AccInf.h"
@@ -145,10 +146,9 @@ QString TDM::GetOpeDefSisetu()
                         QStringLiteral("SELECT '' AS SCODE,SHOUGOU AS SNAME,1 AS JIGYOKBN,0 AS XSTR FROM ACCDEF1"));
                 } else {
                     if (AccInf.SITEN_KANRI == 0)
-                        throw std::runtime_error(
+                        throw EDataError(
                             QStringLiteral(u"このデータは医療法人データですが、施設管理がおこなわれていません。\r"
-                                           u"データが損傷している可能性があります。")
-                                .toStdString());
+                                           u"データが損傷している可能性があります。"));
                     IBQACC1.setSql(QStringLiteral(
                         "SELECT SCODE,SNAME,MB_JIGYOU AS JIGYOKBN,XSTR FROM SISETUMST\n"
                         "WHERE SCODE=(SELECT MIN(SCODE) FROM SISETUMST WHERE (SCODE<>'') AND (SCODE<>'00'))"));

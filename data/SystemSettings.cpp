@@ -10,8 +10,8 @@
 #include "common/ProcessValues.h"
 #include "common/RtlErrors.h"
 #include "common/SystemDef.h"
-#include "data/DataModuleSeams.h"
 #include "common/TransactionOrReport.h"
+#include "data/DataModuleSeams.h"
 #include "data/SystemSettingsSteps.h"
 
 #include <QFont>

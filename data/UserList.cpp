@@ -1,8 +1,10 @@
+// The operator list: the operators of the group, their rights and their branches.
 #include "data/UserList.h"
+#include "data/DataError.h"
 
 #include "common/RtlErrors.h"
-#include "data/DataModule.h"
 #include "common/TransactionOrReport.h"
+#include "data/DataModule.h"
 #include "data/MasterListLines.h"
 
 #include <stdexcept>
@@ -90,7 +92,7 @@ void TUserList::fill()
         } catch (const std::exception&) {
             FIBSQL1.close();
             if (tries >= kSelectTries)
-                throw std::runtime_error(QStringLiteral(u"OPERATORテーブル参照クエリーの作成エラー").toStdString());
+                throw EDataError(QStringLiteral(u"OPERATORテーブル参照クエリーの作成エラー"));
             sql = kSelectColumnsOld + QLatin1Char('\n') + kFromWhere + QStringLiteral("\nORDER BY O.OPCODE");
         }
     }

@@ -6,8 +6,8 @@
 
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
-#include "data/DataModule.h"
 #include "common/TransactionOrReport.h"
+#include "data/DataModule.h"
 #include "data/MasterListFill.h"
 #include "data/OperatorFile.h"
 #include "platform/DriveTable.h"

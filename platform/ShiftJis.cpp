@@ -1,4 +1,6 @@
+// Text to and from code page 932 through iconv.
 #include "platform/ShiftJis.h"
+#include "platform/OsError.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,7 +18,7 @@ public:
     Converter(const char* to, const char* from) : m_cd(iconv_open(to, from))
     {
         if (m_cd == reinterpret_cast<iconv_t>(-1))
-            throw std::runtime_error("code page 932 is not available in this system's iconv");
+            throw OsError(QStringLiteral("code page 932 is not available in this system's iconv"));
     }
     ~Converter() { iconv_close(m_cd); }
     Converter(const Converter&) = delete;

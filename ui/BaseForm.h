@@ -297,8 +297,8 @@ protected:
     // showing has finished (a modal loop must have started first). True when it did: the
     // handler stops there.
     bool CloseIfInitFailed(platform::MessageButton AButton = platform::MbYes);
-    // "<caption>画面の初期化に失敗しました。\r処理を終了します。", for a screen that refuses to
-    // show itself without closing (CloseIfInitFailed shows the same text).
+    // "<caption>画面の初期化に失敗しました。\r処理を終了します。": for the screens that say so
+    // without closing.
     QString InitFailedText() const;
     // Sets up the period panels named "KikanPanel16", "KikanPanel12", "KikanPanel4" and
     // "KikanPanel2" from the open data set and every era-aware date edit from the era

@@ -1,12 +1,11 @@
 #pragma once
+// The rules by which the data-selection dialog narrows and orders its data list.
 
 #include "data/DataListRec.h"
-#include "datasets/selection/DataListKensaku.h"
+#include "datasets/lists/DataKensakuRec.h"
 #include "datasets/lists/DataSentakuListCtl.h"
 
 #include <vector>
-
-// The rules by which the data-selection dialog narrows and orders its data list.
 
 // An empty slot: a data area without a data set (its list name empty after trimming
 // half- and full-width spaces, "空き領域" or "新しい領域").

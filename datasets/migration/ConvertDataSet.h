@@ -20,7 +20,7 @@ class TxAnimeProgressDialog;
 // saved either.
 class EConvertInfo : public platform::Error {
 public:
-    QString kindText() const override { return QStringLiteral(u"データ変換エラー"); }
+    QString kindText() const override { return QStringLiteral(u"データ管理エラー"); }
     explicit EConvertInfo(const QString& text) : platform::Error(text), m_text(text) {}
     const QString& text() const { return m_text; }
 

@@ -1,5 +1,7 @@
 #pragma once
+// The search-conditions dialog of the data lists and the stored conditions of each operator.
 
+#include "datasets/lists/DataKensakuRec.h"
 #include "platform/firebird/Transaction.h"
 #include "ui/BaseForm.h"
 
@@ -17,27 +19,6 @@ class TxCheckBox;
 class TxComboBox;
 class TxEdit;
 class TxPlButton;
-
-// The search conditions of a data list: what narrows the list (data kind, code prefix,
-// part of the list name, person in charge, version) and its sort.
-struct TDataKensakuRec {
-    std::int32_t OPCODE = 0;
-    std::int32_t ListType = 0;  // 0 the data-selection list, 1 the shared-drive list
-    std::int32_t JyokenUse = 0; // 1: the conditions apply whenever the list opens
-    std::int32_t DataType = 0;  // 0 any; -13 corporations and medical corporations
-    std::int32_t CodeType = 0;
-    QString DataCode;           // code prefix
-    QString DataName;           // part of the list name
-    std::int32_t Tanto = 0;
-    QString DataVer;
-    QString DataVer2;
-    std::int32_t DataVerKbn = 0; // 0 major.minor, 1 major, 2 at least major.minor, 3 all three
-    QString Seihin;
-    std::int32_t SortCol = 0;    // a column of the data-list grid (0: the default order)
-    std::int32_t SortType = 0;   // 0 ascending, 1 descending
-    QString DataTypeList;
-    QString TantoList;
-};
 
 // The data kinds the search conditions offer, by combo index: "選択なし" (0/0), "法人"
 // (1/1), "個人(一般)" (2/1), "個人(不動産)" (2/2), "医療法人" (3/1), "個人(クリニック)"

@@ -18,7 +18,6 @@
 #include "common/TextColumns.h"
 #include "data/DataModule.h"
 #include "datasets/lists/DataListParts.h"
-#include "datasets/selection/CalloutPopupModal.h"
 #include "datasets/selection/HintMemo.h"
 #include "ui/AnimeProgressDialog.h"
 #include "ui/FormModalResult.h"
@@ -69,32 +68,6 @@ TBusyInputFilter& busyInputFilter()
     return filter;
 }
 
-TxPlButton* topButton(QWidget* AParent, const char* AName, const QString& ACaption, int ALeft)
-{
-    auto* b = new TxPlButton(AParent);
-    // A click does what the key does on the focused row: the button never takes the focus
-    // from the list, whose focus the keys' states follow.
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setObjectName(QLatin1String(AName));
-    b->setGeometry(ALeft, 4, 65, 49);
-    b->SetButtonStyle(TxPlButtonStyle::bsFlat);
-    SetButtonCaption(b, ACaption);
-    return b;
-}
-
-TxPlButton* keyButton(QWidget* AParent, const char* AName, const QString& ACaption, int ALeft, int AWidth)
-{
-    auto* b = new TxPlButton(AParent);
-    // A click does what the key does on the focused row: the button never takes the focus
-    // from the list, whose focus the keys' states follow.
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setObjectName(QLatin1String(AName));
-    b->setGeometry(ALeft, 76, AWidth, 30);
-    b->SetButtonStyle(TxPlButtonStyle::bsRoundRect);
-    SetButtonCaption(b, ACaption);
-    return b;
-}
-
 } // namespace
 
 bool TDataSentakuBox::BusyFlag() { return g_busy; }
@@ -102,7 +75,7 @@ void TDataSentakuBox::SetBusyFlag(bool AValue) { g_busy = AValue; }
 
 // --- Creation --------------------------------------------------------------------------------
 
-TDataSentakuBox::TDataSentakuBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog)
+TDataSentakuBox::TDataSentakuBox(QWidget* AOwner) : TSelectionDialogFrame(AOwner)
 {
     RunFormCreate([this] {
         CreateControls();
@@ -133,11 +106,9 @@ TDataSentakuBox::TDataSentakuBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog)
         FMessageBox = new TMessageBox(this);
         FDataPlaceBox = new TDataPlaceBox(this);
         xAnimeProgressDialog1 = new TxAnimeProgressDialog(this);
-        SetIncSerchTimer(std::make_unique<TQtIncSerchTimer>());
-        // 4. The search balloon.
-        dxCalloutPopupKensaku = new TdxCalloutPopup_Modal(this);
-        dxCalloutPopupKensaku->SetPopupControl(txtIncSerch);
-        txtIncSerch->installEventFilter(this);
+        // 4. The search by code and its balloon.
+        CreateSearch(
+            dscNo, dscCode, [this](int ARow) { return RowText(ARow, dscCode); }, [this] { FuncKeySettei(); });
         // 5. The list colour of even rows.
         cxStylemeisaiEvenDef.Name = QStringLiteral("cxStylemeisaiEvenDef");
         cxStylemeisaiEvenDef.Color = DefClientColor2;
@@ -171,21 +142,11 @@ TDataSentakuBox::TDataSentakuBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog)
     });
 }
 
-TDataSentakuBox::~TDataSentakuBox()
-{
-    if (FIncSerchTimer)
-        FIncSerchTimer->OnTimer = nullptr;
-}
+TDataSentakuBox::~TDataSentakuBox() = default;
 
 void TDataSentakuBox::CreateControls()
 {
-    setObjectName(QStringLiteral("DataSentakuBox"));
-    setWindowTitle(QStringLiteral(u"データ選択"));
-    resize(992, 564);
-
-    pnlClient = new QWidget(this);
-    pnlClient->setObjectName(QStringLiteral("pnlClient"));
-    pnlClient->setGeometry(0, 0, 992, 60);
+    CreateTopPanel(QStringLiteral("DataSentakuBox"), QStringLiteral(u"データ選択"));
     pnlDataMan = new QWidget(pnlClient);
     pnlDataMan->setObjectName(QStringLiteral("pnlDataMan"));
     pnlDataMan->setGeometry(8, 4, 400, 28);
@@ -210,50 +171,22 @@ void TDataSentakuBox::CreateControls()
 
     // The flat buttons, right-aligned.
     int left = 992 - 8 - 8 * 67;
-    btnDataConvert = topButton(pnlClient, "btnDataConvert", QStringLiteral(u"ﾃﾞｰﾀ移行"), left);
-    btnCloudShare = topButton(pnlClient, "btnCloudShare", QStringLiteral(u"ｸﾗｳﾄﾞ"), left += 67);
-    btnKyoyuDataUp = topButton(pnlClient, "btnKyoyuDataUp", QStringLiteral(u"共有保管"), left += 67);
-    btnKyoyuDataDown = topButton(pnlClient, "btnKyoyuDataDown", QStringLiteral(u"共有取得"), left += 67);
-    btnSearchCancel = topButton(pnlClient, "btnSearchCancel", QStringLiteral(u"検索解除"), left += 67);
-    btnSearch = topButton(pnlClient, "btnSearch", QStringLiteral(u"検索"), left += 67);
-    btnDataInfo = topButton(pnlClient, "btnDataInfo", QStringLiteral(u"情報"), left += 67);
-    btnListUpdate = topButton(pnlClient, "btnListUpdate", QStringLiteral(u"更新"), left += 67);
+    btnDataConvert = TopButton("btnDataConvert", QStringLiteral(u"ﾃﾞｰﾀ移行"), left);
+    btnCloudShare = TopButton("btnCloudShare", QStringLiteral(u"ｸﾗｳﾄﾞ"), left += 67);
+    btnKyoyuDataUp = TopButton("btnKyoyuDataUp", QStringLiteral(u"共有保管"), left += 67);
+    btnKyoyuDataDown = TopButton("btnKyoyuDataDown", QStringLiteral(u"共有取得"), left += 67);
+    btnSearchCancel = TopButton("btnSearchCancel", QStringLiteral(u"検索解除"), left += 67);
+    btnSearch = TopButton("btnSearch", QStringLiteral(u"検索"), left += 67);
+    btnDataInfo = TopButton("btnDataInfo", QStringLiteral(u"情報"), left += 67);
+    btnListUpdate = TopButton("btnListUpdate", QStringLiteral(u"更新"), left += 67);
     btnKyoyuDataUp->setEnabled(false);
     btnKyoyuDataDown->setEnabled(false);
     btnSearchCancel->setEnabled(false);
 
-    cxGrid1 = new TcxGrid(this);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setGeometry(8, 62, 976, 384);
-    cxGridView1 = new TcxGridBandedTableView(cxGrid1);
-    cxGridView1->setObjectName(QStringLiteral("cxGridView1"));
-    cxGridView1->installEventFilter(this);
-    cxGridView1->viewport()->installEventFilter(this);
-
-    pnlBottom = new QWidget(this);
-    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
-    pnlBottom->setGeometry(0, 450, 992, 114);
-    HintArea = NewPanelHintMemo(pnlBottom, QRect(8, 0, 976, 68));
-    int x = 8;
-    ESC = keyButton(pnlBottom, "ESC", QStringLiteral(u"ESC:ｷｬﾝｾﾙ"), x, 88);
-    F1 = keyButton(pnlBottom, "F1", QStringLiteral(u"F1:ヘルプ"), x += 96, 88);
-    F2 = keyButton(pnlBottom, "F2", QStringLiteral("F2:"), x += 96, 88);
-    F3 = keyButton(pnlBottom, "F3", QStringLiteral("F3:"), x += 96, 88);
-    F4 = keyButton(pnlBottom, "F4", QStringLiteral("F4:"), x += 96, 88);
-    F5 = keyButton(pnlBottom, "F5", QStringLiteral("F5:"), x += 96, 88);
-    F6 = keyButton(pnlBottom, "F6", QStringLiteral("F6:"), x += 96, 88);
-    F7 = keyButton(pnlBottom, "F7", QStringLiteral("F7:"), x += 96, 88);
-    F8 = keyButton(pnlBottom, "F8", QStringLiteral(u"F8:印刷"), x += 96, 88);
-    F12 = keyButton(pnlBottom, "F12", QStringLiteral(u"F12:選択"), 992 - 8 - 104, 104);
-    // F12 carries no modal result of its own: its handler closes the dialog with OK only
-    // when it accepts the focused row, so no refusal path can let a click through.
-
-    txtIncSerch = new TxEdit(this);
-    txtIncSerch->setObjectName(QStringLiteral("txtIncSerch"));
-    txtIncSerch->setGeometry(0, 0, 90, 22);
-    txtIncSerch->setMaxLength(8);
-    txtIncSerch->setFocusPolicy(Qt::NoFocus);
-    txtIncSerch->hide();
+    CreateListAndKeys({QStringLiteral(u"ESC:ｷｬﾝｾﾙ"), QStringLiteral(u"F1:ヘルプ"), QStringLiteral("F2:"),
+                       QStringLiteral("F3:"), QStringLiteral("F4:"), QStringLiteral("F5:"), QStringLiteral("F6:"),
+                       QStringLiteral("F7:"), QStringLiteral(u"F8:印刷"), QStringLiteral(u"F12:選択")},
+                      false);
 
     connect(ESC, &QAbstractButton::clicked, this, [this] { Guard([this] { ESCClick(); }); });
     connect(F1, &QAbstractButton::clicked, this, [this] { Guard([this] { F1Click(); }); });
@@ -308,28 +241,7 @@ void TDataSentakuBox::CreateControls()
     });
 }
 
-TxPlButton* TDataSentakuBox::KeyButton(TDataSentakuKey AKey) const
-{
-    const std::array<TxPlButton*, 10> buttons{ESC, F1, F2, F3, F4, F5, F6, F7, F8, F12};
-    return buttons[AKey];
-}
-
-void TDataSentakuBox::SetIncSerchTimer(std::unique_ptr<TIncSerchTimer> ATimer)
-{
-    if (FIncSerchTimer)
-        FIncSerchTimer->OnTimer = nullptr;
-    FIncSerchTimer = std::move(ATimer);
-    FIncSerchTimer->OnTimer = [this] { Guard([this] { IncSerchTimerTimer(); }); };
-}
-
-void TDataSentakuBox::Guard(const std::function<void()>& AHandler)
-{
-    try {
-        AHandler();
-    } catch (const std::exception& e) {
-        HandleException(e);
-    }
-}
+TxPlButton* TDataSentakuBox::KeyButton(TDataSentakuKey AKey) const { return ButtonAt(AKey); }
 
 void TDataSentakuBox::NotAvailable(const QString& AWhat)
 {
@@ -558,26 +470,10 @@ bool TDataSentakuBox::eventFilter(QObject* AObject, QEvent* AEvent)
 
 void TDataSentakuBox::FormKeyUp(QObject* Sender, int& AKey, Qt::KeyboardModifiers Shift)
 {
-    switch (AKey) {
-    case Qt::Key_Escape:
-        AKey = 0;
-        ESCClick();
+    if (FunctionKeyUp(
+            AKey, [this] { ESCClick(); }, [this] { F12Click(); }))
         return;
-    case Qt::Key_F1: F1->click(); break;
-    case Qt::Key_F2: F2->click(); break;
-    case Qt::Key_F3: F3->click(); break;
-    case Qt::Key_F4: F4->click(); break;
-    case Qt::Key_F5: F5->click(); break;
-    case Qt::Key_F6: F6->click(); break;
-    case Qt::Key_F7: F7->click(); break;
-    case Qt::Key_F8: F8->click(); break;
-    case Qt::Key_F12:
-        AKey = 0;
-        F12Click();
-        return;
-    default: break;
-    }
-    TBSDI::FormKeyUp(Sender, AKey, Shift);
+    TSelectionDialogFrame::FormKeyUp(Sender, AKey, Shift);
 }
 
 void TDataSentakuBox::ESCClick()

@@ -1,8 +1,8 @@
 #pragma once
+// The data-selection dialog: the data sets of a data place, chosen, copied, created, saved,
+// restored, shared and carried out from one list.
 
-// The data-selection dialog: the list of data sets the operator chooses from, with its
-// search, its operations on a data set and the options the caller sets before showing it.
-
+#include "comm/TusinSettei.h"
 #include "data/BackupRestoreThread.h"
 #include "data/DataInfomation.h"
 #include "data/DataInfomationRec.h"
@@ -10,10 +10,9 @@
 #include "data/GridStyles.h"
 #include "datasets/lists/DataSentakuListCtl.h"
 #include "datasets/selection/DataListKensaku.h"
-#include "comm/TusinSettei.h"
 #include "datasets/selection/DataSentakuCloudLink.h"
 #include "datasets/selection/DataSentakuFuncKeys.h"
-#include "datasets/selection/IncSearchTimer.h"
+#include "datasets/selection/SelectionDialogFrame.h"
 #include "ui/BaseForm.h"
 #include "ui/PlugInFormRegistry.h"
 
@@ -104,7 +103,7 @@ class TDataSyosaiInfoBox;
 class TInputDlgBox;
 class TServerSentakuBox;
 
-class TDataSentakuBox : public TBSDI, public IProcShow {
+class TDataSentakuBox : public TSelectionDialogFrame, public IProcShow {
     Q_OBJECT
 public:
     explicit TDataSentakuBox(QWidget* AOwner = nullptr);
@@ -138,12 +137,7 @@ public:
     TBrSortType SortType() const { return FSortType; }
     const TDataSentakuRecArray& DataList() const { return FDataList; }
     const std::vector<int>& OutputDataList() const { return FOutputDataList; }
-    const QString& KensakuKey() const { return FKensakuKey; }
     int FuncMode() const { return FFuncMode; }
-
-    // The incremental search's timer (tests put their own in its place).
-    void SetIncSerchTimer(std::unique_ptr<TIncSerchTimer> ATimer);
-    TIncSerchTimer& IncSerchTimer() const { return *FIncSerchTimer; }
 
     // While set, no key or mouse-button press reaches the application (a long operation
     // of the dialog runs).
@@ -151,7 +145,6 @@ public:
     static void SetBusyFlag(bool AValue);
 
     // --- Controls ------------------------------------------------------------------------
-    QWidget* pnlClient = nullptr;
     QWidget* pnlDataMan = nullptr;
     QComboBox* cmbDataMan = nullptr;
     TxPlButton* btnDataMan = nullptr;
@@ -164,22 +157,6 @@ public:
     TxPlButton* btnSearch = nullptr;
     TxPlButton* btnDataInfo = nullptr;
     TxPlButton* btnListUpdate = nullptr;
-    TcxGrid* cxGrid1 = nullptr;
-    TcxGridBandedTableView* cxGridView1 = nullptr;
-    QWidget* pnlBottom = nullptr;
-    QPlainTextEdit* HintArea = nullptr;
-    TxPlButton* ESC = nullptr;
-    TxPlButton* F1 = nullptr;
-    TxPlButton* F2 = nullptr;
-    TxPlButton* F3 = nullptr;
-    TxPlButton* F4 = nullptr;
-    TxPlButton* F5 = nullptr;
-    TxPlButton* F6 = nullptr;
-    TxPlButton* F7 = nullptr;
-    TxPlButton* F8 = nullptr;
-    TxPlButton* F12 = nullptr;
-    QLineEdit* txtIncSerch = nullptr;
-    TdxCalloutPopup_Modal* dxCalloutPopupKensaku = nullptr;
     TxAnimeProgressDialog* xAnimeProgressDialog1 = nullptr;
     // The status and lock box of the dialog.
     TMessageBox* FMessageBox = nullptr;
@@ -355,8 +332,6 @@ protected:
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
 private:
-    // Runs a handler; an error is shown and the handler counts as done.
-    void Guard(const std::function<void()>& AHandler);
     void CreateControls();
     void GamenSettei();
     void HintSettei();
@@ -386,7 +361,6 @@ private:
     void ReloadAndLocate(int ATopRow, const TDataListRec& AData);
     void ColumnHeaderClick(int AColumn);
     void DrawCell(QPainter* ACanvas, struct TcxGridTableDataCellViewInfo* AViewInfo, bool& ADone);
-    void ResetIncSearch();
     QString DisplayPath(const QString& APath) const;
 
     // Refreshing.
@@ -449,13 +423,11 @@ private:
     std::vector<int> FOutputDataList;
     int FSelRow = 0;
     int FSelOutIndex = 0;
-    QString FKensakuKey;
 
     // Objects of the dialog.
     std::unique_ptr<TDataListKensakuBox> FDataListKensakuBox;
     std::unique_ptr<TDataSentakuListCtl> FDataSentakuList;
     std::unique_ptr<TDataInfomation> FDataInfomation;
-    std::unique_ptr<TIncSerchTimer> FIncSerchTimer;
     // Whether a data set of the given version needs the data update that it is barred
     // from (the update-lock cell of its row), asked of the data-version gate.
     bool rowNeedsDataUpdate(const QString& AVersionText);

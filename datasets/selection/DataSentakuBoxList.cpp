@@ -13,8 +13,6 @@
 #include "data/EditRepository.h"
 #include "datasets/lists/DataListFilter.h"
 #include "datasets/lists/DataListParts.h"
-#include "datasets/selection/CalloutPopupModal.h"
-#include "datasets/selection/IncSearchKey.h"
 #include "datasets/selection/SentakuListColumns.h"
 #include "ui/GridProcedures.h"
 #include "ui/GridRecords.h"
@@ -380,53 +378,7 @@ void TDataSentakuBox::cxGridView1KeyDown(int AKey, Qt::KeyboardModifiers AShift,
         }
     }
     // 2.
-    QChar c;
-    if (!searchCharOfKey(AKey, AShift, AText, c))
-        return;
-    AHandled = true;
-    FKensakuKey += c;
-    if (FKensakuKey.size() > txtIncSerch->maxLength())
-        return;
-    if (!dxCalloutPopupKensaku->Visible()) {
-        const int x = cxGridView1->Column(dscNo)->Width() + static_cast<int>(0.9 * cxGridView1->Column(dscCode)->Width());
-        const int y = static_cast<int>(0.6 * cxGridView1->LineHeight());
-        dxCalloutPopupKensaku->Popup(cxGridView1->viewport(), QRect(x, y, 1, 1));
-    }
-    txtIncSerch->setText(FKensakuKey);
-    txtIncSerch->setCursorPosition(static_cast<int>(FKensakuKey.size()));
-    txtIncSerch->setVisible(true);
-    TIncSerchTimer& timer = *FIncSerchTimer;
-    if (timer.Interval() < 2000)
-        timer.SetInterval(std::min(timer.Interval() + 500, 1000));
-    timer.SetEnabled(true);
+    AHandled = IncSearchKeyDown(AKey, AShift, AText);
 }
 
-void TDataSentakuBox::IncSerchTimerTimer()
-{
-    if (!cxGridView1->hasFocus())
-        return;
-    // 1.
-    const int count = cxGridView1->DataController()->RecordCount();
-    const int focused = std::max(cxGridView1->FocusedRecordIndex(), 0);
-    const int found = fnIncSearchRow(count, focused, [&](int ARow) { return RowText(ARow, dscCode); }, FKensakuKey);
-    if (found >= 0)
-        FocusGridRecord(cxGridView1, found, dscNo, -1);
-    // 2.
-    ResetIncSearch();
-    FuncKeySettei();
-}
-
-void TDataSentakuBox::ResetIncSearch()
-{
-    if (FIncSerchTimer) {
-        FIncSerchTimer->SetEnabled(false);
-        FIncSerchTimer->SetInterval(0);
-    }
-    FKensakuKey.clear();
-    if (txtIncSerch) {
-        txtIncSerch->clear();
-        txtIncSerch->hide();
-    }
-    if (dxCalloutPopupKensaku)
-        dxCalloutPopupKensaku->Close();
-}
+void TDataSentakuBox::IncSerchTimerTimer() { IncSearchTimerFired(); }

@@ -6,11 +6,11 @@
 #include "ui/GridRecords.h"
 
 #include "common/ConstantTables.h"
-#include "common/DateTexts.h"
 #include "common/ProcessValues.h"
 #include "common/RtlDateTime.h"
 #include "common/StringHelpers.h"
 #include "common/SystemDef.h"
+#include "data/DataComparison.h"
 #include "data/DataModule.h"
 #include "datasets/lists/DataListParts.h"
 #include "ui/AnimeProgressDialog.h"
@@ -28,25 +28,11 @@ int operatorNumber(int AOpCode)
     return base != 0 ? AOpCode % base : AOpCode;
 }
 
-// A date text of the per-data ini in the system's slash form.
-QString slashDate(const QString& AText)
-{
-    QDate d;
-    if (!rtl::tryStrToDate(AText, d, FixedFormatSettings))
-        return AText;
-    return fnDateToStrSlash(QStringLiteral("yyyy/mm/dd"), 2, d);
-}
-
 // A date text of the per-data ini as a date (invalid when it is none).
 QDateTime checkedDate(const QString& AText)
 {
     QDate d;
     return rtl::tryStrToDate(AText, d, FixedFormatSettings) ? rtl::atMidnight(d) : QDateTime();
-}
-
-bool hasIdentity(const TDataInfomationRec& ARec)
-{
-    return !ARec.Shougou.isEmpty() || !ARec.Kishu.isEmpty() || !ARec.Kimatu.isEmpty();
 }
 
 } // namespace
@@ -169,38 +155,17 @@ bool TDataSentakuBox::CompareDataSets(const QString& ASyoriName, const TDataInfo
                                       const TDataInfomationRec& ASaki)
 {
     // 1. and 2.
-    if (!hasIdentity(AMoto)) {
-        ShowInformation(QStringLiteral(u"%1処理元のデータ情報が不正です。").arg(ASyoriName));
+    const QString fault = fnDataSummaryFaultText(ASyoriName, AMoto, ASaki);
+    if (!fault.isEmpty()) {
+        ShowInformation(fault);
         return false;
     }
-    if (!hasIdentity(ASaki)) {
-        ShowInformation(QStringLiteral(u"%1処理先のデータ情報が不正です。").arg(ASyoriName));
-        return false;
-    }
-    // 3.
-    FMessageList.clear();
-    const QString moto = QStringLiteral(u"　【%1元】：%2");
-    const QString saki = QStringLiteral(u"　【%1先】：%2");
-    if (AMoto.Shougou != ASaki.Shougou) {
-        FMessageList << QStringLiteral(u"会社名に違いがありました。") << moto.arg(ASyoriName, AMoto.Shougou)
-                     << saki.arg(ASyoriName, ASaki.Shougou) << QString();
-        if (AppConType == bratSA && ASyoriName == QStringLiteral(u"復元") &&
-            (ASaki.GassanDataKbn == 1 || ASaki.GassanDataKbn == 2))
-            FMessageList << QStringLiteral(u"　注）") + ASyoriName +
-                                QStringLiteral(u"を続行した場合は配下の分散データは削除されます。")
-                         << QString();
-    }
-    if (AMoto.Kishu != ASaki.Kishu)
-        FMessageList << QStringLiteral(u"期首に違いがありました。") << moto.arg(ASyoriName, slashDate(AMoto.Kishu))
-                     << saki.arg(ASyoriName, slashDate(ASaki.Kishu)) << QString();
-    if (AMoto.Kimatu != ASaki.Kimatu)
-        FMessageList << QStringLiteral(u"期末に違いがありました。") << moto.arg(ASyoriName, slashDate(AMoto.Kimatu))
-                     << saki.arg(ASyoriName, slashDate(ASaki.Kimatu)) << QString();
-    if (AMoto.TotalSiwake < ASaki.TotalSiwake)
-        FMessageList << QStringLiteral(u"仕訳件数(修正・削除仕訳含む)が減っています。")
-                     << QStringLiteral(u"　【%1元】：%2 件").arg(ASyoriName, fnIntToCommaStr(AMoto.TotalSiwake))
-                     << QStringLiteral(u"　【%1先】：%2 件").arg(ASyoriName, fnIntToCommaStr(ASaki.TotalSiwake))
-                     << QString();
+    // 3. A restore over a consolidated data set of this computer deletes its distributed data.
+    TDataComparisonRule rule;
+    rule.ProcName = ASyoriName;
+    rule.DateText = fnIniDateSlashText;
+    rule.NoteChildRemoval = AppConType == bratSA && ASyoriName == QStringLiteral(u"復元");
+    FMessageList = fnCompareDataSummaries(AMoto, ASaki, rule).Lines;
     // 4.
     if (FMessageList.isEmpty())
         return true;
@@ -208,11 +173,11 @@ bool TDataSentakuBox::CompareDataSets(const QString& ASyoriName, const TDataInfo
         xAnimeProgressDialog1->Hide();
     FMessageBox->SetParentHandle(this);
     FMessageBox->ProcType = 2;
-    FMessageBox->WindowTitle = QStringLiteral(u"データ照合チェックの結果");
-    FMessageBox->MainCaption = QStringLiteral(u"以下の項目に違いが検出されました。");
+    FMessageBox->WindowTitle = kDataComparisonTitle;
+    FMessageBox->MainCaption = kDataComparisonCaption;
     FMessageBox->MainCaptionColor = 0x0000FF;
     FMessageBox->MessageCaption = FMessageList;
-    FMessageBox->AgreeCaption = QStringLiteral(u"データ%1処理の続行に同意します。").arg(ASyoriName);
+    FMessageBox->AgreeCaption = fnDataComparisonAgreeText(ASyoriName);
     FMessageBox->SetPrepare(true);
     return FMessageBox->exec() == 1;
 }

@@ -18,11 +18,9 @@
 #include "datasets/lists/CloudShareIO.h"
 #include "datasets/lists/DataListFilter.h"
 #include "datasets/lists/DataListParts.h"
-#include "datasets/selection/CalloutPopupModal.h"
 #include "datasets/selection/DataSyosaiInfoBox.h"
 #include "datasets/selection/DriveMountBox.h"
 #include "datasets/selection/HintMemo.h"
-#include "datasets/selection/IncSearchKey.h"
 #include "datasets/selection/SentakuListColumns.h"
 #include "platform/DriveTable.h"
 #include "ui/AnimeProgressDialog.h"
@@ -96,32 +94,6 @@ private:
     TfmDataTusin* FForm; // owned by the dialog
 };
 
-TxPlButton* topButton(QWidget* AParent, const char* AName, const QString& ACaption, int ALeft)
-{
-    auto* b = new TxPlButton(AParent);
-    // A click does what the key does on the focused row: the button never takes the focus
-    // from the list, whose focus the keys' states follow.
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setObjectName(QLatin1String(AName));
-    b->setGeometry(ALeft, 4, 65, 49);
-    b->SetButtonStyle(TxPlButtonStyle::bsFlat);
-    SetButtonCaption(b, ACaption);
-    return b;
-}
-
-TxPlButton* keyButton(QWidget* AParent, const char* AName, const QString& ACaption, int ALeft, int AWidth)
-{
-    auto* b = new TxPlButton(AParent);
-    // A click does what the key does on the focused row: the button never takes the focus
-    // from the list, whose focus the keys' states follow.
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setObjectName(QLatin1String(AName));
-    b->setGeometry(ALeft, 76, AWidth, 30);
-    b->SetButtonStyle(TxPlButtonStyle::bsRoundRect);
-    SetButtonCaption(b, ACaption);
-    return b;
-}
-
 QString fullWidthUpper(const QString& AText) { return fnUpperCaseZenkaku(fnLCMapString(LCMAP_FULLWIDTH, AText)); }
 
 } // namespace
@@ -154,7 +126,7 @@ std::vector<int> fnServerDataListFilter(const TDataSentakuRecArray& AList, const
 
 // --- Creation ---------------------------------------------------------------------------------
 
-TServerSentakuBox::TServerSentakuBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog)
+TServerSentakuBox::TServerSentakuBox(QWidget* AOwner) : TSelectionDialogFrame(AOwner)
 {
     RunFormCreate([this] {
         CreateControls();
@@ -176,10 +148,8 @@ TServerSentakuBox::TServerSentakuBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog)
         xAnimeProgressDialog1 = new TxAnimeProgressDialog(this);
         FCloudLink = std::make_unique<TDataTusinCloudLink>(this);
         FCloudShareIO = std::make_unique<TCloudShareIO>();
-        SetIncSerchTimer(std::make_unique<TQtIncSerchTimer>());
-        dxCalloutPopupKensaku = new TdxCalloutPopup_Modal(this);
-        dxCalloutPopupKensaku->SetPopupControl(txtIncSerch);
-        txtIncSerch->installEventFilter(this);
+        CreateSearch(
+            sscNo, sscCode, [this](int ARow) { return RowText(ARow, sscCode); }, [this] { UpdateFunctionKeys(); });
         cxStyleEven.Name = QStringLiteral("cxStyleEven");
         cxStyleEven.Color = DefClientColor2;
         SetupGrid();
@@ -193,21 +163,11 @@ TServerSentakuBox::TServerSentakuBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog)
     });
 }
 
-TServerSentakuBox::~TServerSentakuBox()
-{
-    if (FIncSerchTimer)
-        FIncSerchTimer->OnTimer = nullptr;
-}
+TServerSentakuBox::~TServerSentakuBox() = default;
 
 void TServerSentakuBox::CreateControls()
 {
-    setObjectName(QStringLiteral("ServerSentakuBox"));
-    setWindowTitle(QStringLiteral(u"共有データの選択"));
-    resize(992, 564);
-
-    pnlClient = new QWidget(this);
-    pnlClient->setObjectName(QStringLiteral("pnlClient"));
-    pnlClient->setGeometry(0, 0, 992, 60);
+    CreateTopPanel(QStringLiteral("ServerSentakuBox"), QStringLiteral(u"共有データの選択"));
     auto* lblDrive = new QLabel(QStringLiteral(u"共有ドライブ:"), pnlClient);
     lblDrive->setGeometry(8, 8, 90, 20);
     cmbDrive = new TxComboBox(pnlClient);
@@ -217,46 +177,20 @@ void TServerSentakuBox::CreateControls()
     cboxDataListUpdate->setObjectName(QStringLiteral("cboxDataListUpdate"));
     cboxDataListUpdate->setGeometry(8, 34, 300, 20);
     int left = 992 - 8 - 6 * 67;
-    btnMount = topButton(pnlClient, "btnMount", QStringLiteral(u"共有割当"), left);
-    btnSearchCancel = topButton(pnlClient, "btnSearchCancel", QStringLiteral(u"検索解除"), left += 67);
-    btnSearch = topButton(pnlClient, "btnSearch", QStringLiteral(u"検索"), left += 67);
-    btnDataInfo = topButton(pnlClient, "btnDataInfo", QStringLiteral(u"情報"), left += 67);
-    btnListUpdate = topButton(pnlClient, "btnListUpdate", QStringLiteral(u"更新"), left += 67);
+    btnMount = TopButton("btnMount", QStringLiteral(u"共有割当"), left);
+    btnSearchCancel = TopButton("btnSearchCancel", QStringLiteral(u"検索解除"), left += 67);
+    btnSearch = TopButton("btnSearch", QStringLiteral(u"検索"), left += 67);
+    btnDataInfo = TopButton("btnDataInfo", QStringLiteral(u"情報"), left += 67);
+    btnListUpdate = TopButton("btnListUpdate", QStringLiteral(u"更新"), left += 67);
     btnSearchCancel->setEnabled(false);
 
-    cxGrid1 = new TcxGrid(this);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setGeometry(8, 62, 976, 384);
-    cxGridView1 = new TcxGridBandedTableView(cxGrid1);
-    cxGridView1->setObjectName(QStringLiteral("cxGridView1"));
-    cxGridView1->installEventFilter(this);
-    cxGridView1->viewport()->installEventFilter(this);
-
-    pnlBottom = new QWidget(this);
-    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
-    pnlBottom->setGeometry(0, 450, 992, 114);
-    HintArea = NewPanelHintMemo(pnlBottom, QRect(8, 0, 976, 68));
-    int x = 8;
-    ESC = keyButton(pnlBottom, "ESC", QString::fromUtf16(kFullCaptions[0]), x, 88);
-    F1 = keyButton(pnlBottom, "F1", QString::fromUtf16(kFullCaptions[1]), x += 96, 88);
-    F2 = keyButton(pnlBottom, "F2", QStringLiteral("F2:"), x += 96, 88);
-    F3 = keyButton(pnlBottom, "F3", QStringLiteral("F3:"), x += 96, 88);
-    F4 = keyButton(pnlBottom, "F4", QStringLiteral("F4:"), x += 96, 88);
-    F5 = keyButton(pnlBottom, "F5", QStringLiteral("F5:"), x += 96, 88);
-    F6 = keyButton(pnlBottom, "F6", QStringLiteral("F6:"), x += 96, 88);
-    F7 = keyButton(pnlBottom, "F7", QStringLiteral("F7:"), x += 96, 88);
-    F8 = keyButton(pnlBottom, "F8", QString::fromUtf16(kFullCaptions[8]), x += 96, 88);
-    F12 = keyButton(pnlBottom, "F12", QString::fromUtf16(kFullCaptions[9]), 992 - 8 - 104, 104);
-    // F12 carries no modal result of its own: its handler closes the dialog with OK only
-    // when it accepts the focused row, so no refusal path can let a click through.
-
-    txtIncSerch = new TxEdit(this);
-    txtIncSerch->setObjectName(QStringLiteral("txtIncSerch"));
-    txtIncSerch->setGeometry(0, 0, 90, 22);
-    txtIncSerch->setMaxLength(8);
-    txtIncSerch->setReadOnly(true);
-    txtIncSerch->setFocusPolicy(Qt::NoFocus);
-    txtIncSerch->hide();
+    std::array<QString, 10> captions;
+    for (std::size_t i = 0; i < captions.size(); ++i)
+        captions[i] = QString::fromUtf16(kFullCaptions[i]);
+    // F2 to F7 start bare; the keys' states set them.
+    for (std::size_t i : {2, 3, 4, 5, 6, 7})
+        captions[i] = QString::fromLatin1(kBareCaptions[i]);
+    CreateListAndKeys(captions, true);
 
     connect(ESC, &QAbstractButton::clicked, this, [this] { Guard([this] { ESCClick(); }); });
     connect(F1, &QAbstractButton::clicked, this, [this] { Guard([this] { F1Click(); }); });
@@ -323,30 +257,9 @@ void TServerSentakuBox::SetupGrid()
     v->EndUpdate();
 }
 
-TxPlButton* TServerSentakuBox::KeyButton(TServerSentakuKey AKey) const
-{
-    const std::array<TxPlButton*, 10> buttons{ESC, F1, F2, F3, F4, F5, F6, F7, F8, F12};
-    return buttons[AKey];
-}
-
-void TServerSentakuBox::SetIncSerchTimer(std::unique_ptr<TIncSerchTimer> ATimer)
-{
-    if (FIncSerchTimer)
-        FIncSerchTimer->OnTimer = nullptr;
-    FIncSerchTimer = std::move(ATimer);
-    FIncSerchTimer->OnTimer = [this] { Guard([this] { IncSerchTimerTimer(); }); };
-}
+TxPlButton* TServerSentakuBox::KeyButton(TServerSentakuKey AKey) const { return ButtonAt(AKey); }
 
 void TServerSentakuBox::SetCloudLink(std::unique_ptr<TServerCloudLink> ALink) { FCloudLink = std::move(ALink); }
-
-void TServerSentakuBox::Guard(const std::function<void()>& AHandler)
-{
-    try {
-        AHandler();
-    } catch (const std::exception& e) {
-        HandleException(e);
-    }
-}
 
 // --- Messages ---------------------------------------------------------------------------------
 
@@ -960,26 +873,10 @@ void TServerSentakuBox::SetHints()
 
 void TServerSentakuBox::FormKeyUp(QObject* Sender, int& AKey, Qt::KeyboardModifiers Shift)
 {
-    switch (AKey) {
-    case Qt::Key_Escape:
-        AKey = 0;
-        ESC->click();
+    if (FunctionKeyUp(
+            AKey, [this] { ESC->click(); }, [this] { F12->click(); }))
         return;
-    case Qt::Key_F1: F1->click(); break;
-    case Qt::Key_F2: F2->click(); break;
-    case Qt::Key_F3: F3->click(); break;
-    case Qt::Key_F4: F4->click(); break;
-    case Qt::Key_F5: F5->click(); break;
-    case Qt::Key_F6: F6->click(); break;
-    case Qt::Key_F7: F7->click(); break;
-    case Qt::Key_F8: F8->click(); break;
-    case Qt::Key_F12:
-        AKey = 0;
-        F12->click();
-        return;
-    default: break;
-    }
-    TBSDI::FormKeyUp(Sender, AKey, Shift);
+    TSelectionDialogFrame::FormKeyUp(Sender, AKey, Shift);
 }
 
 bool TServerSentakuBox::eventFilter(QObject* AObject, QEvent* AEvent)
@@ -1011,55 +908,10 @@ bool TServerSentakuBox::eventFilter(QObject* AObject, QEvent* AEvent)
 
 void TServerSentakuBox::cxGridView1KeyDown(int AKey, Qt::KeyboardModifiers AShift, const QString& AText, bool& AHandled)
 {
-    QChar c;
-    if (!searchCharOfKey(AKey, AShift, AText, c))
-        return;
-    AHandled = true;
-    FKensakuKey += c;
-    if (FKensakuKey.size() > txtIncSerch->maxLength())
-        return;
-    if (!dxCalloutPopupKensaku->Visible()) {
-        const int x =
-            cxGridView1->Column(sscNo)->Width() + static_cast<int>(0.9 * cxGridView1->Column(sscCode)->Width());
-        const int y = static_cast<int>(0.6 * cxGridView1->LineHeight());
-        dxCalloutPopupKensaku->Popup(cxGridView1->viewport(), QRect(x, y, 1, 1));
-    }
-    txtIncSerch->setText(FKensakuKey);
-    txtIncSerch->setCursorPosition(static_cast<int>(FKensakuKey.size()));
-    txtIncSerch->setVisible(true);
-    TIncSerchTimer& timer = *FIncSerchTimer;
-    if (timer.Interval() < 2000)
-        timer.SetInterval(std::min(timer.Interval() + 500, 1000));
-    timer.SetEnabled(true);
+    AHandled = IncSearchKeyDown(AKey, AShift, AText);
 }
 
-void TServerSentakuBox::IncSerchTimerTimer()
-{
-    if (!cxGridView1->hasFocus())
-        return;
-    const int count = RowCount();
-    const int focused = std::max(cxGridView1->FocusedRecordIndex(), 0);
-    const int found = fnIncSearchRow(count, focused, [&](int ARow) { return RowText(ARow, sscCode); }, FKensakuKey);
-    if (found >= 0)
-        FocusGridRecord(cxGridView1, found, sscNo, -1);
-    ResetIncSearch();
-    UpdateFunctionKeys();
-}
-
-void TServerSentakuBox::ResetIncSearch()
-{
-    if (FIncSerchTimer) {
-        FIncSerchTimer->SetEnabled(false);
-        FIncSerchTimer->SetInterval(0);
-    }
-    FKensakuKey.clear();
-    if (txtIncSerch) {
-        txtIncSerch->clear();
-        txtIncSerch->hide();
-    }
-    if (dxCalloutPopupKensaku)
-        dxCalloutPopupKensaku->Close();
-}
+void TServerSentakuBox::IncSerchTimerTimer() { IncSearchTimerFired(); }
 
 // --- Buttons ------------------------------------------------------------------------------------------
 

@@ -1,4 +1,5 @@
 #pragma once
+// The shared-drive selection dialog: the data sets of the shared folder of a network drive.
 
 // The selection dialog of the shared data sets on the server, and its replaceable steps.
 
@@ -6,10 +7,9 @@
 #include "data/DataInfomationRec.h"
 #include "data/DataListRec.h"
 #include "data/GridStyles.h"
-#include "datasets/selection/DataListKensaku.h"
 #include "datasets/lists/DataSentakuListCtl.h"
-#include "datasets/selection/IncSearchTimer.h"
-#include "ui/BaseForm.h"
+#include "datasets/selection/DataListKensaku.h"
+#include "datasets/selection/SelectionDialogFrame.h"
 
 #include <QString>
 #include <QStringList>
@@ -112,7 +112,7 @@ std::vector<int> fnServerDataListFilter(const TDataSentakuRecArray& AList, const
 //
 // The caller creates it once, sets Drive, writes Prepare, shows it modally and reads
 // Drive, DataPath and DataName after the modal result 1. User-interface thread only.
-class TServerSentakuBox : public TBSDI {
+class TServerSentakuBox : public TSelectionDialogFrame {
     Q_OBJECT
 public:
     explicit TServerSentakuBox(QWidget* AOwner = nullptr);
@@ -147,10 +147,8 @@ public:
     int FuncMode() const { return FFuncMode; }
     bool Copying() const { return FCopy; }
     QString CopyDataPath() const { return FCopyDataPath; }
-    const QString& KensakuKey() const { return FKensakuKey; }
     const QStringList& MessageList() const { return FMessageList; }
     TxPlButton* KeyButton(TServerSentakuKey AKey) const;
-    void SetIncSerchTimer(std::unique_ptr<TIncSerchTimer> ATimer);
     void SetCloudLink(std::unique_ptr<TServerCloudLink> ALink);
 
     // --- Controls ------------------------------------------------------------------------
@@ -161,23 +159,6 @@ public:
     TxPlButton* btnDataInfo = nullptr;
     TxPlButton* btnListUpdate = nullptr;
     QCheckBox* cboxDataListUpdate = nullptr;
-    TcxGrid* cxGrid1 = nullptr;
-    TcxGridBandedTableView* cxGridView1 = nullptr;
-    QWidget* pnlClient = nullptr;
-    QWidget* pnlBottom = nullptr;
-    QPlainTextEdit* HintArea = nullptr;
-    TxPlButton* ESC = nullptr;
-    TxPlButton* F1 = nullptr;
-    TxPlButton* F2 = nullptr;
-    TxPlButton* F3 = nullptr;
-    TxPlButton* F4 = nullptr;
-    TxPlButton* F5 = nullptr;
-    TxPlButton* F6 = nullptr;
-    TxPlButton* F7 = nullptr;
-    TxPlButton* F8 = nullptr;
-    TxPlButton* F12 = nullptr;
-    QLineEdit* txtIncSerch = nullptr;
-    TdxCalloutPopup_Modal* dxCalloutPopupKensaku = nullptr;
     TxAnimeProgressDialog* xAnimeProgressDialog1 = nullptr;
     TMessageBox* FMessageBox = nullptr;
 
@@ -208,7 +189,6 @@ protected:
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
 private:
-    void Guard(const std::function<void()>& AHandler);
     void CreateControls();
     void SetupGrid();
     void SetHints();
@@ -229,7 +209,6 @@ private:
     QString RowText(int ARow, int AColumn) const;
     int RowCount() const;
     void DrawCell(QPainter* ACanvas, struct TcxGridTableDataCellViewInfo* AViewInfo, bool& ADone);
-    void ResetIncSearch();
     void ShowInformation(const QString& AText);
     void ShowWarning(const QString& AText);
     void ShowError(const QString& AText);
@@ -277,12 +256,10 @@ private:
     TDataInfomationRec FDataInfomationRec;
     QStringList FDirList;
     QStringList FMessageList;
-    QString FKensakuKey;
 
     std::unique_ptr<TDataListKensakuBox> FDataListKensakuBox;
     std::unique_ptr<TDataSentakuListCtl> FDataSentakuList;
     std::unique_ptr<TDataInfomation> FDataInfomation;
-    std::unique_ptr<TIncSerchTimer> FIncSerchTimer;
     std::unique_ptr<TServerCloudLink> FCloudLink;
     std::unique_ptr<TCloudShareIO> FCloudShareIO;
     TDataSyosaiInfoBox* FDataSyosaiInfoBox = nullptr; // owned by the dialog

@@ -4,15 +4,14 @@
 #include "datasets/selection/ServerSentakuBox.h"
 
 #include "common/ConstantTables.h"
-#include "common/DateTexts.h"
 #include "common/FileOperations.h"
 #include "common/Message2.h"
 #include "common/ProcessValues.h"
-#include "common/RtlDateTime.h"
 #include "common/StringHelpers.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
 #include "common/WindowHelpers.h"
+#include "data/DataComparison.h"
 #include "data/DataModule.h"
 #include "data/DataSetReplace.h"
 #include "datasets/lists/CloudShareIO.h"
@@ -52,15 +51,6 @@ QString comparableFolder(const QString& APath)
         return {};
     const auto local = platform::toLocalPath(fnExcludeDelimiter(APath));
     return local ? QDir::cleanPath(*local) : QString();
-}
-
-// A date text of the per-data ini in the system's slash form.
-QString slashDate(const QString& AText)
-{
-    QDate d;
-    if (!rtl::tryStrToDate(AText, d, FixedFormatSettings))
-        return AText;
-    return fnDateToStrSlash(QStringLiteral("yyyy/mm/dd"), 2, d);
 }
 
 } // namespace
@@ -382,28 +372,15 @@ bool TServerSentakuBox::CompareDataSets(const QString& ASyoriName, const QString
     TDataInfomation::InitRecord(S);
     FDataInfomation->ReadIniFile(AMoto, M);
     FDataInfomation->ReadIniFile(ASaki, S);
-    QStringList lines;
-    const QString moto = QStringLiteral(u"　【%1元】：%2");
-    const QString saki = QStringLiteral(u"　【%1先】：%2");
-    if (M.Shougou != S.Shougou)
-        lines << QStringLiteral(u"会社名に違いがありました。") << moto.arg(ASyoriName, M.Shougou)
-              << saki.arg(ASyoriName, S.Shougou) << QString();
-    if (M.Kishu != S.Kishu)
-        lines << QStringLiteral(u"期首に違いがありました。") << moto.arg(ASyoriName, slashDate(M.Kishu))
-              << saki.arg(ASyoriName, slashDate(S.Kishu)) << QString();
-    if (M.Kimatu != S.Kimatu)
-        lines << QStringLiteral(u"期末に違いがありました。") << moto.arg(ASyoriName, slashDate(M.Kimatu))
-              << saki.arg(ASyoriName, slashDate(S.Kimatu)) << QString();
-    if (M.TotalSiwake < S.TotalSiwake)
-        lines << QStringLiteral(u"仕訳件数(修正・削除仕訳含む)が減っています。")
-              << QStringLiteral(u"　【%1元】：%2 件").arg(ASyoriName, fnIntToCommaStr(M.TotalSiwake))
-              << QStringLiteral(u"　【%1先】：%2 件").arg(ASyoriName, fnIntToCommaStr(S.TotalSiwake)) << QString();
+    TDataComparisonRule rule;
+    rule.ProcName = ASyoriName;
+    rule.DateText = fnIniDateSlashText;
+    const QStringList lines = fnCompareDataSummaries(M, S, rule).Lines;
     // 4.
     if (lines.isEmpty())
         return true;
-    return ShowMessageBox(2, QStringLiteral(u"データ照合チェックの結果"),
-                          QStringLiteral(u"以下の項目に違いが検出されました。"), lines,
-                          QStringLiteral(u"データ%1処理の続行に同意します。").arg(ASyoriName));
+    return ShowMessageBox(2, kDataComparisonTitle, kDataComparisonCaption, lines,
+                          fnDataComparisonAgreeText(ASyoriName));
 }
 
 // The target's children taken out of the list after a paste; their folders went with the

@@ -760,6 +760,77 @@ TEST_F(RelayTransferTest, ADataSetTravelsThroughARelayFolder)
     EXPECT_TRUE(workFiles().isEmpty());
 }
 
+// A send that fails at any of its steps leaves no work file behind and the folder's last
+// complete package on the service, never a part of one; a send whose completion is cut off
+// after the upload leaves the new package.
+TEST_F(RelayTransferTest, ASendFailingAtAnyStepLeavesNoWorkFileAndACompletePackage)
+{
+    useInstallation(QStringLiteral("rootA"), QStringLiteral("PC-A"));
+    open(a);
+    {
+        auto f = screen(1, 5);
+        messages.answer(platform::MbYes);
+        ASSERT_EQ(f->SendData(), 0) << allTexts().toStdString();
+    }
+    const QString package = dir.file(QStringLiteral("service/ftp/") + kId + QStringLiteral("/05/vsacc.wen3"));
+    const QString sendFolder = dir.file(QStringLiteral("rootA/temp/ComS"));
+    const QString noData = dir.file(QStringLiteral("no data"));
+    QDir().mkpath(noData);
+    // A work file's place taken by a folder that cannot be deleted.
+    const auto block = [&](const QString& AName) {
+        return [=] { QDir().mkpath(sendFolder + QLatin1Char('/') + AName + QStringLiteral("/kept")); };
+    };
+    const auto completionFault = [this](const QString& AMode) {
+        return [this, AMode] {
+            passNextRequest(); // the list before the upload
+            standIn.fault({{QStringLiteral("mode"), AMode}, {QStringLiteral("after"), 5}});
+        };
+    };
+    const struct {
+        const char* step;
+        std::function<void()> fault;
+        int result;
+        QString message; // the last one
+        bool replaced;   // the service holds the new package
+    } cases[] = {
+        {"save", [&] { SystemDef.IBPATHDAT = noData; }, 1,
+         QStringLiteral(u"データの保存に失敗しました。\r保存処理を中止しました。"), false},
+        {"pack", block(QStringLiteral("vsacc.lzh")), 1, QStringLiteral(u"旧圧縮ファイルが削除出来ません。"), false},
+        {"seal", block(QStringLiteral("vsacc.wen3")), 1, QStringLiteral(u"旧ワークファイルが削除出来ません。"), false},
+        {"server list",
+         [&] {
+             standIn.fault({{QStringLiteral("mode"), QStringLiteral("close")}});
+         },
+         1, QStringLiteral(u"　\r\nサーバーに接続出来ません。\r\n "), false},
+        {"short upload", [&] { standIn.truncateNextUpload(10); }, 1,
+         QStringLiteral(u"送信処理に失敗しました。ウイルス対策ソフトを実行中の場合は、"
+                        u"終了してから再度送信を行ってください。"),
+         false},
+        {"broken upload", [&] { standIn.breakNextTransfer(QStringLiteral("cut")); }, 1,
+         QStringLiteral(u"　\r\nデータの送信に失敗しました。\r\n "), false},
+        {"confirm reset", completionFault(QStringLiteral("reset")), 1, QStringLiteral(u"　\r\n送信エラー\r\n "), true},
+        {"confirm closed", completionFault(QStringLiteral("cut")), 0,
+         QStringLiteral(u"　\r\nデータ送信処理が終了しました。\r\n "), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        const QByteArray before = testkit::readBytes(package);
+        auto f = screen(1, 5);
+        c.fault();
+        messages.answer(platform::MbYes);
+        EXPECT_EQ(f->SendData(), c.result);
+        EXPECT_EQ(messages.texts().value(messages.texts().size() - 1), c.message) << allTexts().toStdString();
+        EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(standIn.ftpFiles(kId), QStringList{QStringLiteral("05/vsacc.wen3")});
+        EXPECT_EQ(testkit::readBytes(package) != before, c.replaced);
+        EXPECT_TRUE(platform::UnzipWithPassword(package, testkit::TempDir().path(), TransferZipPassword(kPassword),
+                                                PrdTransferBackupFile));
+        SystemDef.IBPATHDAT = a;
+        QDir(sendFolder).removeRecursively();
+    }
+    DM->fnAccDatDisConnected(QString(), false, false, false);
+}
+
 TEST_F(RelayTransferTest, AnUnattendedSendGoesToItsFixedFolderUnderTheCashBookId)
 {
     useInstallation(QStringLiteral("rootA"), QStringLiteral("PC-A"));

@@ -5,48 +5,33 @@
 #include "ListReplyBytes.h"
 #include "ScriptedService.h"
 
-#include "comm/DataTusinTransfers.h"
 #include "comm/ExchangeSettings.h"
+#include "comm/TransferFolders.h"
+#include "ui/PlButton.h"
 
+#include <QDir>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTest>
 #include <QTimer>
 
 namespace {
 
 using listreply::TFolder;
 
-// The transfers, recorded and answered as told.
-class TRecordedTransfers : public IDataTusinTransfers {
-public:
-    QStringList calls;
-    int sendResult = 0;
-    bool unattendedResult = true;
-    int SendData(TfmDataTusin& F) override
-    {
-        calls << QStringLiteral("send %1 row %2").arg(F.ProcType()).arg(F.cxgDt1Tbl1->FocusedRecordIndex());
-        return sendResult;
-    }
-    int ReceiveData(TfmDataTusin& F) override
-    {
-        calls << QStringLiteral("receive %1").arg(F.ProcType());
-        F.RestoreSW = true;
-        return 0;
-    }
-    bool SendDataUnattended(TfmDataTusin& F) override
-    {
-        calls << QStringLiteral("unattended send %1").arg(F.ProcType());
-        return unattendedResult;
-    }
-    bool ReceiveRelayUnattended(TfmDataTusin&, int AGroup) override
-    {
-        calls << QStringLiteral("unattended receive %1").arg(AGroup);
-        return unattendedResult;
-    }
-    bool FinishRelayGroup(TfmDataTusin&, int AGroup) override
-    {
-        calls << QStringLiteral("finish %1").arg(AGroup);
-        return true;
-    }
-};
+// A port on this machine where nothing listens: an upload to it is refused at once.
+int closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+// The list reply of AFolders naming this machine as the FTP host.
+QByteArray localList(const std::vector<TFolder>& AFolders)
+{
+    return listreply::list(AFolders, false).replace("ftp.example.jp", "127.0.0.1");
+}
 
 TFolder folder(const QString& AName, const QString& APassword = QStringLiteral("cb1"))
 {
@@ -67,14 +52,14 @@ protected:
         open(data);
         AccInf.WEB_HOLDER2[1] = QStringLiteral("cash00000001");
         AccInf.PASWORD2[1] = QStringLiteral("cb1");
+        SystemDef.TEMP = dir.file(QStringLiteral("temp"));
+        SystemDef.APPTEMP = dir.file(QStringLiteral("apptemp"));
         testkit::writeBytes(
             ExchangeSettingsPath(),
-            "[Service]\nHost=localhost\nPort=443\nClientId=SN-0001\nConnectTimeout=10\nReadTimeout=10\n");
-    }
-    void TearDown() override
-    {
-        setDataTusinTransfers(nullptr);
-        CloudDataTest::TearDown();
+            QStringLiteral("[Service]\nHost=localhost\nPort=443\nClientId=SN-0001\nConnectTimeout=10\nReadTimeout=10\n"
+                           "FtpPort=%1\n")
+                .arg(closedPort())
+                .toUtf8());
     }
     int show(TfmDataTusin& AForm, int AType)
     {
@@ -110,52 +95,39 @@ TEST_F(RelayTypesTest, ACashBookSendIsRefusedOnDataWithApprovedEntries)
     EXPECT_TRUE(service.written.isEmpty());
 }
 
+// The unattended sends run through to the upload (refused here: no FTP server listens),
+// which shows that the screen started them.
 TEST_F(RelayTypesTest, SendsStopOnUnreceivedDataAndOtherwiseSendWithoutAScreen)
 {
-    auto transfers = std::make_shared<TRecordedTransfers>();
-    setDataTusinTransfers(transfers);
+    const QString ask = QStringLiteral(u"  \r\n中継サーバーにデータを送信します。\r\n ");
+    const QString refused = QStringLiteral(u"　\r\nサーバーの接続に失敗しました。\r\n ");
     const struct {
         int type;
         std::vector<TFolder> folders;
         std::vector<int> answers;
         int result;
-        QStringList calls;
         QStringList texts;
     } cases[] = {
-        // The automatic send asks before it sends and ends silently.
-        {7,
-         {},
-         {platform::MbYes},
-         1,
-         {QStringLiteral("unattended send 7")},
-         {QStringLiteral(u"  \r\n中継サーバーにデータを送信します。\r\n ")}},
-        {9,
-         {},
-         {platform::MbYes},
-         1,
-         {QStringLiteral("unattended send 9")},
-         {QStringLiteral(u"  \r\n中継サーバーにデータを送信します。\r\n "),
-          QStringLiteral(u"　\r\n送信処理が終了しました。\r\n　")}},
-        {3, {}, {platform::MbNo}, -1, {}, {QStringLiteral(u"  \r\n中継サーバーにデータを送信します。\r\n ")}},
+        // The automatic send asks before it sends and ends without a message of its own.
+        {7, {}, {platform::MbYes}, 1, {ask, refused}},
+        {9, {}, {platform::MbYes}, 1, {ask, refused, QStringLiteral(u"　\r\n送信処理が終了しました。\r\n　")}},
+        {3, {}, {platform::MbNo}, -1, {ask}},
         {7,
          {TFolder{}, TFolder{}, folder(QStringLiteral(u"マスター"))},
          {platform::MbYes},
          -1,
-         {},
-         {QStringLiteral(u"  \r\n中継サーバーにデータを送信します。\r\n "),
-          QStringLiteral(u"　\r\n中継サーバーに未受信の全データが存在しますので送信できません。\r\n ")}},
+         {ask, QStringLiteral(u"　\r\n中継サーバーに未受信の全データが存在しますので送信できません。\r\n ")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         messages.clear();
-        transfers->calls.clear();
         for (int a : c.answers)
             messages.answer(a);
-        service.reply = listreply::list(c.folders, false);
+        service.reply = localList(c.folders);
         TfmDataTusin form;
         EXPECT_EQ(show(form, c.type), c.result);
-        EXPECT_EQ(transfers->calls, c.calls);
         EXPECT_EQ(messages.texts(), c.texts);
+        EXPECT_TRUE(QDir(SendWorkFolder()).entryList(QDir::Files).isEmpty());
     }
 }
 
@@ -179,31 +151,33 @@ TEST_F(RelayTypesTest, AnUnattendedReceiveEndsWithItsMessage)
 
 TEST_F(RelayTypesTest, TheSendScreenSendsIntoTheFocusedFolderAndStaysOpenAfterAFailure)
 {
-    auto transfers = std::make_shared<TRecordedTransfers>();
-    setDataTusinTransfers(transfers);
     AccInf.WEB_HOLDER = QStringLiteral("abcd12345678");
     AccInf.PASWORD = QStringLiteral("pw12");
-    service.reply = listreply::list({folder(QStringLiteral(u"株式会社さくら"))}, false);
+    service.reply = localList({folder(QStringLiteral(u"株式会社さくら"))});
     TfmDataTusin form;
+    const QString ask = QStringLiteral(u"　\r\n中継サーバーの No.2 フォルダに、現在利用中のデータを送信します。"
+                                       u"実行しますか？\r\n ");
     QTimer::singleShot(0, &form, [&] {
         EXPECT_EQ(form.windowTitle(), QStringLiteral(u"データ送信"));
         form.cxgDt1Tbl1->SetFocusedRecordIndex(1);
-        transfers->sendResult = 1;
-        form.F1Click(form.F12);
+        // Declined, then refused at the upload: the screen stays open for another try.
+        messages.answer(platform::MbNo);
+        QTest::mouseClick(form.F12, Qt::LeftButton);
+        messages.answer(platform::MbYes);
+        QTest::mouseClick(form.F12, Qt::LeftButton);
         EXPECT_TRUE(form.isVisible());
-        transfers->sendResult = 0;
-        form.F1Click(form.F12);
+        QTest::mouseClick(form.ESC, Qt::LeftButton);
     });
     EXPECT_EQ(show(form, 1), 0);
-    EXPECT_EQ(transfers->calls, (QStringList{QStringLiteral("send 1 row 1"), QStringLiteral("send 1 row 1")}));
-    // The list was asked for before the screen and again on its first activation.
-    EXPECT_EQ(service.written.size(), 2);
+    EXPECT_EQ(messages.texts(), (QStringList{ask, ask, QStringLiteral(u"　\r\nサーバーの接続に失敗しました。\r\n ")}));
+    // The list was asked for before the screen, again on its first activation and before the
+    // upload.
+    EXPECT_EQ(service.written.size(), 3);
+    EXPECT_TRUE(QDir(SendWorkFolder()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(RelayTypesTest, ACashBookSendEndsSilentlyWhileTheProgramsVersionUpWindowIsOpen)
 {
-    auto transfers = std::make_shared<TRecordedTransfers>();
-    setDataTusinTransfers(transfers);
     QWidget versionUp;
     versionUp.setWindowTitle(QStringLiteral(u"現金出納帳バージョンアップ"));
     versionUp.show();
@@ -211,7 +185,6 @@ TEST_F(RelayTypesTest, ACashBookSendEndsSilentlyWhileTheProgramsVersionUpWindowI
     EXPECT_EQ(show(form, 9), -1);
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_TRUE(service.written.isEmpty());
-    EXPECT_TRUE(transfers->calls.isEmpty());
     // A hidden window of that title does not count.
     versionUp.hide();
     messages.answer(platform::MbNo);

@@ -1,7 +1,6 @@
 #include "CommFormFixture.h"
 
 #include "comm/CommNotAvailable.h"
-#include "comm/DataTusinTransfers.h"
 #include "testkit/Patience.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
@@ -290,9 +289,13 @@ TEST_F(CommFormTest, TheFormIsRegisteredUnderItsScreenName)
 TEST_F(CommFormTest, StepPauseWaitsAboutHalfASecond)
 {
     TfmDataTusin form;
+    // Nothing but painting runs inside the pause: a timer due meanwhile waits for it.
+    bool timerRan = false;
+    QTimer::singleShot(0, &form, [&timerRan] { timerRan = true; });
     QElapsedTimer t;
     t.start();
     form.StepPause();
+    EXPECT_FALSE(timerRan);
     EXPECT_GE(t.elapsed(), 470);
     EXPECT_LT(t.elapsed(), testkit::kPatienceMs); // a pause, not a wait without end
     EXPECT_EQ(form.waitsec, 1);
@@ -301,25 +304,18 @@ TEST_F(CommFormTest, StepPauseWaitsAboutHalfASecond)
 
 TEST_F(CommFormTest, KeysReachTheButtonsOfTheirName)
 {
-    // The send of the relay screen, recorded.
-    struct TSends : IDataTusinTransfers {
-        int sends = 0;
-        int SendData(TfmDataTusin&) override { return ++sends, 1; }
-        int ReceiveData(TfmDataTusin&) override { return 1; }
-        bool SendDataUnattended(TfmDataTusin&) override { return false; }
-        bool ReceiveRelayUnattended(TfmDataTusin&, int) override { return false; }
-        bool FinishRelayGroup(TfmDataTusin&, int) override { return false; }
-    };
-    auto sends = std::make_shared<TSends>();
-    setDataTusinTransfers(sends);
+    // F12 on the relay send screen starts the send of the focused folder: its first act is
+    // the operator's confirmation, answered No here.
     TfmDataTusin form;
     form.SetProcType(1);
     form.cxgDt1Tbl1->SetFocusedRecordIndex(0);
+    messages.answer(platform::MbNo);
     int key = Qt::Key_F12;
     form.FormKeyUp(&form, key, Qt::NoModifier);
-    setDataTusinTransfers(nullptr);
-    EXPECT_EQ(sends->sends, 1);
-    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral(u"　\r\n中継サーバーの No.1 フォルダに、現在利用中のデータを送信します。"
+                                         u"実行しますか？\r\n ")});
+    messages.clear();
     key = Qt::Key_F5;
     form.FormKeyUp(&form, key, Qt::NoModifier);
     EXPECT_EQ(messages.texts().size(), 1);

@@ -141,7 +141,8 @@ TEST_F(StepWindowsTest, WaitWindowHasItsStepLinesAndFollowsItsOwner)
 {
     QWidget owner;
     WaitMessOwner = &owner;
-    fmWaitMess = new TfmWaitMess();
+    auto wait = std::make_unique<TfmWaitMess>();
+    TfmWaitMess* fmWaitMess = wait.get();
     EXPECT_EQ(fmWaitMess->parentWidget(), &owner);
     EXPECT_EQ(fmWaitMess->size(), QSize(419, 175));
     const struct {
@@ -163,8 +164,7 @@ TEST_F(StepWindowsTest, WaitWindowHasItsStepLinesAndFollowsItsOwner)
     EXPECT_EQ(fmWaitMess->Timer1.interval(), 100);
     EXPECT_TRUE(fmWaitMess->Timer1.isActive());
     EXPECT_EQ(fmWaitMess->FAnimate1->geometry(), QRect(40, 88 - 20, 32, 32));
-    delete fmWaitMess;
-    fmWaitMess = nullptr;
+    wait.reset();
     WaitMessOwner = nullptr;
 
     fmWaitMess2 = new TfmWaitMess2();

@@ -1,4 +1,5 @@
 #include "DataRoot.h"
+#include "common/RtlErrors.h"
 
 #include "common/BufFileStream.h"
 #include "common/FileTrailer.h"
@@ -160,7 +161,7 @@ TEST(BufFileStreamTest, ReadsThroughItsBufferAndSeeks)
     try {
         s.Read(buf, 1025);
         FAIL() << "a read beyond the buffer must raise";
-    } catch (const std::length_error& e) {
+    } catch (const rtl::RangeError& e) {
         EXPECT_STREQ(e.what(), "バッファの大きさを越えています。");
     }
     EXPECT_THROW(TBufFileStream(dr.path(QStringLiteral("none")), fmOpenRead, 1), platform::OsError);

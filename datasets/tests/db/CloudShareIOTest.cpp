@@ -146,3 +146,19 @@ TEST_F(CloudShareIOTest, DatabaseErrorsAreReportedOnlyWhenTheTransactionIsOwn)
     EXPECT_TRUE(io.transaction().inTransaction()) << "the caller's transaction is not ended";
     io.transaction().rollback();
 }
+
+// A line written in a transaction the caller opened and left open is not kept when the
+// object goes: its transaction is rolled back, never committed by the disconnect.
+TEST_F(CloudShareIOTest, WhatTheCallerLeftOpenIsRolledBackWhenTheObjectGoes)
+{
+    const QString folder = dataSet(QStringLiteral("0001"), QStringLiteral("17.0.0"), 1);
+    ASSERT_TRUE(DM->fnAccDatConnected(QString(), folder, false));
+    {
+        TCloudShareIO io;
+        io.transaction().startTransaction();
+        EXPECT_TRUE(io.UpdateCloudShareLine(QString(), folder, 3));
+        EXPECT_TRUE(io.transaction().inTransaction());
+    }
+    DM->fnAccDatDisConnected(folder, false, false, false);
+    EXPECT_EQ(storedLine(folder), 1);
+}

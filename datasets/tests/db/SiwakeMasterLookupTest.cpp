@@ -1,5 +1,7 @@
 #include "JournalFixture.h"
 
+#include "common/RtlErrors.h"
+
 namespace {
 
 using MasterLookup = JournalFixture;
@@ -27,8 +29,8 @@ TEST_F(MasterLookup, LoadsTheBranchRowsAndTellsTheNeededItems)
     EXPECT_EQ(first.KAMOKU.KNAME, QStringLiteral(u"現金"));
     EXPECT_EQ(first.KAMOKU.GROUPM1, QStringLiteral("1110"));
     EXPECT_EQ(first.KAMOKU.FUN_LCODE, 11);
-    EXPECT_THROW(writer.GetKamokuRecArr(9), std::out_of_range);
-    EXPECT_THROW(writer.GetKamokuRecArr(-1), std::out_of_range);
+    EXPECT_THROW(writer.GetKamokuRecArr(9), rtl::RangeError);
+    EXPECT_THROW(writer.GetKamokuRecArr(-1), rtl::RangeError);
 }
 
 TEST_F(MasterLookup, FindsRowsInMemory)
@@ -132,6 +134,6 @@ TEST_F(MasterLookup, IndividualCostCodesAreLoadedOnlyWhenTheDataSetUsesThem)
     EXPECT_TRUE(writer.IsKobetuGenkaCode(QStringLiteral("0007")));
     EXPECT_FALSE(writer.IsKobetuGenkaCode(QStringLiteral("007")));
     EXPECT_EQ(writer.GetKobetuGenkaRec(0).Value, QStringLiteral("K7"));
-    EXPECT_THROW(writer.GetKobetuGenkaRec(1), std::out_of_range);
+    EXPECT_THROW(writer.GetKobetuGenkaRec(1), rtl::RangeError);
     EXPECT_FALSE(tr.inTransaction());
 }

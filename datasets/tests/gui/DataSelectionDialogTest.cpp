@@ -1,5 +1,6 @@
 // The data-selection dialog offscreen over real embedded data sets: the option lines, the
 // wizard's selection, sorting, the incremental search and its balloon.
+#include "../NewOperatorColours.h"
 #include "SelectionDialogFixture.h"
 
 #include "datasets/selection/CalloutPopupModal.h"
@@ -235,6 +236,28 @@ TEST_F(DataSelectionDialogTest, SearchBalloonLeavesTheDialogActive)
     EXPECT_FALSE(plain.CalloutWindow()->testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_TRUE(QTest::qWaitForWindowActive(plain.CalloutWindow(), testkit::kPatienceMs));
     plain.Close();
+}
+
+// Pictures of the dialog, and of its search balloon over the list, for a look by eye
+// (written only when VELMAR_SHOT_DIR names a folder).
+TEST_F(DataSelectionDialogTest, Screenshots)
+{
+    addDozen();
+    useNewOperatorColours();
+    open({QStringLiteral("SyoriType=1"), QStringLiteral("FormStyle=2")});
+    ASSERT_EQ(rows(), 12);
+    focusRow(2);
+    box->FuncKeySettei();
+    QApplication::processEvents();
+    const QString out = qEnvironmentVariable("VELMAR_SHOT_DIR");
+    if (!out.isEmpty())
+        box->grab().save(out + QStringLiteral("/DataSentakuBox.png"));
+    keyIntoGrid(Qt::Key_A);
+    keyIntoGrid(Qt::Key_1);
+    QApplication::processEvents();
+    ASSERT_EQ(box->txtIncSerch->text(), QStringLiteral("A1"));
+    if (!out.isEmpty())
+        box->txtIncSerch->grab().save(out + QStringLiteral("/DataSentakuBoxSearch.png"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // (one without the shared folder) whose shared folders hold real data sets: the drive
 // choice, the list from the folders and the tables, filter, sort, the selection refusals,
 // the search by keys, copy and paste, new areas and deletion.
+#include "../NewOperatorColours.h"
 #include "SelectionDialogFixture.h"
 
 #include "common/ConstantTables.h"
@@ -948,14 +949,7 @@ TEST_F(ServerSentakuBoxTest, Screenshots)
     makeSet(QStringLiteral("sv0011\\001"), QStringLiteral(u"本店"), QStringLiteral("A077"), 10);
     makeSet(QStringLiteral("sv0011\\002"), QStringLiteral(u"支店"), QStringLiteral("A077"), 10);
     TDataInfomation().WriteIniFileKyoyuDataStatus(QStringLiteral("N:\\vostelzaimu2\\sv0004"), brksExec);
-    // The operator's colours as a new operator has them.
-    SystemDef.ColHeaderColor = DefColHeaderColor;
-    SystemDef.ColHeaderGradColor1 = DefGradColor1;
-    SystemDef.ColHeaderGradColor2 = DefGradColor2;
-    SystemDef.ClientColor = DefClientColor;
-    SystemDef.ClientColor1 = DefClientColor1;
-    SystemDef.ClientColor2 = DefClientColor2;
-    SystemDef.ActiveColor = DefActiveColor;
+    useNewOperatorColours();
     openShared(QStringLiteral("N"), false);
     ASSERT_EQ(srows(), 14);
     sfocus(2);

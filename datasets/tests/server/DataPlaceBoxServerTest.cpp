@@ -2,6 +2,7 @@
 // places made on first use, naming (the folder on the data server and the place's data
 // areas), releasing, ordering, and the selection functions the data-selection dialog
 // uses.
+#include "../NewOperatorColours.h"
 #include "ServerSystemFixture.h"
 
 #include "datasets/selection/DataMochidashiBox.h"
@@ -321,14 +322,7 @@ TEST_F(DataPlaceBoxServerTest, SelectionFunctionsAnswerMinusOneOrEmptyOutsideThe
 TEST_F(DataPlaceBoxServerTest, Screenshots)
 {
     const QString out = qEnvironmentVariable("VELMAR_SHOT_DIR");
-    // The operator's colours as a new operator has them.
-    SystemDef.ColHeaderColor = DefColHeaderColor;
-    SystemDef.ColHeaderGradColor1 = DefGradColor1;
-    SystemDef.ColHeaderGradColor2 = DefGradColor2;
-    SystemDef.ClientColor = DefClientColor;
-    SystemDef.ClientColor1 = DefClientColor1;
-    SystemDef.ClientColor2 = DefClientColor2;
-    SystemDef.ActiveColor = DefActiveColor;
+    useNewOperatorColours();
     box = std::make_unique<TDataPlaceBox>();
     box->SetPrepar(true);
     name(1, QStringLiteral(u"東京本社"));

@@ -2,7 +2,7 @@
 // button states for the focused row, and the filter of the list by search conditions.
 #include "datasets/lists/DataListFilter.h"
 #include "datasets/selection/DataSentakuFuncKeys.h"
-#include "datasets/selection/IncSearchKey.h"
+#include "ui/IncrementalSearch.h"
 
 #include <gtest/gtest.h>
 
