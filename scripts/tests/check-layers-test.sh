@@ -117,23 +117,5 @@ cases=(
   "a span listed for a line that is gone|1|mkdir -p scripts && printf '# spans\\ndata/Store.cpp \\x7c tr.commitRetaining(); \\x7c kept over the slices\\n' >scripts/transaction-spans.txt|scripts/transaction-spans.txt:2"
   "engine's tests include both variants|0|mkdir -p ledger/tests/db && printf '#include \"ledger/general/ReadGeneral.h\"\\n#include \"ledger/medical/ReadMedical.h\"\\n' >ledger/tests/db/BothTest.cpp"
 )
-failed=0
-for c in "${cases[@]}"; do
-  IFS='|' read -r name expected change where <<<"$c"
-  tree=$work/tree
-  rm -rf "$tree" && cp -r "$base" "$tree"
-  (cd "$tree" && eval "$change") || { echo "FAIL $name: the change did not apply"; failed=1; continue; }
-  out=$("$check" "$tree" 2>&1)
-  status=$?
-  if [ "$status" -ne "$expected" ]; then
-    printf 'FAIL %s: exit %s, expected %s\n%s\n' "$name" "$status" "$expected" "$out"
-    failed=1
-  elif [ -n "$where" ] && ! grep -qF -- "$where" <<<"$out"; then
-    printf 'FAIL %s: the report does not name %s\n%s\n' "$name" "$where" "$out"
-    failed=1
-  else
-    echo "ok   $name"
-    [ -n "$out" ] && sed 's/^/       /' <<<"$out"
-  fi
-done
-exit $failed
+source "$(dirname "$0")/run-cases.sh"
+run_cases "$check"

@@ -52,23 +52,5 @@ cases=(
   "a changed line not yet committed|1|sed -i 's/return 2;/return  2 ;/' data/Module.cpp|data/Module.cpp:6"
   "a change laid out well beside an old line laid out otherwise|0|sed -i 's/return 2;/return 5;/' data/Module.cpp && $commit"
 )
-failed=0
-for c in "${cases[@]}"; do
-  IFS='|' read -r name expected change where <<<"$c"
-  tree=$work/tree
-  rm -rf "$tree" && cp -r "$base" "$tree"
-  (cd "$tree" && eval "$change") || { echo "FAIL $name: the change did not apply"; failed=1; continue; }
-  out=$("$check" "$tree" main 2>&1)
-  status=$?
-  if [ "$status" -ne "$expected" ]; then
-    printf 'FAIL %s: exit %s, expected %s\n%s\n' "$name" "$status" "$expected" "$out"
-    failed=1
-  elif [ -n "$where" ] && ! grep -qF -- "$where" <<<"$out"; then
-    printf 'FAIL %s: the report does not name %s\n%s\n' "$name" "$where" "$out"
-    failed=1
-  else
-    echo "ok   $name"
-    [ -n "$out" ] && sed 's/^/       /' <<<"$out"
-  fi
-done
-exit $failed
+source "$(dirname "$0")/run-cases.sh"
+run_cases "$check" main
