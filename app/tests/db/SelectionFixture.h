@@ -185,23 +185,15 @@ protected:
         db.setDatabaseName(database);
         db.params() = testkit::sysdbaParams();
         db.connect();
-        fb::Transaction tr;
-        tr.setDefaultDatabase(&db);
-        tr.startTransaction();
-        fb::Sql sql(&db, &tr);
-        sql.setSql(query);
-        sql.execQuery();
-        QStringList out;
-        while (!sql.eof()) {
-            QStringList cols;
-            for (int i = 0; i < sql.fieldCount(); ++i)
-                cols << sql.field(i).asString().trimmed();
-            out << cols.join(QLatin1Char('|'));
-            sql.next();
-        }
-        sql.close();
-        tr.commit();
+        QStringList out = testkit::queryRows(db, query, testkit::Nulls::Empty);
         db.disconnect();
+        // The fixed-width columns come back padded: each column is compared trimmed.
+        for (QString& row : out) {
+            QStringList cols = row.split(QLatin1Char('|'));
+            for (QString& col : cols)
+                col = col.trimmed();
+            row = cols.join(QLatin1Char('|'));
+        }
         return out;
     }
     QStringList rowsDef(const QString& query)
