@@ -11,6 +11,7 @@
 #include "common/FileOperations.h"
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
+#include "common/TransactionOrReport.h"
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
 #include "datasets/lists/DataListParts.h"
@@ -446,7 +447,7 @@ void TGassanDataCtl::AccDataSyokika()
             guard.commit();
         } catch (const std::exception& e) {
             if (guard.startedHere())
-                dlparts::report(e, QStringLiteral("TGassanDataCtl.AccDataSyokika"), kSyokikaFailed);
+                pcReportFailure(e, QStringLiteral("TGassanDataCtl.AccDataSyokika"), kSyokikaFailed);
             throw;
         }
     }
@@ -645,7 +646,7 @@ bool TGassanDataCtl::GetChildDataList(const QString& ALocalPath, TDataListArray&
     } catch (const std::exception& e) {
         sql.close();
         AChildData.clear();
-        dlparts::report(e, QStringLiteral("TGassanDataCtl.GetLocalPathToData"), QString());
+        pcReportFailure(e, QStringLiteral("TGassanDataCtl.GetLocalPathToData"), QString());
         return false;
     }
     return true;

@@ -268,7 +268,7 @@ bool TGassanDataCtl::runChild(const QString& ADataName)
                 s->close();
             const auto* own = dynamic_cast<const EConvertInfo*>(&e);
             if (!own || !own->text().isEmpty())
-                addEntry(brstError, -120, dlparts::errorText(e));
+                addEntry(brstError, -120, platform::detailText(e));
         }
         // A caller that ran the child in its own transaction goes on in an open one, as after
         // a retaining commit or rollback.

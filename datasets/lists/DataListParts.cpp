@@ -1,16 +1,12 @@
 // Small pieces shared by the data-list controller's operations: paths in the system's
-// stored form and the failure reports.
+// stored form.
 
 #include "datasets/lists/DataListParts.h"
 
 #include "common/ConstantTables.h"
-#include "common/FbErrorReport.h"
 #include "common/FileOperations.h"
-#include "common/TransactionOrReport.h"
 #include "data/DataInfomation.h"
 #include "platform/DriveTable.h"
-#include "platform/Error.h"
-#include "platform/firebird/Error.h"
 
 #include <QFileInfo>
 
@@ -66,9 +62,5 @@ bool holdsDataSet(const QString& APath)
 }
 
 bool onNetworkDrive(const QString& APath) { return fnGetUNCName(APath) != APath; }
-
-QString errorText(const std::exception& E) { return platform::detailText(E); }
-
-void report(const std::exception& E, const QString& ATag, const QString& AText) { pcReportFailure(E, {ATag, AText}); }
 
 } // namespace dlparts

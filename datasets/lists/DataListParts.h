@@ -1,11 +1,9 @@
 #pragma once
 
 // Small pieces shared by the data-list controller's operations: paths in the system's
-// stored form and the failure reports.
+// stored form.
 
 #include <QString>
-
-#include <exception>
 
 namespace dlparts {
 
@@ -30,13 +28,5 @@ bool folderExists(const QString& APath);
 bool holdsDataSet(const QString& APath);
 // Whether the path lies on a network drive (its universal name differs from it).
 bool onNetworkDrive(const QString& APath);
-
-// --- Failures ---------------------------------------------------------------------------------
-
-// The text of an error for the operator (its own message for the system's errors).
-QString errorText(const std::exception& E);
-// A database error to the database-error reporter with ATag and AText; any other error to
-// the error dialog with AText and the error's text as its detail.
-void report(const std::exception& E, const QString& ATag, const QString& AText);
 
 } // namespace dlparts

@@ -517,7 +517,7 @@ void TDataSentakuListCtl::Execute(int AKyoyuNozoku, TBrSortField ASortField, TBr
                       QString());
         tr.commit();
     } catch (const std::exception& e) {
-        dlparts::report(e, kTagPrefix + QStringLiteral("Execute"), kListReadFailed);
+        pcReportFailure(e, kTagPrefix + QStringLiteral("Execute"), kListReadFailed);
     }
 }
 
@@ -754,7 +754,7 @@ bool TDataSentakuListCtl::CopyDataListRecord(const QString& ACopyMotoPath, const
         UpdateDataListRecord(saki, kyoyu, true);
         return true;
     } catch (const std::exception& e) {
-        dlparts::report(e, kTagPrefix + QStringLiteral("CopyDataListRecord"),
+        pcReportFailure(e, kTagPrefix + QStringLiteral("CopyDataListRecord"),
                         QStringLiteral(u"データリストのコピーに失敗しました。"));
         return false;
     }
@@ -820,7 +820,7 @@ int TDataSentakuListCtl::GetRecMax(int AInc)
         tr.commit();
         return rtl::checkedAdd(recMax, AInc);
     } catch (const std::exception& e) {
-        dlparts::report(e, kTagPrefix + QStringLiteral("GetDataFolderName"),
+        pcReportFailure(e, kTagPrefix + QStringLiteral("GetDataFolderName"),
                         QStringLiteral(u"最大のレコー番号の取得に失敗しました。"));
         return 0;
     }
@@ -864,7 +864,7 @@ bool TDataSentakuListCtl::IsExistDataPath(const QString& APath)
         tr.commit();
         return count > 0;
     } catch (const std::exception& e) {
-        dlparts::report(e, kTagPrefix + QStringLiteral("IsDataPathToroku"),
+        pcReportFailure(e, kTagPrefix + QStringLiteral("IsDataPathToroku"),
                         QStringLiteral(u"データリストの登録チェックに失敗しました。"));
         return false;
     }

@@ -8,6 +8,7 @@
 #include "common/RtlStrings.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
+#include "common/TransactionOrReport.h"
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
 #include "data/DataModuleSeams.h"
@@ -484,7 +485,7 @@ bool TDataSentakuListCtl::ConvLocalPathToSharePath(const QString& ALocalPath, QS
         tr.commit();
         return true;
     } catch (const std::exception& e) {
-        dlparts::report(e, kTagPrefix + QStringLiteral("ConvLocalPathToSharePath"), QString());
+        pcReportFailure(e, kTagPrefix + QStringLiteral("ConvLocalPathToSharePath"), QString());
         return false;
     }
 }
@@ -536,7 +537,7 @@ bool TDataSentakuListCtl::GetLocalPathToData(const QString& ALocalPath, TDataLis
         tr.commit();
         return true;
     } catch (const std::exception& e) {
-        dlparts::report(e, kTagPrefix + QStringLiteral("GetLocalPathToData"), QString());
+        pcReportFailure(e, kTagPrefix + QStringLiteral("GetLocalPathToData"), QString());
         return false;
     }
 }

@@ -227,7 +227,7 @@ void TDataSentakuListCtl::ServerExecute(TBrKyoyuReadMode AReadMode, const QStrin
         }
         tr.commit();
     } catch (const std::exception& e) {
-        dlparts::report(e, kTagPrefix + QStringLiteral("ServerExecute"),
+        pcReportFailure(e, kTagPrefix + QStringLiteral("ServerExecute"),
                         QStringLiteral(u"共有データリストの取得に失敗しました。"));
     }
 }
