@@ -10,6 +10,7 @@
 #include "common/FbErrorReport.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
+#include "platform/FileDialogForms.h"
 #include "platform/MessageSink.h"
 #include "ui/AnimeProgressDialog.h"
 #include "ui/WizardNotebook.h"
@@ -165,7 +166,7 @@ void TForm1::btnDataSentakuClick()
 void TForm1::BitBtn4aClick()
 {
     QFileDialog dialog(this, QStringLiteral("中間ﾌｧｲﾙの指定"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    platform::useJapaneseFileForms(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({QStringLiteral("中間ﾌｧｲﾙ (*.xml *.XML)"), QStringLiteral("すべてのﾌｧｲﾙ(*.*) (*)")});
     dialog.setDefaultSuffix(QStringLiteral("xml"));

@@ -39,11 +39,11 @@ TDataComparison fnCompareDataSummaries(const TDataInfomationRec& ASource, const 
     TDataComparison result;
     const QString& proc = ARule.ProcName;
     auto date = [&](const QString& AText) { return ARule.DateText ? ARule.DateText(AText) : AText; };
-    auto block = [&](TDataDifferenceKind AKind, const QString& AHeading, const QString& ASource, const QString& ATarget,
+    auto block = [&](TDataDifferenceKind AKind, const QString& AHeading, const QString& AFrom, const QString& ATo,
                      const QString& AUnit) {
-        result.Differences.push_back({AKind, ASource, ATarget});
-        result.Lines << AHeading << QStringLiteral(u"　【%1元】：%2").arg(proc, ASource) + AUnit
-                     << QStringLiteral(u"　【%1先】：%2").arg(proc, ATarget) + AUnit << QString();
+        result.Differences.push_back({AKind, AFrom, ATo});
+        result.Lines << AHeading << QStringLiteral(u"　【%1元】：%2").arg(proc, AFrom) + AUnit
+                     << QStringLiteral(u"　【%1先】：%2").arg(proc, ATo) + AUnit << QString();
     };
     if (ASource.Shougou != ATarget.Shougou) {
         block(TDataDifferenceKind::Company, QStringLiteral(u"会社名に違いがありました。"), ASource.Shougou,

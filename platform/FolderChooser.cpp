@@ -1,4 +1,7 @@
+// The Qt dialogs in which the operator picks a folder or names a computer.
 #include "platform/FolderChooser.h"
+
+#include "platform/FileDialogForms.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,11 +26,13 @@ std::optional<QString> DialogFolderChooser::chooseFolder(const QString& title, c
                                                          const QString& root)
 {
     const QString first = !start.isEmpty() ? start : (!root.isEmpty() ? root : QDir::homePath());
-    const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, first,
-                                                             QFileDialog::ShowDirsOnly);
-    if (chosen.isEmpty())
+    QFileDialog dialog(QApplication::activeWindow(), title, first);
+    useJapaneseFileForms(dialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return QDir::cleanPath(chosen);
+    return QDir::cleanPath(dialog.selectedFiles().first());
 }
 
 std::optional<QString> DialogFolderChooser::chooseComputer(const QString& title, const QString& initialName)

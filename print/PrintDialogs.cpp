@@ -3,6 +3,7 @@
 #include "print/PrintDialogs.h"
 
 #include "platform/DeviceMode.h"
+#include "platform/FileDialogForms.h"
 #include "platform/PrinterObject.h"
 #include "platform/QtPrinterBackend.h"
 
@@ -96,8 +97,12 @@ bool TQtPrintDialogs::ExecutePageSetup()
 
 QString TQtPrintDialogs::ChoosePdfFile(const QString& Suggested)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), Suggested,
-                                        QStringLiteral("PDF (*.pdf)"));
+    QFileDialog dialog(QApplication::activeWindow(), QString(), Suggested, QStringLiteral("PDF (*.pdf)"));
+    platform::useJapaneseFileForms(dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
 }
 
 std::optional<QString> TQtPrintDialogs::InputText(const QString& Caption, const QString& Prompt, const QString& Default)
@@ -113,6 +118,7 @@ std::optional<QString> TQtPrintDialogs::InputText(const QString& Caption, const 
 QString TQtPrintDialogs::ChooseSaveFile(const QString& Filter, const QString& Suffix, const QString& Suggested)
 {
     QFileDialog dialog(QApplication::activeWindow(), QString(), Suggested, Filter);
+    platform::useJapaneseFileForms(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(Suffix);
     dialog.selectFile(Suggested);
@@ -124,6 +130,7 @@ QString TQtPrintDialogs::ChooseSaveFile(const QString& Filter, const QString& Su
 QString TQtPrintDialogs::ChooseOpenFile(const QString& Filter, const QString& Suffix, const QString& Folder)
 {
     QFileDialog dialog(QApplication::activeWindow(), QString(), Folder, Filter);
+    platform::useJapaneseFileForms(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(Suffix);

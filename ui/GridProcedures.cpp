@@ -1,3 +1,5 @@
+// The grids' standard set-up, the painting of their cells and headers, and the record and
+// focus helpers.
 #include "ui/GridProcedures.h"
 
 #include "common/RtlErrors.h"
@@ -53,15 +55,15 @@ void drawFrame(QPainter& ACanvas, const QRect& ABounds, const QColor& AColor, Tc
         ACanvas.fillRect(QRect(ABounds.left(), ABounds.bottom() - w + 1, ABounds.width(), w), AColor);
 }
 
-void drawCaption(QPainter& ACanvas, const QRect& AArea, const QString& AText, const QFont& AFont,
-                 const QColor& AColor, Qt::Alignment AAlignment)
+void drawCaption(QPainter& ACanvas, const QRect& AArea, const QString& AText, const QFont& AFont, const QColor& AColor,
+                 Qt::Alignment AAlignment, Qt::TextElideMode AElide = Qt::ElideRight)
 {
     const QRect text = AArea.adjusted(kTextInset, 0, -kTextInset, 0);
     ACanvas.save();
     ACanvas.setClipRect(AArea);
     ACanvas.setFont(AFont);
     ACanvas.setPen(AColor);
-    const QString shown = QFontMetrics(AFont).elidedText(AText, Qt::ElideRight, std::max(0, text.width()));
+    const QString shown = QFontMetrics(AFont).elidedText(AText, AElide, std::max(0, text.width()));
     ACanvas.drawText(text, static_cast<int>(AAlignment) | Qt::TextSingleLine, shown);
     ACanvas.restore();
 }
@@ -236,7 +238,8 @@ void CustomDrawGridCell(TcxGridTableView* Sender, QPainter* ACanvas, TcxGridTabl
         ACanvas->fillRect(AViewInfo->Bounds, back);
         const TEditRepositoryItem* item = column->EditItem();
         const Qt::Alignment alignment = item ? item->Properties.Alignment : Qt::Alignment(Qt::AlignCenter);
-        drawCaption(*ACanvas, AViewInfo->Bounds, ADrawInfo.Text, AViewInfo->EditViewInfo.Font, text, alignment);
+        drawCaption(*ACanvas, AViewInfo->Bounds, ADrawInfo.Text, AViewInfo->EditViewInfo.Font, text, alignment,
+                    ADrawInfo.Elide);
     }
 
     const bool cellSelect = Sender->OptionsSelection.CellSelect;

@@ -1,4 +1,5 @@
 #pragma once
+// The plain procedures that give every grid of the program one look and behaviour.
 
 #include "ui/GridView.h"
 
@@ -30,6 +31,9 @@ struct TcxDrawCellInfo {
     QColor FrameColor = QColor(Qt::black);
     bool IsDwawText = false;     // draw Text even when it is empty
     QString Text;                // drawn in a cell of a plain editor
+    // Where a Text too long for its cell gives way: at the right, or in the middle for
+    // names whose end tells them apart (a copy's 「～コピー」, a folder's last part).
+    Qt::TextElideMode Elide = Qt::ElideRight;
     // For each band row of a record (element 0 is the first row), the column index (the
     // column's index in the view, not its visible place) of the leftmost and of the
     // rightmost cell of the focused record's frame; -1 = none.

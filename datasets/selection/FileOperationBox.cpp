@@ -9,6 +9,7 @@
 #include "datasets/selection/HintMemo.h"
 #include "datasets/selection/RoundRectButton.h"
 #include "platform/DriveTable.h"
+#include "platform/FileDialogForms.h"
 #include "platform/MessageSink.h"
 #include "ui/FormModalResult.h"
 #include "ui/KeyComboBox.h"
@@ -89,12 +90,12 @@ TFileOperationBox::TFileOperationBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog)
 
         OpenDialog1 = new QFileDialog(this);
         OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-        OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+        platform::useJapaneseFileForms(*OpenDialog1);
         OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
         OpenDialog1->setFileMode(QFileDialog::ExistingFile);
         SaveDialog1 = new QFileDialog(this);
         SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
-        SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
+        platform::useJapaneseFileForms(*SaveDialog1);
         SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
         SaveDialog1->setFileMode(QFileDialog::AnyFile);
 

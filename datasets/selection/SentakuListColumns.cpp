@@ -126,6 +126,8 @@ void DrawSentakuListCell(QWidget* AForm, const TBaseFormStyles& AStyles, TcxGrid
         info.Text = AViewInfo->Text;
         if (column == slcNo && info.Text == QStringLiteral("0"))
             info.Text.clear();
+        if (column == slcName || column == slcPath)
+            info.Elide = Qt::ElideMiddle;
     }
     CustomDrawGridCell(AView, ACanvas, AViewInfo, info, ADone);
 }

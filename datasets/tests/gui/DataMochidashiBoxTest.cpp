@@ -40,7 +40,8 @@ protected:
         box->DataSyoriKbn = ASyori;
         box->SetPrepar(true);
         QTimer::singleShot(0, qApp, [this, AAct] {
-            QTest::qWaitFor([this] { return QApplication::activeModalWidget() == box.get(); }, testkit::kPatienceMs);
+            (void)QTest::qWaitFor([this] { return QApplication::activeModalWidget() == box.get(); },
+                                  testkit::kPatienceMs);
             EXPECT_EQ(QApplication::activeModalWidget(), box.get());
             AAct(*box);
             // A step that went wrong must not leave the dialog waiting (a step that goes right

@@ -38,8 +38,9 @@ protected:
     {
         QTimer::singleShot(0, qApp, [act] {
             T* dialog = nullptr;
-            QTest::qWaitFor([&] { return (dialog = qobject_cast<T*>(QApplication::activeModalWidget())) != nullptr; },
-                            testkit::kPatienceMs);
+            (void)QTest::qWaitFor(
+                [&] { return (dialog = qobject_cast<T*>(QApplication::activeModalWidget())) != nullptr; },
+                testkit::kPatienceMs);
             ASSERT_NE(dialog, nullptr);
             act(*dialog);
         });

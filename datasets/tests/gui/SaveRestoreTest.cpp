@@ -278,8 +278,9 @@ TEST_F(SaveRestoreTest, RestoreOverAnotherCompanyIsComparedFirst)
         describe(folderOf(3), QStringLiteral(u"有限会社みなと"), QStringLiteral("2023-01-01"),
                  QStringLiteral("2023-12-31"), {QStringLiteral(u"本店")});
         box->DataListRefresh(-1);
-        if (!c.targetIni)
+        if (!c.targetIni) {
             ASSERT_TRUE(QFile::remove(folderOf(3) + QStringLiteral("/vsacc2.ini")));
+        }
         script.boxes.clear();
         messages.clear();
         script.boxAnswers = {c.answer};

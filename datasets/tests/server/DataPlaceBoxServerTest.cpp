@@ -72,7 +72,7 @@ protected:
     {
         QTimer::singleShot(0, qApp, [this, ANames]() mutable {
             TInputDlgBox* d = nullptr;
-            QTest::qWaitFor(
+            (void)QTest::qWaitFor(
                 [&] { return (d = qobject_cast<TInputDlgBox*>(QApplication::activeModalWidget())) != nullptr; },
                 testkit::kPatienceMs);
             ASSERT_NE(d, nullptr);

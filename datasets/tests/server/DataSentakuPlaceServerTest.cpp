@@ -163,7 +163,7 @@ TEST_F(DataSentakuPlaceServerTest, SettingsFallBackToPlaceZeroWhenTheChosenPlace
     bool released = false;
     QTimer::singleShot(0, qApp, [&] {
         TDataPlaceBox* d = nullptr;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] { return (d = qobject_cast<TDataPlaceBox*>(QApplication::activeModalWidget())) != nullptr; },
             testkit::kPatienceMs);
         ASSERT_NE(d, nullptr);
