@@ -17,6 +17,7 @@
 #include "data/DataModule.h"
 #include "data/DataModuleSteps.h"
 #include "data/InputDlgSeams.h"
+#include "platform/Error.h"
 #include "platform/MessageSink.h"
 #include "platform/firebird/Error.h"
 
@@ -256,7 +257,7 @@ TExportOutcome TExportSession::write(const std::function<void()>& AStopAnimation
             } catch (const std::exception& e) {
                 if (AStopAnimation)
                     AStopAnimation();
-                pcShowErrorDetail(QStringLiteral("中間ファイルの作成に失敗しました。\r"), QString::fromUtf8(e.what()));
+                pcShowErrorDetail(QStringLiteral("中間ファイルの作成に失敗しました。\r"), platform::detailText(e));
                 outcome = TExportOutcome::failed(TExportFailure::Write);
             }
         }

@@ -355,7 +355,7 @@ bool THojinZeiGenka19DataMake::readInTransaction(const std::function<void()>& re
         else if (const auto* ex = dynamic_cast<const EDataExportError*>(&e))
             text = QStringLiteral("例外エラー\r") + ex->Message();
         else
-            text = QStringLiteral("例外エラー\r") + QString::fromUtf8(e.what());
+            text = QStringLiteral("例外エラー\r") + platform::detailText(e);
         platform::MessageRequest request;
         request.kind = platform::MessageKind::Error;
         request.text = text + QStringLiteral("\r\r");

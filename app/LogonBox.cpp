@@ -11,6 +11,7 @@
 #include "common/WindowHelpers.h"
 #include "data/DataModule.h"
 #include "platform/DriveTable.h"
+#include "platform/Error.h"
 #include "platform/MessageSink.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
@@ -210,7 +211,7 @@ bool TLogonBox::ConnectSystemDatabase()
         }
     } catch (const std::exception& e) {
         lines << QStringLiteral("財務システムデータベースの接続処理に失敗しました。") << QStringLiteral("[例外内容]")
-              << QString::fromStdString(e.what());
+              << platform::detailText(e);
     }
     pcInitMessage2Info(2, FMessageInfoRec);
     for (int i = 0; i < lines.size() && i < kMessage2Lines; ++i)
@@ -304,7 +305,7 @@ void TLogonBox::OKBtnClick()
         errorBox(failed);
         reject();
     } catch (const std::exception& e) {
-        pcShowErrorDetail(failed, QString::fromStdString(e.what()));
+        pcShowErrorDetail(failed, platform::detailText(e));
         reject();
     }
 }

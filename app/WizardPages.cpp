@@ -10,6 +10,7 @@
 #include "common/FbErrorReport.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
+#include "platform/Error.h"
 #include "platform/FileDialogForms.h"
 #include "platform/MessageSink.h"
 #include "ui/AnimeProgressDialog.h"
@@ -219,7 +220,7 @@ void TForm1::Wizard1NextClick(QObject*, bool FinalState)
         writeReported = outcome.failure == TExportFailure::Write;
     } catch (const std::exception& e) {
         outcome = TExportOutcome::failed(TExportFailure::Write);
-        unexpected = QString::fromStdString(e.what());
+        unexpected = platform::detailText(e);
     } catch (...) {
         outcome = TExportOutcome::failed(TExportFailure::Write);
     }

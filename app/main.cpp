@@ -6,6 +6,7 @@
 #include "common/Message2.h"
 #include "data/DataModule.h"
 #include "data/DataModuleSteps.h"
+#include "platform/Error.h"
 #include "platform/MessageSink.h"
 #include "platform/NamedMutex.h"
 #include "platform/OsError.h"
@@ -33,7 +34,7 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
-            endAfterError(QString::fromUtf8(e.what()));
+            endAfterError(platform::detailText(e));
         } catch (...) {
             endAfterError(QString());
         }

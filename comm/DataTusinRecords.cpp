@@ -10,6 +10,7 @@
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
 #include "data/DataVersion.h"
+#include "platform/Error.h"
 #include "platform/firebird/Error.h"
 
 namespace {
@@ -32,7 +33,7 @@ void reportError(const std::exception& E, const QString& ATag, const QString& AT
     if (const auto* fe = dynamic_cast<const fb::Error*>(&E))
         pcFbErrorReport(*fe, ATag, AText, true);
     else
-        pcShowErrorDetail(AText, QString::fromUtf8(E.what()));
+        pcShowErrorDetail(AText, platform::detailText(E));
 }
 
 } // namespace

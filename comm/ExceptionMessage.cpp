@@ -7,5 +7,5 @@
 QString exceptionMessage(const QString& AHeading, const std::exception& AError)
 {
     return AHeading + platform::kindText(AError) + QStringLiteral(" error , with message : ") +
-           QString::fromUtf8(AError.what());
+           platform::detailText(AError);
 }

@@ -2,6 +2,7 @@
 
 #include "comm/ServiceExchange.h"
 
+#include "platform/Error.h"
 #include "platform/TlsLineClient.h"
 
 namespace {
@@ -27,7 +28,7 @@ public:
                 e.kind() == Kind::Resolve || e.kind() == Kind::Connect         ? EServiceExchange::Cause::NoAnswer
                 : e.kind() == Kind::Certificate || e.kind() == Kind::Handshake ? EServiceExchange::Cause::Certificate
                                                                                : EServiceExchange::Cause::Other;
-            throw EServiceExchange(EServiceExchange::Stage::Connect, QString::fromStdString(e.what()), false, cause);
+            throw EServiceExchange(EServiceExchange::Stage::Connect, platform::detailText(e), false, cause);
         }
     }
     void Write(const QByteArray& ABytes) override
@@ -35,7 +36,7 @@ public:
         try {
             FClient.write(ABytes);
         } catch (const platform::TlsError& e) {
-            throw EServiceExchange(EServiceExchange::Stage::Exchange, QString::fromStdString(e.what()));
+            throw EServiceExchange(EServiceExchange::Stage::Exchange, platform::detailText(e));
         }
     }
     QByteArray ReadLine() override
@@ -45,7 +46,7 @@ public:
         } catch (const platform::TlsError& e) {
             // Only an orderly end between two lines can be the service's close; a reset or a
             // line broken off never is.
-            throw EServiceExchange(EServiceExchange::Stage::Exchange, QString::fromStdString(e.what()),
+            throw EServiceExchange(EServiceExchange::Stage::Exchange, platform::detailText(e),
                                    e.kind() == platform::TlsError::Kind::Closed);
         }
     }
@@ -197,7 +198,7 @@ void TServiceExchange::Open(const TServiceRequest& ARequest, const QString& ACli
     try {
         block = ARequest.Block(FSettings.Host, AClientId);
     } catch (const EServiceRequest& e) {
-        throw EServiceExchange(EServiceExchange::Stage::Connect, QString::fromStdString(e.what()));
+        throw EServiceExchange(EServiceExchange::Stage::Connect, platform::detailText(e));
     }
     FDateLine = ARequest.HasDateLine;
     FConnection = NewServiceConnection(FSettings);
@@ -206,7 +207,7 @@ void TServiceExchange::Open(const TServiceRequest& ARequest, const QString& ACli
     } catch (const EServiceExchange& e) {
         if (e.GetStage() != EServiceExchange::Stage::Connect || !e.Hint().isEmpty())
             throw;
-        throw EServiceExchange(e.GetStage(), QString::fromStdString(e.what()), false, e.GetCause(),
+        throw EServiceExchange(e.GetStage(), platform::detailText(e), false, e.GetCause(),
                                connectionHint(e.GetCause(), FSettings));
     }
     FConnection->Write(block);
@@ -229,7 +230,7 @@ TServiceReply TServiceExchange::ReadReply()
         // before it is a reply that never came.
         if (!e.ClosedByPeer())
             throw;
-        throw EServiceExchange(e.GetStage(), QString::fromStdString(e.what()));
+        throw EServiceExchange(e.GetStage(), platform::detailText(e));
     }
     TServiceReply r;
     if (FDateLine) {

@@ -12,6 +12,7 @@
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
 #include "data/DataModule.h"
+#include "platform/Error.h"
 #include "platform/MessageSink.h"
 #include "platform/firebird/Error.h"
 #include "ui/HtmlHelp.h"
@@ -56,7 +57,7 @@ void reportSetteiError(const std::exception& E, const QString& ATag, const QStri
     if (const auto* fe = dynamic_cast<const fb::Error*>(&E))
         pcFbErrorReport(*fe, ATag, AText, true);
     else
-        pcShowErrorDetail(AText, QString::fromUtf8(E.what()));
+        pcShowErrorDetail(AText, platform::detailText(E));
 }
 
 int ask(QWidget* AParent, platform::MessageKind AKind, const QString& AText, std::vector<int> AButtons)

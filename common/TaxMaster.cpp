@@ -1,7 +1,9 @@
+// The tax-code master of the open data set: its read and the class kind of a code.
 #include "common/TaxMaster.h"
 
 #include "common/FbErrorReport.h"
 #include "common/QueryFactory.h"
+#include "platform/Error.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
@@ -81,7 +83,7 @@ bool fnGetTaxMst(TTaxKbnList& ATaxKbnList)
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, QStringLiteral("TDM.fnGetTaxMst"), message, true);
     } catch (const std::exception& e) {
-        pcShowErrorDetail(message, QString::fromUtf8(e.what()));
+        pcShowErrorDetail(message, platform::detailText(e));
     }
     return false;
 }

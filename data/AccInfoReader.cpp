@@ -18,6 +18,7 @@
 #include "data/DataVersion.h"
 #include "data/MyNumberScramble.h"
 #include "data/SqlTextParts.h"
+#include "platform/Error.h"
 
 int DataAccessKbn = 0;
 
@@ -388,7 +389,7 @@ bool TDM::fnGetAccInfo()
     } catch (const std::exception& e) {
         acc.close();
         IBQACC1.close();
-        pcShowErrorDetail(failed, QString::fromStdString(e.what()));
+        pcShowErrorDetail(failed, platform::detailText(e));
     }
     return false;
 }
@@ -483,7 +484,7 @@ QString TDM::fnGetAccTotalName(const QString& AKGroup, const QString& AField)
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, QStringLiteral("TDM.fnGetAccTotalName"), failed, true);
     } catch (const std::exception& e) {
-        pcShowErrorDetail(failed, QString::fromStdString(e.what()));
+        pcShowErrorDetail(failed, platform::detailText(e));
     }
     IBQACC1.close();
     return result;
@@ -507,7 +508,7 @@ bool TDM::fnPutAccTotalName(const QString& AKGroup, const QString& AField, const
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, QStringLiteral("TDM.pcPutAccTotalName"), failed, true);
     } catch (const std::exception& e) {
-        pcShowErrorDetail(failed, QString::fromStdString(e.what()));
+        pcShowErrorDetail(failed, platform::detailText(e));
     }
     IBQACC1.close();
     return ok;
@@ -531,7 +532,7 @@ int TDM::fnGetJigyoukubun(const QString& pSCODE)
         pcFbErrorReport(e, QStringLiteral("TDM.fnGetJigyoukubun"), failed, true);
     } catch (const std::exception& e) {
         result = -1;
-        pcShowErrorDetail(failed, QString::fromStdString(e.what()));
+        pcShowErrorDetail(failed, platform::detailText(e));
     }
     IBQACC1.close();
     return result;
@@ -554,8 +555,7 @@ QString TDM::fnGetDataBaseVer()
                         QStringLiteral(u"データベースのバージョンの取得に失敗しました。"), true);
     } catch (const std::exception& e) {
         IBQACC1.close();
-        pcShowErrorDetail(QStringLiteral(u"データベースのバージョンの取得に失敗しました。"),
-                          QString::fromStdString(e.what()));
+        pcShowErrorDetail(QStringLiteral(u"データベースのバージョンの取得に失敗しました。"), platform::detailText(e));
     }
     return none;
 }

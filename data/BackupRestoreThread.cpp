@@ -14,6 +14,7 @@
 #include "data/DataModule.h"
 #include "data/MyNumberIO.h"
 #include "platform/DriveTable.h"
+#include "platform/Error.h"
 #include "platform/OsError.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
@@ -168,7 +169,7 @@ bool TBackupRestoreThread::Synchronize(const std::function<void()>& AStep)
             FRaised = e.text();
             ok = false;
         } catch (const std::exception& e) {
-            FRaised = QString::fromUtf8(e.what());
+            FRaised = platform::detailText(e);
             ok = false;
         }
     };
@@ -372,7 +373,7 @@ bool TBackupRestoreThread::BackupThroughFileTrans(const QString& ADataBase, cons
         if (const auto* fe = dynamic_cast<const fb::Error*>(&e))
             detail += QStringLiteral(u"IBエラー: %1").arg(fe->gdsCode()) + QStringLiteral("\r") + fe->text();
         else
-            detail += QString::fromUtf8(e.what());
+            detail += platform::detailText(e);
         SetError(kBackupProc, QStringLiteral("102"), kTransferFailed, detail);
         result = false;
     }

@@ -172,7 +172,7 @@ void reportUpdateFailure(const std::exception& e, const QString& ATag, const QSt
     if (const auto* fe = dynamic_cast<const fb::Error*>(&e))
         pcFbErrorReport(*fe, ATag, AText, true);
     else
-        pcShowErrorDetail(AText, QString::fromStdString(e.what()));
+        pcShowErrorDetail(AText, platform::detailText(e));
 }
 
 } // namespace

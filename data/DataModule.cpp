@@ -212,7 +212,7 @@ bool TDM::fnAccDefConnected(const QString& AHostName, bool AExceptOn)
     } catch (const std::exception& e) {
         if (!AExceptOn)
             throw;
-        pcShowErrorDetail(kDefConnectFailed, QString::fromStdString(e.what()));
+        pcShowErrorDetail(kDefConnectFailed, platform::detailText(e));
     }
     return false;
 }
@@ -253,7 +253,7 @@ bool TDM::connectDataSet(fb::Database& db, const QString& tag, const QString& ho
     } catch (const ENotAvailable& e) {
         showNotAvailable(e);
     } catch (const std::exception& e) {
-        pcShowErrorDetail(kDatConnectFailed, QString::fromStdString(e.what()));
+        pcShowErrorDetail(kDatConnectFailed, platform::detailText(e));
     }
     return false;
 }
@@ -386,7 +386,7 @@ bool TDM::AccDatInConnection(int AKind, const QString& AHostName, const QString&
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, QStringLiteral("TDM.AccDatInConnection"), kInConnectionFailed, true);
     } catch (const std::exception& e) {
-        pcShowErrorDetail(kInConnectionFailed, QString::fromStdString(e.what()));
+        pcShowErrorDetail(kInConnectionFailed, platform::detailText(e));
     }
 
     try {
@@ -400,7 +400,7 @@ bool TDM::AccDatInConnection(int AKind, const QString& AHostName, const QString&
         } catch (const fb::Error& e) {
             pcFbErrorReport(e, QStringLiteral("TDM.AccDatInConnection"), kInConnectionFailed, true);
         } catch (const std::exception& e) {
-            pcShowErrorDetail(kInConnectionFailed, QString::fromStdString(e.what()));
+            pcShowErrorDetail(kInConnectionFailed, platform::detailText(e));
         }
     }
     return result;
@@ -450,7 +450,7 @@ bool TDM::AccDatDropDatabase(const QString& AHostName, const QString& AIBPathDat
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, QStringLiteral("TDM.AccDatDropDatabase"), kDropFailed, true);
     } catch (const std::exception& e) {
-        pcShowErrorDetail(kDropFailed, QString::fromStdString(e.what()));
+        pcShowErrorDetail(kDropFailed, platform::detailText(e));
     }
     return false;
 }

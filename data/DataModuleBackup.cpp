@@ -10,6 +10,7 @@
 #include "common/ProcessValues.h"
 #include "common/RtlStrings.h"
 #include "common/SystemDef.h"
+#include "platform/Error.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -151,7 +152,7 @@ bool TDM::BackupFDB(int AProtocl, const QString& AServerName, const QString& ADa
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, QStringLiteral("TDM.BackupFDB"), kBackupFailed, true);
     } catch (const std::exception& e) {
-        pcShowErrorDetail(kBackupFailed, QString::fromStdString(e.what()));
+        pcShowErrorDetail(kBackupFailed, platform::detailText(e));
     }
     IBBackupService1.detach();
     if (!result && separateWork) {
@@ -211,7 +212,7 @@ bool TDM::RestoreFDB(int AProtocl, const QString& AServerName, const QString& AD
         pcFbErrorReport(e, QStringLiteral("TDM.RestoreFDB"), kRestoreFailed, true);
     } catch (const std::exception& e) {
         result = false;
-        pcShowErrorDetail(kRestoreFailed, QString::fromStdString(e.what()));
+        pcShowErrorDetail(kRestoreFailed, platform::detailText(e));
     }
     IBRestoreService1.detach();
     if (!placed) {
@@ -275,7 +276,7 @@ QString TDM::InstallFDB(int AProtocl, const QString& AServerName)
         pcFbErrorReport(e, QStringLiteral("TDM.InstallFDB"), kInstallFailed, true);
     } catch (const std::exception& e) {
         result.clear();
-        pcShowErrorDetail(kInstallFailed, QString::fromStdString(e.what()));
+        pcShowErrorDetail(kInstallFailed, platform::detailText(e));
     }
     IBServerProperties1.detach();
     return result;
@@ -406,7 +407,7 @@ bool TDM::RestoreFDB_GBak(int AProtocl, const QString& AServerName, const QStrin
         pcShowErrorDetail(kRestoreFailed, e.text());
     } catch (const std::exception& e) {
         result = false;
-        pcShowErrorDetail(kRestoreFailed, QString::fromStdString(e.what()));
+        pcShowErrorDetail(kRestoreFailed, platform::detailText(e));
     }
     if (!placed) {
         try {

@@ -8,6 +8,7 @@
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
 #include "data/SqlTextParts.h"
+#include "platform/Error.h"
 
 #include <optional>
 
@@ -185,7 +186,7 @@ std::optional<Currency> kanendSum(TDM& dm, const QString& tag, const QString& se
         pcFbErrorReport(e, tag, failed, true);
     } catch (const std::exception& e) {
         dm.IBQACC1.close();
-        pcShowErrorDetail(failed, QString::fromStdString(e.what()));
+        pcShowErrorDetail(failed, platform::detailText(e));
     }
     return std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include "common/RtlStrings.h"
 #include "common/SystemDef.h"
 #include "platform/DriveTable.h"
+#include "platform/Error.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,7 +107,7 @@ std::optional<bool> TDM::ServerFileAnswer(const QString& AMode, const QString& A
         result = std::nullopt;
     } catch (const std::exception& e) {
         IBSQLDEF.close();
-        pcShowErrorDetail(text, QString::fromStdString(e.what()));
+        pcShowErrorDetail(text, platform::detailText(e));
         result = std::nullopt;
     }
     return result;
@@ -141,7 +142,7 @@ QString TDM::ServerLongToShortFileName(const QString& AFilePath1)
         result.clear();
     } catch (const std::exception& e) {
         IBSQLDEF.close();
-        pcShowErrorDetail(text, QString::fromStdString(e.what()));
+        pcShowErrorDetail(text, platform::detailText(e));
         result.clear();
     }
     return result;

@@ -6,6 +6,7 @@
 #include "common/RtlStrings.h"
 #include "common/SystemDef.h"
 #include "common/TypedSettings.h"
+#include "platform/Error.h"
 
 #include <optional>
 
@@ -22,7 +23,7 @@ bool reported(const QString& tag, const QString& text, F&& body)
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, tag, text, true);
     } catch (const std::exception& e) {
-        pcShowErrorDetail(text, QString::fromStdString(e.what()));
+        pcShowErrorDetail(text, platform::detailText(e));
     }
     return false;
 }

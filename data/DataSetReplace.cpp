@@ -8,6 +8,7 @@
 #include "common/FileOperations.h"
 #include "data/DataInfomation.h"
 #include "platform/DriveTable.h"
+#include "platform/Error.h"
 #include "platform/OsError.h"
 
 #include <QFile>
@@ -321,7 +322,7 @@ bool fnReplaceDataSet(const QString& ASource, const QString& ATarget, const TDat
     } catch (const EDataError& e) {
         AReason = e.text();
     } catch (const std::exception& e) {
-        AReason = fnFileFailureReason(target, EIO) + QLatin1Char('\r') + QString::fromLocal8Bit(e.what());
+        AReason = fnFileFailureReason(target, EIO) + QLatin1Char('\r') + platform::detailText(e);
     }
     if (workMine)
         fs::remove_all(work, ec);

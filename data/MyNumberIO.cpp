@@ -1,3 +1,4 @@
+// The personal-number store of a data set and the log of what is done with it.
 #include "data/MyNumberIO.h"
 
 #include "common/AccReg.h"
@@ -8,6 +9,7 @@
 #include "data/DataModule.h"
 #include "data/InputDlgSeams.h"
 #include "data/MyNumberScramble.h"
+#include "platform/Error.h"
 #include "platform/firebird/Error.h"
 
 #include <QApplication>
@@ -51,7 +53,7 @@ void showFailure(const QString& AMessage, const std::exception& AError)
     if (const auto* fe = dynamic_cast<const fb::Error*>(&AError))
         pcShowErrorDetail(AMessage, fe->text());
     else
-        pcShowErrorDetail(AMessage, QString::fromUtf8(AError.what()));
+        pcShowErrorDetail(AMessage, platform::detailText(AError));
 }
 
 // The data set of a call: the data module's data database when it is connected to the

@@ -19,5 +19,5 @@ QString PrintErrorText(const std::exception& E)
         return p->message();
     if (const auto* p = dynamic_cast<const platform::OsError*>(&E))
         return p->message();
-    return QString::fromUtf8(E.what());
+    return platform::detailText(E);
 }

@@ -255,4 +255,16 @@ for key in "${!span_ok[@]}"; do
 done
 [ -n "$stale" ] && report "transaction spans that no longer match their line" "${stale%$'\n'}"
 
+# 9. One routine turns an exception into the operator's text: platform::detailText (the
+# failure's context and text) or platform::operatorText (with its kind). Outside that
+# routine (platform/Error.cpp), no code turns what() into a QString by hand. Tests, the
+# benchmarks, the fuzz targets and the engine plugin stand outside the rule.
+if hits=$(grep -rnE 'QString(::(fromStdString|fromUtf8|fromLocal8Bit|fromLatin1))?[[:space:]]*\([^()]*(\.|->)[[:space:]]*what[[:space:]]*\(\)[[:space:]]*\)' \
+            . --include='*.h' --include='*.cpp' --exclude-dir=tests --exclude-dir=testkit --exclude-dir=bench \
+            --exclude-dir=fuzz --exclude-dir=udr --exclude-dir=build --exclude-dir=.git 2>/dev/null |
+          grep -vE '^\./platform/Error\.cpp:' | grep -vE '^[^:]*:[0-9]+:[[:space:]]*//' | sed 's|^\./||') &&
+   [ -n "$hits" ]; then
+  report "an exception's text made by hand (use platform::detailText or platform::operatorText)" "$hits"
+fi
+
 exit $fail

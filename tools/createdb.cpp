@@ -9,6 +9,7 @@
 // Exit status: 0 created, 1 failed (the reason on stderr), 2 wrong arguments.
 
 #include "db/DatabaseCreator.h"
+#include "platform/Error.h"
 #include "platform/firebird/Error.h"
 
 #include <QCommandLineParser>
@@ -85,7 +86,7 @@ int main(int argc, char** argv)
     } catch (const fb::Error& e) {
         return fail(1, QStringLiteral("cannot create %1: %2").arg(names.front(), e.text()));
     } catch (const dbschema::SchemaError& e) {
-        return fail(1, QString::fromUtf8(e.what()));
+        return fail(1, platform::detailText(e));
     }
     std::printf("created %s database %s\n", qUtf8Printable(dbschema::kindName(*kind)), qUtf8Printable(names.front()));
     return 0;

@@ -8,6 +8,7 @@
 // arguments.
 
 #include "db/DatabaseCreator.h"
+#include "platform/Error.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Services.h"
 
@@ -61,7 +62,7 @@ int main(int argc, char** argv)
     } catch (const fb::Error& e) {
         return initDbFail(1, e.text());
     } catch (const std::exception& e) {
-        return initDbFail(1, QString::fromUtf8(e.what()));
+        return initDbFail(1, platform::detailText(e));
     }
     std::printf("wrote %s\n", qUtf8Printable(target));
     return 0;

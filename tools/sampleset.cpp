@@ -9,6 +9,7 @@
 
 #include "tools/sampleset/SampleSet.h"
 
+#include "platform/Error.h"
 #include "platform/firebird/Error.h"
 
 #include <QCoreApplication>
@@ -48,7 +49,7 @@ int main(int argc, char** argv)
             return fail(1, QStringLiteral("cannot build the sample set: %1").arg(e.text()));
         } catch (const std::exception& e) {
             QDir(root).removeRecursively();
-            return fail(1, QStringLiteral("cannot build the sample set: %1").arg(QString::fromUtf8(e.what())));
+            return fail(1, QStringLiteral("cannot build the sample set: %1").arg(platform::detailText(e)));
         }
         std::printf("sample set built: %s\n", qUtf8Printable(root));
     }

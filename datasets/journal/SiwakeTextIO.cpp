@@ -13,6 +13,7 @@
 #include "data/SitenList.h"
 #include "datasets/journal/SiwakeWrite.h"
 #include "platform/DriveTable.h"
+#include "platform/Error.h"
 #include "platform/MessageSink.h"
 #include "platform/OsError.h"
 #include "platform/firebird/Database.h"
@@ -501,7 +502,7 @@ bool TSiwakeTextIO::fnSiwakeInput(const QString& _Path, const QString& _Separato
         try {
             if (entries)
                 entries->rollback();
-            logRefusal(run, _Path, false, 0, QStringLiteral(u"[例外] ") + QString::fromUtf8(e.what()), line, false);
+            logRefusal(run, _Path, false, 0, QStringLiteral(u"[例外] ") + platform::detailText(e), line, false);
             closing();
         } catch (...) {
         }

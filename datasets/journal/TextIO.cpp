@@ -1,3 +1,5 @@
+// The journal runs' text files: reading in the detected encoding, writing, and the guard
+// against a file another program holds.
 #include "datasets/journal/TextIO.h"
 
 #include "common/AccInf.h"
@@ -5,6 +7,7 @@
 #include "common/FbErrorReport.h"
 #include "common/StringHelpers.h"
 #include "platform/DriveTable.h"
+#include "platform/Error.h"
 #include "platform/OsError.h"
 #include "platform/firebird/Transaction.h"
 #include "ui/AnimeProgressDialog.h"
@@ -188,7 +191,7 @@ bool TTextIO::IsLockFile(const QString& APath, const QString& ASeparator)
         CloseTextFile(F, QLatin1Char('R'));
         return found;
     } catch (const std::exception& e) {
-        pcShowErrorDetail(kReadFailed, QString::fromUtf8(e.what()));
+        pcShowErrorDetail(kReadFailed, platform::detailText(e));
         return false;
     } catch (...) {
         pcShowErrorDetail(kReadFailed, QString());
@@ -231,7 +234,7 @@ bool TTextIO::IsShougouFile(const QString& APath, const QString& ASeparator)
         CloseTextFile(F, QLatin1Char('R'));
         return same;
     } catch (const std::exception& e) {
-        pcShowErrorDetail(kReadFailed, QString::fromUtf8(e.what()));
+        pcShowErrorDetail(kReadFailed, platform::detailText(e));
         return false;
     } catch (...) {
         pcShowErrorDetail(kReadFailed, QString());

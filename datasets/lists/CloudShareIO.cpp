@@ -9,6 +9,7 @@
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
 #include "data/DataVersion.h"
+#include "platform/Error.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
 
@@ -112,7 +113,7 @@ bool TCloudShareIO::run(const QString& AServerName, const QString& AIBPathDat, c
             pcFbErrorReport(e, kTag, AFailure, true); // the attachment itself failed
     } catch (const std::exception& e) {
         if (guard && guard->startedHere())
-            pcShowErrorDetail(AOtherFailure, QString::fromUtf8(e.what()));
+            pcShowErrorDetail(AOtherFailure, platform::detailText(e));
     }
     guard.reset(); // rolls back what was started here
     try {

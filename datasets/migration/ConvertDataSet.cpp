@@ -125,7 +125,7 @@ QString convertErrorText(const std::exception_ptr& error)
     } catch (const EConvertInfo& e) {
         return e.text();
     } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
+        return platform::detailText(e);
     } catch (...) {
         return QString();
     }

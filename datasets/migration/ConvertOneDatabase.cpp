@@ -17,6 +17,7 @@
 #include "datasets/migration/ConvertRunState.h"
 #include "datasets/migration/ConvertSqlFile.h"
 #include "datasets/migration/ConvertSwitches.h"
+#include "platform/Error.h"
 #include "platform/MessageSink.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
@@ -89,7 +90,7 @@ bool restoreInitialDatabase(const QString& ADataBaseName)
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, QStringLiteral("convertOneDatabase"), QString(), true);
     } catch (const std::exception& e) {
-        pcShowErrorDetail(QStringLiteral(u"初期化データベースのリストア失敗"), QString::fromUtf8(e.what()));
+        pcShowErrorDetail(QStringLiteral(u"初期化データベースのリストア失敗"), platform::detailText(e));
     }
     return false;
 }
@@ -269,7 +270,7 @@ bool convertOneDatabase()
     } catch (const EConvertInfo& e) {
         failure = e.text();
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        failure = platform::detailText(e);
     }
     if (!result) {
         const QString text = QStringLiteral(u"例外エラー: ") + failure;

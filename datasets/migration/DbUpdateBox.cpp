@@ -14,6 +14,7 @@
 #include "data/DataVersion.h"
 #include "data/LoginUserList.h"
 #include "data/MojiBunkatu.h"
+#include "platform/Error.h"
 #include "platform/MessageSink.h"
 #include "platform/firebird/Error.h"
 #include "ui/AnimeProgressDialog.h"
@@ -369,7 +370,7 @@ void TDbUpdateBox::ReadDbVersion()
     } catch (const fb::Error& e) {
         pcFbErrorReport(e, QStringLiteral("TDbUpdateBox.SetDbVersion"), kVersionReadFailed, true);
     } catch (const std::exception& e) {
-        pcShowErrorDetail(kVersionReadFailed, QString::fromStdString(e.what()));
+        pcShowErrorDetail(kVersionReadFailed, platform::detailText(e));
     }
     FDbMajor = 0;
     FDbMinor = 0;
@@ -527,7 +528,7 @@ void TDbUpdateBox::btnOkClick()
         } catch (const std::exception&) {
         }
         DeleteBackupFile();
-        pcShowErrorDetail(FDbType == 0 ? kDefFailed : kDatFailed, QString::fromStdString(e.what()));
+        pcShowErrorDetail(FDbType == 0 ? kDefFailed : kDatFailed, platform::detailText(e));
     }
     FBtnOkTag = 0;
     SetFormModalResult(this, modalResult);
@@ -647,7 +648,7 @@ int TDbUpdateBox::DbUpdateJikkou(std::uint8_t ADbType)
         } catch (const fb::Error& e) {
             pcFbErrorReport(e, QStringLiteral("TDbUpdateBox.DbUpdateJikkou"), QString(), true);
         } catch (const std::exception& e) {
-            pcShowErrorDetail(ADbType == 0 ? kDefFailed : kDatFailed, QString::fromStdString(e.what()));
+            pcShowErrorDetail(ADbType == 0 ? kDefFailed : kDatFailed, platform::detailText(e));
         }
         if (answer == 1) {
             SetRowStatus(row, QStringLiteral(u"完了"), 0);

@@ -6,6 +6,7 @@
 #include "data/DataModule.h"
 #include "data/ProductVersions.h"
 #include "data/UserList.h"
+#include "platform/Error.h"
 #include "platform/MessageSink.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
@@ -282,7 +283,7 @@ bool TDataListKensakuBox::run(const QString& ATag, const QString& AFailure, cons
             pcFbErrorReport(e, ATag, AFailure, true);
     } catch (const std::exception& e) {
         if (ownFailure)
-            pcShowErrorDetail(AFailure, QString::fromUtf8(e.what()));
+            pcShowErrorDetail(AFailure, platform::detailText(e));
     }
     return false;
 }

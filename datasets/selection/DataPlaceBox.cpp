@@ -10,6 +10,7 @@
 #include "common/TextColumns.h"
 #include "data/DataModule.h"
 #include "data/DataModuleSeams.h"
+#include "platform/Error.h"
 #include "platform/MessageSink.h"
 #include "platform/firebird/Statement.h"
 #include "ui/FormModalResult.h"
@@ -62,7 +63,7 @@ void guarded(const std::function<void()>& AHandler)
     try {
         AHandler();
     } catch (const std::exception& e) {
-        pcShowErrorDetail(QString::fromUtf8(e.what()), QString());
+        pcShowErrorDetail(platform::detailText(e), QString());
     }
 }
 

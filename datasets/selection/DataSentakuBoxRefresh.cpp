@@ -16,6 +16,7 @@
 #include "datasets/lists/DataListFilter.h"
 #include "datasets/lists/DataListParts.h"
 #include "datasets/migration/ConvertDataSet.h"
+#include "platform/Error.h"
 #include "platform/firebird/Error.h"
 #include "ui/AnimeProgressDialog.h"
 #include "ui/GridRecords.h"
@@ -145,7 +146,7 @@ void TDataSentakuBox::DataListRefresh(int ARow)
             pcFbErrorReport(e, QStringLiteral("TDataSentakuBox.DataListRefresh"),
                             QStringLiteral(u"データリストの更新に失敗しました。"), true);
         } catch (const std::exception& e) {
-            pcShowErrorDetail(QStringLiteral(u"データリストの更新に失敗しました。"), QString::fromUtf8(e.what()));
+            pcShowErrorDetail(QStringLiteral(u"データリストの更新に失敗しました。"), platform::detailText(e));
         }
     }
     // 2. Row by row; refreshing a row may add or remove child rows.

@@ -115,6 +115,11 @@ cases=(
   "a span listed with its reason|0|mkdir -p scripts && printf 'data/Store.cpp \\x7c tr.commitRetaining(); \\x7c the import keeps its transaction over every slice\\n' >scripts/transaction-spans.txt && echo '    tr.commitRetaining();' >>data/Store.cpp"
   "a span listed without its reason|1|mkdir -p scripts && printf 'data/Store.cpp \\x7c tr.commitRetaining(); \\x7c\\n' >scripts/transaction-spans.txt && echo 'void f(fb::Transaction& tr) { tr.commitRetaining(); }' >>data/Store.cpp|scripts/transaction-spans.txt:1"
   "a span listed for a line that is gone|1|mkdir -p scripts && printf '# spans\\ndata/Store.cpp \\x7c tr.commitRetaining(); \\x7c kept over the slices\\n' >scripts/transaction-spans.txt|scripts/transaction-spans.txt:2"
+  "an exception's text made by hand|1|echo 'QString f(const std::exception& e) { return QString::fromUtf8(e.what()); }' >>data/Store.cpp|data/Store.cpp:12"
+  "an exception's text made by hand through a pointer|1|echo 'QString f(const std::exception* e) { return QString::fromStdString(e->what()); }' >>ui/Form.h|ui/Form.h:2"
+  "an exception's text made by hand in a test|0|echo 'QString f(const std::exception& e) { return QString::fromUtf8(e.what()); }' >>data/tests/db/StoreTest.cpp"
+  "the one routine that makes an exception's text|0|mkdir -p platform && echo 'QString detailText(const std::exception& e) { return QString::fromUtf8(e.what()); }' >platform/Error.cpp"
+  "an exception's text written to the error stream|0|echo 'void f(const std::exception& e) { std::fprintf(stderr, \"%s\", e.what()); }' >>data/Store.cpp"
   "engine's tests include both variants|0|mkdir -p ledger/tests/db && printf '#include \"ledger/general/ReadGeneral.h\"\\n#include \"ledger/medical/ReadMedical.h\"\\n' >ledger/tests/db/BothTest.cpp"
 )
 source "$(dirname "$0")/run-cases.sh"
