@@ -71,23 +71,24 @@ bool TfmDataTusin::CompareDataInfo(const QString& AProcName, const TDataInfomati
     return FMessageBox->exec() == 1;
 }
 
-bool TfmDataTusin::CompareDataWithFolder(const QString& AProcName, const TDataInfomationRec& ASource,
-                                         const QString& ATargetFolder)
+std::optional<TDataInfomationRec> TfmDataTusin::ReadComparisonTarget(const QString& AProcName,
+                                                                     const QString& ATargetFolder, bool& AAnswer)
 {
-    FMessageList.clear();
+    AAnswer = false;
     if (ATargetFolder.isEmpty()) {
         platform::showMessage(platform::MessageKind::Warning,
                               QStringLiteral(u"%1処理先のデータパスが不正です。").arg(AProcName) + QLatin1Char('\r'));
-        return false;
+        return std::nullopt;
     }
     if (!DM)
         throw ECommNotAvailable::NoDataModule();
+    AAnswer = true;
     if (!DM->AccDirectoryExists(ATargetFolder, AppConType)) {
         DM->AccMakeDirectory(ATargetFolder, AppConType);
-        return true;
+        return std::nullopt;
     }
     if (!DM->AccFileExists(joinPath(ATargetFolder, PrdDataFile), AppConType))
-        return true;
+        return std::nullopt;
     FDataInfomation->InitIniFile(ATargetFolder, QStringLiteral("DATASTS"));
     FDataInfomation->InitIniFile(ATargetFolder, QStringLiteral("DATAINFO"));
     TDataInfomationRec target;
@@ -95,7 +96,18 @@ bool TfmDataTusin::CompareDataWithFolder(const QString& AProcName, const TDataIn
     FDataInfomation->ReadIniFile(SystemDef.SERVERNAME, ATargetFolder, target);
     if (DM->IBDatabaseDAT.connected())
         DM->fnAccDatDisConnected(QString(), false, false, false);
-    return CompareDataInfo(AProcName, ASource, target);
+    return target;
+}
+
+bool TfmDataTusin::CompareDataWithFolder(const QString& AProcName, const TDataInfomationRec& ASource,
+                                         const QString& ATargetFolder)
+{
+    FMessageList.clear();
+    bool answer = false;
+    const std::optional<TDataInfomationRec> target = ReadComparisonTarget(AProcName, ATargetFolder, answer);
+    if (!target)
+        return answer;
+    return CompareDataInfo(AProcName, ASource, *target);
 }
 
 bool TfmDataTusin::CompareDataFolders(const QString& AProcName, const QString& ASourceHost,
@@ -107,26 +119,10 @@ bool TfmDataTusin::CompareDataFolders(const QString& AProcName, const QString& A
                               QStringLiteral(u"%1処理元のデータパスが不正です。").arg(AProcName) + QLatin1Char('\r'));
         return false;
     }
-    if (ATargetFolder.isEmpty()) {
-        platform::showMessage(platform::MessageKind::Warning,
-                              QStringLiteral(u"%1処理先のデータパスが不正です。").arg(AProcName) + QLatin1Char('\r'));
-        return false;
-    }
-    if (!DM)
-        throw ECommNotAvailable::NoDataModule();
-    if (!DM->AccDirectoryExists(ATargetFolder, AppConType)) {
-        DM->AccMakeDirectory(ATargetFolder, AppConType);
-        return true;
-    }
-    if (!DM->AccFileExists(joinPath(ATargetFolder, PrdDataFile), AppConType))
-        return true;
-    FDataInfomation->InitIniFile(ATargetFolder, QStringLiteral("DATASTS"));
-    FDataInfomation->InitIniFile(ATargetFolder, QStringLiteral("DATAINFO"));
-    TDataInfomationRec target;
-    TDataInfomation::InitRecord(target);
-    FDataInfomation->ReadIniFile(SystemDef.SERVERNAME, ATargetFolder, target);
-    if (DM->IBDatabaseDAT.connected())
-        DM->fnAccDatDisConnected(QString(), false, false, false);
+    bool answer = false;
+    const std::optional<TDataInfomationRec> target = ReadComparisonTarget(AProcName, ATargetFolder, answer);
+    if (!target)
+        return answer;
     TDataInfomationRec source;
     TDataInfomation::InitRecord(source);
     // A stand-alone source read from its ini: a data set just restored into a work folder
@@ -138,7 +134,7 @@ bool TfmDataTusin::CompareDataFolders(const QString& AProcName, const QString& A
             DM->fnAccDatDisConnected(QString(), false, false, false);
     }
     FDataInfomation->ReadIniFile(ASourceHost, ASourceFolder, source);
-    return CompareDataInfo(AProcName, source, target);
+    return CompareDataInfo(AProcName, source, *target);
 }
 
 int TfmDataTusin::ConfirmOverwriteDifferences(int AIndex)

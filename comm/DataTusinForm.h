@@ -237,6 +237,12 @@ public:
                             const QString& ATargetFolder);
     bool CompareDataWithFolder(const QString& AProcName, const TDataInfomationRec& ASource,
                                const QString& ATargetFolder);
+    // The summary of the data set in ATargetFolder that a source is compared with. Without
+    // one there is nothing to compare, and AAnswer is what the comparison gives: false for
+    // an empty target path (said to the operator), true for a folder without a data set (a
+    // missing folder is made).
+    std::optional<TDataInfomationRec> ReadComparisonTarget(const QString& AProcName, const QString& ATargetFolder,
+                                                           bool& AAnswer);
     // 1 the operator accepted the overwrite of folder AIndex, 2 nothing differs, -1 declined.
     int ConfirmOverwriteDifferences(int AIndex);
     // The edition label of a data version.
