@@ -1,9 +1,12 @@
+// The direct trial balance: one build pass over a department group, then with department
+// allocation one accumulate pass per facility and department.
 #include "ledger/shared/DirectDriver.h"
 
 #include "common/DatabaseSeams.h"
 #include "common/QueryFactory.h"
 #include "ledger/shared/DirectPass.h"
 #include "ledger/shared/LedgerError.h"
+#include "ledger/shared/StatementParams.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
@@ -11,22 +14,6 @@
 #include <QStringList>
 
 namespace {
-
-QStringList codes(fb::Sql& q, const QString& ASql, const QString& AGroup)
-{
-    q.close();
-    q.setSql(ASql);
-    if (!AGroup.isNull())
-        q.paramByName(QStringLiteral("GCODE")).setString(AGroup);
-    q.execQuery();
-    QStringList l;
-    while (!q.eof()) {
-        l << q.field(0).asString();
-        q.next();
-    }
-    q.close();
-    return l;
-}
 
 // Clears the figures of a row (or a breakdown entry) before the allocation passes sum them
 // again; codes, names, groups, classes and keys stay.
@@ -73,11 +60,7 @@ int pcReadSisanhyoDirect(rtl::DynArray<TBALANCE>& Rows, rtl::DynArray<TQSORT>& S
     std::unique_ptr<fb::Sql> q = fnNewSql(QStringLiteral("ACCDAT"), true);
     if (!q)
         throw fb::Error(QStringLiteral("no data set is open"));
-    const QStringList facilities = codes(
-        *q, QStringLiteral("SELECT SCODE FROM SISETUMST\nWHERE (SCODE<>'') AND (BUMEX=1)\nORDER BY SCODE"), QString());
-    const QStringList departments =
-        codes(*q, QStringLiteral("SELECT BCODE FROM GROUPLIST\nWHERE (GCODE=:GCODE) AND (BCODE<>'')\nORDER BY BCODE"),
-              ASetting.BCODE);
+    const auto [facilities, departments] = fnFacilityDepartments(*q, ASetting.BCODE);
     q.reset();
 
     for (const QString& facility : facilities)

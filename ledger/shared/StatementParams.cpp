@@ -1,3 +1,5 @@
+// What the balance readings share in running their statements: parameters, the departments
+// of a group, and the facility and department passes.
 #include "ledger/shared/StatementParams.h"
 
 #include "platform/firebird/Statement.h"
@@ -47,4 +49,36 @@ QStringList fnGroupDepartmentCodes(fb::Query& AQuery, const QString& AGroup)
     }
     AQuery.close();
     return list;
+}
+
+namespace {
+
+QStringList firstColumn(fb::Sql& AQuery, const QString& ASql, const QString& AGroup)
+{
+    AQuery.close();
+    AQuery.setSql(ASql);
+    if (!AGroup.isNull())
+        AQuery.paramByName(QStringLiteral("GCODE")).setString(AGroup);
+    AQuery.execQuery();
+    QStringList list;
+    while (!AQuery.eof()) {
+        list << AQuery.field(0).asString();
+        AQuery.next();
+    }
+    AQuery.close();
+    return list;
+}
+
+} // namespace
+
+TFacilityDepartments fnFacilityDepartments(fb::Sql& AQuery, const QString& AGroup)
+{
+    TFacilityDepartments passes;
+    passes.Facilities = firstColumn(
+        AQuery, QStringLiteral("SELECT SCODE FROM SISETUMST\nWHERE (SCODE<>'') AND (BUMEX=1)\nORDER BY SCODE"),
+        QString());
+    passes.Departments = firstColumn(
+        AQuery, QStringLiteral("SELECT BCODE FROM GROUPLIST\nWHERE (GCODE=:GCODE) AND (BCODE<>'')\nORDER BY BCODE"),
+        AGroup);
+    return passes;
 }

@@ -8,6 +8,7 @@
 
 namespace fb {
 class Query;
+class Sql;
 }
 
 // Whether the statement names the parameter (":NAME" as a whole word).
@@ -24,3 +25,12 @@ void pcBindGeneralParams(fb::Query& AQuery, const QString& ASql, int ATax, int A
 // The departments of a department group, in the order the group lists them, read with the
 // reading's query (closed before and after).
 QStringList fnGroupDepartmentCodes(fb::Query& AQuery, const QString& AGroup);
+
+// The passes of a reading per facility and department: the facilities that keep
+// departments (SISETUMST, BUMEX 1) and the departments of the group AGroup, each without
+// empty codes and in code order, read with AQuery (closed before and after).
+struct TFacilityDepartments {
+    QStringList Facilities;
+    QStringList Departments;
+};
+TFacilityDepartments fnFacilityDepartments(fb::Sql& AQuery, const QString& AGroup);

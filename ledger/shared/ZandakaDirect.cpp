@@ -1,3 +1,5 @@
+// The direct balance reading: past balances, budgets and actual figures added to the rows
+// straight from the balance tables, pass by pass.
 #include "ledger/shared/ZandakaDirect.h"
 
 #include "common/AccInf.h"
@@ -10,6 +12,7 @@
 #include "ledger/shared/LayoutTables.h"
 #include "ledger/shared/LedgerError.h"
 #include "ledger/shared/PastYearSlots.h"
+#include "ledger/shared/StatementParams.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
@@ -489,22 +492,6 @@ void pcReadZandakaDirectPass(rtl::DynArray<TBALANCE>& Rows, const TCalcSisanhyoS
     cutBackShortYears(Rows);
 }
 
-QStringList zandakaCodes(fb::Sql& q, const QString& ASql, const QString& AGroup)
-{
-    q.close();
-    q.setSql(ASql);
-    if (!AGroup.isNull())
-        q.paramByName(QStringLiteral("GCODE")).setString(AGroup);
-    q.execQuery();
-    QStringList l;
-    while (!q.eof()) {
-        l << q.field(0).asString();
-        q.next();
-    }
-    q.close();
-    return l;
-}
-
 // What the allocation passes supply again: budgets, actual figures, the openings of the
 // earlier years and, when entries start after the first month, the current opening; and
 // the period slots the past balances fill (the two earlier years, the current periods
@@ -557,16 +544,7 @@ void pcReadZandakaDirect(rtl::DynArray<TBALANCE>& Rows, rtl::DynArray<TQSORT>&, 
     }
 
     fb::TransactionGuard guard(snapshotTransaction(), fb::EndRule::Commit);
-    QStringList facilities, departments;
-    {
-        std::unique_ptr<fb::Sql> q = newZandakaSql();
-        facilities = zandakaCodes(
-            *q, QStringLiteral("SELECT SCODE FROM SISETUMST\nWHERE (SCODE<>'') AND (BUMEX=1)\nORDER BY SCODE"),
-            QString());
-        departments = zandakaCodes(
-            *q, QStringLiteral("SELECT BCODE FROM GROUPLIST\nWHERE (GCODE=:GCODE) AND (BCODE<>'')\nORDER BY BCODE"),
-            ASetting.BCODE);
-    }
+    const auto [facilities, departments] = fnFacilityDepartments(*newZandakaSql(), ASetting.BCODE);
     for (const QString& facility : facilities)
         for (const QString& department : departments) {
             TCalcSisanhyoSettingRec pass = ASetting;
