@@ -413,6 +413,9 @@ private:
     void ShowCloudWait();
     void CloudWaitDone();
     void FreeCloudWait();
+    // Runs a cloud receive's steps: a failure is shown as the receive's, and on every path
+    // the data set is left disconnected, the wait window closed and the cursor normal.
+    int RunCloudReceive(const std::function<int()>& ARun);
     // Cloud_Kousin and Cloud_Kousin2: the share state AState of the data set's area.
     int SetAreaShareState(const QString& APath, int AState);
 

@@ -1,8 +1,6 @@
-// The operations of the communication form that talk to the data-exchange service or
-// show its folder lists. They are not part of this version: each one says so and
-// answers with its failure value, so that no caller takes it for done.
+// The communication form's cloud-share operations: the send, the two receives and the
+// share state of an area, with the data set's connection and the wait window they share.
 
-#include "comm/CommNotAvailable.h"
 #include "comm/DataTusinForm.h"
 #include "comm/ExceptionMessage.h"
 #include "comm/ExchangeSettings.h"
@@ -291,18 +289,7 @@ int TfmDataTusin::Cloud_Jyusin(const QString& JdataPath, int iNinsyou, int iCopy
         FreeCloudWait();
         return ReceiveData() == 0 ? success : 1;
     };
-    int result = 1;
-    try {
-        result = run();
-    } catch (const std::exception& e) {
-        showCloudError(exceptionMessage(kReceiveFailed, e));
-        IdFTP1.reset();
-        result = 1;
-    }
-    DisconnectData();
-    FreeCloudWait();
-    SetScreenCursorDefault();
-    return result;
+    return RunCloudReceive(run);
 }
 
 int TfmDataTusin::Cloud_Jyusin2(const QString& JdataPath, int iNinsyou)
@@ -338,9 +325,14 @@ int TfmDataTusin::Cloud_Jyusin2(const QString& JdataPath, int iNinsyou)
         }
         return ReceiveData() == 0 ? 0 : 1;
     };
+    return RunCloudReceive(run);
+}
+
+int TfmDataTusin::RunCloudReceive(const std::function<int()>& ARun)
+{
     int result = 1;
     try {
-        result = run();
+        result = ARun();
     } catch (const std::exception& e) {
         showCloudError(exceptionMessage(kReceiveFailed, e));
         IdFTP1.reset();
