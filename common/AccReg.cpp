@@ -1,8 +1,11 @@
+// The typed settings stores inside a data set's database: ACCREG, ACCREG_BLOB_BINARY and
+// MSD_HOUKOKU, read and written through the typed settings.
 #include "common/AccReg.h"
 
 #include "common/QueryFactory.h"
 #include "common/RtlDateTime.h"
 #include "common/RtlErrors.h"
+#include "common/StringHelpers.h"
 #include "common/SystemDef.h"
 #include "common/TypedSettings.h"
 #include "platform/OsError.h"
@@ -70,28 +73,12 @@ QString readOrInsert(const QString& select, const QString& insert, const QString
     return text;
 }
 
-// Lines as a text file holds them (CR, LF or CR LF ends a line; a final line break adds
-// no empty line), each followed by CR LF.
+// Lines as a text file holds them, each followed by CR LF.
 QString linesWithCrLf(const QString& text)
 {
     QString out;
-    QString current;
-    bool pending = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            out += current + QStringLiteral("\r\n");
-            current.clear();
-            pending = false;
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-        } else {
-            current += c;
-            pending = true;
-        }
-    }
-    if (pending)
-        out += current + QStringLiteral("\r\n");
+    for (const QString& line : fnTextLines(text))
+        out += line + QStringLiteral("\r\n");
     return out;
 }
 

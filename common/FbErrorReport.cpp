@@ -1,3 +1,5 @@
+// The one reporter of database errors: the operator's message, the error log and the end
+// of the program where the failure leaves nothing to go on with.
 #include "common/FbErrorReport.h"
 
 #include "common/AppTerminate.h"
@@ -5,6 +7,7 @@
 #include "common/FbErrorText.h"
 #include "common/ProcessValues.h"
 #include "common/RtlDateTime.h"
+#include "common/StringHelpers.h"
 #include "common/SystemDef.h"
 #include "platform/MessageSink.h"
 #include "platform/ShiftJis.h"
@@ -46,31 +49,6 @@ QString datDatabaseName()
 
 // A folder and a file name joined for this system's (Linux) paths.
 QString joinPath(const QString& folder, const QString& file) { return folder + QLatin1Char('/') + file; }
-
-// Lines as a text file holds them: every CR, LF or CR LF ends a line; a text that ends
-// with a line break has no empty last line.
-QStringList splitLines(const QString& text)
-{
-    QStringList lines;
-    QString current;
-    bool pending = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines << current;
-            current.clear();
-            pending = false;
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-        } else {
-            current += c;
-            pending = true;
-        }
-    }
-    if (pending)
-        lines << current;
-    return lines;
-}
 
 // The bytes of lines in code page 932, each ended by CR LF. Characters the code page
 // cannot hold become '?', as the system's ANSI text files have always had them.
@@ -228,7 +206,7 @@ void pcFbErrorDialog(const fb::Error& E, const QString& AText, bool AHideMessage
     r.buttons = {platform::MbOk};
     platform::messageSink().show(r);
 
-    QStringList lines = splitLines(text);
+    QStringList lines = fnTextLines(text);
     lines << QStringLiteral("PG_VERSION[%1]").arg(SystemDef.AppVersion)
           << QStringLiteral("DB_VERSION[%1]").arg(DataVersionText) << QStringLiteral("Serial[%1]").arg(SystemDef.SERIAL)
           << QStringLiteral("Server[%1]").arg(SystemDef.SERVERNAME)

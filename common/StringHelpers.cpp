@@ -1,3 +1,4 @@
+// Small string routines shared by the data layer, the controls and the dialogs.
 #include "common/StringHelpers.h"
 
 #include "common/RtlErrors.h"
@@ -287,4 +288,27 @@ QString fnReverseStr(const QString& text)
         }
     }
     return r;
+}
+
+QStringList fnTextLines(const QString& AText)
+{
+    QStringList lines;
+    QString current;
+    bool open = false;
+    for (qsizetype i = 0; i < AText.size(); ++i) {
+        const QChar c = AText.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            lines << current;
+            current.clear();
+            open = false;
+            if (c == QLatin1Char('\r') && i + 1 < AText.size() && AText.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        } else {
+            current += c;
+            open = true;
+        }
+    }
+    if (open)
+        lines << current;
+    return lines;
 }

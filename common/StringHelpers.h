@@ -1,15 +1,20 @@
 #pragma once
+// Small string routines shared by the data layer, the controls and the dialogs.
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
-// Small string routines shared by the data layer, the controls and the dialogs. A
-// "character" is one UTF-16 code unit unless a routine counts surrogate pairs.
+// A "character" is one UTF-16 code unit unless a routine counts surrogate pairs.
 
 bool fnIsHighSurrogate(QChar c); // U+D800..U+DBFF
 bool fnIsLowSurrogate(QChar c);  // U+DC00..U+DFFF
 // Code units that are not low surrogates: a pair counts once, a stray low surrogate not at all.
 int fnCharCount(const QString& s);
+
+// The lines of a text as a text file holds them: CR LF, CR or LF ends a line; a break at
+// the very end opens no further line, and an empty text has none.
+QStringList fnTextLines(const QString& AText);
 
 // Flags of fnLCMapString (the values of the operating system's locale mapping).
 inline constexpr int LCMAP_LOWERCASE = 0x00000100;

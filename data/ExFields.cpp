@@ -4,27 +4,11 @@
 // line and adds no empty one.
 #include "data/DataModule.h"
 
+#include "common/StringHelpers.h"
+
 #include <QStringList>
 
 namespace {
-
-QStringList splitLines(const QString& text)
-{
-    QStringList lines;
-    const int n = text.size();
-    int i = 0;
-    while (i < n) {
-        const int start = i;
-        while (i < n && text[i] != QLatin1Char('\r') && text[i] != QLatin1Char('\n'))
-            ++i;
-        lines << text.mid(start, i - start);
-        if (i < n && text[i] == QLatin1Char('\r'))
-            ++i;
-        if (i < n && text[i] == QLatin1Char('\n'))
-            ++i;
-    }
-    return lines;
-}
 
 QString joinLines(const QStringList& lines)
 {
@@ -48,14 +32,14 @@ int indexOfName(const QStringList& lines, const QString& key)
 
 QString TDM::GetExField_Value(const QString& AExField, const QString& AKey)
 {
-    const QStringList lines = splitLines(AExField);
+    const QStringList lines = fnTextLines(AExField);
     const int i = indexOfName(lines, AKey);
     return i < 0 ? QString() : lines[i].mid(lines[i].indexOf(QLatin1Char('=')) + 1);
 }
 
 void TDM::SetExField_Value(QString& AExField, const QString& AKey, const QString& AValue)
 {
-    QStringList lines = splitLines(AExField);
+    QStringList lines = fnTextLines(AExField);
     const int i = indexOfName(lines, AKey);
     if (i >= 0)
         lines.removeAt(i);
@@ -65,7 +49,7 @@ void TDM::SetExField_Value(QString& AExField, const QString& AKey, const QString
 
 void TDM::DeleteExField_Key(QString& AExField, const QString& AKey)
 {
-    QStringList lines = splitLines(AExField);
+    QStringList lines = fnTextLines(AExField);
     const int i = indexOfName(lines, AKey);
     if (i >= 0)
         lines.removeAt(i);

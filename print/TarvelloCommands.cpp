@@ -6,6 +6,7 @@
 
 #include "common/RtlDateTime.h"
 #include "common/RtlNumbers.h"
+#include "common/StringHelpers.h"
 #include "common/TextEncoding.h"
 #include "platform/DriveTable.h"
 #include "platform/OsError.h"
@@ -28,37 +29,12 @@ QString num(int Value) { return QString::number(Value); }
 // Halves to the even neighbour.
 int roundEven(double Value) { return static_cast<int>(std::nearbyint(Value)); }
 
-// The lines of a text, split at CR LF, CR or LF; a break at the very end opens no further
-// line, and an empty text has none.
-QStringList splitLines(const QString& Text)
-{
-    QStringList lines;
-    QString current;
-    bool open = false;
-    for (qsizetype i = 0; i < Text.size(); ++i) {
-        const QChar c = Text.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines << current;
-            current.clear();
-            open = false;
-            if (c == QLatin1Char('\r') && i + 1 < Text.size() && Text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-        } else {
-            current += c;
-            open = true;
-        }
-    }
-    if (open)
-        lines << current;
-    return lines;
-}
-
 // The rows of a form field: each line (escaped) cut into rows of at most Columns columns;
 // Columns below 1 keeps the lines whole.
 QStringList fieldRows(const QString& Text, int Columns)
 {
     QStringList rows;
-    for (const QString& raw : splitLines(Text)) {
+    for (const QString& raw : fnTextLines(Text)) {
         QString rest = EscapeCommandText(raw);
         if (Columns < 1) {
             rows << rest;
@@ -300,7 +276,7 @@ void TTarvello::FormatFileName(const QString& stFname, bool _DatOut, bool _Varia
     if (!FFile)
         throw platform::OsError(QStringLiteral("File not open (I/O error 103)."), DataFile, EBADF);
     // Read whole first: a file that cannot be read copies nothing.
-    const QStringList lines = splitLines(readTextFile(stFname));
+    const QStringList lines = fnTextLines(readTextFile(stFname));
     for (const QString& line : lines)
         writeLine(line);
 }
@@ -319,7 +295,7 @@ void TTarvello::MText(int X, int Y, int CL, int RL, int Yh, const QString& stDat
                       const QString& FontOption, const QString& Color, const QString& BkClear, const QString& Align)
 {
     FWorkList.clear();
-    for (const QString& raw : splitLines(stDat)) {
+    for (const QString& raw : fnTextLines(stDat)) {
         const QString line = EscapeCommandText(raw);
         if (CL < 1) {
             // No column count: the line is not cut (a cut into pieces of no width never ends).
@@ -353,7 +329,7 @@ void TTarvello::MText2(int X, int Y, int CL, int RL, int Yh, const QString& stDa
         MText(X, Y, CL, RL, Yh, stDat, FontName, FontSize, FontOption, Color, BkClear, Align);
         return;
     }
-    const QStringList lines = splitLines(stDat);
+    const QStringList lines = fnTextLines(stDat);
     const int count = static_cast<int>(lines.size());
     if (count == 1) {
         Text2(X, Y, lines.first(), FontName, FontSize, FontOption, Color, BkClear, Align.toUpper(), Width, false, true);

@@ -60,6 +60,25 @@ TEST(StringHelpersTest, SmallTextRoutines)
     EXPECT_EQ(fnReverseStr(QString()), QString());
 }
 
+// CR LF, CR and LF each end a line; a break at the very end opens no further line.
+TEST(StringHelpersTest, TextLinesSplitAtEveryKindOfLineBreak)
+{
+    struct Case {
+        const char16_t* text;
+        QStringList lines;
+    } cases[] = {
+        {u"", {}},
+        {u"a", {QStringLiteral("a")}},
+        {u"a\r\n", {QStringLiteral("a")}},
+        {u"a\rb\nc\r\nd", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}},
+        {u"\r\n\r\n", {QString(), QString()}},
+        {u"a\r\r\nb\n", {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+        {u"a\n\rb", {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fnTextLines(QString::fromUtf16(c.text)), c.lines) << QString::fromUtf16(c.text).toStdString();
+}
+
 TEST(StringList2Test, WritesItemsQuotedOnlyWhenNeeded)
 {
     TStringList2 list;
