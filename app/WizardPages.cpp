@@ -205,11 +205,8 @@ void TForm1::Wizard1NextClick(QObject*, bool FinalState)
         bool& flag;
         ~ExportEnds() { flag = false; }
     } exportEnds{FExporting};
-    xAnimeProgressDialog1->SetCaption(QStringLiteral("連動データの作成中"));
-    xAnimeProgressDialog1->SetInfoLabel(QStringLiteral("連動データの作成中です…"));
-    xAnimeProgressDialog1->SetAviFile(SystemDef.EXEPATH + QStringLiteral("/progress.avi"));
-    xAnimeProgressDialog1->SetCancelBtnShow(false);
-    xAnimeProgressDialog1->Execute(this);
+    xAnimeProgressDialog1->ShowWork(this, QStringLiteral("連動データの作成中"),
+                                    QStringLiteral("連動データの作成中です…"));
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     TExportOutcome outcome;
     QString unexpected;

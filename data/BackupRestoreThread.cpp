@@ -424,6 +424,26 @@ bool TBackupRestoreThread::RestoreThroughFileTrans()
     return result;
 }
 
+namespace {
+
+// Ends the file-transfer connection when a run through it leaves, by any path; a failure
+// to end it does not hide the run's own outcome.
+struct FileManDisconnect {
+    FileManDisconnect() = default;
+    FileManDisconnect(const FileManDisconnect&) = delete;
+    FileManDisconnect& operator=(const FileManDisconnect&) = delete;
+    ~FileManDisconnect()
+    {
+        try {
+            if (DM->IBFileMan.connected())
+                DM->IBFileMan.disconnect();
+        } catch (const std::exception&) {
+        }
+    }
+};
+
+} // namespace
+
 bool TBackupRestoreThread::RunBackup(const QString& ADataBase, const QString& AFile)
 {
     TDM& dm = *DM;
@@ -432,16 +452,7 @@ bool TBackupRestoreThread::RunBackup(const QString& ADataBase, const QString& AF
             return dm.BackupFDB(3, QString(), ADataBase, AFile, false);
         return dm.BackupFDB(0, ServerName, ADataBase, AFile, true);
     }
-    struct Disconnect {
-        ~Disconnect()
-        {
-            try {
-                if (DM->IBFileMan.connected())
-                    DM->IBFileMan.disconnect();
-            } catch (const std::exception&) {
-            }
-        }
-    } disconnect;
+    FileManDisconnect disconnect;
     if (dm.fnAccFileManConnected(ServerName))
         return BackupThroughFileTrans(ADataBase, AFile);
     return dm.BackupFDB_GBak(0, ServerName, ADataBase, AFile, true);
@@ -455,16 +466,7 @@ bool TBackupRestoreThread::RunRestore()
             return dm.RestoreFDB(3, QString(), DataBaseName, FileName, RestoreIndex);
         return dm.RestoreFDB(0, ServerName, DataBaseName, FileName, RestoreIndex);
     }
-    struct Disconnect {
-        ~Disconnect()
-        {
-            try {
-                if (DM->IBFileMan.connected())
-                    DM->IBFileMan.disconnect();
-            } catch (const std::exception&) {
-            }
-        }
-    } disconnect;
+    FileManDisconnect disconnect;
     if (dm.fnAccFileManConnected(ServerName))
         return RestoreThroughFileTrans();
     return dm.RestoreFDB_GBak(0, ServerName, DataBaseName, FileName, RestoreIndex);

@@ -1,8 +1,12 @@
+// The progress dialog: its window, the turning wheel, the Cancel button, and the modal
+// and modeless showings.
 #include "ui/AnimeProgressDialog.h"
 
+#include "common/SystemDef.h"
 #include "ui/ProgressSpinner.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -200,6 +204,15 @@ void TxAnimeProgressDialog::BuildParts()
     FLabel->show();
     if (FCancelButton)
         FCancelButton->show();
+}
+
+void TxAnimeProgressDialog::ShowWork(QObject* ASender, const QString& ACaption, const QString& AInfo, bool ACancel)
+{
+    SetCaption(ACaption);
+    SetInfoLabel(AInfo);
+    SetAviFile(QDir(SystemDef.EXEPATH).filePath(QStringLiteral("progress.avi")));
+    SetCancelBtnShow(ACancel);
+    Execute(ASender);
 }
 
 void TxAnimeProgressDialog::Execute(QObject* ASender)

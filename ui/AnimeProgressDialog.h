@@ -1,4 +1,5 @@
 #pragma once
+// The progress dialog that screens show around long work.
 
 #include <QDialog>
 #include <QEvent>
@@ -43,9 +44,10 @@ protected:
 // one information line and optionally a Cancel button. While it shows (modeless), the
 // calling form is disabled; `Hide` enables it again.
 //
-// The usual pattern: set Caption, InfoLabel and AviFile, `Execute(form)`, do the work
-// (changing InfoLabel between steps, looking at `Cancel` when a Cancel button is
-// offered), and `Hide` on every way out — `ShownScope` does the last part.
+// The usual pattern: `ShowWork(form, caption, info)` (or set Caption, InfoLabel and
+// AviFile and `Execute(form)`), do the work (changing InfoLabel between steps, looking at
+// `Cancel` when a Cancel button is offered), and `Hide` on every way out — `ShownScope`
+// does the last part.
 class TxAnimeProgressDialog : public QObject {
     Q_OBJECT
 public:
@@ -91,6 +93,10 @@ public:
     // returns at once with the window up and the form disabled; with OnShow it runs the
     // work modally and raises again what the work raised.
     void Execute(QObject* ASender);
+    // The usual showing of a screen's work: ACaption and AInfo with the program's clip
+    // (progress.avi in the program's folder), a Cancel button only with ACancel, then
+    // Execute(ASender).
+    void ShowWork(QObject* ASender, const QString& ACaption, const QString& AInfo, bool ACancel = false);
     void Hide();
     void AnimationActive(bool AValue);
     void CancelClear();

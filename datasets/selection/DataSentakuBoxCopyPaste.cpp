@@ -234,11 +234,7 @@ int TDataSentakuBox::DataPaste(int ARow)
     }
     // 6.
     const auto showProgress = [this] {
-        xAnimeProgressDialog1->SetCaption(QStringLiteral(u"コピー中"));
-        xAnimeProgressDialog1->SetInfoLabel(QStringLiteral(u"データのコピー中…"));
-        xAnimeProgressDialog1->SetAviFile(dlparts::joinPath(SystemDef.EXEPATH, QStringLiteral("progress.avi")));
-        xAnimeProgressDialog1->SetCancelBtnShow(false);
-        xAnimeProgressDialog1->Execute(this);
+        xAnimeProgressDialog1->ShowWork(this, QStringLiteral(u"コピー中"), QStringLiteral(u"データのコピー中…"));
     };
     // 13. (always, also when the paste ends with an error)
     const auto cleanUp = [&] {

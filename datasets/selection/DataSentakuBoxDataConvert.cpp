@@ -192,11 +192,7 @@ void TDataSentakuBox::btnDataConvertClick()
         }
         // 9. The conversion behind the progress window.
         QApplication::processEvents();
-        xAnimeProgressDialog1->SetCaption(QStringLiteral(u"データ移行"));
-        xAnimeProgressDialog1->SetInfoLabel(QStringLiteral(u"準備中…"));
-        xAnimeProgressDialog1->SetAviFile(QDir(SystemDef.EXEPATH).filePath(QStringLiteral("progress.avi")));
-        xAnimeProgressDialog1->SetCancelBtnShow(false);
-        xAnimeProgressDialog1->Execute(this);
+        xAnimeProgressDialog1->ShowWork(this, QStringLiteral(u"データ移行"), QStringLiteral(u"準備中…"));
         if (xAnimeProgressDialog1->Handle())
             pcForceForeground(xAnimeProgressDialog1->Handle());
         bool converted = false;

@@ -79,11 +79,8 @@ void TDataSentakuBox::btnKyoyuDataDownClick()
         hide();
         if (box.exec() == 1) {
             // 3.3
-            xAnimeProgressDialog1->SetCaption(QStringLiteral(u"共有データ受信中"));
-            xAnimeProgressDialog1->SetInfoLabel(QStringLiteral(u"共有データから受信中…"));
-            xAnimeProgressDialog1->SetAviFile(dlparts::joinPath(SystemDef.EXEPATH, QStringLiteral("progress.avi")));
-            xAnimeProgressDialog1->SetCancelBtnShow(false);
-            xAnimeProgressDialog1->Execute(this);
+            xAnimeProgressDialog1->ShowWork(this, QStringLiteral(u"共有データ受信中"),
+                                            QStringLiteral(u"共有データから受信中…"));
             try {
                 SystemDef.ZenkaiDrive = box.Drive();
                 if (DM)
@@ -150,11 +147,8 @@ int TDataSentakuBox::KyoyuDataGet(int ASilent)
     const int P = RowValue(R, dscParent);
     const QString F = GetRowDataPath(PR);
     // 3.
-    xAnimeProgressDialog1->SetCaption(QStringLiteral(u"共有データ受信中"));
-    xAnimeProgressDialog1->SetInfoLabel(QStringLiteral(u"共有データから受信中…"));
-    xAnimeProgressDialog1->SetAviFile(dlparts::joinPath(SystemDef.EXEPATH, QStringLiteral("progress.avi")));
-    xAnimeProgressDialog1->SetCancelBtnShow(false);
-    xAnimeProgressDialog1->Execute(this);
+    xAnimeProgressDialog1->ShowWork(this, QStringLiteral(u"共有データ受信中"),
+                                    QStringLiteral(u"共有データから受信中…"));
     cxGridView1->BeginUpdate();
     int r = 0;
     auto finish = [&] {
@@ -241,11 +235,7 @@ int TDataSentakuBox::KyoyuDataPut(int ASilent)
     // 5.
     if (xAnimeProgressDialog1->Showing())
         xAnimeProgressDialog1->Hide();
-    xAnimeProgressDialog1->SetCaption(QStringLiteral(u"共有データ送信中"));
-    xAnimeProgressDialog1->SetInfoLabel(QStringLiteral(u"共有データへ送信中…"));
-    xAnimeProgressDialog1->SetAviFile(dlparts::joinPath(SystemDef.EXEPATH, QStringLiteral("progress.avi")));
-    xAnimeProgressDialog1->SetCancelBtnShow(false);
-    xAnimeProgressDialog1->Execute(this);
+    xAnimeProgressDialog1->ShowWork(this, QStringLiteral(u"共有データ送信中"), QStringLiteral(u"共有データへ送信中…"));
     cxGridView1->BeginUpdate();
     int r = 0;
     auto finish = [&] {

@@ -68,11 +68,8 @@ void TDataSentakuBox::AddBunsanData()
         // 4.
         IBunsanDataController& controller = bunsanDataController();
         // 5.
-        xAnimeProgressDialog1->SetCaption(QStringLiteral(u"分散データの追加"));
-        xAnimeProgressDialog1->SetInfoLabel(QStringLiteral(u"分散データの作成中…"));
-        xAnimeProgressDialog1->SetAviFile(dlparts::joinPath(SystemDef.EXEPATH, QStringLiteral("progress.avi")));
-        xAnimeProgressDialog1->SetCancelBtnShow(false);
-        xAnimeProgressDialog1->Execute(this);
+        xAnimeProgressDialog1->ShowWork(this, QStringLiteral(u"分散データの追加"),
+                                        QStringLiteral(u"分散データの作成中…"));
         // 6. The count is written only for a child that was made, so that it never runs
         // ahead of the children.
         if (controller.AddChildData(this, P, E.Data))

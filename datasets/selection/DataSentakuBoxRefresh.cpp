@@ -368,11 +368,7 @@ void TDataSentakuBox::btnListUpdateClick()
     if (ShowConfirmation({QStringLiteral(u"データリストの更新を行います。"), QStringLiteral(u"よろしいですか？")}, true) != 6)
         return;
     // 3.
-    xAnimeProgressDialog1->SetCaption(QStringLiteral(u"更新中"));
-    xAnimeProgressDialog1->SetInfoLabel(QStringLiteral(u"データリストの更新中…"));
-    xAnimeProgressDialog1->SetAviFile(dlparts::joinPath(SystemDef.EXEPATH, QStringLiteral("progress.avi")));
-    xAnimeProgressDialog1->SetCancelBtnShow(true);
-    xAnimeProgressDialog1->Execute(this);
+    xAnimeProgressDialog1->ShowWork(this, QStringLiteral(u"更新中"), QStringLiteral(u"データリストの更新中…"), true);
     // 4.
     try {
         DataListRefresh(-1);

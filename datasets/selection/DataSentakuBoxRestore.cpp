@@ -201,11 +201,8 @@ int TDataSentakuBox::DataRestore(const QString& ABackupFolder, bool ACloud)
     }
 
     // 7.
-    xAnimeProgressDialog1->SetCaption(QStringLiteral(u"復元中"));
-    xAnimeProgressDialog1->SetInfoLabel(QStringLiteral(u"復元中、しばらくお待ちください…"));
-    xAnimeProgressDialog1->SetAviFile(dlparts::joinPath(SystemDef.EXEPATH, QStringLiteral("progress.avi")));
-    xAnimeProgressDialog1->SetCancelBtnShow(false);
-    xAnimeProgressDialog1->Execute(this);
+    xAnimeProgressDialog1->ShowWork(this, QStringLiteral(u"復元中"),
+                                    QStringLiteral(u"復元中、しばらくお待ちください…"));
     int result = 0;
     bool restored = false;
     QString W = fnExcludeDelimiter(SystemDef.APPTEMP);

@@ -206,11 +206,8 @@ int TDataSentakuBox::DataSave(const QString& ABackupFolder)
         return 0;
     // 9.
     WriteDataStatus(P, brdsBack);
-    xAnimeProgressDialog1->SetCaption(QStringLiteral(u"保存中"));
-    xAnimeProgressDialog1->SetInfoLabel(QStringLiteral(u"保存中、しばらくお待ちください…"));
-    xAnimeProgressDialog1->SetAviFile(dlparts::joinPath(SystemDef.EXEPATH, QStringLiteral("progress.avi")));
-    xAnimeProgressDialog1->SetCancelBtnShow(false);
-    xAnimeProgressDialog1->Execute(this);
+    xAnimeProgressDialog1->ShowWork(this, QStringLiteral(u"保存中"),
+                                    QStringLiteral(u"保存中、しばらくお待ちください…"));
     int result = 0;
     // 12. Always, also after an error.
     auto finish = [&] {

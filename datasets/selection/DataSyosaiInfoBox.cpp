@@ -442,11 +442,8 @@ bool TDataSyosaiInfoBox::Saikotiku()
         return false;
 
     // 3.-4. Progress and the row lock.
-    xAnimeProgressDialog1->SetCaption(QStringLiteral(u"再構築中"));
-    xAnimeProgressDialog1->SetInfoLabel(QStringLiteral(u"再構築中、しばらくお待ちください…"));
-    xAnimeProgressDialog1->SetAviFile(joinPath(SystemDef.EXEPATH, QStringLiteral("progress.avi")));
-    xAnimeProgressDialog1->SetCancelBtnShow(false);
-    xAnimeProgressDialog1->Execute(this);
+    xAnimeProgressDialog1->ShowWork(this, QStringLiteral(u"再構築中"),
+                                    QStringLiteral(u"再構築中、しばらくお待ちください…"));
     SetRowLock(true);
 
     // 5.-6. The work folder and the files.

@@ -1001,11 +1001,7 @@ void TServerSentakuBox::btnListUpdateClick()
         UpdateFunctionKeys();
         return;
     }
-    xAnimeProgressDialog1->SetCaption(QStringLiteral(u"更新中"));
-    xAnimeProgressDialog1->SetInfoLabel(QStringLiteral(u"データリストの更新中…"));
-    xAnimeProgressDialog1->SetAviFile(dlparts::joinPath(SystemDef.EXEPATH, QStringLiteral("progress.avi")));
-    xAnimeProgressDialog1->SetCancelBtnShow(true);
-    xAnimeProgressDialog1->Execute(this);
+    xAnimeProgressDialog1->ShowWork(this, QStringLiteral(u"更新中"), QStringLiteral(u"データリストの更新中…"), true);
     try {
         if (btnSearchCancel->isEnabled())
             btnSearchClick(btnSearchCancel);

@@ -243,11 +243,7 @@ void TServerSentakuBox::CopyPasteData()
         return;
     }
     // 5.
-    xAnimeProgressDialog1->SetCaption(QStringLiteral(u"コピー中"));
-    xAnimeProgressDialog1->SetInfoLabel(QStringLiteral(u"データのコピー中…"));
-    xAnimeProgressDialog1->SetAviFile(dlparts::joinPath(SystemDef.EXEPATH, QStringLiteral("progress.avi")));
-    xAnimeProgressDialog1->SetCancelBtnShow(false);
-    xAnimeProgressDialog1->Execute(this);
+    xAnimeProgressDialog1->ShowWork(this, QStringLiteral(u"コピー中"), QStringLiteral(u"データのコピー中…"));
     auto finish = [&] {
         xAnimeProgressDialog1->Hide();
         FreeCopySource();
