@@ -43,21 +43,9 @@ void TDataSentakuBox::SetupGrid()
         v->Column(dscKyoyu)->SetRepositoryItem(&DM->cxEditRepository1.cxEditRepo_Image_Kyouyu);
         v->Column(dscLock)->SetRepositoryItem(&DM->cxEditRepository1.cxEditRepo_Image_Lock);
     }
-    // 1. The standard look, the form's styles; band 0 hidden.
-    SetupBandedGridView(v);
-    SetGridViewStyles(v, 1);
-    hidden->SetVisible(false);
-    v->OptionsView.BandHeaders = false;
-    v->OptionsData.Editing = false;
-    v->OptionsData.Inserting = false;
-    v->OptionsData.Deleting = false;
-    v->OptionsView.GridLineColor = QColor(0x80, 0x80, 0x80);
-    if (DM) {
-        v->Styles.Header = &DM->cxStyleRepository1.cxStyleTitle;
-        v->Styles.BandHeader = &DM->cxStyleRepository1.cxStyleTitle;
-        v->Styles.Inactive = &DM->cxStyleRepository1.cxStyleSelect;
-    }
-    // 3. By connection kind.
+    // 1. The selection lists' look; band 0 hidden.
+    SetUpListLook(hidden);
+    // 2. By connection kind.
     v->Styles.UseOddEvenStyles = true;
     if (AppConType == bratSA) {
         v->Column(dscLock)->SetVisible(false);
@@ -68,17 +56,8 @@ void TDataSentakuBox::SetupGrid()
         v->Styles.ContentOdd = &cxStyleRepoDef.cxStyleMeisaiZenki;
         v->Styles.ContentEven = &cxStyleRepoDef.cxStyleMeisaiOdd;
     }
-    v->OnCustomDrawCell = [this](TcxGridTableView*, QPainter* c, TcxGridTableDataCellViewInfo* vi, bool& done) {
-        DrawCell(c, vi, done);
-    };
-    v->OnColumnHeaderClick = [this](TcxGridTableView*, TcxGridColumn* AColumn) {
-        if (AColumn)
-            Guard([&] { ColumnHeaderClick(AColumn->Index()); });
-    };
-    v->OnFocusedRecordChanged = [this](TcxGridTableView*, int, int) {
-        SetHint(cxGridView1, HintArea);
-        FuncKeySettei();
-    };
+    ConnectListHandlers([this](QPainter* c, TcxGridTableDataCellViewInfo* vi, bool& done) { DrawCell(c, vi, done); },
+                        [this](int AColumn) { ColumnHeaderClick(AColumn); }, [this] { FuncKeySettei(); });
     v->EndUpdate();
 }
 

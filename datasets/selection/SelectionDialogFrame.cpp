@@ -1,8 +1,10 @@
 // The frame of the selection dialogs: its panels, list, keys, search and handler guard.
 #include "datasets/selection/SelectionDialogFrame.h"
 
+#include "data/DataModule.h"
 #include "datasets/selection/CalloutPopupModal.h"
 #include "datasets/selection/HintMemo.h"
+#include "ui/GridProcedures.h"
 #include "ui/GridView.h"
 #include "ui/KeyEdit.h"
 #include "ui/PlButton.h"
@@ -82,6 +84,41 @@ void TSelectionDialogFrame::CreateSearch(int ANoColumn, int ACodeColumn, std::fu
 void TSelectionDialogFrame::SetIncSerchTimer(std::unique_ptr<TIncSerchTimer> ATimer)
 {
     FIncSearch->SetTimer(std::move(ATimer));
+}
+
+void TSelectionDialogFrame::SetUpListLook(TcxGridBand* AHidden)
+{
+    TcxGridBandedTableView* v = cxGridView1;
+    SetupBandedGridView(v);
+    SetGridViewStyles(v, 1);
+    AHidden->SetVisible(false);
+    v->OptionsView.BandHeaders = false;
+    v->OptionsData.Editing = false;
+    v->OptionsData.Inserting = false;
+    v->OptionsData.Deleting = false;
+    v->OptionsView.GridLineColor = QColor(0x80, 0x80, 0x80);
+    if (DM) {
+        v->Styles.Header = &DM->cxStyleRepository1.cxStyleTitle;
+        v->Styles.BandHeader = &DM->cxStyleRepository1.cxStyleTitle;
+        v->Styles.Inactive = &DM->cxStyleRepository1.cxStyleSelect;
+    }
+}
+
+void TSelectionDialogFrame::ConnectListHandlers(
+    std::function<void(QPainter*, TcxGridTableDataCellViewInfo*, bool&)> ADraw, std::function<void(int)> AHeaderClick,
+    std::function<void()> AFocused)
+{
+    TcxGridBandedTableView* v = cxGridView1;
+    v->OnCustomDrawCell = [draw = std::move(ADraw)](TcxGridTableView*, QPainter* c, TcxGridTableDataCellViewInfo* vi,
+                                                    bool& done) { draw(c, vi, done); };
+    v->OnColumnHeaderClick = [this, click = std::move(AHeaderClick)](TcxGridTableView*, TcxGridColumn* AColumn) {
+        if (AColumn)
+            Guard([&] { click(AColumn->Index()); });
+    };
+    v->OnFocusedRecordChanged = [this, focused = std::move(AFocused)](TcxGridTableView*, int, int) {
+        SetHint(cxGridView1, HintArea);
+        focused();
+    };
 }
 
 void TSelectionDialogFrame::Guard(const std::function<void()>& AHandler)

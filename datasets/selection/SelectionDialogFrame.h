@@ -16,8 +16,11 @@
 
 class QLineEdit;
 class QPlainTextEdit;
+class QPainter;
 class TcxGrid;
+class TcxGridBand;
 class TcxGridBandedTableView;
+struct TcxGridTableDataCellViewInfo;
 class TdxCalloutPopup_Modal;
 class TxPlButton;
 
@@ -59,6 +62,15 @@ protected:
     // controls): the balloon of the search edit; ASearched runs after the list went to a row.
     void CreateSearch(int ANoColumn, int ACodeColumn, std::function<QString(int)> ACodeOf,
                       std::function<void()> ASearched);
+
+    // The list's common look, once its columns are made: the standard grid set-up with the
+    // form's styles, band AHidden hidden, no band headers, read-only rows, grey grid lines
+    // and the data module's header styles.
+    void SetUpListLook(TcxGridBand* AHidden);
+    // The list's handlers: its cells drawn by ADraw, a header click passed to
+    // AHeaderClick (guarded), and a newly focused row showing its hint, then AFocused.
+    void ConnectListHandlers(std::function<void(QPainter*, TcxGridTableDataCellViewInfo*, bool&)> ADraw,
+                             std::function<void(int)> AHeaderClick, std::function<void()> AFocused);
 
     // Runs a handler; an error is shown and the handler counts as done.
     void Guard(const std::function<void()>& AHandler);

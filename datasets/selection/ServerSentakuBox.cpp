@@ -226,34 +226,13 @@ void TServerSentakuBox::SetupGrid()
         taken->setParent(this);
         v->Column(sscKyoyu)->SetRepositoryItem(taken);
     }
-    SetupBandedGridView(v);
-    SetGridViewStyles(v, 1);
-    hidden->SetVisible(false);
+    SetUpListLook(hidden);
     v->Column(sscLock)->SetVisible(false);
-    v->OptionsView.BandHeaders = false;
-    v->OptionsData.Editing = false;
-    v->OptionsData.Inserting = false;
-    v->OptionsData.Deleting = false;
-    v->OptionsView.GridLineColor = QColor(0x80, 0x80, 0x80);
-    if (DM) {
-        v->Styles.Header = &DM->cxStyleRepository1.cxStyleTitle;
-        v->Styles.BandHeader = &DM->cxStyleRepository1.cxStyleTitle;
-        v->Styles.Inactive = &DM->cxStyleRepository1.cxStyleSelect;
-    }
     v->Styles.UseOddEvenStyles = true;
     v->Styles.ContentEven = &cxStyleRepoDef.cxStyleMeisaiOdd;
     v->Styles.ContentOdd = &cxStyleRepoDef.cxStyleMeisaiZenki;
-    v->OnCustomDrawCell = [this](TcxGridTableView*, QPainter* c, TcxGridTableDataCellViewInfo* vi, bool& done) {
-        DrawCell(c, vi, done);
-    };
-    v->OnColumnHeaderClick = [this](TcxGridTableView*, TcxGridColumn* AColumn) {
-        if (AColumn)
-            Guard([&] { ColumnHeaderClick(AColumn->Index()); });
-    };
-    v->OnFocusedRecordChanged = [this](TcxGridTableView*, int, int) {
-        SetHint(cxGridView1, HintArea);
-        UpdateFunctionKeys();
-    };
+    ConnectListHandlers([this](QPainter* c, TcxGridTableDataCellViewInfo* vi, bool& done) { DrawCell(c, vi, done); },
+                        [this](int AColumn) { ColumnHeaderClick(AColumn); }, [this] { UpdateFunctionKeys(); });
     v->EndUpdate();
 }
 
