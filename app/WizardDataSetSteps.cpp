@@ -42,7 +42,7 @@ public:
     {
         m_dialog.SetCaption(ACaption);
         m_dialog.SetInfoLabel(AInfo);
-        m_dialog.SetAviFile(SystemDef.EXEPATH + QStringLiteral("/progress.avi"));
+        m_dialog.SetAviFile(TxAnimeProgressDialog::ProgramClip());
         m_dialog.SetCancelBtnShow(false);
         m_previous = SystemDef.AnimeDialog;
         m_scope.emplace(m_dialog, &AForm);

@@ -352,14 +352,16 @@ private:
     int RunRelayType(TIShowType AShowType);
     void ShowRelayDifferences(int AIndex, bool AQuestion, bool ACompanyDiffers, bool APeriodDiffers);
     void SetRelayCaption();
-    // The upload of a send: the package stored as ARemote in folder "/AFolder", the previous
-    // one parked as ARemote + "bak" until the new one has its full size; false after the
-    // message.
     // Hides the progress dialog (before a failure's message).
     void HideProgress();
     // A transfer step's failure: the progress dialog hidden (unless AHideProgress is false)
     // and AText shown as an error with the button Yes; false.
     bool TransferFailed(const QString& AText, bool AHideProgress = true);
+    // A package's seal or unseal: the work file AFrom copied to ATo. False after AMissing
+    // when AFrom is not there, AStuck when an old ATo cannot be removed, AFailed when the
+    // copy fails.
+    bool CopyWorkFile(const QString& AFrom, const QString& ATo, const QString& AMissing, const QString& AStuck,
+                      const QString& AFailed);
     // The request that takes area AArea into use under this operator and computer (ASend:
     // for a send). Exchange failures reach the caller as exceptions.
     TServiceReply RequestTakeArea(int AArea, bool ASend);
@@ -399,6 +401,9 @@ private:
     TTransferJob ReceiveJob(int ANumber, TReceiveState& AState);
     // After a restore the data set keeps its own consolidation settings.
     void KeepConsolidationSettings();
+    // The upload of a send: the package stored as ARemote in folder "/AFolder", the previous
+    // one parked as ARemote + "bak" until the new one has its full size; false after the
+    // message.
     bool UploadPackage(int APort, const QString& AUser, const QString& AFolder, const QString& ALocal,
                        const QString& ARemote, qint64 ALocalSize);
     // The completion request ACode (1810, 1821, 1824) of an upload; clears AAreaTaken when

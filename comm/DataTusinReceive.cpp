@@ -30,7 +30,6 @@
 #include "ui/PlButton.h"
 #include "ui/ScreenCursor.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -251,13 +250,10 @@ TTransferJob TfmDataTusin::ReceiveJob(int ANumber, TReceiveState& AState)
     steps.push_back({QStringLiteral("download"), 1, line1, true,
                      [=, this] { return DownloadPackage(ANumber, packageName, packageFile); }});
     steps.push_back({QStringLiteral("unseal"), 2, kRecvCrypt, true, [=, this] {
-                         if (!QFileInfo::exists(packageFile))
-                             return TransferFailed(QStringLiteral(u"　\r\n受信ファイルが見つかりません。\r\n "));
-                         if (WorkFileStuck(zipFile))
-                             return TransferFailed(QStringLiteral(u"旧圧縮ファイルが削除出来ません。"));
-                         if (!QFile::copy(packageFile, zipFile))
-                             return TransferFailed(QStringLiteral(u"　\r\n暗号解読失敗\r\n "));
-                         return true;
+                         return CopyWorkFile(packageFile, zipFile,
+                                             QStringLiteral(u"　\r\n受信ファイルが見つかりません。\r\n "),
+                                             QStringLiteral(u"旧圧縮ファイルが削除出来ません。"),
+                                             QStringLiteral(u"　\r\n暗号解読失敗\r\n "));
                      }});
     steps.push_back({QStringLiteral("unpack"), 3, kRecvUnzip, true, [=, this] {
                          InstallEscKeyHook();

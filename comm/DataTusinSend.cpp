@@ -25,7 +25,6 @@
 #include "ui/MessageBoxDialog.h"
 #include "ui/ScreenCursor.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -202,13 +201,10 @@ TTransferJob TfmDataTusin::SendJob(TSendKind AKind, int ANumber, TSendState& ASt
              return packed;
          }});
     steps.push_back({QStringLiteral("seal"), 3, kSendCrypt, false, [=, this] {
-                         if (!QFileInfo::exists(zipFile))
-                             return TransferFailed(QStringLiteral(u"　\r\n圧縮ファイルが見つかりません。\r\n "));
-                         if (WorkFileStuck(packageFile))
-                             return TransferFailed(QStringLiteral(u"旧ワークファイルが削除出来ません。"));
-                         if (!QFile::copy(zipFile, packageFile))
-                             return TransferFailed(QStringLiteral(u"　\r\n暗号失敗\r\n "));
-                         return true;
+                         return CopyWorkFile(zipFile, packageFile,
+                                             QStringLiteral(u"　\r\n圧縮ファイルが見つかりません。\r\n "),
+                                             QStringLiteral(u"旧ワークファイルが削除出来ません。"),
+                                             QStringLiteral(u"　\r\n暗号失敗\r\n "));
                      }});
     steps.push_back({QStringLiteral("package"), 4, line4, true, [=, this, &AState] {
                          if (!QFileInfo::exists(packageFile))

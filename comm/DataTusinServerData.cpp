@@ -52,10 +52,7 @@ bool TfmDataTusin::DeleteServerData()
     }
 
     const TExchangeTexts& texts = ExchangeTexts::Delete;
-    xAnimeProgressDialog1->SetCaption(QStringLiteral(u"削除中"));
-    xAnimeProgressDialog1->SetInfoLabel(QStringLiteral(u"データ削除中…"));
-    xAnimeProgressDialog1->SetAviFile(SystemDef.EXEPATH + QStringLiteral("/progress.avi"));
-    xAnimeProgressDialog1->Execute(this);
+    xAnimeProgressDialog1->ShowWork(this, QStringLiteral(u"削除中"), QStringLiteral(u"データ削除中…"));
     SetScreenCursorWait();
     try {
         TServiceExchange exchange(ReadExchangeSettings());

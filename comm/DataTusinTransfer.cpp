@@ -102,6 +102,18 @@ bool TfmDataTusin::TransferFailed(const QString& AText, bool AHideProgress)
     return false;
 }
 
+bool TfmDataTusin::CopyWorkFile(const QString& AFrom, const QString& ATo, const QString& AMissing,
+                                const QString& AStuck, const QString& AFailed)
+{
+    if (!QFileInfo::exists(AFrom))
+        return TransferFailed(AMissing);
+    if (WorkFileStuck(ATo))
+        return TransferFailed(AStuck);
+    if (!QFile::copy(AFrom, ATo))
+        return TransferFailed(AFailed);
+    return true;
+}
+
 TServiceReply TfmDataTusin::RequestTakeArea(int AArea, bool ASend)
 {
     TServiceExchange exchange(ReadExchangeSettings());

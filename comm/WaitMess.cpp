@@ -2,6 +2,7 @@
 #include "comm/WaitMess.h"
 
 #include "common/SystemDef.h"
+#include "ui/AnimeProgressDialog.h"
 #include "ui/ProgressSpinner.h"
 
 #include <QCheckBox>
@@ -71,7 +72,7 @@ TfmWaitMessBase::TfmWaitMessBase(QWidget* AOwner)
     FNewScale = 100;
     FAnimate1 = new TxProgressSpinner(this);
     FAnimate1->setObjectName(QStringLiteral("Animate1"));
-    AviFile = SystemDef.EXEPATH + QStringLiteral("/progress.avi");
+    AviFile = TxAnimeProgressDialog::ProgramClip();
     FAnimate1->setGeometry(40, 16, 32 * FNewScale / FOldScale, 32 * FNewScale / FOldScale);
     FAnimate1->SetHasClip(QFileInfo(AviFile).isFile());
     Timer1.setInterval(100);

@@ -22,6 +22,9 @@ namespace {
 // The columns of Qt's file system model.
 enum FileColumn { fcName = 0, fcSize = 1, fcKind = 2, fcDate = 3 };
 
+// The kind of a folder, the widest kind the list shows.
+const QString kFolderKind = QStringLiteral(u"ファイル フォルダー");
+
 class JapaneseFileForms final : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
@@ -41,7 +44,7 @@ public:
                                 : japanese.formattedDataSize(info.size(), 2, QLocale::DataSizeTraditionalFormat);
         case fcKind:
             if (info.isDir())
-                return info.isRoot() ? QStringLiteral(u"ドライブ") : QStringLiteral(u"ファイル フォルダー");
+                return info.isRoot() ? QStringLiteral(u"ドライブ") : kFolderKind;
             return info.suffix().isEmpty() ? QStringLiteral(u"ファイル")
                                            : info.suffix().toUpper() + QStringLiteral(u" ファイル");
         case fcDate: {
@@ -71,7 +74,7 @@ void useJapaneseFileForms(QFileDialog& ADialog)
         const int padding = metrics.horizontalAdvance(QLatin1Char('W'));
         const std::pair<int, QString> widest[] = {
             {fcSize, QStringLiteral("999.99 KB")},
-            {fcKind, QStringLiteral(u"ファイル フォルダー")},
+            {fcKind, kFolderKind},
             {fcDate, QStringLiteral("0000/00/00 00:00")},
         };
         int grown = 0;
@@ -82,7 +85,8 @@ void useJapaneseFileForms(QFileDialog& ADialog)
                 header->resizeSection(column, wanted);
             }
         }
-        const int shortestName = metrics.horizontalAdvance(QStringLiteral(u"中間ファイル名の長さ")) + padding;
+        // Room for a name of ten full-width characters at least.
+        const int shortestName = metrics.horizontalAdvance(QString(10, QChar(u'あ'))) + padding;
         header->resizeSection(fcName, std::max(shortestName, header->sectionSize(fcName) - grown));
     }
 }

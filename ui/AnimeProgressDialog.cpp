@@ -206,11 +206,16 @@ void TxAnimeProgressDialog::BuildParts()
         FCancelButton->show();
 }
 
+QString TxAnimeProgressDialog::ProgramClip()
+{
+    return QDir(SystemDef.EXEPATH).filePath(QStringLiteral("progress.avi"));
+}
+
 void TxAnimeProgressDialog::ShowWork(QObject* ASender, const QString& ACaption, const QString& AInfo, bool ACancel)
 {
     SetCaption(ACaption);
     SetInfoLabel(AInfo);
-    SetAviFile(QDir(SystemDef.EXEPATH).filePath(QStringLiteral("progress.avi")));
+    SetAviFile(ProgramClip());
     SetCancelBtnShow(ACancel);
     Execute(ASender);
 }

@@ -93,9 +93,10 @@ public:
     // returns at once with the window up and the form disabled; with OnShow it runs the
     // work modally and raises again what the work raised.
     void Execute(QObject* ASender);
-    // The usual showing of a screen's work: ACaption and AInfo with the program's clip
-    // (progress.avi in the program's folder), a Cancel button only with ACancel, then
-    // Execute(ASender).
+    // The program's clip: progress.avi in the program's folder.
+    static QString ProgramClip();
+    // The usual showing of a screen's work: ACaption and AInfo with the program's clip, a
+    // Cancel button only with ACancel, then Execute(ASender).
     void ShowWork(QObject* ASender, const QString& ACaption, const QString& AInfo, bool ACancel = false);
     void Hide();
     void AnimationActive(bool AValue);

@@ -698,7 +698,7 @@ int TDbUpdateBox::DbUpdateJikkou(std::uint8_t ADbType)
 
 bool TDbUpdateBox::RunBackupRestore(int AProcType, std::uint8_t ADbType, const QString& ADataBaseName)
 {
-    xAnimeProgressDialog1->SetAviFile(fnIncludeDelimiter(SystemDef.EXEPATH) + QStringLiteral("progress.avi"));
+    xAnimeProgressDialog1->SetAviFile(TxAnimeProgressDialog::ProgramClip());
     xAnimeProgressDialog1->SetCancelBtnShow(false);
     const bool wasVisible = isVisible();
     bool result = false;

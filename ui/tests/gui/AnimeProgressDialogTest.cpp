@@ -1,4 +1,6 @@
 #include "ui/AnimeProgressDialog.h"
+
+#include "common/SystemDef.h"
 #include "ui/ProgressSpinner.h"
 
 #include "testkit/Patience.h"
@@ -206,6 +208,39 @@ TEST(AnimeProgressDialog, AnimationNeedsAWindowAndAClip)
     EXPECT_TRUE(d.AnimeActive());
     d.Hide();
     EXPECT_FALSE(d.AnimeActive());
+}
+
+// A screen's usual showing: its texts, the program's clip, a Cancel button only when asked
+// for, and the owner disabled until Hide.
+TEST(AnimeProgressDialog, ShowWorkShowsTheTextsAndTheProgramsClip)
+{
+    testkit::TempDir dir;
+    QFile clip(dir.path() + QStringLiteral("/progress.avi"));
+    ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
+    clip.write("RIFF");
+    clip.close();
+    struct ExePath {
+        QString kept = SystemDef.EXEPATH;
+        ~ExePath() { SystemDef.EXEPATH = kept; }
+    } restore;
+    SystemDef.EXEPATH = dir.path();
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel);
+        Owner o;
+        TxAnimeProgressDialog d;
+        d.SetCancelBtnShow(!cancel);
+        d.ShowWork(&o.form, QStringLiteral(u"保存中"), QStringLiteral(u"保存中、しばらくお待ちください…"), cancel);
+        EXPECT_TRUE(d.Showing());
+        EXPECT_FALSE(o.form.isEnabled());
+        ASSERT_NE(d.Handle(), nullptr);
+        EXPECT_EQ(d.Handle()->windowTitle(), QStringLiteral(u"保存中"));
+        ASSERT_NE(d.Label(), nullptr);
+        EXPECT_EQ(d.Label()->text(), QStringLiteral(u"保存中、しばらくお待ちください…"));
+        EXPECT_EQ(d.AviFile(), clip.fileName());
+        EXPECT_EQ(d.CancelButton() != nullptr, cancel);
+        d.Hide();
+        EXPECT_TRUE(o.form.isEnabled());
+    }
 }
 
 TEST(AnimeProgressDialog, ModalWorkRunsInsideTheWindowAndItsErrorTravelsOn)

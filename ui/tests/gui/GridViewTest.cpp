@@ -161,6 +161,24 @@ TEST_F(GridViewTest, APlainEditorDrawsTheGivenTextOverItsValue)
     EXPECT_EQ(QColor(image.pixel(75, 12)), QColor(Qt::yellow));
 }
 
+// A text too long for its cell gives way at the right, or in the middle so that its end
+// (here three black squares) stays in view.
+TEST_F(GridViewTest, ALongTextGivesWayWhereTheDrawingInstructionsSay)
+{
+    addRecords({100});
+    TcxDrawCellInfo info = plainInfo();
+    info.FrameColor = info.BackColor; // no frame in the counted area
+    info.IsDwawText = true;
+    info.Text = QString(30, QChar(u'ー')) + QStringLiteral(u"■■■");
+    const QRect end(100, 0, 45, 24);
+    paintWith(info);
+    const QImage right = cellImage(0, name);
+    info.Elide = Qt::ElideMiddle;
+    paintWith(info);
+    const QImage middle = cellImage(0, name);
+    EXPECT_GT(countPixels(middle, end, isDark), 2 * countPixels(right, end, isDark) + 50);
+}
+
 TEST_F(GridViewTest, TheFocusedRecordIsFramedAndADisabledGridShowsNoFrame)
 {
     addRecords({10, 20, 30});
