@@ -15,6 +15,7 @@
 #include "common/SystemDef.h"
 #include "common/WindowHelpers.h"
 #include "data/DataModule.h"
+#include "platform/FreeSpace.h"
 #include "platform/MessageSink.h"
 #include "platform/PrivateFolder.h"
 #include "ui/AnimeProgressDialog.h"
@@ -22,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 
 namespace {
 
@@ -252,9 +252,10 @@ bool TfmDataTusin::RestoreReceivedData(bool /*AShowMessage*/)
         if (!paste && !FBackupRestoreThread)
             FBackupRestoreThread = std::make_unique<TBackupRestoreThread>(true);
         // The work folder is this user's alone and must take the backup whole: a copy that
-        // would fill the disk is not started.
+        // would fill the disk is not started. Where the free space cannot be known the copy
+        // goes on, and a copy that fails says why.
         const bool fits = platform::makePrivateFolder(appTemp) &&
-                          QStorageInfo(appTemp).bytesAvailable() >= QFileInfo(received).size();
+                          platform::roomFor(appTemp, QFileInfo(received).size()) != platform::Room::TooLittle;
         if (!fits || !DM->AccCopyFile(received, workBackup, bratSA)) {
             platform::showMessage(
                 platform::MessageKind::Information,

@@ -1,3 +1,4 @@
+// File and folder copies, moves and deletions in the stored path forms, with their guards.
 #include "common/FileOperations.h"
 
 #include "common/FileFailureReason.h"
@@ -13,9 +14,15 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -189,6 +196,56 @@ bool copyOrMoveOne(const QString& source, const QString& targetFolder, bool move
     return true;
 }
 
+// Copies a file's bytes and permissions with the system's own calls, so that a failed write
+// keeps its reason in errno: the standard library's copy reports a disk that runs out as a
+// mere input/output error.
+bool copyBytes(const fs::path& AFrom, const fs::path& ATo)
+{
+    const auto fail = [](std::initializer_list<int> fds) {
+        const int reason = errno;
+        for (const int fd : fds)
+            ::close(fd);
+        errno = reason;
+        return false;
+    };
+    const int in = ::open(AFrom.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(in, &st) != 0)
+        return fail({in});
+    const int out = ::open(ATo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 07777);
+    if (out < 0)
+        return fail({in});
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return fail({in, out});
+        if (got == 0)
+            break;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out, buffer.data() + done, static_cast<size_t>(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0) {
+                if (put == 0)
+                    errno = ENOSPC;
+                return fail({in, out});
+            }
+            done += put;
+        }
+    }
+    // A file that was there keeps its own mode through O_CREAT: the copy takes the source's.
+    if (::fchmod(out, st.st_mode & 07777) != 0)
+        return fail({in, out});
+    ::close(in);
+    // A network file system may report a full disk only when the file is closed.
+    return ::close(out) == 0;
+}
+
 } // namespace
 
 QString fnGetSystemDir() { return platform::systemFolder(); }
@@ -273,15 +330,16 @@ bool fnCopyFile(const QString& ASource, const QString& ADest)
 {
     const auto source = platform::toLocalPath(ASource);
     const auto dest = platform::toLocalPath(ADest);
-    if (!source || !dest || !QFileInfo(*source).isFile())
+    if (!source || !dest || !QFileInfo(*source).isFile()) {
+        errno = 0;
         return false;
+    }
     std::error_code ec;
     const fs::path from = toFs(*source);
     const fs::path to = toFs(*dest);
     if (fs::equivalent(from, to, ec))
         return true;
-    ec.clear();
-    if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) || ec)
+    if (!copyBytes(from, to))
         return false;
     const auto stamp = fs::last_write_time(from, ec);
     if (!ec)

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
 // Copying, moving and deleting files and folders, folder creation and listing.
 //
 // Paths are given in the form the system stores them ("X:\dir\file" through the drive
 // table, "\\server\share\dir" of a network drive, or a local path) and converted to the
 // local path only where the file system is touched (platform/DriveTable.h). A drive root or
 // the system folder is never deleted, copied or moved.
+
+#include <QString>
+#include <QStringList>
 
 // The system folder ("/usr"); empty when there is none.
 QString fnGetSystemDir();
@@ -37,6 +37,7 @@ bool fnShellDeleteDir(const QString& APath, int AOperation, bool AAllowUndo, boo
 bool fnShellCopyDir(const QString& ASource, const QString& ADest, int AOperation);
 
 // Copies one file (contents, permissions and modification time), replacing the target.
+// After a failed write errno holds the system's reason (0 when the source was no file).
 bool fnCopyFile(const QString& ASource, const QString& ADest);
 
 // True when the folder exists. Otherwise a bare drive ("Q:", "Q:\") gives false, and any

@@ -5,6 +5,7 @@
 #include "data/DataModule.h"
 
 #include "common/FbErrorReport.h"
+#include "common/FileFailureReason.h"
 #include "common/FileOperations.h"
 #include "common/MessageLines.h"
 #include "common/RtlStrings.h"
@@ -244,19 +245,23 @@ bool TDM::localCopyFile(const QString& ASource, const QString& ADest)
     if (QFileInfo(*from).canonicalFilePath() == QFileInfo(*to).canonicalFilePath())
         return true;
     const QString work = *to + QStringLiteral(".copy-part");
-    QString reason;
+    // A failure names the file and the reason in the operator's words (a full disk, a
+    // read-only drive), never the system's English.
+    const QString what = QStringLiteral(u"「%1」を「%2」に複写出来ませんでした。").arg(ASource, ADest);
+    QString failure;
+    errno = 0;
     if (!QFileInfo(*to).dir().exists() && !QDir().mkpath(QFileInfo(*to).absolutePath()))
-        reason = QStringLiteral("%1: the folder cannot be created.").arg(QFileInfo(*to).absolutePath());
+        failure = fnFileFailureText(what, QFileInfo(*to).absolutePath(), errno);
     else if (QFile::exists(work) && !QFile::remove(work))
-        reason = QStringLiteral("%1: cannot be replaced.").arg(work);
+        failure = fnFileFailureText(what, work, errno);
     else if (!fnCopyFile(*from, work))
-        reason = QStringLiteral("\"%1\" cannot be copied to \"%2\".").arg(*from, *to);
+        failure = fnFileFailureText(what, *to, errno);
     else if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(*to).constData()) != 0)
-        reason = QStringLiteral("\"%1\" cannot be replaced: %2").arg(*to, QString::fromLocal8Bit(std::strerror(errno)));
-    if (reason.isEmpty())
+        failure = fnFileFailureText(what, *to, errno);
+    if (failure.isEmpty())
         return true;
     QFile::remove(work);
-    platform::showMessage(platform::MessageKind::Error, reason);
+    platform::showMessage(platform::MessageKind::Error, failure);
     return false;
 }
 

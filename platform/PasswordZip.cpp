@@ -4,19 +4,20 @@
 
 #include "platform/PasswordZip.h"
 
+#include "platform/FreeSpace.h"
 #include "platform/MessageSink.h"
 #include "platform/WinZipAesEntry.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStorageInfo>
 
 #include <zip.h>
 
 #include <sys/stat.h>
 
 #include <exception>
+#include <limits>
 #include <memory>
 
 namespace platform {
@@ -195,9 +196,8 @@ bool UnzipWithPassword(const QString& AZipFile, const QString& AFolder, const QS
         zip_stat_init(&st);
         if (zip_stat_index(zip.get(), 0, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > kMaxUnzipEntryBytes)
             return refuse();
-        const QStorageInfo storage(folder.absoluteFilePath());
-        if (storage.isValid() && storage.bytesAvailable() >= 0 &&
-            st.size > static_cast<zip_uint64_t>(storage.bytesAvailable()))
+        if (st.size > static_cast<zip_uint64_t>(std::numeric_limits<qint64>::max()) ||
+            roomFor(folder.absoluteFilePath(), static_cast<qint64>(st.size)) == Room::TooLittle)
             return refuse();
 
         // A link left at the target's name is replaced, never followed.

@@ -4,6 +4,7 @@
 #include "CommDbFixture.h"
 
 #include "data/BackupRestoreThread.h"
+#include "platform/FreeSpace.h"
 #include "platform/IniFile.h"
 #include "testkit/SmallDisk.h"
 #include "ui/KeyStyleControls.h"
@@ -12,6 +13,9 @@
 #include "ui/tests/gui/ModalScript.h"
 
 #include <QFile>
+
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -181,6 +185,67 @@ TEST_F(TransferDataTest, TheWorkFolderTakesTheBackupOnlyWhileTheRestoreRuns)
     EXPECT_TRUE(QDir(SystemDef.APPTEMP).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(QFileInfo(SystemDef.APPTEMP).permissions() & 0x0777,
               QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+}
+
+// What the work folder's file system says of its free space decides the copy of the
+// received backup: too little refuses before anything is written; room enough, or no
+// answer at all (a sandbox whose mount table does not show the folder), goes on.
+TEST_F(TransferDataTest, TheWorkCopyFollowsWhatTheFreeSpaceSays)
+{
+    struct Case {
+        const char* name;
+        std::optional<qint64> free;
+        bool restores;
+    } cases[] = {{"enough", std::numeric_limits<qint64>::max(), true},
+                 {"too little", 1024, false},
+                 {"unknown", std::nullopt, true}};
+    sendFrom(source, 0);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString into = dir.file(QStringLiteral("data/1%1").arg(n++, 3, 10, QLatin1Char('0')));
+        QDir().mkpath(into);
+        QStringList written;
+        platform::replaceFreeSpaceProbe([&](const QString& folder) {
+            written = QDir(folder).entryList(QDir::Files);
+            return c.free;
+        });
+        messages.clear();
+        const bool restored = restoreInto(into, 2);
+        platform::replaceFreeSpaceProbe({});
+        EXPECT_TRUE(written.isEmpty());
+        EXPECT_EQ(restored, c.restores) << messages.texts().join(QLatin1Char('|')).toStdString();
+        if (c.restores) {
+            EXPECT_EQ(shougou(into), QStringList{QStringLiteral(u"株式会社さくら")});
+        } else {
+            EXPECT_EQ(
+                messages.texts(),
+                QStringList{QStringLiteral(u"ワーク領域にファイルをコピー出来なかったため、復元処理は失敗しました。")});
+            EXPECT_FALSE(QFileInfo::exists(into + QStringLiteral("/vsacc2.fdb")));
+        }
+        EXPECT_TRUE(QDir(SystemDef.APPTEMP).entryList(QDir::Files).isEmpty());
+    }
+}
+
+// With no answer about the free space the copy is tried, and a disk that is really full
+// is named in the operator's words before the restore gives up.
+TEST_F(TransferDataTest, AnUnknownFreeSpaceThatRunsOutSaysTheDiskIsFull)
+{
+    sendFrom(source, 0);
+    testkit::SmallDisk small(SystemDef.APPTEMP, 64 * 1024);
+    if (!small.active())
+        GTEST_SKIP() << "a small disk cannot be mounted here";
+    platform::replaceFreeSpaceProbe([](const QString&) { return std::optional<qint64>(); });
+    const bool restored = restoreInto(target, 2);
+    platform::replaceFreeSpaceProbe({});
+    EXPECT_FALSE(restored);
+    ASSERT_EQ(messages.texts().size(), 2) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral(u"ディスクの空き容量が不足しています。")))
+        << messages.texts()[0].toStdString();
+    EXPECT_EQ(messages.texts()[1],
+              QStringLiteral(u"ワーク領域にファイルをコピー出来なかったため、復元処理は失敗しました。"));
+    EXPECT_EQ(marker(target), QStringList{QStringLiteral(u"前のデータ")});
+    EXPECT_TRUE(QDir(SystemDef.APPTEMP).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(TransferDataTest, AConsolidatedDataSetRefusesOtherKinds)
