@@ -43,9 +43,9 @@ libs_list=$(for d in "${!lib_of[@]}"; do printf '%s=%s ' "$d" "${lib_of[$d]}"; d
 # read with its comments dropped and its lines joined: "<function>(<target> <arguments...>)"
 # of velmar_library, target_link_libraries and velmar_load_at_first_use. A finding names the
 # first line (comments left out) that names the linked target.
-# 3. Links: a library links only libraries of lower levels; udr links none of ours, and no
+# Links: a library links only libraries of lower levels; udr links none of ours, and no
 # library links udr or the test kit.
-# 5. No library links a fuzz target, and the fuzz targets link no plugin.
+# No library links a fuzz target, and the fuzz targets link no plugin.
 # It writes "<folder> <linked name>" a line to $work/links, for the third-party libraries.
 cmake_files=()
 for dir in */; do
@@ -97,10 +97,12 @@ if [ ${#cmake_files[@]} -gt 0 ]; then
   ' "${cmake_files[@]}" || fail=1
 fi
 
-# Everything else is read from the C++ files in one pass: the includes (sections 1, 2, 4,
-# 5, 6 and 7), the transaction idiom (8) and the exception texts (9).
+# Everything else is read from the C++ files in one pass (check-layers.awk): the includes by
+# folder name and relative ones, those of the plugin, the test kit, the fuzz targets and the
+# engine's variants, the third-party and Firebird headers, the transaction idiom and the
+# exception texts.
 #
-# 6. Third-party libraries: the CMake name of each and the headers that show its use. A
+# Third-party libraries: the CMake name of each and the headers that show its use. A
 # folder's links are those of any of its targets, tests included.
 third='libxml2       PkgConfig::LIBXML2      libxml/
 libzip        PkgConfig::LIBZIP       zip\.h>
@@ -109,7 +111,7 @@ OpenSSL       OpenSSL::(SSL|Crypto)   openssl/
 Qt_Network    Qt6::Network            (QtNetwork/|Q(Tcp|Udp|Network|Ssl|Dns|Http|HostAddress|HostInfo|Local(Socket|Server)|AbstractSocket|Authenticator))
 Qt_PrintSupport Qt6::PrintSupport     (QtPrintSupport/|QPrint|QPageSetupDialog|QAbstractPrintDialog)'
 #
-# 8. One transaction idiom. Outside the database layer (platform/) a transaction is started
+# One transaction idiom. Outside the database layer (platform/) a transaction is started
 # and ended only through fb::TransactionGuard or fb::runInTransaction: no fb::endQuietly, no
 # startTransaction(), and commit(), rollback() or handOver() only on a guard, commit() also
 # on a file written whole (a QSaveFile or a stream writer); commitRetaining() and
@@ -124,7 +126,7 @@ Qt_PrintSupport Qt6::PrintSupport     (QtPrintSupport/|QPrint|QPageSetupDialog|Q
 # wrapped over two lines: both lines, trimmed, joined by a space); an entry without its
 # reason, or one that matches no line, fails too, so the list stays exact.
 #
-# 9. One routine turns an exception into the operator's text: platform::detailText (the
+# One routine turns an exception into the operator's text: platform::detailText (the
 # failure's context and text) or platform::operatorText (with its kind). Outside that
 # routine (platform/Error.cpp), no code turns what() into a QString by hand: no what()
 # anywhere in the arguments of a QString, of its from...() makers, of a Latin-1 or UTF-8
