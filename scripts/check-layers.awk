@@ -512,9 +512,10 @@ function receiver_type(path, name, at,    i, rest, c, q, best, besttype, t, head
     }
     if (best)
         return besttype
-    # A member: its declarations in the file's header must all say the same.
+    # A member: its declarations in the file's header (in a header, in the header itself,
+    # where a class may declare it below the function that uses it) must all say the same.
     header = path
-    if (header !~ /\.cpp$/)
+    if (header !~ /\.(cpp|h)$/)
         return "none"
     sub(/\.cpp$/, ".h", header)
     hn = 0

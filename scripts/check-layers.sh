@@ -116,9 +116,10 @@ Qt_PrintSupport Qt6::PrintSupport     (QtPrintSupport/|QPrint|QPageSetupDialog|Q
 # startTransaction(), and commit(), rollback() or handOver() only on a guard, commit() also
 # on a file written whole (a QSaveFile or a stream writer); commitRetaining() and
 # rollbackRetaining() on nothing. What the receiver is, is read from its declaration: the
-# nearest one in scope before the call, else the file's header; a call on a member of some
-# other object, on what a call returns, or on a temporary guard is refused. A call wrapped
-# onto a line of its own is read with the line before. fb::commitActive (commit what is
+# nearest one in scope before the call, else those of the file's header (for a header, its
+# own), which must all agree; a call on a member of some other object, on what a call
+# returns, or on a guard made for the call is refused. A call wrapped onto a line of its own
+# is read with the line before. fb::commitActive (commit what is
 # active, whoever started it) and fb::openForCaller (start one and leave it open) are
 # transactions that span several calls. Tests and the engine plugin stand outside the rule.
 # A transaction that must span several calls is allowed by a line of

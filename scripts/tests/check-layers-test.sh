@@ -125,6 +125,8 @@ cases=(
   "commit wrapped onto a line of its own|1|printf 'void f()\\n{\\n    DM->IBTransactionDEF\\n        .commit();\\n}\\n' >>data/Store.cpp|data/Store.cpp:14"
   "commit of a transaction named like a guard of the file|1|echo 'void g(fb::Transaction& guard) { guard.commit(); }' >>data/Store.cpp|data/Store.cpp:12"
   "commit of a transaction named like the header's guard|1|echo 'void Store::g(fb::Transaction* m_open) { m_open->commit(); }' >>data/Store.cpp|data/Store.cpp:12"
+  "commit of a guard a class declares below its use|0|printf 'class Later {\\n    void close() { m_later->commit(); }\\n    std::optional<fb::TransactionGuard> m_later;\\n};\\n' >>data/Store.h"
+  "commit of a transaction a class declares below its use|1|printf 'class Later {\\n    void close() { m_later->commit(); }\\n    fb::Transaction* m_later;\\n};\\n' >>data/Store.h|data/Store.h:6"
   "commit of a guard a lambda is given|0|echo 'void f() { run([&](fb::TransactionGuard& g) { g.commit(); }); }' >>data/Store.cpp"
   "commit of a file an if declares|0|printf 'void f()\\n{\\n    if (auto* out = dynamic_cast<QSaveFile*>(w))\\n        out->commit();\\n}\\n' >>data/Store.cpp"
   "an exception's text made by hand|1|echo 'QString f(const std::exception& e) { return QString::fromUtf8(e.what()); }' >>data/Store.cpp|data/Store.cpp:12"
