@@ -398,7 +398,7 @@ function open_of(k,    depth, c) {
 
 # Transactions ------------------------------------------------------------------------------
 
-function transactions(path,    i, rest, c, m, pos, name, method, k, o, s, kind, rline, cline, what, j, key, trimmed, type) {
+function transactions(path,    i, rest, c, m, pos, name, method, k, o, s, kind, rline, what, j, type) {
     for (i = 1; i <= nlines; i++) {
         rest = code[i]
         c = 0
