@@ -124,7 +124,7 @@ int measureImport(const QString& dataSet, const QString& file, int rows)
                          qPrintable(io.LogList().mid(0, 2).join(QLatin1Char('|'))));
     }
     // The import hands its transaction over to its caller: committed here.
-    fb::TransactionGuard(DM->IBTransactionDAT, fb::EndRule::RollBack, fb::Begin::Adopt).commit();
+    fb::commitActive(DM->IBTransactionDAT);
     const qint64 ns = t.nsecsElapsed();
     db.disconnect();
     platform::setMessageSink(nullptr);

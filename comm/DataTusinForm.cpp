@@ -412,7 +412,7 @@ void TfmDataTusin::FormCloseQuery(bool& CanClose)
     }
     // The system transaction is committed, whoever started it.
     if (DM->IBTransactionDEF.inTransaction())
-        fb::TransactionGuard(DM->IBTransactionDEF, fb::EndRule::RollBack, fb::Begin::Adopt).commit();
+        fb::commitActive(DM->IBTransactionDEF);
 }
 
 void TfmDataTusin::FormClose(QObject* Sender, TCloseAction& Action)

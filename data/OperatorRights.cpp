@@ -90,7 +90,7 @@ bool TDM::fnJobRestrict()
     const qint64 rows = QueryDef.field(0).asInt64();
     QueryDef.close();
     // Committed also when the caller had started the transaction.
-    fb::TransactionGuard(IBTransactionDEF, fb::EndRule::RollBack, fb::Begin::Adopt).commit();
+    fb::commitActive(IBTransactionDEF);
     guard.commit();
     return rows < 2;
 }

@@ -273,7 +273,7 @@ bool TGassanDataCtl::runChild(const QString& ADataName)
         // A caller that ran the child in its own transaction goes on in an open one, as after
         // a retaining commit or rollback.
         if (callersTransaction)
-            fb::TransactionGuard(dat, fb::EndRule::HandOver).handOver();
+            fb::openForCaller(dat);
     }
     childGuard.commit();
 

@@ -483,7 +483,7 @@ bool TSiwakeTextIO::fnSiwakeInput(const QString& _Path, const QString& _Separato
             }
             // The caller goes on in an open transaction, as after a retaining commit.
             if (wrote)
-                fb::TransactionGuard(*FIBTransaction, fb::EndRule::HandOver).handOver();
+                fb::openForCaller(*FIBTransaction);
         }
         closing();
         return true;

@@ -175,7 +175,7 @@ void TSiwakeWrite::startAlways()
     }
     // Without the hand-over the number is drawn in the caller's transaction, opened for
     // the caller when none is active, so that the entries written with it follow in it.
-    fb::TransactionGuard(*FIBTransaction, fb::EndRule::HandOver).handOver();
+    fb::openForCaller(*FIBTransaction);
 }
 
 void TSiwakeWrite::endHandOver(fb::EndRule AEnd)

@@ -324,6 +324,15 @@ void endQuietly(Transaction& t, EndRule rule) noexcept
     TransactionGuard adopted(t, rule, Begin::Adopt); // takes the active one; starts nothing
 }
 
+void commitActive(Transaction& t)
+{
+    if (!t.inTransaction())
+        return;
+    TransactionGuard(t, EndRule::RollBack, Begin::Adopt).commit();
+}
+
+void openForCaller(Transaction& t) { TransactionGuard(t, EndRule::HandOver).handOver(); }
+
 void TransactionGuard::commitOrRetain()
 {
     claimWatched();

@@ -170,6 +170,15 @@ private:
 // find it. A transaction that is not active is left alone.
 void endQuietly(Transaction& t, EndRule rule) noexcept;
 
+// Commits the transaction when it is active, whoever started it, and starts nothing: for
+// the few places that are defined to close the shared transaction as they find it. A
+// commit that fails is rolled back and its error raised, so nothing stays open.
+void commitActive(Transaction& t);
+
+// Starts the transaction when it is not active and leaves it open for the caller, who ends
+// it: for the work that hands its caller an open transaction, as after a retaining commit.
+void openForCaller(Transaction& t);
+
 // Runs `work` in the transaction: started when it is not active, committed when started
 // here and the work returns (left open for the caller under EndRule::HandOver), and
 // otherwise ended by the rule. Returns what the work returns; the work's error, or the

@@ -62,12 +62,14 @@ void save(fb::Transaction& tr, const QString& path)
 {
     fb::TransactionGuard guard(tr);
     guard.commit();
-    fb::TransactionGuard(tr, fb::EndRule::RollBack, fb::Begin::Adopt).commit();
+    fb::commitActive(tr);
     QSaveFile file(path);
     file.commit();
     fb::runInTransaction(tr, fb::EndRule::Commit, [&] { read(); });
     // Unlike fb::endQuietly(tr, rule), the guard ends only what it started.
 }'
+put scripts/transaction-spans.txt '# file | line | why
+data/Store.cpp | fb::commitActive(tr); | what is active is committed, whoever started it'
 put data/tests/db/StoreTest.cpp 'void prepare(fb::Transaction& tr) { tr.startTransaction(); tr.commit(); }'
 put testkit/Kit.h '#include "platform/Base.h"
 #include "db/Creator.h"'
@@ -112,11 +114,26 @@ cases=(
   "commit of what a call returns|1|echo 'void f() { run.query()->transaction()->commit(); }' >>data/Store.cpp|data/Store.cpp:12"
   "commit of a guard the header declares|0|echo 'void Store::close() { m_open->commit(); }' >>data/Store.cpp"
   "rollback of a file is not a file's|1|echo 'void f(QSaveFile& file) { file.rollback(); }' >>data/Store.cpp|data/Store.cpp:12"
-  "a span listed with its reason|0|mkdir -p scripts && printf 'data/Store.cpp \\x7c tr.commitRetaining(); \\x7c the import keeps its transaction over every slice\\n' >scripts/transaction-spans.txt && echo '    tr.commitRetaining();' >>data/Store.cpp"
-  "a span listed without its reason|1|mkdir -p scripts && printf 'data/Store.cpp \\x7c tr.commitRetaining(); \\x7c\\n' >scripts/transaction-spans.txt && echo 'void f(fb::Transaction& tr) { tr.commitRetaining(); }' >>data/Store.cpp|scripts/transaction-spans.txt:1"
-  "a span listed for a line that is gone|1|mkdir -p scripts && printf '# spans\\ndata/Store.cpp \\x7c tr.commitRetaining(); \\x7c kept over the slices\\n' >scripts/transaction-spans.txt|scripts/transaction-spans.txt:2"
+  "a span listed with its reason|0|printf 'data/Store.cpp \\x7c tr.commitRetaining(); \\x7c the import keeps its transaction over every slice\\n' >>scripts/transaction-spans.txt && echo '    tr.commitRetaining();' >>data/Store.cpp"
+  "a span listed without its reason|1|printf 'data/Store.cpp \\x7c tr.commitRetaining(); \\x7c\\n' >>scripts/transaction-spans.txt && echo 'void f(fb::Transaction& tr) { tr.commitRetaining(); }' >>data/Store.cpp|scripts/transaction-spans.txt:3"
+  "a span listed for a line that is gone|1|printf 'data/Store.cpp \\x7c tr.commitRetaining(); \\x7c kept over the slices\\n' >>scripts/transaction-spans.txt|scripts/transaction-spans.txt:3"
+  "a span listed over two lines|0|printf 'data/Store.cpp \\x7c guard ->rollback(); \\x7c kept\\n' >>scripts/transaction-spans.txt && printf 'void f(fb::Transaction* guard) {\\n    guard\\n        ->rollback();\\n}\\n' >>data/Store.cpp"
+  "the commit of what is active, not listed|1|sed -i '/commitActive/d' scripts/transaction-spans.txt|data/Store.cpp:6"
+  "a transaction opened for the caller, not listed|1|echo 'void f(fb::Transaction& tr) { fb::openForCaller(tr); }' >>data/Store.cpp|data/Store.cpp:12"
+  "commit of a guard made for the call|1|echo 'void f(fb::Transaction& tr) { fb::TransactionGuard(tr, fb::EndRule::RollBack, fb::Begin::Adopt).commit(); }' >>data/Store.cpp|data/Store.cpp:12"
+  "hand-over of a guard made for the call|1|echo 'void f(fb::Transaction& tr) { fb::TransactionGuard(tr, fb::EndRule::HandOver).handOver(); }' >>data/Store.cpp|data/Store.cpp:12"
+  "commit wrapped onto a line of its own|1|printf 'void f()\\n{\\n    DM->IBTransactionDEF\\n        .commit();\\n}\\n' >>data/Store.cpp|data/Store.cpp:14"
+  "commit of a transaction named like a guard of the file|1|echo 'void g(fb::Transaction& guard) { guard.commit(); }' >>data/Store.cpp|data/Store.cpp:12"
+  "commit of a transaction named like the header's guard|1|echo 'void Store::g(fb::Transaction* m_open) { m_open->commit(); }' >>data/Store.cpp|data/Store.cpp:12"
+  "commit of a guard a class declares below its use|0|printf 'class Later {\\n    void close() { m_later->commit(); }\\n    std::optional<fb::TransactionGuard> m_later;\\n};\\n' >>data/Store.h"
+  "commit of a transaction a class declares below its use|1|printf 'class Later {\\n    void close() { m_later->commit(); }\\n    fb::Transaction* m_later;\\n};\\n' >>data/Store.h|data/Store.h:6"
+  "commit of a guard a lambda is given|0|echo 'void f() { run([&](fb::TransactionGuard& g) { g.commit(); }); }' >>data/Store.cpp"
+  "commit of a file an if declares|0|printf 'void f()\\n{\\n    if (auto* out = dynamic_cast<QSaveFile*>(w))\\n        out->commit();\\n}\\n' >>data/Store.cpp"
   "an exception's text made by hand|1|echo 'QString f(const std::exception& e) { return QString::fromUtf8(e.what()); }' >>data/Store.cpp|data/Store.cpp:12"
   "an exception's text made by hand through a pointer|1|echo 'QString f(const std::exception* e) { return QString::fromStdString(e->what()); }' >>ui/Form.h|ui/Form.h:2"
+  "an exception's text among other arguments|1|echo 'QString f(const std::exception& e) { return QString::fromUtf8(e.what(), -1); }' >>data/Store.cpp|data/Store.cpp:12"
+  "an exception's text as a Latin-1 string|1|echo 'QString f(const std::exception& e) { return QLatin1String(e.what()); }' >>ui/Form.h|ui/Form.h:2"
+  "an exception's text wrapped onto the next line|1|printf 'QString f(const std::exception& e)\\n{\\n    return QStringLiteral(\"%%1\").arg(\\n        e.what());\\n}\\n' >>data/Store.cpp|data/Store.cpp:14"
   "an exception's text made by hand in a test|0|echo 'QString f(const std::exception& e) { return QString::fromUtf8(e.what()); }' >>data/tests/db/StoreTest.cpp"
   "the one routine that makes an exception's text|0|mkdir -p platform && echo 'QString detailText(const std::exception& e) { return QString::fromUtf8(e.what()); }' >platform/Error.cpp"
   "an exception's text written to the error stream|0|echo 'void f(const std::exception& e) { std::fprintf(stderr, \"%s\", e.what()); }' >>data/Store.cpp"

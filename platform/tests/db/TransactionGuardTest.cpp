@@ -286,4 +286,44 @@ TEST_F(TransactionGuardTest, EndQuietlyEndsWhatIsActiveAndStartsNothing)
     EXPECT_EQ(testkit::queryRows(db, QStringLiteral("SELECT COUNT(*) FROM REFUSE")), QStringList{"0"});
 }
 
+// The two named forms that end or open a transaction the caller shares: what each leaves
+// open and what reaches the database, with and without an active transaction.
+TEST_F(TransactionGuardTest, CommitActiveAndOpenForCallerLeaveTheTransactionAsTheySay)
+{
+    struct Case {
+        const char* name;
+        void (*form)(fb::Transaction&);
+        bool activeBefore;
+        bool openAfter;
+    };
+    const Case cases[] = {
+        {"commit what is active", fb::commitActive, true, false},
+        {"commit with nothing active", fb::commitActive, false, false},
+        {"open for the caller", fb::openForCaller, false, true},
+        {"open what the caller has open", fb::openForCaller, true, true},
+    };
+    int id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++id;
+        if (c.activeBefore) {
+            tr.startTransaction();
+            run(QStringLiteral("INSERT INTO ITEM (ID) VALUES (%1)").arg(id));
+        }
+        c.form(tr);
+        EXPECT_EQ(tr.inTransaction(), c.openAfter);
+        if (tr.inTransaction())
+            tr.rollback();
+        // Only a commit keeps the row; what is left open is the caller's to end.
+        const bool kept = c.activeBefore && c.form == fb::commitActive;
+        EXPECT_EQ(items().contains(QString::number(id)), kept);
+    }
+    // A commit that fails is rolled back and raised, so nothing stays open.
+    tr.startTransaction();
+    run(QStringLiteral("INSERT INTO REFUSE (X) VALUES (1)"));
+    EXPECT_THROW(fb::commitActive(tr), fb::Error);
+    EXPECT_FALSE(tr.inTransaction());
+    EXPECT_EQ(testkit::queryRows(db, QStringLiteral("SELECT COUNT(*) FROM REFUSE")), QStringList{"0"});
+}
+
 } // namespace
