@@ -1,3 +1,6 @@
+// The export's header object: the link's identity, the wizard's settings file and the SYSTEM
+// and BASIC nodes of the intermediate file, and the writing sequence of the wizard's Finish.
+
 #include "app/IntermediateFile.h"
 
 #include "app/DataExportError.h"
@@ -107,8 +110,10 @@ void TComDataExport::LoadExportIni()
     ini.load(ExportIniFile());
     DataFilePathA = ini.readString(kExportSection, QStringLiteral("DATA"));
     KOMONSAKI = ini.readString(kExportSection, QStringLiteral("KOMONSAKI"));
-    if (IMPORTTYPE == 0)
+    if (IMPORTTYPE == 0) {
         ExpFilePath = ini.readString(kExportSection, QStringLiteral("EXPORTFILE"));
+        FRememberedPath = ExpFilePath;
+    }
 }
 
 bool TComDataExport::SaveExportIni()
@@ -122,8 +127,8 @@ bool TComDataExport::SaveExportIni()
     ini.writeString(kExportSection, QStringLiteral("KOMONSAKI"), KOMONSAKI);
     // A name the file system or code page 932 cannot hold, or one with a line break, never
     // reaches the file (a line break would add a line of its own): the stored name stays.
-    if (IMPORTTYPE == 0 && (ExpFilePath.isEmpty() || fnOutputNameRefusal(ExpFilePath).isEmpty()))
-        ini.writeString(kExportSection, QStringLiteral("EXPORTFILE"), ExpFilePath);
+    if (IMPORTTYPE == 0 && (FRememberedPath.isEmpty() || fnOutputNameRefusal(FRememberedPath).isEmpty()))
+        ini.writeString(kExportSection, QStringLiteral("EXPORTFILE"), FRememberedPath);
     const auto encoding = ini.loadedFromFile() ? ini.encoding() : platform::IniFile::Encoding::Utf16Le;
     return fnDirExists(FComDocIni) && ini.save(ExportIniFile(), encoding);
 }

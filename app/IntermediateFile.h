@@ -1,5 +1,7 @@
 #pragma once
 
+// The export's header object and the writing sequence of the intermediate file.
+
 #include "app/ExportOutcome.h"
 #include "app/XmlStreamWriter.h"
 #include "app/XmlWriter.h"
@@ -22,7 +24,8 @@ class Transaction;
 // The settings file: "Velmar.ini" in the folder "ini" of the application's home folder
 // under the common application-data folder (FComDocIni), section "GROUPTSUSAN_G": DATA
 // and KOMONSAKI are read by the constructor and written back by the destructor,
-// EXPORTFILE only when the function number is 0. A new file is written as UTF-16LE; an
+// EXPORTFILE only when the function number is 0 (read into ExpFilePath, written back as the
+// last file written). A new file is written as UTF-16LE; an
 // existing one keeps its encoding.
 // Whether an export object reads and writes back the wizard's settings file. The export
 // tool keeps none: a run of it for one client must not become the wizard's proposal for
@@ -95,6 +98,9 @@ public:
     int DataKUB1 = 0, DataKUB2 = 0;
     // The output file.
     QString ExpFilePath;
+    // The output file was written: the settings file proposes it to the next run. A path
+    // that was only named, or whose export failed, is not remembered.
+    void RememberOutputPath() { FRememberedPath = ExpFilePath; }
     // The search conditions for the data-selection screen.
     int KENSAKU_DATATYPE = 0;
     QString KENSAKU_VERSION;
@@ -126,6 +132,8 @@ private:
     QString FEXECDRIVE;
     QString FComDocHome;
     QString FComDocIni;
+    // EXPORTFILE of the settings file: as read, or the last file written.
+    QString FRememberedPath;
     bool m_withSettings = false;
 };
 

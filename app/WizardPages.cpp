@@ -46,9 +46,11 @@ void TForm1::Wizard1PageChanged(QObject*)
 {
     if (currentPageName() == QStringLiteral("page2") && listDataInfo->rowCount() == 0)
         btnDataSentaku->setFocus();
-    // The output page is there to name the file: the operator can type at once.
+    // The output page is there to name the file: the operator can type at once, and what he
+    // types replaces the proposed path instead of being added to its end.
     if (currentPageName() == QStringLiteral("page4")) {
         Edit4a->setFocus(Qt::OtherFocusReason);
+        Edit4a->selectAll();
     }
 }
 
@@ -227,6 +229,8 @@ void TForm1::Wizard1NextClick(QObject*, bool FinalState)
     EndState = outcome.endState();
     switch (outcome.end) {
     case TExportEnd::Created:
+        // Only a file that was written is proposed to the next run.
+        DataExpInfo->RememberOutputPath();
         if (PHandle == 0)
             platform::showMessage(platform::MessageKind::Information, QStringLiteral("中間ファイルが作成されました。\r"));
         closeByProgram();

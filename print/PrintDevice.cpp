@@ -13,7 +13,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 
 namespace {
@@ -28,18 +27,6 @@ bool isPdfPrinter()
 {
     platform::PrinterObject& object = platform::printerObject();
     return object.printers().value(object.printerIndex()).contains(platform::kPdfPrinterName);
-}
-
-QString suggestedPdfName(const QString& Title)
-{
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
-    QString name = Title;
-    name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    if (name.trimmed().isEmpty())
-        name = QStringLiteral("document");
-    return folder + QLatin1Char('/') + name + QStringLiteral(".pdf");
 }
 
 } // namespace
@@ -98,12 +85,14 @@ bool TQtPrintDevice::MakesCopies() { return !isPdfPrinter(); }
 
 bool TQtPrintDevice::BeginDoc()
 {
-    if (!m->printer) {
+    // The output file is settled once a job: a document started again (after an abort, say)
+    // asks no second question.
+    if (!m->printer && m->temp.isEmpty()) {
         m->pdf = isPdfPrinter();
         if (m->pdf) {
             m->target = platform::printerObject().port();
             if (m->target.isEmpty())
-                m->target = printDialogs().ChoosePdfFile(suggestedPdfName(m_title));
+                m->target = printDialogs().ChoosePdfFile(SuggestedPdfFile(m_title));
             if (m->target.isEmpty())
                 return false;
             const QFileInfo info(m->target);

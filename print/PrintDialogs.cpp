@@ -8,11 +8,14 @@
 #include "platform/QtPrinterBackend.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 
 namespace {
 
@@ -52,6 +55,19 @@ void takeBack(const QPrinter& Printer, bool WithCopies)
 
 } // namespace
 
+QString SuggestedPdfFile(const QString& Title)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    QDir().mkpath(folder);
+    QString name = Title.left(64);
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    if (name.trimmed().isEmpty())
+        name = QStringLiteral("document");
+    return folder + QLatin1Char('/') + name + QStringLiteral(".pdf");
+}
+
 TPrintDialogs& printDialogs() { return g_dialogs ? *g_dialogs : qtDialogs(); }
 
 void installPrintDialogs(TPrintDialogs* Dialogs) { g_dialogs = Dialogs; }
@@ -67,6 +83,10 @@ bool TQtPrintDialogs::ExecutePrintDialog(TPrintDialogSettings& Settings)
     if (printer.outputFormat() == QPrinter::PdfFormat && !Settings.PdfFile.isEmpty())
         printer.setOutputFileName(Settings.PdfFile);
     QPrintDialog dialog(&printer, QApplication::activeWindow());
+    // Qt fills the output file of its own dialog only on some platforms (elsewhere with a bare
+    // folder that it then refuses); the document's own file is offered on all of them.
+    if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")); file && !Settings.PdfFile.isEmpty())
+        file->setText(Settings.PdfFile);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
     dialog.setMinMax(Settings.MinPage, Settings.MaxPage);

@@ -19,10 +19,14 @@ struct TPrintDialogSettings {
     bool Collate = false;
     int Copies = 1;
     // The file the virtual PDF printer writes: offered by the dialog and, when it chose to
-    // print to a PDF file, the file it named (empty: none). What the dialog names stands:
-    // the job asks for no other.
+    // print to a PDF file, the file it named (empty: none). What the dialog names stands for
+    // this job: the job asks for no other.
     QString PdfFile;
 };
+
+// The PDF file a question offers for a document: its title with ".pdf" in the operator's
+// Documents folder (made when it is missing, so that the offer can be taken).
+QString SuggestedPdfFile(const QString& Title);
 
 class TPrintDialogs {
 public:

@@ -155,6 +155,13 @@ int StartPrintJob(TTarvelloDEF* Def)
     if (!PrintEngineReadyNow() || !Def || !E.VdbPrint)
         return 0;
     std::unique_ptr<TStartPrintDlg> holder;
+    // The PDF file of a job (the caller's or the one named in the printer dialog) is that
+    // job's only: afterwards the definition names what it named before, so that a later
+    // print without the dialog asks its own question instead of writing over this one.
+    const struct KeepPdfFileName {
+        QString kept = PrintDef.PdfFileName;
+        ~KeepPdfFileName() { PrintDef.PdfFileName = kept; }
+    } keepPdfFileName;
     try {
         int result = -1;
         E.PrintCancel = false;
@@ -205,7 +212,7 @@ int StartPrintJob(TTarvelloDEF* Def)
         pd.ToPage = pd.MaxPage;
         pd.PageNumbers = false;
         pd.Copies = PrintDef.Copies;
-        pd.PdfFile = PrintDef.PdfFileName;
+        pd.PdfFile = PrintDef.PdfFileName.isEmpty() ? SuggestedPdfFile(PrintDef.DocTitlet) : PrintDef.PdfFileName;
 
         bool ok = true;
         E.PrintCollate = false;
@@ -214,7 +221,7 @@ int StartPrintJob(TTarvelloDEF* Def)
             if (ok) {
                 E.PrintPage = pd.PageNumbers ? pd.FromPage : 1;
                 E.PrintCollate = pd.Collate;
-                // The PDF file named in the printer dialog is the job's: no second question.
+                // The PDF file named in the printer dialog is this job's: no second question.
                 if (!pd.PdfFile.isEmpty())
                     PrintDef.PdfFileName = pd.PdfFile;
                 takeDialogCopies(pd);

@@ -67,41 +67,27 @@ public:
     {
         sampleset::buildSampleSet(rootPath, ProgramFixture::templateCopier());
         QDir().mkpath(documents());
-        // What main() does before the form.
-        resetProcessValues();
-        resetSystemDef();
-        resetAccInf();
-        resetAppInfo();
-        resetProductConstants();
-        resetDataModule(); // the data module of InitForm, on the test server's port
-        pcXmlInitShiftJis();
-        setWizardSessionSteps(nullptr);
-        setWizardDataSetSteps(nullptr);
-        installDataInfomation();
-        installDataListRows();
-        PlugInFormRegistry().Clear();
-        installDataSelectionScreen();
-        installBalanceEngine();
-        installInputDlgBox();
-        setTerminateApplicationHandler([this] { ++terminations; });
+        prepareRun();
     }
     ~WizardWalk()
     {
-        form.reset();
-        delete DM;
-        DM = nullptr;
+        endProcess();
         setTerminateApplicationHandler(nullptr);
-        resetDataModuleSeams();
         installBalanceEngineSeams(nullptr);
         installInputDlgSeams({});
         PlugInFormRegistry().Clear();
-        resetProcessValues();
-        resetSystemDef();
-        resetAccInf();
-        resetAppInfo();
     }
     WizardWalk(const WizardWalk&) = delete;
     WizardWalk& operator=(const WizardWalk&) = delete;
+
+    // The program started again on the same sample set, as the operator's next run: what
+    // the run before left in the process (its form, data module and records) is gone; what
+    // it wrote to disk (the settings file among it) stays.
+    void nextRun()
+    {
+        endProcess();
+        prepareRun();
+    }
 
     const sampleset::DataRoot& root() const { return m_root; }
     QString documents() const { return m_root.root() + QStringLiteral("/Documents"); }
@@ -244,6 +230,40 @@ public:
     int terminations = 0;
 
 private:
+    // What main() does before the form.
+    void prepareRun()
+    {
+        resetProcessValues();
+        resetSystemDef();
+        resetAccInf();
+        resetAppInfo();
+        resetProductConstants();
+        resetDataModule(); // the data module of InitForm, on the test server's port
+        pcXmlInitShiftJis();
+        setWizardSessionSteps(nullptr);
+        setWizardDataSetSteps(nullptr);
+        installDataInfomation();
+        installDataListRows();
+        PlugInFormRegistry().Clear();
+        installDataSelectionScreen();
+        installBalanceEngine();
+        installInputDlgBox();
+        setTerminateApplicationHandler([this] { ++terminations; });
+    }
+
+    // The process ends: the form, the data module and the records of the run.
+    void endProcess()
+    {
+        form.reset();
+        delete DM;
+        DM = nullptr;
+        resetDataModuleSeams();
+        resetProcessValues();
+        resetSystemDef();
+        resetAccInf();
+        resetAppInfo();
+    }
+
     sampleset::DataRoot m_root;
     testkit::ScopedEnv m_dataRoot, m_appInfo, m_home, m_xdgConfig, m_xdgDocuments;
 };

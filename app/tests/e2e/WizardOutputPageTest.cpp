@@ -109,15 +109,15 @@ TEST_F(WizardOutputPageTest, DatabasesAndNamesThatCannotBeHeldAreRefusedOnThePag
     EXPECT_TRUE(databasesUnder(w.root().root()) == before) << "every database stays byte for byte";
     EXPECT_EQ(testkit::readBytes(copy), copyBefore);
 
-    // A name that can be held goes on; none of the refused ones reaches the settings file.
+    // A name that can be held goes on; neither the refused ones nor that one, never written,
+    // reaches the settings file.
     w.typeFileName(QStringLiteral("sakura.xml"));
     w.next();
     EXPECT_EQ(w.form->currentPageName(), QStringLiteral("page5"));
     w.form->btnCancel->click(); // asked, and answered with the default (Yes)
     w.endRun();
     const platform::IniFile settings(w.root().velmarIni());
-    EXPECT_EQ(settings.readString(QStringLiteral("GROUPTSUSAN_G"), QStringLiteral("EXPORTFILE")),
-              w.documents() + QStringLiteral("/sakura.xml"));
+    EXPECT_EQ(settings.readString(QStringLiteral("GROUPTSUSAN_G"), QStringLiteral("EXPORTFILE")), QString());
     EXPECT_EQ(QDir(w.documents()).entryList(QDir::Files), (QStringList{QStringLiteral("link.xml"), QStringLiteral("old-backup.xml")}));
 }
 

@@ -62,6 +62,7 @@ TEST_F(ExportSettingsTest, MissingSettingsFileReadsEmptyAndIsCreatedAtTheEnd)
         EXPECT_EQ(e.ExpFilePath, QString()); // function number 0: the remembered (empty) path wins
         e.KOMONSAKI = QStringLiteral("株式会社①");
         e.ExpFilePath = QStringLiteral("/home/u/out.xml");
+        e.RememberOutputPath();
     }
     const QByteArray bytes = testkit::readBytes(f.velmarIni());
     ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
@@ -92,9 +93,30 @@ TEST_F(ExportSettingsTest, FunctionNumberDecidesWhetherTheOutputPathIsKept)
         EXPECT_EQ(e.ExpFilePath, QStringLiteral("/old/out.xml"));
         EXPECT_EQ(e.FUNCTIONID, 1);
         e.ExpFilePath = QStringLiteral("/new/out.xml");
+        e.RememberOutputPath();
     }
     EXPECT_EQ(platform::IniFile(f.velmarIni()).readString(QStringLiteral("GROUPTSUSAN_G"), QStringLiteral("EXPORTFILE")),
               QStringLiteral("/new/out.xml"));
+}
+
+// The next run is proposed the last file written: a path that was named (on the output
+// page, or by an export that then failed) and not written leaves the proposal as it was.
+TEST_F(ExportSettingsTest, OnlyAWrittenOutputPathIsProposedToTheNextRun)
+{
+    writeVelmarIni(QStringLiteral("[GROUPTSUSAN_G]\r\nEXPORTFILE=/old/out.xml\r\n"));
+    {
+        THojinZeiGenkaDataExport e(exe, QString(), 0);
+        e.ExpFilePath = QStringLiteral("/failed/out.xml");
+    }
+    {
+        THojinZeiGenkaDataExport e(exe, QString(), 0);
+        EXPECT_EQ(e.ExpFilePath, QStringLiteral("/old/out.xml"));
+        e.ExpFilePath = QStringLiteral("/written/out.xml");
+        e.RememberOutputPath();
+        e.ExpFilePath = QStringLiteral("/named/later.xml");
+    }
+    THojinZeiGenkaDataExport e(exe, QString(), 0);
+    EXPECT_EQ(e.ExpFilePath, QStringLiteral("/written/out.xml"));
 }
 
 // A settings file that does not decode is not rewritten: the error says so and every byte

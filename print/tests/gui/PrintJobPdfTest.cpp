@@ -8,6 +8,7 @@
 #include "platform/PrinterObject.h"
 #include "platform/QtPrinterBackend.h"
 #include "print/NowPrintingDlg.h"
+#include "print/PrintDevice.h"
 #include "print/PrintEngine.h"
 #include "print/PrintJob.h"
 #include "print/PrintRecord.h"
@@ -231,6 +232,27 @@ TEST_F(PrintJobPdfTest, WithoutAFileNameTheJobAsksAndCancellingTheChooserCancels
     dialogs.pdfAnswer = out;
     EXPECT_EQ(StartPrintJob(&def), -1);
     EXPECT_TRUE(QFile::exists(out));
+}
+
+// A document started again before anything was drawn on it (after an abort) belongs to the
+// same job: the file is asked for once and nothing of the first start is left behind.
+TEST_F(PrintJobPdfTest, TheFileIsAskedForOnceAJobHoweverOftenADocumentStarts)
+{
+    platform::printerObject().setPrinterIndex(def.PRINTERNUM);
+    dialogs.pdfAnswer = out;
+    {
+        TQtPrintDevice device;
+        device.SetTitle(QStringLiteral("一覧表"));
+        ASSERT_TRUE(device.BeginDoc());
+        device.Abort();
+        ASSERT_TRUE(device.BeginDoc());
+        device.Canvas();
+        device.EndDoc();
+        device.FinishJob(true);
+    }
+    EXPECT_EQ(dialogs.pdfSuggested.size(), 1);
+    EXPECT_TRUE(info().contains(QRegularExpression(QStringLiteral("Pages: +1\\n")))) << info().toStdString();
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
 }
 
 } // namespace
