@@ -217,13 +217,15 @@ TEST_F(ZandakaPathsTest, ADepartmentGroupKeepsEverySubAccountOfEveryDepartment)
         const TBALANCE group = readAccount(c.kcode, 4, QStringLiteral("G1"));
         const TBALANCE direct = readAccount(c.kcode, 6, QStringLiteral("G1"));
 
-        QStringList directCodes = lineCodes(direct);
-        directCodes.sort();
-        ASSERT_EQ(directCodes, c.codes);
-        QStringList groupCodes = lineCodes(group);
+        // The codes, sorted, as "code|code|…".
+        const auto codes = [](const TBALANCE& row) {
+            QStringList l = lineCodes(row);
+            l.sort();
+            return l.join(QLatin1Char('|')).toStdString();
+        };
+        ASSERT_EQ(codes(direct), c.codes.join(QLatin1Char('|')).toStdString());
+        EXPECT_EQ(codes(group), codes(direct));
         EXPECT_EQ(group.HOJONUM, group.HOJOUTIWAKE.length());
-        groupCodes.sort();
-        EXPECT_EQ(groupCodes, directCodes) << lineCodes(group).join(QLatin1Char(',')).toStdString();
 
         QStringList d;
         for (const THOJOUTIWAKE& l : group.HOJOUTIWAKE)
