@@ -28,6 +28,8 @@ const QString kDatabase = QStringLiteral("データベースのファイルは�
 const QString kDataSetFile = QStringLiteral("会計データのファイルは中間ファイルに指定できません。");
 const QString kDataSetFolder = QStringLiteral("会計データのフォルダには中間ファイルを作成できません。");
 const QString kSystemFile = QStringLiteral("システムが使用するファイルは中間ファイルに指定できません。");
+const QString kLinkLoop =
+    QStringLiteral(u"中間ファイルのシンボリックリンクをたどれません。リンクではないファイル名を指定してください。");
 
 // The identity of an existing file (its device and inode, through symbolic links).
 std::optional<std::pair<dev_t, ino_t>> identity(const QString& path)
@@ -46,8 +48,11 @@ QString canonicalFolder(const QString& absolutePath)
 
 // An absolute path with its links resolved as far as it exists, a name typed in another
 // case taken as the entry it names, and the rest appended as written: a folder that is not
-// there yet, or is typed in another case, still compares with the ones that are.
-QString resolvedPath(const QString& path)
+// there yet, or is typed in another case, still compares with the ones that are. A link
+// whose target is not there yet is followed as well: the output is written to its target
+// (the file is saved through links), so the target is what the checks must judge. A chain
+// of links too long to follow (a loop among them) resolves to nothing.
+QString resolvedPath(const QString& path, int linksLeft = 40)
 {
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     auto join = [](const QString& folder, const QString& name) {
@@ -67,6 +72,14 @@ QString resolvedPath(const QString& path)
                 }
         }
         exists = exists && QFileInfo::exists(next);
+        if (!exists && QFileInfo(next).isSymLink()) {
+            if (linksLeft == 0)
+                return QString();
+            current = resolvedPath(QFileInfo(next).symLinkTarget(), linksLeft - 1);
+            if (current.isEmpty())
+                return QString();
+            continue;
+        }
         const QString canonical = exists ? QFileInfo(next).canonicalFilePath() : QString();
         current = canonical.isEmpty() ? next : canonical;
     }
@@ -262,6 +275,8 @@ QString fnOutputDatabaseRefusal(const QString& APath, const TExportDatabases& AD
     // A data set's folder takes nothing but the data set's own files: not in it, not in a
     // folder below it, not in a data place or any of its areas.
     const QString resolved = resolvedPath(path);
+    if (resolved.isEmpty())
+        return kLinkLoop;
     const QString resolvedFolder = parentOf(resolved);
     const QString systemFolder = ADatabases.systemFolder.isEmpty() ? QString() : resolvedPath(ADatabases.systemFolder);
     for (const QString& dataFolder : ADatabases.dataFolders)

@@ -119,7 +119,7 @@ void TExportSession::close()
         }
         DM->IBDatabaseDEF.disconnect();
     } catch (const fb::Error& e) {
-        error(QStringLiteral("終了処理に失敗しました。\r") + e.text());
+        error(QStringLiteral("終了処理に失敗しました。\r") + platform::detailText(e));
     } catch (const std::exception&) {
         error(QStringLiteral("終了処理に失敗しました。"));
     }
@@ -143,7 +143,8 @@ TExportOutcome TExportSession::logOn(int ACode, const QString& APassword)
             return outcome;
         }
     } catch (const fb::Error& e) {
-        error(QStringLiteral("財務システムデータベースの接続処理に失敗しました。\r[例外内容]\r") + e.text());
+        error(QStringLiteral("財務システムデータベースの接続処理に失敗しました。\r[例外内容]\r") +
+              platform::detailText(e));
         return outcome;
     }
     try {
@@ -310,7 +311,7 @@ TExportOutcome TExportSession::run(const TExportRequest& ARequest)
     try {
         startup::initSystemFolders(false);
     } catch (const EInitFailure& e) {
-        return stopped(TExportFailure::Start, e.text());
+        return stopped(TExportFailure::Start, platform::detailText(e));
     }
     // The database-error logs go to LOG, as the program's do.
     QDir().mkpath(SystemDef.LOG);

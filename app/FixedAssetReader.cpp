@@ -29,6 +29,12 @@
 
 namespace {
 
+// A schedule kind outside the six the export writes.
+[[noreturn]] void kindOutside(int kind)
+{
+    throw rtl::RangeError(QStringLiteral(u"固定資産の明細の種類%1は扱えません。種類は1から6です。").arg(kind));
+}
+
 // The current row of a register query. A column is looked up by name the first time a
 // row asks for it and read by position after that; the names are the literals of the
 // readers below, so the look-up compares their addresses. The readers ask for the same
@@ -234,7 +240,7 @@ void readAsset(int kind, Row& row, TScheduleRow& values, const Sink& sink, Curre
         toSink(sink, values, r);
         addKisokin(kisokinSum, r);
         return;
-    default: throw rtl::RangeError(QStringLiteral("schedule kind %1 outside 1..6").arg(kind));
+    default: kindOutside(kind);
     }
 }
 
@@ -266,7 +272,7 @@ THojinZeiGenka19DataMake::~THojinZeiGenka19DataMake() = default;
 QString THojinZeiGenka19DataMake::GetSectionNodeName(int kind)
 {
     if (kind < 1 || kind > 6)
-        throw rtl::RangeError(QStringLiteral("schedule kind %1 outside 1..6").arg(kind));
+        kindOutside(kind);
     return QString::fromLatin1(kKinds[kind - 1].section);
 }
 
@@ -279,7 +285,7 @@ QString THojinZeiGenka19DataMake::GetRecordNodeName(int kind, int variant)
         return QString::fromLatin1(k.record0);
     if (variant == 1 && k.record1)
         return QString::fromLatin1(k.record1);
-    throw rtl::RangeError(QStringLiteral("record variant %1 outside the variants of schedule kind %2").arg(variant).arg(kind));
+    throw rtl::RangeError(QStringLiteral(u"固定資産の明細の種類%2に様式%1はありません。").arg(variant).arg(kind));
 }
 
 std::array<int, 7> THojinZeiGenka19DataMake::readRegister(const TScheduleKindOrder& order, const KindSink& sink,
@@ -291,14 +297,14 @@ std::array<int, 7> THojinZeiGenka19DataMake::readRegister(const TScheduleKindOrd
     std::array<std::optional<Row>, 6> rows;
     scanFixedAssetRegister(m_db, m_tr, order, AccInf.KISHU, AccInf.KIMATU, [&](int kind, fb::Sql& q) {
         if (kind < 1 || kind > 6)
-            throw rtl::RangeError(QStringLiteral("schedule kind %1 outside 1..6").arg(kind));
+            kindOutside(kind);
         std::optional<Row>& row = rows[kind - 1];
         if (!row)
             row.emplace(q);
         row->start();
         // A failure names the register's row it met (counted from 1 over every kind).
         const int rowNumber = std::accumulate(counts.begin(), counts.end(), 1);
-        platform::withContext(QStringLiteral("while reading KS_SISAN row %1").arg(rowNumber), [&] {
+        platform::withContext(QStringLiteral(u"固定資産台帳の%1行目の読込中").arg(rowNumber), [&] {
             readAsset(
                 kind, *row, values[kind - 1], [&](const TScheduleRow& r) { sink(kind, r); }, kisokinSum);
         });
@@ -349,9 +355,11 @@ bool THojinZeiGenka19DataMake::readInTransaction(const std::function<void()>& re
         // The output failed, not the reading: the caller reports it.
         throw;
     } catch (const std::exception& e) {
+        // A failure keeps the frame it gathered (the register's row it met); the export's own
+        // error names the asset in its message already.
         QString text;
-        if (const auto* db = dynamic_cast<const fb::Error*>(&e))
-            text = QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽ ｴﾗｰ\r") + db->text();
+        if (dynamic_cast<const fb::Error*>(&e))
+            text = QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽ ｴﾗｰ\r") + platform::detailText(e);
         else if (const auto* ex = dynamic_cast<const EDataExportError*>(&e))
             text = QStringLiteral("例外エラー\r") + ex->Message();
         else
@@ -444,7 +452,7 @@ const QStringList& THojinZeiGenka19DataMake::kindTags(int kind)
     case 4: return kKintouSyokyakuTags;
     case 5: return kSyogakuSyokyakuTags;
     case 6: return kIkkatuSyokyakuTags;
-    default: throw rtl::RangeError(QStringLiteral("schedule kind %1 outside 1..6").arg(kind));
+    default: kindOutside(kind);
     }
 }
 

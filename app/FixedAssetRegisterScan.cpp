@@ -27,7 +27,7 @@ int kindOfMethod(int method)
 int scheduleMethod(int kind)
 {
     if (kind < 1 || kind > 6)
-        throw rtl::RangeError(QStringLiteral("schedule kind %1 outside 1..6").arg(kind));
+        throw rtl::RangeError(QStringLiteral(u"固定資産の明細の種類%1は扱えません。種類は1から6です。").arg(kind));
     return kMethodOfKind[kind - 1];
 }
 

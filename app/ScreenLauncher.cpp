@@ -122,7 +122,7 @@ QVariant validateDataHook(const QString& AHostName, const QString& ADataPath, in
     } catch (const EStepNotAvailable& e) {
         showStepNotAvailable(e.what_());
     } catch (const ENotAvailable& e) {
-        platform::showMessage(platform::MessageKind::Error, e.text());
+        platform::showMessage(platform::MessageKind::Error, platform::detailText(e));
     } catch (const std::exception&) {
         // A failure while marking leaves the report as it is.
     }

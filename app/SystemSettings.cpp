@@ -49,7 +49,7 @@ void TForm1::initSystemDefinitions()
     try {
         startup::initSystemFolders();
     } catch (const EInitFailure& e) {
-        FErrorMessage = e.text();
+        FErrorMessage = platform::detailText(e);
         throw;
     }
     // The program's own folders: the database-error logs go to LOG, the backups of a data

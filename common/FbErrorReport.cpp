@@ -182,8 +182,8 @@ void pcFbErrorReport(const fb::Error& E, const QString& ATag, const QString& AMe
             platform::messageSink().show(r);
         } else {
             pcShowErrorDetail(message,
-                              QStringLiteral(u"IBXエラーコード:%1").arg(code) + QLatin1Char('\r') + E.text() +
-                                  QLatin1Char('\r') + codeText,
+                              QStringLiteral(u"IBXエラーコード:%1").arg(code) + QLatin1Char('\r') +
+                                  platform::detailText(E) + QLatin1Char('\r') + codeText,
                               TMsgDlgType::mtError);
         }
     }

@@ -45,28 +45,28 @@ bool onReadOnlyDrive(const QString& ALocalFolder)
            (vfs.f_flag & ST_RDONLY) != 0;
 }
 
-} // namespace
-
-QString fnFileFailureReason(const QString& APath, int AErrno)
+// The error number of a failed write into the local folder: AErrno when it is known, else
+// what the folder itself shows (not there, on a read-only drive, no right to write; 0 for
+// none of them). A refusal on a drive mounted read-only is given as the drive's.
+int placeErrno(const QString& ALocalFolder, int AErrno)
 {
-    const std::optional<QString> local = platform::toLocalPath(APath);
-    const bool isFolder = local && QFileInfo(*local).isDir();
-    // The folder that the operator knows: the path itself when it names one, else its folder.
-    const QString where = isFolder ? APath : folderPart(APath);
-    const QString localFolder = local ? (isFolder ? *local : QFileInfo(*local).absolutePath()) : QString();
     int err = AErrno;
-    if (!local)
-        err = ENOENT;
     if (err == 0) {
-        if (!QFileInfo(localFolder).isDir())
+        if (!QFileInfo(ALocalFolder).isDir())
             err = ENOENT;
-        else if (onReadOnlyDrive(localFolder))
+        else if (onReadOnlyDrive(ALocalFolder))
             err = EROFS;
-        else if (::access(QFile::encodeName(localFolder).constData(), W_OK) != 0)
+        else if (::access(QFile::encodeName(ALocalFolder).constData(), W_OK) != 0)
             err = errno;
     }
-    if ((err == EACCES || err == EPERM) && onReadOnlyDrive(existingLocalFolder(localFolder)))
+    if ((err == EACCES || err == EPERM) && onReadOnlyDrive(existingLocalFolder(ALocalFolder)))
         err = EROFS;
+    return err;
+}
+
+// The operator's words for the error number, naming the folder (where) or the path itself.
+QString reasonText(const QString& APath, const QString& where, int err)
+{
     switch (err) {
     case ENOSPC:
     case EDQUOT: return QStringLiteral(u"「%1」のディスクの空き容量が不足しています。").arg(where);
@@ -87,6 +87,39 @@ QString fnFileFailureReason(const QString& APath, int AErrno)
     return QStringLiteral(u"「%1」に書き込めませんでした。（エラー番号 %2）").arg(APath).arg(err);
 }
 
+// The error number that a database engine's text names by the system's own words (the
+// engine hands the operating system's message on), 0 when it names none.
+int errnoOfEngineText(const QString& AText)
+{
+    static const struct {
+        const char* words;
+        int err;
+    } known[] = {
+        {"free disk space exhausted", ENOSPC}, {"No space left on device", ENOSPC}, {"Disk quota exceeded", EDQUOT},
+        {"Read-only file system", EROFS},      {"Permission denied", EACCES},       {"Operation not permitted", EPERM},
+        {"No such file or directory", ENOENT}, {"Not a directory", ENOTDIR},
+    };
+    for (const auto& k : known)
+        if (AText.contains(QLatin1String(k.words), Qt::CaseInsensitive))
+            return k.err;
+    return 0;
+}
+
+} // namespace
+
+QString fnFileFailureReason(const QString& APath, int AErrno)
+{
+    const std::optional<QString> local = platform::toLocalPath(APath);
+    const bool isFolder = local && QFileInfo(*local).isDir();
+    // The folder that the operator knows: the path itself when it names one, else its folder.
+    const QString where = isFolder ? APath : folderPart(APath);
+    const QString localFolder = local ? (isFolder ? *local : QFileInfo(*local).absolutePath()) : QString();
+    int err = AErrno;
+    if (!local)
+        err = ENOENT;
+    return reasonText(APath, where, placeErrno(localFolder, err));
+}
+
 QString fnFileFailureReason(const QString& APath, const std::error_code& AError)
 {
     return fnFileFailureReason(APath, AError ? AError.value() : 0);
@@ -95,4 +128,20 @@ QString fnFileFailureReason(const QString& APath, const std::error_code& AError)
 QString fnFileFailureText(const QString& AWhat, const QString& APath, int AErrno)
 {
     return AWhat + QLatin1Char('\r') + fnFileFailureReason(APath, AErrno);
+}
+
+QString fnEngineFailureReason(const QString& APath, const QString& AEngineText)
+{
+    int err = errnoOfEngineText(AEngineText);
+    const std::optional<QString> local = platform::toLocalPath(APath);
+    if (local) {
+        const QString folder = QFileInfo(*local).absolutePath();
+        const bool folderThere = QFileInfo(folder).isDir();
+        // A file the engine did not find while the folder is there is another file (the
+        // backup it reads), not the place it writes.
+        if ((err == ENOENT || err == ENOTDIR) && folderThere)
+            err = 0;
+        err = placeErrno(folder, err);
+    }
+    return err == 0 ? QString() : reasonText(APath, folderPart(APath), err);
 }

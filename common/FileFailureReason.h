@@ -15,5 +15,11 @@ QString fnFileFailureReason(const QString& APath, int AErrno = 0);
 // The same from an error code of the standard library (its value is the error number).
 QString fnFileFailureReason(const QString& APath, const std::error_code& AError);
 
+// The reason, in the operator's words, that a database engine failed to write APath (a
+// backup file, a restored database): the system's words in the engine's text (a full disk,
+// a read-only drive, no right to write, a folder that is not there), else the place itself.
+// Empty when neither shows a reason of the file system: the engine failed for another one.
+QString fnEngineFailureReason(const QString& APath, const QString& AEngineText);
+
 // "<what>\r<reason>", the two lines of a failure message.
 QString fnFileFailureText(const QString& AWhat, const QString& APath, int AErrno = 0);

@@ -165,9 +165,6 @@ bool TBackupRestoreThread::Synchronize(const std::function<void()>& AStep)
     auto run = [&] {
         try {
             AStep();
-        } catch (const fb::Error& e) {
-            FRaised = e.text();
-            ok = false;
         } catch (const std::exception& e) {
             FRaised = platform::detailText(e);
             ok = false;

@@ -61,7 +61,7 @@ QStringList transactionWords(std::initializer_list<const char*> words)
 }
 
 // A step of another part that is not installed: the operator is told plainly.
-void showNotAvailable(const ENotAvailable& e) { pcShowErrorDetail(e.text(), QString()); }
+void showNotAvailable(const ENotAvailable& e) { pcShowErrorDetail(platform::detailText(e), QString()); }
 
 } // namespace
 

@@ -570,9 +570,10 @@ private:
     // Whether a connection other than this call's has the database open.
     bool databaseInUse(const QString& ADatabaseName);
     // Runs gbak with the arguments; raises EDataError with AStartFailed, or with
-    // AFailed and the log text (or the tool's own output when the log says nothing).
+    // AFailed, the reason the file system gave for writing ATarget (when there is one) and
+    // the log text (or the tool's own output when the log says nothing).
     void runBackupTool(const QStringList& AArguments, const QString& ALogFile, const QString& AStartFailed,
-                       const QString& AFailed);
+                       const QString& AFailed, const QString& ATarget);
 };
 
 // The one data module of the program; null until the program (or a test) creates it.

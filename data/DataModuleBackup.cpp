@@ -93,6 +93,15 @@ QString failureLines(const QStringList& output)
     return found.join(QLatin1Char('\r'));
 }
 
+// The message of a backup or restore the engine could not complete: what failed, then the
+// reason the file system gave for writing APath (a full disk, a read-only drive, a folder
+// that is not there) in the operator's words, when the engine's text or the place shows one.
+QString failedWith(const QString& AWhat, const QString& APath, const QString& AEngineText)
+{
+    const QString reason = fnEngineFailureReason(APath, AEngineText);
+    return reason.isEmpty() ? AWhat : AWhat + QLatin1Char('\r') + reason;
+}
+
 // Whether the output of a restore service reaches its end. A backup file that ends too
 // early stops the restore half way with neither an error nor a failure line (the tool's
 // question for the next volume goes to the engine's console, not to the output), so a
@@ -136,6 +145,7 @@ bool TDM::BackupFDB(int AProtocl, const QString& AServerName, const QString& ADa
     const QString work = withExtension(AFile, QStringLiteral(".fb_"));
     const bool separateWork = rtl::lowerCase(work) != rtl::lowerCase(AFile);
     bool result = false;
+    bool engineFailed = false; // the service reported the failure in its output
     try {
         IBBackupService1.attach(serviceServer(AProtocl, AServerName), SystemDef.IBUSER, SystemDef.PASWORD);
         const QStringList output = IBBackupService1.backup(
@@ -144,15 +154,18 @@ bool TDM::BackupFDB(int AProtocl, const QString& AServerName, const QString& ADa
                 | fb::ServiceManager::NonTransportable,
             0, [](const QString&) { pumpMessages(); });
         IBBackupService1.detach();
-        if (const QString failed = failureLines(output); !failed.isEmpty())
+        if (const QString failed = failureLines(output); !failed.isEmpty()) {
+            engineFailed = true;
             throw EDataError(failed, EDataError::backupKind());
+        }
         if (separateWork && !replaceWithWorkFile(work, AFile, AppConType))
             throw EDataError(fnFileFailureText(kMoveFailed, AFile, errno), EDataError::backupKind());
         result = true;
     } catch (const fb::Error& e) {
-        pcFbErrorReport(e, QStringLiteral("TDM.BackupFDB"), kBackupFailed, true);
+        pcFbErrorReport(e, QStringLiteral("TDM.BackupFDB"), failedWith(kBackupFailed, AFile, e.text()), true);
     } catch (const std::exception& e) {
-        pcShowErrorDetail(kBackupFailed, platform::detailText(e));
+        const QString detail = platform::detailText(e);
+        pcShowErrorDetail(engineFailed ? failedWith(kBackupFailed, AFile, detail) : kBackupFailed, detail);
     }
     IBBackupService1.detach();
     if (!result && separateWork) {
@@ -176,6 +189,7 @@ bool TDM::RestoreFDB(int AProtocl, const QString& AServerName, const QString& AD
     const QString work = withExtension(ADataBaseName, QStringLiteral(".fd_"));
     bool result = false;
     bool placed = false;
+    bool engineFailed = false; // the service reported the failure in its output
     try {
         IBRestoreService1.attach(serviceServer(AProtocl, AServerName), SystemDef.IBUSER, SystemDef.PASWORD);
         unsigned options = fb::ServiceManager::Replace | fb::ServiceManager::CreateNewDB;
@@ -184,8 +198,10 @@ bool TDM::RestoreFDB(int AProtocl, const QString& AServerName, const QString& AD
         const QStringList output = IBRestoreService1.restore(AFile, work, options, kRestorePageSize, kRestoreBuffers,
                                                              false, [](const QString&) { pumpMessages(); });
         IBRestoreService1.detach();
-        if (const QString failed = failureLines(output); !failed.isEmpty())
+        if (const QString failed = failureLines(output); !failed.isEmpty()) {
+            engineFailed = true;
             throw EDataError(failed, EDataError::backupKind());
+        }
         if (!restoreCompleted(output))
             throw EDataError(kRestoreIncomplete + QStringLiteral("\r") +
                                  output.mid(std::max<qsizetype>(0, output.size() - 3)).join(QLatin1Char('\r')),
@@ -209,10 +225,11 @@ bool TDM::RestoreFDB(int AProtocl, const QString& AServerName, const QString& AD
         }
     } catch (const fb::Error& e) {
         result = false;
-        pcFbErrorReport(e, QStringLiteral("TDM.RestoreFDB"), kRestoreFailed, true);
+        pcFbErrorReport(e, QStringLiteral("TDM.RestoreFDB"), failedWith(kRestoreFailed, work, e.text()), true);
     } catch (const std::exception& e) {
         result = false;
-        pcShowErrorDetail(kRestoreFailed, platform::detailText(e));
+        const QString detail = platform::detailText(e);
+        pcShowErrorDetail(engineFailed ? failedWith(kRestoreFailed, work, detail) : kRestoreFailed, detail);
     }
     IBRestoreService1.detach();
     if (!placed) {
@@ -285,7 +302,7 @@ QString TDM::InstallFDB(int AProtocl, const QString& AServerName)
 // --- The command-line tool -----------------------------------------------------------
 
 void TDM::runBackupTool(const QStringList& AArguments, const QString& ALogFile, const QString& AStartFailed,
-                        const QString& AFailed)
+                        const QString& AFailed, const QString& ATarget)
 {
     // The tool of the program's folder, else the database server's utility on the path.
     QString program = fnIncludeDelimiter(SystemDef.EXEPATH) + QStringLiteral("gbak");
@@ -319,14 +336,17 @@ void TDM::runBackupTool(const QStringList& AArguments, const QString& ALogFile, 
     QFile file(ALogFile);
     if (file.open(QIODevice::ReadOnly))
         log = QString::fromUtf8(file.readAll());
+    // The reason the file system gave heads the tool's own words.
+    const QString reason = fnEngineFailureReason(ATarget, log + output);
+    const QString failed = reason.isEmpty() ? AFailed : AFailed + reason + QLatin1Char('\r');
     if (log.contains(QStringLiteral("ERROR")))
-        throw EDataError(AFailed + log, EDataError::backupKind());
+        throw EDataError(failed + log, EDataError::backupKind());
     // A tool that failed without a word in its log fails all the same.
     if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
         QString detail = rtl::trim(output).isEmpty() ? log : output;
         if (rtl::trim(detail).isEmpty())
             detail = QStringLiteral("gbak: exit code %1").arg(tool.exitCode());
-        throw EDataError(AFailed + detail, EDataError::backupKind());
+        throw EDataError(failed + detail, EDataError::backupKind());
     }
 }
 
@@ -348,7 +368,7 @@ bool TDM::BackupFDB_GBak(int AProtocl, const QString& AServerName, const QString
             QFile::remove(work);
         runBackupTool({QStringLiteral("-b"), QStringLiteral("-g"), QStringLiteral("-user"), SystemDef.IBUSER,
                        QStringLiteral("-y"), log, database, work},
-                      log, kBackupToolStartFailed, kBackupToolFailed);
+                      log, kBackupToolStartFailed, kBackupToolFailed, work);
         if (separateWork && !replaceWithWorkFile(work, AFile, bratSA))
             throw EDataError(fnFileFailureText(kMoveFailed, AFile, errno), EDataError::backupKind());
     } catch (...) {
@@ -385,7 +405,7 @@ bool TDM::RestoreFDB_GBak(int AProtocl, const QString& AServerName, const QStrin
                        SystemDef.IBUSER, QStringLiteral("-FIX_FSS_METADATA"), QStringLiteral("UTF8"),
                        QStringLiteral("-FIX_FSS_DATA"), QStringLiteral("UTF8"), QStringLiteral("-y"), log, AFile,
                        connectName(AServerName, work)},
-                      log, kRestoreToolStartFailed, kRestoreToolFailed);
+                      log, kRestoreToolStartFailed, kRestoreToolFailed, ADataBaseName);
         if (databaseInUse(database))
             throw EDataError(kRestoreTargetInUse, EDataError::backupKind());
         if (!replaceWithWorkFile(work, ADataBaseName, place))
@@ -402,9 +422,6 @@ bool TDM::RestoreFDB_GBak(int AProtocl, const QString& AServerName, const QStrin
     } catch (const fb::Error& e) {
         result = false;
         pcFbErrorReport(e, QStringLiteral("TDM.RestoreFDB"), kRestoreFailed, true);
-    } catch (const EDataError& e) {
-        result = false;
-        pcShowErrorDetail(kRestoreFailed, e.text());
     } catch (const std::exception& e) {
         result = false;
         pcShowErrorDetail(kRestoreFailed, platform::detailText(e));

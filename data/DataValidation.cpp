@@ -61,7 +61,7 @@ QVariant fnValidateDataHook(const QString& AHostName, const QString& ADataDir, i
         info->AppType = AppConType;
         info->WriteIniFileDataStatus(ADataDir, brdsHason);
     } catch (const ENotAvailable& e) {
-        pcShowErrorDetail(e.text(), QString());
+        pcShowErrorDetail(platform::detailText(e), QString());
     } catch (const std::exception&) {
     }
     return result;

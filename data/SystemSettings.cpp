@@ -125,7 +125,7 @@ void optionalStep(F&& step)
     try {
         step();
     } catch (const ENotAvailable& e) {
-        pcShowErrorDetail(e.text(), QString());
+        pcShowErrorDetail(platform::detailText(e), QString());
     }
 }
 

@@ -14,8 +14,8 @@
 namespace platform {
 
 // A failure of the program: its own text and the context it was met in, gathered as it
-// passes each layer, outermost first ("while reading KS_SISAN row 12", "while exporting
-// client 123"). what() gives the whole chain and the text. Each subsystem derives its one
+// passes each layer, outermost first, each frame in the operator's words
+// (「固定資産台帳の12行目の読込中」, 「子データ「C」（…）の合算中」). what() gives the whole chain and the text. Each subsystem derives its one
 // type from this one and names its kind of failure in kindText().
 class Error : public std::runtime_error {
 public:
@@ -27,7 +27,7 @@ public:
     const QStringList& context() const { return m_context; }
     // Adds the frame of a layer the error passes through (outside those already there).
     void addContext(const QString& frame);
-    // The context and the text: "while A: while B: text".
+    // The context and the text: "A: B: text".
     QString fullText() const;
     const char* what() const noexcept override { return m_what.c_str(); }
 
@@ -40,8 +40,8 @@ private:
     std::string m_what;
 };
 
-// Runs work; a project error that leaves it gains the frame (a phrase such as "while
-// reading KS_SISAN row 12"). Other exceptions pass unchanged.
+// Runs work; a project error that leaves it gains the frame (a phrase in the operator's
+// words such as 「固定資産台帳の12行目の読込中」). Other exceptions pass unchanged.
 template <class Work>
 decltype(auto) withContext(const QString& frame, Work&& work)
 {
@@ -57,7 +57,7 @@ decltype(auto) withContext(const QString& frame, Work&& work)
 // "メモリ不足エラー" for memory, "実行時エラー" for any other.
 QString kindText(const std::exception& e);
 // The operator's text of any exception: its kind, then the context it gathered and its
-// own text ("データベースエラー: while reading KS_SISAN row 12: <engine's text>").
+// own text ("データベースエラー: 固定資産台帳の12行目の読込中: <engine's text>").
 QString operatorText(const std::exception& e);
 // The same for whatever was thrown (the current exception inside a catch (...)).
 QString operatorText(std::exception_ptr e);

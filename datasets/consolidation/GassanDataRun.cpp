@@ -199,7 +199,7 @@ bool TGassanDataCtl::DataGassan(const QString& ASCODE, const QString& ADataName,
         return false;
     }
     // A failure that reaches the caller says which child it met.
-    return platform::withContext(QStringLiteral("while consolidating the child data set %1 (%2)").arg(ADataName, shown),
+    return platform::withContext(QStringLiteral(u"子データ「%1」（%2）の合算中").arg(ADataName, shown),
                                  [&] { return runChild(ADataName); });
 }
 

@@ -122,8 +122,6 @@ QString convertErrorText(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
-    } catch (const EConvertInfo& e) {
-        return e.text();
     } catch (const std::exception& e) {
         return platform::detailText(e);
     } catch (...) {
@@ -357,8 +355,8 @@ bool convertDataSet(TConvertFb30Rec ARec, TxAnimeProgressDialog* AProgress)
                     placeConverted(ARec.SelDataPath, work, children);
                 } catch (const EConvertInfo& e) {
                     result = false;
-                    addConvertLog(QStringLiteral(u"例外エラー: ") + e.text());
-                    platform::showMessage(platform::MessageKind::Error, e.text());
+                    addConvertLog(QStringLiteral(u"例外エラー: ") + platform::detailText(e));
+                    platform::showMessage(platform::MessageKind::Error, platform::detailText(e));
                 }
             }
         }

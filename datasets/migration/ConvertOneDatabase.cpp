@@ -265,10 +265,6 @@ bool convertOneDatabase()
         runSteps();
         guard.commit();
         result = true;
-    } catch (const fb::Error& e) {
-        failure = e.text();
-    } catch (const EConvertInfo& e) {
-        failure = e.text();
     } catch (const std::exception& e) {
         failure = platform::detailText(e);
     }

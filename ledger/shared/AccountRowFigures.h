@@ -9,6 +9,8 @@
 #include "common/TextColumns.h"
 #include "platform/firebird/Statement.h"
 
+#include <utility>
+
 // "%2.2d" after a prefix: at least two digits; a three-digit number keeps its three.
 inline QString fnTwoDigitsAfter(const QString& APrefix, int n)
 {
@@ -41,38 +43,32 @@ void pcAddPeriodSums(Line& l, fb::Query& q)
 }
 
 // The breakdown of an account in the standard layout: the sub-account records that follow
-// its record (ACount of them, from HOJCNT). The first result set for the row sizes the
-// breakdown (one line more when the account's own part comes first with a blank code);
-// later result sets (the other departments of a reading) add into the lines in the same
-// order. When the account's records end early, the first result set keeps only the lines
-// it filled; later ones leave the breakdown as it is. The record after the account's is
-// left current.
+// its record (ACount of them, from HOJCNT, one more when the account's own part comes first
+// with a blank code). The first result set for the row starts the breakdown afresh; later
+// result sets (the other departments of a reading) add into the line of the same code, and
+// a code no line holds yet gets a line of its own at the end, so that a sub-account kept in
+// one department only is never lost or written over by another's. Every record of the
+// account is read, however many the first result set had; the record after the account's
+// is left current.
 inline void pcReadSubAccountBreakdown(fb::Query& q, TBALANCE& row, int ACount)
 {
-    const bool first = row.HOJONUM == 0;
-    if (first) {
-        if (!q.eof() && fnTrimWide(q.fieldByName(QStringLiteral("HCODE")).asString()).isEmpty())
-            ++ACount;
-        row.HOJONUM = ACount;
-        row.HOJOUTIWAKE.setLength(ACount);
-        for (THOJOUTIWAKE& l : row.HOJOUTIWAKE) {
-            l.KAISIZAN = Currency();
-            l.KAISIZAN_A[0] = Currency();
-            for (int k = -32; k <= 16; ++k)
-                l.KARSUM[k] = l.KASSUM[k] = l.EZANDAKA[k] = l.TZANDAKA[k] = Currency();
+    if (!q.eof() && fnTrimWide(q.fieldByName(QStringLiteral("HCODE")).asString()).isEmpty())
+        ++ACount;
+    if (row.HOJONUM == 0)
+        row.HOJOUTIWAKE.setLength(0);
+    for (int j = 0; j < ACount; ++j) {
+        if (q.eof() || q.fieldByName(QStringLiteral("KCODE")).asString() != row.KAMOKU.KCODE)
+            break;
+        const QString code = q.fieldByName(QStringLiteral("HCODE")).asString();
+        int at = 0;
+        while (at < row.HOJOUTIWAKE.length() && row.HOJOUTIWAKE[at].HCODE != code)
+            ++at;
+        if (at == row.HOJOUTIWAKE.length()) {
+            THOJOUTIWAKE fresh;
+            fresh.HCODE = code;
+            row.HOJOUTIWAKE.append(std::move(fresh));
         }
-    }
-    const int lines = row.HOJONUM;
-    for (int j = 0; j < lines; ++j) {
-        if (q.eof() || q.fieldByName(QStringLiteral("KCODE")).asString() != row.KAMOKU.KCODE) {
-            if (first) {
-                row.HOJONUM = j;
-                row.HOJOUTIWAKE.setLength(j);
-            }
-            return;
-        }
-        THOJOUTIWAKE& l = row.HOJOUTIWAKE[j];
-        l.HCODE = q.fieldByName(QStringLiteral("HCODE")).asString();
+        THOJOUTIWAKE& l = row.HOJOUTIWAKE[at];
         l.HNAME = q.fieldByName(QStringLiteral("HNAME")).asString();
         l.KAISIZAN += q.fieldByName(QStringLiteral("KAISIZAN")).asCurrency();
         l.TOUKI_KISHU = l.KAISIZAN;
@@ -81,4 +77,5 @@ inline void pcReadSubAccountBreakdown(fb::Query& q, TBALANCE& row, int ACount)
         pcRecomputeBalances(l, l.KAISIZAN, row.KAMOKU.DAC);
         q.next();
     }
+    row.HOJONUM = row.HOJOUTIWAKE.length();
 }

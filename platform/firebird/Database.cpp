@@ -1,3 +1,4 @@
+// A connection to one database: its name, parameters, attach and detach, and the calls made on it.
 #include "platform/firebird/Database.h"
 
 #include "platform/firebird/Api.h"
@@ -94,7 +95,7 @@ bool Database::isRemoteName(const QString& name)
 IAttachment* Database::requireAttachment() const
 {
     if (!m_attachment)
-        throw Error(QStringLiteral("database %1 is not connected").arg(m_name));
+        throw Error(QStringLiteral(u"データベース「%1」に接続されていません。").arg(m_name));
     return m_attachment.get();
 }
 

@@ -1,3 +1,4 @@
+// Statements with named parameters: preparing, binding, executing and reading their rows.
 #include "platform/firebird/Statement.h"
 
 #include "platform/firebird/Api.h"
@@ -266,7 +267,7 @@ void Statement::ensureTransaction(bool autoStart)
     if (!m_db)
         setDatabase(m_tr->defaultDatabase());
     if (!m_db || !m_db->connected())
-        throw Error(QStringLiteral("the database is not connected"));
+        throw Error(QStringLiteral(u"データベースに接続されていません。"));
     if (!m_tr->inTransaction()) {
         if (!autoStart)
             throw Error(QStringLiteral("the transaction is not active"));

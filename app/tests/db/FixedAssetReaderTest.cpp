@@ -265,7 +265,9 @@ TEST_F(FixedAssetReaderTest, MissingColumnIsADatabaseError)
     QString tree;
     EXPECT_EQ(build(maker, &tree), TScheduleResult::ReadFailed);
     ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽ ｴﾗｰ\r")));
+    // The database error keeps the frame of the register's row it met, in the operator's words.
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral(u"ﾃﾞｰﾀﾍﾞｰｽ ｴﾗｰ\r固定資産台帳の1行目の読込中: ")))
+        << messages.texts()[0].toStdString();
     EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("ZANKAHOSYOUGAKU")));
 }
 

@@ -133,6 +133,17 @@ TEST(ExportOutputPath, NoDataSetsFolderAndNoFileTheSystemKeepsUnderTheDataRoot)
         testkit::writeBytes(home + QLatin1Char('/') + QLatin1String(file), "kept by the system");
     QDir().mkpath(dir.file(QStringLiteral("elsewhere")));
     ASSERT_TRUE(QFile::link(home + QStringLiteral("/data/0002"), dir.file(QStringLiteral("elsewhere/linked"))));
+    // Links whose targets are not there yet (relative to the link): the file would be
+    // written at the target.
+    const auto link = [&](const char* target, const char* name) {
+        return ::symlink(target, QFile::encodeName(dir.file(QString::fromUtf8(name))).constData()) == 0;
+    };
+    ASSERT_TRUE(link("../brisko/vostelzaimu2/data/0002/export.xml", "elsewhere/dangling.xml"));
+    ASSERT_TRUE(link("dangling.xml", "elsewhere/to-dangling.xml"));
+    ASSERT_TRUE(link("../brisko/vostelzaimu2/data/0002/later", "elsewhere/dangling-folder"));
+    ASSERT_TRUE(link("../brisko/vostelzaimu2/outside/later.xml", "elsewhere/dangling-outside.xml"));
+    ASSERT_TRUE(link("loop-b.xml", "elsewhere/loop-a.xml"));
+    ASSERT_TRUE(link("loop-a.xml", "elsewhere/loop-b.xml"));
     TExportDatabases known;
     known.dataFolders << home + QStringLiteral("/data/0001"); // the chosen data set
     known.systemFolder = home + QStringLiteral("/data");
@@ -140,6 +151,8 @@ TEST(ExportOutputPath, NoDataSetsFolderAndNoFileTheSystemKeepsUnderTheDataRoot)
     const QString folder = QStringLiteral("会計データのフォルダには中間ファイルを作成できません。");
     const QString dataSetFile = QStringLiteral("会計データのファイルは中間ファイルに指定できません。");
     const QString systemFile = QStringLiteral("システムが使用するファイルは中間ファイルに指定できません。");
+    const QString loop =
+        QStringLiteral(u"中間ファイルのシンボリックリンクをたどれません。リンクではないファイル名を指定してください。");
     const struct {
         const char* path;
         QString refusal;
@@ -156,12 +169,17 @@ TEST(ExportOutputPath, NoDataSetsFolderAndNoFileTheSystemKeepsUnderTheDataRoot)
         {"brisko/vostelzaimu2/data01/0001/new.xml", folder},     // another place
         {"BRISKO/VOSTELZAIMU2/DATA/0002/VSACC2.INI", folder},    // upper case
         {"elsewhere/linked/new.xml", folder},                    // through a link
+        {"elsewhere/dangling.xml", folder},                      // a link to a file not there yet
+        {"elsewhere/to-dangling.xml", folder},                   // a link to that link
+        {"elsewhere/dangling-folder/new.xml", folder},           // a link to a folder not there yet
+        {"elsewhere/loop-a.xml", loop},                          // links that lead round in a loop
         {"brisko/vostelzaimu2/vostelzaimu2.ini", systemFile},
         {"brisko/vostelzaimu2/log/VSACC2.FBK", dataSetFile},
         {"brisko/vostelzaimu2/log/saved.fbk", systemFile},
         {"registry.ini", systemFile},
         {"brisko/vostelzaimu2/outside/export.xml", QString()},
         {"elsewhere/export.xml", QString()},
+        {"elsewhere/dangling-outside.xml", QString()}, // a link to the operator's own folder
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -103,7 +103,8 @@ TEST_F(FbErrorReportTest, WritesBothLogsWithTheLayoutOfEachError)
          {335544665, 335545072},
          -803,
          u"violation of PRIMARY or UNIQUE KEY constraint \"PK_OPERATOR\" on table \"OPERATOR\"",
-         {u"Error=TUserList.InsertUser [335544665] (-803) （同じコードが登録されています。「PRIMARY KEY またはUNIQUE KEY "
+         {u"Error=TUserList.InsertUser [335544665] (-803) （同じコードが登録されています。「PRIMARY KEY またはUNIQUE "
+          u"KEY "
           u"制約に違反」）,violation of PRIMARY or UNIQUE KEY constraint \"PK_OPERATOR\" on table \"OPERATOR\""}},
         // A message of several lines keeps them, each ended by CR LF.
         {u"TDM.fnAccDatConnected",
@@ -114,8 +115,16 @@ TEST_F(FbErrorReportTest, WritesBothLogsWithTheLayoutOfEachError)
           u"error during \"open\" operation for file \"/data/01/vsacc2.fdb\"",
           u"-Error while trying to open file"}},
         // A table name as tag, and a code without a text: a single space.
-        {u"TUSIN_ID", {335544569}, -204, u"Dynamic SQL Error", {u"Error=TUSIN_ID [335544569] (-204) （動的 SQL のエラーです）,Dynamic SQL Error"}},
-        {u"Bunsan DatConnected", {}, 0, u"the database is not connected", {u"Error=Bunsan DatConnected [0] (0)  ,the database is not connected"}},
+        {u"TUSIN_ID",
+         {335544569},
+         -204,
+         u"Dynamic SQL Error",
+         {u"Error=TUSIN_ID [335544569] (-204) （動的 SQL のエラーです）,Dynamic SQL Error"}},
+        {u"Bunsan DatConnected",
+         {},
+         0,
+         u"データベースに接続されていません。",
+         {u"Error=Bunsan DatConnected [0] (0)  ,データベースに接続されていません。"}},
     };
     int expectedLogLines = 0;
     for (const LogCase& c : cases) {

@@ -78,4 +78,43 @@ TEST(FileFailureReasonTest, FindsTheReasonFromThePlaceItself)
     EXPECT_EQ(text, QStringLiteral(u"「%1」は読み取り専用のドライブにあるため書き込めません。").arg(ro));
 }
 
+// A database engine that fails writing a backup or a restored database hands the system's
+// English words on; the operator reads the reason in his own, from those words or from the
+// place itself, and nothing when the engine failed for another reason.
+TEST(FileFailureReasonTest, AnEngineFailureGetsTheFileSystemsReason)
+{
+    DataRoot dr;
+    dr.drives();
+    const QString c = dr.path(QStringLiteral("c"));
+    const QString full = QStringLiteral(u"「%1」のディスクの空き容量が不足しています。").arg(c);
+    const struct {
+        const char* what;
+        QString path;
+        QString engineText;
+        QString reason;
+    } cases[] = {
+        {"the backup's words for a full disk", c + QStringLiteral("/vsacc2.fb_"),
+         QStringLiteral("gbak: ERROR:free disk space exhausted\rgbak:Exiting before completion due to errors"), full},
+        {"the system's words for a full disk", c + QStringLiteral("/vsacc2.fd_"),
+         QStringLiteral("I/O error during \"write\" operation for file \"x\" - No space left on device"), full},
+        {"a read-only file system", c + QStringLiteral("/vsacc2.fb_"),
+         QStringLiteral("Error while trying to create file - Read-only file system"),
+         QStringLiteral(u"「%1」は読み取り専用のドライブにあるため書き込めません。").arg(c)},
+        {"no right to write", QStringLiteral("C:\\vsacc2.fb_"),
+         QStringLiteral("Error while trying to create file - Permission denied"),
+         QStringLiteral(u"「C:」は読み取り専用か、書き込む権限がありません。")},
+        {"a folder that is not there", c + QStringLiteral("/gone/vsacc2.fb_"),
+         QStringLiteral("cannot open backup file - No such file or directory"),
+         QStringLiteral(u"フォルダ「%1/gone」が見つかりません。").arg(c)},
+        {"the folder is there: the missing file is the one read", c + QStringLiteral("/vsacc2.fd_"),
+         QStringLiteral("cannot open backup file x.fbk - No such file or directory"), QString()},
+        {"another failure of the engine", c + QStringLiteral("/vsacc2.fb_"),
+         QStringLiteral("lock conflict on no wait transaction"), QString()},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(fnEngineFailureReason(k.path, k.engineText), k.reason);
+    }
+}
+
 } // namespace

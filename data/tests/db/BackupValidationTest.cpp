@@ -211,6 +211,26 @@ TEST_F(BackupValidationTest, FailedBackupKeepsTheBackupFileThatWasThere)
     }
 }
 
+// A backup that meets a full disk tells the operator so in his words, naming the folder,
+// above the engine's own; the backup that was there stays. The work file beside the
+// backup is a link to a device that is always full.
+TEST_F(BackupValidationTest, BackupToAFullDiskSaysTheDiskIsFull)
+{
+    if (!QFileInfo(QStringLiteral("/dev/full")).exists())
+        GTEST_SKIP() << "no device that is always full";
+    const QString folder = dir.file(QStringLiteral("backup"));
+    const QString fbk = folder + QStringLiteral("/vsacc2.fbk");
+    QDir().mkpath(folder);
+    testkit::writeBytes(fbk, "the backup of yesterday");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), folder + QStringLiteral("/vsacc2.fb_")));
+    EXPECT_FALSE(DM->BackupFDB(3, QString(), file01(), fbk, true));
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_TRUE(messages.messages().front().text.startsWith(
+        kBackupFailed + QStringLiteral(u"\r「%1」のディスクの空き容量が不足しています。\r\r[詳細情報]\r").arg(folder)))
+        << messages.messages().front().text.toStdString();
+    EXPECT_EQ(testkit::readBytes(fbk), QByteArray("the backup of yesterday"));
+}
+
 // The work file beside the database is moved over a backup file on another file system
 // (a removable disk, say) by a copy that replaces the old backup only once it is complete.
 TEST_F(BackupValidationTest, BackupToAnotherFileSystemReplacesTheFileThere)

@@ -664,7 +664,7 @@ TEST_F(GassanRunTest, AFailingStepLeavesNoTransactionOfTheRunOpen)
                 ADD_FAILURE() << "no error";
             } catch (const fb::Error& e) {
                 ASSERT_EQ(e.context().size(), 1);
-                EXPECT_TRUE(e.context()[0].startsWith(QStringLiteral("while consolidating the child data set C (")))
+                EXPECT_TRUE(e.context()[0].startsWith(QStringLiteral(u"子データ「C」（")))
                     << e.context()[0].toStdString();
             }
         } else {

@@ -3,7 +3,8 @@
 // trigger adds (years 0 to 2, opening 0), and they stay. Read through the engine's door with
 // the procedures (balance type 0) and straight from the tables (balance type 6), the account
 // with sub-accounts (K131: lines H01 and H02, and H09 without a line) has the same row and the
-// same lines, field for field.
+// same lines, field for field. A department group read department by department (balance
+// type 4) gives the direct path's lines too, whichever department holds which sub-account.
 
 #include "HandLedger.h"
 
@@ -83,15 +84,17 @@ class ZandakaPathsTest : public HandLedger {
 protected:
     // The engine's balance reading of the whole company (standard layout, amounts including
     // tax) by the given path; the account row of K131.
-    TBALANCE readK131(int balanceType)
+    TBALANCE readK131(int balanceType) { return readAccount("K131", balanceType, QStringLiteral(" ")); }
+
+    // The account's row of the reading of the given department (or department group).
+    TBALANCE readAccount(const char* kcode, int balanceType, const QString& bcode)
     {
         clearRows();
-        const QString blank = QStringLiteral(" ");
-        pcReadZandaka(rows, keys, blank, blank, 0, balanceType, 0, 0, 0, 0, 2, 0);
+        pcReadZandaka(rows, keys, QStringLiteral(" "), bcode, 0, balanceType, 0, 0, 0, 0, 2, 0);
         for (int i = KAMOKU_STARTNUM; i <= rows.high(); ++i)
-            if (rows[i].KAMOKU.KCODE == QLatin1String("K131"))
+            if (rows[i].KAMOKU.KCODE == QLatin1String(kcode))
                 return rows[i];
-        ADD_FAILURE() << "no row for K131";
+        ADD_FAILURE() << "no row for " << kcode;
         return TBALANCE();
     }
 };
@@ -150,6 +153,89 @@ TEST_F(ZandakaPathsTest, BothPathsGiveTheSameSubAccountRowOnTheSchemasOwnRows)
             EXPECT_EQ(direct.KAISIZAN_A[0], direct.KAISIZAN);
             EXPECT_EQ(h01.TOUKI_KISHU, h01.KAISIZAN);
         }
+    }
+}
+
+// The lines of a row by code, in the order the row holds them.
+QStringList lineCodes(const TBALANCE& row)
+{
+    QStringList codes;
+    for (const THOJOUTIWAKE& l : row.HOJOUTIWAKE)
+        codes << l.HCODE;
+    return codes;
+}
+
+TEST_F(ZandakaPathsTest, ADepartmentGroupKeepsEverySubAccountOfEveryDepartment)
+{
+    // Department group G1 reads department 10, then department 20. Each account below holds
+    // its sub-accounts in the departments its case names (branch S1 for 10, S2 for 20), with
+    // an opening and a debit in period 2 of its own per balance row.
+    struct Holding {
+        const char* hcode;
+        const char* bcode;
+    };
+    struct Case {
+        const char* what;
+        const char* kcode;
+        std::vector<Holding> holdings;
+        QStringList codes; // the lines the direct path gives, sorted
+    };
+    const Case cases[] = {
+        {"sub-accounts in different departments (the ledger's own K131)", "K131", {}, {" ", "H01", "H02"}},
+        {"the same sub-accounts, the second department's first in code order",
+         "K132",
+         {{"J02", "10"}, {"J01", "20"}, {"J02", "20"}},
+         {"J01", "J02"}},
+        {"a second department with more sub-accounts than the first",
+         "K133",
+         {{"L01", "10"}, {"L01", "20"}, {"L02", "20"}, {"L03", "20"}},
+         {"L01", "L02", "L03"}},
+    };
+    AccInf.KAISINO = 1;
+    exec(QStringLiteral("UPDATE ACCDEF1 SET KAISINO = 1 WHERE REC = 1"));
+    account("K132", "132", "1130", "未収入金", "B", 1, 1, 2, 2, 2);
+    account("K133", "133", "1130", "立替金", "B", 1, 1, 2, 2, 2);
+    int amount = 0;
+    QStringList named;
+    for (const Case& c : cases)
+        for (const Holding& h : c.holdings) {
+            const QString key = QLatin1String(c.kcode) + QLatin1Char('/') + QLatin1String(h.hcode);
+            if (!named.contains(key)) {
+                named << key;
+                exec(QStringLiteral("INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES ('%1', '%2', '%3')")
+                         .arg(QLatin1String(c.kcode), QLatin1String(h.hcode),
+                              QString::fromUtf8("取引先") + QLatin1String(h.hcode)));
+            }
+            const char* branch = qstrcmp(h.bcode, "10") == 0 ? "S1" : "S2";
+            amount += 100;
+            balance(branch, c.kcode, h.hcode, h.bcode, amount, amount);
+            month(branch, c.kcode, h.hcode, h.bcode, 2, qPrintable(QStringLiteral("KAR_NUK = %1").arg(amount + 7)));
+        }
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TBALANCE group = readAccount(c.kcode, 4, QStringLiteral("G1"));
+        const TBALANCE direct = readAccount(c.kcode, 6, QStringLiteral("G1"));
+
+        // The codes, sorted, as "code|code|…".
+        const auto codes = [](const TBALANCE& row) {
+            QStringList l = lineCodes(row);
+            l.sort();
+            return l.join(QLatin1Char('|')).toStdString();
+        };
+        ASSERT_EQ(codes(direct), c.codes.join(QLatin1Char('|')).toStdString());
+        EXPECT_EQ(codes(group), codes(direct));
+        EXPECT_EQ(group.HOJONUM, group.HOJOUTIWAKE.length());
+
+        QStringList d;
+        for (const THOJOUTIWAKE& l : group.HOJOUTIWAKE)
+            for (const THOJOUTIWAKE& m : direct.HOJOUTIWAKE)
+                if (m.HCODE == l.HCODE)
+                    d << fieldDifferences(QStringLiteral("line %1").arg(l.HCODE), balanceFields(l), balanceFields(m));
+        EXPECT_TRUE(d.isEmpty()) << d.join(QLatin1Char('\n')).toStdString();
+        // The rows' own figures agree as well: no record was read as an account of its own.
+        EXPECT_EQ(group.KAISIZAN, direct.KAISIZAN);
+        EXPECT_EQ(group.TZANDAKA[16], direct.TZANDAKA[16]);
     }
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 void readRow(int row)
 {
-    platform::withContext(QStringLiteral("while reading KS_SISAN row %1").arg(row),
+    platform::withContext(QStringLiteral(u"固定資産台帳の%1行目の読込中").arg(row),
                           [] { throw fb::Error(QStringLiteral("lock conflict"), {335544345}, -913); });
 }
 
@@ -22,17 +22,17 @@ void readRow(int row)
 TEST(ErrorTest, ContextIsGatheredOutermostFirstAsTheErrorPassesEachLayer)
 {
     try {
-        platform::withContext(QStringLiteral("while exporting client 123"), [] { readRow(12); });
+        platform::withContext(QStringLiteral(u"顧客123の出力中"), [] { readRow(12); });
         FAIL() << "the error did not pass";
     } catch (const fb::Error& e) {
         EXPECT_EQ(e.text(), QStringLiteral("lock conflict"));
-        EXPECT_EQ(e.context(), QStringList({QStringLiteral("while exporting client 123"),
-                                            QStringLiteral("while reading KS_SISAN row 12")}));
-        EXPECT_STREQ(e.what(), "while exporting client 123: while reading KS_SISAN row 12: lock conflict");
+        EXPECT_EQ(e.context(),
+                  QStringList({QStringLiteral(u"顧客123の出力中"), QStringLiteral(u"固定資産台帳の12行目の読込中")}));
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral(u"顧客123の出力中: 固定資産台帳の12行目の読込中: lock conflict"));
         EXPECT_EQ(e.gdsCode(), 335544345) << "the subsystem's own details travel with it";
         EXPECT_EQ(platform::operatorText(e),
-                  QStringLiteral(u"データベースエラー: while exporting client 123: while reading KS_SISAN row 12: "
-                                 u"lock conflict"));
+                  QStringLiteral(u"データベースエラー: 顧客123の出力中: 固定資産台帳の12行目の読込中: lock conflict"));
     }
 }
 
