@@ -17,9 +17,11 @@
 #include "data/DataModule.h"
 #include "data/DataModuleSteps.h"
 #include "data/InputDlgSeams.h"
+#include "data/ReadOnlyStarts.h"
 #include "platform/Error.h"
 #include "platform/MessageSink.h"
 #include "platform/firebird/Error.h"
+#include "platform/firebird/Transaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -161,16 +163,31 @@ TExportOutcome TExportSession::logOn(int ACode, const QString& APassword)
     }
     m_loggedOn = true;
     IWizardSessionSteps& steps = wizardSessionSteps();
+    // The operator's settings row is written on his first log-on: that step stays a writer.
     if (!steps.fnGetSYSDEF())
         return outcome;
-    steps.SetGengoRecord();
+    {
+        TReadOnlyStarts lookUp(DM->IBTransactionDEF);
+        steps.SetGengoRecord();
+    }
     outcome = {TExportEnd::Created, TExportFailure::None, 0, outcome.messages};
     return outcome;
 }
 
+namespace {
+
+// The data set's version, read in a read-only transaction of its own.
+QString dataVersion()
+{
+    TReadOnlyStarts lookUp(DM->IBTransactionDAT);
+    return DM->fnGetDataBaseVer();
+}
+
+} // namespace
+
 QStringList TExportSession::dataSetRefusal(const TComDataExport& AExport)
 {
-    SystemDef.DataVersion = DM->fnGetDataBaseVer();
+    SystemDef.DataVersion = dataVersion();
     if (!startup::isVersionAtLeast(SystemDef.DataVersion, AExport.VSZPERMITVER))
         return {QStringLiteral("このプログラムで処理できるデータバージョンに達していません。"),
                 QStringLiteral("データバージョン:") + AExport.VSZPERMITVER + QStringLiteral("以降のデータを選択して下さい。")};
@@ -189,25 +206,28 @@ TExportOutcome TExportSession::connectDataSet(const QString& AFolder, const std:
     MessageTap tap(outcome.messages);
     const QString folder = QDir(AFolder).absolutePath();
     SystemDef.IBPATHDAT = folder;
-    const bool connected = DM->fnAccDatConnected(SystemDef.SERVERNAME, folder, true);
-    m_dataConnected = connected;
-    if (!connected || !DM->fnGetAccInfo()) {
-        error(QStringLiteral("データの接続に失敗しました。\r") + folder);
-        return outcome;
-    }
-    // The version is checked before the password is asked for, as the selection does.
-    SystemDef.DataVersion = DM->fnGetDataBaseVer();
-    if (startup::isVersionAtLeast(SystemDef.DataVersion, m_export.VSZPERMITVER) && !AccInf.DataPassword.isEmpty() &&
-        !ADataPassword) {
-        error(QStringLiteral("このデータにはパスワードが設定されています。\r--data-password で指定して下さい。"));
-        return outcome;
-    }
-    installInputDlgSeams(
-        [ADataPassword] { return std::make_unique<GivenPassword>(ADataPassword.value_or(QString())); });
-    const QStringList refusal = dataSetRefusal(m_export);
-    installInputDlgSeams({});
-    if (!refusal.isEmpty()) {
-        error(refusal.join(QLatin1Char('\r')));
+    const QString notConnected = QStringLiteral("データの接続に失敗しました。\r") + folder;
+    m_dataConnected = DM->fnAccDatConnected(SystemDef.SERVERNAME, folder, true);
+    auto checks = [&]() -> QString {
+        if (!DM->fnGetAccInfo())
+            return notConnected;
+        // The version is checked before the password is asked for, as the selection does.
+        SystemDef.DataVersion = dataVersion();
+        if (startup::isVersionAtLeast(SystemDef.DataVersion, m_export.VSZPERMITVER) && !AccInf.DataPassword.isEmpty() &&
+            !ADataPassword)
+            return QStringLiteral("このデータにはパスワードが設定されています。\r--data-password で指定して下さい。");
+        installInputDlgSeams(
+            [ADataPassword] { return std::make_unique<GivenPassword>(ADataPassword.value_or(QString())); });
+        const QStringList refusal = dataSetRefusal(m_export);
+        installInputDlgSeams({});
+        return refusal.join(QLatin1Char('\r'));
+    };
+    // The checks read the data set (and write the defaults of settings it lacks) in one
+    // transaction.
+    const QString refused =
+        m_dataConnected ? fb::runInTransaction(DM->IBTransactionDAT, fb::EndRule::Commit, checks) : notConnected;
+    if (!refused.isEmpty()) {
+        error(refused);
         return outcome;
     }
     outcome = {TExportEnd::Created, TExportFailure::None, 0, outcome.messages};
@@ -238,8 +258,13 @@ TExportOutcome TExportSession::write(const std::function<void()>& AStopAnimation
         } else {
             if (auto* hojin = dynamic_cast<THojinZeiGenkaDataExport*>(&m_export); hojin && DM)
                 hojin->setDataConnection(&DM->IBDatabaseDAT, &DM->IBTransactionDAT);
+            // The export reads the data set (and writes the defaults of settings it lacks) in
+            // one transaction.
             try {
-                outcome = writeIntermediateFile(m_export, AStopAnimation);
+                outcome = DM && DM->IBDatabaseDAT.connected()
+                              ? fb::runInTransaction(DM->IBTransactionDAT, fb::EndRule::Commit,
+                                                     [&] { return writeIntermediateFile(m_export, AStopAnimation); })
+                              : writeIntermediateFile(m_export, AStopAnimation);
             } catch (const EXmlValueError& e) {
                 if (AStopAnimation)
                     AStopAnimation();

@@ -1,12 +1,14 @@
-// The fixed-asset register read in one select, the schedules' assets in the order asked for.
+// The fixed-asset register read in one select, the schedules' assets put in the order asked for.
 #include "app/FixedAssetRegisterScan.h"
 
 #include "common/RtlDateTime.h"
 #include "common/RtlErrors.h"
 #include "platform/firebird/Field.h"
-#include "platform/firebird/Statement.h"
+#include "platform/firebird/OrderedSql.h"
 
 #include <QString>
+
+#include <limits>
 
 namespace {
 
@@ -31,36 +33,37 @@ int scheduleMethod(int kind)
     return kMethodOfKind[kind - 1];
 }
 
-QString fixedAssetRegisterSql(const TScheduleKindOrder& order)
+QString fixedAssetRegisterSql()
 {
-    QString place;
-    for (int i = 0; i < 6; ++i)
-        place += QStringLiteral(" WHEN %1 THEN %2").arg(scheduleMethod(order[i])).arg(i + 1);
     // The conditions are those of the schedules' own selects: every asset of methods 1, 2,
     // 3, 4 and 6, and the small-amount assets acquired within the period.
     return QStringLiteral("SELECT KS.*,K.KNAME FROM KS_SISAN KS\n"
                           "INNER JOIN KAMOKUMST K ON (KS.KCODE=K.KCODE)\n"
                           "WHERE KS.GSHOUHOU IN (1,2,3,4,6)\n"
-                          "OR (KS.GSHOUHOU=5 AND KS.SYUTODATE>=:KIKAN1 AND KS.SYUTODATE<=:KIKAN2)\n"
-                          "ORDER BY CASE KS.GSHOUHOU%1 END,KS.KANRI,KS.REC")
-        .arg(place);
+                          "OR (KS.GSHOUHOU=5 AND KS.SYUTODATE>=:KIKAN1 AND KS.SYUTODATE<=:KIKAN2)");
 }
 
 int scanFixedAssetRegister(fb::Database& db, fb::Transaction& tr, const TScheduleKindOrder& order, const QDate& from,
                            const QDate& to, const std::function<void(int kind, fb::Sql& row)>& row)
 {
-    fb::Sql q(&db, &tr);
-    q.setSql(fixedAssetRegisterSql(order));
+    // Each method's place in `order`.
+    std::array<int, 7> place{};
+    for (int i = 0; i < 6; ++i)
+        place[static_cast<std::size_t>(scheduleMethod(order[static_cast<std::size_t>(i)]))] = i + 1;
+    fb::OrderedSql q(&db, &tr);
+    q.setSql(fixedAssetRegisterSql());
     q.paramByName(QStringLiteral("KIKAN1")).setDateTime(rtl::atMidnight(from));
     q.paramByName(QStringLiteral("KIKAN2")).setDateTime(rtl::atMidnight(to));
-    q.execQuery();
+    q.prepare();
     const fb::Field& method = q.fieldByName(QStringLiteral("GSHOUHOU"));
-    int count = 0;
-    while (!q.eof()) {
-        row(kindOfMethod(method.asInteger()), q);
-        ++count;
-        q.next();
-    }
-    q.close();
-    return count;
+    const fb::Field& kanri = q.fieldByName(QStringLiteral("KANRI"));
+    const fb::Field& rec = q.fieldByName(QStringLiteral("REC"));
+    // The order of the schedules' selects: the kind's place, then KANRI (an empty one
+    // first, as the engine sorts it) and REC.
+    auto key = [&]() -> fb::OrderedSql::Key {
+        const int m = method.asInteger();
+        return {m >= 1 && m <= 6 ? place[static_cast<std::size_t>(m)] : 0,
+                kanri.isNull() ? std::numeric_limits<std::int64_t>::min() : kanri.asInt64(), rec.asInt64()};
+    };
+    return q.forEachInOrder(key, [&] { row(kindOfMethod(method.asInteger()), q); });
 }

@@ -10,6 +10,7 @@
 #include "common/SystemDef.h"
 #include "common/WindowHelpers.h"
 #include "data/DataModule.h"
+#include "data/ReadOnlyStarts.h"
 #include "platform/DriveTable.h"
 #include "platform/Error.h"
 #include "platform/MessageSink.h"
@@ -361,10 +362,14 @@ int TLogonBox::LogonUserTest(int AOpCode, const QString& APassword, int& ALoginC
 void TLogonBox::TakeLogon(int ALoginCode, int AJobLevel)
 {
     SystemDef.OPCODE = rtl::checkedNarrow<int>(static_cast<qint64>(SystemDef.GROUPID) * 10000 + ALoginCode, "OPCODE");
-    ReadOperatorInfo(ALoginCode);
-    SystemDef.OPLevel = AJobLevel;
-    SystemDef.OPCODE2 = ALoginCode;
-    ReadOperatorRights(ALoginCode);
+    // The log-on is recorded: the operator's row is only read, in one transaction.
+    TReadOnlyStarts lookUp(DM->IBTransactionDEF);
+    fb::runInTransaction(DM->IBTransactionDEF, fb::EndRule::Commit, [&] {
+        ReadOperatorInfo(ALoginCode);
+        SystemDef.OPLevel = AJobLevel;
+        SystemDef.OPCODE2 = ALoginCode;
+        ReadOperatorRights(ALoginCode);
+    });
     SystemDef.SERVER_TEMP.clear();
     if (AppConType == bratCS && platform::DriveTable::hasDriveLetter(SystemDef.IBPATHDEF))
         SystemDef.SERVER_TEMP = SystemDef.IBPATHDEF.left(2) + PrdServerTempDir;

@@ -127,8 +127,8 @@ void initSystemFolders(bool withDocuments)
     SystemDef.APPTEMP = SystemDef.APPDATA + QStringLiteral("/temp");
     // Temporary work of this user alone: TEMP or TMPDIR when it names the user's own folder,
     // else a folder in the user's cache; never a folder shared with other users (/tmp).
-    const QString temp = fnExcludeDelimiter(fnGetTempDir(QString()));
-    SystemDef.TEMP = platform::isOwnFolder(temp) ? temp : platform::userTempFolder();
+    // The embedded engine writes its sort files into the same folder.
+    SystemDef.TEMP = platform::programTempFolder();
     SystemDef.SYSTEM = fnGetSystemDir();
     SystemDef.USER = withDocuments ? fnGetMyDocumentsDir() + QLatin1Char('/') + localName(AppInfo.HomeDir) : QString();
     SystemDef.EVIEW_DATA = SystemDef.TEMP + QLatin1Char('/') + localName(AppInfo.RIdivoDir);

@@ -1,13 +1,16 @@
 // velmar-bench-export: measures the export on registers of 1,000, 10,000, 100,000 and
 // 300,000 assets against two floors measured in the same run, on the same data set:
 //
-//   floor (a): the export's own six selects, as the export runs them and in its order,
-//              fetched row by row into the statement's row buffer (the database layer's
-//              forward-only statement, whose fetch is the engine's fetchNext into one
-//              message buffer; no field is converted), plus the export's
-//              byte count written the way the export writes it (a temporary file in the
-//              target's folder, the same chunks, unbuffered, synced and renamed);
-//   floor (b): the same with one select of every row in the order of the file.
+//   floor (a), "one select as the export runs it": the register's one select run as the
+//              export runs it (the same text, the rows put in the file's order as the
+//              export puts them, each row current in turn; no field is converted), in a
+//              read-only transaction, plus the export's byte count written the way the
+//              export writes it (a temporary file in the target's folder, the same chunks,
+//              unbuffered, synced and renamed);
+//   floor (b), "one scan without a sort": the same select's rows fetched as the engine
+//              gives them, nothing ordered, with the same write.
+//
+// "x a" and "x b" are the export's ratios to them; the goals name "x a".
 //
 // Before the table it measures the attach of the first data set: the database layer's
 // (from before its first call to the attachment, the embedded engine started on the
@@ -34,6 +37,7 @@
 #include "tools/sampleset/DataRoot.h"
 
 #include "app/ExportSession.h"
+#include "app/FixedAssetRegisterScan.h"
 #include "app/ProgramParts.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Statement.h"
@@ -120,43 +124,13 @@ int measureExport(const QString& root, const QString& out)
 const QDate kKishu(2024, 4, 1);
 const QDate kKimatu(2025, 3, 31);
 
-QByteArray methodSelect(int method)
-{
-    return "SELECT KS.*,K.KNAME FROM KS_SISAN KS\n"
-           "INNER JOIN KAMOKUMST K ON (KS.KCODE=K.KCODE)\n"
-           "WHERE KS.GSHOUHOU=" +
-           QByteArray::number(method) +
-           "\n"
-           "ORDER BY KS.KANRI,KS.REC";
-}
+// A floor's reading of the register: "a" as the export runs its select, "b" one scan of it
+// without any order.
+enum class FloorRead { AsTheExport, Unsorted };
 
-// The export's selects in the order of the file: straight-line, declining-balance, lease,
-// equal amortisation, small-amount (acquired within the year), lump-sum.
-std::vector<QByteArray> exportSelects()
-{
-    return {methodSelect(1), methodSelect(2), methodSelect(6), methodSelect(3),
-            "SELECT KS.*,K.KNAME FROM KS_SISAN KS\n"
-            "INNER JOIN KAMOKUMST K ON (KS.KCODE=K.KCODE)\n"
-            "WHERE (KS.GSHOUHOU=5)\n"
-            "AND (KS.SYUTODATE>=:KIKAN1 AND KS.SYUTODATE<=:KIKAN2)\n"
-            "ORDER BY KS.KANRI,KS.REC",
-            methodSelect(4)};
-}
-
-// Every row of the file in one select, in the file's order.
-std::vector<QByteArray> oneSelect()
-{
-    return {"SELECT KS.*,K.KNAME FROM KS_SISAN KS\n"
-            "INNER JOIN KAMOKUMST K ON (KS.KCODE=K.KCODE)\n"
-            "WHERE KS.GSHOUHOU IN (1,2,3,4,6)\n"
-            "OR (KS.GSHOUHOU=5 AND KS.SYUTODATE>=:KIKAN1 AND KS.SYUTODATE<=:KIKAN2)\n"
-            "ORDER BY CASE KS.GSHOUHOU WHEN 1 THEN 1 WHEN 2 THEN 2 WHEN 6 THEN 3 WHEN 3 THEN 4\n"
-            "WHEN 5 THEN 5 ELSE 6 END,KS.KANRI,KS.REC"};
-}
-
-// The floor: the selects fetched row by row into one row buffer through the engine's own
-// interfaces, then `bytes` bytes written as the export writes its file.
-int measureFloor(const QString& dataRoot, const QString& out, qint64 bytes, const std::vector<QByteArray>& selects)
+// The floor: the register read through the database layer, then `bytes` bytes written as
+// the export writes its file.
+int measureFloor(const QString& dataRoot, const QString& out, qint64 bytes, FloorRead how)
 {
     QElapsedTimer t;
     t.start();
@@ -165,19 +139,21 @@ int measureFloor(const QString& dataRoot, const QString& out, qint64 bytes, cons
         sampleset::Connection c(dataFolder(dataRoot) + QStringLiteral("/vsacc2.fdb"));
         fb::Transaction tr;
         tr.addDatabase(&c.db());
-        fb::TransactionGuard trGuard(tr);
-        for (const QByteArray& sql : selects) {
-            fb::Sql q(&c.db(), &tr);
-            q.setSql(QString::fromLatin1(sql));
-            if (q.findParam(QStringLiteral("KIKAN1"))) {
-                q.paramByName(QStringLiteral("KIKAN1")).setDateTime(kKishu.startOfDay());
-                q.paramByName(QStringLiteral("KIKAN2")).setDateTime(kKimatu.startOfDay());
+        tr.params() = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                  QStringLiteral("nowait"), QStringLiteral("read")};
+        fb::runInTransaction(tr, fb::EndRule::Commit, [&] {
+            if (how == FloorRead::AsTheExport) {
+                rows = scanFixedAssetRegister(c.db(), tr, kFileKindOrder, kKishu, kKimatu, [](int, fb::Sql&) {});
+                return;
             }
+            fb::Sql q(&c.db(), &tr);
+            q.setSql(fixedAssetRegisterSql());
+            q.paramByName(QStringLiteral("KIKAN1")).setDateTime(kKishu.startOfDay());
+            q.paramByName(QStringLiteral("KIKAN2")).setDateTime(kKimatu.startOfDay());
             for (q.execQuery(); !q.eof(); q.next())
                 ++rows;
             q.close();
-        }
-        trGuard.commit();
+        });
     } catch (const std::exception& e) {
         std::fprintf(stderr, "floor select failed: %s\n", e.what());
         return report(t.nsecsElapsed(), 1);
@@ -276,7 +252,7 @@ bool printAttach(const QString& root, int rounds, std::mt19937& shuffle)
 {
     const QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/velmar-bench-bare-attach");
     const QString file = dataFolder(root) + QStringLiteral("/vsacc2.fdb");
-    std::vector<double> ms[2];
+    std::vector<double> ms[2], ratio;
     for (int round = 0; round <= rounds; ++round) {
         int order[] = {0, 1};
         std::shuffle(std::begin(order), std::end(order), shuffle);
@@ -294,9 +270,10 @@ bool printAttach(const QString& root, int rounds, std::mt19937& shuffle)
             continue; // the first round warms the caches
         ms[0].push_back(r[0].ms);
         ms[1].push_back(r[1].ms);
+        ratio.push_back(r[0].ms / r[1].ms);
     }
-    std::printf("attach in ms, median/min: database layer %.1f/%.1f, bare client %.1f/%.1f\n", median(ms[0]),
-                minimum(ms[0]), median(ms[1]), minimum(ms[1]));
+    std::printf("attach in ms, median/min: database layer %.1f/%.1f, bare client %.1f/%.1f, x bare %.2f\n",
+                median(ms[0]), minimum(ms[0]), median(ms[1]), minimum(ms[1]), median(ratio));
     std::fflush(stdout);
     return true;
 }
@@ -351,9 +328,9 @@ int main(int argc, char** argv)
     if (args.size() == 3 && args[0] == QStringLiteral("--measure-export"))
         return measureExport(args[1], args[2]);
     if (args.size() == 4 && args[0] == QStringLiteral("--measure-floor-a"))
-        return measureFloor(args[1], args[2], args[3].toLongLong(), exportSelects());
+        return measureFloor(args[1], args[2], args[3].toLongLong(), FloorRead::AsTheExport);
     if (args.size() == 4 && args[0] == QStringLiteral("--measure-floor-b"))
-        return measureFloor(args[1], args[2], args[3].toLongLong(), oneSelect());
+        return measureFloor(args[1], args[2], args[3].toLongLong(), FloorRead::Unsorted);
     if (args.size() == 2 && args[0] == QStringLiteral("--measure-attach"))
         return measureAttach(args[1]);
 

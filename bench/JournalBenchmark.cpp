@@ -1,8 +1,9 @@
 // velmar-bench-journal: measures the journal import (a layout-0 file of 10,000 and 100,000
 // rows read, checked and written by the interchange) against its floor measured in the
-// same run on the same data set: the same entries written by one prepared INSERT per
-// journal line (the two lines of each entry, as the journal procedure stores them; the
-// table's triggers post them to the balances in both) in one transaction.
+// same run on the same data set: the same entries written by one plain prepared INSERT per
+// journal line, its placeholders by position, through the engine's own interfaces (the two
+// lines of each entry, as the journal procedure stores them; the table's triggers post them
+// to the balances in both) in one transaction. It prints the import's ratio to that floor.
 //
 // Each measurement runs in a process of its own on a fresh copy of the data set, timed from
 // the connected database to the committed work. The two are paired: every round runs each
@@ -31,8 +32,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <firebird/Interface.h>
+#include <ibase.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -131,55 +136,130 @@ int measureImport(const QString& dataSet, const QString& file, int rows)
     return report(ns, ok ? 0 : 1);
 }
 
+// The floor's insert: one placeholder per value, in the order of the columns.
+const char* const kFloorInsert =
+    "INSERT INTO SIWAKE (REC, SWKREC, SWKNO, DELFLG, TAISHAKU, HIZUKE, MNUM, KESSAN, DNUM, SNUM, SDAYNUM, MDAYNUM, "
+    "SCODE, SITREC, KGROUP, KCODE, HCODE, BCODE, KNAME, TAXCODE, TAXUH, TAXDC, NUK, ZEI, RIT, SIKIN, R_KGROUP, "
+    "R_KCODE, R_HCODE, R_BCODE, R_KNAME, R_TAXCODE, R_TAXUH, R_TAXDC, KINGAKU, ZEIGAKU, ZEIRITUNO, AUTCALCU, "
+    "TAXCALCU, OLDRATE, TEKCODE, TEKTEXT, TORCODE, TORTEXT, CTIME, LINKKUB, LINKREC, LOCALFLG, RTIME, OPCODE) "
+    "VALUES (?, ?, ?, 0, ?, ?, ?, 0, ?, 0, 0, 0, '01', ?, ?, ?, ' ', ' ', ?, 910, 0, 0, ?, 0, 0, 0, ?, ?, ' ', ' ', "
+    "?, 910, 0, 0, ?, 0, 0, 0, 2, 0, 0, ?, 0, '', ?, 0, 0, 0, ?, 10003)";
+
+// One input message of a prepared statement, its values set in the types the engine gives
+// each placeholder (the columns' own): what a client of the engine's interfaces writes.
+class InputMessage {
+public:
+    InputMessage(Firebird::ThrowStatusWrapper& st, Firebird::IMessageMetadata* meta) : m_st(st), m_meta(meta)
+    {
+        m_buffer.assign(meta->getMessageLength(&st), 0);
+    }
+    unsigned char* data() { return m_buffer.data(); }
+
+    void setInteger(unsigned i, qint64 value)
+    {
+        unsigned char* p = at(i);
+        for (int s = m_meta->getScale(&m_st, i); s < 0; ++s)
+            value *= 10;
+        switch (m_meta->getType(&m_st, i) & ~1u) {
+        case SQL_SHORT: store(p, static_cast<ISC_SHORT>(value)); break;
+        case SQL_LONG: store(p, static_cast<ISC_LONG>(value)); break;
+        default: store(p, static_cast<ISC_INT64>(value)); break;
+        }
+    }
+    void setText(unsigned i, const QByteArray& utf8)
+    {
+        unsigned char* p = at(i);
+        const auto n = static_cast<ISC_USHORT>(utf8.size());
+        store(p, n);
+        std::memcpy(p + sizeof n, utf8.constData(), n);
+    }
+    void setDate(unsigned i, const QDate& d) { store(at(i), isc_date(d)); }
+    void setTimestamp(unsigned i, const QDateTime& t)
+    {
+        ISC_TIMESTAMP v{isc_date(t.date()), static_cast<ISC_TIME>(t.time().msecsSinceStartOfDay()) * 10};
+        store(at(i), v);
+    }
+
+private:
+    static ISC_DATE isc_date(const QDate& d) { return static_cast<ISC_DATE>(QDate(1858, 11, 17).daysTo(d)); }
+    unsigned char* at(unsigned i)
+    {
+        store(m_buffer.data() + m_meta->getNullOffset(&m_st, i), ISC_SHORT(0));
+        return m_buffer.data() + m_meta->getOffset(&m_st, i);
+    }
+    template <class T>
+    static void store(unsigned char* p, const T& v)
+    {
+        std::memcpy(p, &v, sizeof v);
+    }
+    Firebird::ThrowStatusWrapper& m_st;
+    Firebird::IMessageMetadata* m_meta;
+    std::vector<unsigned char> m_buffer;
+};
+
+// The floor: plain prepared inserts through the engine's own interfaces, the placeholders
+// by position, in one transaction.
 int measureFloor(const QString& dataSet, int rows)
 {
     setValues();
     sampleset::Connection c(dataSet);
     QElapsedTimer t;
     t.start();
-    fb::Transaction tr;
-    tr.addDatabase(&c.db());
-    fb::TransactionGuard trGuard(tr);
-    fb::Sql q(&c.db(), &tr);
-    q.setSql(QStringLiteral(
-        "INSERT INTO SIWAKE (REC, SWKREC, SWKNO, DELFLG, TAISHAKU, HIZUKE, MNUM, KESSAN, DNUM, SNUM, SDAYNUM, MDAYNUM, "
-        "SCODE, SITREC, KGROUP, KCODE, HCODE, BCODE, KNAME, TAXCODE, TAXUH, TAXDC, NUK, ZEI, RIT, SIKIN, R_KGROUP, "
-        "R_KCODE, R_HCODE, R_BCODE, R_KNAME, R_TAXCODE, R_TAXUH, R_TAXDC, KINGAKU, ZEIGAKU, ZEIRITUNO, AUTCALCU, "
-        "TAXCALCU, OLDRATE, TEKCODE, TEKTEXT, TORCODE, TORTEXT, CTIME, LINKKUB, LINKREC, LOCALFLG, RTIME, OPCODE) "
-        "VALUES (:REC, :SWKREC, :SWKREC, 0, :TAISHAKU, :HIZUKE, :MNUM, 0, :DNUM, 0, 0, 0, '01', :SWKREC, :KGROUP, "
-        ":KCODE, ' ', ' ', :KNAME, 910, 0, 0, :KINGAKU, 0, 0, 0, :R_KGROUP, :R_KCODE, ' ', ' ', :R_KNAME, 910, 0, 0, "
-        ":KINGAKU, 0, 0, 0, 2, 0, 0, :TEKTEXT, 0, '', :CTIME, 0, 0, 0, :CTIME, 10003)"));
-    q.prepare();
-    const QDateTime now = QDateTime::currentDateTime();
-    int rec = 0;
-    for (int i = 0; i < rows; ++i) {
-        const Entry e = entryAt(i);
-        const int entry = ++rec;
-        for (int side = 1; side <= 2; ++side) {
-            const bool debit = side == 1;
-            q.paramByName(QStringLiteral("REC")).setInteger(debit ? entry : ++rec);
-            q.paramByName(QStringLiteral("SWKREC")).setInteger(entry);
-            q.paramByName(QStringLiteral("TAISHAKU")).setInteger(side);
-            q.paramByName(QStringLiteral("HIZUKE")).setDate(e.date);
-            q.paramByName(QStringLiteral("MNUM")).setInteger((e.date.month() + 8) % 12 + 1);
-            q.paramByName(QStringLiteral("DNUM")).setInteger(e.group);
-            q.paramByName(QStringLiteral("KGROUP")).setString(debit ? QStringLiteral("5100") : QStringLiteral("1110"));
-            q.paramByName(QStringLiteral("KCODE")).setString(debit ? QStringLiteral("K500") : QStringLiteral("K100"));
-            q.paramByName(QStringLiteral("KNAME"))
-                .setString(debit ? QStringLiteral("PURCHASES") : QStringLiteral("CASH"));
-            q.paramByName(QStringLiteral("R_KGROUP"))
-                .setString(debit ? QStringLiteral("1110") : QStringLiteral("5100"));
-            q.paramByName(QStringLiteral("R_KCODE")).setString(debit ? QStringLiteral("K100") : QStringLiteral("K500"));
-            q.paramByName(QStringLiteral("R_KNAME"))
-                .setString(debit ? QStringLiteral("CASH") : QStringLiteral("PURCHASES"));
-            q.paramByName(QStringLiteral("KINGAKU")).setCurrency(Currency::fromUnits(e.amount));
-            q.paramByName(QStringLiteral("TEKTEXT")).setString(QStringLiteral(u"仕入"));
-            q.paramByName(QStringLiteral("CTIME")).setDateTime(now);
-            q.execute();
+    Firebird::IMaster* master = Firebird::fb_get_master_interface();
+    Firebird::ThrowStatusWrapper st(master->getStatus());
+    Firebird::IAttachment* att = c.db().attachment();
+    try {
+        Firebird::ITransaction* tra = att->startTransaction(&st, 0, nullptr);
+        Firebird::IStatement* stmt = att->prepare(&st, tra, 0, kFloorInsert, 3, 0);
+        Firebird::IMessageMetadata* meta = stmt->getInputMetadata(&st);
+        InputMessage m(st, meta);
+        const QDateTime now = QDateTime::currentDateTime();
+        const QByteArray names[] = {QByteArrayLiteral("5100"),      QByteArrayLiteral("K500"),
+                                    QByteArrayLiteral("PURCHASES"), QByteArrayLiteral("1110"),
+                                    QByteArrayLiteral("K100"),      QByteArrayLiteral("CASH")};
+        const QByteArray tekiyo = QStringLiteral(u"仕入").toUtf8();
+        int rec = 0;
+        for (int i = 0; i < rows; ++i) {
+            const Entry e = entryAt(i);
+            const int entry = ++rec;
+            for (int side = 1; side <= 2; ++side) {
+                const bool debit = side == 1;
+                const int own = debit ? 0 : 3, other = debit ? 3 : 0;
+                m.setInteger(0, debit ? entry : ++rec);
+                m.setInteger(1, entry);
+                m.setInteger(2, entry);
+                m.setInteger(3, side);
+                m.setDate(4, e.date);
+                m.setInteger(5, (e.date.month() + 8) % 12 + 1);
+                m.setInteger(6, e.group);
+                m.setInteger(7, entry);
+                m.setText(8, names[own]);
+                m.setText(9, names[own + 1]);
+                m.setText(10, names[own + 2]);
+                m.setInteger(11, e.amount);
+                m.setText(12, names[other]);
+                m.setText(13, names[other + 1]);
+                m.setText(14, names[other + 2]);
+                m.setInteger(15, e.amount);
+                m.setText(16, tekiyo);
+                m.setTimestamp(17, now);
+                m.setTimestamp(18, now);
+                stmt->execute(&st, tra, meta, m.data(), nullptr, nullptr);
+            }
         }
+        meta->release();
+        stmt->free(&st);
+        tra->commit(&st);
+    } catch (const Firebird::FbException& e) {
+        char text[1024];
+        master->getUtilInterface()->formatStatus(text, sizeof text, e.getStatus());
+        std::fprintf(stderr, "the floor's inserts failed: %s\n", text);
+        st.dispose();
+        return report(t.nsecsElapsed(), 1);
     }
-    trGuard.commit();
-    return report(t.nsecsElapsed(), 0);
+    const qint64 ns = t.nsecsElapsed();
+    st.dispose();
+    return report(ns, 0);
 }
 
 // --- The parent: the data sets, the files and the table ----------------------------------

@@ -53,4 +53,14 @@ QString userTempFolder()
     return QDir::cleanPath(cache) + QStringLiteral("/velmar/temp");
 }
 
+QString programTempFolder()
+{
+    for (const char* name : {"TEMP", "TMPDIR"}) {
+        const QString dir = qEnvironmentVariable(name);
+        if (!dir.isEmpty())
+            return isOwnFolder(dir) ? QDir::cleanPath(dir) : userTempFolder();
+    }
+    return userTempFolder();
+}
+
 } // namespace platform

@@ -21,4 +21,8 @@ bool isOwnFolder(const QString& AFolder);
 // ~/.cache) followed by "/velmar/temp". It is not made here.
 QString userTempFolder();
 
+// The program's folder for temporary work: the folder TEMP (else TMPDIR) names when it is the
+// user's own (isOwnFolder), otherwise userTempFolder(). It is not made here.
+QString programTempFolder();
+
 } // namespace platform

@@ -1,5 +1,7 @@
+// Where the embedded engine finds its settings and writes its temporary files.
 #include "platform/firebird/EngineFolder.h"
 
+#include "platform/PrivateFolder.h"
 #include "platform/firebird/IcuLookup.h"
 
 #include <QDir>
@@ -23,6 +25,13 @@ void useEngineFolder()
         if (!folder.isEmpty())
             ::setenv("FIREBIRD", QFile::encodeName(folder).constData(), 0);
     }
+    // The engine's temporary files (the sort of a large select) hold the client's rows: they
+    // go to the program's own folder, never to a folder every user shares. A folder that
+    // cannot be made private is still named, so that the engine fails rather than spill
+    // into the system's.
+    const QString temp = platform::programTempFolder();
+    platform::makePrivateFolder(temp);
+    ::setenv("FIREBIRD_TMP", QFile::encodeName(temp).constData(), 1);
     // The engine's look-up of the Unicode library is answered from the folder decided now.
     prepareIcuLookup();
 }

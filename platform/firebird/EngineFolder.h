@@ -1,5 +1,7 @@
 #pragma once
 
+// The embedded engine's folders: its settings folder and the folder of its temporary files.
+
 #include <QString>
 
 namespace fb {
@@ -14,8 +16,9 @@ namespace fb {
 QString engineFolderFor(const QString& programPath);
 
 // Sets FIREBIRD to the running program's engine folder unless FIREBIRD is set already or
-// there is no such folder. The database layer calls it before it first loads the client
-// library, which reads the variable once.
+// there is no such folder, and FIREBIRD_TMP (where the engine writes its sort files) to the
+// program's own temporary folder, made private (platform::programTempFolder). The database
+// layer calls it before it first loads the client library, which reads both once.
 void useEngineFolder();
 
 } // namespace fb

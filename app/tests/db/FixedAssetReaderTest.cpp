@@ -307,7 +307,8 @@ TEST_F(FixedAssetReaderTest, TransactionIsStartedAndEndedOnlyWhenItWasNotActive)
 // schedule, each sorted by KANRI and REC, the small-amount one limited to the fiscal year)
 // in their order: on a register holding every method and two that are none, small-amount
 // assets acquired on both sides of each bound of the year, management numbers shared by
-// several assets (stored against the order of REC) and an asset whose account is missing.
+// several assets (stored against the order of REC), assets without one (which the engine
+// sorts first) and an asset whose account is missing.
 TEST_F(FixedAssetReaderTest, OneScanYieldsTheRowsOfTheSixSelectsInTheirOrder)
 {
     const QDate dates[] = {QDate(2024, 3, 31), QDate(2024, 4, 1), QDate(2024, 10, 15), QDate(2025, 3, 31),
@@ -322,6 +323,7 @@ TEST_F(FixedAssetReaderTest, OneScanYieldsTheRowsOfTheSixSelectsInTheirOrder)
             d.addAsset(a);
         }
     }
+    testkit::execSql(d.db, QStringLiteral("UPDATE KS_SISAN SET KANRI=NULL WHERE REC IN (194,192,188,173,168)"));
     // The schedules' own selects: kind 1 straight-line, 2 declining-balance, 3 lease, 4 equal
     // amortisation, 5 small-amount, 6 lump-sum.
     auto ownSelect = [](int kind) {

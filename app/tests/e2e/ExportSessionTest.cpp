@@ -14,6 +14,7 @@
 #include "data/DataModuleSeams.h"
 #include "datasets/lists/DataSentakuListCtl.h"
 #include "ledger/BalanceEngineSetup.h"
+#include "platform/firebird/Database.h"
 #include "testkit/FbTest.h"
 #include "testkit/ScopedEnv.h"
 #include "testkit/ScriptedMessages.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -143,6 +145,76 @@ TEST_F(ExportSessionTest, OutcomeOfEachEnd)
         // Whatever the end, the operator's log-on record is gone.
         EXPECT_EQ(testkit::queryRows(root.systemDatabase(), QStringLiteral("SELECT COUNT(*) FROM LOGONUSERLIST")),
                   QStringList{QStringLiteral("0")});
+    }
+}
+
+// Every row of every table of the database at `path`, "TABLE: row", sorted.
+QStringList everyRow(const QString& path)
+{
+    fb::Database db;
+    db.setDatabaseName(path);
+    db.params() = testkit::sysdbaParams();
+    db.connect();
+    QStringList rows;
+    for (const QString& table :
+         testkit::queryRows(db, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                                               "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL "
+                                               "AND RDB$RELATION_TYPE = 0")))
+        for (const QString& row : testkit::queryRows(db, QStringLiteral("SELECT * FROM ") + table))
+            rows << table + QStringLiteral(": ") + row;
+    db.disconnect();
+    rows.sort();
+    return rows;
+}
+
+// What a run changed in a database: per table, "TABLE +added -removed" for each table whose
+// rows differ (a changed row counts as one removed and one added).
+QStringList changedTables(const QStringList& before, const QStringList& after)
+{
+    std::map<QString, std::pair<int, int>> counts;
+    auto table = [](const QString& row) { return row.section(QStringLiteral(": "), 0, 0); };
+    QStringList gone = before;
+    for (const QString& row : after)
+        if (!gone.removeOne(row))
+            ++counts[table(row)].first;
+    for (const QString& row : gone)
+        ++counts[table(row)].second;
+    QStringList out;
+    for (const auto& [name, n] : counts)
+        out << QStringLiteral("%1 +%2 -%3").arg(name).arg(n.first).arg(n.second);
+    return out;
+}
+
+// An export reads: the only rows it leaves behind are the records the log-on and the
+// settings stores write. The log-on's record (LOGONUSERLIST) is deleted again at the close;
+// the operator's settings row (SYSDEF) and the defaults of the settings he and the data set
+// lack (SYSREG, USERCODE, ACCREG) are written the first time they are read, so a second
+// export leaves every row of both databases as it was.
+TEST_F(ExportSessionTest, AnExportLeavesNoRowBeyondItsOwnRecords)
+{
+    struct Run {
+        const char* name;
+        const char* system; // the tables of the system database the run changes
+        const char* data;   // those of the data set
+    };
+    const Run runs[] = {
+        {"the operator's first export", "SYSDEF +1 -0, SYSREG +40 -0, USERCODE +20 -0", "ACCREG +24 -0"},
+        {"a second export", "", ""},
+    };
+    const TExportRequest request = freshRequest();
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        const QStringList systemBefore = everyRow(root.systemDatabase());
+        const QStringList dataBefore = everyRow(root.dataDatabase(SampleSet::kRegisterArea));
+        TExportRequest r = request;
+        r.replace = true;
+        ASSERT_EQ(TExportSession::run(r).end, TExportEnd::Created)
+            << messages.texts().join(QLatin1Char('|')).toStdString();
+        const QString system = changedTables(systemBefore, everyRow(root.systemDatabase())).join(QStringLiteral(", "));
+        const QString data =
+            changedTables(dataBefore, everyRow(root.dataDatabase(SampleSet::kRegisterArea))).join(QStringLiteral(", "));
+        EXPECT_EQ(system.toStdString(), run.system);
+        EXPECT_EQ(data.toStdString(), run.data);
     }
 }
 

@@ -1,0 +1,49 @@
+#pragma once
+
+// A select whose rows the program puts in order itself, from a key it reads off each row.
+//
+// The engine sorts a row at the full declared width of its texts: a register of wide rows
+// then needs several times its own size in sort space, which spills into temporary files
+// well before its fetched rows would fill the memory. Here every row is fetched once in the
+// engine's own order, kept packed (the unused tail of each text and every other run of zero
+// bytes left out) beside its key, and handed back in the order of the keys as the
+// statement's current row, so its fields read it as they read a fetched row.
+
+#include "platform/firebird/Statement.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace fb {
+
+class OrderedSql : public Sql {
+public:
+    using Sql::Sql;
+
+    // A row's place: compared element by element, rows of equal keys keep the engine's order.
+    using Key = std::array<std::int64_t, 3>;
+
+    // Runs the select (a transaction must be active), reads key() on each row as it comes,
+    // closes the cursor, then runs each() once per row in the order of the keys with that row
+    // current. Answers the number of rows. The rows kept are released when it returns.
+    int forEachInOrder(const std::function<Key()>& key, const std::function<void()>& each);
+
+private:
+    // The packed rows, in blocks that are never moved once written.
+    class Store {
+    public:
+        // Packs `row` (size bytes) and answers where it lies.
+        const unsigned char* add(const unsigned char* row, std::size_t size);
+        static void unpack(const unsigned char* packed, unsigned char* row, std::size_t size);
+
+    private:
+        unsigned char* room(std::size_t bytes);
+        std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
+        std::size_t m_used = 0, m_capacity = 0;
+    };
+};
+
+} // namespace fb
