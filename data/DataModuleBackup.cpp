@@ -93,6 +93,30 @@ QString failureLines(const QStringList& output)
     return found.join(QLatin1Char('\r'));
 }
 
+// What the operator reads of a failed restore: the engine's own words (English; the error
+// log keeps them) become the reason in Japanese, the program's own texts stay as they are.
+QString restoreFailureDetail(const QString& AText, const QString& ATarget)
+{
+    static const QRegularExpression engineWords(QStringLiteral("[A-Za-z]{3,}"));
+    if (!engineWords.match(AText).hasMatch())
+        return AText;
+    const QString t = AText.toLower();
+    const bool incomplete = AText.startsWith(kRestoreIncomplete);
+    QString reason;
+    if (t.contains(QLatin1String("space")) || t.contains(QLatin1String("disk full")) ||
+        t.contains(QLatin1String("permission")) || t.contains(QLatin1String("read-only")) ||
+        t.contains(QLatin1String("read only")))
+        reason = fnFileFailureReason(ATarget);
+    else if (incomplete || t.contains(QLatin1String("end of file")) || t.contains(QLatin1String("unexpected eof")))
+        reason = QStringLiteral(u"バックアップファイルが途中で終わっています。");
+    else if (t.contains(QLatin1String("backup")) || t.contains(QLatin1String("attribute")) ||
+             t.contains(QLatin1String("wrong length")) || t.contains(QLatin1String("record")))
+        reason = QStringLiteral(u"バックアップファイルの形式ではないか、バックアップファイルが壊れています。");
+    else
+        reason = QStringLiteral(u"データベースエンジンがバックアップファイルを復元出来ませんでした。");
+    return incomplete ? kRestoreIncomplete + QLatin1Char('\r') + reason : reason;
+}
+
 // Whether the output of a restore service reaches its end. A backup file that ends too
 // early stops the restore half way with neither an error nor a failure line (the tool's
 // question for the next volume goes to the engine's console, not to the output), so a
@@ -209,10 +233,13 @@ bool TDM::RestoreFDB(int AProtocl, const QString& AServerName, const QString& AD
         }
     } catch (const fb::Error& e) {
         result = false;
-        pcFbErrorReport(e, QStringLiteral("TDM.RestoreFDB"), kRestoreFailed, true);
+        // Logged as the engine said it; shown with its reason in Japanese.
+        pcFbErrorReport(e, QStringLiteral("TDM.RestoreFDB"), QString(), true);
+        if (!AppTerminating)
+            pcShowErrorDetail(kRestoreFailed, restoreFailureDetail(e.text(), folder));
     } catch (const std::exception& e) {
         result = false;
-        pcShowErrorDetail(kRestoreFailed, platform::detailText(e));
+        pcShowErrorDetail(kRestoreFailed, restoreFailureDetail(platform::detailText(e), folder));
     }
     IBRestoreService1.detach();
     if (!placed) {
@@ -401,13 +428,15 @@ bool TDM::RestoreFDB_GBak(int AProtocl, const QString& AServerName, const QStrin
         }
     } catch (const fb::Error& e) {
         result = false;
-        pcFbErrorReport(e, QStringLiteral("TDM.RestoreFDB"), kRestoreFailed, true);
+        pcFbErrorReport(e, QStringLiteral("TDM.RestoreFDB"), QString(), true);
+        if (!AppTerminating)
+            pcShowErrorDetail(kRestoreFailed, restoreFailureDetail(e.text(), folder));
     } catch (const EDataError& e) {
         result = false;
-        pcShowErrorDetail(kRestoreFailed, e.text());
+        pcShowErrorDetail(kRestoreFailed, restoreFailureDetail(e.text(), folder));
     } catch (const std::exception& e) {
         result = false;
-        pcShowErrorDetail(kRestoreFailed, platform::detailText(e));
+        pcShowErrorDetail(kRestoreFailed, restoreFailureDetail(platform::detailText(e), folder));
     }
     if (!placed) {
         try {
