@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <initializer_list>
 
 namespace {
 
@@ -93,28 +94,40 @@ QString failureLines(const QStringList& output)
     return found.join(QLatin1Char('\r'));
 }
 
-// What the operator reads of a failed restore: the engine's own words (English; the error
-// log keeps them) become the reason in Japanese, the program's own texts stay as they are.
+// What the operator reads of a failed restore: the program's own lines stay, and the
+// engine's lines (English) give way to their reason in Japanese.
 QString restoreFailureDetail(const QString& AText, const QString& ATarget)
 {
     static const QRegularExpression engineWords(QStringLiteral("[A-Za-z]{3,}"));
-    if (!engineWords.match(AText).hasMatch())
+    QStringList own;
+    QString engine;
+    for (const QString& line : AText.split(QLatin1Char('\r'))) {
+        if (engineWords.match(line).hasMatch())
+            engine += line.toLower() + QLatin1Char('\n');
+        else if (!line.isEmpty())
+            own << line;
+    }
+    if (engine.isEmpty())
         return AText;
-    const QString t = AText.toLower();
-    const bool incomplete = AText.startsWith(kRestoreIncomplete);
+    const auto says = [&](std::initializer_list<const char*> AWords) {
+        for (const char* w : AWords)
+            if (engine.contains(QLatin1String(w)))
+                return true;
+        return false;
+    };
     QString reason;
-    if (t.contains(QLatin1String("space")) || t.contains(QLatin1String("disk full")) ||
-        t.contains(QLatin1String("permission")) || t.contains(QLatin1String("read-only")) ||
-        t.contains(QLatin1String("read only")))
+    if (says({"space", "disk full", "permission", "read-only", "read only"}))
         reason = fnFileFailureReason(ATarget);
-    else if (incomplete || t.contains(QLatin1String("end of file")) || t.contains(QLatin1String("unexpected eof")))
+    else if (says({"password", "user name"}))
+        reason = QStringLiteral(u"データベースのユーザー名またはパスワードが正しくありません。");
+    else if (AText.startsWith(kRestoreIncomplete) || says({"end of file", "unexpected eof"}))
         reason = QStringLiteral(u"バックアップファイルが途中で終わっています。");
-    else if (t.contains(QLatin1String("backup")) || t.contains(QLatin1String("attribute")) ||
-             t.contains(QLatin1String("wrong length")) || t.contains(QLatin1String("record")))
+    else if (says({"backup", "attribute", "wrong length", "record"}))
         reason = QStringLiteral(u"バックアップファイルの形式ではないか、バックアップファイルが壊れています。");
     else
         reason = QStringLiteral(u"データベースエンジンがバックアップファイルを復元出来ませんでした。");
-    return incomplete ? kRestoreIncomplete + QLatin1Char('\r') + reason : reason;
+    own << reason;
+    return own.join(QLatin1Char('\r'));
 }
 
 // Whether the output of a restore service reaches its end. A backup file that ends too
