@@ -133,6 +133,13 @@ protected:
     {
         execData(AFolder, {QStringLiteral("UPDATE ACCDEF1 SET CLOUD_TIME='%1'").arg(ATime)});
     }
+    // B's data set as before any receive (its own mark, an old cloud time), and the area free.
+    void readyToReceiveAtB()
+    {
+        execData(b, {QStringLiteral("UPDATE ACCREG SET ATEXT='B' WHERE AGROUP='試験'")});
+        setCloudTime(b, QStringLiteral("2020-01-01 00:00:00"));
+        standIn.folder(kId, QStringLiteral("cloud"), kArea, {{QStringLiteral("share"), QStringLiteral("1")}});
+    }
     QJsonObject area() { return standIn.state(kId, QStringLiteral("cloud"), kArea); }
     QString areaFile(const QString& AName) const
     {
@@ -573,8 +580,7 @@ TEST_F(LoopbackTransferTest, AnUploadThatDiesAnywhereLeavesACompletePackage)
         standIn.resumeFtp();
 
         useInstallation(QStringLiteral("rootB"), QStringLiteral("PC-B"));
-        execData(b, {QStringLiteral("UPDATE ACCREG SET ATEXT='B' WHERE AGROUP='試験'")});
-        setCloudTime(b, QStringLiteral("2020-01-01 00:00:00"));
+        readyToReceiveAtB();
         messages.clear();
         {
             TfmDataTusin form;
@@ -614,9 +620,7 @@ TEST_F(LoopbackTransferTest, AReceiveTakesTheParkedPackageWhenTheNamedOneIsBroke
         SCOPED_TRACE(c.name);
         testkit::writeBytes(areaFile(QStringLiteral("zodov.wen3bak")), complete);
         testkit::writeBytes(areaFile(QStringLiteral("zodov.wen3")), c.named);
-        execData(b, {QStringLiteral("UPDATE ACCREG SET ATEXT='B' WHERE AGROUP='試験'")});
-        setCloudTime(b, QStringLiteral("2020-01-01 00:00:00"));
-        standIn.folder(kId, QStringLiteral("cloud"), kArea, {{QStringLiteral("share"), QStringLiteral("1")}});
+        readyToReceiveAtB();
         messages.clear();
         TfmDataTusin form;
         ASSERT_EQ(form.Cloud_Jyusin(b, 0, 0), 0) << allTexts().toStdString();
@@ -649,8 +653,7 @@ TEST_F(LoopbackTransferTest, ARestoreThatFailsSaysWhyInJapanese)
         testkit::writeBytes(packing.file(QStringLiteral("zodov.fbk3")), c.backup);
         ASSERT_TRUE(platform::ZipWithPassword(packing.file(QStringLiteral("zodov.fbk3")),
                                               areaFile(QStringLiteral("zodov.wen3")), TransferZipPassword(kPassword)));
-        setCloudTime(b, QStringLiteral("2020-01-01 00:00:00"));
-        standIn.folder(kId, QStringLiteral("cloud"), kArea, {{QStringLiteral("share"), QStringLiteral("1")}});
+        readyToReceiveAtB();
         messages.clear();
         TfmDataTusin form;
         EXPECT_EQ(form.Cloud_Jyusin(b, 0, 0), 1);
@@ -887,9 +890,7 @@ TEST_F(LoopbackTransferTest, AnotherWritersPackageIsReceived)
         SCOPED_TRACE(deflate ? "deflated" : "stored");
         ASSERT_TRUE(standIn.repackAsOtherWriter(kId, kArea, QStringLiteral("zodov.wen3"),
                                                 TransferZipPassword(kPassword), deflate));
-        execData(b, {QStringLiteral("UPDATE ACCREG SET ATEXT='B' WHERE AGROUP='試験'")});
-        setCloudTime(b, QStringLiteral("2020-01-01 00:00:00"));
-        standIn.folder(kId, QStringLiteral("cloud"), kArea, {{QStringLiteral("share"), QStringLiteral("1")}});
+        readyToReceiveAtB();
         messages.clear();
         TfmDataTusin form;
         ASSERT_EQ(form.Cloud_Jyusin(b, 0, 0), 0) << allTexts().toStdString();
