@@ -2,6 +2,7 @@
 // over a data set, and before a relay folder that already holds data is overwritten by a
 // send, the two data sets are compared and the operator decides.
 
+#include "comm/AnswerableDialog.h"
 #include "comm/CommNotAvailable.h"
 #include "comm/DataTusinForm.h"
 #include "comm/HikakuMess2.h"
@@ -68,7 +69,7 @@ bool TfmDataTusin::CompareDataInfo(const QString& AProcName, const TDataInfomati
     FMessageBox->SetPrepare(true);
     if (FProcType >= 20)
         FMessageBox->Position = poScreenCenter;
-    return FMessageBox->exec() == 1;
+    return ExecAnswerable(*FMessageBox) == 1;
 }
 
 std::optional<TDataInfomationRec> TfmDataTusin::ReadComparisonTarget(const QString& AProcName,
@@ -217,7 +218,7 @@ int TfmDataTusin::ConfirmOverwriteDifferences(int AIndex)
         F.Button1->move(F.Button1->x(), fnScaleDpi(buttons, dpi, 96));
         F.Button2->move(F.Button2->x(), fnScaleDpi(buttons, dpi, 96));
         F.resize(F.width(), fnScaleDpi(height, dpi, 96));
-        F.exec();
+        ExecAnswerable(F);
         result = HikakuAnswer ? 1 : -1;
     } catch (...) {
         delete fmHikakuMess2;

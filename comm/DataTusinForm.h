@@ -394,6 +394,9 @@ private:
     // transaction from the restore to the settings.
     struct TReceiveState {
         std::optional<fb::TransactionGuard> SystemDatabase;
+        // The start request took the area (or may have: the exchange broke after it was
+        // sent); only then does a failed receive give it back.
+        bool AreaTaken = false;
     };
     // The steps of a receive from folder or area ANumber: work folder, take area, work file,
     // server list, download, unseal, unpack, restore, settings, end, confirm or cloud time,

@@ -59,20 +59,28 @@ bool TfmDataTusin::DownloadPackage(int ANumber, const QString& ARemote, const QS
     bool ok = false;
     try {
         qint64 size = -1;
+        qint64 parkedSize = -1;
+        const QString parked = ARemote + QStringLiteral("bak");
         try {
             IdFTP1->changeDir(QLatin1Char('/') + FolderNumberText(ANumber));
             size = IdFTP1->size(ARemote);
+            parkedSize = IdFTP1->size(parked);
         } catch (const platform::FtpError&) {
             size = -1; // no folder: no package
         }
-        if (size <= 0) {
+        if (size <= 0 && parkedSize <= 0) {
             HideProgress();
             platform::showMessage(platform::MessageKind::Warning,
                                   QStringLiteral(u"　\r\nダウンロードファイルが見つかりません。\r\n "));
         } else {
             // A package shorter than the service's size is a transfer that broke off: it is
             // never unpacked.
-            ok = IdFTP1->get(ARemote, ALocal) == size;
+            if (size > 0)
+                ok = IdFTP1->get(ARemote, ALocal) == size;
+            // A send cut short leaves the last complete package parked beside the name: it
+            // stands in for a package that is missing, short or does not open.
+            if ((!ok || !platform::ZipOpens(ALocal)) && parkedSize > 0)
+                ok = IdFTP1->get(parked, ALocal) == parkedSize;
         }
     } catch (const std::exception&) {
         ok = false;
@@ -174,7 +182,7 @@ int TfmDataTusin::ReceiveData()
         if (IdFTP1)
             IdFTP1->disconnect();
         IdFTP1.reset();
-        if (cloud && !received) {
+        if (cloud && !received && state.AreaTaken) {
             try {
                 RequestSetShareState(AccInf.CLOUD_LINE, 1);
             } catch (const std::exception&) {
@@ -217,10 +225,11 @@ TTransferJob TfmDataTusin::ReceiveJob(int ANumber, TReceiveState& AState)
                      }});
     // Cloud: the area is taken into use under this operator and computer first.
     if (cloud)
-        steps.push_back({QStringLiteral("take area"), 1, line1, true, [this, ANumber] {
+        steps.push_back({QStringLiteral("take area"), 1, line1, true, [this, ANumber, &AState] {
                              const TExchangeTexts& texts = ExchangeTexts::ReceiveStart;
                              try {
                                  const TServiceReply reply = RequestTakeArea(ANumber, false);
+                                 AState.AreaTaken = reply.Ok();
                                  if (reply.DateLine.size() < 11)
                                      return false;
                                  StoreServiceTime(reply);
@@ -231,6 +240,9 @@ TTransferJob TfmDataTusin::ReceiveJob(int ANumber, TReceiveState& AState)
                                  }
                                  return true;
                              } catch (const std::exception& e) {
+                                 const auto* broken = dynamic_cast<const EServiceExchange*>(&e);
+                                 if (broken && broken->GetStage() == EServiceExchange::Stage::Exchange)
+                                     AState.AreaTaken = true;
                                  HideProgress();
                                  platform::showMessage(platform::MessageKind::Error, texts.FailureText(e));
                                  return false;

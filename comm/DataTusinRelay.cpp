@@ -2,6 +2,7 @@
 // the folder list, the unattended sends and receives of the cash-book, master and automatic
 // types, and the relay-folder screen of the send, receive and server-check types.
 
+#include "comm/AnswerableDialog.h"
 #include "comm/DataTusinForm.h"
 #include "comm/ExceptionMessage.h"
 #include "comm/HikakuMess2.h"
@@ -16,6 +17,7 @@
 #include "common/WindowHelpers.h"
 #include "data/DataModule.h"
 #include "platform/MessageSink.h"
+#include "ui/PlButton.h"
 #include "ui/ScreenCursor.h"
 
 #include <QApplication>
@@ -85,7 +87,7 @@ void TfmDataTusin::ShowRelayDifferences(int AIndex, bool AQuestion, bool ACompan
                       QStringLiteral(u" ～ ") + AccInf.KIMATU.toString(fmt));
     F.Label9->setText(QStringLiteral(u"中継サーバーの会計期間：　") + Sta_Kikan[AIndex].left(10) +
                       QStringLiteral(u" ～ ") + End_Kikan[AIndex].left(10));
-    F.exec();
+    ExecAnswerable(F);
 }
 
 int TfmDataTusin::ShowDisplay(TIShowType AShowType)

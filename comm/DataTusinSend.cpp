@@ -3,6 +3,7 @@
 // is known to be complete, and the completion request. Whatever happens, the work files
 // go and an area taken for the send is given back.
 
+#include "comm/AnswerableDialog.h"
 #include "comm/DataTusinForm.h"
 #include "comm/EscKeyHook.h"
 #include "comm/ExchangeSettings.h"
@@ -34,6 +35,10 @@ const QString kSendZip = QStringLiteral(u"送信用データ圧縮");
 const QString kSendCrypt = QStringLiteral(u"送信用データ暗号化");
 const QString kSendCloud = QStringLiteral(u"クラウドへデータ送信");
 const QString kSendRelay = QStringLiteral(u"中継サーバーへデータ送信");
+
+// The service ended the completion's exchange in order without its result.
+const QString kClosedAfterUpload = QStringLiteral(
+    u"　\r\n完了処理の結果を受け取る前にサーバーが接続を終了しました。\r\nデータの送信は完了しています。\r\n ");
 
 void errorOk(const QString& AText) { platform::showMessage(platform::MessageKind::Error, AText, {platform::MbOk}); }
 
@@ -252,7 +257,7 @@ bool TfmDataTusin::ConfirmNameDifferences(const QString& ATitle, const QString& 
     FMessageBox->AgreeCaption = AAgree;
     FMessageBox->SetPrepare(true);
     FMessageBox->Position = poMainFormCenter;
-    return FMessageBox->exec() == 1;
+    return ExecAnswerable(*FMessageBox) == 1;
 }
 
 bool TfmDataTusin::CheckCloudSendNames(int ANumber, bool& AAreaTaken)
@@ -292,15 +297,16 @@ void TfmDataTusin::ShowSentFolderRow(int ARow)
         rows->SetValue(ARow, colPeriod,
                        AccInf.KISHU.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(u" ～ ") +
                            AccInf.KIMATU.toString(QStringLiteral("yyyy/MM/dd")));
-        rows->SetValue(ARow, colSendTime,
-                       raw.mid(0, 4) + QLatin1Char('/') + raw.mid(4, 2) + QLatin1Char('/') + raw.mid(6, 2) +
-                           QLatin1Char(' ') + time);
+        Up_Day2[ARow] = raw.mid(0, 4) + QLatin1Char('/') + raw.mid(4, 2) + QLatin1Char('/') + raw.mid(6, 2) +
+                        QLatin1Char(' ') + time;
+        rows->SetValue(ARow, colSendTime, Up_Day2[ARow]);
     } else {
         const QDate d = QDate::fromString(raw.left(8), QStringLiteral("yyyyMMdd"));
         Up_Day[ARow] = fnDateToStrSlash(QStringLiteral("yy/mm/dd"), 2, d) + QLatin1Char(' ') + time;
+        Up_Day2[ARow] = Up_Day[ARow];
         rows->SetValue(ARow, colSendTime, Up_Day[ARow]);
     }
-    rows->SetValue(ARow, colRecvTime, Dn_Day[ARow]);
+    rows->SetValue(ARow, colRecvTime, Dn_Day2[ARow]);
     rows->SetValue(ARow, colVer, DataVersionLabel(AccInf.DataVerMajor, AccInf.DataVerMinor));
 }
 
@@ -327,47 +333,48 @@ bool TfmDataTusin::UploadPackage(int APort, const QString& AUser, const QString&
         return false;
     }
 
+    // The package's name holds a complete package at every moment: the new one goes under a
+    // work name, and only once its size is checked is the previous one parked and the new
+    // one renamed over the name; the parked one goes last. An upload cut short at any point
+    // leaves the name with a complete package, or the name empty and the parked one.
     const QString parked = ARemote + QStringLiteral("bak");
-    // Puts the previous package back under its name and removes what the upload left.
-    auto rollBack = [&] {
-        if (IdFTP1->size(ARemote) >= 0)
-            IdFTP1->remove(ARemote);
-        if (IdFTP1->size(parked) > 0)
-            IdFTP1->rename(parked, ARemote);
+    const QString work = ARemote + QStringLiteral("up");
+    const auto removeIfThere = [this](const QString& AName) {
+        if (IdFTP1->size(AName) >= 0)
+            IdFTP1->remove(AName);
     };
-    bool stored = false;
     try {
         SetScreenCursorWait();
         if (IdFTP1->size(parked) > 0) {
-            // An earlier upload did not finish: the parked package is the last complete one
-            // and stays parked; what lies under the name is that upload's remainder.
-            if (IdFTP1->size(ARemote) >= 0)
-                IdFTP1->remove(ARemote);
-        } else if (IdFTP1->size(ARemote) > 0) {
-            IdFTP1->rename(ARemote, parked);
+            // An earlier upload did not finish: the parked package is the last one the service
+            // was told of, and gets its name back before anything else.
+            removeIfThere(ARemote);
+            IdFTP1->rename(parked, ARemote);
         }
-        stored = true;
-        IdFTP1->put(ALocal, ARemote);
+        removeIfThere(work);
+        IdFTP1->put(ALocal, work);
         StepPause();
-        const qint64 remoteSize = IdFTP1->size(ARemote);
-        if (remoteSize != ALocalSize) {
-            rollBack();
+        if (IdFTP1->size(work) != ALocalSize) {
+            removeIfThere(work);
             IdFTP1->disconnect();
             return TransferFailed(QStringLiteral(u"送信処理に失敗しました。ウイルス対策ソフトを実行中の場合は、"
                                                  u"終了してから再度送信を行ってください。"));
         }
+        if (IdFTP1->size(ARemote) > 0)
+            IdFTP1->rename(ARemote, parked);
+        IdFTP1->rename(work, ARemote);
         if (IdFTP1->size(parked) > 0)
             IdFTP1->remove(parked);
     } catch (const std::exception&) {
-        // The upload broke off: a partial package must not stand in for the previous one.
-        // When the server is still there the previous package gets its name back; when it
-        // is gone, the parked copy is what remains. Before the store nothing was changed.
-        if (stored) {
-            try {
-                rollBack();
-            } catch (const std::exception&) {
-                // The server went away: the parked package stays parked.
-            }
+        // The upload broke off: what it left under the work name goes, and a parked package
+        // gets its name back. When the server is gone the parked package stays parked, and a
+        // receive takes it from there.
+        try {
+            if (IdFTP1->size(ARemote) < 0 && IdFTP1->size(parked) > 0)
+                IdFTP1->rename(parked, ARemote);
+            removeIfThere(work);
+        } catch (const std::exception&) {
+            // The server went away.
         }
         IdFTP1->disconnect();
         HideProgress();
@@ -393,14 +400,10 @@ bool TfmDataTusin::CompleteUpload(int ANumber, int ACode, bool& AAreaTaken)
     Verwork = ACode == 1824 ? QueryDataVersionText(itDataVerMajor, itDataVerMinor1)
                             : QueryDataVersionText(AccInf.DataVerMajor, AccInf.DataVerMinor);
     v.Yobi = Verwork;
-    try {
-        TServiceExchange exchange(ReadExchangeSettings());
-        exchange.Open(ACode == 1824   ? ServiceRequests::CloudUploadDone(v, fOpName, fPcName)
-                      : ACode == 1821 ? ServiceRequests::RelayUploadDone(v)
-                                      : ServiceRequests::UnattendedUploadDone(v),
-                      Sserial);
-        const TServiceReply reply = exchange.ReadReply();
-        const TServiceTime t = ParseCompactDateLine(reply.DateLine);
+    // The completion's date line: the cloud's service time, or the relay folder's upload time
+    // (raw) with no download since.
+    const auto storeDate = [&](const QString& ADateLine) {
+        const TServiceTime t = ParseCompactDateLine(ADateLine);
         const int row = ACode == 1810 ? 0 : ANumber - 1;
         if (ACode == 1824) {
             sHizuke = t.Raw;
@@ -413,6 +416,15 @@ bool TfmDataTusin::CompleteUpload(int ANumber, int ACode, bool& AAreaTaken)
             Dn_Day[row] = QStringLiteral("-");
             Dn_Day2[row] = QStringLiteral("-");
         }
+    };
+    try {
+        TServiceExchange exchange(ReadExchangeSettings());
+        exchange.Open(ACode == 1824   ? ServiceRequests::CloudUploadDone(v, fOpName, fPcName)
+                      : ACode == 1821 ? ServiceRequests::RelayUploadDone(v)
+                                      : ServiceRequests::UnattendedUploadDone(v),
+                      Sserial);
+        const TServiceReply reply = exchange.ReadReply();
+        storeDate(reply.DateLine);
         if (!reply.Ok()) {
             HideProgress();
             errorOk(texts.ResultText(reply.Code));
@@ -431,9 +443,17 @@ bool TfmDataTusin::CompleteUpload(int ANumber, int ACode, bool& AAreaTaken)
             errorOk(texts.FailureText(e));
             return false;
         }
-        // The service closed without its answer after the package was stored: the upload
-        // stands, and a taken area is given back at the end.
-        errorOk(QStringLiteral("EIdConnClosedGracefully"));
+        // The service closed its session in order right after the date line, without the
+        // result line: the package was stored and the service took it, so the send goes on
+        // as sent with the time it gave; a taken area is given back at the end.
+        try {
+            storeDate(e.DateLine());
+        } catch (const std::exception& notADate) {
+            HideProgress();
+            errorOk(texts.FailureText(notADate));
+            return false;
+        }
+        platform::showMessage(platform::MessageKind::Information, kClosedAfterUpload, {platform::MbOk});
     } catch (const std::exception& e) {
         HideProgress();
         errorOk(texts.FailureText(e));

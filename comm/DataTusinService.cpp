@@ -177,6 +177,15 @@ int TfmDataTusin::Cloud_Sousin(const QString& SdataPath, const QString& SCaption
         try {
             if (RequestServerList() == 0)
                 return 1;
+            // An area that another operator or computer holds is not taken over: its holder's
+            // next send would overwrite this one, or this one his work. The operator who holds
+            // it on this computer goes on.
+            const int i = AccInf.CLOUD_LINE - 1;
+            if (i >= 0 && i < kFolderCount && Data_Share[i] == QLatin1String("2") &&
+                areaHolder(Op_Name[i], Pc_Name[i], fOpNameM, fPcNameM) != THolder::Self) {
+                ShowAreaInUse(i);
+                return 1;
+            }
             return SendData() == 0 ? 0 : 1;
         } catch (const std::exception& e) {
             showCloudError(exceptionMessage(kSendFailed, e));

@@ -27,6 +27,7 @@ public:
             const EServiceExchange::Cause cause =
                 e.kind() == Kind::Resolve || e.kind() == Kind::Connect         ? EServiceExchange::Cause::NoAnswer
                 : e.kind() == Kind::Certificate || e.kind() == Kind::Handshake ? EServiceExchange::Cause::Certificate
+                : e.kind() == Kind::HostName                                   ? EServiceExchange::Cause::HostName
                                                                                : EServiceExchange::Cause::Other;
             throw EServiceExchange(EServiceExchange::Stage::Connect, platform::detailText(e), false, cause);
         }
@@ -86,6 +87,10 @@ QString connectionHint(EServiceExchange::Cause ACause, const TExchangeSettings& 
         return QStringLiteral(u"サーバーの証明書を確認出来ません。通信サービスの設定ファイル(%1)の証明書(CaFile)を"
                               u"確認して下さい。")
             .arg(file);
+    case EServiceExchange::Cause::HostName:
+        return QStringLiteral(u"サーバーの証明書は別のホスト名に発行されています。通信サービスの設定ファイル(%1)の"
+                              u"ホスト名(%2)を確認して下さい。")
+            .arg(file, ASettings.Host);
     case EServiceExchange::Cause::Other: break;
     }
     return QString();
@@ -235,7 +240,14 @@ TServiceReply TServiceExchange::ReadReply()
     TServiceReply r;
     if (FDateLine) {
         r.DateLine = line5;
-        r.ResultLine = ReadLine();
+        try {
+            r.ResultLine = ReadLine();
+        } catch (EServiceExchange& e) {
+            // What the service said before it closed stays known to the caller.
+            if (e.ClosedByPeer())
+                e.SetDateLine(line5);
+            throw;
+        }
     } else {
         r.ResultLine = line5;
     }

@@ -31,6 +31,7 @@ public:
         NoHost,      // the settings name no service
         NoAnswer,    // the host has no address, refuses or does not answer
         Certificate, // the service's certificate is not accepted
+        HostName,    // the certificate is good but issued to another host than the one set
     };
     EServiceExchange(Stage AStage, const QString& AWhat, bool AClosedByPeer = false, Cause ACause = Cause::Other,
                      QString AHint = QString())
@@ -42,6 +43,9 @@ public:
     // with a date line, right after it (the result line missing). A reset, a line broken
     // off or an earlier end is a failure like any other.
     bool ClosedByPeer() const { return FClosedByPeer; }
+    // The date line read before the service's orderly close; empty otherwise.
+    const QString& DateLine() const { return FDateLine; }
+    void SetDateLine(const QString& ALine) { FDateLine = ALine; }
     Cause GetCause() const { return FCause; }
     // What the operator should check (a line of Japanese text); empty when nothing helps.
     const QString& Hint() const { return FHint; }
@@ -51,6 +55,7 @@ private:
     bool FClosedByPeer = false;
     Cause FCause = Cause::Other;
     QString FHint;
+    QString FDateLine;
 };
 
 // The connection of one exchange: the seam between the exchange and the network. Each
@@ -134,7 +139,8 @@ public:
     void Open(const TServiceRequest& ARequest, const QString& AClientId);
     // Skips empty lines up to the first line that is not empty (reply line 1), reads
     // four more (lines 2 to 5), and, for a request with a date line, one more: the date
-    // line is then line 5 and the result line line 6.
+    // line is then line 5 and the result line line 6. The service's orderly close in place of
+    // the result line raises EServiceExchange with ClosedByPeer() and the date line read.
     TServiceReply ReadReply();
     // The next reply line (text read as UTF-8).
     QString ReadLine();

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <initializer_list>
 
 namespace {
 
@@ -100,6 +101,43 @@ QString failedWith(const QString& AWhat, const QString& APath, const QString& AE
 {
     const QString reason = fnEngineFailureReason(APath, AEngineText);
     return reason.isEmpty() ? AWhat : AWhat + QLatin1Char('\r') + reason;
+}
+
+// What the operator reads of a failed restore: the program's own lines stay, and the
+// engine's lines (English) give way to their reason in Japanese.
+QString restoreFailureDetail(const QString& AText, const QString& ATarget)
+{
+    static const QRegularExpression engineWords(QStringLiteral("[A-Za-z]{3,}"));
+    QStringList own;
+    QString engine;
+    for (const QString& line : AText.split(QLatin1Char('\r'))) {
+        if (engineWords.match(line).hasMatch())
+            engine += line.toLower() + QLatin1Char('\n');
+        else if (!line.isEmpty())
+            own << line;
+    }
+    if (engine.isEmpty())
+        return AText;
+    const auto says = [&](std::initializer_list<const char*> AWords) {
+        for (const char* w : AWords)
+            if (engine.contains(QLatin1String(w)))
+                return true;
+        return false;
+    };
+    // A full disk, a read-only place or a missing folder first; then what the engine's words
+    // say of the backup itself.
+    QString reason = fnEngineFailureReason(ATarget, engine);
+    if (!reason.isEmpty())
+        own << reason;
+    else if (says({"password", "user name"}))
+        own << QStringLiteral(u"データベースのユーザー名またはパスワードが正しくありません。");
+    else if (AText.startsWith(kRestoreIncomplete) || says({"end of file", "unexpected eof"}))
+        own << QStringLiteral(u"バックアップファイルが途中で終わっています。");
+    else if (says({"backup", "attribute", "wrong length", "record"}))
+        own << QStringLiteral(u"バックアップファイルの形式ではないか、バックアップファイルが壊れています。");
+    else
+        own << QStringLiteral(u"データベースエンジンがバックアップファイルを復元出来ませんでした。");
+    return own.join(QLatin1Char('\r'));
 }
 
 // Whether the output of a restore service reaches its end. A backup file that ends too
@@ -189,7 +227,6 @@ bool TDM::RestoreFDB(int AProtocl, const QString& AServerName, const QString& AD
     const QString work = withExtension(ADataBaseName, QStringLiteral(".fd_"));
     bool result = false;
     bool placed = false;
-    bool engineFailed = false; // the service reported the failure in its output
     try {
         IBRestoreService1.attach(serviceServer(AProtocl, AServerName), SystemDef.IBUSER, SystemDef.PASWORD);
         unsigned options = fb::ServiceManager::Replace | fb::ServiceManager::CreateNewDB;
@@ -198,10 +235,8 @@ bool TDM::RestoreFDB(int AProtocl, const QString& AServerName, const QString& AD
         const QStringList output = IBRestoreService1.restore(AFile, work, options, kRestorePageSize, kRestoreBuffers,
                                                              false, [](const QString&) { pumpMessages(); });
         IBRestoreService1.detach();
-        if (const QString failed = failureLines(output); !failed.isEmpty()) {
-            engineFailed = true;
+        if (const QString failed = failureLines(output); !failed.isEmpty())
             throw EDataError(failed, EDataError::backupKind());
-        }
         if (!restoreCompleted(output))
             throw EDataError(kRestoreIncomplete + QStringLiteral("\r") +
                                  output.mid(std::max<qsizetype>(0, output.size() - 3)).join(QLatin1Char('\r')),
@@ -225,11 +260,13 @@ bool TDM::RestoreFDB(int AProtocl, const QString& AServerName, const QString& AD
         }
     } catch (const fb::Error& e) {
         result = false;
-        pcFbErrorReport(e, QStringLiteral("TDM.RestoreFDB"), failedWith(kRestoreFailed, work, e.text()), true);
+        // Logged as the engine said it; shown with its reason in Japanese.
+        pcFbErrorReport(e, QStringLiteral("TDM.RestoreFDB"), QString(), true);
+        if (!AppTerminating)
+            pcShowErrorDetail(kRestoreFailed, restoreFailureDetail(e.text(), folder));
     } catch (const std::exception& e) {
         result = false;
-        const QString detail = platform::detailText(e);
-        pcShowErrorDetail(engineFailed ? failedWith(kRestoreFailed, work, detail) : kRestoreFailed, detail);
+        pcShowErrorDetail(kRestoreFailed, restoreFailureDetail(platform::detailText(e), folder));
     }
     IBRestoreService1.detach();
     if (!placed) {
@@ -421,10 +458,15 @@ bool TDM::RestoreFDB_GBak(int AProtocl, const QString& AServerName, const QStrin
         }
     } catch (const fb::Error& e) {
         result = false;
-        pcFbErrorReport(e, QStringLiteral("TDM.RestoreFDB"), kRestoreFailed, true);
+        pcFbErrorReport(e, QStringLiteral("TDM.RestoreFDB"), QString(), true);
+        if (!AppTerminating)
+            pcShowErrorDetail(kRestoreFailed, restoreFailureDetail(e.text(), folder));
+    } catch (const EDataError& e) {
+        result = false;
+        pcShowErrorDetail(kRestoreFailed, restoreFailureDetail(e.text(), folder));
     } catch (const std::exception& e) {
         result = false;
-        pcShowErrorDetail(kRestoreFailed, platform::detailText(e));
+        pcShowErrorDetail(kRestoreFailed, restoreFailureDetail(platform::detailText(e), folder));
     }
     if (!placed) {
         try {

@@ -222,4 +222,11 @@ bool UnzipWithPassword(const QString& AZipFile, const QString& AFolder, const QS
     }
 }
 
+bool ZipOpens(const QString& AZipFile)
+{
+    int error = 0;
+    const ZipHandle zip(zip_open(QFile::encodeName(AZipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    return zip != nullptr;
+}
+
 } // namespace platform

@@ -35,4 +35,8 @@ inline constexpr unsigned long long kMaxUnzipEntryBytes = 4ULL * 1024 * 1024 * 1
 bool UnzipWithPassword(const QString& AZipFile, const QString& AFolder, const QString& APassword,
                        const QString& AExpectedEntry = QString());
 
+// Whether AZipFile opens as a whole zip (its directory present and consistent), without a
+// message: a transfer that broke off leaves a file that does not.
+bool ZipOpens(const QString& AZipFile);
+
 } // namespace platform

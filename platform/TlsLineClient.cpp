@@ -67,6 +67,7 @@ struct TlsLineClient::Impl {
     bool socketEof = false;
     bool socketReset = false; // the end of the stream was a reset, not an orderly close
     bool peerClosed = false;
+    bool closeNotified = false; // the peer ended the TLS session with its close_notify
     bool connected = false;
 
     ~Impl() { release(); }
@@ -189,10 +190,14 @@ struct TlsLineClient::Impl {
             case SSL_ERROR_ZERO_RETURN:
                 if (step == Step::Handshake)
                     throw TlsError(TlsError::Kind::Handshake, QStringLiteral("the server closed during the handshake"));
+                closeNotified = true;
                 return 0;
             default: {
                 if (step == Step::Handshake) {
                     const long v = SSL_get_verify_result(ssl);
+                    if (v == X509_V_ERR_HOSTNAME_MISMATCH || v == X509_V_ERR_IP_ADDRESS_MISMATCH)
+                        throw TlsError(TlsError::Kind::HostName,
+                                       QStringLiteral("the server's certificate is issued to another host"));
                     if (v != X509_V_OK)
                         throw TlsError(TlsError::Kind::Certificate,
                                        QStringLiteral("the server's certificate was not accepted: ") +
@@ -275,6 +280,7 @@ void TlsLineClient::connect()
     d->socketEof = false;
     d->socketReset = false;
     d->peerClosed = false;
+    d->closeNotified = false;
     d->buffer.clear();
     try {
         d->drive([this] { return SSL_do_handshake(d->ssl); }, deadline, Impl::Step::Handshake);
@@ -330,6 +336,10 @@ QByteArray TlsLineClient::readLine()
             if (!d->buffer.isEmpty())
                 throw TlsError(TlsError::Kind::Truncated,
                                QStringLiteral("the server closed the connection in the middle of a line"));
+            // Without the close notification the end cannot be told from a line cut on the way.
+            if (!d->closeNotified)
+                throw TlsError(TlsError::Kind::Cut,
+                               QStringLiteral("the connection ended without the server's TLS close notification"));
             throw TlsError(TlsError::Kind::Closed, QStringLiteral("the server closed the connection"));
         }
         char buf[16384];

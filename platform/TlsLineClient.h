@@ -33,9 +33,11 @@ public:
         Resolve,     // the host name has no address
         Connect,     // refused, unreachable, or the connect time-out fired
         Handshake,   // the TLS handshake failed (protocol, version)
-        Certificate, // the chain or the host name did not verify
+        Certificate, // the chain did not verify (or the CA certificates cannot be read)
+        HostName,    // the chain verified, but the certificate is issued to another host
         Timeout,     // a read or write did not complete within the read time-out
-        Closed,      // the peer ended the connection in an orderly way, between two lines
+        Closed,      // the peer ended the connection in an orderly way (TLS close_notify), between two lines
+        Cut,         // the stream ended between two lines without a TLS close_notify: a cut line looks so
         Truncated,   // the peer ended the connection in the middle of a line
         Reset,       // the peer reset the connection (no orderly end)
         LineTooLong, // a line exceeded the bound
@@ -64,10 +66,10 @@ public:
     void connect();
     // Writes all bytes. Raises TlsError.
     void write(const QByteArray& bytes);
-    // The next line without its line end. Raises TlsError: Closed when the connection
-    // ended in an orderly way with no byte of a further line, Truncated when it ended after
-    // some bytes of one, Reset when the peer reset it (the lines received before it are
-    // returned first).
+    // The next line without its line end. Raises TlsError: Closed when the peer closed the
+    // TLS session (close_notify) with no byte of a further line, Cut when the stream ended
+    // there without one, Truncated when it ended after some bytes of a line, Reset when the
+    // peer reset it (the lines received before the end are returned first).
     QByteArray readLine();
     // Ends the connection (a close notification is attempted, without waiting long).
     void close();

@@ -22,8 +22,10 @@ Control commands (each answered with one JSON line, {"ok": true, ...} or {"ok": 
         fields: name, data_name, year, start, end, up, password, version, down, share, op, pc
     {"cmd": "state", "id": ID, "kind": ..., "n": ...}        -> {"folder": {...}}
     {"cmd": "fault", "mode": M, ...}   applies to the next request (queued in order):
-        code (code), cut (after: lines), reset (after: lines; then a TCP reset instead of an
-        orderly close), nolf, longline (bytes), stall (seconds), close,
+        code (code), cut (after: lines; then the TCP close without a TLS close_notify),
+        notify (after: lines; then the TLS close_notify and the TCP close), reset (after:
+        lines; then a TCP reset instead of an orderly close), nolf, longline (bytes), stall
+        (seconds), close (no reply and no close_notify),
         raw (reply: base64 of the exact reply bytes)
     {"cmd": "clock", "now": "yyyy-mm-dd hh:nn:ss"}   pins the service's clock ("" frees it)
     {"cmd": "requests"}    -> {"requests": [base64 of each request's bytes, in order]}
@@ -31,6 +33,11 @@ Control commands (each answered with one JSON line, {"ok": true, ...} or {"ok": 
     {"cmd": "reset_requests"}
     {"cmd": "ftp_truncate", "size": N}   the next stored file is cut to N bytes
     {"cmd": "ftp_files", "id": ID}        -> {"files": ["01/zodov.wen3", ...]}
+    {"cmd": "ftp_halt", "at": A}   the FTP side stops taking anything from anyone (every command
+        closes its session) from a point of the next upload on, as if its writer had died
+        there: "STOR" in the middle of the store's data, "after STOR" once a store completed,
+        "after RNTO F" once a rename to F completed
+    {"cmd": "ftp_resume"}   the FTP side takes commands again
     {"cmd": "ftp_break", "mode": "cut"|"kill"}   the next transfer breaks after its first
         data: "cut" closes that FTP session (the server stays), "kill" ends the whole process
     {"cmd": "ftp_partial", "id": ID, "n": N, "name": F, "size": S}   the folder holds what an
@@ -110,6 +117,8 @@ class Service:
         self.clock = ""
         self.ftp_truncate = None
         self.ftp_break = None
+        self.ftp_halt = None
+        self.ftp_halted = False
         self.ftp_authorizer = None
         self.ftp_host = "127.0.0.1"
 
@@ -328,6 +337,15 @@ class RequestHandler(socketserver.BaseRequestHandler):
             lines = lines[:int(fault["after"])]
             conn.sendall("".join(l + "\r\n" for l in lines).encode("utf-8"))
             return
+        if mode == "notify":
+            lines = lines[:int(fault["after"])]
+            conn.sendall("".join(l + "\r\n" for l in lines).encode("utf-8"))
+            # The orderly end of the TLS session: the close notification, then the TCP close.
+            try:
+                conn.unwrap().close()
+            except (OSError, ValueError, ssl.SSLError):
+                pass
+            return
         if mode == "reset":
             lines = lines[:int(fault["after"])]
             conn.sendall("".join(l + "\r\n" for l in lines).encode("utf-8"))
@@ -412,6 +430,16 @@ class ControlServer(socketserver.ThreadingMixIn, socketserver.TCPServer):
                 return {"ok": True}
             if name == "ftp_break":
                 s.ftp_break = cmd.get("mode", "cut")
+                return {"ok": True}
+            if name == "ftp_halt":
+                s.ftp_halt = cmd["at"]
+                if s.ftp_halt == "STOR":
+                    s.ftp_break = "halt"
+                return {"ok": True}
+            if name == "ftp_resume":
+                s.ftp_halt, s.ftp_halted = None, False
+                if s.ftp_break == "halt":
+                    s.ftp_break = None
                 return {"ok": True}
             if name == "ftp_partial":
                 path = os.path.join(s.home(cmd["id"]), "%02d" % int(cmd["n"]), cmd["name"])
@@ -529,7 +557,10 @@ def start_ftp(service):
                 mode, service.ftp_break = service.ftp_break, None
             if mode == "kill":
                 os._exit(0)
-            if mode == "cut":
+            if mode == "halt":
+                with service.lock:
+                    service.ftp_halted = True
+            if mode in ("cut", "halt"):
                 self.cmd_channel.close()
                 return True
             return False
@@ -554,9 +585,22 @@ def start_ftp(service):
         def on_file_received(self, file):
             with service.lock:
                 size, service.ftp_truncate = service.ftp_truncate, None
+                if service.ftp_halt == "after STOR":
+                    service.ftp_halted = True
             if size is not None:
                 with open(file, "r+b") as f:
                     f.truncate(size)
+
+        def pre_process_command(self, line, cmd, arg):
+            with service.lock:
+                halted = service.ftp_halted
+            if halted:
+                self.close()
+                return
+            super().pre_process_command(line, cmd, arg)
+            with service.lock:
+                if cmd.upper() == "RNTO" and service.ftp_halt == "after RNTO " + os.path.basename(arg or ""):
+                    service.ftp_halted = True
 
     authorizer = DummyAuthorizer()
     service.ftp_authorizer = authorizer

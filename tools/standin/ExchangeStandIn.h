@@ -210,6 +210,14 @@ public:
     {
         command({{QStringLiteral("cmd"), QStringLiteral("ftp_break")}, {QStringLiteral("mode"), AMode}});
     }
+    // The FTP side stops taking anything from anyone at a point of the next upload, as if the
+    // program that uploads had died there: "STOR" in the middle of the store's data, "after
+    // STOR" once a store completed, "after RNTO <name>" once a rename to <name> completed.
+    void haltFtpAt(const QString& APoint)
+    {
+        command({{QStringLiteral("cmd"), QStringLiteral("ftp_halt")}, {QStringLiteral("at"), APoint}});
+    }
+    void resumeFtp() { command({{QStringLiteral("cmd"), QStringLiteral("ftp_resume")}}); }
     // Folder ANumber's file AName becomes what an upload killed half-way leaves: the
     // complete file parked as AName + "bak", and its first ASize bytes under AName.
     bool leavePartialUpload(const QString& AId, int ANumber, const QString& AName, int ASize)

@@ -13,10 +13,17 @@
 #include "tools/standin/ExchangeStandIn.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
+#include "ui/KeyStyleControls.h"
+#include "ui/MessageBoxDialog.h"
+#include "ui/PlButton.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QJsonObject>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -28,6 +35,8 @@ const QString kId = QStringLiteral("VELMAR000001");
 const QString kName = QStringLiteral(u"株式会社さくら");
 const QString kPassword = QStringLiteral("ab12");
 const QString kClock = QStringLiteral("2026-12-13 10:20:30");
+const QString kClosedAfterUpload = QStringLiteral(
+    u"　\r\n完了処理の結果を受け取る前にサーバーが接続を終了しました。\r\nデータの送信は完了しています。\r\n ");
 constexpr int kArea = 3;
 
 // The balance engine's set-up, which reading a data set's information asks for.
@@ -123,6 +132,13 @@ protected:
     void setCloudTime(const QString& AFolder, const QString& ATime)
     {
         execData(AFolder, {QStringLiteral("UPDATE ACCDEF1 SET CLOUD_TIME='%1'").arg(ATime)});
+    }
+    // B's data set as before any receive (its own mark, an old cloud time), and the area free.
+    void readyToReceiveAtB()
+    {
+        execData(b, {QStringLiteral("UPDATE ACCREG SET ATEXT='B' WHERE AGROUP='試験'")});
+        setCloudTime(b, QStringLiteral("2020-01-01 00:00:00"));
+        standIn.folder(kId, QStringLiteral("cloud"), kArea, {{QStringLiteral("share"), QStringLiteral("1")}});
     }
     QJsonObject area() { return standIn.state(kId, QStringLiteral("cloud"), kArea); }
     QString areaFile(const QString& AName) const
@@ -467,7 +483,7 @@ TEST_F(LoopbackTransferTest, AFailedUploadKeepsThePreviousPackage)
     }
 }
 
-TEST_F(LoopbackTransferTest, TheServiceGoneMidUploadLeavesTheParkedPackageAndTheDataSet)
+TEST_F(LoopbackTransferTest, TheServiceGoneMidUploadLeavesThePreviousPackageAndTheDataSet)
 {
     sendFromA();
     execData(a, {QStringLiteral("UPDATE ACCREG SET ATEXT='A2' WHERE AGROUP='試験'")});
@@ -475,8 +491,8 @@ TEST_F(LoopbackTransferTest, TheServiceGoneMidUploadLeavesTheParkedPackageAndThe
     TfmDataTusin form;
     EXPECT_EQ(form.Cloud_Sousin(a, QString(), 0), 1);
     EXPECT_EQ(messages.texts().value(0), QStringLiteral(u"　\r\nデータの送信に失敗しました。\r\n "));
-    // The previous package waits under its parked name.
-    EXPECT_TRUE(QFileInfo(areaFile(QStringLiteral("zodov.wen3bak"))).size() > 0);
+    // The previous package is still under its name: the new one went to a work name.
+    EXPECT_TRUE(areaPackageOpens());
     EXPECT_EQ(mark(a), QStringLiteral("A2"));
     EXPECT_TRUE(workFiles().isEmpty());
     EXPECT_FALSE(DM->IBDatabaseDAT.connected());
@@ -523,9 +539,196 @@ TEST_F(LoopbackTransferTest, AnUploadAfterAKilledOneKeepsTheLastCompletePackage)
     EXPECT_EQ(mark(b), QStringLiteral("A2"));
 }
 
-// Only the service's orderly close right after the date line of the completion counts as
-// sent; a reset, a line broken off or an end before the date line is a send error. The
-// package is in the area in every case, and the area taken by the send is given back.
+// A send that dies at any point of its upload (the service then hears nothing more from it)
+// leaves a complete package for the others: under the name, or parked beside it while the
+// name is empty. Another computer receives a complete package every time, and the next send
+// leaves the new package alone under its name.
+TEST_F(LoopbackTransferTest, AnUploadThatDiesAnywhereLeavesACompletePackage)
+{
+    sendFromA();
+    const QByteArray first = areaPackage();
+    const struct {
+        const char* point;
+        QString halt;
+        QString received; // the mark of the package the other computer restores
+    } cases[] = {
+        {"mid-STOR", QStringLiteral("STOR"), QStringLiteral("A")},
+        {"after STOR, before the size check", QStringLiteral("after STOR"), QStringLiteral("A")},
+        {"after the previous package was parked", QStringLiteral("after RNTO zodov.wen3bak"), QStringLiteral("A")},
+        {"after the rename over the name", QStringLiteral("after RNTO zodov.wen3"), QStringLiteral("A2")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.point);
+        // The area holds A's first package alone, and nobody holds it.
+        for (const QString& f : standIn.ftpFiles(kId))
+            QFile::remove(dir.file(QStringLiteral("service/ftp/") + kId + QLatin1Char('/') + f));
+        testkit::writeBytes(areaFile(QStringLiteral("zodov.wen3")), first);
+        standIn.folder(kId, QStringLiteral("cloud"), kArea,
+                       {{QStringLiteral("share"), QStringLiteral("1")},
+                        {QStringLiteral("op"), QString()},
+                        {QStringLiteral("pc"), QString()}});
+
+        useInstallation(QStringLiteral("rootA"), QStringLiteral("PC-A"));
+        execData(a, {QStringLiteral("UPDATE ACCREG SET ATEXT='A2' WHERE AGROUP='試験'")});
+        standIn.haltFtpAt(c.halt);
+        messages.clear();
+        {
+            TfmDataTusin form;
+            EXPECT_EQ(form.Cloud_Sousin(a, QString(), 0), 1);
+        }
+        EXPECT_EQ(messages.texts().value(0), QStringLiteral(u"　\r\nデータの送信に失敗しました。\r\n "));
+        standIn.resumeFtp();
+
+        useInstallation(QStringLiteral("rootB"), QStringLiteral("PC-B"));
+        readyToReceiveAtB();
+        messages.clear();
+        {
+            TfmDataTusin form;
+            ASSERT_EQ(form.Cloud_Jyusin(b, 0, 0), 0) << allTexts().toStdString();
+        }
+        EXPECT_EQ(mark(b), c.received);
+        standIn.folder(kId, QStringLiteral("cloud"), kArea, {{QStringLiteral("share"), QStringLiteral("1")}});
+
+        useInstallation(QStringLiteral("rootA"), QStringLiteral("PC-A"));
+        messages.clear();
+        {
+            TfmDataTusin form;
+            ASSERT_EQ(form.Cloud_Sousin(a, QString(), 0), 0) << allTexts().toStdString();
+        }
+        EXPECT_EQ(standIn.ftpFiles(kId), QStringList{QStringLiteral("03/zodov.wen3")});
+        EXPECT_TRUE(areaPackageOpens());
+        EXPECT_TRUE(workFiles().isEmpty());
+        execData(a, {QStringLiteral("UPDATE ACCREG SET ATEXT='A' WHERE AGROUP='試験'")});
+    }
+}
+
+// A package under the name that is short or does not open (what an older upload killed
+// half-way left) gives way to the complete package parked beside it.
+TEST_F(LoopbackTransferTest, AReceiveTakesTheParkedPackageWhenTheNamedOneIsBroken)
+{
+    sendFromA();
+    const QByteArray complete = areaPackage();
+    const struct {
+        const char* name;
+        QByteArray named;
+    } cases[] = {
+        {"short", complete.left(complete.size() / 2)},
+        {"not a zip", QByteArray(complete.size(), 'x')},
+    };
+    useInstallation(QStringLiteral("rootB"), QStringLiteral("PC-B"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::writeBytes(areaFile(QStringLiteral("zodov.wen3bak")), complete);
+        testkit::writeBytes(areaFile(QStringLiteral("zodov.wen3")), c.named);
+        readyToReceiveAtB();
+        messages.clear();
+        TfmDataTusin form;
+        ASSERT_EQ(form.Cloud_Jyusin(b, 0, 0), 0) << allTexts().toStdString();
+        EXPECT_TRUE(messages.texts().isEmpty()) << allTexts().toStdString();
+        EXPECT_EQ(mark(b), QStringLiteral("A"));
+        EXPECT_TRUE(workFiles().isEmpty());
+    }
+}
+
+// A package whose backup the engine cannot restore (no backup at all, or one cut short) is
+// refused with its reason in Japanese words; the data set stays as it was.
+TEST_F(LoopbackTransferTest, ARestoreThatFailsSaysWhyInJapanese)
+{
+    sendFromA();
+    testkit::TempDir unpacked;
+    ASSERT_TRUE(platform::UnzipWithPassword(areaFile(QStringLiteral("zodov.wen3")), unpacked.path(),
+                                            TransferZipPassword(kPassword), QStringLiteral("zodov.fbk3")));
+    const QByteArray backup = testkit::readBytes(unpacked.file(QStringLiteral("zodov.fbk3")));
+    const struct {
+        const char* name;
+        QByteArray backup;
+    } cases[] = {
+        {"no backup", QByteArray(4096, '\0')},
+        {"cut short", backup.left(backup.size() / 3)},
+    };
+    useInstallation(QStringLiteral("rootB"), QStringLiteral("PC-B"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::TempDir packing;
+        testkit::writeBytes(packing.file(QStringLiteral("zodov.fbk3")), c.backup);
+        ASSERT_TRUE(platform::ZipWithPassword(packing.file(QStringLiteral("zodov.fbk3")),
+                                              areaFile(QStringLiteral("zodov.wen3")), TransferZipPassword(kPassword)));
+        readyToReceiveAtB();
+        messages.clear();
+        TfmDataTusin form;
+        EXPECT_EQ(form.Cloud_Jyusin(b, 0, 0), 1);
+        ASSERT_FALSE(messages.texts().isEmpty());
+        static const QRegularExpression english(QStringLiteral("[A-Za-z]{3,}"));
+        for (const QString& text : messages.texts())
+            EXPECT_FALSE(english.match(text).hasMatch()) << text.toStdString();
+        EXPECT_TRUE(allTexts().contains(QStringLiteral(u"バックアップファイル"))) << allTexts().toStdString();
+        EXPECT_EQ(mark(b), QStringLiteral("B"));
+        EXPECT_TRUE(workFiles().isEmpty());
+    }
+}
+
+// A send never takes over an area that another operator or another computer holds: it is
+// refused before the start request, with the receive's in-use message. Nobody holding it,
+// or this operator holding it on this computer (a receive that a crash left), it goes on.
+TEST_F(LoopbackTransferTest, ASendTakesOnlyAnAreaNobodyElseHolds)
+{
+    const QStringList sent{QStringLiteral("1726"), QStringLiteral("1834"), QStringLiteral("1726"),
+                           QStringLiteral("1824")};
+    const QString inUse = QStringLiteral(u"現在使用中のため選択できません。\r\nオペレータコード: [ %1 ]\r\n"
+                                         u"オペレータ名:     [ %2 ]\r\nコンピュータ名:   [ %3 ]");
+    const struct {
+        const char* holder;
+        QString share, op, pc;
+        QStringList codes;
+        QStringList messages;
+        QString heldBy; // the computer holding the area afterwards
+    } cases[] = {
+        {"nobody", QStringLiteral("1"), QString(), QString(), sent, {}, QString()},
+        {"another computer",
+         QStringLiteral("2"),
+         QStringLiteral(u"0003佐藤"),
+         QStringLiteral("PC-B"),
+         {QStringLiteral("1726")},
+         {inUse.arg(QStringLiteral("3"), QStringLiteral(u"佐藤"), QStringLiteral("PC-B"))},
+         QStringLiteral("PC-B")},
+        {"another operator",
+         QStringLiteral("2"),
+         QStringLiteral(u"0007鈴木"),
+         QStringLiteral("PC-A"),
+         {QStringLiteral("1726")},
+         {inUse.arg(QStringLiteral("7"), QStringLiteral(u"鈴木"), QStringLiteral("PC-A"))},
+         QStringLiteral("PC-A")},
+        {"this operator on this computer",
+         QStringLiteral("2"),
+         QStringLiteral(u"0003佐藤"),
+         QStringLiteral("PC-A"),
+         sent,
+         {},
+         QString()},
+    };
+    useInstallation(QStringLiteral("rootA"), QStringLiteral("PC-A"));
+    SystemDef.OPCODE = 10003;
+    SystemDef.OPNAME = QStringLiteral(u"佐藤");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holder);
+        standIn.folder(
+            kId, QStringLiteral("cloud"), kArea,
+            {{QStringLiteral("share"), c.share}, {QStringLiteral("op"), c.op}, {QStringLiteral("pc"), c.pc}});
+        messages.clear();
+        standIn.resetRequests();
+        TfmDataTusin form;
+        EXPECT_EQ(form.Cloud_Sousin(a, QString(), 0), c.messages.isEmpty() ? 0 : 1);
+        EXPECT_EQ(codes(), c.codes);
+        EXPECT_EQ(messages.texts(), c.messages);
+        EXPECT_EQ(area().value(QStringLiteral("pc")).toString(), c.heldBy);
+        EXPECT_TRUE(workFiles().isEmpty());
+    }
+}
+
+// Only the service's orderly close (its TLS close_notify) right after the date line of the
+// completion counts as sent; a TCP close without it, a reset, a line broken off or an end
+// before the date line is a send error. The package is in the area in every case, and the
+// area taken by the send is given back.
 TEST_F(LoopbackTransferTest, TheCompletionCountsAsSentOnlyAfterAnOrderlyClose)
 {
     const QString sendError = QStringLiteral(u"　\r\n送信エラー\r\n ");
@@ -536,9 +739,13 @@ TEST_F(LoopbackTransferTest, TheCompletionCountsAsSentOnlyAfterAnOrderlyClose)
         QString message;
     } cases[] = {
         {"orderly close after the date line",
-         {{QStringLiteral("mode"), QStringLiteral("cut")}, {QStringLiteral("after"), 5}},
+         {{QStringLiteral("mode"), QStringLiteral("notify")}, {QStringLiteral("after"), 5}},
          0,
-         QStringLiteral("EIdConnClosedGracefully")},
+         kClosedAfterUpload},
+        {"TCP close without close_notify after the date line",
+         {{QStringLiteral("mode"), QStringLiteral("cut")}, {QStringLiteral("after"), 5}},
+         1,
+         sendError},
         {"reset after the date line",
          {{QStringLiteral("mode"), QStringLiteral("reset")}, {QStringLiteral("after"), 5}},
          1,
@@ -551,7 +758,7 @@ TEST_F(LoopbackTransferTest, TheCompletionCountsAsSentOnlyAfterAnOrderlyClose)
          1,
          sendError},
         {"orderly close before the date line",
-         {{QStringLiteral("mode"), QStringLiteral("cut")}, {QStringLiteral("after"), 4}},
+         {{QStringLiteral("mode"), QStringLiteral("notify")}, {QStringLiteral("after"), 4}},
          1,
          sendError},
     };
@@ -577,6 +784,102 @@ TEST_F(LoopbackTransferTest, TheCompletionCountsAsSentOnlyAfterAnOrderlyClose)
     }
 }
 
+// The difference box that a send or a receive shows when the data set's name and the area's
+// differ is answered as the operator answers it, by mouse: it is enabled, its consent box
+// ticks, and OK and Cancel take the click. OK goes on (the send completes and frees the
+// area); Cancel ends the transfer: the send leaves the area in use under this operator, the
+// receive leaves it as it was.
+TEST_F(LoopbackTransferTest, TheDifferenceBoxesAreAnsweredByMouse)
+{
+    sendFromA();
+    const QStringList sent{QStringLiteral("1726"), QStringLiteral("1834"), QStringLiteral("1726"),
+                           QStringLiteral("1824")};
+    const struct {
+        const char* name;
+        bool send;
+        bool ok;
+        QString title;
+        QStringList codes;
+        QString share; // the area's share state afterwards
+    } cases[] = {
+        {"send, OK", true, true, QStringLiteral(u"送信データチェックの結果"), sent, QStringLiteral("1")},
+        {"send, Cancel",
+         true,
+         false,
+         QStringLiteral(u"送信データチェックの結果"),
+         {QStringLiteral("1726"), QStringLiteral("1834")},
+         QStringLiteral("2")},
+        {"receive, OK",
+         false,
+         true,
+         QStringLiteral(u"受信データチェックの結果"),
+         {QStringLiteral("1726"), QStringLiteral("1834")},
+         QStringLiteral("2")},
+        {"receive, Cancel",
+         false,
+         false,
+         QStringLiteral(u"受信データチェックの結果"),
+         {QStringLiteral("1726")},
+         QStringLiteral("1")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The area's copy carries another name than the data sets.
+        standIn.folder(kId, QStringLiteral("cloud"), kArea,
+                       {{QStringLiteral("data_name"), QStringLiteral(u"株式会社もみじ")},
+                        {QStringLiteral("share"), QStringLiteral("1")},
+                        {QStringLiteral("op"), QString()},
+                        {QStringLiteral("pc"), QString()}});
+        if (c.send) {
+            useInstallation(QStringLiteral("rootA"), QStringLiteral("PC-A"));
+        } else {
+            useInstallation(QStringLiteral("rootB"), QStringLiteral("PC-B"));
+            setCloudTime(b, QStringLiteral("2020-01-01 00:00:00"));
+        }
+        messages.clear();
+        standIn.resetRequests();
+        // The box is answered once its modal loop runs; a box that cannot be answered is
+        // closed so that the test ends.
+        bool answered = false;
+        QString title;
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<TMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            answer.stop();
+            title = box->windowTitle();
+            if (!box->isEnabled() || !box->cboxAgree->isEnabled()) {
+                ADD_FAILURE() << "the box cannot be answered";
+                box->done(2);
+                return;
+            }
+            EXPECT_FALSE(box->btnOK->isEnabled());
+            QTest::mouseClick(box->cboxAgree, Qt::LeftButton, {}, QPoint(8, box->cboxAgree->height() / 2));
+            EXPECT_TRUE(box->cboxAgree->isChecked());
+            EXPECT_TRUE(box->btnOK->isEnabled());
+            EXPECT_TRUE(box->btnCancel->isEnabled());
+            QTest::mouseClick(c.ok ? box->btnOK : box->btnCancel, Qt::LeftButton);
+            // The click sets the box's result; the box closes when its loop next runs.
+            answered = box->result() == (c.ok ? 1 : 2);
+            if (!answered)
+                box->done(2);
+        });
+        answer.start();
+        TfmDataTusin form;
+        const int result = c.send ? form.Cloud_Sousin(a, QString(), 0) : form.Cloud_Jyusin(b, 0, 0);
+        answer.stop();
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(result, c.ok ? 0 : 1) << allTexts().toStdString();
+        EXPECT_EQ(codes(), c.codes);
+        EXPECT_EQ(area().value(QStringLiteral("share")).toString(), c.share);
+        EXPECT_TRUE(workFiles().isEmpty());
+        EXPECT_FALSE(DM->IBDatabaseDAT.connected());
+    }
+}
+
 // Packages that other zip writers put into the area (AE-2, 0 in the CRC field) are received
 // like the program's own.
 TEST_F(LoopbackTransferTest, AnotherWritersPackageIsReceived)
@@ -587,9 +890,7 @@ TEST_F(LoopbackTransferTest, AnotherWritersPackageIsReceived)
         SCOPED_TRACE(deflate ? "deflated" : "stored");
         ASSERT_TRUE(standIn.repackAsOtherWriter(kId, kArea, QStringLiteral("zodov.wen3"),
                                                 TransferZipPassword(kPassword), deflate));
-        execData(b, {QStringLiteral("UPDATE ACCREG SET ATEXT='B' WHERE AGROUP='試験'")});
-        setCloudTime(b, QStringLiteral("2020-01-01 00:00:00"));
-        standIn.folder(kId, QStringLiteral("cloud"), kArea, {{QStringLiteral("share"), QStringLiteral("1")}});
+        readyToReceiveAtB();
         messages.clear();
         TfmDataTusin form;
         ASSERT_EQ(form.Cloud_Jyusin(b, 0, 0), 0) << allTexts().toStdString();
@@ -671,6 +972,24 @@ TEST_F(LoopbackTransferTest, AReceiveThatFailsLeavesTheDataSetAndGivesTheAreaBac
         EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(QLatin1Char(',')).toStdString();
         EXPECT_FALSE(DM->IBDatabaseDAT.connected());
     }
+}
+
+// A receive that fails before it took the area (its work folder cannot be made) gives back
+// nothing: the area may be another's by then.
+TEST_F(LoopbackTransferTest, AReceiveThatNeverTookTheAreaReleasesNothing)
+{
+    sendFromA();
+    useInstallation(QStringLiteral("rootB"), QStringLiteral("PC-B"));
+    setCloudTime(b, QStringLiteral("2020-01-01 00:00:00"));
+    // A file where the receive folder should be.
+    QDir().mkpath(SystemDef.TEMP);
+    testkit::writeBytes(SystemDef.TEMP + QStringLiteral("/ComR"), "not a folder");
+    TfmDataTusin form;
+    EXPECT_EQ(form.Cloud_Jyusin(b, 0, 0), 1);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"　\r\n受信用フォルダの作成に失敗しました。\r\n ")});
+    EXPECT_EQ(codes(), QStringList{QStringLiteral("1726")});
+    EXPECT_EQ(mark(b), QStringLiteral("B"));
+    QFile::remove(SystemDef.TEMP + QStringLiteral("/ComR"));
 }
 
 TEST_F(LoopbackTransferTest, TheServiceGoneMidDownloadLeavesTheDataSet)
@@ -809,7 +1128,9 @@ TEST_F(RelayTransferTest, ASendFailingAtAnyStepLeavesNoWorkFileAndACompletePacka
         {"broken upload", [&] { standIn.breakNextTransfer(QStringLiteral("cut")); }, 1,
          QStringLiteral(u"　\r\nデータの送信に失敗しました。\r\n "), false},
         {"confirm reset", completionFault(QStringLiteral("reset")), 1, QStringLiteral(u"　\r\n送信エラー\r\n "), true},
-        {"confirm closed", completionFault(QStringLiteral("cut")), 0,
+        {"confirm cut after the date line", completionFault(QStringLiteral("cut")), 1,
+         QStringLiteral(u"　\r\n送信エラー\r\n "), true},
+        {"confirm closed", completionFault(QStringLiteral("notify")), 0,
          QStringLiteral(u"　\r\nデータ送信処理が終了しました。\r\n "), true},
     };
     for (const auto& c : cases) {
@@ -828,6 +1149,31 @@ TEST_F(RelayTransferTest, ASendFailingAtAnyStepLeavesNoWorkFileAndACompletePacka
         SystemDef.IBPATHDAT = a;
         QDir(sendFolder).removeRecursively();
     }
+    DM->fnAccDatDisConnected(QString(), false, false, false);
+}
+
+// A send whose completion the service closes in order right after its date line shows the
+// time of that line in the folder's row, formatted as the list's rows, and no download since.
+TEST_F(RelayTransferTest, AfterAnOrderlyCloseTheRowShowsTheCompletionsTime)
+{
+    useInstallation(QStringLiteral("rootA"), QStringLiteral("PC-A"));
+    open(a);
+    // The folder held an earlier upload that was downloaded since.
+    standIn.folder(kId, QStringLiteral("relay"), 5,
+                   {{QStringLiteral("data_name"), kName},
+                    {QStringLiteral("up"), QStringLiteral("2026-01-02 13:01:00")},
+                    {QStringLiteral("down"), QStringLiteral("2026-01-03 09:00:00")}});
+    auto f = screen(1, 5);
+    passNextRequest(); // the list before the upload
+    standIn.fault({{QStringLiteral("mode"), QStringLiteral("notify")}, {QStringLiteral("after"), 5}});
+    messages.answer(platform::MbYes);
+    ASSERT_EQ(f->SendData(), 0) << allTexts().toStdString();
+    EXPECT_EQ(messages.texts().value(1), kClosedAfterUpload);
+    const auto cell = [&](int AColumn) {
+        return TfmDataTusin::VariantToText(f->cxgDt1Tbl1->DataController()->Value(4, AColumn));
+    };
+    EXPECT_EQ(cell(TfmDataTusin::colSendTime), QStringLiteral("2026/12/13 10:20"));
+    EXPECT_EQ(cell(TfmDataTusin::colRecvTime), QStringLiteral("-"));
     DM->fnAccDatDisConnected(QString(), false, false, false);
 }
 

@@ -41,6 +41,13 @@ QString checkCertificate()
                        u"確認して下さい。")
             .arg(ExchangeSettingsPath()));
 }
+QString checkHostName(const QString& AHost)
+{
+    return noConnection(
+        QStringLiteral(u"サーバーの証明書は別のホスト名に発行されています。通信サービスの設定ファイル(%1)"
+                       u"のホスト名(%2)を確認して下さい。")
+            .arg(ExchangeSettingsPath(), AHost));
+}
 QString checkHostIsSet()
 {
     return noConnection(QStringLiteral(u"通信サービスの設定ファイル(%1)にホスト名(Host)が設定されていません。")
@@ -539,8 +546,12 @@ TEST_F(ServerListStandInTest, AForeignCertificateFailsBeforeAnyRequest)
     auto f = form(25);
     EXPECT_EQ(f->RequestServerList(), 0);
     EXPECT_EQ(messages.texts(), QStringList{checkCertificate()});
+    // A good certificate issued to another name than the host set: the host setting is what
+    // to check.
     writeSettings(QStringLiteral("127.0.0.1"), s_standIn->tlsPort(), s_dir->file(QStringLiteral("ca/ca.pem")));
+    messages.clear();
     EXPECT_EQ(f->RequestServerList(), 0);
+    EXPECT_EQ(messages.texts(), QStringList{checkHostName(QStringLiteral("127.0.0.1"))});
     EXPECT_EQ(s_standIn->count(), 0);
 }
 

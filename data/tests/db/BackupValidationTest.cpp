@@ -164,7 +164,10 @@ TEST_F(BackupValidationTest, FailedRestoreKeepsTheDatabaseThatWasThere)
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_TRUE(messages.messages().front().text.startsWith(kRestoreFailed + QStringLiteral(u"\r\r[詳細情報]\r")))
         << messages.messages().front().text.toStdString();
-    EXPECT_TRUE(messages.messages().front().text.contains(QStringLiteral(u"リストアが最後まで完了しませんでした。")));
+    // The operator reads why in Japanese, not the engine's last words.
+    EXPECT_TRUE(messages.messages().front().text.endsWith(
+        QStringLiteral(u"リストアが最後まで完了しませんでした。\rバックアップファイルが途中で終わっています。")))
+        << messages.messages().front().text.toStdString();
     EXPECT_EQ(dsfiles::departments(file02()), before);
     EXPECT_EQ(filesIn(data02), QStringList{QStringLiteral("vsacc2.fdb")});
 

@@ -204,13 +204,15 @@ TEST_F(ServerFilesBackupTest, CommandLineToolThroughTheServer)
     }
     EXPECT_EQ(testkit::readBytes(fbk), kept);
 
-    // A wrong password: the same, through the restore, which reports it and answers false.
+    // A wrong password: the same, through the restore, which reports it in Japanese and
+    // answers false.
     SystemDef.PASWORD = QStringLiteral("wrong");
     EXPECT_FALSE(DM->RestoreFDB_GBak(0, QStringLiteral("localhost"), file02(), fbk, true));
     ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_TRUE(messages.messages().front().text.startsWith(
-        QStringLiteral(u"データベースのリストアに失敗しました。\r\r[詳細情報]\rリストア中にエラーが発生しました。\rgbak: ERROR:")))
-        << messages.messages().front().text.toStdString();
+    EXPECT_EQ(
+        messages.messages().front().text,
+        QStringLiteral(u"データベースのリストアに失敗しました。\r\r[詳細情報]\rリストア中にエラーが発生しました。\r"
+                       u"データベースのユーザー名またはパスワードが正しくありません。"));
     SystemDef.PASWORD = testkit::serverPassword();
     EXPECT_EQ(departments(file02()), kDepartments);
 }

@@ -140,8 +140,9 @@ TEST_F(TlsLineClientTest, LinesEndWithLfAndLoseOnlyTheCrBeforeIt)
     }
 }
 
-// How the server ended the connection is told apart: an orderly end between two lines, an
-// end in the middle of a line, a reset. The lines before the end are read first.
+// How the server ended the connection is told apart: the TLS session closed (close_notify)
+// between two lines, the stream ended there without it, an end in the middle of a line, a
+// reset. The lines before the end are read first.
 TEST_F(TlsLineClientTest, TheWayTheConnectionEndedIsTold)
 {
     const struct {
@@ -149,9 +150,12 @@ TEST_F(TlsLineClientTest, TheWayTheConnectionEndedIsTold)
         QJsonObject fault;
         TlsError::Kind kind;
     } cases[] = {
-        {"orderly close",
-         {{QStringLiteral("mode"), QStringLiteral("cut")}, {QStringLiteral("after"), 2}},
+        {"close_notify",
+         {{QStringLiteral("mode"), QStringLiteral("notify")}, {QStringLiteral("after"), 2}},
          TlsError::Kind::Closed},
+        {"TCP close without close_notify",
+         {{QStringLiteral("mode"), QStringLiteral("cut")}, {QStringLiteral("after"), 2}},
+         TlsError::Kind::Cut},
         {"reset",
          {{QStringLiteral("mode"), QStringLiteral("reset")}, {QStringLiteral("after"), 2}},
          TlsError::Kind::Reset},
@@ -186,7 +190,7 @@ TEST_F(TlsLineClientTest, AnotherCaOrAnotherNameFailsBeforeAnyRequestByte)
 
     // The certificate names "localhost" only; the address is another name.
     TlsLineClient byAddress(endpoint(QStringLiteral("127.0.0.1")));
-    EXPECT_EQ(failureOf(byAddress), TlsError::Kind::Certificate);
+    EXPECT_EQ(failureOf(byAddress), TlsError::Kind::HostName);
 
     // The system store does not know the test CA.
     TlsEndpoint system = endpoint();
@@ -263,7 +267,8 @@ TEST_F(TlsLineClientTest, AnOverLongLineIsRefused)
     }
 }
 
-TEST_F(TlsLineClientTest, AConnectionClosedWithoutAReplyIsClosed)
+// A server that goes without a word and without closing its TLS session has cut the line.
+TEST_F(TlsLineClientTest, AConnectionClosedWithoutAReplyIsCut)
 {
     s_standIn->fault({{QStringLiteral("mode"), QStringLiteral("close")}});
     TlsLineClient c(endpoint());
@@ -273,7 +278,7 @@ TEST_F(TlsLineClientTest, AConnectionClosedWithoutAReplyIsClosed)
         c.readLine();
         FAIL() << "a closed connection gave a line";
     } catch (const TlsError& e) {
-        EXPECT_EQ(e.kind(), TlsError::Kind::Closed);
+        EXPECT_EQ(e.kind(), TlsError::Kind::Cut);
     }
 }
 
