@@ -405,7 +405,9 @@ void TDataSentakuBox::GamenSettei()
     // 7. (A dialog prepared again drops the rows of its last list.)
     if (DataListLoad() > 0) {
         for (const TDataSentakuRec& entry : FDataList)
-            ClearLeftoverWork(entry.Data.LocalPath, false);
+            ClearLeftoverWork(entry.Data.NetDrive == 0 && entry.Data.LocalPath.isEmpty() ? entry.Data.DataPath
+                                                                                         : entry.Data.LocalPath,
+                              false);
         DataListDisplay(-1);
         if (AppConType == bratSA && FProcType == dsptStartCall && FDataSentakuList->IsDataListNameMitouroku())
             DataListRefresh(-1);

@@ -1,11 +1,14 @@
 // The data-selection dialog as a calling program opens it (processing type 0), walked by an
 // operator through a nested dialog and then closed in every way there is: the dialog's
 // modal run ends only when it closes, with the result of the way it closed, and afterwards
-// the caller's window answers the mouse.
+// the caller's window answers the mouse. Also what killed programs left beside the data
+// folders, dealt with when the dialog starts.
 #include "datasets/tests/gui/SelectionDialogFixture.h"
 
 #include "common/SystemDef.h"
 #include "data/DataInfomation.h"
+#include "data/DataSetReplace.h"
+#include "datasets/migration/ConvertDataSet.h"
 #include "datasets/selection/ServerSentakuBox.h"
 
 #include <QCloseEvent>
@@ -75,6 +78,7 @@ protected:
 };
 
 class SelectionCloseSequenceTest : public SelectionSequenceBase, public ::testing::WithParamInterface<Case> {};
+class LeftoverWorkTest : public SelectionSequenceBase {};
 
 TEST_P(SelectionCloseSequenceTest, TheDialogEndsWhenItClosesAndTheCallerAnswersTheMouse)
 {
@@ -174,5 +178,31 @@ INSTANTIATE_TEST_SUITE_P(, SelectionCloseSequenceTest,
                                            Case{"InUseThenEscKey", Nested::InUseMessage, Close::EscKey},
                                            Case{"InUseThenCloseBox", Nested::InUseMessage, Close::CloseBox}),
                          [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
+
+// What a killed paste and a killed migration left beside a data folder is dealt with when the
+// dialog starts: the paste's work folder gives the target its own ini back and goes, the
+// migration's goes.
+TEST_F(LeftoverWorkTest, TheDialogsStartMakesAKilledPastesTargetWholeAndRemovesTheWorkFolders)
+{
+    addDozen();
+    const QString target = folderOf(5);
+    const QString paste = fnReplaceWorkFolder(target);
+    const QString migrate = convertWorkFolder(target);
+    // The paste was killed after the target's ini went to its work folder.
+    TDataInfomation().InitIniFile(target, QStringLiteral("DATAINFO"));
+    const QByteArray ini = testkit::readBytes(fnDataIniFileName(target));
+    ASSERT_FALSE(ini.isEmpty());
+    QDir().mkpath(paste + QStringLiteral("/~old"));
+    ASSERT_TRUE(QFile::rename(fnDataIniFileName(target), paste + QStringLiteral("/~old/vsacc2.ini")));
+    testkit::writeBytes(paste + QStringLiteral("/vsacc2.fdb"), "the new data set's data file");
+    QDir().mkpath(migrate);
+    testkit::writeBytes(migrate + QStringLiteral("/vsacc2.fdb"), "a converted copy");
+
+    open({QStringLiteral("SyoriType=0")});
+    EXPECT_FALSE(QFileInfo::exists(paste));
+    EXPECT_FALSE(QFileInfo::exists(migrate));
+    EXPECT_EQ(testkit::readBytes(fnDataIniFileName(target)), ini);
+    EXPECT_EQ(DM->ValidateFDB(3, QString(), target + QStringLiteral("/vsacc2.fdb")), 1);
+}
 
 } // namespace
