@@ -5,13 +5,12 @@
 #include "WizardWalk.h"
 
 #include "testkit/FbTest.h"
+#include "testkit/OperatorInput.h"
 #include "tools/sampleset/DataRoot.h"
 #include "ui/MessageBoxDialog.h"
 #include "ui/PlButton.h"
 
-#include <QCloseEvent>
 #include <QFileInfo>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -20,19 +19,6 @@ namespace wizard_selection_sequence {
 using sampleset::SampleSet;
 
 const QString kCode = QString::number(SampleSet::kOperatorCode);
-
-void click(QWidget* AButton)
-{
-    ASSERT_TRUE(AButton && AButton->isVisible() && AButton->isEnabled());
-    QTest::mouseClick(AButton, Qt::LeftButton);
-}
-
-// The window's close box, as the window system reports it to the window.
-void closeBox(QWidget& AWindow)
-{
-    QCloseEvent event;
-    QCoreApplication::sendEvent(AWindow.windowHandle(), &event);
-}
 
 enum class Close { F12Click, F12Key, EscClick, EscKey, CloseBox };
 
@@ -55,7 +41,7 @@ TEST_P(WizardSelectionSequenceTest, TheWizardKeepsItsDataSetAndAnswersTheMouse)
     ASSERT_TRUE(w.create());
     ASSERT_TRUE(w.showAndLogOn(false, kCode, SampleSet::kOperatorPassword))
         << w.messages.texts().join(QLatin1Char('|')).toStdString();
-    click(w.form->Button2);
+    testkit::clickButton(w.form->Button2);
     ASSERT_EQ(w.form->currentPageName(), QStringLiteral("page2"));
     ASSERT_TRUE(w.chooseDataSet(held).contains(held));
     ASSERT_TRUE(w.form->FDatConnected) << w.messages.texts().join(QLatin1Char('|')).toStdString();
@@ -85,11 +71,11 @@ TEST_P(WizardSelectionSequenceTest, TheWizardKeepsItsDataSetAndAnswersTheMouse)
         WizardWalk::whenModal<TMessageBox>([&](TMessageBox& m) {
             ++statusBoxes;
             // A status box has the one button OK (its right-hand button).
-            click(m.btnOK->isVisible() ? m.btnOK : m.btnCancel);
+            testkit::clickButton(m.btnOK->isVisible() ? m.btnOK : m.btnCancel);
             if (m.isVisible())
                 m.done(0); // not answerable: the test goes on and fails
         });
-        click(box.KeyButton(dskF12));
+        testkit::clickButton(box.KeyButton(dskF12));
         // The next input comes from the event loop, as the operator's would.
         QPointer<TDataSentakuBox> guard(&box);
         QTimer::singleShot(0, qApp, [&, guard, moveTo, rowOf] {
@@ -100,15 +86,15 @@ TEST_P(WizardSelectionSequenceTest, TheWizardKeepsItsDataSetAndAnswersTheMouse)
             if (c.close == Close::F12Click || c.close == Close::F12Key)
                 moveTo(rowOf(held));
             switch (c.close) {
-            case Close::F12Click: click(b.KeyButton(dskF12)); break;
+            case Close::F12Click: testkit::clickButton(b.KeyButton(dskF12)); break;
             case Close::F12Key: QTest::keyClick(b.cxGridView1, Qt::Key_F12); break;
-            case Close::EscClick: click(b.KeyButton(dskEsc)); break;
+            case Close::EscClick: testkit::clickButton(b.KeyButton(dskEsc)); break;
             case Close::EscKey: QTest::keyClick(b.cxGridView1, Qt::Key_Escape); break;
-            case Close::CloseBox: closeBox(b); break;
+            case Close::CloseBox: testkit::closeBox(b); break;
             }
         });
     });
-    click(w.form->btnDataSentaku);
+    testkit::clickButton(w.form->btnDataSentaku);
     ASSERT_TRUE(closed) << "the dialog's run ended before it was closed";
     EXPECT_EQ(statusBoxes, 1);
     EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);

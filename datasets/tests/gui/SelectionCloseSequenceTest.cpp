@@ -10,10 +10,9 @@
 #include "data/DataSetReplace.h"
 #include "datasets/migration/ConvertDataSet.h"
 #include "datasets/selection/ServerSentakuBox.h"
+#include "testkit/OperatorInput.h"
 
-#include <QCloseEvent>
 #include <QPushButton>
-#include <QWindow>
 
 #include <functional>
 
@@ -41,20 +40,7 @@ void whenModal(std::function<void(T&)> action)
     poll->start();
 }
 
-void click(QWidget* AButton)
-{
-    ASSERT_TRUE(AButton && AButton->isVisible() && AButton->isEnabled());
-    QTest::mouseClick(AButton, Qt::LeftButton);
-}
-
 enum class Nested { SharedGetCancelled, InUseMessage };
-// The window's close box, as the window system reports it to the window.
-void closeBox(QWidget& AWindow)
-{
-    QCloseEvent event;
-    QCoreApplication::sendEvent(AWindow.windowHandle(), &event);
-}
-
 enum class Close { F12Click, F12Key, EscClick, EscKey, CloseBox };
 
 struct Case {
@@ -116,11 +102,11 @@ TEST_P(SelectionCloseSequenceTest, TheDialogEndsWhenItClosesAndTheCallerAnswersT
         }
         walked = true;
         switch (c.close) {
-        case Close::F12Click: click(b.KeyButton(dskF12)); break;
+        case Close::F12Click: testkit::clickButton(b.KeyButton(dskF12)); break;
         case Close::F12Key: keyIntoGrid(Qt::Key_F12); break;
-        case Close::EscClick: click(b.KeyButton(dskEsc)); break;
+        case Close::EscClick: testkit::clickButton(b.KeyButton(dskEsc)); break;
         case Close::EscKey: keyIntoGrid(Qt::Key_Escape); break;
-        case Close::CloseBox: closeBox(b); break;
+        case Close::CloseBox: testkit::closeBox(b); break;
         }
     };
     int statusBoxes = 0;
@@ -132,8 +118,8 @@ TEST_P(SelectionCloseSequenceTest, TheDialogEndsWhenItClosesAndTheCallerAnswersT
             // 共有取得 on an empty area, then ESC:ｷｬﾝｾﾙ in the shared-drive selection.
             focusRow(rowOf(6));
             b.FuncKeySettei();
-            whenModal<TServerSentakuBox>([](TServerSentakuBox& s) { click(s.KeyButton(sskEsc)); });
-            click(b.btnKyoyuDataDown);
+            whenModal<TServerSentakuBox>([](TServerSentakuBox& s) { testkit::clickButton(s.KeyButton(sskEsc)); });
+            testkit::clickButton(b.btnKyoyuDataDown);
         } else {
             // The data set another program holds: the status box, answered by its OK.
             focusRow(rowOf(7));
@@ -141,11 +127,11 @@ TEST_P(SelectionCloseSequenceTest, TheDialogEndsWhenItClosesAndTheCallerAnswersT
             whenModal<TMessageBox>([&](TMessageBox& m) {
                 ++statusBoxes;
                 // A status box has the one button OK (its right-hand button).
-                click(m.btnOK->isVisible() ? m.btnOK : m.btnCancel);
+                testkit::clickButton(m.btnOK->isVisible() ? m.btnOK : m.btnCancel);
                 if (m.isVisible())
                     m.done(0); // not answerable: the test goes on and fails
             });
-            click(b.KeyButton(dskF12));
+            testkit::clickButton(b.KeyButton(dskF12));
         }
         then(closeIt);
     });
