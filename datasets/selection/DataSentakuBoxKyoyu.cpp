@@ -115,6 +115,9 @@ void TDataSentakuBox::btnKyoyuDataDownClick()
         // 3.4
         FZenkaiDataLocateFlg = false;
         FocusGridRecord(cxGridView1, R, dscNo, offset);
+        // The list takes the focus back from the closed selection, as a new showing gives it.
+        activateWindow();
+        cxGridView1->setFocus();
     }
     // 5.
     raise();
