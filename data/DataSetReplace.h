@@ -35,6 +35,21 @@ bool fnReplaceDataSet(const QString& ASource, const QString& ATarget, const TDat
 // The work folder of a replacement of ATarget: "~<folder name>.paste" beside it.
 QString fnReplaceWorkFolder(const QString& ATarget);
 
+// What a killed replacement of ATarget left in its work folder made whole (the former data
+// set put back, or the new one completed) and the work folder removed; nothing when there is
+// none. Run before a replacement, when the target's row is deleted and when the
+// data-selection dialog starts. A replacement still running in another program is left alone.
+void fnRecoverReplaceWork(const QString& ATarget);
+// The work folder of a replacement of ATarget removed with what it holds (the target's row is
+// deleted); a replacement still running in another program keeps it.
+void fnRemoveReplaceWork(const QString& ATarget);
+
+// The renames of a replacement, a step that tests replace (empty: the system's own): AFrom
+// moved to ATo (over a file of that name), or with AExchange the two names swapped in one
+// step. 0 or the system's error number (EINVAL where a swap is not supported).
+using TReplaceRenameFunc = std::function<int(const QString& AFrom, const QString& ATo, bool AExchange)>;
+void replaceDataSetRenames(TReplaceRenameFunc AStep);
+
 // Copies the file AFromLocal to AToLocal (local paths) block by block and writes it to the
 // disk: 0, the system's error number of the target's side (a full disk as ENOSPC), or -1
 // when the source cannot be read.

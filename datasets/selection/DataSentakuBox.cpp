@@ -8,6 +8,7 @@
 #include "datasets/selection/DataSentakuOptions.h"
 #include "ui/GridProcedures.h"
 #include "ui/GridRecords.h"
+#include <QDir>
 #include <QFileInfo>
 
 #include "common/ConstantTables.h"
@@ -17,8 +18,10 @@
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
 #include "data/DataModule.h"
+#include "data/DataSetReplace.h"
 #include "datasets/lists/DataListParts.h"
 #include "datasets/selection/HintMemo.h"
+#include "platform/DriveTable.h"
 #include "ui/AnimeProgressDialog.h"
 #include "ui/FormModalResult.h"
 #include "ui/GridView.h"
@@ -43,12 +46,23 @@ namespace {
 
 bool g_busy = false;
 
-// Swallows key and mouse-button presses while the dialog is busy.
+// Whether AObject lies in a question the busy work itself asks (a message box or dialog
+// opened on top of everything while it runs): the operator must be able to answer it.
+bool inQuestionOfTheWork(QObject* AObject)
+{
+    auto* widget = qobject_cast<QWidget*>(AObject);
+    QWidget* modal = QApplication::activeModalWidget();
+    return widget && modal && widget->window() == modal && !qobject_cast<TDataSentakuBox*>(modal) &&
+           !qobject_cast<TxProgressForm*>(modal);
+}
+
+// Swallows key and mouse-button presses while the dialog is busy, but those that answer a
+// question the work asks.
 class TBusyInputFilter : public QObject {
 protected:
-    bool eventFilter(QObject*, QEvent* AEvent) override
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override
     {
-        if (!g_busy)
+        if (!g_busy || inQuestionOfTheWork(AObject))
             return false;
         switch (AEvent->type()) {
         case QEvent::KeyPress: return true;
@@ -390,6 +404,10 @@ void TDataSentakuBox::GamenSettei()
     btnSearchCancel->setEnabled(C.JyokenUse == 1);
     // 7. (A dialog prepared again drops the rows of its last list.)
     if (DataListLoad() > 0) {
+        for (const TDataSentakuRec& entry : FDataList)
+            ClearLeftoverWork(entry.Data.NetDrive == 0 && entry.Data.LocalPath.isEmpty() ? entry.Data.DataPath
+                                                                                         : entry.Data.LocalPath,
+                              false);
         DataListDisplay(-1);
         if (AppConType == bratSA && FProcType == dsptStartCall && FDataSentakuList->IsDataListNameMitouroku())
             DataListRefresh(-1);
@@ -515,6 +533,21 @@ void TDataSentakuBox::WritePaths()
 }
 
 void TDataSentakuBox::Accept() { SetFormModalResult(this, 1); }
+
+void TDataSentakuBox::ClearLeftoverWork(const QString& AFolder, bool ARemoved)
+{
+    // Only a stand-alone data place has its work folders beside the data folders here.
+    if (AppConType != bratSA || fnTrimWide(AFolder).isEmpty())
+        return;
+    if (ARemoved)
+        fnRemoveReplaceWork(AFolder);
+    else
+        fnRecoverReplaceWork(AFolder);
+    // A migration's work folder only ever holds converted copies: it simply goes.
+    const std::optional<QString> migrate = platform::toLocalPath(convertWorkFolder(AFolder));
+    if (migrate && QFileInfo::exists(*migrate))
+        QDir(*migrate).removeRecursively();
+}
 
 void TDataSentakuBox::ShowInformation(const QString& ALine1, const QString& ALine2)
 {

@@ -338,6 +338,10 @@ private:
     void SetupGrid();
     void ApplyFormStyle();
     void ShowInformation(const QString& ALine1, const QString& ALine2 = QString());
+    // The work folders a paste or a migration into AFolder left (a killed program's): what a
+    // paste's still holds of the data set put back or completed, then the folders removed;
+    // with ARemoved (the data set was deleted) they are only removed.
+    void ClearLeftoverWork(const QString& AFolder, bool ARemoved);
     int ShowConfirmation(const QStringList& ALines, bool AYesNo);
     void ShowStatusBox(const QString& ATitle, const QString& AMainCaption, const QString& APath,
                        const TDataInfomationRec& AInfo);

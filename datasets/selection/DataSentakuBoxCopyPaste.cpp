@@ -224,6 +224,13 @@ int TDataSentakuBox::DataPaste(int ARow)
         sourceFree();
         return 0;
     }
+    // Nobody may have the target open while its files are replaced, nor the source while it
+    // is read (a copy of a database that is being written is no sound database). The refusal
+    // comes before anything of the paste opens either of them.
+    if (fnRefuseDataSetInUse(Q, kPasteName) || fnRefuseDataSetInUse(source, kPasteName)) {
+        sourceFree();
+        return 0;
+    }
     // 5.
     if (S == brdsHason) {
         if (DM)
@@ -264,10 +271,6 @@ int TDataSentakuBox::DataPaste(int ARow)
                           u"このデータは破損データのため、データ間の照合チェックは行わずに貼り付けを行います。"),
                       QStringLiteral(u"よろしいですか？")},
                      false) == 1;
-        // Nobody may have the target open while its files are replaced, nor the source while
-        // it is read (a copy of a database that is being written is no sound database).
-        if (go && (fnRefuseDataSetInUse(Q, kPasteName) || fnRefuseDataSetInUse(source, kPasteName)))
-            go = false;
         if (go) {
             // 8.
             WriteDataStatus(Q, brdsPaste);

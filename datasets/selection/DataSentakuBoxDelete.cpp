@@ -118,6 +118,7 @@ bool TDataSentakuBox::DataDelete()
             DataListRefresh(row);
             return false;
         }
+        ClearLeftoverWork(P, true);
         const TDataSentakuRec& parent = FDataList.at(static_cast<std::size_t>(parentIndex));
         if (child && (parent.Data.GassanDataKbn == 1 || parent.Data.GassanDataKbn == 2))
             bunsanDataController().SetGassanDataKbn(parent.Data.LocalPath, parent.Data, parent.Data.GassanDataKbn,

@@ -63,7 +63,12 @@ void TDataSentakuBox::btnKyoyuDataDownClick()
     int P = 0;
     const TDataListRec E = GetRowDataEx(R, P);
     const QString F = GetRowDataPath(R);
-    if (E.NetDrive == 1) {
+    if (E.NetDrive == 1 && E.KyoyuLock == 1) {
+        // Taken by this computer already (the button stays enabled while the automatic
+        // sharing is ticked): there is nothing to take, and the operator is told so.
+        ShowInformation(QStringLiteral(u"このデータは既にこのコンピュータで共有取得されています。"),
+                        QStringLiteral(u"他のオペレータが使えるようにする場合は［共有保管］をクリックして下さい。"));
+    } else if (E.NetDrive == 1) {
         // 2.
         KyoyuDataGet(0);
     } else if (E.NetDrive == 0) {
@@ -72,11 +77,13 @@ void TDataSentakuBox::btnKyoyuDataDownClick()
             ShowInformation(QStringLiteral(u"選択したフォルダには既にデータが登録されています。"));
             return;
         }
-        // 3.2 The empty row is assigned to a shared data set chosen on the shared drive.
+        // 3.2 The empty row is assigned to a shared data set chosen on the shared drive. The
+        // dialog stays shown beneath the selection: hiding a dialog ends its modal loop, so
+        // its caller would go on while it is still on screen, and the window it left modal
+        // would keep every other window from the mouse.
         TServerSentakuBox& box = ServerSentakuBox();
         box.SetDrive(SystemDef.ZenkaiDrive.trimmed());
         box.SetPrepare(true);
-        hide();
         if (box.exec() == 1) {
             // 3.3
             xAnimeProgressDialog1->ShowWork(this, QStringLiteral(u"共有データ受信中"),
@@ -100,7 +107,6 @@ void TDataSentakuBox::btnKyoyuDataDownClick()
             } catch (...) {
                 pcForceForeground(this);
                 xAnimeProgressDialog1->Hide();
-                show();
                 throw;
             }
             pcForceForeground(this);
@@ -108,8 +114,10 @@ void TDataSentakuBox::btnKyoyuDataDownClick()
         }
         // 3.4
         FZenkaiDataLocateFlg = false;
-        show();
         FocusGridRecord(cxGridView1, R, dscNo, offset);
+        // The list takes the focus back from the closed selection, as a new showing gives it.
+        activateWindow();
+        cxGridView1->setFocus();
     }
     // 5.
     raise();

@@ -210,9 +210,15 @@ int TDataSentakuBox::DataRestore(const QString& ABackupFolder, bool ACloud)
     // that waits for its paste gets its source back afterwards.
     const TDataListRec pendingCopy = FCopyData;
     QString serverWork;
+    // Set once the backup was copied into the local work folder: the copy (and a data set
+    // restored from it for the comparison) goes when the restore ends, however it ends.
+    bool localWork = false;
     // 15. Always.
     auto finish = [&] {
         FBackupRestoreThread.reset();
+        if (localWork)
+            for (const QString& name : {PrdTransferBackupFile, PrdDataFile, PrdDataIniFile})
+                QFile::remove(dlparts::joinPath(W, name));
         if (FCopy)
             FCopyData = pendingCopy;
         if (!serverWork.isEmpty()) {
@@ -255,6 +261,7 @@ int TDataSentakuBox::DataRestore(const QString& ABackupFolder, bool ACloud)
                 DM->AccMakeDirectory(W, AppConType);
         } else {
             QDir().mkpath(W);
+            localWork = true;
             const QString copy = dlparts::joinPath(W, PrdTransferBackupFile);
             if (!DM->AccCopyFile(F, copy, bratSA)) {
                 const int err = errno;

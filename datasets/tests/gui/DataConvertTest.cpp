@@ -10,7 +10,9 @@
 #include "datasets/migration/ConvertRunState.h"
 #include "platform/ShiftJis.h"
 
+#include <QDialog>
 #include <QFile>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -328,6 +330,42 @@ TEST_F(DataConvertTest, KeysAreSwallowedWhileTheMigrationRuns)
     EXPECT_TRUE(box->KensakuKey().isEmpty()) << box->KensakuKey().toStdString();
     keyIntoGrid(Qt::Key_A);
     EXPECT_EQ(box->KensakuKey(), QStringLiteral("A"));
+}
+
+// A question the migration asks while it runs (a box opened on top of everything) is
+// answered by the mouse and by the key: the swallowing of input spares it.
+TEST_F(DataConvertTest, AQuestionAskedDuringTheMigrationIsAnswered)
+{
+    makeOldDataSet(old, QStringLiteral("BrMain"));
+    settings({QStringLiteral("datatype=1")});
+    addEmptyArea(1);
+    addEmptyArea(2);
+    open({QStringLiteral("SyoriType=1")});
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "key" : "mouse");
+        int answered = -1;
+        bool busyThen = false;
+        migrate(byKey ? 1 : 0, [&] {
+            busyThen = TDataSentakuBox::BusyFlag();
+            QDialog question(box);
+            auto* ok = new QPushButton(QStringLiteral("OK"), &question);
+            QObject::connect(ok, &QPushButton::clicked, &question, &QDialog::accept);
+            ok->setFocus();
+            QTimer::singleShot(0, &question, [&] {
+                QApplication::setActiveWindow(&question);
+                if (byKey)
+                    QTest::keyClick(ok, Qt::Key_Space);
+                else
+                    QTest::mouseClick(ok, Qt::LeftButton);
+                if (question.isVisible())
+                    question.done(0); // unanswered: the test goes on, and fails below
+            });
+            answered = question.exec();
+        });
+        EXPECT_TRUE(busyThen);
+        EXPECT_EQ(answered, QDialog::Accepted);
+        EXPECT_FALSE(TDataSentakuBox::BusyFlag());
+    }
 }
 
 } // namespace

@@ -439,7 +439,8 @@ TEST_F(DataCopyPasteTest, PasteReplacesOnlyTheDataSetsOwnFiles)
 }
 
 // A paste over a data set that another program has open (with work it has not committed) is
-// refused with the reason; the other program's work is whole and commits afterwards.
+// refused with the reason, and with nothing else first (no comparison of the two data sets,
+// which would open the target); the other program's work is whole and commits afterwards.
 TEST_F(DataCopyPasteTest, PasteRefusedWhileAnotherProgramHasTheTargetOpen)
 {
     dataSet(1, QStringLiteral(u"株式会社青葉商事"), QStringLiteral("A001"));
@@ -463,6 +464,7 @@ TEST_F(DataCopyPasteTest, PasteRefusedWhileAnotherProgramHasTheTargetOpen)
     EXPECT_TRUE(shown[0].startsWith(
         QStringLiteral(u"このデータは他のプログラムまたは他のオペレータが開いているため、貼り付けは行えません。")))
         << shown[0].toStdString();
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().caption.toStdString();
     EXPECT_EQ(cell(1, dscCode), QStringLiteral("B001"));
     EXPECT_EQ(status(target), brdsNone);
     EXPECT_EQ(box->FuncMode(), 1);

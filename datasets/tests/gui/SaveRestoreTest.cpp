@@ -122,6 +122,17 @@ protected:
 
     static QString dataFile(const QString& folder) { return folder + QStringLiteral("/vsacc2.fdb"); }
 
+    // What a restore's work copies left in the work folder (the backup, a data set restored
+    // from it for the comparison, its ini).
+    static QStringList workCopies()
+    {
+        QStringList left;
+        for (const QString& name : {PrdTransferBackupFile, PrdDataFile, PrdDataIniFile})
+            if (QFileInfo::exists(SystemDef.APPTEMP + QLatin1Char('/') + name))
+                left << name;
+        return left;
+    }
+
     // The data set of a folder given its company, fiscal year and departments; its per-data
     // ini written from it, as a refresh of its row would.
     static void describe(const QString& folder, const QString& company, const QString& kishu, const QString& kimatu,
@@ -306,8 +317,10 @@ TEST_F(SaveRestoreTest, RestoreOverAnotherCompanyIsComparedFirst)
             EXPECT_EQ(departmentsOf(folderOf(3)).size(), 1);
         }
         EXPECT_EQ(iniValue(folderOf(3), QStringLiteral("DATASTS"), QStringLiteral("STATUS")), QStringLiteral("1"));
-        // The work folder keeps nothing of the trial restore's data set in use.
+        // The work folder keeps nothing of the trial restore's data set in use, nor any work
+        // copy once the restore ended (consented or refused).
         EXPECT_FALSE(DM->IBDatabaseDAT.connected());
+        EXPECT_EQ(workCopies(), QStringList{});
     }
 }
 
@@ -478,6 +491,7 @@ TEST_F(SaveRestoreTest, AFailedRestoreLeavesTheFolderAndItsRow)
             EXPECT_FALSE(QFileInfo::exists(dataFile(folderOf(2))));
             EXPECT_TRUE(before.isEmpty());
         }
+        EXPECT_EQ(workCopies(), QStringList{}) << "the failed restore's work copy of the backup";
     }
 }
 
