@@ -1024,6 +1024,43 @@ TEST_F(ServerSentakuBoxTest, AnEmptyRowTakesASharedDataSetAndStoresItBack)
     db.disconnect();
 }
 
+// With the automatic sharing ticked the two buttons keep the state they had, so 共有取得
+// stays enabled on a row this computer has just taken: a click says so instead of nothing.
+TEST_F(ServerSentakuBoxTest, ARowThisComputerHoldsSaysItIsTakenAlready)
+{
+    makeSet(QStringLiteral("sv0001"), QStringLiteral(u"共有商事"), QStringLiteral("S001"));
+    addEmptyArea(1);
+    open({QStringLiteral("SyoriType=1"), QStringLiteral("FormStyle=2")});
+    focusRow(0);
+    box->FuncKeySettei();
+    ASSERT_TRUE(box->btnKyoyuDataDown->isEnabled());
+    // Ticked while the list keeps the focus: from now on the buttons keep their state.
+    box->cboxKyoyuDataAuto->setChecked(true);
+    {
+        OnShow<TServerSentakuBox> chooser([](TServerSentakuBox* d) {
+            for (int i = 0; i < d->cxGridView1->DataController()->RecordCount(); ++i)
+                if (d->cxGridView1->DataController()->Value(i, sscCode).toString() == QStringLiteral("S001"))
+                    FocusGridRecord(d->cxGridView1, i, sscNo, -1);
+            d->F12Click();
+        });
+        QTest::mouseClick(box->btnKyoyuDataDown, Qt::LeftButton);
+        ASSERT_EQ(chooser.shown, 1);
+    }
+    ASSERT_EQ(cell(0, dscKyoyu), QStringLiteral("1"));
+    focusRow(0);
+    box->FuncKeySettei();
+    ASSERT_TRUE(box->btnKyoyuDataDown->isEnabled());
+    messages.clear();
+    OnShow<TServerSentakuBox> again([](TServerSentakuBox* d) { d->reject(); });
+    QTest::mouseClick(box->btnKyoyuDataDown, Qt::LeftButton);
+    EXPECT_EQ(again.shown, 0);
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(
+        messages.texts()[0].startsWith(QStringLiteral(u"このデータは既にこのコンピュータで共有取得されています。")))
+        << messages.texts()[0].toStdString();
+    EXPECT_EQ(cell(0, dscKyoyu), QStringLiteral("1"));
+}
+
 // "共有取得" on a local row that holds a data set assigns nothing.
 TEST_F(ServerSentakuBoxTest, ANamedLocalRowIsNotAssigned)
 {
