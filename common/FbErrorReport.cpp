@@ -168,6 +168,10 @@ void pcFbErrorReport(const fb::Error& E, const QString& ATag, const QString& AMe
     } else if (code == kConsistencyCheck) {
         AppTerminating = true;
         message = codeText + kRestartText;
+    } else if (!message.isEmpty() && message == E.text()) {
+        // The engine's own words are English: they never head the message, and stay in the
+        // details below beside the text of their code.
+        message = QStringLiteral(u"データベースの処理でエラーが発生しました。");
     }
 
     if (!message.isEmpty()) {

@@ -227,6 +227,19 @@ TEST_F(FbErrorReportTest, OtherErrorsShowTheCallersMessageWithDetails)
     EXPECT_EQ(terminations, 0);
 }
 
+// A caller that hands over the engine's own words as its message gets a Japanese headline;
+// the words stay in the details.
+TEST_F(FbErrorReportTest, TheEnginesEnglishNeverHeadsTheMessage)
+{
+    const fb::Error e(QStringLiteral("lock conflict on no wait transaction"), {335544345, 335544878}, -901);
+    pcFbErrorReport(e, QStringLiteral("TSiwakeWrite.PutSiwake"), e.text(), true);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(
+        messages.messages().front().text,
+        QStringLiteral(u"データベースの処理でエラーが発生しました。\r\r[詳細情報]\rIBXエラーコード:335544345\r"
+                       u"lock conflict on no wait transaction\r（NO WAIT トランザクションのロックが衝突しています）"));
+}
+
 // A log that cannot be written must not keep the operator from the message, nor the
 // application from ending on a lost connection.
 TEST_F(FbErrorReportTest, AnUnwritableLogDoesNotStopTheReport)
