@@ -20,6 +20,7 @@
 #include "datasets/lists/DataSentakuListCtl.h"
 #include "datasets/selection/DataSentakuBox.h"
 #include "ledger/BalanceEngineSetup.h"
+#include "testkit/OperatorInput.h"
 #include "testkit/Patience.h"
 #include "testkit/ScopedEnv.h"
 #include "testkit/ScriptedMessages.h"
@@ -106,7 +107,7 @@ public:
     bool showAndLogOn(bool clientServer, const QString& code, const QString& password)
     {
         bool answered = false;
-        whenModal<TLogonBox>([&](TLogonBox& box) {
+        testkit::whenModal<TLogonBox>([&](TLogonBox& box) {
             answered = true;
             (clientServer ? box.btnCS : box.btnSA)->click();
             box.txtOpCode->clear();
@@ -139,7 +140,7 @@ public:
     QStringList chooseDataSet(const QString& listName)
     {
         QStringList listed;
-        whenModal<TDataSentakuBox>([&](TDataSentakuBox& box) {
+        testkit::whenModal<TDataSentakuBox>([&](TDataSentakuBox& box) {
             TcxGridTableView* view = box.cxGridView1;
             auto* data = view->DataController();
             for (int r = 0; r < data->RecordCount(); ++r)
@@ -200,29 +201,6 @@ public:
         for (int r = 0; r < form->listDataInfo->rowCount(); ++r)
             rows << form->listDataInfo->item(r, 0)->text() + QLatin1Char('=') + form->listDataInfo->item(r, 1)->text();
         return rows;
-    }
-
-    // Runs `action` on the modal dialog of type T as soon as it is the active modal widget
-    // (polled from whatever event loop runs, the dialog's own included). A dialog that never
-    // shows fails the test after `timeoutMs`.
-    template <class T>
-    static void whenModal(std::function<void(T&)> action, int timeoutMs = testkit::kPatienceMs)
-    {
-        auto* poll = new QTimer(qApp);
-        poll->setInterval(10);
-        const QDeadlineTimer deadline(timeoutMs);
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, deadline, action = std::move(action)] {
-            if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget()); dialog && dialog->isVisible()) {
-                poll->stop();
-                poll->deleteLater();
-                action(*dialog);
-            } else if (deadline.hasExpired()) {
-                poll->stop();
-                poll->deleteLater();
-                ADD_FAILURE() << "no " << T::staticMetaObject.className() << " was shown";
-            }
-        });
-        poll->start();
     }
 
     std::unique_ptr<TForm1> form;

@@ -54,7 +54,7 @@ TEST_P(WizardSelectionSequenceTest, TheWizardKeepsItsDataSetAndAnswersTheMouse)
 
     int statusBoxes = 0;
     bool closed = false;
-    WizardWalk::whenModal<TDataSentakuBox>([&](TDataSentakuBox& box) {
+    testkit::whenModal<TDataSentakuBox>([&](TDataSentakuBox& box) {
         TcxGridTableView* view = box.cxGridView1;
         auto rowOf = [&](const QString& name) {
             for (int r = 0; r < view->DataController()->RecordCount(); ++r)
@@ -68,7 +68,7 @@ TEST_P(WizardSelectionSequenceTest, TheWizardKeepsItsDataSetAndAnswersTheMouse)
                 QTest::keyClick(view, Qt::Key_Down);
         };
         moveTo(rowOf(other));
-        WizardWalk::whenModal<TMessageBox>([&](TMessageBox& m) {
+        testkit::whenModal<TMessageBox>([&](TMessageBox& m) {
             ++statusBoxes;
             // A status box has the one button OK (its right-hand button).
             testkit::clickButton(m.btnOK->isVisible() ? m.btnOK : m.btnCancel);

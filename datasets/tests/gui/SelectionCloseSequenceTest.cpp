@@ -18,28 +18,6 @@
 
 namespace {
 
-// Runs `action` on the dialog of type T once it is the active modal widget; the poll runs
-// from whatever event loop is running, the dialog's own included.
-template <class T>
-void whenModal(std::function<void(T&)> action)
-{
-    auto* poll = new QTimer(qApp);
-    poll->setInterval(10);
-    const QDeadlineTimer deadline(testkit::kPatienceMs);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, deadline, action = std::move(action)] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget()); dialog && dialog->isVisible()) {
-            poll->deleteLater();
-            poll->stop();
-            action(*dialog);
-        } else if (deadline.hasExpired()) {
-            poll->deleteLater();
-            poll->stop();
-            ADD_FAILURE() << "no " << T::staticMetaObject.className() << " was shown";
-        }
-    });
-    poll->start();
-}
-
 enum class Nested { SharedGetCancelled, InUseMessage };
 enum class Close { F12Click, F12Key, EscClick, EscKey, CloseBox };
 
@@ -118,13 +96,14 @@ TEST_P(SelectionCloseSequenceTest, TheDialogEndsWhenItClosesAndTheCallerAnswersT
             // 共有取得 on an empty area, then ESC:ｷｬﾝｾﾙ in the shared-drive selection.
             focusRow(rowOf(6));
             b.FuncKeySettei();
-            whenModal<TServerSentakuBox>([](TServerSentakuBox& s) { testkit::clickButton(s.KeyButton(sskEsc)); });
+            testkit::whenModal<TServerSentakuBox>(
+                [](TServerSentakuBox& s) { testkit::clickButton(s.KeyButton(sskEsc)); });
             testkit::clickButton(b.btnKyoyuDataDown);
         } else {
             // The data set another program holds: the status box, answered by its OK.
             focusRow(rowOf(7));
             b.FuncKeySettei();
-            whenModal<TMessageBox>([&](TMessageBox& m) {
+            testkit::whenModal<TMessageBox>([&](TMessageBox& m) {
                 ++statusBoxes;
                 // A status box has the one button OK (its right-hand button).
                 testkit::clickButton(m.btnOK->isVisible() ? m.btnOK : m.btnCancel);
