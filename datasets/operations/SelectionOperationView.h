@@ -16,16 +16,16 @@ public:
     // The focused grid row, or -1 when no row is focused.
     virtual int FocusedRow() const = 0;
     // The data-list entry of a grid row (a copy).
-    virtual TDataListRec RowData(int ARow) const = 0;
+    virtual TDataListRec GetRowData(int ARow) const = 0;
     // The data folder of a row: the entry's folder without a trailing delimiter, or for a
     // data set of the shared drive its local working folder.
-    virtual QString RowDataPath(int ARow) const = 0;
+    virtual QString GetRowDataPath(int ARow) const = 0;
     // The row brought into line with its folder (and the list with the row).
-    virtual void RefreshRow(int ARow) = 0;
+    virtual void DataListRefresh(int ARow) = 0;
 
     // A question of up to the message box's lines; AYesNo asks Yes/No instead of OK/Cancel.
     // The modal result (platform::MbOk, MbYes, ...).
-    virtual int Ask(const QStringList& ALines, bool AYesNo) = 0;
+    virtual int ShowConfirmation(const QStringList& ALines, bool AYesNo) = 0;
     // A notice of one or two lines.
-    virtual void Inform(const QString& ALine1, const QString& ALine2 = QString()) = 0;
+    virtual void ShowInformation(const QString& ALine1, const QString& ALine2 = QString()) = 0;
 };

@@ -558,6 +558,12 @@ void TDataSentakuBox::ShowInformation(const QString& ALine1, const QString& ALin
     fnShowMessage2(rec);
 }
 
+int TDataSentakuBox::FocusedRow() const
+{
+    const int row = cxGridView1->FocusedRecordIndex();
+    return row >= 0 && row < cxGridView1->DataController()->RecordCount() ? row : -1;
+}
+
 int TDataSentakuBox::ShowConfirmation(const QStringList& ALines, bool AYesNo)
 {
     TMessage2InfoRec rec;

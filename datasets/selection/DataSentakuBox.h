@@ -9,6 +9,7 @@
 #include "data/DataListRec.h"
 #include "data/GridStyles.h"
 #include "datasets/lists/DataSentakuListCtl.h"
+#include "datasets/operations/SelectionOperationView.h"
 #include "datasets/selection/DataListKensaku.h"
 #include "datasets/selection/DataSentakuCloudLink.h"
 #include "datasets/selection/DataSentakuFuncKeys.h"
@@ -103,7 +104,7 @@ class TDataSyosaiInfoBox;
 class TInputDlgBox;
 class TServerSentakuBox;
 
-class TDataSentakuBox : public TSelectionDialogFrame, public IProcShow {
+class TDataSentakuBox : public TSelectionDialogFrame, public IProcShow, public TSelectionOperationView {
     Q_OBJECT
 public:
     explicit TDataSentakuBox(QWidget* AOwner = nullptr);
@@ -219,11 +220,13 @@ public:
 
     // --- Row model ----------------------------------------------------------------------
     // The entry of a grid row (a copy); the parent index through AParent.
-    TDataListRec GetRowData(int ARow) const;
+    // The focused grid row, or -1 when no row is focused.
+    int FocusedRow() const override;
+    TDataListRec GetRowData(int ARow) const override;
     TDataListRec GetRowDataEx(int ARow, int& AParent) const;
     // The data folder of a row: the entry's folder without a trailing delimiter, or for a
     // data set of the shared drive its local working folder.
-    QString GetRowDataPath(int ARow) const;
+    QString GetRowDataPath(int ARow) const override;
     int GetParentRow(int ARow) const;
     int GetKyoyuState(int ARow) const;
     int GetKyoyuStateOfIndex(int AIndex) const;
@@ -254,7 +257,7 @@ public:
     const QStringList& MessageList() const { return FMessageList; }
 
     // --- Refreshing rows -------------------------------------------------------------------
-    void DataListRefresh(int ARow);
+    void DataListRefresh(int ARow) override;
 
     // --- Copying, creating and deleting data sets --------------------------------------------
     // F2: with a copy pending the focused row receives it, otherwise the focused data set
@@ -337,12 +340,12 @@ private:
     void HintSettei();
     void SetupGrid();
     void ApplyFormStyle();
-    void ShowInformation(const QString& ALine1, const QString& ALine2 = QString());
+    void ShowInformation(const QString& ALine1, const QString& ALine2 = QString()) override;
     // The work folders a paste or a migration into AFolder left (a killed program's): what a
     // paste's still holds of the data set put back or completed, then the folders removed;
     // with ARemoved (the data set was deleted) they are only removed.
     void ClearLeftoverWork(const QString& AFolder, bool ARemoved);
-    int ShowConfirmation(const QStringList& ALines, bool AYesNo);
+    int ShowConfirmation(const QStringList& ALines, bool AYesNo) override;
     void ShowStatusBox(const QString& ATitle, const QString& AMainCaption, const QString& APath,
                        const TDataInfomationRec& AInfo);
     void ClearSelection();
