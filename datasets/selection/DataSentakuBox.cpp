@@ -3,6 +3,7 @@
 
 #include "datasets/migration/ConvertDataSet.h"
 #include "datasets/migration/DbUpdateBox.h"
+#include "datasets/operations/OperationMessages.h"
 #include "datasets/selection/DataListPrinting.h"
 #include "datasets/selection/DataPlaceBox.h"
 #include "datasets/selection/DataSentakuOptions.h"
@@ -566,13 +567,7 @@ int TDataSentakuBox::FocusedRow() const
 
 int TDataSentakuBox::ShowConfirmation(const QStringList& ALines, bool AYesNo)
 {
-    TMessage2InfoRec rec;
-    pcInitMessage2Info(3, rec);
-    if (AYesNo)
-        rec.DlgButtons = TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo};
-    for (int i = 0; i < ALines.size() && i < kMessage2Lines; ++i)
-        rec.Caption[static_cast<std::size_t>(i)].Text = ALines[i];
-    return fnShowMessage2(rec);
+    return fnShowOperationMessage(3, ALines, AYesNo);
 }
 
 void TDataSentakuBox::OnlySASyori()

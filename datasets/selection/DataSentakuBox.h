@@ -9,6 +9,9 @@
 #include "data/DataListRec.h"
 #include "data/GridStyles.h"
 #include "datasets/lists/DataSentakuListCtl.h"
+#include "datasets/operations/DataDeleteController.h"
+#include "datasets/operations/DataMigrationController.h"
+#include "datasets/operations/DataPasteController.h"
 #include "datasets/operations/SelectionOperationView.h"
 #include "datasets/selection/DataListKensaku.h"
 #include "datasets/selection/DataSentakuCloudLink.h"
@@ -104,7 +107,12 @@ class TDataSyosaiInfoBox;
 class TInputDlgBox;
 class TServerSentakuBox;
 
-class TDataSentakuBox : public TSelectionDialogFrame, public IProcShow, public TSelectionOperationView {
+class TDataSentakuBox : public TSelectionDialogFrame,
+                        public IProcShow,
+                        public virtual TSelectionOperationView,
+                        public TDataDeleteView,
+                        public TDataPasteView,
+                        public TDataMigrationView {
     Q_OBJECT
 public:
     explicit TDataSentakuBox(QWidget* AOwner = nullptr);
@@ -295,6 +303,54 @@ public:
     // focused empty row's folder; the tool runs before and after the conversion. A failed
     // conversion or finishing run leaves no folder (unless the row lies on the shared drive).
     void btnDataConvertClick();
+
+    // --- Operations below the dialog: copy/paste, delete, migration ----------------------
+    // The dialog as the view its data-set operations see (forwarders to its members).
+    TDataSentakuRec ParentEntry(int ARow) const override;
+    TRowSummary RowSummary(int ARow) const override;
+    void SetRowDamaged(int ARow, bool ADamaged) override;
+    void FunctionKeysChanged() override;
+    TBrDataStatus StatusGate(const QString& APath, bool AShowNoData, bool AShowMessage) override;
+    void WriteStatus(const QString& APath, TBrDataStatus AStatus) override;
+    bool MayUseDataSet(const QString& APath) override;
+    void ShowNotice(const QStringList& ALines) override;
+    bool CloudShareInUse() const override;
+    bool DataSetSound(const QString& APath) override;
+    void CloseDataSet(const QString& APath) override;
+    // The deletion's view.
+    void EndCopyMode() override;
+    bool ChoosingCurrentData() const override;
+    bool ConfirmDeletion(const QStringList& ALines) override;
+    void DropDatabase(const QString& APath) override;
+    bool RemoveDataFolder(const QString& APath) override;
+    void ClearDeletedWork(const QString& APath) override;
+    void ParentLosesChild(const TDataSentakuRec& AParent) override;
+    bool RemoveListEntry(int ARow, const TDataListRec& AEntry, bool AChildren) override;
+    void ReloadAndFocus(const TDataListRec& AEntry) override;
+    // The paste's view.
+    bool IsPasteSource(const QString& ATarget) const override;
+    bool PasteSourceGone() override;
+    bool PasteRowRefused(int ARow) override;
+    bool PasteTargetRefused(int ARow, const QString& ATarget, bool ADamaged) override;
+    void ShowPasteProgress() override;
+    void HidePasteProgress() override;
+    bool PasteAgreed(int ARow, const QString& ATarget, bool ADamaged) override;
+    bool CopyDataSet(int ARow, const QString& ATarget) override;
+    int CompletePaste(int ARow, const QString& ATarget, bool ACopied) override;
+    void FreePasteSource() override;
+    void PasteEnded() override;
+    // The migration's view.
+    bool MigrationToolPresent() const override;
+    bool MigrationProductInstalled() const override;
+    TMigrationTarget PrepareMigrationTarget(const QString& APath) override;
+    void RemoveMigrationTarget(const QString& APath, const TMigrationTarget& ATarget) override;
+    void SetMigrationBusy(bool ABusy) override;
+    void SetMigrationLock(int ARow, bool ALocked) override;
+    QString MigrationOwnerHandle() const override;
+    bool RunMigrationTool(const QStringList& AArguments, int& AExitCode, QString& AError) override;
+    bool ConvertMigratedData(const TConvertFb30Rec& ARec) override;
+    void MigratedRowUpdate(int ARow) override;
+    void PutBackTakenCopy(int ARow) override;
 
     // --- Saving, restoring, carrying out and in -------------------------------------------
     // The focused row's data set saved into the backup file of ABackupFolder (empty: the

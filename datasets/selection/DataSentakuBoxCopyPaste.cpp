@@ -6,7 +6,6 @@
 #include "comm/DataTusinForm.h"
 #include "common/ConstantTables.h"
 #include "common/FileOperations.h"
-#include "common/Message2.h"
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
 #include "common/WindowHelpers.h"
@@ -17,11 +16,14 @@
 #include "datasets/lists/DataListParts.h"
 #include "datasets/lists/DataSetInUse.h"
 #include "datasets/migration/ConvertDataSet.h"
+#include "datasets/operations/DataPasteController.h"
+#include "datasets/operations/OperationMessages.h"
 #include "datasets/selection/DataSentakuCopyRules.h"
 #include "ui/AnimeProgressDialog.h"
 #include "ui/GridProcedures.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
+#include "ui/PlButton.h"
 
 #include <QFileInfo>
 
@@ -36,14 +38,7 @@ const QString kCopyFailed = QStringLiteral(u"データのコピーに失敗し�
 const QString kCopyTargetKept = QStringLiteral(u"貼り付け先のデータは変更されていません。");
 
 // The information box with up to three lines.
-void copyPasteInformation(const QStringList& ALines, int AKind = 2)
-{
-    TMessage2InfoRec rec;
-    pcInitMessage2Info(AKind, rec);
-    for (int i = 0; i < ALines.size() && i < kMessage2Lines; ++i)
-        rec.Caption[static_cast<std::size_t>(i)].Text = ALines[i];
-    fnShowMessage2(rec);
-}
+void copyPasteInformation(const QStringList& ALines, int AKind = 2) { fnShowOperationMessage(AKind, ALines); }
 
 bool isConsolidatedKind(int AKind) { return AKind == 1 || AKind == 2; }
 
@@ -98,7 +93,7 @@ void TDataSentakuBox::SetServerLock(int ARow, bool AOn)
 int TDataSentakuBox::DataCopyPaste()
 {
     const int row = cxGridView1->FocusedRecordIndex();
-    if (row < 0 || row >= cxGridView1->DataController()->RecordCount())
+    if (FCopy && (row < 0 || row >= cxGridView1->DataController()->RecordCount()))
         return 0;
     return FCopy ? DataCopy(row) : DataPaste(row);
 }
@@ -193,203 +188,186 @@ int TDataSentakuBox::DataCopy(int ARow)
     return 1;
 }
 
-int TDataSentakuBox::DataPaste(int ARow)
+int TDataSentakuBox::DataPaste(int) { return TDataPasteController(*this).Run(); }
+
+// --- The dialog as the paste's view ------------------------------------------------------------
+
+bool TDataSentakuBox::IsPasteSource(const QString& ATarget) const
 {
-    TDataListRec& T = RowEntry(ARow);
-    const QString Q = GetRowDataPath(ARow);
-    const QString source = FCopyDataPath;
-    const auto sourceFree = [&] { WriteDataStatus(source, brdsNone); };
-    // 1.
-    if (Q.compare(source, Qt::CaseInsensitive) == 0) {
-        sourceFree();
-        return 0;
-    }
-    // 2.
-    if (DM && DM->IsCloudShare(false) && T.CloudShare == brcsUse) {
-        copyPasteInformation({QStringLiteral(u"クラウドシェアデータのため貼り付け処理は行えません。")});
-        sourceFree();
-        return 0;
-    }
-    // 3.
-    if (FCopyData.GassanDataKbn == 10 && T.Rec == FCopyData.Rec) {
-        copyPasteInformation({QStringLiteral(u"同ブロックの分散入力データからの貼り付けは行えません。")});
-        sourceFree();
-        return 0;
-    }
-    // 4.
-    const TBrDataStatus S = CheckDataStatus(Q, false, true);
-    if (S != brdsNone && S != brdsHason) {
-        if (AppConType != bratSA && S == brdsExec)
-            copyPasteInformation({QStringLiteral(u"このデータは他のオペレータが使用中のため貼り付けは行えません。")});
-        sourceFree();
-        return 0;
-    }
+    return ATarget.compare(FCopyDataPath, Qt::CaseInsensitive) == 0;
+}
+
+bool TDataSentakuBox::PasteSourceGone() { return false; }
+
+bool TDataSentakuBox::PasteRowRefused(int ARow)
+{
+    if (FCopyData.GassanDataKbn != 10 || RowEntry(ARow).Rec != FCopyData.Rec)
+        return false;
+    copyPasteInformation({QStringLiteral(u"同ブロックの分散入力データからの貼り付けは行えません。")});
+    return true;
+}
+
+bool TDataSentakuBox::PasteTargetRefused(int, const QString& ATarget, bool ADamaged)
+{
     // Nobody may have the target open while its files are replaced, nor the source while it
     // is read (a copy of a database that is being written is no sound database). The refusal
     // comes before anything of the paste opens either of them.
-    if (fnRefuseDataSetInUse(Q, kPasteName) || fnRefuseDataSetInUse(source, kPasteName)) {
-        sourceFree();
-        return 0;
-    }
-    // 5.
-    if (S == brdsHason) {
+    if (fnRefuseDataSetInUse(ATarget, kPasteName) || fnRefuseDataSetInUse(FCopyDataPath, kPasteName))
+        return true;
+    // A damaged target cannot be asked for the use right: its connection is closed instead.
+    if (ADamaged) {
         if (DM)
-            DM->fnAccDatDisConnected(Q, false, false, false);
-    } else if (!FDataInfomation->IsDataSiyouKengen(Q)) {
-        sourceFree();
-        return 0;
+            DM->fnAccDatDisConnected(ATarget, false, false, false);
+        return false;
     }
-    // 6.
-    const auto showProgress = [this] {
-        xAnimeProgressDialog1->ShowWork(this, QStringLiteral(u"コピー中"), QStringLiteral(u"データのコピー中…"));
-    };
-    // 13. (always, also when the paste ends with an error)
-    const auto cleanUp = [&] {
-        xAnimeProgressDialog1->Hide();
-        sourceFree();
-        pcForceForeground(this);
-        show();
-    };
-    showProgress();
-    int result = 0;
-    try {
-        // A folder inside the source would receive a copy of itself: refused before the
-        // target is made or marked.
-        if (AppConType == bratSA && T.GassanDataKbn != 10 && fnFolderInside(Q, source))
-            throw EConvertInfo(kPasteInsideSource);
-        // 7.
-        TDataInfomationRec R;
-        TDataInfomation::InitRecord(R);
-        FDataInfomation->AppType = AppConType;
-        FDataInfomation->ReadIniFile(source, R);
-        bool go = false;
-        if (S != brdsHason)
-            go = CheckDestData(kPasteName, R, Q);
-        else
-            go = ShowConfirmation(
-                     {QStringLiteral(
-                          u"このデータは破損データのため、データ間の照合チェックは行わずに貼り付けを行います。"),
-                      QStringLiteral(u"よろしいですか？")},
-                     false) == 1;
-        if (go) {
-            // 8.
-            WriteDataStatus(Q, brdsPaste);
-            if (!xAnimeProgressDialog1->Showing())
-                showProgress();
-            // 9.
-            bool copied = false;
-            QString failure1, failure2;
-            if (AppConType != bratSA) {
-                xAnimeProgressDialog1->SetInfoLabel(QStringLiteral(u"データをコピー中…"));
-                SetServerLock(ARow, true);
-                try {
-                    if (DM && !QFileInfo::exists(SystemDef.SERVER_TEMP))
-                        DM->AccMakeDirectory(SystemDef.SERVER_TEMP, AppConType);
-                    const QString oldBackup = dlparts::joinPath(SystemDef.APPTEMP, PrdBackupFile);
-                    if (QFileInfo::exists(oldBackup))
-                        QFile::remove(oldBackup);
-                    auto worker = std::make_unique<TBackupRestoreThread>(true);
-                    worker->SenderName = QStringLiteral(u"データ選択");
-                    worker->ProcType = 2;
-                    worker->ToolType = brttIBComp;
-                    worker->ServerName = SystemDef.SERVERNAME;
-                    worker->DataBaseName = dlparts::joinPath(source, PrdDataFile);
-                    worker->RecvDataBaseName = dlparts::joinPath(Q, PrdDataFile);
-                    worker->FileName = serverCopyWorkFile();
-                    worker->RestoreIndex = true;
-                    worker->Resume();
-                    while (!worker->TerminatedFlg())
-                        fnWaitTime(500);
-                    copied = worker->Result();
-                    failure1 = worker->ErrInfomation().ErrMessage1;
-                    failure2 = worker->ErrInfomation().ErrMessage2;
-                } catch (...) {
-                    SetServerLock(ARow, false);
-                    throw;
-                }
-                SetServerLock(ARow, false);
-            } else {
-                // The target is replaced whole or not at all: the source's data set (its data
-                // file and ini, and its child data sets) is built beside the target and takes
-                // its place in one step. Until the status below is written, the target's ini
-                // says it is being pasted into, with this operator's code, so a paste cut
-                // short leaves a status the operator can clear.
-                TDataInfomationRec before;
-                FDataInfomation->ReadIniFile(Q, before);
-                const bool held = FDataInfomation->IsKyoyuHeldHere(Q, before);
-                TDataSetReplaceOptions options;
-                options.OnlyDataFile = T.GassanDataKbn == 10;
-                options.StagedIni = [held](const QString& AIni) {
-                    TDataInfomation::WriteIniMarks(AIni, brdsPaste, held ? brksExec : brksNone);
-                };
-                copied = fnReplaceDataSet(source, Q, options, failure2);
-                if (copied && isConsolidatedKind(T.GassanDataKbn))
-                    RemoveChildRows(ARow);
-                if (!copied)
-                    copyPasteInformation({kCopyFailed, failure2, kCopyTargetKept}, 0);
-            }
-            WriteDataStatus(Q, brdsNone);
-            if (copied) {
-                // 10.
-                FixGassanDataKbn(ARow);
-                TCloudShareIO().ClearCloudShareLine(SystemDef.SERVERNAME, Q);
-                // 11.
-                TDataInfomationRec I;
-                TDataInfomation::InitRecord(I);
-                if (FDataInfomation->GetDataInfoRec(Q, I) == 1) {
-                    I.DataListName = FCopyData.DataListName;
-                    I.UpdateLock = FCopyData.UpdateLock;
-                    I.ReadOnly = FCopyData.ReadOnly;
-                    FDataInfomation->UpdateDataInfomation(SystemDef.SERVERNAME, Q, &I);
-                    FDataInfomation->WriteIniFile(Q, QStringLiteral("DATAINFO"), I);
-                    TDataListRec& target = RowEntry(ARow);
-                    target.DataCode = I.Code;
-                    target.DataListName = I.DataListName;
-                    target.Display_DataListName = I.DataListName;
-                    target.UpdateLock = I.UpdateLock;
-                    target.GassanDataKbn = I.GassanDataKbn;
-                    target.ReadOnly = I.ReadOnly;
-                    target.Data_Status = brdbOK;
-                    TcxGridDataController* dc = cxGridView1->DataController();
-                    cxGridView1->BeginUpdate();
-                    dc->SetValue(ARow, dscCode, I.Code);
-                    dc->SetValue(ARow, dscName, I.DataListName);
-                    dc->SetValue(ARow, dscUpdateLock, I.UpdateLock);
-                    dc->SetValue(ARow, dscGassan, static_cast<int>(I.GassanDataKbn));
-                    dc->SetValue(ARow, dscReadOnly, I.ReadOnly);
-                    dc->Post();
-                    cxGridView1->EndUpdate();
-                    CopyChildData(ARow);
-                    result = 1;
-                } else {
-                    RowEntry(ARow).Data_Status = brdbHason;
-                    result = -1;
-                }
-            } else {
-                // A failed copy leaves the target's information alone; the row shows what
-                // its folder holds.
-                result = -1;
-                if (AppConType != bratSA)
-                    copyPasteInformation(
-                        {failure1.isEmpty() ? kCopyFailed : failure1, failure2.isEmpty() ? kCopyTargetKept : failure2},
-                        0);
-            }
-            // 12. A taken shared copy goes back after every paste, also one that failed: the
-            //     target's folder holds its former data set then, which is the taken one.
-            DataListRefresh(ARow);
-            FocusGridRecord(cxGridView1, ARow, dscCode, -1);
-            if (GetKyoyuState(ARow) == 2) {
-                KyoyuPutBack(ARow);
-                DataListRefresh(ARow);
-                FocusGridRecord(cxGridView1, ARow, dscCode, -1);
-            }
+    return !FDataInfomation->IsDataSiyouKengen(ATarget);
+}
+
+void TDataSentakuBox::ShowPasteProgress()
+{
+    xAnimeProgressDialog1->ShowWork(this, QStringLiteral(u"コピー中"), QStringLiteral(u"データのコピー中…"));
+}
+
+void TDataSentakuBox::HidePasteProgress() { xAnimeProgressDialog1->Hide(); }
+
+bool TDataSentakuBox::PasteAgreed(int ARow, const QString& ATarget, bool ADamaged)
+{
+    // A folder inside the source would receive a copy of itself: refused before the target
+    // is made or marked.
+    if (AppConType == bratSA && RowEntry(ARow).GassanDataKbn != 10 && fnFolderInside(ATarget, FCopyDataPath))
+        throw EConvertInfo(kPasteInsideSource);
+    if (ADamaged)
+        return ShowConfirmation(
+                   {QStringLiteral(
+                        u"このデータは破損データのため、データ間の照合チェックは行わずに貼り付けを行います。"),
+                    QStringLiteral(u"よろしいですか？")},
+                   false) == 1;
+    TDataInfomationRec source;
+    TDataInfomation::InitRecord(source);
+    FDataInfomation->AppType = AppConType;
+    FDataInfomation->ReadIniFile(FCopyDataPath, source);
+    return CheckDestData(kPasteName, source, ATarget);
+}
+
+bool TDataSentakuBox::CopyDataSet(int ARow, const QString& ATarget)
+{
+    if (!xAnimeProgressDialog1->Showing())
+        ShowPasteProgress();
+    const QString source = FCopyDataPath;
+    if (AppConType != bratSA) {
+        xAnimeProgressDialog1->SetInfoLabel(QStringLiteral(u"データをコピー中…"));
+        SetServerLock(ARow, true);
+        bool copied = false;
+        QString failure1, failure2;
+        try {
+            if (DM && !QFileInfo::exists(SystemDef.SERVER_TEMP))
+                DM->AccMakeDirectory(SystemDef.SERVER_TEMP, AppConType);
+            const QString oldBackup = dlparts::joinPath(SystemDef.APPTEMP, PrdBackupFile);
+            if (QFileInfo::exists(oldBackup))
+                QFile::remove(oldBackup);
+            auto worker = std::make_unique<TBackupRestoreThread>(true);
+            worker->SenderName = QStringLiteral(u"データ選択");
+            worker->ProcType = 2;
+            worker->ToolType = brttIBComp;
+            worker->ServerName = SystemDef.SERVERNAME;
+            worker->DataBaseName = dlparts::joinPath(source, PrdDataFile);
+            worker->RecvDataBaseName = dlparts::joinPath(ATarget, PrdDataFile);
+            worker->FileName = serverCopyWorkFile();
+            worker->RestoreIndex = true;
+            worker->Resume();
+            while (!worker->TerminatedFlg())
+                fnWaitTime(500);
+            copied = worker->Result();
+            failure1 = worker->ErrInfomation().ErrMessage1;
+            failure2 = worker->ErrInfomation().ErrMessage2;
+        } catch (...) {
+            SetServerLock(ARow, false);
+            throw;
         }
-    } catch (...) {
-        cleanUp();
-        throw;
+        SetServerLock(ARow, false);
+        // A failed copy leaves the target's information alone; the row shows what its
+        // folder holds.
+        if (!copied)
+            copyPasteInformation(
+                {failure1.isEmpty() ? kCopyFailed : failure1, failure2.isEmpty() ? kCopyTargetKept : failure2}, 0);
+        return copied;
     }
-    cleanUp();
+    // The target is replaced whole or not at all: the source's data set (its data file and
+    // ini, and its child data sets) is built beside the target and takes its place in one
+    // step. Until the status is written back, the target's ini says it is being pasted into,
+    // with this operator's code, so a paste cut short leaves a status the operator can clear.
+    TDataInfomationRec before;
+    FDataInfomation->ReadIniFile(ATarget, before);
+    const bool held = FDataInfomation->IsKyoyuHeldHere(ATarget, before);
+    TDataSetReplaceOptions options;
+    options.OnlyDataFile = RowEntry(ARow).GassanDataKbn == 10;
+    options.StagedIni = [held](const QString& AIni) {
+        TDataInfomation::WriteIniMarks(AIni, brdsPaste, held ? brksExec : brksNone);
+    };
+    QString failure;
+    const bool copied = fnReplaceDataSet(source, ATarget, options, failure);
+    if (copied && isConsolidatedKind(RowEntry(ARow).GassanDataKbn))
+        RemoveChildRows(ARow);
+    if (!copied)
+        copyPasteInformation({kCopyFailed, failure, kCopyTargetKept}, 0);
+    return copied;
+}
+
+int TDataSentakuBox::CompletePaste(int ARow, const QString& ATarget, bool ACopied)
+{
+    int result = -1;
+    if (ACopied) {
+        FixGassanDataKbn(ARow);
+        TCloudShareIO().ClearCloudShareLine(SystemDef.SERVERNAME, ATarget);
+        TDataInfomationRec I;
+        TDataInfomation::InitRecord(I);
+        if (FDataInfomation->GetDataInfoRec(ATarget, I) == 1) {
+            I.DataListName = FCopyData.DataListName;
+            I.UpdateLock = FCopyData.UpdateLock;
+            I.ReadOnly = FCopyData.ReadOnly;
+            FDataInfomation->UpdateDataInfomation(SystemDef.SERVERNAME, ATarget, &I);
+            FDataInfomation->WriteIniFile(ATarget, QStringLiteral("DATAINFO"), I);
+            TDataListRec& target = RowEntry(ARow);
+            target.DataCode = I.Code;
+            target.DataListName = I.DataListName;
+            target.Display_DataListName = I.DataListName;
+            target.UpdateLock = I.UpdateLock;
+            target.GassanDataKbn = I.GassanDataKbn;
+            target.ReadOnly = I.ReadOnly;
+            target.Data_Status = brdbOK;
+            TcxGridDataController* dc = cxGridView1->DataController();
+            cxGridView1->BeginUpdate();
+            dc->SetValue(ARow, dscCode, I.Code);
+            dc->SetValue(ARow, dscName, I.DataListName);
+            dc->SetValue(ARow, dscUpdateLock, I.UpdateLock);
+            dc->SetValue(ARow, dscGassan, static_cast<int>(I.GassanDataKbn));
+            dc->SetValue(ARow, dscReadOnly, I.ReadOnly);
+            dc->Post();
+            cxGridView1->EndUpdate();
+            CopyChildData(ARow);
+            result = 1;
+        } else {
+            RowEntry(ARow).Data_Status = brdbHason;
+        }
+    }
+    // A taken shared copy goes back after every paste, also one that failed: the target's
+    // folder holds its former data set then, which is the taken one.
+    DataListRefresh(ARow);
+    FocusGridRecord(cxGridView1, ARow, dscCode, -1);
+    if (GetKyoyuState(ARow) == 2) {
+        KyoyuPutBack(ARow);
+        DataListRefresh(ARow);
+        FocusGridRecord(cxGridView1, ARow, dscCode, -1);
+    }
     return result;
+}
+
+void TDataSentakuBox::FreePasteSource() { WriteDataStatus(FCopyDataPath, brdsNone); }
+
+void TDataSentakuBox::PasteEnded()
+{
+    pcForceForeground(this);
+    show();
 }
 
 void TDataSentakuBox::CopyChildData(int ARow)
@@ -424,4 +402,49 @@ void TDataSentakuBox::CopyChildData(int ARow)
         child.LocalPath.replace(source.Data.LocalPath, target.Data.LocalPath, Qt::CaseInsensitive);
         FDataSentakuList->UpdateDataListChildRecord(child, 0, true);
     }
+}
+
+// --- The dialog as the view of its data-set operations ---------------------------------------
+
+TDataSentakuRec TDataSentakuBox::ParentEntry(int ARow) const
+{
+    int parent = 0;
+    GetRowDataEx(ARow, parent);
+    return FDataList.at(static_cast<std::size_t>(parent));
+}
+
+TRowSummary TDataSentakuBox::RowSummary(int ARow) const
+{
+    return {RowText(ARow, dscName), RowText(ARow, dscKikan), RowText(ARow, dscPath)};
+}
+
+void TDataSentakuBox::SetRowDamaged(int ARow, bool ADamaged)
+{
+    RowEntry(ARow).Data_Status = ADamaged ? brdbHason : brdbOK;
+}
+
+void TDataSentakuBox::FunctionKeysChanged() { FuncKeySettei(); }
+
+TBrDataStatus TDataSentakuBox::StatusGate(const QString& APath, bool AShowNoData, bool AShowMessage)
+{
+    return CheckDataStatus(APath, AShowNoData, AShowMessage);
+}
+
+void TDataSentakuBox::WriteStatus(const QString& APath, TBrDataStatus AStatus) { WriteDataStatus(APath, AStatus); }
+
+bool TDataSentakuBox::MayUseDataSet(const QString& APath) { return FDataInfomation->IsDataSiyouKengen(APath); }
+
+void TDataSentakuBox::ShowNotice(const QStringList& ALines) { copyPasteInformation(ALines); }
+
+bool TDataSentakuBox::CloudShareInUse() const { return DM && DM->IsCloudShare(false); }
+
+bool TDataSentakuBox::DataSetSound(const QString& APath)
+{
+    return !DM || DM->ValidateFbDataBase(SystemDef.SERVERNAME, APath, 0, 0) != 0;
+}
+
+void TDataSentakuBox::CloseDataSet(const QString& APath)
+{
+    if (DM)
+        DM->fnAccDatDisConnected(APath, false, false, false);
 }

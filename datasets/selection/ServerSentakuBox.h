@@ -8,6 +8,7 @@
 #include "data/DataListRec.h"
 #include "data/GridStyles.h"
 #include "datasets/lists/DataSentakuListCtl.h"
+#include "datasets/operations/DataPasteController.h"
 #include "datasets/selection/DataListKensaku.h"
 #include "datasets/selection/SelectionDialogFrame.h"
 
@@ -112,7 +113,7 @@ std::vector<int> fnServerDataListFilter(const TDataSentakuRecArray& AList, const
 //
 // The caller creates it once, sets Drive, writes Prepare, shows it modally and reads
 // Drive, DataPath and DataName after the modal result 1. User-interface thread only.
-class TServerSentakuBox : public TSelectionDialogFrame {
+class TServerSentakuBox : public TSelectionDialogFrame, public TDataPasteView {
     Q_OBJECT
 public:
     explicit TServerSentakuBox(QWidget* AOwner = nullptr);
@@ -227,6 +228,30 @@ private:
 
     // The data operations.
     void CopyPasteData();
+    // The dialog as the view of the paste (F2), which it shares with the data-selection
+    // dialog.
+    int FocusedRow() const override;
+    TDataListRec GetRowData(int ARow) const override;
+    QString GetRowDataPath(int ARow) const override;
+    void DataListRefresh(int ARow) override;
+    int ShowConfirmation(const QStringList& ALines, bool AYesNo) override;
+    void ShowInformation(const QString& ALine1, const QString& ALine2) override;
+    TBrDataStatus StatusGate(const QString& APath, bool AShowNoData, bool AShowMessage) override;
+    void WriteStatus(const QString& APath, TBrDataStatus AStatus) override;
+    void ShowNotice(const QStringList& ALines) override;
+    bool CloudShareInUse() const override;
+    void FunctionKeysChanged() override;
+    bool IsPasteSource(const QString& ATarget) const override;
+    bool PasteSourceGone() override;
+    bool PasteRowRefused(int ARow) override;
+    bool PasteTargetRefused(int ARow, const QString& ATarget, bool ADamaged) override;
+    void ShowPasteProgress() override;
+    void HidePasteProgress() override;
+    bool PasteAgreed(int ARow, const QString& ATarget, bool ADamaged) override;
+    bool CopyDataSet(int ARow, const QString& ATarget) override;
+    int CompletePaste(int ARow, const QString& ATarget, bool ACopied) override;
+    void FreePasteSource() override;
+    void PasteEnded() override;
     bool CompareDataSets(const QString& ASyoriName, const QString& AMoto, const QString& ASaki);
     void ClearChildren(int AIndex);
     void CopyChildren(int AIndex);

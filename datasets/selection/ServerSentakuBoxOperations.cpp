@@ -19,6 +19,8 @@
 #include "datasets/lists/DataListParts.h"
 #include "datasets/lists/DataSetInUse.h"
 #include "datasets/lists/ServerDataListRecord.h"
+#include "datasets/operations/DataPasteController.h"
+#include "datasets/operations/OperationMessages.h"
 #include "datasets/selection/DataSyosaiInfoBox.h"
 #include "platform/DriveTable.h"
 #include "ui/AnimeProgressDialog.h"
@@ -139,205 +141,231 @@ void TServerSentakuBox::F2Click()
 
 void TServerSentakuBox::CopyPasteData()
 {
-    const int row = cxGridView1->FocusedRecordIndex();
-    if (row < 0 || row >= RowCount()) {
-        if (FCopy)
-            FCopy = false;
-        else
-            FreeCopySource();
+    if (!FCopy) {
+        TDataPasteController(*this).Run();
         return;
     }
-    if (FCopy) {
-        // --- The copy step.
-        TDataListRec R = RowToData(row);
-        // 1. A cloud-shared source is received into its local folder first.
-        if (DM && DM->IsCloudShare(false) && R.CloudShare == brcsUse) {
-            pnlClient->setEnabled(false);
-            pnlBottom->setEnabled(false);
-            int r = 1;
-            try {
-                QString local;
-                FDataSentakuList->GetSharePathToLocalPath(R.DataPath, R.GassanDataKbn, local);
-                R.LocalPath = local;
-                RowEntry(row).LocalPath = local;
-                if (!local.isEmpty()) {
-                    r = FCloudLink->Cloud_Jyusin2(local, 0);
-                    if (r == 0)
-                        r = FCloudLink->Cloud_Kousin(local);
-                }
-            } catch (...) {
-                pnlClient->setEnabled(true);
-                pnlBottom->setEnabled(true);
-                FCopy = false;
-                throw;
+    const int row = cxGridView1->FocusedRecordIndex();
+    if (row < 0 || row >= RowCount()) {
+        FCopy = false;
+        return;
+    }
+    // The copy step.
+    TDataListRec R = RowToData(row);
+    // 1. A cloud-shared source is received into its local folder first.
+    if (DM && DM->IsCloudShare(false) && R.CloudShare == brcsUse) {
+        pnlClient->setEnabled(false);
+        pnlBottom->setEnabled(false);
+        int r = 1;
+        try {
+            QString local;
+            FDataSentakuList->GetSharePathToLocalPath(R.DataPath, R.GassanDataKbn, local);
+            R.LocalPath = local;
+            RowEntry(row).LocalPath = local;
+            if (!local.isEmpty()) {
+                r = FCloudLink->Cloud_Jyusin2(local, 0);
+                if (r == 0)
+                    r = FCloudLink->Cloud_Kousin(local);
             }
+        } catch (...) {
             pnlClient->setEnabled(true);
             pnlBottom->setEnabled(true);
-            if (r >= 1 && r <= 9) {
-                FCopy = false;
-                UpdateFunctionKeys();
-                return;
-            }
+            FCopy = false;
+            throw;
         }
-        // 2.
-        const QString source = fnExcludeDelimiter(R.DataPath);
-        if (CheckDataStatus(source, true, true) != brdsNone) {
+        pnlClient->setEnabled(true);
+        pnlBottom->setEnabled(true);
+        if (r >= 1 && r <= 9) {
             FCopy = false;
             UpdateFunctionKeys();
             return;
         }
-        // 3.
-        FCopyDataPath = source;
-        FCopyData = R;
-        const QString name = fnTrimWide(fnPadRightWidth(R.DataListName + QStringLiteral(u"～コピー"), 40, true));
-        FCopyData.DataListName = name;
-        FCopyData.Display_DataListName = name;
-        FCopyData.TempKey = RowValue(row, sscParent);
-        WriteDataStatus(FCopyDataPath, brdsCopy);
+    }
+    // 2.
+    const QString source = fnExcludeDelimiter(R.DataPath);
+    if (CheckDataStatus(source, true, true) != brdsNone) {
+        FCopy = false;
         UpdateFunctionKeys();
         return;
     }
+    // 3.
+    FCopyDataPath = source;
+    FCopyData = R;
+    const QString name = fnTrimWide(fnPadRightWidth(R.DataListName + QStringLiteral(u"～コピー"), 40, true));
+    FCopyData.DataListName = name;
+    FCopyData.Display_DataListName = name;
+    FCopyData.TempKey = RowValue(row, sscParent);
+    WriteDataStatus(FCopyDataPath, brdsCopy);
+    UpdateFunctionKeys();
+}
 
-    // --- The paste step.
-    const int index = RowValue(row, sscParent);
-    TDataListRec T = RowToData(row);
-    const QString target = fnExcludeDelimiter(T.DataPath);
-    const QString sourceFolder = comparableFolder(FCopyDataPath);
-    const QString targetFolder = comparableFolder(target);
-    // 1. The source's own row (the two compared as folders of this machine).
-    if (target == FCopyDataPath || (!sourceFolder.isEmpty() && sourceFolder == targetFolder)) {
-        FreeCopySource();
-        return;
-    }
+// --- The dialog as the paste's view --------------------------------------------------------------
+
+int TServerSentakuBox::FocusedRow() const
+{
+    const int row = cxGridView1->FocusedRecordIndex();
+    return row >= 0 && row < RowCount() ? row : -1;
+}
+
+TDataListRec TServerSentakuBox::GetRowData(int ARow) const { return RowToData(ARow); }
+
+QString TServerSentakuBox::GetRowDataPath(int ARow) const { return fnExcludeDelimiter(RowToData(ARow).DataPath); }
+
+void TServerSentakuBox::DataListRefresh(int) { RefreshDataList(); }
+
+int TServerSentakuBox::ShowConfirmation(const QStringList& ALines, bool AYesNo)
+{
+    return fnShowOperationMessage(3, ALines, AYesNo);
+}
+
+void TServerSentakuBox::ShowInformation(const QString& ALine1, const QString& ALine2) { ShowNotice({ALine1, ALine2}); }
+
+TBrDataStatus TServerSentakuBox::StatusGate(const QString& APath, bool AShowNoData, bool AShowMessage)
+{
+    return CheckDataStatus(APath, AShowNoData, AShowMessage);
+}
+
+void TServerSentakuBox::WriteStatus(const QString& APath, TBrDataStatus AStatus) { WriteDataStatus(APath, AStatus); }
+
+void TServerSentakuBox::ShowNotice(const QStringList& ALines) { ShowInformation(ALines.join(QLatin1Char('\r'))); }
+
+bool TServerSentakuBox::CloudShareInUse() const { return DM && DM->IsCloudShare(false); }
+
+void TServerSentakuBox::FunctionKeysChanged() { UpdateFunctionKeys(); }
+
+bool TServerSentakuBox::IsPasteSource(const QString& ATarget) const
+{
+    // The two compared as folders of this machine as well.
+    const QString source = comparableFolder(FCopyDataPath);
+    return ATarget == FCopyDataPath || (!source.isEmpty() && source == comparableFolder(ATarget));
+}
+
+bool TServerSentakuBox::PasteSourceGone()
+{
     // A source gone since it was taken (its area deleted, its drive no longer there) has
     // nothing to copy: the target is left as it is.
-    if (!dlparts::holdsDataSet(FCopyDataPath)) {
-        ShowFolderGone();
-        FreeCopySource();
-        return;
-    }
-    // 2.
-    if (DM && DM->IsCloudShare(false) && T.CloudShare == brcsUse) {
-        ShowInformation(QStringLiteral(u"クラウドシェアデータのため貼り付け処理は行えません。"));
-        FreeCopySource();
-        return;
-    }
-    // 3.
-    const TBrDataStatus status = CheckDataStatus(target, false, true);
-    if (status != brdsNone && status != brdsHason) {
-        FreeCopySource();
-        return;
-    }
-    const bool damaged = status == brdsHason;
-    // 4. A target inside the source would copy the source into itself; the two are
-    //    compared as cleaned folders of this machine, so that a trailing delimiter, the
-    //    other slash or a differently written drive does not hide it.
-    if (targetFolder.isEmpty() || sourceFolder.isEmpty() || !InsideShare(target)) {
+    if (dlparts::holdsDataSet(FCopyDataPath))
+        return false;
+    ShowFolderGone();
+    return true;
+}
+
+bool TServerSentakuBox::PasteRowRefused(int) { return false; }
+
+bool TServerSentakuBox::PasteTargetRefused(int, const QString& ATarget, bool)
+{
+    // A target inside the source would copy the source into itself; the two are compared
+    // as cleaned folders of this machine, so that a trailing delimiter, the other slash or
+    // a differently written drive does not hide it.
+    const QString source = comparableFolder(FCopyDataPath);
+    const QString target = comparableFolder(ATarget);
+    if (target.isEmpty() || source.isEmpty() || !InsideShare(ATarget)) {
         ShowWarning(QStringLiteral(u"貼り付け処理先のデータパスが不正です。\r"));
-        FreeCopySource();
-        return;
+        return true;
     }
-    if (targetFolder.startsWith(sourceFolder + QLatin1Char('/'))) {
+    if (target.startsWith(source + QLatin1Char('/'))) {
         ShowError(QStringLiteral(u"貼付先にコピー元のパスが含まれています。処理を中断します。"));
-        FreeCopySource();
-        return;
+        return true;
     }
-    // 5.
+    return false;
+}
+
+void TServerSentakuBox::ShowPasteProgress()
+{
     xAnimeProgressDialog1->ShowWork(this, QStringLiteral(u"コピー中"), QStringLiteral(u"データのコピー中…"));
-    auto finish = [&] {
-        xAnimeProgressDialog1->Hide();
-        FreeCopySource();
-        show();
-        pcForceForeground(this);
-    };
-    try {
-        // 6.
-        bool agreed = false;
-        if (!damaged) {
-            agreed = CompareDataSets(QStringLiteral(u"貼り付け"), FCopyDataPath, target);
-        } else {
-            if (xAnimeProgressDialog1->Showing())
-                xAnimeProgressDialog1->Hide();
-            TMessage2InfoRec rec;
-            pcInitMessage2Info(3, rec);
-            rec.Caption[0].Text =
-                QStringLiteral(u"このデータは破損データのため、データ間の照合チェックは行わずにコピーを行います。");
-            rec.Caption[1].Text = QStringLiteral(u"よろしいですか？");
-            agreed = fnShowMessage2(rec) == 1;
-        }
-        // Nobody may have the target open while its files are replaced, nor the source while
-        // it is read.
-        if (!agreed || fnRefuseDataSetInUse(target, kPaste) || fnRefuseDataSetInUse(FCopyDataPath, kPaste)) {
-            finish();
-            return;
-        }
-        // 7.
-        WriteDataStatus(target, brdsPaste);
-        // 8. A cloud-shared source: the copy comes from the folder the copy step received
-        //    it into, whose cloud-share line is cleared.
-        QString copyFrom = FCopyDataPath;
-        if (DM && DM->IsCloudShare(false) && FCopyData.CloudShare == brcsUse) {
-            WriteDataStatus(FCopyDataPath, brdsNone);
-            copyFrom = FCloudLink->JDPath();
-            FCloudShareIO->ClearCloudShareLine(SystemDef.SERVERNAME, copyFrom);
-            if (DM->IBDatabaseDAT.connected())
-                DM->fnAccDatDisConnected(SystemDef.IBPATHDAT, true, true, false);
-            if (DM->fnAccDatConnected(SystemDef.SERVERNAME, copyFrom, true))
-                DM->fnAccDatDisConnected(copyFrom, true, true, false);
-        }
-        // 9. The target is replaced whole or not at all: the source's data set (data file,
-        //    ini, child data sets; nothing else of its folder) is built beside the target and
-        //    takes its place in one step. Until step 10 the target's ini says it is being
-        //    pasted into, with this operator's code, a status he can clear after a paste cut
-        //    short.
-        TDataSetReplaceOptions options;
-        options.StagedIni = [](const QString& AIni) { TDataInfomation::WriteIniMarks(AIni, brdsPaste, brksNone); };
-        QString failure = QStringLiteral(u"コピー元のデータが見つかりません。");
-        const bool copied = !copyFrom.isEmpty() && fnReplaceDataSet(copyFrom, target, options, failure);
-        TDataListRec& entry = FDataList.at(static_cast<std::size_t>(index)).Data;
-        if (!copied) {
-            // A copy that failed leaves the target as it was: its status goes back to free.
-            if (dlparts::folderExists(target))
-                WriteDataStatus(target, brdsNone);
+}
+
+void TServerSentakuBox::HidePasteProgress() { xAnimeProgressDialog1->Hide(); }
+
+bool TServerSentakuBox::PasteAgreed(int, const QString& ATarget, bool ADamaged)
+{
+    bool agreed = false;
+    if (!ADamaged) {
+        agreed = CompareDataSets(kPaste, FCopyDataPath, ATarget);
+    } else {
+        if (xAnimeProgressDialog1->Showing())
             xAnimeProgressDialog1->Hide();
-            ShowError(QStringLiteral(u"データのコピーに失敗しました。\r") + failure +
-                      QStringLiteral(u"\r貼り付け先のデータは変更されていません。"));
-        } else {
-            if (T.GassanDataKbn == 1 || T.GassanDataKbn == 2)
-                ClearChildren(index);
-            // 10.
-            WriteDataStatus(target, brdsNone);
-            FDataInfomation->AppType = AppConType;
-            TDataInfomation::InitRecord(FDataInfomationRec);
-            FDataInfomation->ReadIniFile(target, FDataInfomationRec);
-            FDataInfomationRec.Shougou = FCopyData.Shougou;
-            FDataInfomationRec.Code = FCopyData.DataCode;
-            FDataInfomationRec.DataListName = FCopyData.DataListName;
-            FDataInfomationRec.UpdateLock = FCopyData.UpdateLock;
-            FDataInfomationRec.GassanDataKbn = FCopyData.GassanDataKbn;
-            FDataInfomationRec.ReadOnly = FCopyData.ReadOnly;
-            FDataInfomation->WriteIniFile(target, QStringLiteral("DATAINFO"), FDataInfomationRec);
-            FDataInfomation->WriteIniFileKyoyuDataStatus(target, brksNone);
-            // 11.
-            SetRecordFromInfo(entry, false);
-            entry.Data_Status = brdbOK;
-            WriteDataListRow(entry);
-            // 12.
-            CopyChildren(index);
-        }
-        // 13.
-        FilterDataList();
-        BuildGrid();
-        for (int i = 0; i < RowCount(); ++i)
-            if (RowValue(i, sscParent) == index && RowValue(i, sscGassan) != 10) {
-                FocusGridRecord(cxGridView1, i, sscCode, -1);
-                break;
-            }
-    } catch (...) {
-        finish();
-        throw;
+        agreed =
+            ShowConfirmation(
+                {QStringLiteral(u"このデータは破損データのため、データ間の照合チェックは行わずにコピーを行います。"),
+                 QStringLiteral(u"よろしいですか？")},
+                false) == 1;
     }
-    finish();
+    // Nobody may have the target open while its files are replaced, nor the source while it
+    // is read.
+    return agreed && !fnRefuseDataSetInUse(ATarget, kPaste) && !fnRefuseDataSetInUse(FCopyDataPath, kPaste);
+}
+
+bool TServerSentakuBox::CopyDataSet(int ARow, const QString& ATarget)
+{
+    // A cloud-shared source: the copy comes from the folder the copy step received it into,
+    // whose cloud-share line is cleared.
+    QString copyFrom = FCopyDataPath;
+    if (DM && DM->IsCloudShare(false) && FCopyData.CloudShare == brcsUse) {
+        WriteDataStatus(FCopyDataPath, brdsNone);
+        copyFrom = FCloudLink->JDPath();
+        FCloudShareIO->ClearCloudShareLine(SystemDef.SERVERNAME, copyFrom);
+        if (DM->IBDatabaseDAT.connected())
+            DM->fnAccDatDisConnected(SystemDef.IBPATHDAT, true, true, false);
+        if (DM->fnAccDatConnected(SystemDef.SERVERNAME, copyFrom, true))
+            DM->fnAccDatDisConnected(copyFrom, true, true, false);
+    }
+    // The target is replaced whole or not at all: the source's data set (data file, ini,
+    // child data sets; nothing else of its folder) is built beside the target and takes its
+    // place in one step. Until the status is written back the target's ini says it is being
+    // pasted into, with this operator's code, a status he can clear after a paste cut short.
+    TDataSetReplaceOptions options;
+    options.StagedIni = [](const QString& AIni) { TDataInfomation::WriteIniMarks(AIni, brdsPaste, brksNone); };
+    QString failure = QStringLiteral(u"コピー元のデータが見つかりません。");
+    const bool copied = !copyFrom.isEmpty() && fnReplaceDataSet(copyFrom, ATarget, options, failure);
+    if (!copied) {
+        // A copy that failed leaves the target as it was.
+        xAnimeProgressDialog1->Hide();
+        ShowError(QStringLiteral(u"データのコピーに失敗しました。\r") + failure +
+                  QStringLiteral(u"\r貼り付け先のデータは変更されていません。"));
+    } else if (const TDataListRec T = RowToData(ARow); T.GassanDataKbn == 1 || T.GassanDataKbn == 2) {
+        ClearChildren(RowValue(ARow, sscParent));
+    }
+    return copied;
+}
+
+int TServerSentakuBox::CompletePaste(int ARow, const QString& ATarget, bool ACopied)
+{
+    const int index = RowValue(ARow, sscParent);
+    if (ACopied) {
+        TDataListRec& entry = FDataList.at(static_cast<std::size_t>(index)).Data;
+        FDataInfomation->AppType = AppConType;
+        TDataInfomation::InitRecord(FDataInfomationRec);
+        FDataInfomation->ReadIniFile(ATarget, FDataInfomationRec);
+        FDataInfomationRec.Shougou = FCopyData.Shougou;
+        FDataInfomationRec.Code = FCopyData.DataCode;
+        FDataInfomationRec.DataListName = FCopyData.DataListName;
+        FDataInfomationRec.UpdateLock = FCopyData.UpdateLock;
+        FDataInfomationRec.GassanDataKbn = FCopyData.GassanDataKbn;
+        FDataInfomationRec.ReadOnly = FCopyData.ReadOnly;
+        FDataInfomation->WriteIniFile(ATarget, QStringLiteral("DATAINFO"), FDataInfomationRec);
+        FDataInfomation->WriteIniFileKyoyuDataStatus(ATarget, brksNone);
+        SetRecordFromInfo(entry, false);
+        entry.Data_Status = brdbOK;
+        WriteDataListRow(entry);
+        CopyChildren(index);
+    }
+    FilterDataList();
+    BuildGrid();
+    for (int i = 0; i < RowCount(); ++i)
+        if (RowValue(i, sscParent) == index && RowValue(i, sscGassan) != 10) {
+            FocusGridRecord(cxGridView1, i, sscCode, -1);
+            break;
+        }
+    return ACopied ? 1 : -1;
+}
+
+void TServerSentakuBox::FreePasteSource() { FreeCopySource(); }
+
+void TServerSentakuBox::PasteEnded()
+{
+    show();
+    pcForceForeground(this);
 }
 
 bool TServerSentakuBox::CompareDataSets(const QString& ASyoriName, const QString& AMoto, const QString& ASaki)

@@ -1,0 +1,59 @@
+// The paste of a copied data set: its refusals, the agreement, the copy and the clean-up
+// that sets the source free however the paste ends.
+#include "datasets/operations/DataPasteController.h"
+
+#include "common/ProcessValues.h"
+
+bool TDataPasteController::TargetAccepted(int ARow, const QString& ATarget, bool& ADamaged)
+{
+    if (m_view.IsPasteSource(ATarget) || m_view.PasteSourceGone())
+        return false;
+    if (m_view.CloudShareInUse() && m_view.GetRowData(ARow).CloudShare == brcsUse) {
+        m_view.ShowNotice({QStringLiteral(u"クラウドシェアデータのため貼り付け処理は行えません。")});
+        return false;
+    }
+    if (m_view.PasteRowRefused(ARow))
+        return false;
+    const TBrDataStatus status = m_view.StatusGate(ATarget, false, true);
+    if (status != brdsNone && status != brdsHason) {
+        if (AppConType != bratSA && status == brdsExec)
+            m_view.ShowNotice({QStringLiteral(u"このデータは他のオペレータが使用中のため貼り付けは行えません。")});
+        return false;
+    }
+    ADamaged = status == brdsHason;
+    return !m_view.PasteTargetRefused(ARow, ATarget, ADamaged);
+}
+
+int TDataPasteController::Run()
+{
+    const int row = m_view.FocusedRow();
+    const QString target = row >= 0 ? m_view.GetRowDataPath(row) : QString();
+    bool damaged = false;
+    if (row < 0 || !TargetAccepted(row, target, damaged)) {
+        m_view.FreePasteSource();
+        return 0;
+    }
+    // From here on the clean-up runs however the paste ends, also with an error.
+    const auto cleanUp = [this] {
+        m_view.HidePasteProgress();
+        m_view.FreePasteSource();
+        m_view.PasteEnded();
+    };
+    int result = 0;
+    try {
+        m_view.ShowPasteProgress();
+        if (m_view.PasteAgreed(row, target, damaged)) {
+            // Until the copy is over the target's status says it is being pasted into, so a
+            // paste cut short leaves a status the operator can clear.
+            m_view.WriteStatus(target, brdsPaste);
+            const bool copied = m_view.CopyDataSet(row, target);
+            m_view.WriteStatus(target, brdsNone);
+            result = m_view.CompletePaste(row, target, copied);
+        }
+    } catch (...) {
+        cleanUp();
+        throw;
+    }
+    cleanUp();
+    return result;
+}

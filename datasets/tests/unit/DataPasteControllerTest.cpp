@@ -1,0 +1,174 @@
+// The paste of a copied data set as its controller runs it for either selection dialog,
+// against a recording dialog: the refusals in their order, the agreement, the target's
+// marks around the copy, and the source set free however the paste ends.
+#include "RecordingSelectionView.h"
+
+#include "common/ProcessValues.h"
+#include "datasets/operations/DataPasteController.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+class RecordingPasteView : public RecordingDataSetView, public TDataPasteView {
+public:
+    QString source = QStringLiteral("/data/0001");
+    bool sourceGone = false;
+    bool rowRefused = false;
+    bool targetRefused = false;
+    bool agreed = true;
+    bool agreementFails = false;
+    bool copied = true;
+
+    bool IsPasteSource(const QString& ATarget) const override { return ATarget == source; }
+    bool PasteSourceGone() override
+    {
+        if (sourceGone)
+            log << QStringLiteral("source gone");
+        return sourceGone;
+    }
+    bool PasteRowRefused(int ARow) override
+    {
+        if (rowRefused)
+            log << QStringLiteral("row %1 refused").arg(ARow);
+        return rowRefused;
+    }
+    bool PasteTargetRefused(int, const QString& ATarget, bool ADamaged) override
+    {
+        log << QStringLiteral("check %1%2").arg(ATarget, ADamaged ? QStringLiteral(" damaged") : QString());
+        return targetRefused;
+    }
+    void ShowPasteProgress() override { log << QStringLiteral("progress"); }
+    void HidePasteProgress() override { log << QStringLiteral("hide"); }
+    bool PasteAgreed(int, const QString&, bool ADamaged) override
+    {
+        log << (ADamaged ? QStringLiteral("agree damaged") : QStringLiteral("agree"));
+        if (agreementFails)
+            throw std::runtime_error("inside the source");
+        return agreed;
+    }
+    bool CopyDataSet(int, const QString& ATarget) override
+    {
+        log << QStringLiteral("copy into ") + ATarget;
+        return copied;
+    }
+    int CompletePaste(int ARow, const QString&, bool ACopied) override
+    {
+        log << QStringLiteral("complete %1 %2")
+                   .arg(ARow)
+                   .arg(ACopied ? QStringLiteral("copied") : QStringLiteral("failed"));
+        return ACopied ? 1 : -1;
+    }
+    void FreePasteSource() override { log << QStringLiteral("free"); }
+    void PasteEnded() override { log << QStringLiteral("ended"); }
+};
+
+TEST(DataPasteController, RefusalsAndOutcomesInTheirOrder)
+{
+    struct Case {
+        const char* name;
+        TBrAppType kind;
+        std::function<void(RecordingPasteView&)> setUp;
+        int result;
+        QStringList log;
+    };
+    const QStringList pasted{"gate /data/0002",
+                             "check /data/0002",
+                             "progress",
+                             "agree",
+                             "status /data/0002 7",
+                             "copy into /data/0002",
+                             "status /data/0002 1",
+                             "complete 0 copied",
+                             "hide",
+                             "free",
+                             "ended"};
+    const Case cases[] = {
+        {"no focused row", bratSA, [](RecordingPasteView& v) { v.row = -1; }, 0, {"free"}},
+        {"onto the source itself", bratSA, [](RecordingPasteView& v) { v.path = v.source; }, 0, {"free"}},
+        {"the source gone since it was copied",
+         bratSA,
+         [](RecordingPasteView& v) { v.sourceGone = true; },
+         0,
+         {"source gone", "free"}},
+        {"a cloud-shared target while the cloud share runs",
+         bratSA,
+         [](RecordingPasteView& v) {
+             v.cloudShare = true;
+             v.entry.CloudShare = brcsUse;
+         },
+         0,
+         {QStringLiteral(u"notice クラウドシェアデータのため貼り付け処理は行えません。"), "free"}},
+        {"a cloud-shared target without the cloud share", bratSA,
+         [](RecordingPasteView& v) { v.entry.CloudShare = brcsUse; }, 1, pasted},
+        {"the dialog refuses the row",
+         bratSA,
+         [](RecordingPasteView& v) { v.rowRefused = true; },
+         0,
+         {"row 0 refused", "free"}},
+        {"a busy target stand-alone: the gate's own box only",
+         bratSA,
+         [](RecordingPasteView& v) { v.status = brdsExec; },
+         0,
+         {"gate /data/0002", "free"}},
+        {"a target in use by another operator on a server",
+         bratCS,
+         [](RecordingPasteView& v) { v.status = brdsExec; },
+         0,
+         {"gate /data/0002", QStringLiteral(u"notice このデータは他のオペレータが使用中のため貼り付けは行えません。"),
+          "free"}},
+        {"a locked target on a server",
+         bratCS,
+         [](RecordingPasteView& v) { v.status = brdsLock; },
+         0,
+         {"gate /data/0002", "free"}},
+        {"the dialog refuses the target",
+         bratSA,
+         [](RecordingPasteView& v) { v.targetRefused = true; },
+         0,
+         {"gate /data/0002", "check /data/0002", "free"}},
+        {"the operator does not agree",
+         bratSA,
+         [](RecordingPasteView& v) { v.agreed = false; },
+         0,
+         {"gate /data/0002", "check /data/0002", "progress", "agree", "hide", "free", "ended"}},
+        {"pasted", bratSA, [](RecordingPasteView&) {}, 1, pasted},
+        {"a damaged target is asked about, not compared",
+         bratSA,
+         [](RecordingPasteView& v) { v.status = brdsHason; },
+         1,
+         {"gate /data/0002", "check /data/0002 damaged", "progress", "agree damaged", "status /data/0002 7",
+          "copy into /data/0002", "status /data/0002 1", "complete 0 copied", "hide", "free", "ended"}},
+        {"the copy fails: the target's marks still go",
+         bratCS,
+         [](RecordingPasteView& v) { v.copied = false; },
+         -1,
+         {"gate /data/0002", "check /data/0002", "progress", "agree", "status /data/0002 7", "copy into /data/0002",
+          "status /data/0002 1", "complete 0 failed", "hide", "free", "ended"}},
+    };
+    const TBrAppType kindBefore = AppConType;
+    for (const Case& c : cases) {
+        RecordingPasteView view;
+        c.setUp(view);
+        AppConType = c.kind;
+        EXPECT_EQ(TDataPasteController(view).Run(), c.result) << c.name;
+        EXPECT_EQ(view.log, c.log) << c.name << "\n" << view.log.join(QLatin1Char('\n')).toStdString();
+    }
+    AppConType = kindBefore;
+}
+
+// An error inside the paste (a target inside the source, a failing database) reaches the
+// caller only after the progress window went and the source was set free.
+TEST(DataPasteController, AnErrorStillSetsTheSourceFree)
+{
+    RecordingPasteView view;
+    view.agreementFails = true;
+    EXPECT_THROW(TDataPasteController(view).Run(), std::runtime_error);
+    EXPECT_EQ(view.log,
+              QStringList({"gate /data/0002", "check /data/0002", "progress", "agree", "hide", "free", "ended"}));
+}
+
+} // namespace
