@@ -9,9 +9,9 @@
 #include "data/DataListRec.h"
 #include "data/GridStyles.h"
 #include "datasets/lists/DataSentakuListCtl.h"
+#include "datasets/operations/DataCopyPasteController.h"
 #include "datasets/operations/DataDeleteController.h"
 #include "datasets/operations/DataMigrationController.h"
-#include "datasets/operations/DataPasteController.h"
 #include "datasets/operations/SelectionOperationView.h"
 #include "datasets/selection/DataListKensaku.h"
 #include "datasets/selection/DataSentakuCloudLink.h"
@@ -110,6 +110,7 @@ class TServerSentakuBox;
 class TDataSentakuBox : public TSelectionDialogFrame,
                         public IProcShow,
                         public virtual TSelectionOperationView,
+                        public TDataCopyView,
                         public TDataDeleteView,
                         public TDataPasteView,
                         public TDataMigrationView {
@@ -327,6 +328,11 @@ public:
     void ParentLosesChild(const TDataSentakuRec& AParent) override;
     bool RemoveListEntry(int ARow, const TDataListRec& AEntry, bool AChildren) override;
     void ReloadAndFocus(const TDataListRec& AEntry) override;
+    // The copy step's view.
+    bool CopySourceFromCloud(int ARow, const QString& APath) override;
+    bool CopySourceRefused(int ARow, const QString& APath) override;
+    void EndCopy(int ARow) override;
+    void TakeCopySource(int ARow, const QString& APath) override;
     // The paste's view.
     bool IsPasteSource(const QString& ATarget) const override;
     bool PasteSourceGone() override;
@@ -446,9 +452,6 @@ private:
     // after a restore's comparison the arriving backup's identity.
     TDataListRec FCopyData;
     TInputDlgBox* FInputDlgBox = nullptr; // created on first use, owned by the dialog
-    // Copy and paste of DataCopyPaste.
-    int DataCopy(int ARow);
-    int DataPaste(int ARow);
     // The row's DataLock of the server kinds: the operator's number within the group while
     // an operation runs on it (AOn), 0 afterwards; written to the data list.
     void SetServerLock(int ARow, bool AOn);

@@ -1,6 +1,7 @@
-// Copy and paste of data sets in the data-selection dialog (F2): the focused data set is
-// marked as the copy source, and pasted into another row, on a server through a backup
-// and restore by the backup/restore worker, stand-alone as a copy of its folder.
+// Copy and paste of data sets in the data-selection dialog (F2): the copy and paste
+// controllers decide; the dialog lends them its cloud receive, its refusals, the copy itself
+// (on a server a backup and restore by the backup/restore worker, stand-alone a copy of the
+// folder) and its list; and the views its data-set operations share.
 #include "datasets/selection/DataSentakuBox.h"
 
 #include "comm/DataTusinForm.h"
@@ -16,7 +17,7 @@
 #include "datasets/lists/DataListParts.h"
 #include "datasets/lists/DataSetInUse.h"
 #include "datasets/migration/ConvertDataSet.h"
-#include "datasets/operations/DataPasteController.h"
+#include "datasets/operations/DataCopyPasteController.h"
 #include "datasets/operations/OperationMessages.h"
 #include "datasets/selection/DataSentakuCopyRules.h"
 #include "ui/AnimeProgressDialog.h"
@@ -92,103 +93,94 @@ void TDataSentakuBox::SetServerLock(int ARow, bool AOn)
 
 int TDataSentakuBox::DataCopyPaste()
 {
-    const int row = cxGridView1->FocusedRecordIndex();
-    if (FCopy && (row < 0 || row >= cxGridView1->DataController()->RecordCount()))
-        return 0;
-    return FCopy ? DataCopy(row) : DataPaste(row);
+    return FCopy ? TDataCopyController(*this).Run() : TDataPasteController(*this).Run();
 }
 
-int TDataSentakuBox::DataCopy(int ARow)
+// --- The dialog as the copy step's view ---------------------------------------------------------
+
+bool TDataSentakuBox::CopySourceFromCloud(int ARow, const QString& APath)
 {
-    // 1.
-    int parent = 0;
-    const TDataListRec E = GetRowDataEx(ARow, parent);
-    const QString P = GetRowDataPath(ARow);
-    const auto endCopy = [&] {
-        FCopy = false;
-        DataListRefresh(ARow);
-        return 0;
-    };
-    // 2. A cloud-shared data set is first brought up to date from its cloud copy.
-    if (DM && DM->IsCloudShare(false) && E.CloudShare == brcsUse) {
-        if (AppConType != bratSA) {
-            int r = -1;
-            try {
-                r = CheckDataFolder(P);
-            } catch (const std::exception&) {
-                r = -1;
-            }
-            if (r != 1)
-                return endCopy();
-        }
-        pnlClient->setEnabled(false);
-        pnlBottom->setEnabled(false);
-        FuncKeySettei();
-        int r = 0;
-        const auto release = [&] {
-            SetServerLock(ARow, false);
-            pnlClient->setEnabled(true);
-            pnlBottom->setEnabled(true);
-        };
+    // On a server the folder must hold the data set before its cloud copy is received.
+    if (AppConType != bratSA) {
+        int r = -1;
         try {
-            SetServerLock(ARow, true);
-            auto* form = new TfmDataTusin(this);
-            std::unique_ptr<TfmDataTusin> owned(form);
-            r = form->Cloud_Jyusin(P, 0, 2);
-            if (r == 0)
-                r = form->Cloud_Kousin(P);
-        } catch (...) {
-            release();
-            throw;
+            r = CheckDataFolder(APath);
+        } catch (const std::exception&) {
+            r = -1;
         }
-        release();
-        if (r >= 1 && r <= 9)
-            return endCopy();
+        if (r != 1) {
+            EndCopy(ARow);
+            return false;
+        }
     }
-    // 3.
-    if (DM && DM->ValidateFbDataBase(SystemDef.SERVERNAME, P, 0, 0) == 0) {
+    pnlClient->setEnabled(false);
+    pnlBottom->setEnabled(false);
+    FuncKeySettei();
+    int r = 0;
+    const auto release = [&] {
+        SetServerLock(ARow, false);
+        pnlClient->setEnabled(true);
+        pnlBottom->setEnabled(true);
+    };
+    try {
+        SetServerLock(ARow, true);
+        auto* form = new TfmDataTusin(this);
+        std::unique_ptr<TfmDataTusin> owned(form);
+        r = form->Cloud_Jyusin(APath, 0, 2);
+        if (r == 0)
+            r = form->Cloud_Kousin(APath);
+    } catch (...) {
+        release();
+        throw;
+    }
+    release();
+    if (r >= 1 && r <= 9) {
+        EndCopy(ARow);
+        return false;
+    }
+    return true;
+}
+
+bool TDataSentakuBox::CopySourceRefused(int ARow, const QString& APath)
+{
+    if (DM && DM->ValidateFbDataBase(SystemDef.SERVERNAME, APath, 0, 0) == 0) {
         FCopy = false;
         RowEntry(ARow).Data_Status = brdbHason;
         DataListRefresh(ARow);
-        return 0;
+        return true;
     }
-    // 4.
-    if (isConsolidatedKind(E.GassanDataKbn)) {
-        for (const TDataListRec& child : FDataList.at(static_cast<std::size_t>(parent)).ChildData)
-            if (child.Data_Status == brdbHason) {
-                FCopy = false;
-                copyPasteInformation(
-                    {QStringLiteral(u"合算・分散データに破損したデータが存在するため、データのコピーを中止します。"),
-                     QStringLiteral(
-                         u"データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。"),
-                     QStringLiteral(u"ご不明な点がございましたら、お問い合わせ先をご確認の上ご連絡下さい。")});
-                return 0;
-            }
-    }
-    // 5.
-    const TBrDataStatus S = CheckDataStatus(P, true, true);
-    const bool allowed = S == brdsNone || (AppConType != bratSA && S == brdsExec);
-    if (!allowed)
-        return endCopy();
-    // 6.
-    if (!FDataInfomation->IsDataSiyouKengen(P))
-        return endCopy();
-    if (AppConType != bratSA && S == brdsExec &&
-        ShowConfirmation({QStringLiteral(u"このデータは他のオペレータが使用中です。コピーしますか？")}, false) != 1) {
-        FCopy = false;
-        return 0;
-    }
-    // 7.
-    FCopyDataPath = P;
+    const TDataSentakuRec parent = ParentEntry(ARow);
+    if (!isConsolidatedKind(RowEntry(ARow).GassanDataKbn))
+        return false;
+    for (const TDataListRec& child : parent.ChildData)
+        if (child.Data_Status == brdbHason) {
+            FCopy = false;
+            copyPasteInformation(
+                {QStringLiteral(u"合算・分散データに破損したデータが存在するため、データのコピーを中止します。"),
+                 QStringLiteral(u"データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。"),
+                 QStringLiteral(u"ご不明な点がございましたら、お問い合わせ先をご確認の上ご連絡下さい。")});
+            return true;
+        }
+    return false;
+}
+
+void TDataSentakuBox::EndCopy(int ARow)
+{
+    FCopy = false;
+    DataListRefresh(ARow);
+}
+
+void TDataSentakuBox::TakeCopySource(int ARow, const QString& APath)
+{
+    int parent = 0;
+    const TDataListRec E = GetRowDataEx(ARow, parent);
+    FCopyDataPath = APath;
     FCopyData = E;
     FCopyData.DataListName = fnCopyDataListName(E.DataListName);
     FCopyData.Display_DataListName = FCopyData.DataListName;
     FCopyData.TempKey = parent;
-    WriteDataStatus(P, brdsCopy);
-    return 1;
+    WriteDataStatus(APath, brdsCopy);
 }
-
-int TDataSentakuBox::DataPaste(int) { return TDataPasteController(*this).Run(); }
 
 // --- The dialog as the paste's view ------------------------------------------------------------
 

@@ -8,7 +8,7 @@
 #include "data/DataListRec.h"
 #include "data/GridStyles.h"
 #include "datasets/lists/DataSentakuListCtl.h"
-#include "datasets/operations/DataPasteController.h"
+#include "datasets/operations/DataCopyPasteController.h"
 #include "datasets/selection/DataListKensaku.h"
 #include "datasets/selection/SelectionDialogFrame.h"
 
@@ -113,7 +113,7 @@ std::vector<int> fnServerDataListFilter(const TDataSentakuRecArray& AList, const
 //
 // The caller creates it once, sets Drive, writes Prepare, shows it modally and reads
 // Drive, DataPath and DataName after the modal result 1. User-interface thread only.
-class TServerSentakuBox : public TSelectionDialogFrame, public TDataPasteView {
+class TServerSentakuBox : public TSelectionDialogFrame, public TDataCopyView, public TDataPasteView {
     Q_OBJECT
 public:
     explicit TServerSentakuBox(QWidget* AOwner = nullptr);
@@ -228,7 +228,7 @@ private:
 
     // The data operations.
     void CopyPasteData();
-    // The dialog as the view of the paste (F2), which it shares with the data-selection
+    // The dialog as the view of copy and paste (F2), which it shares with the data-selection
     // dialog.
     int FocusedRow() const override;
     TDataListRec GetRowData(int ARow) const override;
@@ -241,6 +241,12 @@ private:
     void ShowNotice(const QStringList& ALines) override;
     bool CloudShareInUse() const override;
     void FunctionKeysChanged() override;
+    bool CopySourceFromCloud(int ARow, const QString& APath) override;
+    bool CopySourceRefused(int ARow, const QString& APath) override;
+    bool MayUseDataSet(const QString& APath) override;
+    void EndCopy(int ARow) override;
+    void EndCopyMode() override;
+    void TakeCopySource(int ARow, const QString& APath) override;
     bool IsPasteSource(const QString& ATarget) const override;
     bool PasteSourceGone() override;
     bool PasteRowRefused(int ARow) override;

@@ -19,7 +19,7 @@
 #include "datasets/lists/DataListParts.h"
 #include "datasets/lists/DataSetInUse.h"
 #include "datasets/lists/ServerDataListRecord.h"
-#include "datasets/operations/DataPasteController.h"
+#include "datasets/operations/DataCopyPasteController.h"
 #include "datasets/operations/OperationMessages.h"
 #include "datasets/selection/DataSyosaiInfoBox.h"
 #include "platform/DriveTable.h"
@@ -141,60 +141,67 @@ void TServerSentakuBox::F2Click()
 
 void TServerSentakuBox::CopyPasteData()
 {
-    if (!FCopy) {
+    if (FCopy)
+        TDataCopyController(*this).Run();
+    else
         TDataPasteController(*this).Run();
-        return;
-    }
-    const int row = cxGridView1->FocusedRecordIndex();
-    if (row < 0 || row >= RowCount()) {
-        FCopy = false;
-        return;
-    }
-    // The copy step.
-    TDataListRec R = RowToData(row);
-    // 1. A cloud-shared source is received into its local folder first.
-    if (DM && DM->IsCloudShare(false) && R.CloudShare == brcsUse) {
-        pnlClient->setEnabled(false);
-        pnlBottom->setEnabled(false);
-        int r = 1;
-        try {
-            QString local;
-            FDataSentakuList->GetSharePathToLocalPath(R.DataPath, R.GassanDataKbn, local);
-            R.LocalPath = local;
-            RowEntry(row).LocalPath = local;
-            if (!local.isEmpty()) {
-                r = FCloudLink->Cloud_Jyusin2(local, 0);
-                if (r == 0)
-                    r = FCloudLink->Cloud_Kousin(local);
-            }
-        } catch (...) {
-            pnlClient->setEnabled(true);
-            pnlBottom->setEnabled(true);
-            FCopy = false;
-            throw;
+}
+
+// --- The dialog as the copy step's view ----------------------------------------------------------
+
+bool TServerSentakuBox::CopySourceFromCloud(int ARow, const QString&)
+{
+    // The cloud-shared source is received into its local folder first.
+    pnlClient->setEnabled(false);
+    pnlBottom->setEnabled(false);
+    int r = 1;
+    try {
+        const TDataListRec R = RowToData(ARow);
+        QString local;
+        FDataSentakuList->GetSharePathToLocalPath(R.DataPath, R.GassanDataKbn, local);
+        RowEntry(ARow).LocalPath = local;
+        if (!local.isEmpty()) {
+            r = FCloudLink->Cloud_Jyusin2(local, 0);
+            if (r == 0)
+                r = FCloudLink->Cloud_Kousin(local);
         }
+    } catch (...) {
         pnlClient->setEnabled(true);
         pnlBottom->setEnabled(true);
-        if (r >= 1 && r <= 9) {
-            FCopy = false;
-            UpdateFunctionKeys();
-            return;
-        }
-    }
-    // 2.
-    const QString source = fnExcludeDelimiter(R.DataPath);
-    if (CheckDataStatus(source, true, true) != brdsNone) {
         FCopy = false;
-        UpdateFunctionKeys();
-        return;
+        throw;
     }
-    // 3.
-    FCopyDataPath = source;
+    pnlClient->setEnabled(true);
+    pnlBottom->setEnabled(true);
+    if (r >= 1 && r <= 9) {
+        EndCopy(ARow);
+        return false;
+    }
+    return true;
+}
+
+bool TServerSentakuBox::CopySourceRefused(int, const QString&) { return false; }
+
+// The shared drive's data sets are copied without asking this computer's use rights.
+bool TServerSentakuBox::MayUseDataSet(const QString&) { return true; }
+
+void TServerSentakuBox::EndCopy(int)
+{
+    FCopy = false;
+    UpdateFunctionKeys();
+}
+
+void TServerSentakuBox::EndCopyMode() { FCopy = false; }
+
+void TServerSentakuBox::TakeCopySource(int ARow, const QString& APath)
+{
+    const TDataListRec R = RowToData(ARow);
+    FCopyDataPath = APath;
     FCopyData = R;
     const QString name = fnTrimWide(fnPadRightWidth(R.DataListName + QStringLiteral(u"～コピー"), 40, true));
     FCopyData.DataListName = name;
     FCopyData.Display_DataListName = name;
-    FCopyData.TempKey = RowValue(row, sscParent);
+    FCopyData.TempKey = RowValue(ARow, sscParent);
     WriteDataStatus(FCopyDataPath, brdsCopy);
     UpdateFunctionKeys();
 }

@@ -70,13 +70,7 @@ const QString kConsent = QStringLiteral(u"consent 【データ名】|　青葉�
 
 TEST(DataDeleteController, RefusalsAndOutcomesInTheirOrder)
 {
-    struct Case {
-        const char* name;
-        TBrAppType kind;
-        std::function<void(RecordingDeleteView&)> setUp;
-        bool removed;
-        QStringList log;
-    };
+    using Case = OperationCase<RecordingDeleteView, bool>;
     const auto child = [](std::uint8_t AKind, TBrDBStatus AStatus) {
         TDataListRec c;
         c.GassanDataKbn = AKind;
@@ -203,18 +197,10 @@ TEST(DataDeleteController, RefusalsAndOutcomesInTheirOrder)
          {"gate /data/0002 no-data", kConsent, "sound", "drop /data/0002", "remove /data/0002",
           "unlist 0 rec 7 status 0", "refresh 0", QStringLiteral(u"notice データの削除に失敗しました。")}},
     };
-    const TBrAppType kindBefore = AppConType;
     const QString startBefore = SystemDef.IBPATHDAT;
     SystemDef.IBPATHDAT = QStringLiteral("/data/0001");
-    for (const Case& c : cases) {
-        RecordingDeleteView view;
-        view.entry.Rec = 7;
-        c.setUp(view);
-        AppConType = c.kind;
-        EXPECT_EQ(TDataDeleteController(view).Run(), c.removed) << c.name;
-        EXPECT_EQ(view.log, c.log) << c.name << "\n" << view.log.join(QLatin1Char('\n')).toStdString();
-    }
-    AppConType = kindBefore;
+    runOperationCases(cases, [](RecordingDeleteView& v) { return TDataDeleteController(v).Run(); },
+                      {[](RecordingDeleteView& v) { v.entry.Rec = 7; }});
     SystemDef.IBPATHDAT = startBefore;
 }
 

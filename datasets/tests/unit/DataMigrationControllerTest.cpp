@@ -69,6 +69,13 @@ public:
     void PutBackTakenCopy(int ARow) override { log << QStringLiteral("put back %1").arg(ARow); }
 };
 
+// The row the old data set of list record 5 migrates into.
+void olderDataSet(RecordingMigrationView& AView)
+{
+    AView.entry.Rec = 5;
+    AView.entry.DataPath = QStringLiteral("/share/sv0002");
+}
+
 const QString kExport = QStringLiteral("run -dummy -kaikeidb -handle 77 -no 5 -path /share/sv0002 -apptype 0 "
                                        "-fb15_path /home/op/convert_fb15");
 const QString kExportServer = QStringLiteral("run -dummy -kaikeidb -handle 77 -no 5 -path /share/sv0002 -apptype 1 "
@@ -105,13 +112,7 @@ private:
 
 TEST_F(DataMigrationControllerTest, RefusalsFailuresAndSuccessInTheirOrder)
 {
-    struct Case {
-        const char* name;
-        TBrAppType kind;
-        std::function<void(RecordingMigrationView&)> setUp;
-        bool migrated;
-        QStringList log;
-    };
+    using Case = OperationCase<RecordingMigrationView, bool>;
     const Case cases[] = {
         {"the tool missing: nothing is made",
          bratSA,
@@ -202,15 +203,8 @@ TEST_F(DataMigrationControllerTest, RefusalsFailuresAndSuccessInTheirOrder)
          {"gate /data/0002", "prepare /data/0002", "busy", "lock 0", kExportServer, "idle", "unlock 0",
           QStringLiteral(u"notice データ移行が失敗しました。")}},
     };
-    for (const Case& c : cases) {
-        RecordingMigrationView view;
-        view.entry.Rec = 5;
-        view.entry.DataPath = QStringLiteral("/share/sv0002");
-        c.setUp(view);
-        AppConType = c.kind;
-        EXPECT_EQ(TDataMigrationController(view).Run(), c.migrated) << c.name;
-        EXPECT_EQ(view.log, c.log) << c.name << "\n" << view.log.join(QLatin1Char('\n')).toStdString();
-    }
+    runOperationCases(cases, [](RecordingMigrationView& v) { return TDataMigrationController(v).Run(); },
+                      {olderDataSet});
 }
 
 // An error inside the conversion takes out its work and lets the busy flag and the row's
@@ -219,8 +213,7 @@ TEST_F(DataMigrationControllerTest, AnErrorInTheConversionReleasesTheRow)
 {
     AppConType = bratCS;
     RecordingMigrationView view;
-    view.entry.Rec = 5;
-    view.entry.DataPath = QStringLiteral("/share/sv0002");
+    olderDataSet(view);
     view.conversionFails = true;
     EXPECT_THROW(TDataMigrationController(view).Run(), std::runtime_error);
     EXPECT_EQ(view.log, QStringList({"gate /data/0002", "prepare /data/0002", "busy", "lock 0", kExportServer, kConvert,

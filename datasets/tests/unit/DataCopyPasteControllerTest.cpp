@@ -1,10 +1,11 @@
-// The paste of a copied data set as its controller runs it for either selection dialog,
-// against a recording dialog: the refusals in their order, the agreement, the target's
-// marks around the copy, and the source set free however the paste ends.
+// Copy and paste of data sets as their controllers run them for either selection dialog,
+// against a recording dialog: the copy step's checks and the question about a data set in
+// use on a server; the paste's refusals in their order, the agreement, the target's marks
+// around the copy, and the source set free however the paste ends.
 #include "RecordingSelectionView.h"
 
 #include "common/ProcessValues.h"
-#include "datasets/operations/DataPasteController.h"
+#include "datasets/operations/DataCopyPasteController.h"
 
 #include <gtest/gtest.h>
 
@@ -68,13 +69,7 @@ public:
 
 TEST(DataPasteController, RefusalsAndOutcomesInTheirOrder)
 {
-    struct Case {
-        const char* name;
-        TBrAppType kind;
-        std::function<void(RecordingPasteView&)> setUp;
-        int result;
-        QStringList log;
-    };
+    using Case = OperationCase<RecordingPasteView, int>;
     const QStringList pasted{"gate /data/0002",
                              "check /data/0002",
                              "progress",
@@ -149,15 +144,7 @@ TEST(DataPasteController, RefusalsAndOutcomesInTheirOrder)
          {"gate /data/0002", "check /data/0002", "progress", "agree", "status /data/0002 7", "copy into /data/0002",
           "status /data/0002 1", "complete 0 failed", "hide", "free", "ended"}},
     };
-    const TBrAppType kindBefore = AppConType;
-    for (const Case& c : cases) {
-        RecordingPasteView view;
-        c.setUp(view);
-        AppConType = c.kind;
-        EXPECT_EQ(TDataPasteController(view).Run(), c.result) << c.name;
-        EXPECT_EQ(view.log, c.log) << c.name << "\n" << view.log.join(QLatin1Char('\n')).toStdString();
-    }
-    AppConType = kindBefore;
+    runOperationCases(cases, [](RecordingPasteView& v) { return TDataPasteController(v).Run(); });
 }
 
 // An error inside the paste (a target inside the source, a failing database) reaches the
@@ -169,6 +156,89 @@ TEST(DataPasteController, AnErrorStillSetsTheSourceFree)
     EXPECT_THROW(TDataPasteController(view).Run(), std::runtime_error);
     EXPECT_EQ(view.log,
               QStringList({"gate /data/0002", "check /data/0002", "progress", "agree", "hide", "free", "ended"}));
+}
+
+class RecordingCopyView : public RecordingDataSetView, public TDataCopyView {
+public:
+    bool cloudReceived = true;
+    bool refused = false;
+    bool mayUse = true;
+
+    bool CopySourceFromCloud(int ARow, const QString& APath) override
+    {
+        log << QStringLiteral("cloud %1 %2").arg(ARow).arg(APath);
+        return cloudReceived;
+    }
+    bool CopySourceRefused(int, const QString&) override
+    {
+        if (refused)
+            log << QStringLiteral("refused");
+        return refused;
+    }
+    bool MayUseDataSet(const QString&) override { return mayUse; }
+    void EndCopy(int ARow) override { log << QStringLiteral("end copy %1").arg(ARow); }
+    void EndCopyMode() override { log << QStringLiteral("end copy mode"); }
+    void TakeCopySource(int ARow, const QString& APath) override
+    {
+        log << QStringLiteral("source %1 %2").arg(ARow).arg(APath);
+    }
+};
+
+TEST(DataCopyController, ChecksAndOutcomesInTheirOrder)
+{
+    using Case = OperationCase<RecordingCopyView, int>;
+    const QString inUse = QStringLiteral(u"ask このデータは他のオペレータが使用中です。コピーしますか？");
+    const Case cases[] = {
+        {"no focused row", bratSA, [](RecordingCopyView& v) { v.row = -1; }, 0, {"end copy mode"}},
+        {"a cloud-shared source not received",
+         bratSA,
+         [](RecordingCopyView& v) {
+             v.cloudShare = true;
+             v.entry.CloudShare = brcsUse;
+             v.cloudReceived = false;
+         },
+         0,
+         {"cloud 0 /data/0002"}},
+        {"a cloud-shared source received",
+         bratSA,
+         [](RecordingCopyView& v) {
+             v.cloudShare = true;
+             v.entry.CloudShare = brcsUse;
+         },
+         1,
+         {"cloud 0 /data/0002", "gate /data/0002 no-data", "source 0 /data/0002"}},
+        {"the dialog refuses the source", bratSA, [](RecordingCopyView& v) { v.refused = true; }, 0, {"refused"}},
+        {"a busy source stand-alone",
+         bratSA,
+         [](RecordingCopyView& v) { v.status = brdsExec; },
+         0,
+         {"gate /data/0002 no-data", "end copy 0"}},
+        {"no right to use it",
+         bratSA,
+         [](RecordingCopyView& v) { v.mayUse = false; },
+         0,
+         {"gate /data/0002 no-data", "end copy 0"}},
+        {"in use on a server, the operator declines",
+         bratCS,
+         [](RecordingCopyView& v) {
+             v.status = brdsExec;
+             v.confirmation = platform::MbCancel;
+         },
+         0,
+         {"gate /data/0002 no-data", inUse, "end copy mode"}},
+        {"in use on a server, the operator agrees",
+         bratCS,
+         [](RecordingCopyView& v) { v.status = brdsExec; },
+         1,
+         {"gate /data/0002 no-data", inUse, "source 0 /data/0002"}},
+        {"locked on a server",
+         bratCS,
+         [](RecordingCopyView& v) { v.status = brdsLock; },
+         0,
+         {"gate /data/0002 no-data", "end copy 0"}},
+        {"a free source", bratSA, [](RecordingCopyView&) {}, 1, {"gate /data/0002 no-data", "source 0 /data/0002"}},
+    };
+    runOperationCases(cases, [](RecordingCopyView& v) { return TDataCopyController(v).Run(); });
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
-// The paste of a copied data set into another row, one sequence for both selection dialogs
-// (the local list and the shared drive's): the refusals, the progress window, the operator's
-// agreement, the target marked, the copy, the list brought up to date, and the source set
-// free however the paste ends.
+// Copy and paste of data sets (F2), one sequence for both selection dialogs (the local list
+// and the shared drive's): the copy step checks and marks the source; the paste refuses what
+// it must, asks the operator, marks the target, copies, brings the list up to date, and sets
+// the source free however it ends.
 
 #include "datasets/operations/DataSetOperationView.h"
 
@@ -55,4 +55,35 @@ private:
     bool TargetAccepted(int ARow, const QString& ATarget, bool& ADamaged);
 
     TDataPasteView& m_view;
+};
+
+// What the copy step needs of its dialog. Each dialog keeps its own cloud receive, its own
+// refusals of a source and the copy it remembers; the controller decides the order.
+class TDataCopyView : public virtual TDataSetOperationView {
+public:
+    // A cloud-shared source received from its cloud copy and brought up to date first:
+    // false when that did not succeed (the dialog has left copy mode then).
+    virtual bool CopySourceFromCloud(int ARow, const QString& APath) = 0;
+    // The dialog's own refusals of the source (it has told why and left copy mode): true
+    // refuses.
+    virtual bool CopySourceRefused(int ARow, const QString& APath) = 0;
+    // The operator's right to use the data set of APath.
+    virtual bool MayUseDataSet(const QString& APath) = 0;
+    // Copy mode left, the row brought into line with its folder (a refused source).
+    virtual void EndCopy(int ARow) = 0;
+    // Copy mode left, nothing else (the operator declined).
+    virtual void EndCopyMode() = 0;
+    // The row's data set remembered as the copy source and marked as being copied.
+    virtual void TakeCopySource(int ARow, const QString& APath) = 0;
+};
+
+// Marks the focused data set of its view as the copy source. One copy step per call.
+class TDataCopyController {
+public:
+    explicit TDataCopyController(TDataCopyView& AView) : m_view(AView) {}
+    // 1 marked as the copy source, 0 not.
+    int Run();
+
+private:
+    TDataCopyView& m_view;
 };

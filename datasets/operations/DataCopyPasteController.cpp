@@ -1,8 +1,9 @@
-// The paste of a copied data set: its refusals, the agreement, the copy and the clean-up
-// that sets the source free however the paste ends.
-#include "datasets/operations/DataPasteController.h"
+// Copy and paste of data sets: the copy step's checks and mark, and the paste's refusals,
+// agreement, copy and the clean-up that sets the source free however the paste ends.
+#include "datasets/operations/DataCopyPasteController.h"
 
 #include "common/ProcessValues.h"
+#include "platform/MessageSink.h"
 
 bool TDataPasteController::TargetAccepted(int ARow, const QString& ATarget, bool& ADamaged)
 {
@@ -56,4 +57,33 @@ int TDataPasteController::Run()
     }
     cleanUp();
     return result;
+}
+
+int TDataCopyController::Run()
+{
+    const int row = m_view.FocusedRow();
+    if (row < 0) {
+        m_view.EndCopyMode();
+        return 0;
+    }
+    const TDataListRec entry = m_view.GetRowData(row);
+    const QString path = m_view.GetRowDataPath(row);
+    if (m_view.CloudShareInUse() && entry.CloudShare == brcsUse && !m_view.CopySourceFromCloud(row, path))
+        return 0;
+    if (m_view.CopySourceRefused(row, path))
+        return 0;
+    // On a server a data set another operator works in may be copied, once he agreed.
+    const TBrDataStatus status = m_view.StatusGate(path, true, true);
+    const bool inUse = AppConType != bratSA && status == brdsExec;
+    if ((status != brdsNone && !inUse) || !m_view.MayUseDataSet(path)) {
+        m_view.EndCopy(row);
+        return 0;
+    }
+    if (inUse && m_view.ShowConfirmation({QStringLiteral(u"このデータは他のオペレータが使用中です。コピーしますか？")},
+                                         false) != platform::MbOk) {
+        m_view.EndCopyMode();
+        return 0;
+    }
+    m_view.TakeCopySource(row, path);
+    return 1;
 }
