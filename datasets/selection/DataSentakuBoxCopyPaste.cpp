@@ -22,6 +22,7 @@
 #include "ui/GridProcedures.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
+#include "ui/PlButton.h"
 
 #include <QFileInfo>
 
