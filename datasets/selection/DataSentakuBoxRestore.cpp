@@ -20,29 +20,15 @@ bool TDataSentakuBox::ChooseRestoreFolder(QString& AFolder, bool& ADefaultPlace)
     if (!FFileOperationBoxEx1)
         FFileOperationBoxEx1 = new TFileOperationBoxEx1(this);
     TFileOperationBoxEx1& box = *FFileOperationBoxEx1;
-    box.ProcType = 2;
-    box.IniRead = true;
-    box.IniWrite = true;
-    box.IniFolder = SystemDef.INI;
-    box.IniFile = QStringLiteral("history.ini");
-    box.IniSection = QStringLiteral("DataBackFolder");
-    box.WindowTitle = QStringLiteral(u"データの復元");
-    box.MainCaption =
+    box.SetBackupFolderChoice(
+        2, QStringLiteral(u"データの復元"),
         QStringLiteral(u"指定された保存先の場所にバックアップファイルがある場合は、商号、会計期間および仕訳数をチェ"
-                       u"ックし、条件が満たされれば復元されます。");
-    box.MainCaptionColor = QColor(Qt::red);
-    box.FileCaption = QStringLiteral(u"保存先の場所:");
-    box.DefaultFolder = SystemDef.USER;
-    box.DefaultFile.clear();
-    box.FolderHint =
+                       u"ックし、条件が満たされれば復元されます。"),
         QStringLiteral(u"ﾃﾞｰﾀが保存されている場所を選択します。変更する場合は［参照］を押してください。|"
                        u"ﾃﾞｰﾀが保存されている場所を選択"
                        u"します。\r\n前回保存又は復元を行った場所を初期値として表示しています。それ以前の場所もリスト"
                        u"から選択できます。"
-                       u"その他の場所を指定する場合は［参照］を押してください。\r\n［OK］を押すと処理を実行します。");
-    box.FileHint.clear();
-    box.DefaultExt.clear();
-    box.DefaultFileFilter.clear();
+                       u"その他の場所を指定する場合は［参照］を押してください。\r\n［OK］を押すと処理を実行します。"));
     box.SetBtnCaption1(QStringLiteral(u"保存先の場所を選択して復元する"));
     box.SetBtnCaption2(QStringLiteral(u"プログラムの既定の保存先の場所より復元する"));
     box.SetCheckedBtn(1);
@@ -56,20 +42,20 @@ bool TDataSentakuBox::ChooseRestoreFolder(QString& AFolder, bool& ADefaultPlace)
 
 void TDataSentakuBox::ClearComparedEntry() { FDataSentakuList->InitDataListRecord(FCopyData, QString()); }
 
-void TDataSentakuBox::ShowRestoredRow(int ARow, const TDataInfomationRec& D2)
+void TDataSentakuBox::ShowRestoredRow(int ARow, const TDataInfomationRec& AInfo)
 {
     TDataListRec& E = RowEntry(ARow);
-    E.DataCode = D2.Code;
-    E.DataListName = D2.DataListName;
-    E.Display_DataListName = D2.DataListName;
-    E.UpdateLock = D2.UpdateLock;
+    E.DataCode = AInfo.Code;
+    E.DataListName = AInfo.DataListName;
+    E.Display_DataListName = AInfo.DataListName;
+    E.UpdateLock = AInfo.UpdateLock;
     // The kind cell also says whether the row is a parent or a child row: a child row
     // stays one.
     const bool childRow = RowValue(ARow, dscGassan) == 10;
     if (!childRow)
-        E.GassanDataKbn = D2.GassanDataKbn <= 2 ? D2.GassanDataKbn : 0;
-    E.CloudShare = D2.CloudShare;
-    E.ReadOnly = D2.ReadOnly;
+        E.GassanDataKbn = AInfo.GassanDataKbn <= 2 ? AInfo.GassanDataKbn : 0;
+    E.CloudShare = AInfo.CloudShare;
+    E.ReadOnly = AInfo.ReadOnly;
     E.Data_Status = brdbOK;
     auto* data = cxGridView1->DataController();
     cxGridView1->BeginUpdate();

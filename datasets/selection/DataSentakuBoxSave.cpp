@@ -112,26 +112,13 @@ bool TDataSentakuBox::ChooseSaveFolder(QString& AFolder)
     if (!FFileOperationBox)
         FFileOperationBox = new TFileOperationBox(this);
     TFileOperationBox& box = *FFileOperationBox;
-    box.ProcType = 3;
-    box.IniRead = true;
-    box.IniWrite = true;
-    box.IniFolder = SystemDef.INI;
-    box.IniFile = QStringLiteral("history.ini");
-    box.IniSection = QStringLiteral("DataBackFolder");
-    box.WindowTitle = QStringLiteral(u"データの保存");
-    box.MainCaption = QStringLiteral(u"選択中のデータを保存します。");
-    box.MainCaptionColor = QColor(Qt::red);
-    box.FileCaption = QStringLiteral(u"保存先の場所:");
-    box.DefaultFolder = SystemDef.USER;
-    box.DefaultFile.clear();
-    box.FolderHint = QStringLiteral(u"ﾃﾞｰﾀを保存する場所を選択します。変更する場合は［参照］を押してください。|"
-                                    u"ﾃﾞｰﾀを保存する場所を選択します。\r\n"
-                                    u"前回保存又は復元を行った場所を初期値として表示しています。それ以前の場所もリス"
-                                    u"トから選択できます。その他の場所を"
-                                    u"指定する場合は［参照］を押してください。\r\n［OK］を押すと処理を実行します。");
-    box.FileHint.clear();
-    box.DefaultExt.clear();
-    box.DefaultFileFilter.clear();
+    box.SetBackupFolderChoice(
+        3, QStringLiteral(u"データの保存"), QStringLiteral(u"選択中のデータを保存します。"),
+        QStringLiteral(u"ﾃﾞｰﾀを保存する場所を選択します。変更する場合は［参照］を押してください。|"
+                       u"ﾃﾞｰﾀを保存する場所を選択します。\r\n"
+                       u"前回保存又は復元を行った場所を初期値として表示しています。それ以前の場所もリス"
+                       u"トから選択できます。その他の場所を"
+                       u"指定する場合は［参照］を押してください。\r\n［OK］を押すと処理を実行します。"));
     box.SetPrepare(true);
     if (box.exec() != 1)
         return false;
