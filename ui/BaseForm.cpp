@@ -368,7 +368,9 @@ void TBSDI::FormClose(QObject* /*Sender*/, TCloseAction& Action)
     auto finish = [&] {
         SetWindowImeMode(this, 1);
         SetScreenCursorDefault();
-        if (!ManualFree)
+        if (HideOnClose)
+            Action = caHide;
+        else if (!ManualFree)
             Action = caFree;
     };
     try {
@@ -715,6 +717,12 @@ bool TBSDI::CloseIfInitFailed(platform::MessageButton AButton)
     platform::showMessage(platform::MessageKind::Error, InitFailedText(), {AButton});
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     return true;
+}
+
+bool TBSDI::ShowingReady()
+{
+    TBSDI::ShowingChanged();
+    return isVisible() && !CloseIfInitFailed();
 }
 
 int TBSDI::CheckShowDisplay(TIShowType AShowType)

@@ -86,9 +86,9 @@ struct TBaseFormStyles {
 // Descendants follow one pattern. Their constructor is their creation handler: it runs
 // its body through RunFormCreate, sets the base flags it needs, HintObject,
 // Child_OKButton and HelpFile, and sets InitFlg to true as its last statement. Their
-// overrides of the handlers below call the base handler first. Dialogs set the close
-// action to caHide in FormClose, so that the caller can read the results before freeing
-// them; properties set by the caller take effect when the caller sets Prepare.
+// overrides of the handlers below call the base handler first. Dialogs set HideOnClose (or
+// the close action to caHide in FormClose), so that the caller can read the results before
+// freeing them; properties set by the caller take effect when the caller sets Prepare.
 //
 // Modal results are the platform's: 1 OK, 2 Cancel (also for a dialog closed by its close
 // box or by close()).
@@ -130,6 +130,7 @@ public:
     bool BtnExecFlg = false;
     bool ImeOnFlg = false;          // an input-method composition is in progress
     bool ManualFree = false;        // the caller frees the form; closing does not
+    bool HideOnClose = false;       // closing only hides the form: its caller reads it afterwards
     const TSize& SizePar() const { return FSizePar; }
     int KeepSize() const { return FSizePar.KeepSize; }
     void SetKeepSize(int AValue) { FSizePar.KeepSize = AValue; }
@@ -297,6 +298,10 @@ protected:
     // showing has finished (a modal loop must have started first). True when it did: the
     // handler stops there.
     bool CloseIfInitFailed(platform::MessageButton AButton = platform::MbYes);
+    // A small dialog's showing handler starts with this: the base's showing handler and,
+    // once the dialog is visible, the check of its creation (CloseIfInitFailed). True when
+    // the dialog is shown and was created: the handler goes on to put its focus.
+    bool ShowingReady();
     // "<caption>画面の初期化に失敗しました。\r処理を終了します。": for the screens that say so
     // without closing.
     QString InitFailedText() const;

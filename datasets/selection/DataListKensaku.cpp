@@ -101,6 +101,8 @@ TxComboBox* combo(QWidget* AParent, const char* AName, int ATop, int AWidth)
 
 TDataListKensakuBox::TDataListKensakuBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog)
 {
+    // The caller reads the results after the dialog closed.
+    HideOnClose = true;
     FTransaction.params() = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
                                         QStringLiteral("nowait")};
     if (DM)
@@ -228,18 +230,9 @@ void TDataListKensakuBox::btnOKClick()
     SetFormModalResult(this, 1);
 }
 
-void TDataListKensakuBox::FormClose(QObject* Sender, TCloseAction& Action)
-{
-    TBSDI::FormClose(Sender, Action);
-    Action = caHide;
-}
-
 void TDataListKensakuBox::ShowingChanged()
 {
-    TBSDI::ShowingChanged();
-    if (!isVisible())
-        return;
-    if (CloseIfInitFailed())
+    if (!ShowingReady())
         return;
     txtCode->setFocus(Qt::OtherFocusReason);
 }

@@ -83,7 +83,6 @@ public:
     TxPlButton* btnOK = nullptr;
     TxPlButton* btnCancel = nullptr;
 
-    void FormClose(QObject* Sender, TCloseAction& Action) override;
     void ShowingChanged() override;
 
 private:

@@ -14,6 +14,8 @@
 
 TDataMochidashiBox::TDataMochidashiBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog)
 {
+    // The caller reads the results after the dialog closed.
+    HideOnClose = true;
     RunFormCreate([this] {
         setObjectName(QStringLiteral("DataMochidashiBox"));
         setWindowTitle(QStringLiteral(u"データの持ち出し／持ち帰り"));
@@ -104,10 +106,7 @@ void TDataMochidashiBox::FormKeyUp(QObject* Sender, int& AKey, Qt::KeyboardModif
 
 void TDataMochidashiBox::ShowingChanged()
 {
-    TBSDI::ShowingChanged();
-    if (!isVisible())
-        return;
-    if (!CloseIfInitFailed()) {
+    if (ShowingReady()) {
         update();
         if (btnMochidashi->isEnabled())
             btnMochidashi->setFocus(Qt::OtherFocusReason);
@@ -115,10 +114,4 @@ void TDataMochidashiBox::ShowingChanged()
             btnMochikaeri->setFocus(Qt::OtherFocusReason);
     }
     SetScreenCursorDefault();
-}
-
-void TDataMochidashiBox::FormClose(QObject* Sender, TCloseAction& Action)
-{
-    TBSDI::FormClose(Sender, Action);
-    Action = caHide;
 }

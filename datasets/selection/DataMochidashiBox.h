@@ -35,7 +35,6 @@ public:
     QPlainTextEdit* HintArea = nullptr;
 
     void btnOKClick();
-    void FormClose(QObject* Sender, TCloseAction& Action) override;
     void FormKeyUp(QObject* Sender, int& AKey, Qt::KeyboardModifiers Shift) override;
     void ShowingChanged() override;
 

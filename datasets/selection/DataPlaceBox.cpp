@@ -71,6 +71,8 @@ void guarded(const std::function<void()>& AHandler)
 
 TDataPlaceBox::TDataPlaceBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog)
 {
+    // The caller reads the results after the dialog closed.
+    HideOnClose = true;
     FIBSQL1 = std::make_unique<fb::Sql>();
     FIBSQL2 = std::make_unique<fb::Sql>();
     if (DM) {
@@ -713,21 +715,12 @@ void TDataPlaceBox::FocusChanged(QWidget* AActiveControl)
 
 void TDataPlaceBox::ShowingChanged()
 {
-    TBSDI::ShowingChanged();
-    if (!isVisible())
-        return;
-    if (!CloseIfInitFailed()) {
+    if (ShowingReady()) {
         update();
         cxGridView1->setFocus(Qt::OtherFocusReason);
         SetHint(cxGridView1, HintArea);
     }
     SetScreenCursorDefault();
-}
-
-void TDataPlaceBox::FormClose(QObject* Sender, TCloseAction& Action)
-{
-    TBSDI::FormClose(Sender, Action);
-    Action = caHide;
 }
 
 // --- Drawing ------------------------------------------------------------------------------------

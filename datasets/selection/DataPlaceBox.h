@@ -101,7 +101,6 @@ public:
     void F6Click();
     void F7Click();
 
-    void FormClose(QObject* Sender, TCloseAction& Action) override;
     void FormKeyUp(QObject* Sender, int& AKey, Qt::KeyboardModifiers Shift) override;
     void ShowingChanged() override;
     void FocusChanged(QWidget* AActiveControl) override;

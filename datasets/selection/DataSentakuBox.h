@@ -9,10 +9,14 @@
 #include "data/DataListRec.h"
 #include "data/GridStyles.h"
 #include "datasets/lists/DataSentakuListCtl.h"
+#include "datasets/operations/CarryOutController.h"
 #include "datasets/operations/DataCopyPasteController.h"
 #include "datasets/operations/DataDeleteController.h"
 #include "datasets/operations/DataMigrationController.h"
+#include "datasets/operations/DataRestoreController.h"
+#include "datasets/operations/DataSaveController.h"
 #include "datasets/operations/SelectionOperationView.h"
+#include "datasets/operations/SharedCopyController.h"
 #include "datasets/selection/DataListKensaku.h"
 #include "datasets/selection/DataSentakuCloudLink.h"
 #include "datasets/selection/DataSentakuFuncKeys.h"
@@ -113,7 +117,11 @@ class TDataSentakuBox : public TSelectionDialogFrame,
                         public TDataCopyView,
                         public TDataDeleteView,
                         public TDataPasteView,
-                        public TDataMigrationView {
+                        public TDataMigrationView,
+                        public TDataRestoreView,
+                        public TDataSaveView,
+                        public TSharedCopyView,
+                        public TCarryOutView {
     Q_OBJECT
 public:
     explicit TDataSentakuBox(QWidget* AOwner = nullptr);
@@ -393,6 +401,36 @@ public:
     TFileOperationBox* SaveFolderBox() const { return FFileOperationBox; }
     TFileOperationBoxEx1* RestoreFolderBox() const { return FFileOperationBoxEx1; }
 
+    // --- Operations below the dialog: save, restore, carry-out, shared copies -------------
+    // What the save and the restore ask of the dialog; the status gate, the worker run and
+    // the comparison are the dialog's members of the same names.
+    int RowCount() const override;
+    void MarkRowDamaged(int ARow) override;
+    void ShowProgress(const QString& ACaption, const QString& AInfo) override;
+    void SetProgressInfo(const QString& AInfo) override;
+    void EndProgress() override;
+    bool ChooseRestoreFolder(QString& AFolder, bool& ADefaultPlace) override;
+    TDataListRec& ComparedEntry() override { return FCopyData; }
+    bool CopyPending() const override { return FCopy; }
+    void ClearComparedEntry() override;
+    void ShowRestoredRow(int ARow, const TDataInfomationRec& AInfo) override;
+    bool ChooseSaveFolder(QString& AFolder) override;
+    void FocusSavedRow(int ARow) override;
+    // What the shared copies ask of the dialog.
+    TDataSentakuRec& RowDataSet(int ARow) override;
+    void ShowNotice(const QStringList& ALines) override;
+    void BeginSharedTransfer(const QString& ACaption, const QString& AInfo) override;
+    void EndSharedTransfer() override;
+    int DownloadSharedCopy(TDataSentakuRec& AData, int ASilent) override;
+    int UploadSharedCopy(TDataSentakuRec& AData, int ASilent) override;
+    void FocusRowNo(int ARow) override;
+    bool ConfirmReleaseAssignment(int ARow) override;
+    void FreeSharedStatus(const QString& ASharedPath) override;
+    // What the carry-out and carry-in ask of the dialog.
+    int ChooseCarryDirection(int ALockFlag) override;
+    int RowLockFlag(int ARow) const override;
+    int RowLockOperator(int ARow) const override;
+
 protected:
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
@@ -508,8 +546,6 @@ private:
     TcxStyle cxStylemeisaiEvenDef;
 
     // Saving and restoring.
-    // The worker of a save or restore, while one runs.
-    std::unique_ptr<TBackupRestoreThread> FBackupRestoreThread;
     TFileOperationBox* FFileOperationBox = nullptr;       // created on first use, owned by the dialog
     TFileOperationBoxEx1* FFileOperationBoxEx1 = nullptr; // created on first use, owned by the dialog
     std::unique_ptr<TDataSentakuCloudLink> FCloudLink;
@@ -522,8 +558,6 @@ private:
     // A cloud-shared row received and brought up to date before it is saved: 0 done, 1 to
     // 9 not done (the row is refreshed then).
     int CloudReceiveBeforeSave(int ARow, const QString& APath);
-    // The restore's list update of row ARow from its folder after a successful restore.
-    void RestoredRowUpdate(int ARow, const QString& APath, bool ACompared);
 };
 
 // Registers the dialog under "BrDataSenkaku" in the registry of screens by name. The

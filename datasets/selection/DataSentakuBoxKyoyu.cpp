@@ -10,25 +10,12 @@
 #include "common/WindowHelpers.h"
 #include "data/DataModule.h"
 #include "datasets/lists/DataListParts.h"
+#include "datasets/operations/SharedCopyController.h"
 #include "datasets/selection/ServerSentakuBox.h"
 #include "ui/AnimeProgressDialog.h"
 #include "ui/GridProcedures.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
-
-namespace {
-
-// A Yes/No confirmation: true on Yes.
-bool confirmYes(const QString& AText)
-{
-    TMessage2InfoRec rec;
-    pcInitMessage2Info(3, rec);
-    rec.DlgButtons = TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo};
-    rec.Caption[0].Text = AText;
-    return fnShowMessage2(rec) == 6;
-}
-
-} // namespace
 
 TServerSentakuBox& TDataSentakuBox::ServerSentakuBox()
 {
@@ -142,125 +129,49 @@ void TDataSentakuBox::btnKyoyuDataUpClick()
     FuncKeySettei();
 }
 
-int TDataSentakuBox::KyoyuDataGet(int ASilent)
+int TDataSentakuBox::KyoyuDataGet(int ASilent) { return TSharedCopyController(*this).Get(ASilent); }
+
+int TDataSentakuBox::KyoyuDataPut(int ASilent) { return TSharedCopyController(*this).Put(ASilent); }
+
+TDataSentakuRec& TDataSentakuBox::RowDataSet(int ARow)
 {
-    // 1.
-    if (ASilent == 0 && !confirmYes(QStringLiteral(u"共有データの取得を行います。よろしいですか？")))
-        return 0;
-    // 2.
-    const int R = cxGridView1->FocusedRecordIndex();
-    if (R < 0 || R >= cxGridView1->DataController()->RecordCount())
-        return 0;
-    const int PR = GetParentRow(R);
-    const int P = RowValue(R, dscParent);
-    const QString F = GetRowDataPath(PR);
-    // 3.
-    xAnimeProgressDialog1->ShowWork(this, QStringLiteral(u"共有データ受信中"),
-                                    QStringLiteral(u"共有データから受信中…"));
-    cxGridView1->BeginUpdate();
-    int r = 0;
-    auto finish = [&] {
-        cxGridView1->EndUpdate();
-        pcForceForeground(this);
-        xAnimeProgressDialog1->Hide();
-        cxGridView1->setFocus();
-    };
-    try {
-        // 4.
-        r = FDataSentakuList->DataDownLoad(FDataList.at(static_cast<std::size_t>(P)), ASilent);
-        if (r == 1) {
-            // 5.
-            SetKyoyuColumn(PR, 1);
-            DataListRefresh(R);
-            FocusGridRecord(cxGridView1, R, dscNo, -1);
-        } else {
-            // 6.
-            FDataInfomation->AppType = AppConType;
-            FDataInfomation->WriteIniFileKyoyuDataStatus(F, brksNone);
-        }
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
-    return r;
+    return FDataList.at(static_cast<std::size_t>(RowValue(ARow, dscParent)));
 }
 
-int TDataSentakuBox::KyoyuDataPut(int ASilent)
+void TDataSentakuBox::ShowNotice(const QStringList& ALines)
 {
-    // 1.
-    const int R = cxGridView1->FocusedRecordIndex();
-    if (R < 0 || R >= cxGridView1->DataController()->RecordCount())
-        return 0;
-    const int PR = GetParentRow(R);
-    int P = 0;
-    GetRowDataEx(R, P);
-    const QString F = GetRowDataPath(R);
-    auto validate = [&](const QString& APath) {
-        return DM && DM->ValidateFbDataBase(SystemDef.SERVERNAME, APath, ASilent == 0 ? 0 : 1, 0) == 1;
-    };
-    // 2. A damaged working copy is never stored back.
-    if (!validate(F)) {
-        RowEntry(R).Data_Status = brdbHason;
-        DataListRefresh(R);
-        FuncKeySettei();
-        return 0;
-    }
-    // 3. Nor a consolidated data set with a damaged member.
-    TDataSentakuRec& E = FDataList.at(static_cast<std::size_t>(P));
-    if (E.Data.GassanDataKbn == 1 || E.Data.GassanDataKbn == 2) {
-        auto damaged = [&](TDataListRec& AMember) {
-            if (AMember.Data_Status == brdbHason)
-                return true;
-            if (DM && DM->ValidateFbDataBase(SystemDef.SERVERNAME, AMember.LocalPath, 1, 0) == 1)
-                return false;
-            AMember.Data_Status = brdbHason;
-            DataListRefresh(R);
-            return true;
-        };
-        bool found = damaged(E.Data);
-        for (std::size_t i = 0; !found && i < E.ChildData.size(); ++i)
-            found = damaged(E.ChildData[i]);
-        if (found) {
-            if (ASilent == 0) {
-                TMessage2InfoRec rec;
-                pcInitMessage2Info(2, rec);
-                rec.Caption[0].Text =
-                    QStringLiteral(u"合算・分散データに破損したデータが存在するため、共有データの保管を中止します。");
-                rec.Caption[1].Text =
-                    QStringLiteral(u"データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。");
-                rec.Caption[2].Text =
-                    QStringLiteral(u"ご不明な点がございましたら、お問い合わせ先をご確認の上ご連絡下さい。");
-                fnShowMessage2(rec);
-                FuncKeySettei();
-            }
-            return 0;
-        }
-    }
-    // 4.
-    if (ASilent == 0 && !confirmYes(QStringLiteral(u"共有データの保管を行います。よろしいですか？")))
-        return 0;
-    // 5.
+    TMessage2InfoRec rec;
+    pcInitMessage2Info(2, rec);
+    for (int i = 0; i < ALines.size() && i < kMessage2Lines; ++i)
+        rec.Caption[static_cast<std::size_t>(i)].Text = ALines[i];
+    fnShowMessage2(rec);
+}
+
+void TDataSentakuBox::BeginSharedTransfer(const QString& ACaption, const QString& AInfo)
+{
+    // A put-back at the end of another operation finds that operation's window shown.
     if (xAnimeProgressDialog1->Showing())
         xAnimeProgressDialog1->Hide();
-    xAnimeProgressDialog1->ShowWork(this, QStringLiteral(u"共有データ送信中"), QStringLiteral(u"共有データへ送信中…"));
+    xAnimeProgressDialog1->ShowWork(this, ACaption, AInfo);
     cxGridView1->BeginUpdate();
-    int r = 0;
-    auto finish = [&] {
-        cxGridView1->EndUpdate();
-        pcForceForeground(this);
-        xAnimeProgressDialog1->Hide();
-        cxGridView1->setFocus();
-    };
-    try {
-        // 6.
-        r = FDataSentakuList->DataUpLoad(E, ASilent);
-        if (r == 1)
-            SetKyoyuColumn(PR, 0);
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
-    return r;
 }
+
+void TDataSentakuBox::EndSharedTransfer()
+{
+    cxGridView1->EndUpdate();
+    pcForceForeground(this);
+    xAnimeProgressDialog1->Hide();
+    cxGridView1->setFocus();
+}
+
+int TDataSentakuBox::DownloadSharedCopy(TDataSentakuRec& AData, int ASilent)
+{
+    return FDataSentakuList->DataDownLoad(AData, ASilent);
+}
+
+int TDataSentakuBox::UploadSharedCopy(TDataSentakuRec& AData, int ASilent)
+{
+    return FDataSentakuList->DataUpLoad(AData, ASilent);
+}
+
+void TDataSentakuBox::FocusRowNo(int ARow) { FocusGridRecord(cxGridView1, ARow, dscNo, -1); }

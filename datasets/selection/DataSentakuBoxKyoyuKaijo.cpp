@@ -7,7 +7,7 @@
 #include "common/TextColumns.h"
 #include "data/DataModule.h"
 #include "datasets/lists/DataListParts.h"
-#include "datasets/lists/DataSetInUse.h"
+#include "datasets/operations/SharedCopyController.h"
 #include "datasets/selection/ServerSentakuBox.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
@@ -31,20 +31,14 @@ void TDataSentakuBox::F4Click()
         DataRyoikiTuika();
 }
 
-bool TDataSentakuBox::KyoyuWariateKaijo()
+bool TDataSentakuBox::KyoyuWariateKaijo() { return TSharedCopyController(*this).Release(); }
+
+bool TDataSentakuBox::ConfirmReleaseAssignment(int ARow)
 {
-    const int row = cxGridView1->FocusedRecordIndex();
-    if (row < 0 || row >= cxGridView1->DataController()->RecordCount())
-        return false;
-    // 1.
-    TDataListRec& E = RowEntry(row);
-    const QString shared = E.DataPath;
-    const int taken = E.KyoyuLock;
-    // 2.
     FMessageList = {
-        QStringLiteral(u"【データ名】"),           QStringLiteral(u"　") + RowText(row, dscName),  QString(),
-        QStringLiteral(u"【会計期間】"),           QStringLiteral(u"　") + RowText(row, dscKikan), QString(),
-        QStringLiteral(u"【共有データフォルダ】"), QStringLiteral(u"　") + RowText(row, dscPath)};
+        QStringLiteral(u"【データ名】"),           QStringLiteral(u"　") + RowText(ARow, dscName),  QString(),
+        QStringLiteral(u"【会計期間】"),           QStringLiteral(u"　") + RowText(ARow, dscKikan), QString(),
+        QStringLiteral(u"【共有データフォルダ】"), QStringLiteral(u"　") + RowText(ARow, dscPath)};
     FMessageBox->SetParentHandle(this);
     FMessageBox->ProcType = 0;
     FMessageBox->WindowTitle = QStringLiteral(u"共有データの割当解除");
@@ -53,21 +47,12 @@ bool TDataSentakuBox::KyoyuWariateKaijo()
     FMessageBox->MessageCaption = FMessageList;
     FMessageBox->AgreeCaption.clear();
     FMessageBox->SetPrepare(true);
-    if (FMessageBox->exec() != 1)
-        return false;
-    // 3. The local folder goes: nobody may have its data set open.
-    const QString local = GetRowDataPath(row);
-    if (fnRefuseDataSetInUse(local, QStringLiteral(u"割当解除")))
-        return false;
-    E.DataPath = local;
-    E.NetDrive = 0;
-    E.KyoyuLock = 0;
-    const bool removed = DM && DM->AccDeleteDirectory(local, AppConType, false);
-    if (removed && taken == 1)
-        ServerSentakuBox().SetKyouyuStatus(shared, brksNone);
-    // 4.
-    DataListRefresh(row);
-    return removed;
+    return FMessageBox->exec() == 1;
+}
+
+void TDataSentakuBox::FreeSharedStatus(const QString& ASharedPath)
+{
+    ServerSentakuBox().SetKyouyuStatus(ASharedPath, brksNone);
 }
 
 bool TDataSentakuBox::DataRyoikiTuika()

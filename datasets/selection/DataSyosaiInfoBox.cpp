@@ -93,6 +93,8 @@ QLabel* label(QWidget* AParent, const char* AName, const QString& AText, const Q
 
 TDataSyosaiInfoBox::TDataSyosaiInfoBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog)
 {
+    // The caller reads the results after the dialog closed.
+    HideOnClose = true;
     RunFormCreate([this] {
         setObjectName(QStringLiteral("DataSyosaiInfoBox"));
         setWindowTitle(QStringLiteral(u"データの詳細情報"));
@@ -522,18 +524,9 @@ bool TDataSyosaiInfoBox::Saikotiku()
     return result;
 }
 
-void TDataSyosaiInfoBox::FormClose(QObject* Sender, TCloseAction& Action)
-{
-    TBSDI::FormClose(Sender, Action);
-    Action = caHide;
-}
-
 void TDataSyosaiInfoBox::ShowingChanged()
 {
-    TBSDI::ShowingChanged();
-    if (!isVisible())
-        return;
-    if (CloseIfInitFailed())
+    if (!ShowingReady())
         return;
     update();
     if (FormEnabled && txtListName->isEnabled())

@@ -1,4 +1,6 @@
 #pragma once
+// The details dialog of a data set in the data list: its management and basic information,
+// its list name and locks edited, its database rebuilt.
 
 #include "data/DataInfomationRec.h"
 #include "data/DataListRec.h"
@@ -102,7 +104,6 @@ public:
     // Released (0) only when this dialog locked it.
     void SetRowLock(bool ALock);
 
-    void FormClose(QObject* Sender, TCloseAction& Action) override;
     void FormKeyUp(QObject* Sender, int& AKey, Qt::KeyboardModifiers Shift) override;
     void ShowingChanged() override;
 

@@ -47,6 +47,8 @@ QString localOf(const QString& APath)
 
 TFileOperationBox::TFileOperationBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog)
 {
+    // The caller reads the results after the dialog closed.
+    HideOnClose = true;
     RunFormCreate([this] {
         setObjectName(QStringLiteral("FileOperationBox"));
         resize(468, 262);
@@ -122,6 +124,27 @@ TFileOperationBox::~TFileOperationBox() = default;
 QString TFileOperationBox::FIniFullPath() const
 {
     return fnIncludeDelimiter(IniFolder) + IniFile;
+}
+
+void TFileOperationBox::SetBackupFolderChoice(int AProcType, const QString& ATitle, const QString& AMainCaption,
+                                              const QString& AFolderHint)
+{
+    ProcType = AProcType;
+    IniRead = true;
+    IniWrite = true;
+    IniFolder = SystemDef.INI;
+    IniFile = QStringLiteral("history.ini");
+    IniSection = QStringLiteral("DataBackFolder");
+    WindowTitle = ATitle;
+    MainCaption = AMainCaption;
+    MainCaptionColor = QColor(Qt::red);
+    FileCaption = QStringLiteral(u"保存先の場所:");
+    DefaultFolder = SystemDef.USER;
+    DefaultFile.clear();
+    FolderHint = AFolderHint;
+    FileHint.clear();
+    DefaultExt.clear();
+    DefaultFileFilter.clear();
 }
 
 void TFileOperationBox::SetPrepare(bool AValue)
@@ -288,18 +311,9 @@ void TFileOperationBox::btnHistDeleteClick()
     SaveHistory();
 }
 
-void TFileOperationBox::FormClose(QObject* Sender, TCloseAction& Action)
-{
-    TBSDI::FormClose(Sender, Action);
-    Action = caHide;
-}
-
 void TFileOperationBox::ShowingChanged()
 {
-    TBSDI::ShowingChanged();
-    if (!isVisible())
-        return;
-    if (CloseIfInitFailed())
+    if (!ShowingReady())
         return;
     if (txtFileName->isVisibleTo(this) && txtFileName->isEnabled())
         txtFileName->setFocus(Qt::OtherFocusReason);

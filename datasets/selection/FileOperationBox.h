@@ -1,4 +1,6 @@
 #pragma once
+// The dialog that chooses a file or a folder for a data operation, remembering the places
+// chosen before: the backup folder of a save or a restore among others.
 
 #include "ui/BaseForm.h"
 
@@ -41,6 +43,12 @@ public:
     QString FolderHint, FileHint;
     QString DefaultExt, DefaultFileFilter;
     const QString& ResultFilePath() const { return FResultFilePath; }
+    // The properties of a choice of the data sets' backup folder (processing type
+    // AProcType): the history of "DataBackFolder" in the INI folder's "history.ini", the
+    // red main caption, the caption "保存先の場所:", the operator's folder offered first, no
+    // file.
+    void SetBackupFolderChoice(int AProcType, const QString& ATitle, const QString& AMainCaption,
+                               const QString& AFolderHint);
     // Applies the properties and loads the history.
     virtual void SetPrepare(bool AValue);
 
@@ -66,7 +74,6 @@ public:
     void btnSansyoClick();
     void btnHistDeleteClick();
 
-    void FormClose(QObject* Sender, TCloseAction& Action) override;
     void ShowingChanged() override;
 
 protected:

@@ -1,91 +1,225 @@
 #pragma once
-// A recording double of a data-selection dialog as its data-set operations see it: one
-// focused row with its entry and folder, answers set by the test, and every call that
-// shows, asks or changes something written to a log in order; and the runner of a
-// controller's table of cases over it.
+// A data-selection dialog as its operations see it: rows given by the test, the operator's
+// answers scripted, and every call the operation makes of it recorded in order.
 
-#include "common/ProcessValues.h"
-#include "datasets/operations/DataSetOperationView.h"
-#include "platform/MessageSink.h"
+#include "data/BackupRestoreThread.h"
+#include "datasets/operations/CarryOutController.h"
+#include "datasets/operations/DataRestoreController.h"
+#include "datasets/operations/DataSaveController.h"
+#include "datasets/operations/SharedCopyController.h"
 
-#include <QString>
 #include <QStringList>
 
-#include <gtest/gtest.h>
+#include <deque>
+#include <vector>
 
-#include <cstddef>
-#include <functional>
-
-class RecordingDataSetView : public virtual TDataSetOperationView {
+class RecordingSelectionView : public TDataRestoreView,
+                               public TDataSaveView,
+                               public TSharedCopyView,
+                               public TCarryOutView {
 public:
-    // The focused row (-1: none), its entry and folder.
-    int row = 0;
-    TDataListRec entry;
-    QString path = QStringLiteral("/data/0002");
-    // Answers.
-    TBrDataStatus status = brdsNone;
-    bool cloudShare = false;
-    int confirmation = platform::MbOk;
+    static inline const QString kDefaultPlace = QStringLiteral("<default>");
+    // The log's entries of a folder status written and of the refused work folder.
+    static QString status(TBrDataStatus AStatus) { return QStringLiteral("status %1").arg(static_cast<int>(AStatus)); }
+    static inline const QString kFolderRefused =
+        QStringLiteral(u"info このフォルダは選択出来ません。他の場所を選んで下さい。");
+
+    // The rows: entry and data folder.
+    std::vector<TDataListRec> rows;
+    std::vector<QString> paths;
+    int focused = 0;
+
+    // The shared copies: the rows' data sets (one per row, a row its own parent), the
+    // share states, and the transfers' results.
+    std::vector<TDataSentakuRec> dataSets;
+    std::vector<int> shareStates;
+    std::deque<int> downloads, uploads;
+    bool releaseOk = true;
+
+    // The carry-out: the rows' lock flags and operators, and the answers of the direction
+    // dialog (-1 cancelled) and of the save and restore it runs.
+    std::vector<int> lockFlags, lockOperators;
+    std::deque<int> directions, saves, restores;
+
+    // Scripted answers; when a queue is empty: the gate finds the folder free, questions are
+    // answered OK, folder dialogs are cancelled, the worker succeeds.
+    std::deque<TBrDataStatus> statuses;
+    std::deque<int> confirmations;
+    std::deque<QString> folders; // "" cancels, kDefaultPlace takes the program's place
+    std::deque<bool> workerResults;
+    bool destOk = true;
+    bool syncOk = true;
+    int cloudReceive = 0;
+    TDataInfomationRec gateInfo;
+    TDataListRec compared;
+    bool copyPending = false;
+
     // What the operation did, in order.
     QStringList log;
+    // The workers it ran: process kind, file and the summary's company and version.
+    struct Worker {
+        int procType;
+        QString file, shougou, version;
+    };
+    std::vector<Worker> workers;
 
-    int FocusedRow() const override { return row; }
-    TDataListRec GetRowData(int) const override { return entry; }
-    QString GetRowDataPath(int) const override { return path; }
+    int FocusedRow() const override { return focused >= 0 && focused < RowCount() ? focused : -1; }
+    TDataListRec GetRowData(int ARow) const override { return rows.at(static_cast<std::size_t>(ARow)); }
+    QString GetRowDataPath(int ARow) const override { return paths.at(static_cast<std::size_t>(ARow)); }
     void DataListRefresh(int ARow) override { log << QStringLiteral("refresh %1").arg(ARow); }
     int ShowConfirmation(const QStringList& ALines, bool) override
     {
-        log << QStringLiteral("ask ") + ALines.join(QLatin1Char('|'));
-        return confirmation;
+        log << QStringLiteral("confirm ") + ALines.join(QLatin1Char('/'));
+        return pop(confirmations, 1);
     }
-    void ShowInformation(const QString& ALine1, const QString& ALine2) override
+    void ShowInformation(const QString& ALine1, const QString& ALine2 = QString()) override
     {
-        log << QStringLiteral("notice ") + (ALine2.isEmpty() ? ALine1 : ALine1 + QLatin1Char('|') + ALine2);
+        log << QStringLiteral("info ") + ALine1 + (ALine2.isEmpty() ? QString() : QLatin1Char('/') + ALine2);
     }
 
-    TBrDataStatus StatusGate(const QString& APath, bool AShowNoData, bool) override
+    int RowCount() const override { return static_cast<int>(rows.size()); }
+    void MarkRowDamaged(int ARow) override
     {
-        log << QStringLiteral("gate %1%2").arg(APath, AShowNoData ? QStringLiteral(" no-data") : QString());
-        return status;
+        rows.at(static_cast<std::size_t>(ARow)).Data_Status = brdbHason;
+        log << QStringLiteral("damaged %1").arg(ARow);
     }
-    void WriteStatus(const QString& APath, TBrDataStatus AStatus) override
+    TBrDataStatus CheckDataStatus(const QString&, bool, bool) override
     {
-        log << QStringLiteral("status %1 %2").arg(APath).arg(static_cast<int>(AStatus));
+        log << QStringLiteral("gate");
+        return pop(statuses, brdsNone);
     }
+    void WriteDataStatus(const QString&, TBrDataStatus AStatus) override
+    {
+        log << QStringLiteral("status %1").arg(static_cast<int>(AStatus));
+    }
+    void ShowProgress(const QString& ACaption, const QString&) override
+    {
+        log << QStringLiteral("progress ") + ACaption;
+    }
+    void SetProgressInfo(const QString& AInfo) override { log << QStringLiteral("progress-info ") + AInfo; }
+    void EndProgress() override { log << QStringLiteral("end-progress"); }
+    bool RunBackupRestoreThread(TBackupRestoreThread& AThread) override
+    {
+        workers.push_back({AThread.ProcType, AThread.FileName, AThread.Inf_Shougou, AThread.Inf_DataVersion});
+        log << QStringLiteral("worker %1").arg(AThread.ProcType);
+        return pop(workerResults, true);
+    }
+    void ShowBackupRestoreError(const TBackupRestoreThread&) override { log << QStringLiteral("worker-error"); }
+
+    bool ChooseRestoreFolder(QString& AFolder, bool& ADefaultPlace) override
+    {
+        log << QStringLiteral("folder?");
+        const QString answer = pop(folders, QString());
+        ADefaultPlace = answer == kDefaultPlace;
+        AFolder = ADefaultPlace ? QString() : answer;
+        return !answer.isEmpty();
+    }
+    void SetServerLock(int ARow, bool AOn) override
+    {
+        log << QStringLiteral("lock %1 %2").arg(ARow).arg(AOn ? QStringLiteral("on") : QStringLiteral("off"));
+    }
+    bool CheckDestData(const QString& ASyoriName, const TDataInfomationRec& AInfo, const QString&) override
+    {
+        log << QStringLiteral("compare %1 %2").arg(ASyoriName, AInfo.Shougou);
+        compared.Shougou = AInfo.Shougou;
+        return destOk;
+    }
+    TDataListRec& ComparedEntry() override { return compared; }
+    bool CopyPending() const override { return copyPending; }
+    void ClearComparedEntry() override { compared = TDataListRec(); }
+    void RemoveChildData(int ARow, bool AAll) override { log << QStringLiteral("children %1 %2").arg(ARow).arg(AAll); }
+    void FixGassanDataKbn(int ARow) override { log << QStringLiteral("fix %1 %2").arg(ARow).arg(compared.Shougou); }
+    void ShowRestoredRow(int ARow, const TDataInfomationRec&) override
+    {
+        log << QStringLiteral("restored %1").arg(ARow);
+    }
+
+    bool KyoyuDataSync() override
+    {
+        log << QStringLiteral("sync");
+        return syncOk;
+    }
+    int CloudReceiveBeforeSave(int ARow, const QString&) override
+    {
+        log << QStringLiteral("cloud %1").arg(ARow);
+        return cloudReceive;
+    }
+    const TDataInfomationRec& DataInfomationRec() const override { return gateInfo; }
+    bool ChooseSaveFolder(QString& AFolder) override
+    {
+        log << QStringLiteral("folder?");
+        AFolder = pop(folders, QString());
+        return !AFolder.isEmpty();
+    }
+    void FocusSavedRow(int ARow) override { log << QStringLiteral("focus %1").arg(ARow); }
+
+    int GetParentRow(int ARow) const override { return ARow; }
+    TDataSentakuRec& RowDataSet(int ARow) override { return dataSets.at(static_cast<std::size_t>(ARow)); }
+    TDataListRec& RowEntry(int ARow) override { return dataSets.at(static_cast<std::size_t>(ARow)).Data; }
+    int GetKyoyuState(int ARow) const override { return shareStates.at(static_cast<std::size_t>(ARow)); }
+    void SetKyoyuColumn(int AParentRow, int AValue) override
+    {
+        log << QStringLiteral("share-cell %1 %2").arg(AParentRow).arg(AValue);
+    }
+    void FuncKeySettei() override { log << QStringLiteral("keys"); }
     void ShowNotice(const QStringList& ALines) override
     {
-        log << QStringLiteral("notice ") + ALines.join(QLatin1Char('|'));
+        log << QStringLiteral("notice ") + ALines.join(QLatin1Char('/'));
     }
-    bool CloudShareInUse() const override { return cloudShare; }
-    void FunctionKeysChanged() override { log << QStringLiteral("keys"); }
-};
-
-// One case of a controller's table: the view's answers, the connection kind, the
-// controller's result and what the view saw, in order.
-template <typename TView, typename TResult>
-struct OperationCase {
-    const char* name;
-    TBrAppType kind;
-    std::function<void(TView&)> setUp;
-    TResult result;
-    QStringList log;
-};
-
-// Runs each case on a fresh view (first given APrepare, then the case's set-up) under the
-// case's connection kind, which is put back afterwards.
-template <typename TView, typename TResult, std::size_t N, typename TRun>
-void runOperationCases(const OperationCase<TView, TResult> (&ACases)[N], TRun ARun,
-                       const std::function<void(TView&)>& APrepare = {})
-{
-    const TBrAppType kindBefore = AppConType;
-    for (const OperationCase<TView, TResult>& c : ACases) {
-        TView view;
-        if (APrepare)
-            APrepare(view);
-        c.setUp(view);
-        AppConType = c.kind;
-        EXPECT_EQ(ARun(view), c.result) << c.name;
-        EXPECT_EQ(view.log, c.log) << c.name << "\n" << view.log.join(QLatin1Char('\n')).toStdString();
+    void BeginSharedTransfer(const QString& ACaption, const QString&) override
+    {
+        log << QStringLiteral("transfer ") + ACaption;
     }
-    AppConType = kindBefore;
-}
+    void EndSharedTransfer() override { log << QStringLiteral("end-transfer"); }
+    int DownloadSharedCopy(TDataSentakuRec&, int ASilent) override
+    {
+        log << QStringLiteral("download %1").arg(ASilent);
+        return pop(downloads, 1);
+    }
+    int UploadSharedCopy(TDataSentakuRec&, int ASilent) override
+    {
+        log << QStringLiteral("upload %1").arg(ASilent);
+        return pop(uploads, 1);
+    }
+    void FocusRowNo(int ARow) override { log << QStringLiteral("focus-no %1").arg(ARow); }
+    bool ConfirmReleaseAssignment(int ARow) override
+    {
+        log << QStringLiteral("release? %1").arg(ARow);
+        return releaseOk;
+    }
+    void FreeSharedStatus(const QString&) override { log << QStringLiteral("shared-free"); }
+
+    int ChooseCarryDirection(int ALockFlag) override
+    {
+        log << QStringLiteral("direction? %1").arg(ALockFlag);
+        return pop(directions, -1);
+    }
+    int RowLockFlag(int ARow) const override { return lockFlags.at(static_cast<std::size_t>(ARow)); }
+    int RowLockOperator(int ARow) const override { return lockOperators.at(static_cast<std::size_t>(ARow)); }
+    void SetDataLock(int ARow, int ALockFlag, int AOpCode) override
+    {
+        log << QStringLiteral("data-lock %1 %2 %3").arg(ARow).arg(ALockFlag).arg(AOpCode);
+    }
+    int DataSave(const QString& ABackupFolder) override
+    {
+        log << QStringLiteral("save ") + ABackupFolder;
+        return pop(saves, 1);
+    }
+    int DataRestore(const QString& ABackupFolder, bool ACloud) override
+    {
+        log << QStringLiteral("restore %1 %2").arg(ABackupFolder).arg(ACloud);
+        return pop(restores, 1);
+    }
+    void NotAvailable(const QString& AWhat) override { log << QStringLiteral("not-available ") + AWhat; }
+
+private:
+    template <typename T, typename U>
+    static T pop(std::deque<T>& AQueue, U AOtherwise)
+    {
+        if (AQueue.empty())
+            return T(AOtherwise);
+        T v = AQueue.front();
+        AQueue.pop_front();
+        return v;
+    }
+};

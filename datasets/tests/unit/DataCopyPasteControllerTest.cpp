@@ -2,7 +2,7 @@
 // against a recording dialog: the copy step's checks and the question about a data set in
 // use on a server; the paste's refusals in their order, the agreement, the target's marks
 // around the copy, and the source set free however the paste ends.
-#include "RecordingSelectionView.h"
+#include "RecordingDataSetView.h"
 
 #include "common/ProcessValues.h"
 #include "datasets/operations/DataCopyPasteController.h"

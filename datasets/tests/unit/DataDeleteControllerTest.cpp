@@ -1,6 +1,6 @@
 // The deletion of a data set as its controller decides it, against a recording dialog: the
 // refusals in their order, the consent, and what is removed for each connection kind.
-#include "RecordingSelectionView.h"
+#include "RecordingDataSetView.h"
 
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"

@@ -1,7 +1,7 @@
 // The migration of an old data set as its controller runs it, against a recording dialog:
 // the tool's two runs around the conversion, what each failure tells and takes out again,
 // and the busy flag and row lock let go however it ends.
-#include "RecordingSelectionView.h"
+#include "RecordingDataSetView.h"
 
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"

@@ -339,6 +339,46 @@ TEST_F(BaseFormTest, AShowingAfterAFailedCreationSaysSoAndCloses)
     }
 }
 
+// A small dialog: its showing handler goes on through the base's one head, and closing
+// hides it for its caller (who would otherwise find it freed).
+class SmallDialog : public TestScreen {
+public:
+    explicit SmallDialog(bool AInit) : TestScreen(bsDialog, {}, AInit)
+    {
+        ManualFree = false;
+        HideOnClose = true;
+    }
+    bool wentOn = false;
+    void ShowingChanged() override
+    {
+        if (!ShowingReady())
+            return;
+        wentOn = true;
+    }
+};
+
+TEST_F(BaseFormTest, ASmallDialogGoesOnOnlyWhenCreatedAndClosingHidesIt)
+{
+    for (const bool init : {true, false}) {
+        SCOPED_TRACE(init ? "created" : "failed");
+        messages.clear();
+        QPointer<SmallDialog> dialog = new SmallDialog(init);
+        dialog->show();
+        EXPECT_EQ(dialog->wentOn, init);
+        ASSERT_EQ(messages.messages().size(), init ? 0u : 1u);
+        if (!init)
+            EXPECT_EQ(messages.messages()[0].text,
+                      QStringLiteral(u"テスト画面の初期化に失敗しました。\r処理を終了します。"));
+        else
+            dialog->close();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(dialog.isNull());
+        EXPECT_FALSE(dialog->isVisible());
+        delete dialog.data();
+    }
+}
+
 TEST_F(BaseFormTest, TheFirstShowingWorkRunsOnce)
 {
     TestScreen form(bsSizeable);

@@ -1,0 +1,146 @@
+// The shared copies of a data-selection dialog's rows: what is damaged is never stored back,
+// and a folder is released only when nobody has its data set open.
+#include "datasets/operations/SharedCopyController.h"
+
+#include "common/ProcessValues.h"
+#include "common/SystemDef.h"
+#include "data/DataInfomation.h"
+#include "data/DataModule.h"
+#include "datasets/lists/DataSetInUse.h"
+#include "platform/MessageSink.h"
+
+namespace {
+
+bool validates(const QString& APath, int ASilentFlag)
+{
+    return DM && DM->ValidateFbDataBase(SystemDef.SERVERNAME, APath, ASilentFlag, 0) == 1;
+}
+
+} // namespace
+
+int TSharedCopyController::Get(int ASilent)
+{
+    if (ASilent == 0 && m_view.ShowConfirmation({QStringLiteral(u"共有データの取得を行います。よろしいですか？")},
+                                                true) != platform::MbYes)
+        return 0;
+    const int R = m_view.FocusedRow();
+    if (R < 0)
+        return 0;
+    const int PR = m_view.GetParentRow(R);
+    const QString F = m_view.GetRowDataPath(PR);
+    m_view.BeginSharedTransfer(QStringLiteral(u"共有データ受信中"), QStringLiteral(u"共有データから受信中…"));
+    int r = 0;
+    try {
+        r = m_view.DownloadSharedCopy(m_view.RowDataSet(R), ASilent);
+        if (r == 1) {
+            m_view.SetKyoyuColumn(PR, 1);
+            m_view.DataListRefresh(R);
+            m_view.FocusRowNo(R);
+        } else {
+            TDataInfomation info;
+            info.AppType = AppConType;
+            info.WriteIniFileKyoyuDataStatus(F, brksNone);
+        }
+    } catch (...) {
+        m_view.EndSharedTransfer();
+        throw;
+    }
+    m_view.EndSharedTransfer();
+    return r;
+}
+
+bool TSharedCopyController::HasDamagedMember(TDataSentakuRec& AData, int ARow)
+{
+    auto damaged = [&](TDataListRec& AMember) {
+        if (AMember.Data_Status == brdbHason)
+            return true;
+        if (validates(AMember.LocalPath, 1))
+            return false;
+        AMember.Data_Status = brdbHason;
+        m_view.DataListRefresh(ARow);
+        return true;
+    };
+    if (damaged(AData.Data))
+        return true;
+    for (TDataListRec& child : AData.ChildData)
+        if (damaged(child))
+            return true;
+    return false;
+}
+
+int TSharedCopyController::Put(int ASilent)
+{
+    const int R = m_view.FocusedRow();
+    if (R < 0)
+        return 0;
+    const int PR = m_view.GetParentRow(R);
+    // A damaged working copy is never stored back.
+    if (!validates(m_view.GetRowDataPath(R), ASilent == 0 ? 0 : 1)) {
+        m_view.MarkRowDamaged(R);
+        m_view.FuncKeySettei();
+        return 0;
+    }
+    // Nor a consolidated data set with a damaged member.
+    TDataSentakuRec& E = m_view.RowDataSet(R);
+    if ((E.Data.GassanDataKbn == 1 || E.Data.GassanDataKbn == 2) && HasDamagedMember(E, R)) {
+        if (ASilent == 0) {
+            m_view.ShowNotice(
+                {QStringLiteral(u"合算・分散データに破損したデータが存在するため、共有データの保管を中止します。"),
+                 QStringLiteral(u"データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。"),
+                 QStringLiteral(u"ご不明な点がございましたら、お問い合わせ先をご確認の上ご連絡下さい。")});
+            m_view.FuncKeySettei();
+        }
+        return 0;
+    }
+    if (ASilent == 0 && m_view.ShowConfirmation({QStringLiteral(u"共有データの保管を行います。よろしいですか？")},
+                                                true) != platform::MbYes)
+        return 0;
+    m_view.BeginSharedTransfer(QStringLiteral(u"共有データ送信中"), QStringLiteral(u"共有データへ送信中…"));
+    int r = 0;
+    try {
+        r = m_view.UploadSharedCopy(E, ASilent);
+        if (r == 1)
+            m_view.SetKyoyuColumn(PR, 0);
+    } catch (...) {
+        m_view.EndSharedTransfer();
+        throw;
+    }
+    m_view.EndSharedTransfer();
+    return r;
+}
+
+bool TSharedCopyController::Sync()
+{
+    if (AppConType != bratSA)
+        return true;
+    const int row = m_view.FocusedRow();
+    if (row < 0 || m_view.GetKyoyuState(row) != 1)
+        return true;
+    if (Get(1) <= 0)
+        return false;
+    return Put(1) > 0;
+}
+
+bool TSharedCopyController::Release()
+{
+    const int row = m_view.FocusedRow();
+    if (row < 0)
+        return false;
+    TDataListRec& E = m_view.RowEntry(row);
+    const QString shared = E.DataPath;
+    const int taken = E.KyoyuLock;
+    if (!m_view.ConfirmReleaseAssignment(row))
+        return false;
+    // The local folder goes: nobody may have its data set open.
+    const QString local = m_view.GetRowDataPath(row);
+    if (fnRefuseDataSetInUse(local, QStringLiteral(u"割当解除")))
+        return false;
+    E.DataPath = local;
+    E.NetDrive = 0;
+    E.KyoyuLock = 0;
+    const bool removed = DM && DM->AccDeleteDirectory(local, AppConType, false);
+    if (removed && taken == 1)
+        m_view.FreeSharedStatus(shared);
+    m_view.DataListRefresh(row);
+    return removed;
+}
