@@ -418,7 +418,6 @@ public:
     void FocusSavedRow(int ARow) override;
     // What the shared copies ask of the dialog.
     TDataSentakuRec& RowDataSet(int ARow) override;
-    void ShowNotice(const QStringList& ALines) override;
     void BeginSharedTransfer(const QString& ACaption, const QString& AInfo) override;
     void EndSharedTransfer() override;
     int DownloadSharedCopy(TDataSentakuRec& AData, int ASilent) override;

@@ -138,15 +138,6 @@ TDataSentakuRec& TDataSentakuBox::RowDataSet(int ARow)
     return FDataList.at(static_cast<std::size_t>(RowValue(ARow, dscParent)));
 }
 
-void TDataSentakuBox::ShowNotice(const QStringList& ALines)
-{
-    TMessage2InfoRec rec;
-    pcInitMessage2Info(2, rec);
-    for (int i = 0; i < ALines.size() && i < kMessage2Lines; ++i)
-        rec.Caption[static_cast<std::size_t>(i)].Text = ALines[i];
-    fnShowMessage2(rec);
-}
-
 void TDataSentakuBox::BeginSharedTransfer(const QString& ACaption, const QString& AInfo)
 {
     // A put-back at the end of another operation finds that operation's window shown.
