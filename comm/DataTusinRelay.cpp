@@ -218,7 +218,6 @@ int TfmDataTusin::RunRelayType(TIShowType AShowType)
     const auto sendError = [this](const std::exception& e) {
         platform::showMessage(platform::MessageKind::Error,
                               exceptionMessage(QStringLiteral(u"送信処理中にエラーになりました。\r\n"), e));
-        IdFTP1.reset();
     };
 
     switch (FProcType) {
@@ -333,7 +332,6 @@ int TfmDataTusin::RunRelayType(TIShowType AShowType)
         } catch (const std::exception& e) {
             platform::showMessage(platform::MessageKind::Error,
                                   exceptionMessage(QStringLiteral(u"受信処理中にエラーになりました。\r\n"), e));
-            IdFTP1.reset();
         }
         return result;
     }

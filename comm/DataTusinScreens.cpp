@@ -267,7 +267,6 @@ void TfmDataTusin::RunRelayTransfer()
                                                     : QStringLiteral(u"受信処理中にエラーになりました。\r\n"),
                                                e));
         setEnabled(true);
-        IdFTP1.reset();
         if (!send) {
             F12->setEnabled(true);
             F5->setEnabled(true);
@@ -385,7 +384,6 @@ int TfmDataTusin::Cloud_Sentaku(const QString& SdataPath)
         platform::showMessage(
             platform::MessageKind::Error,
             exceptionMessage(QStringLiteral(u"クラウドシェアデータ処理中にエラーになりました。\r\n"), e));
-        IdFTP1.reset();
     }
     SetScreenCursorDefault();
     return 0;
@@ -413,7 +411,6 @@ int TfmDataTusin::Cloud_Sentaku2(const QString& SdataPath)
         platform::showMessage(
             platform::MessageKind::Error,
             exceptionMessage(QStringLiteral(u"クラウドシェアデータ処理中にエラーになりました。\r\n"), e));
-        IdFTP1.reset();
     }
     SetScreenCursorDefault();
     return 0;

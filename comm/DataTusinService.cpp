@@ -189,7 +189,6 @@ int TfmDataTusin::Cloud_Sousin(const QString& SdataPath, const QString& SCaption
             return SendData() == 0 ? 0 : 1;
         } catch (const std::exception& e) {
             showCloudError(exceptionMessage(kSendFailed, e));
-            IdFTP1.reset();
             return 1;
         }
     };
@@ -344,7 +343,6 @@ int TfmDataTusin::RunCloudReceive(const std::function<int()>& ARun)
         result = ARun();
     } catch (const std::exception& e) {
         showCloudError(exceptionMessage(kReceiveFailed, e));
-        IdFTP1.reset();
         result = 1;
     }
     DisconnectData();

@@ -8,6 +8,7 @@
 #include "comm/ExchangeSettings.h"
 #include "comm/ServiceRequests.h"
 #include "comm/TransferFolders.h"
+#include "comm/TransferWorker.h"
 #include "common/AccInf.h"
 #include "common/ConstantTables.h"
 #include "common/FileOperations.h"
@@ -32,24 +33,9 @@ QString joinPath(const QString& AFolder, const QString& AFile) { return fnInclud
 
 QString dateText(const QDate& ADate) { return ADate.toString(QStringLiteral("yyyy/MM/dd")); }
 
-// A stand-alone data set is always this machine's, whatever server is configured.
-QString workerServer() { return AppConType == bratSA ? QString() : SystemDef.SERVERNAME; }
-
-TBrToolType workerTool() { return AppConType == bratSA ? brttIBComp : brttGBak; }
-
 void showWorkerError(const TBackupRestoreThread& AWorker)
 {
-    platform::showMessage(platform::MessageKind::Warning, AWorker.ErrInfomation().ErrMessage1 + QLatin1Char('\r') +
-                                                              AWorker.ErrInfomation().ErrMessage2);
-}
-
-// Runs the worker and waits for it, processing window messages every 300 ms.
-bool runWorker(TBackupRestoreThread& AWorker)
-{
-    AWorker.Resume();
-    while (!AWorker.TerminatedFlg())
-        fnWaitTime(300);
-    return AWorker.Result();
+    platform::showMessage(platform::MessageKind::Warning, TransferWorkerError(AWorker));
 }
 
 // The received kind that a current consolidated data set cannot take, with its message;
@@ -94,24 +80,89 @@ void TfmDataTusin::HideProgress()
         xAnimeProgressDialog1->Hide();
 }
 
+namespace {
+
+// How the form tells a transfer's failure: the kind of box, its buttons, the text (the one of
+// the unattended send where that differs); the part's own words before it as a warning
+// (ReasonFirst) or as the text itself (an empty text). Nothing is shown for a failure the
+// operator was already told of or chose.
+struct TFailureText {
+    TTransferFault Code;
+    platform::MessageKind Kind;
+    int Button;
+    QString Text;
+    QString Unattended;
+    bool ReasonFirst = false;
+};
+
+using platform::MbOk;
+using platform::MbYes;
+using Kind = platform::MessageKind;
+using Fault = TTransferFault;
+
+const TFailureText kFailureTexts[] = {
+    {Fault::NoSendFolder, Kind::Error, MbYes, QStringLiteral(u"送信用フォルダの作成に失敗しました。"),
+     QStringLiteral(u"　\r\n送信用フォルダの作成に失敗しました。\r\n ")},
+    {Fault::OldBackupStuck, Kind::Error, MbYes, QStringLiteral(u"旧バックアップファイルが削除出来ません。")},
+    {Fault::NameChanged, Kind::Error, MbYes, QStringLiteral(u"送信元のデータ名が変更されたので送信出来ません。")},
+    {Fault::SaveFailed, Kind::Error, MbOk, QStringLiteral(u"データの保存に失敗しました。\r保存処理を中止しました。"),
+     QString(), true},
+    {Fault::OldZipStuck, Kind::Error, MbYes, QStringLiteral(u"旧圧縮ファイルが削除出来ません。")},
+    {Fault::BackupMissing, Kind::Error, MbYes, QStringLiteral(u"　\r\nバックアップファイルが見つかりません。\r\n ")},
+    {Fault::PackFailed, Kind::Error, MbYes, QStringLiteral(u"圧縮エラー"), QStringLiteral(u"圧縮失敗")},
+    {Fault::PackRaised, Kind::Error, MbYes, QStringLiteral(u"圧縮失敗"), QStringLiteral(u"　\r\n圧縮失敗\r\n ")},
+    {Fault::ZipMissing, Kind::Error, MbYes, QStringLiteral(u"　\r\n圧縮ファイルが見つかりません。\r\n ")},
+    {Fault::OldPackageStuck, Kind::Error, MbYes, QStringLiteral(u"旧ワークファイルが削除出来ません。")},
+    {Fault::SealFailed, Kind::Error, MbYes, QStringLiteral(u"　\r\n暗号失敗\r\n ")},
+    {Fault::PackageMissing, Kind::Error, MbYes, QStringLiteral(u"　\r\n暗号化ファイルが見つかりません。\r\n ")},
+    {Fault::NoConnection, Kind::Error, MbOk, QStringLiteral(u"　\r\nサーバーの接続に失敗しました。\r\n ")},
+    {Fault::NoRemoteFolder, Kind::Error, MbOk, QStringLiteral(u"　\r\n転送先のディレクトリが存在しません。\r\n ")},
+    {Fault::UploadShort, Kind::Error, MbYes,
+     QStringLiteral(
+         u"送信処理に失敗しました。ウイルス対策ソフトを実行中の場合は、終了してから再度送信を行ってください。")},
+    {Fault::UploadBroken, Kind::Error, MbOk, QStringLiteral(u"　\r\nデータの送信に失敗しました。\r\n ")},
+    {Fault::ServiceFailed, Kind::Error, MbOk, QString()},
+    {Fault::CloudTimeNotWritten, Kind::Error, MbOk, QStringLiteral(u"ローカルデータの最終更新日付更新エラー")},
+    {Fault::SentTimeNotWritten, Kind::Error, MbOk, QStringLiteral(u"ローカルデータの送信時間更新エラー")},
+    {Fault::NoReceiveFolder, Kind::Error, MbYes, QStringLiteral(u"　\r\n受信用フォルダの作成に失敗しました。\r\n ")},
+    {Fault::NoDownload, Kind::Warning, MbOk, QStringLiteral(u"　\r\nダウンロードファイルが見つかりません。\r\n ")},
+    {Fault::ReceivedMissing, Kind::Error, MbYes, QStringLiteral(u"　\r\n受信ファイルが見つかりません。\r\n ")},
+    {Fault::UnsealFailed, Kind::Error, MbYes, QStringLiteral(u"　\r\n暗号解読失敗\r\n ")},
+    {Fault::UnsealedMissing, Kind::Error, MbYes, QStringLiteral(u"　\r\n解読ファイルが見つかりません。\r\n ")},
+    {Fault::OldRestoreStuck, Kind::Error, MbYes, QStringLiteral(u"旧復元ファイルが削除出来ません。")},
+    {Fault::UnpackRaised, Kind::Error, MbYes, QStringLiteral(u"　\r\n解凍失敗\r\n ")},
+    {Fault::UnpackedMissing, Kind::Error, MbYes, QStringLiteral(u"　\r\n解凍ファイルが見つかりません。\r\n ")},
+};
+
+} // namespace
+
+void TfmDataTusin::ShowTransferFailure(const TTransferFailure& AFailure, bool AUnattended)
+{
+    HideProgress();
+    if (AFailure.Code == Fault::ServiceRefused) {
+        platform::showMessage(Kind::Error, AFailure.Texts->ResultText(AFailure.ServiceCode), {MbOk});
+        return;
+    }
+    for (const TFailureText& t : kFailureTexts) {
+        if (t.Code != AFailure.Code)
+            continue;
+        if (t.ReasonFirst)
+            platform::showMessage(Kind::Warning, AFailure.Reason);
+        const QString text = t.Text.isEmpty()                         ? AFailure.Reason
+                             : AUnattended && !t.Unattended.isEmpty() ? t.Unattended
+                                                                      : t.Text;
+        platform::showMessage(t.Kind, text, {t.Button});
+        return;
+    }
+    // Declined, a list or download or restore that said why: nothing more to say.
+}
+
 bool TfmDataTusin::TransferFailed(const QString& AText, bool AHideProgress)
 {
     if (AHideProgress)
         HideProgress();
     platform::showMessage(platform::MessageKind::Error, AText, {platform::MbYes});
     return false;
-}
-
-bool TfmDataTusin::CopyWorkFile(const QString& AFrom, const QString& ATo, const QString& AMissing,
-                                const QString& AStuck, const QString& AFailed)
-{
-    if (!QFileInfo::exists(AFrom))
-        return TransferFailed(AMissing);
-    if (WorkFileStuck(ATo))
-        return TransferFailed(AStuck);
-    if (!QFile::copy(AFrom, ATo))
-        return TransferFailed(AFailed);
-    return true;
 }
 
 TServiceReply TfmDataTusin::RequestTakeArea(int AArea, bool ASend)
@@ -136,61 +187,23 @@ void TfmDataTusin::WriteDataStatus(const QString& ADataFolder, TBrDataStatus ASt
 
 bool TfmDataTusin::SaveDataForSending(bool AShowMessage)
 {
-    if (!DM)
-        throw ECommNotAvailable::NoDataModule();
-    FDataInfomation->AppType = AppConType;
-    // The form's own transaction on the data set stays open while the backup reads it and is
-    // ended here, whatever the backup's outcome.
-    fb::TransactionGuard dat(IBTransactionDAT, fb::EndRule::Commit);
-    const QString dataFolder = WorkFolder();
-    const QString sendFolder = SendWorkFolder();
-    bool result = false;
-    WriteDataStatus(dataFolder, brdsBack);
-    try {
-        if (!FBackupRestoreThread)
-            FBackupRestoreThread = std::make_unique<TBackupRestoreThread>(true);
-        TBackupRestoreThread& w = *FBackupRestoreThread;
-        w.ProcType = 0;
-        w.ToolType = workerTool();
-        w.ServerName = workerServer();
-        w.DataBaseName = joinPath(dataFolder, PrdDataFile);
-        w.FileName = joinPath(sendFolder, _DataBackupFile_2);
-        w.RestoreIndex = true;
-        w.ZaimuInfClear();
-        w.AddZaimuInf = true;
-        w.Inf_Shougou = AccInf.SHOUGOU;
-        w.Inf_Kishu = dateText(AccInf.KISHU);
-        w.Inf_Kimatu = dateText(AccInf.KIMATU);
-        w.Inf_SiwakeCnt = DM->GetYukouSiwakeCount(QString());
-        w.Inf_TotalSiwakeCnt = DM->GetSiwakeCount(QString());
-        // A cloud send carries the version read from the data file just before it; every
-        // other send the process-wide numbers, which this system never sets.
-        w.Inf_DataVersion =
-            FProcType == 20 ? QStringLiteral("%1.%2.%3").arg(itDataVerMajor).arg(itDataVerMinor1).arg(itDataVerMinor2)
-                            : QStringLiteral("0.0.0");
-        w.Inf_GassanKbn = AccInf.GassanDataKbn;
-        w.Inf_UseMyNumberKbn = AccInf.UseMyNumberKbn;
-        w.MyNumberKakunin = false;
-        w.MyNumberLogAdd = true;
-        w.SenderName = FProcType == 20 ? QStringLiteral(u"クラウドシェア送信") : QStringLiteral(u"データ送信");
-        result = runWorker(w);
-        if (!result)
-            showWorkerError(w);
-        FBackupRestoreThread.reset();
-    } catch (...) {
-        FBackupRestoreThread.reset();
-        if (FProcType == 1)
-            leaveTopmostBand(*this);
-        WriteDataStatus(dataFolder, brdsNone);
-        throw;
-    }
+    TDataTransfer transfer(ReadExchangeSettings(), Sserial);
+    const TSendPlan plan = SendPlan(TSendKind::Relay, 0);
+    const TStepFailure failure = transfer.Save(WorkFolder(), joinPath(SendWorkFolder(), _DataBackupFile_2),
+                                               plan.DataVersion, plan.SenderName, [this] { DataWorkEnding(); });
+    if (!failure)
+        return true;
+    if (AShowMessage)
+        ShowTransferFailure(*failure);
+    else
+        platform::showMessage(platform::MessageKind::Warning, failure->Reason);
+    return false;
+}
+
+void TfmDataTusin::DataWorkEnding()
+{
     if (FProcType == 1)
         leaveTopmostBand(*this);
-    WriteDataStatus(dataFolder, brdsNone);
-    if (!result && AShowMessage)
-        platform::showMessage(platform::MessageKind::Error,
-                              QStringLiteral(u"データの保存に失敗しました。\r保存処理を中止しました。"));
-    return result;
 }
 
 bool TfmDataTusin::RestoreReceivedData(bool /*AShowMessage*/)
@@ -300,7 +313,7 @@ bool TfmDataTusin::RestoreReceivedData(bool /*AShowMessage*/)
                     checkCopy = FProcType != 4 && FProcType != 6 && FProcType != 10;
                     w.FileName = workBackup;
                     w.RestoreIndex = false;
-                    if (!runWorker(w)) {
+                    if (!RunTransferWorker(w)) {
                         showWorkerError(w);
                         goOn = false;
                     } else {
@@ -334,7 +347,7 @@ bool TfmDataTusin::RestoreReceivedData(bool /*AShowMessage*/)
         w.MyNumberLogAdd = true;
         w.SenderName = FProcType < 20 ? QStringLiteral(u"データ受信") : QStringLiteral(u"クラウドシェア受信");
         w.Inf_UseMyNumberKbn = sourceBuilt ? source.UseMyNumberKbn : 0;
-        w.ToolType = workerTool();
+        w.ToolType = TransferWorkerTool();
         if (FProcType == 4 || FProcType == 6 || FProcType == 10 || paste) {
             w.ServerName = QStringLiteral("127.0.0.1");
             if (FProcType == 4 && DM->fnAccFileManConnected(SystemDef.SERVERNAME)) {
@@ -344,14 +357,14 @@ bool TfmDataTusin::RestoreReceivedData(bool /*AShowMessage*/)
             }
             w.DataBaseName = joinPath(paste ? pasteFolder : appTemp, PrdDataFile);
         } else {
-            w.ServerName = workerServer();
+            w.ServerName = TransferWorkerServer();
             w.DataBaseName = joinPath(dataFolder, PrdDataFile);
         }
         w.FileName = workBackup;
         w.RestoreIndex = true;
         // The worker restores beside the data set and puts the result in its place only
         // when complete: a failed restore leaves the previous data set as it was.
-        if (!runWorker(w)) {
+        if (!RunTransferWorker(w)) {
             showWorkerError(w);
             finish();
             return false;
