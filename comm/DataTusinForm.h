@@ -393,6 +393,8 @@ private:
     void ShowCloudWait();
     void CloudWaitDone();
     void FreeCloudWait();
+    // That window while it is shown: the form's own, freed with it at the latest.
+    std::unique_ptr<class TfmWaitMess2> FCloudWait;
     // Runs a cloud receive's steps: a failure is shown as the receive's, and on every path
     // the data set is left disconnected, the wait window closed and the cursor normal.
     int RunCloudReceive(const std::function<int()>& ARun);
