@@ -21,6 +21,7 @@
 #include <optional>
 
 class TDataInfomation;
+struct TDataInfomationRec;
 namespace platform {
 class FtpClient;
 }
@@ -60,6 +61,11 @@ enum class TTransferFault {
     UnpackRaised,        // the unzip raised
     UnpackedMissing,     // the backup to restore is not there
     RestoreFailed,       // the restore did not complete; the screen said why
+    DataInUse,           // another operator uses the data set the restore would replace
+    NoReceivedBackup,    // the received backup is not there (Reason: its name)
+    NoWorkRoom,          // the received backup cannot be copied into the work folder
+    KindRefused,         // the data set's kind cannot take the received one (Reason says why)
+    WorkerFailed,        // the backup/restore worker failed (Reason holds its words)
 };
 
 // A step's failure: which step, what went wrong and, where there is one, the words of the
@@ -148,6 +154,34 @@ public:
     virtual bool RestoreReceived(const QString& ABackupName) = 0;
     // After a restore the data set keeps its own consolidation settings.
     virtual void KeepConsolidationSettings() = 0;
+
+    // --- The restore of a received backup ------------------------------------------------------
+    // The data list read before a cloud restore: false when it holds nothing.
+    virtual bool ReadRestoreDataList() = 0;
+    // What the progress says while the restore works.
+    virtual void RestoreProgress(const QString& AText) = 0;
+    // The questions over the differences: the backup's summary against the data set of
+    // ATargetFolder, or the data set restored into ASourceFolder against it. True to go on.
+    virtual bool CompareWithDataSet(const TDataInfomationRec& ASource, const QString& ATargetFolder) = 0;
+    virtual bool CompareFolders(const QString& AServer, const QString& ASourceFolder, const QString& ATargetFolder) = 0;
+    // The data set of ADataFolder was replaced: its information and data-list row follow.
+    virtual void DataSetRestored(const QString& ADataFolder) = 0;
+};
+
+// What the restore of a received backup needs to know, read when it starts.
+struct TRestorePlan {
+    // The processing type: 2 and 21 check the summary trailer against the data set, 4, 6 and
+    // 10 restore into the work folder, 22 into the receive folder ("paste").
+    int ProcType = 0;
+    // The data set the backup replaces; the receive work folder; the program's work folder.
+    QString DataFolder;
+    QString ReceiveFolder;
+    QString WorkFolder;
+    QString BackupName;
+    // Whether the data set must not be in use by another operator (the cloud types).
+    bool CheckInUse = false;
+    // The data set's consolidation kind.
+    int Consolidation = 0;
 };
 
 // What the steps of one receive hand on.
@@ -220,6 +254,16 @@ public:
     // The relay download's completion (1831).
     TStepFailure ReleaseFolder(const QString& AId, int AFolder);
 
+    // --- Steps of the restore of a received backup ------------------------------------------------
+    // The folder whose status says "restoring" while the restore runs; empty before.
+    const QString& RestoringFolder() const { return FRestoringFolder; }
+    // The work files of a restore (the backup's copy, the comparison's data set).
+    static QStringList RestoreWorkFiles(const TRestorePlan& APlan);
+    // Whether the restore went past its checks: only then is there anything to end.
+    bool RestoreBegun() const { return FRestoreBegun; }
+    // The statuses written back to "none" once the restore ends, on every path.
+    void EndRestore(const TRestorePlan& APlan);
+
     // The work files of the transfer (those of the send or the receive folder).
     const TTransferFiles& Files() const { return FFiles; }
     // The package's size found by CheckPackage.
@@ -233,6 +277,7 @@ public:
     bool Record(TStepFailure AFailure);
 
 private:
+    friend TTransferJob RestoreJob(TDataTransfer& ATransfer, const TRestorePlan& APlan, ITransferScreen& AScreen);
     platform::FtpClient& Ftp(const QString& AUser);
 
     TExchangeSettings FSettings;
@@ -240,6 +285,8 @@ private:
     std::unique_ptr<platform::FtpClient> FFtp;
     std::unique_ptr<TDataInfomation> FDataInfomation;
     TTransferFiles FFiles;
+    QString FRestoringFolder;
+    bool FRestoreBegun = false;
     qint64 FPackageSize = 0;
     TStepFailure FFailure;
 };
@@ -259,6 +306,11 @@ TStepFailure CopyTransferFile(const QString& AStep, const QString& AFrom, const 
 // completion or the cloud's time, as the plan has them.
 TTransferJob ReceiveJob(TDataTransfer& ATransfer, const TReceivePlan& APlan, ITransferScreen& AScreen,
                         TReceiveState& AState);
+
+// The steps of the restore of a received backup: in use, backup, work copy, comparison,
+// receive folder, restore, data list, as the plan's type has them. The data set stays as it
+// was unless the restore completed.
+TTransferJob RestoreJob(TDataTransfer& ATransfer, const TRestorePlan& APlan, ITransferScreen& AScreen);
 
 // The failure of the transfer's step AStep: code ACode, the part's words AReason.
 TTransferFailure TransferFault(const QString& AStep, TTransferFault ACode, const QString& AReason = QString());

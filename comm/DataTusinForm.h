@@ -385,6 +385,11 @@ private:
     bool RestoreReceived(const QString& ABackupName) override;
     // After a restore the data set keeps its own consolidation settings.
     void KeepConsolidationSettings() override;
+    bool ReadRestoreDataList() override;
+    void RestoreProgress(const QString& AText) override;
+    bool CompareWithDataSet(const TDataInfomationRec& ASource, const QString& ATargetFolder) override;
+    bool CompareFolders(const QString& AServer, const QString& ASourceFolder, const QString& ATargetFolder) override;
+    void DataSetRestored(const QString& ADataFolder) override;
     // The relay folder's row after a send.
     void ShowSentFolderRow(int ARow);
     // The in-use message of an area held by another operator.

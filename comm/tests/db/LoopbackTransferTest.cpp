@@ -1235,12 +1235,41 @@ public:
     void HoldEscape(bool AHold) override { events << (AHold ? QStringLiteral("hold") : QStringLiteral("release")); }
     void DataWorkEnding() override { events << QStringLiteral("saved"); }
     void TransferEnded() override { events << QStringLiteral("ended"); }
+    // The restore runs as a job of its own over the data set in use, as a relay receive's.
     bool RestoreReceived(const QString& ABackupName) override
     {
         events << QStringLiteral("restore ") + ABackupName;
-        return QFileInfo::exists(ReceiveWorkFolder() + QLatin1Char('/') + ABackupName);
+        TRestorePlan plan;
+        plan.ProcType = 2;
+        plan.DataFolder = SystemDef.IBPATHDAT;
+        plan.ReceiveFolder = ReceiveWorkFolder();
+        plan.WorkFolder = SystemDef.APPTEMP;
+        plan.BackupName = ABackupName;
+        plan.Consolidation = AccInf.GassanDataKbn;
+        TDataTransfer restore(ReadExchangeSettings(), QString());
+        TTransferJob job = RestoreJob(restore, plan, *this);
+        const bool restored = job.Run();
+        restore.EndRestore(plan);
+        if (!restored)
+            restoreFailure = restore.Failure()->Code;
+        return restored;
     }
     void KeepConsolidationSettings() override { events << QStringLiteral("settings"); }
+    bool ReadRestoreDataList() override { return true; }
+    void RestoreProgress(const QString& AText) override { events << AText; }
+    bool CompareWithDataSet(const TDataInfomationRec& ASource, const QString&) override
+    {
+        events << QStringLiteral("compare ") + ASource.Shougou;
+        return true;
+    }
+    bool CompareFolders(const QString&, const QString&, const QString&) override
+    {
+        events << QStringLiteral("compare folders");
+        return true;
+    }
+    void DataSetRestored(const QString&) override { events << QStringLiteral("restored"); }
+
+    std::optional<TTransferFault> restoreFailure;
 };
 
 // The send of installation A's data set into relay folder 5, as the relay screen plans it.
@@ -1379,8 +1408,9 @@ TEST_F(RelayTransferTest, TheSendJobNamesItsFailingStepWithoutAScreen)
 }
 
 // The receive runs as a job of the transfer with no screen: the package comes down, is
-// unsealed and unpacked and handed to the restore, and the folder is released; a folder
-// without a package or a service gone at the end names its step.
+// unsealed and unpacked and handed to the restore, itself a job that checks the backup's
+// summary against the data set, and the folder is released; a folder without a package, a
+// data set that cannot take the received kind or a service gone at the end names its step.
 TEST_F(RelayTransferTest, TheReceiveJobNamesItsFailingStepWithoutAScreen)
 {
     useInstallation(QStringLiteral("rootA"), QStringLiteral("PC-A"));
@@ -1392,31 +1422,45 @@ TEST_F(RelayTransferTest, TheReceiveJobNamesItsFailingStepWithoutAScreen)
         TTransferJob job = SendJob(*transfer, relaySendPlan(a), screen, areaTaken);
         ASSERT_TRUE(job.Run());
     }
-    const QStringList allEvents{QStringLiteral("list"),     QStringLiteral("hold"),
-                                QStringLiteral("release"),  QStringLiteral("restore vsacc2.fbk"),
-                                QStringLiteral("settings"), QStringLiteral("ended")};
+    // The data set is replaced while nobody has it open.
+    DM->fnAccDatDisConnected(QString(), false, false, false);
+    const QStringList allEvents{QStringLiteral("list"),
+                                QStringLiteral("hold"),
+                                QStringLiteral("release"),
+                                QStringLiteral("restore vsacc2.fbk"),
+                                QStringLiteral(u"照合チェック中、しばらくお待ちください…"),
+                                QStringLiteral("compare ") + kName,
+                                QStringLiteral(u"復元中、しばらくお待ちください…"),
+                                QStringLiteral("restored"),
+                                QStringLiteral("settings"),
+                                QStringLiteral("ended")};
     const struct {
         const char* name;
         int folder;
         std::function<void()> fault;
         QString step;
         TTransferFault code;
+        std::optional<TTransferFault> restoreCode;
         QStringList events;
     } cases[] = {
-        {"received", 5, [] {}, QString(), TTransferFault::Declined, allEvents},
-        {"no package", 6, [] {}, QStringLiteral("download"), TTransferFault::NoDownload, allEvents.mid(0, 1)},
+        {"received", 5, [] {}, QString(), TTransferFault::Declined, std::nullopt, allEvents},
+        {"no package", 6, [] {}, QStringLiteral("download"), TTransferFault::NoDownload, std::nullopt,
+         allEvents.mid(0, 1)},
         {"broken download", 5, [&] { standIn.breakNextTransfer(QStringLiteral("cut")); }, QStringLiteral("download"),
-         TTransferFault::DownloadFailed, allEvents.mid(0, 1)},
+         TTransferFault::DownloadFailed, std::nullopt, allEvents.mid(0, 1)},
+        {"a consolidated data set refuses a normal one", 5, [] { AccInf.GassanDataKbn = 1; }, QStringLiteral("restore"),
+         TTransferFault::RestoreFailed, TTransferFault::KindRefused, allEvents.mid(0, 5)},
         {"service gone at the release", 5,
          [&] {
              passNextRequest(); // the list before the download
              standIn.fault({{QStringLiteral("mode"), QStringLiteral("close")}});
          },
-         QStringLiteral("confirm"), TTransferFault::ServiceFailed, allEvents},
+         QStringLiteral("confirm"), TTransferFault::ServiceFailed, std::nullopt, allEvents},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         standIn.resetRequests();
+        AccInf.GassanDataKbn = 0;
         c.fault();
         TRecordingScreen screen;
         const std::unique_ptr<TDataTransfer> transfer = newTransfer();
@@ -1433,12 +1477,14 @@ TEST_F(RelayTransferTest, TheReceiveJobNamesItsFailingStepWithoutAScreen)
             EXPECT_EQ(transfer->Failure()->Code, c.code);
         }
         EXPECT_EQ(screen.events, c.events);
+        EXPECT_EQ(screen.restoreFailure, c.restoreCode);
         EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
         EXPECT_TRUE(messages.texts().isEmpty()) << allTexts().toStdString();
         EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(QLatin1Char(' ')).toStdString();
-        EXPECT_EQ(codes(), c.step == QLatin1String("download")
+        EXPECT_TRUE(QDir(SystemDef.APPTEMP).entryList(QDir::Files).isEmpty());
+        EXPECT_EQ(iniStatus(a), QStringLiteral("1"));
+        EXPECT_EQ(codes(), c.step == QLatin1String("download") || c.step == QLatin1String("restore")
                                ? QStringList{QStringLiteral("1721")}
                                : (QStringList{QStringLiteral("1721"), QStringLiteral("1831")}));
     }
-    DM->fnAccDatDisConnected(QString(), false, false, false);
 }
