@@ -346,6 +346,10 @@ private:
     void ReleaseFocusedArea();
     void ChooseFocusedArea();
     void RunRelayTransfer();
+    // The list check behind its wait window: ACheck under the authentication line, then the
+    // list request under AServerStep's, with the pauses between. 1 the list was read, 0 the
+    // request failed, -1 ACheck refused.
+    int RunListCheck(const QString& AServerStep, const std::function<bool()>& ACheck);
     // The relay processing of ShowDisplay after its checks; the end step is the caller's.
     int RunRelayType(TIShowType AShowType);
     void ShowRelayDifferences(int AIndex, bool AQuestion, bool ACompanyDiffers, bool APeriodDiffers);
