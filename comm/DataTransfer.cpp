@@ -57,17 +57,14 @@ void TDataTransfer::Disconnect()
     FFtp.reset();
 }
 
-namespace {
-
-// The failure of an exchange of the service: its result or what broke it.
-TTransferFailure exchangeFailed(const QString& AStep, const TExchangeTexts& ATexts, const std::exception& AError)
+TTransferFailure ExchangeFailure(const QString& AStep, const TExchangeTexts& ATexts, const std::exception& AError)
 {
     TTransferFailure f = TransferFault(AStep, TTransferFault::ServiceFailed, ATexts.FailureText(AError));
     f.Texts = &ATexts;
     return f;
 }
 
-TTransferFailure serviceRefusal(const QString& AStep, const TExchangeTexts& ATexts, const QString& ACode)
+TTransferFailure ServiceRefusal(const QString& AStep, const TExchangeTexts& ATexts, const QString& ACode)
 {
     TTransferFailure f = TransferFault(AStep, TTransferFault::ServiceRefused);
     f.ServiceCode = ACode;
@@ -75,7 +72,16 @@ TTransferFailure serviceRefusal(const QString& AStep, const TExchangeTexts& ATex
     return f;
 }
 
-} // namespace
+TStepFailure TDataTransfer::Connect(const QString& AStep, const QString& AUser)
+{
+    try {
+        Ftp(AUser).connect();
+    } catch (const std::exception&) {
+        Disconnect();
+        return TransferFault(AStep, TTransferFault::NoConnection);
+    }
+    return std::nullopt;
+}
 
 TStepFailure TDataTransfer::ServerList(int AProcType, const QString& AId, bool ARendou, int AEdition, int ANengoSwitch,
                                        const TServerListFields& AInto)
@@ -88,13 +94,13 @@ TStepFailure TDataTransfer::ServerList(int AProcType, const QString& AId, bool A
         exchange.Open(ServiceRequests::ServerList(AProcType, AId, ARendou, AEdition), FClientId);
         const TServiceReply reply = exchange.ReadReply();
         if (!reply.Ok())
-            return serviceRefusal(step, texts, reply.Code);
+            return ServiceRefusal(step, texts, reply.Code);
         ReadServerList(exchange, AProcType >= 20, ANengoSwitch, AInto);
         FtpHost = AInto.FtpAdd;
         FtpPassword = AInto.FtpPass;
         return std::nullopt;
     } catch (const std::exception& e) {
-        return exchangeFailed(step, texts, e);
+        return ExchangeFailure(step, texts, e);
     }
 }
 
@@ -114,7 +120,7 @@ TStepFailure TDataTransfer::TakeArea(const QString& AId, int AArea, bool ASend, 
         }
         ATime = ParseLongDateLine(reply.DateLine);
         if (!reply.Ok())
-            return serviceRefusal(step, texts, reply.Code);
+            return ServiceRefusal(step, texts, reply.Code);
         AMayHold = true;
         return std::nullopt;
     } catch (const std::exception& e) {
@@ -122,7 +128,7 @@ TStepFailure TDataTransfer::TakeArea(const QString& AId, int AArea, bool ASend, 
         const auto* broken = dynamic_cast<const EServiceExchange*>(&e);
         if (!ASend && broken && broken->GetStage() == EServiceExchange::Stage::Exchange)
             AMayHold = true;
-        return exchangeFailed(step, texts, e);
+        return ExchangeFailure(step, texts, e);
     }
 }
 

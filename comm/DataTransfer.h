@@ -279,6 +279,8 @@ public:
 private:
     friend TTransferJob RestoreJob(TDataTransfer& ATransfer, const TRestorePlan& APlan, ITransferScreen& AScreen);
     platform::FtpClient& Ftp(const QString& AUser);
+    // The FTP connection for AUser made, or the failure of AStep.
+    TStepFailure Connect(const QString& AStep, const QString& AUser);
 
     TExchangeSettings FSettings;
     QString FClientId;
@@ -311,6 +313,11 @@ TTransferJob ReceiveJob(TDataTransfer& ATransfer, const TReceivePlan& APlan, ITr
 // receive folder, restore, data list, as the plan's type has them. The data set stays as it
 // was unless the restore completed.
 TTransferJob RestoreJob(TDataTransfer& ATransfer, const TRestorePlan& APlan, ITransferScreen& AScreen);
+
+// The exchange of step AStep failed (the exchange's words) or the service refused it (its
+// result code), in the words of ATexts.
+TTransferFailure ExchangeFailure(const QString& AStep, const TExchangeTexts& ATexts, const std::exception& AError);
+TTransferFailure ServiceRefusal(const QString& AStep, const TExchangeTexts& ATexts, const QString& ACode);
 
 // The failure of the transfer's step AStep: code ACode, the part's words AReason.
 TTransferFailure TransferFault(const QString& AStep, TTransferFault ACode, const QString& AReason = QString());

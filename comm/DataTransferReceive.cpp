@@ -25,13 +25,9 @@ TStepFailure TDataTransfer::PrepareReceiveFolder()
 TStepFailure TDataTransfer::Download(const QString& AUser, int AFolder)
 {
     const QString step = QStringLiteral("download");
+    if (TStepFailure f = Connect(step, AUser))
+        return f;
     platform::FtpClient& ftp = Ftp(AUser);
-    try {
-        ftp.connect();
-    } catch (const std::exception&) {
-        Disconnect();
-        return TransferFault(step, TTransferFault::NoConnection);
-    }
     const QString& remote = FFiles.PackageName;
     const QString& local = FFiles.Package;
     bool ok = false;
@@ -108,16 +104,10 @@ TStepFailure TDataTransfer::ReleaseFolder(const QString& AId, int AFolder)
         TServiceExchange exchange(FSettings);
         exchange.Open(ServiceRequests::RelayDownloadDone(AId, AFolder), FClientId);
         const TServiceReply reply = exchange.ReadReply();
-        if (!reply.Ok()) {
-            TTransferFailure f = TransferFault(step, TTransferFault::ServiceRefused);
-            f.ServiceCode = reply.Code;
-            f.Texts = &texts;
-            return f;
-        }
+        if (!reply.Ok())
+            return ServiceRefusal(step, texts, reply.Code);
     } catch (const std::exception& e) {
-        TTransferFailure f = TransferFault(step, TTransferFault::ServiceFailed, texts.FailureText(e));
-        f.Texts = &texts;
-        return f;
+        return ExchangeFailure(step, texts, e);
     }
     return std::nullopt;
 }

@@ -69,13 +69,9 @@ TStepFailure TDataTransfer::CheckPackage()
 TStepFailure TDataTransfer::Upload(const QString& AUser, int AFolder)
 {
     const QString step = QStringLiteral("upload");
+    if (TStepFailure f = Connect(step, AUser))
+        return f;
     platform::FtpClient& ftp = Ftp(AUser);
-    try {
-        ftp.connect();
-    } catch (const std::exception&) {
-        Disconnect();
-        return TransferFault(step, TTransferFault::NoConnection);
-    }
     try {
         ftp.changeDir(QLatin1Char('/') + (AFolder > 0 ? FolderNumberText(AFolder) : QString()));
     } catch (const std::exception&) {
@@ -137,11 +133,7 @@ TStepFailure TDataTransfer::Confirm(const TSendPlan& APlan, TUploadCompletion& A
 {
     const TExchangeTexts& texts = ExchangeTexts::SendDone;
     const QString step = QStringLiteral("confirm");
-    const auto failed = [&](const std::exception& AError) {
-        TTransferFailure f = TransferFault(step, TTransferFault::ServiceFailed, texts.FailureText(AError));
-        f.Texts = &texts;
-        return f;
-    };
+    const auto failed = [&](const std::exception& AError) { return ExchangeFailure(step, texts, AError); };
     try {
         TServiceExchange exchange(FSettings);
         exchange.Open(APlan.DoneCode == 1824   ? ServiceRequests::CloudUploadDone(APlan.Done, OpName, PcName)
@@ -151,12 +143,8 @@ TStepFailure TDataTransfer::Confirm(const TSendPlan& APlan, TUploadCompletion& A
         const TServiceReply reply = exchange.ReadReply();
         ACompletion.Time = ParseCompactDateLine(reply.DateLine);
         ACompletion.HasTime = true;
-        if (!reply.Ok()) {
-            TTransferFailure f = TransferFault(step, TTransferFault::ServiceRefused);
-            f.ServiceCode = reply.Code;
-            f.Texts = &texts;
-            return f;
-        }
+        if (!reply.Ok())
+            return ServiceRefusal(step, texts, reply.Code);
     } catch (const EServiceExchange& e) {
         if (!e.ClosedByPeer())
             return failed(e);

@@ -289,9 +289,6 @@ public:
 
     // --- Fields of the transfers ---------------------------------------------------------------------
     TDataSentakuRecArray FAllSentakuListRec;
-    // The backup/restore worker of a transfer: made for one run and freed after it (and
-    // with the form).
-    std::unique_ptr<TBackupRestoreThread> FBackupRestoreThread;
     std::unique_ptr<TDataInfomation> FDataInfomation;
     TMessageBox* FMessageBox = nullptr;
     QStringList FMessageList;
