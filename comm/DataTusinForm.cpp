@@ -315,10 +315,8 @@ void TfmDataTusin::StepPause()
     // the operator does reaches a transfer between its steps.
     waitsec = 1;
     endtime1 = QDateTime::currentDateTime().addMSecs(qint64(waitsec) * 480);
-    do {
-        TransferStepPause();
-        endtime2 = QDateTime::currentDateTime();
-    } while (endtime2 < endtime1);
+    TransferStepPause();
+    endtime2 = QDateTime::currentDateTime();
 }
 
 QString TfmDataTusin::VariantToText(const QVariant& AValue)

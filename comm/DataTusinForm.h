@@ -3,13 +3,13 @@
 // The communication form: sending, receiving and sharing a data set through the data-exchange
 // service.
 
+#include "comm/DataTransfer.h"
 #include "comm/ServiceExchange.h"
 #include "comm/TransferJob.h"
 #include "data/BackupRestoreThread.h"
 #include "data/DataInfomation.h"
 #include "data/DataInfomationRec.h"
 #include "data/DataListRec.h"
-#include "platform/FtpClient.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
@@ -67,7 +67,7 @@ class TxPlButton;
 // Like the form it stands for it has no creation step of its own beyond the base form's:
 // it is made with an owner, and its creation runs before any property can be set (the
 // processing type is still 0 then). User-interface thread only.
-class TfmDataTusin : public TBSDI, public IProcShow, public TFunctionKeyBar {
+class TfmDataTusin : public TBSDI, public IProcShow, public TFunctionKeyBar, public ITransferScreen {
     Q_OBJECT
 public:
     explicit TfmDataTusin(QWidget* AOwner = nullptr);
@@ -206,8 +206,6 @@ public:
     bool ConnectData();
     // Disconnects the data module's data set; false when that raised.
     bool DisconnectData();
-    // The FTP client of a transfer: made for one transfer and freed after it.
-    std::unique_ptr<platform::FtpClient> IdFTP1;
 
     // --- Requests on the service's stored data ------------------------------------------------
     // Deletes the data of the focused folder or area on the service after the operator's
@@ -225,7 +223,7 @@ public:
     // True reads the data version into itDataVerMajor/Minor1/Minor2; false clears the data
     // file's cloud-share area (11.0.1 and later).
     bool ReadDataVersionOrClearArea(bool ARead);
-    bool WriteCloudTime(const QDateTime& ATime);
+    bool WriteCloudTime(const QDateTime& ATime) override;
     void EndOperationRecord();
     // The name of the form's own connection for the folder it works on.
     QString OwnDatabaseName() const;
@@ -291,9 +289,6 @@ public:
 
     // --- Fields of the transfers ---------------------------------------------------------------------
     TDataSentakuRecArray FAllSentakuListRec;
-    // The backup/restore worker of a transfer: made for one run and freed after it (and
-    // with the form).
-    std::unique_ptr<TBackupRestoreThread> FBackupRestoreThread;
     std::unique_ptr<TDataInfomation> FDataInfomation;
     TMessageBox* FMessageBox = nullptr;
     QStringList FMessageList;
@@ -348,6 +343,10 @@ private:
     void ReleaseFocusedArea();
     void ChooseFocusedArea();
     void RunRelayTransfer();
+    // The list check behind its wait window: ACheck under the authentication line, then the
+    // list request under AServerStep's, with the pauses between. 1 the list was read, 0 the
+    // request failed, -1 ACheck refused.
+    int RunListCheck(const QString& AServerStep, const std::function<bool()>& ACheck);
     // The relay processing of ShowDisplay after its checks; the end step is the caller's.
     int RunRelayType(TIShowType AShowType);
     void ShowRelayDifferences(int AIndex, bool AQuestion, bool ACompanyDiffers, bool APeriodDiffers);
@@ -357,70 +356,51 @@ private:
     // A transfer step's failure: the progress dialog hidden (unless AHideProgress is false)
     // and AText shown as an error with the button Yes; false.
     bool TransferFailed(const QString& AText, bool AHideProgress = true);
-    // A package's seal or unseal: the work file AFrom copied to ATo. False after AMissing
-    // when AFrom is not there, AStuck when an old ATo cannot be removed, AFailed when the
-    // copy fails.
-    bool CopyWorkFile(const QString& AFrom, const QString& ATo, const QString& AMissing, const QString& AStuck,
-                      const QString& AFailed);
     // The request that takes area AArea into use under this operator and computer (ASend:
     // for a send). Exchange failures reach the caller as exceptions.
     TServiceReply RequestTakeArea(int AArea, bool ASend);
     // The service's time of a reply's long date line into sHizuke, sWHizuke and tHizuke.
     void StoreServiceTime(const TServiceReply& AReply);
-    // The kinds of send: into the focused relay folder, into the cloud-share area, and the
-    // unattended relay send of the automatic, cash-book and master types.
-    enum class TSendKind { Relay, Cloud, Unattended };
-    // What the steps of one send hand on: the area taken for it, the package's size.
-    struct TSendState {
-        bool AreaTaken = false;
-        qint64 LocalSize = 0;
-    };
     // A send behind its wait window: true when sent. The form is disabled meanwhile; an area
     // taken for the send and not completed is given back at the end.
     bool RunSend(TSendKind AKind, int ANumber);
-    // The steps of a send into folder or area ANumber (the unattended send: folder 1 to 3,
-    // 0 none): take area, work folder, names, save, pack, seal, package, server list, upload,
-    // confirm, row, as the kind has them.
-    TTransferJob SendJob(TSendKind AKind, int ANumber, TSendState& AState);
-    // The cloud send's name checks and its difference box: false after the message or a
-    // cancel (which leaves the area taken on the service).
-    bool CheckCloudSendNames(int ANumber, bool& AAreaTaken);
+    // What a send of kind AKind into folder or area ANumber needs, read now.
+    TSendPlan SendPlan(TSendKind AKind, int ANumber);
+    // The transfer of one send or receive, with this operator's names and the list's server.
+    std::unique_ptr<TDataTransfer> NewTransfer();
+    // A transfer step's failure told the operator (the progress dialog hidden first), in the
+    // words of the unattended send when AUnattended.
+    void ShowTransferFailure(const TTransferFailure& AFailure, bool AUnattended = false);
     // The difference box of a cloud transfer over FMessageList, titled ATitle, with the
     // consent line AAgree: true when the operator agreed and chose OK.
     bool ConfirmNameDifferences(const QString& ATitle, const QString& AAgree);
+    // --- What a transfer's job asks of the form ------------------------------------------------
+    bool RefreshServerList(TDataTransfer& ATransfer) override;
+    bool ConfirmSendNames() override;
+    void KeepServiceTime(const TServiceTime& ATime) override;
+    void UploadCompleted(const TSendPlan& APlan, const TUploadCompletion& ACompletion) override;
+    void ShowSentFolder(int ANumber) override;
+    void HoldEscape(bool AHold) override;
+    void DataWorkEnding() override;
+    void TransferEnded() override;
+    bool RestoreReceived(const QString& ABackupName) override;
+    // After a restore the data set keeps its own consolidation settings.
+    void KeepConsolidationSettings() override;
+    bool ReadRestoreDataList() override;
+    void RestoreProgress(const QString& AText) override;
+    bool CompareWithDataSet(const TDataInfomationRec& ASource, const QString& ATargetFolder) override;
+    bool CompareFolders(const QString& AServer, const QString& ASourceFolder, const QString& ATargetFolder) override;
+    void DataSetRestored(const QString& ADataFolder) override;
     // The relay folder's row after a send.
     void ShowSentFolderRow(int ARow);
-    // What the steps of one receive hand on: the guard over the system database's
-    // transaction from the restore to the settings.
-    struct TReceiveState {
-        std::optional<fb::TransactionGuard> SystemDatabase;
-        // The start request took the area (or may have: the exchange broke after it was
-        // sent); only then does a failed receive give it back.
-        bool AreaTaken = false;
-    };
-    // The steps of a receive from folder or area ANumber: work folder, take area, work file,
-    // server list, download, unseal, unpack, restore, settings, end, confirm or cloud time,
-    // as the kind has them.
-    TTransferJob ReceiveJob(int ANumber, TReceiveState& AState);
-    // After a restore the data set keeps its own consolidation settings.
-    void KeepConsolidationSettings();
-    // The upload of a send: the package stored as ARemote in folder "/AFolder", the previous
-    // one parked as ARemote + "bak" until the new one has its full size; false after the
-    // message.
-    bool UploadPackage(int APort, const QString& AUser, const QString& AFolder, const QString& ALocal,
-                       const QString& ARemote, qint64 ALocalSize);
-    // The completion request ACode (1810, 1821, 1824) of an upload; clears AAreaTaken when
-    // the cloud time was stored. False after the message.
-    bool CompleteUpload(int ANumber, int ACode, bool& AAreaTaken);
-    // The download of a receive into ALocal: false after the message (none when the
-    // transfer broke off).
-    bool DownloadPackage(int ANumber, const QString& ARemote, const QString& ALocal);
     // The in-use message of an area held by another operator.
     void ShowAreaInUse(int AIndex);
     // The wait window of the cloud-share checks: shown, its step finished, freed.
     void ShowCloudWait();
     void CloudWaitDone();
     void FreeCloudWait();
+    // That window while it is shown: the form's own, freed with it at the latest.
+    std::unique_ptr<class TfmWaitMess2> FCloudWait;
     // Runs a cloud receive's steps: a failure is shown as the receive's, and on every path
     // the data set is left disconnected, the wait window closed and the cursor normal.
     int RunCloudReceive(const std::function<int()>& ARun);

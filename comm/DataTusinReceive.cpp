@@ -42,54 +42,6 @@ const QString kRecvRestore = QStringLiteral(u"受信データ復元・照合");
 
 } // namespace
 
-bool TfmDataTusin::DownloadPackage(int ANumber, const QString& ARemote, const QString& ALocal)
-{
-    if (!IdFTP1)
-        IdFTP1 = std::make_unique<platform::FtpClient>(
-            platform::FtpSettings{Ftp_Add, ReadExchangeSettings().FtpPort, AccInf.WEB_HOLDER, Ftp_Pass});
-    try {
-        IdFTP1->connect();
-    } catch (const std::exception&) {
-        IdFTP1->disconnect();
-        HideProgress();
-        platform::showMessage(platform::MessageKind::Error,
-                              QStringLiteral(u"　\r\nサーバーの接続に失敗しました。\r\n "));
-        return false;
-    }
-    bool ok = false;
-    try {
-        qint64 size = -1;
-        qint64 parkedSize = -1;
-        const QString parked = ARemote + QStringLiteral("bak");
-        try {
-            IdFTP1->changeDir(QLatin1Char('/') + FolderNumberText(ANumber));
-            size = IdFTP1->size(ARemote);
-            parkedSize = IdFTP1->size(parked);
-        } catch (const platform::FtpError&) {
-            size = -1; // no folder: no package
-        }
-        if (size <= 0 && parkedSize <= 0) {
-            HideProgress();
-            platform::showMessage(platform::MessageKind::Warning,
-                                  QStringLiteral(u"　\r\nダウンロードファイルが見つかりません。\r\n "));
-        } else {
-            // A package shorter than the service's size is a transfer that broke off: it is
-            // never unpacked.
-            if (size > 0)
-                ok = IdFTP1->get(ARemote, ALocal) == size;
-            // A send cut short leaves the last complete package parked beside the name: it
-            // stands in for a package that is missing, short or does not open.
-            if ((!ok || !platform::ZipOpens(ALocal)) && parkedSize > 0)
-                ok = IdFTP1->get(parked, ALocal) == parkedSize;
-        }
-    } catch (const std::exception&) {
-        ok = false;
-    }
-    IdFTP1->disconnect();
-    IdFTP1.reset();
-    return ok;
-}
-
 void TfmDataTusin::ShowAreaInUse(int AIndex)
 {
     const QString op = Op_Name[AIndex];
@@ -174,14 +126,19 @@ int TfmDataTusin::ReceiveData()
     setEnabled(false);
     F12->setEnabled(false);
     F5->setEnabled(false);
+    const std::unique_ptr<TDataTransfer> transfer = NewTransfer();
+    TReceivePlan plan;
+    plan.Cloud = cloud;
+    plan.Number = number;
+    plan.Id = AccInf.WEB_HOLDER;
+    plan.ZipPassword = TransferZipPassword(AccInf.PASWORD);
+    plan.KeepCloudTime = FProcType == 21;
     TReceiveState state;
-    TTransferJob job = ReceiveJob(number, state);
+    TTransferJob job = ReceiveJob(*transfer, plan, *this, state);
     job.Observer = &wait;
     bool received = false;
     const auto finish = [&] {
-        if (IdFTP1)
-            IdFTP1->disconnect();
-        IdFTP1.reset();
+        transfer->Disconnect();
         if (cloud && !received && state.AreaTaken) {
             try {
                 RequestSetShareState(AccInf.CLOUD_LINE, 1);
@@ -202,147 +159,24 @@ int TfmDataTusin::ReceiveData()
         throw;
     }
     finish();
-    return received ? 0 : 1;
+    // The outcome is told once the form is the operator's again.
+    if (!received) {
+        if (transfer->Failure())
+            ShowTransferFailure(*transfer->Failure());
+        return 1;
+    }
+    if (!cloud)
+        platform::showMessage(platform::MessageKind::Information,
+                              QStringLiteral(u"　\r\nデータ受信処理が終了しました。\r\n "), {platform::MbYes});
+    return 0;
 }
 
-TTransferJob TfmDataTusin::ReceiveJob(int ANumber, TReceiveState& AState)
+bool TfmDataTusin::RestoreReceived(const QString& ABackupName)
 {
-    const bool cloud = FProcType >= 20;
-    const TTransferFiles files = TransferFiles(ReceiveWorkFolder(), cloud);
-    const QString &packageFile = files.Package, &zipFile = files.Zip, &backupFile = files.Backup;
-    const QString &packageName = files.PackageName, &backupName = files.BackupName;
-    const QString line1 = cloud ? kRecvCloud : kRecvRelay;
-
-    TTransferJob job;
-    job.WorkFiles = {packageFile, zipFile, backupFile};
-    job.Pause = [this] { StepPause(); };
-    job.LastLineDone = QStringLiteral(u"受信データ復元");
-    auto& steps = job.Steps;
-    steps.push_back({QStringLiteral("work folder"), 1, line1, true, [this] {
-                         return MakeWorkFolder(ReceiveWorkFolder()) ||
-                                TransferFailed(QStringLiteral(u"　\r\n受信用フォルダの作成に失敗しました。\r\n "),
-                                               false);
-                     }});
-    // Cloud: the area is taken into use under this operator and computer first.
-    if (cloud)
-        steps.push_back({QStringLiteral("take area"), 1, line1, true, [this, ANumber, &AState] {
-                             const TExchangeTexts& texts = ExchangeTexts::ReceiveStart;
-                             try {
-                                 const TServiceReply reply = RequestTakeArea(ANumber, false);
-                                 AState.AreaTaken = reply.Ok();
-                                 if (reply.DateLine.size() < 11)
-                                     return false;
-                                 StoreServiceTime(reply);
-                                 if (!reply.Ok()) {
-                                     HideProgress();
-                                     platform::showMessage(platform::MessageKind::Error, texts.ResultText(reply.Code));
-                                     return false;
-                                 }
-                                 return true;
-                             } catch (const std::exception& e) {
-                                 const auto* broken = dynamic_cast<const EServiceExchange*>(&e);
-                                 if (broken && broken->GetStage() == EServiceExchange::Stage::Exchange)
-                                     AState.AreaTaken = true;
-                                 HideProgress();
-                                 platform::showMessage(platform::MessageKind::Error, texts.FailureText(e));
-                                 return false;
-                             }
-                         }});
-    steps.push_back({QStringLiteral("work file"), 1, line1, true, [=, this] {
-                         return !WorkFileStuck(packageFile) ||
-                                TransferFailed(QStringLiteral(u"旧ワークファイルが削除出来ません。"));
-                     }});
-    if (!cloud)
-        steps.push_back({QStringLiteral("server list"), 1, line1, true, [this] {
-                             if (RequestServerList() != 0)
-                                 return true;
-                             HideProgress();
-                             return false;
-                         }});
-    steps.push_back({QStringLiteral("download"), 1, line1, true,
-                     [=, this] { return DownloadPackage(ANumber, packageName, packageFile); }});
-    steps.push_back({QStringLiteral("unseal"), 2, kRecvCrypt, true, [=, this] {
-                         return CopyWorkFile(packageFile, zipFile,
-                                             QStringLiteral(u"　\r\n受信ファイルが見つかりません。\r\n "),
-                                             QStringLiteral(u"旧圧縮ファイルが削除出来ません。"),
-                                             QStringLiteral(u"　\r\n暗号解読失敗\r\n "));
-                     }});
-    steps.push_back({QStringLiteral("unpack"), 3, kRecvUnzip, true, [=, this] {
-                         InstallEscKeyHook();
-                         bool unpacked = false;
-                         try {
-                             if (!QFileInfo::exists(zipFile))
-                                 TransferFailed(QStringLiteral(u"　\r\n解読ファイルが見つかりません。\r\n "));
-                             else if (WorkFileStuck(backupFile))
-                                 TransferFailed(QStringLiteral(u"旧復元ファイルが削除出来ません。"));
-                             else if (!platform::UnzipWithPassword(zipFile, ReceiveWorkFolder() + QLatin1Char('/'),
-                                                                   TransferZipPassword(AccInf.PASWORD), backupName))
-                                 HideProgress();
-                             else
-                                 unpacked = true;
-                         } catch (const std::exception&) {
-                             TransferFailed(QStringLiteral(u"　\r\n解凍失敗\r\n "));
-                         }
-                         RemoveEscKeyHook();
-                         SetScreenCursorWait();
-                         return unpacked;
-                     }});
-    steps.push_back({QStringLiteral("restore"), 4, kRecvRestore, true, [=, this, &AState] {
-                         if (!QFileInfo::exists(backupFile))
-                             return TransferFailed(QStringLiteral(u"　\r\n解凍ファイルが見つかりません。\r\n "));
-                         _DataBackupFile_2 = backupName;
-                         if (!DM)
-                             throw ECommNotAvailable::NoDataModule();
-                         // What the restore and the settings after it start on the system
-                         // database is committed once the data set is in place (and, read or
-                         // half-written, after a failure too).
-                         AState.SystemDatabase.emplace(DM->IBTransactionDEF, fb::EndRule::Commit, fb::Begin::Watch);
-                         if (RestoreReceivedData(true))
-                             return true;
-                         HideProgress();
-                         return false;
-                     }});
-    steps.push_back({QStringLiteral("settings"), 4, kRecvRestore, true, [this, &AState] {
-                         SetScreenCursorWait();
-                         KeepConsolidationSettings();
-                         fb::TransactionGuard& systemDatabase = *AState.SystemDatabase;
-                         systemDatabase.commit();
-                         return true;
-                     }});
-    steps.push_back({QStringLiteral("end"), 0, QString(), true, [this] {
-                         activateWindow();
-                         HideProgress();
-                         return true;
-                     }});
-    if (!cloud)
-        steps.push_back({QStringLiteral("confirm"), 0, QString(), true, [this, ANumber] {
-                             const TExchangeTexts& texts = ExchangeTexts::ReceiveDone;
-                             try {
-                                 TServiceExchange exchange(ReadExchangeSettings());
-                                 exchange.Open(ServiceRequests::RelayDownloadDone(AccInf.WEB_HOLDER, ANumber), Sserial);
-                                 const TServiceReply reply = exchange.ReadReply();
-                                 if (!reply.Ok()) {
-                                     platform::showMessage(platform::MessageKind::Error, texts.ResultText(reply.Code));
-                                     return false;
-                                 }
-                             } catch (const std::exception& e) {
-                                 platform::showMessage(platform::MessageKind::Error, texts.FailureText(e));
-                                 return false;
-                             }
-                             platform::showMessage(platform::MessageKind::Information,
-                                                   QStringLiteral(u"　\r\nデータ受信処理が終了しました。\r\n "),
-                                                   {platform::MbYes});
-                             return true;
-                         }});
-    else if (FProcType == 21)
-        steps.push_back({QStringLiteral("cloud time"), 0, QString(), true, [this] {
-                             if (WriteCloudTime(tHizuke))
-                                 return true;
-                             platform::showMessage(platform::MessageKind::Error,
-                                                   QStringLiteral(u"ローカルデータの最終更新日付更新エラー"));
-                             return false;
-                         }});
-    return job;
+    _DataBackupFile_2 = ABackupName;
+    const bool restored = RestoreReceivedData(true);
+    SetScreenCursorWait();
+    return restored;
 }
 
 void TfmDataTusin::KeepConsolidationSettings()

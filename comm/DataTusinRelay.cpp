@@ -187,30 +187,24 @@ int TfmDataTusin::RunRelayType(TIShowType AShowType)
         return result;
     }
 
-    // Wait window and folder list.
-    const QString serverStep = QStringLiteral(u"中継サーバー情報確認");
-    std::unique_ptr<TfmWaitMess> wait = ShowListCheckWait(
-        this, serverStep, QSize(fnScaleDpi(435, PixelsPerInch, 96), fnScaleDpi(194, PixelsPerInch, 96)));
-    StepPause();
-    SetRelayCaption();
-    if (FProcType == 3 || FProcType == 4 || FProcType == 5)
-        PutProcRirekiInfo(0);
-    if (FProcType == 8) {
-        HintArea->resize(fnScaleDpi(822, PixelsPerInch, 96), HintArea->height());
-        F12->move(fnScaleDpi(749, PixelsPerInch, 96), F12->y());
-        resize(fnScaleDpi(863, PixelsPerInch, 96), height());
-    }
-    if (DM && DM->AccDatInConnection(1, SystemDef.SERVERNAME, SystemDef.IBPATHDAT, false) &&
-        platform::showMessage(platform::MessageKind::Confirmation,
-                              QStringLiteral(u"　\r\nこのデータは他のオペレータが使用中です。") + windowTitle() +
-                                  QStringLiteral(u"を開始しますか？\r\n "),
-                              {platform::MbYes, platform::MbNo}) != platform::MbYes)
-        return result;
-    ListCheckServerStep(*wait, serverStep);
-    StepPause();
-    if (RequestServerList() != 1)
-        return 0;
-    wait.reset();
+    // The wait window and the folder list.
+    const int listed = RunListCheck(QStringLiteral(u"中継サーバー情報確認"), [this] {
+        SetRelayCaption();
+        if (FProcType == 3 || FProcType == 4 || FProcType == 5)
+            PutProcRirekiInfo(0);
+        if (FProcType == 8) {
+            HintArea->resize(fnScaleDpi(822, PixelsPerInch, 96), HintArea->height());
+            F12->move(fnScaleDpi(749, PixelsPerInch, 96), F12->y());
+            resize(fnScaleDpi(863, PixelsPerInch, 96), height());
+        }
+        return !DM || !DM->AccDatInConnection(1, SystemDef.SERVERNAME, SystemDef.IBPATHDAT, false) ||
+               platform::showMessage(platform::MessageKind::Confirmation,
+                                     QStringLiteral(u"　\r\nこのデータは他のオペレータが使用中です。") + windowTitle() +
+                                         QStringLiteral(u"を開始しますか？\r\n "),
+                                     {platform::MbYes, platform::MbNo}) == platform::MbYes;
+    });
+    if (listed != 1)
+        return listed == 0 ? 0 : result;
 
     const auto holds = [this](int AFolder) { return !Data_Name[AFolder - 1].isEmpty(); };
     const QString kishu = AccInf.KISHU.toString(QStringLiteral("yyyy/MM/dd"));
@@ -218,7 +212,6 @@ int TfmDataTusin::RunRelayType(TIShowType AShowType)
     const auto sendError = [this](const std::exception& e) {
         platform::showMessage(platform::MessageKind::Error,
                               exceptionMessage(QStringLiteral(u"送信処理中にエラーになりました。\r\n"), e));
-        IdFTP1.reset();
     };
 
     switch (FProcType) {
@@ -333,7 +326,6 @@ int TfmDataTusin::RunRelayType(TIShowType AShowType)
         } catch (const std::exception& e) {
             platform::showMessage(platform::MessageKind::Error,
                                   exceptionMessage(QStringLiteral(u"受信処理中にエラーになりました。\r\n"), e));
-            IdFTP1.reset();
         }
         return result;
     }

@@ -75,7 +75,6 @@ int TfmDataTusin::StartServerListSequence()
     if (FProcType != 1 && FProcType != 2 && FProcType != 25 && FProcType != 26)
         return 0;
     syokisw = false;
-    int result = -1;
     SetScreenCursorDefault();
     _DataBackupFile_2 = FProcType < 21 ? PrdTransferBackupFile : QStringLiteral("zodov.fbk3");
     if (otherProcessesOpen()) {
@@ -88,48 +87,73 @@ int TfmDataTusin::StartServerListSequence()
     const bool cloud = FProcType > 24;
     const QString serverStep =
         cloud ? QStringLiteral(u"クラウドシェア情報確認") : QStringLiteral(u"中継サーバー情報確認");
-    std::unique_ptr<TfmWaitMess> wait = ShowListCheckWait(
-        this, serverStep, QSize(fnScaleDpi(435, PixelsPerInch, 96), fnScaleDpi(194, PixelsPerInch, 96)));
-    StepPause();
-    const auto freeWait = [&wait] { wait.reset(); };
-    if (FProcType == 1 || FProcType == 2) {
-        setWindowTitle(FProcType == 1 ? QStringLiteral(u"データ送信") : QStringLiteral(u"データ受信"));
-        HelpFile = FProcType == 1 ? QStringLiteral("tsusin01.html") : QStringLiteral("tsusin02.html");
-    }
-    bool go = true;
-    if (DM) {
+    const int checked = RunListCheck(serverStep, [this] {
+        if (FProcType == 1 || FProcType == 2) {
+            setWindowTitle(FProcType == 1 ? QStringLiteral(u"データ送信") : QStringLiteral(u"データ受信"));
+            HelpFile = FProcType == 1 ? QStringLiteral("tsusin01.html") : QStringLiteral("tsusin02.html");
+        }
+        if (!DM)
+            return true;
         CloseOwnConnection();
         const QString folder = FProcType > 20 ? HIBPATHDAT : SystemDef.IBPATHDAT;
-        if (DM->AccDatInConnection(1, SystemDef.SERVERNAME, folder, false)) {
-            if (FProcType > 20) {
-                platform::showMessage(platform::MessageKind::Warning,
-                                      QStringLiteral(u"このデータは他のオペレータが使用中です。 "));
-                go = false;
-            } else if (platform::showMessage(platform::MessageKind::Confirmation,
-                                             QStringLiteral(u"　\r\nこのデータは他のオペレータが使用中です。") +
-                                                 windowTitle() + QStringLiteral(u"を開始しますか？\r\n "),
-                                             {platform::MbYes, platform::MbNo}) != platform::MbYes) {
-                F5->setEnabled(false);
-                F12->setEnabled(false);
-                go = false;
-            }
+        if (!DM->AccDatInConnection(1, SystemDef.SERVERNAME, folder, false))
+            return true;
+        if (FProcType > 20) {
+            platform::showMessage(platform::MessageKind::Warning,
+                                  QStringLiteral(u"このデータは他のオペレータが使用中です。 "));
+            return false;
         }
-    }
-    if (go) {
-        ListCheckServerStep(*wait, serverStep);
-        StepPause();
-        if (RequestServerList() == 1) {
-            freeWait();
-            SetScreenCursorDefault();
-            FillFolderGrid();
-            return -1;
-        }
-        result = 0;
-    }
-    freeWait();
+        if (platform::showMessage(platform::MessageKind::Confirmation,
+                                  QStringLiteral(u"　\r\nこのデータは他のオペレータが使用中です。") + windowTitle() +
+                                      QStringLiteral(u"を開始しますか？\r\n "),
+                                  {platform::MbYes, platform::MbNo}) == platform::MbYes)
+            return true;
+        F5->setEnabled(false);
+        F12->setEnabled(false);
+        return false;
+    });
     SetScreenCursorDefault();
     FillFolderGrid();
-    return result;
+    return checked == 0 ? 0 : -1;
+}
+
+namespace {
+
+// The list check's window as the job's observer: its second line running when shown, the
+// server line once the job reaches it; the window goes with the check.
+class TListCheckLines : public ITransferJobObserver {
+public:
+    TListCheckLines(TfmWaitMess& AWindow, QString AServerStep) : FWindow(AWindow), FServerStep(std::move(AServerStep))
+    {
+    }
+    void StepLine(int ALine, const QString&, TWaitStepState AState) override
+    {
+        if (ALine == 3 && AState == TWaitStepState::Running)
+            ListCheckServerStep(FWindow, FServerStep);
+    }
+    void LinesFinished() override {}
+
+private:
+    TfmWaitMess& FWindow;
+    QString FServerStep;
+};
+
+} // namespace
+
+int TfmDataTusin::RunListCheck(const QString& AServerStep, const std::function<bool()>& ACheck)
+{
+    std::unique_ptr<TfmWaitMess> wait = ShowListCheckWait(
+        this, AServerStep, QSize(fnScaleDpi(435, PixelsPerInch, 96), fnScaleDpi(194, PixelsPerInch, 96)));
+    TListCheckLines lines(*wait, AServerStep);
+    TTransferJob job;
+    job.Observer = &lines;
+    job.Pause = [this] { StepPause(); };
+    job.PauseAfterLines = false;
+    job.Steps = {{QStringLiteral("check"), 2, QStringLiteral(u"認証チェック"), true, ACheck},
+                 {QStringLiteral("server list"), 3, AServerStep, true, [this] { return RequestServerList() == 1; }}};
+    if (job.Run())
+        return 1;
+    return job.FailedStep() == QLatin1String("check") ? -1 : 0;
 }
 
 // --- Grid rows --------------------------------------------------------------------------------
@@ -267,7 +291,6 @@ void TfmDataTusin::RunRelayTransfer()
                                                     : QStringLiteral(u"受信処理中にエラーになりました。\r\n"),
                                                e));
         setEnabled(true);
-        IdFTP1.reset();
         if (!send) {
             F12->setEnabled(true);
             F5->setEnabled(true);
@@ -385,7 +408,6 @@ int TfmDataTusin::Cloud_Sentaku(const QString& SdataPath)
         platform::showMessage(
             platform::MessageKind::Error,
             exceptionMessage(QStringLiteral(u"クラウドシェアデータ処理中にエラーになりました。\r\n"), e));
-        IdFTP1.reset();
     }
     SetScreenCursorDefault();
     return 0;
@@ -413,7 +435,6 @@ int TfmDataTusin::Cloud_Sentaku2(const QString& SdataPath)
         platform::showMessage(
             platform::MessageKind::Error,
             exceptionMessage(QStringLiteral(u"クラウドシェアデータ処理中にエラーになりました。\r\n"), e));
-        IdFTP1.reset();
     }
     SetScreenCursorDefault();
     return 0;

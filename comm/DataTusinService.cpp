@@ -189,7 +189,6 @@ int TfmDataTusin::Cloud_Sousin(const QString& SdataPath, const QString& SCaption
             return SendData() == 0 ? 0 : 1;
         } catch (const std::exception& e) {
             showCloudError(exceptionMessage(kSendFailed, e));
-            IdFTP1.reset();
             return 1;
         }
     };
@@ -209,30 +208,22 @@ int TfmDataTusin::Cloud_Sousin(const QString& SdataPath, const QString& SCaption
 
 void TfmDataTusin::ShowCloudWait()
 {
-    delete fmWaitMess2;
-    WaitMess2Owner = this;
-    fmWaitMess2 = new TfmWaitMess2(this);
-    fmWaitMess2->resize(fnScaleDpi(435, PixelsPerInch, 96), fnScaleDpi(194, PixelsPerInch, 96));
-    fmWaitMess2->show();
-    SetWaitStepLine(fmWaitMess2->CheckBox1, QStringLiteral(u"クラウドシェア認証チェック"), TWaitStepState::Running);
-    fmWaitMess2->repaint();
+    FCloudWait = std::make_unique<TfmWaitMess2>(this);
+    FCloudWait->resize(fnScaleDpi(435, PixelsPerInch, 96), fnScaleDpi(194, PixelsPerInch, 96));
+    FCloudWait->show();
+    SetWaitStepLine(FCloudWait->CheckBox1, QStringLiteral(u"クラウドシェア認証チェック"), TWaitStepState::Running);
+    FCloudWait->repaint();
 }
 
 void TfmDataTusin::CloudWaitDone()
 {
-    if (!fmWaitMess2)
+    if (!FCloudWait)
         return;
-    SetWaitStepLine(fmWaitMess2->CheckBox1, QStringLiteral(u"クラウドシェア認証チェック"), TWaitStepState::Done);
-    fmWaitMess2->repaint();
+    SetWaitStepLine(FCloudWait->CheckBox1, QStringLiteral(u"クラウドシェア認証チェック"), TWaitStepState::Done);
+    FCloudWait->repaint();
 }
 
-void TfmDataTusin::FreeCloudWait()
-{
-    delete fmWaitMess2;
-    fmWaitMess2 = nullptr;
-    if (WaitMess2Owner == this)
-        WaitMess2Owner = nullptr;
-}
+void TfmDataTusin::FreeCloudWait() { FCloudWait.reset(); }
 
 int TfmDataTusin::Cloud_Jyusin(const QString& JdataPath, int iNinsyou, int iCopy)
 {
@@ -344,7 +335,6 @@ int TfmDataTusin::RunCloudReceive(const std::function<int()>& ARun)
         result = ARun();
     } catch (const std::exception& e) {
         showCloudError(exceptionMessage(kReceiveFailed, e));
-        IdFTP1.reset();
         result = 1;
     }
     DisconnectData();

@@ -8,6 +8,7 @@
 #include "comm/ExchangeSettings.h"
 #include "comm/ServiceRequests.h"
 #include "comm/TransferFolders.h"
+#include "comm/TransferWorker.h"
 #include "common/AccInf.h"
 #include "common/ConstantTables.h"
 #include "common/FileOperations.h"
@@ -30,50 +31,6 @@ const QString kRestoreName = QStringLiteral(u"復元");
 
 QString joinPath(const QString& AFolder, const QString& AFile) { return fnIncludeDelimiter(AFolder) + AFile; }
 
-QString dateText(const QDate& ADate) { return ADate.toString(QStringLiteral("yyyy/MM/dd")); }
-
-// A stand-alone data set is always this machine's, whatever server is configured.
-QString workerServer() { return AppConType == bratSA ? QString() : SystemDef.SERVERNAME; }
-
-TBrToolType workerTool() { return AppConType == bratSA ? brttIBComp : brttGBak; }
-
-void showWorkerError(const TBackupRestoreThread& AWorker)
-{
-    platform::showMessage(platform::MessageKind::Warning, AWorker.ErrInfomation().ErrMessage1 + QLatin1Char('\r') +
-                                                              AWorker.ErrInfomation().ErrMessage2);
-}
-
-// Runs the worker and waits for it, processing window messages every 300 ms.
-bool runWorker(TBackupRestoreThread& AWorker)
-{
-    AWorker.Resume();
-    while (!AWorker.TerminatedFlg())
-        fnWaitTime(300);
-    return AWorker.Result();
-}
-
-// The received kind that a current consolidated data set cannot take, with its message;
-// empty when the pair fits (a normal or child data set takes every kind).
-QString consolidationRefusal(int ACurrent, int AReceived)
-{
-    const QString kinds[] = {QStringLiteral(u"合算データ"), QStringLiteral(u"合算本支店データ")};
-    auto name = [](int AKind) -> QString {
-        switch (AKind) {
-        case 0: return QStringLiteral(u"通常データ");
-        case 1: return QStringLiteral(u"合算データ");
-        case 2: return QStringLiteral(u"合算本支店データ");
-        case 10: return QStringLiteral(u"分散データ");
-        default: return QString();
-        }
-    };
-    if ((ACurrent != 1 && ACurrent != 2) || ACurrent == AReceived)
-        return QString();
-    if (AReceived != 0 && AReceived != 1 && AReceived != 2 && AReceived != 10)
-        return QString();
-    return QStringLiteral(u"現在の処理データは、%1ですが、受信したデータは、%2なので、復元出来ません。")
-        .arg(kinds[ACurrent - 1], name(AReceived));
-}
-
 // Takes a stay-on-top form out of the topmost band (where it is, as large as it is), so
 // that the messages of the status write are not hidden behind it; it is shown again.
 void leaveTopmostBand(QWidget& AForm)
@@ -94,24 +51,98 @@ void TfmDataTusin::HideProgress()
         xAnimeProgressDialog1->Hide();
 }
 
+namespace {
+
+// How the form tells a transfer's failure: the kind of box, its buttons, the text (the one of
+// the unattended send where that differs); the part's own words before it as a warning
+// (ReasonFirst) or as the text itself (an empty text). Nothing is shown for a failure the
+// operator was already told of or chose.
+struct TFailureText {
+    TTransferFault Code;
+    platform::MessageKind Kind;
+    int Button;
+    QString Text;
+    QString Unattended;
+    bool ReasonFirst = false;
+};
+
+using platform::MbOk;
+using platform::MbYes;
+using Kind = platform::MessageKind;
+using Fault = TTransferFault;
+
+const TFailureText kFailureTexts[] = {
+    {Fault::NoSendFolder, Kind::Error, MbYes, QStringLiteral(u"送信用フォルダの作成に失敗しました。"),
+     QStringLiteral(u"　\r\n送信用フォルダの作成に失敗しました。\r\n ")},
+    {Fault::OldBackupStuck, Kind::Error, MbYes, QStringLiteral(u"旧バックアップファイルが削除出来ません。")},
+    {Fault::NameChanged, Kind::Error, MbYes, QStringLiteral(u"送信元のデータ名が変更されたので送信出来ません。")},
+    {Fault::SaveFailed, Kind::Error, MbOk, QStringLiteral(u"データの保存に失敗しました。\r保存処理を中止しました。"),
+     QString(), true},
+    {Fault::OldZipStuck, Kind::Error, MbYes, QStringLiteral(u"旧圧縮ファイルが削除出来ません。")},
+    {Fault::BackupMissing, Kind::Error, MbYes, QStringLiteral(u"　\r\nバックアップファイルが見つかりません。\r\n ")},
+    {Fault::PackFailed, Kind::Error, MbYes, QStringLiteral(u"圧縮エラー"), QStringLiteral(u"圧縮失敗")},
+    {Fault::PackRaised, Kind::Error, MbYes, QStringLiteral(u"圧縮失敗"), QStringLiteral(u"　\r\n圧縮失敗\r\n ")},
+    {Fault::ZipMissing, Kind::Error, MbYes, QStringLiteral(u"　\r\n圧縮ファイルが見つかりません。\r\n ")},
+    {Fault::OldPackageStuck, Kind::Error, MbYes, QStringLiteral(u"旧ワークファイルが削除出来ません。")},
+    {Fault::SealFailed, Kind::Error, MbYes, QStringLiteral(u"　\r\n暗号失敗\r\n ")},
+    {Fault::PackageMissing, Kind::Error, MbYes, QStringLiteral(u"　\r\n暗号化ファイルが見つかりません。\r\n ")},
+    {Fault::NoConnection, Kind::Error, MbOk, QStringLiteral(u"　\r\nサーバーの接続に失敗しました。\r\n ")},
+    {Fault::NoRemoteFolder, Kind::Error, MbOk, QStringLiteral(u"　\r\n転送先のディレクトリが存在しません。\r\n ")},
+    {Fault::UploadShort, Kind::Error, MbYes,
+     QStringLiteral(
+         u"送信処理に失敗しました。ウイルス対策ソフトを実行中の場合は、終了してから再度送信を行ってください。")},
+    {Fault::UploadBroken, Kind::Error, MbOk, QStringLiteral(u"　\r\nデータの送信に失敗しました。\r\n ")},
+    {Fault::ServiceFailed, Kind::Error, MbOk, QString()},
+    {Fault::CloudTimeNotWritten, Kind::Error, MbOk, QStringLiteral(u"ローカルデータの最終更新日付更新エラー")},
+    {Fault::SentTimeNotWritten, Kind::Error, MbOk, QStringLiteral(u"ローカルデータの送信時間更新エラー")},
+    {Fault::NoReceiveFolder, Kind::Error, MbYes, QStringLiteral(u"　\r\n受信用フォルダの作成に失敗しました。\r\n ")},
+    {Fault::NoDownload, Kind::Warning, MbOk, QStringLiteral(u"　\r\nダウンロードファイルが見つかりません。\r\n ")},
+    {Fault::ReceivedMissing, Kind::Error, MbYes, QStringLiteral(u"　\r\n受信ファイルが見つかりません。\r\n ")},
+    {Fault::UnsealFailed, Kind::Error, MbYes, QStringLiteral(u"　\r\n暗号解読失敗\r\n ")},
+    {Fault::UnsealedMissing, Kind::Error, MbYes, QStringLiteral(u"　\r\n解読ファイルが見つかりません。\r\n ")},
+    {Fault::OldRestoreStuck, Kind::Error, MbYes, QStringLiteral(u"旧復元ファイルが削除出来ません。")},
+    {Fault::UnpackRaised, Kind::Error, MbYes, QStringLiteral(u"　\r\n解凍失敗\r\n ")},
+    {Fault::DataInUse, Kind::Warning, MbOk, QStringLiteral(u"このデータは他のオペレータが使用中です。 ")},
+    {Fault::NoReceivedBackup, Kind::Information, MbOk,
+     QStringLiteral(u"この場所には、バックアップファイル(%1)がありませんでした。\r")},
+    {Fault::NoWorkRoom, Kind::Information, MbOk,
+     QStringLiteral(u"ワーク領域にファイルをコピー出来なかったため、復元処理は失敗しました。")},
+    {Fault::KindRefused, Kind::Warning, MbOk, QString()},
+    {Fault::WorkerFailed, Kind::Warning, MbOk, QString()},
+    {Fault::UnpackedMissing, Kind::Error, MbYes, QStringLiteral(u"　\r\n解凍ファイルが見つかりません。\r\n ")},
+};
+
+} // namespace
+
+void TfmDataTusin::ShowTransferFailure(const TTransferFailure& AFailure, bool AUnattended)
+{
+    HideProgress();
+    if (AFailure.Code == Fault::ServiceRefused) {
+        platform::showMessage(Kind::Error, AFailure.Texts->ResultText(AFailure.ServiceCode), {MbOk});
+        return;
+    }
+    for (const TFailureText& t : kFailureTexts) {
+        if (t.Code != AFailure.Code)
+            continue;
+        if (t.ReasonFirst)
+            platform::showMessage(Kind::Warning, AFailure.Reason);
+        QString text = t.Text.isEmpty()                         ? AFailure.Reason
+                       : AUnattended && !t.Unattended.isEmpty() ? t.Unattended
+                                                                : t.Text;
+        if (text.contains(QLatin1String("%1")))
+            text = text.arg(AFailure.Reason);
+        platform::showMessage(t.Kind, text, {t.Button});
+        return;
+    }
+    // Declined, a list or download or restore that said why: nothing more to say.
+}
+
 bool TfmDataTusin::TransferFailed(const QString& AText, bool AHideProgress)
 {
     if (AHideProgress)
         HideProgress();
     platform::showMessage(platform::MessageKind::Error, AText, {platform::MbYes});
     return false;
-}
-
-bool TfmDataTusin::CopyWorkFile(const QString& AFrom, const QString& ATo, const QString& AMissing,
-                                const QString& AStuck, const QString& AFailed)
-{
-    if (!QFileInfo::exists(AFrom))
-        return TransferFailed(AMissing);
-    if (WorkFileStuck(ATo))
-        return TransferFailed(AStuck);
-    if (!QFile::copy(AFrom, ATo))
-        return TransferFailed(AFailed);
-    return true;
 }
 
 TServiceReply TfmDataTusin::RequestTakeArea(int AArea, bool ASend)
@@ -136,260 +167,103 @@ void TfmDataTusin::WriteDataStatus(const QString& ADataFolder, TBrDataStatus ASt
 
 bool TfmDataTusin::SaveDataForSending(bool AShowMessage)
 {
-    if (!DM)
-        throw ECommNotAvailable::NoDataModule();
-    FDataInfomation->AppType = AppConType;
-    // The form's own transaction on the data set stays open while the backup reads it and is
-    // ended here, whatever the backup's outcome.
-    fb::TransactionGuard dat(IBTransactionDAT, fb::EndRule::Commit);
-    const QString dataFolder = WorkFolder();
-    const QString sendFolder = SendWorkFolder();
-    bool result = false;
-    WriteDataStatus(dataFolder, brdsBack);
-    try {
-        if (!FBackupRestoreThread)
-            FBackupRestoreThread = std::make_unique<TBackupRestoreThread>(true);
-        TBackupRestoreThread& w = *FBackupRestoreThread;
-        w.ProcType = 0;
-        w.ToolType = workerTool();
-        w.ServerName = workerServer();
-        w.DataBaseName = joinPath(dataFolder, PrdDataFile);
-        w.FileName = joinPath(sendFolder, _DataBackupFile_2);
-        w.RestoreIndex = true;
-        w.ZaimuInfClear();
-        w.AddZaimuInf = true;
-        w.Inf_Shougou = AccInf.SHOUGOU;
-        w.Inf_Kishu = dateText(AccInf.KISHU);
-        w.Inf_Kimatu = dateText(AccInf.KIMATU);
-        w.Inf_SiwakeCnt = DM->GetYukouSiwakeCount(QString());
-        w.Inf_TotalSiwakeCnt = DM->GetSiwakeCount(QString());
-        // A cloud send carries the version read from the data file just before it; every
-        // other send the process-wide numbers, which this system never sets.
-        w.Inf_DataVersion =
-            FProcType == 20 ? QStringLiteral("%1.%2.%3").arg(itDataVerMajor).arg(itDataVerMinor1).arg(itDataVerMinor2)
-                            : QStringLiteral("0.0.0");
-        w.Inf_GassanKbn = AccInf.GassanDataKbn;
-        w.Inf_UseMyNumberKbn = AccInf.UseMyNumberKbn;
-        w.MyNumberKakunin = false;
-        w.MyNumberLogAdd = true;
-        w.SenderName = FProcType == 20 ? QStringLiteral(u"クラウドシェア送信") : QStringLiteral(u"データ送信");
-        result = runWorker(w);
-        if (!result)
-            showWorkerError(w);
-        FBackupRestoreThread.reset();
-    } catch (...) {
-        FBackupRestoreThread.reset();
-        if (FProcType == 1)
-            leaveTopmostBand(*this);
-        WriteDataStatus(dataFolder, brdsNone);
-        throw;
-    }
-    if (FProcType == 1)
+    TDataTransfer transfer(ReadExchangeSettings(), Sserial);
+    const TSendPlan plan = SendPlan(TSendKind::Relay, 0);
+    const TStepFailure failure = transfer.Save(WorkFolder(), joinPath(SendWorkFolder(), _DataBackupFile_2),
+                                               plan.DataVersion, plan.SenderName, [this] { DataWorkEnding(); });
+    if (!failure)
+        return true;
+    if (AShowMessage)
+        ShowTransferFailure(*failure);
+    else
+        platform::showMessage(platform::MessageKind::Warning, failure->Reason);
+    return false;
+}
+
+void TfmDataTusin::DataWorkEnding()
+{
+    // A relay send's backup and a relay receive's restore.
+    if (FProcType == 1 || FProcType == 2)
         leaveTopmostBand(*this);
-    WriteDataStatus(dataFolder, brdsNone);
-    if (!result && AShowMessage)
-        platform::showMessage(platform::MessageKind::Error,
-                              QStringLiteral(u"データの保存に失敗しました。\r保存処理を中止しました。"));
-    return result;
 }
 
 bool TfmDataTusin::RestoreReceivedData(bool /*AShowMessage*/)
 {
     if (!DM)
         throw ECommNotAvailable::NoDataModule();
-    FDataInfomation->AppType = AppConType;
-    if (FProcType >= 20) {
-        if (ReadDataList() == 0)
-            return false;
-        if (DM->AccDatInConnection(1, SystemDef.SERVERNAME, HIBPATHDAT, false)) {
-            platform::showMessage(platform::MessageKind::Warning,
-                                  QStringLiteral(u"このデータは他のオペレータが使用中です。 "), {platform::MbOk});
-            return false;
-        }
-    }
-    const QString dataFolder = WorkFolder();
-    const QString receiveFolder = ReceiveWorkFolder();
-    const QString appTemp = fnExcludeDelimiter(SystemDef.APPTEMP);
-    const QString pasteFolder = joinPath(appTemp, QStringLiteral("receive"));
-    const QString received = joinPath(receiveFolder, _DataBackupFile_2);
-    if (!QFileInfo(received).isFile()) {
-        platform::showMessage(
-            platform::MessageKind::Information,
-            QStringLiteral(u"この場所には、バックアップファイル(%1)がありませんでした。").arg(_DataBackupFile_2) +
-                QLatin1Char('\r'));
-        return false;
-    }
-
-    const bool paste = FProcType == 22;
-    // Where "restoring" was written: the status goes back to "none" there too, so that the
-    // received copy of type 22 is never left marked as being restored.
-    QString restoringFolder;
-    bool restored = false;
-    const QString workBackup = joinPath(appTemp, _DataBackupFile_2);
-    // Whether a backup without a trailer was restored into the work folder for the
-    // comparison; the types that restore into the work folder keep that data set.
-    bool checkCopy = false;
-    auto finish = [&] {
-        FBackupRestoreThread.reset();
-        // The received copies in the work folder are this operation's: none outlives it.
-        QStringList copies{workBackup};
-        if (checkCopy)
-            copies << joinPath(appTemp, PrdDataFile) << joinPath(appTemp, PrdDataIniFile);
-        for (const QString& f : copies)
-            if (QFileInfo::exists(f))
-                QFile::remove(f);
-        if (FProcType == 2)
-            leaveTopmostBand(*this);
+    TRestorePlan plan;
+    plan.ProcType = FProcType;
+    plan.DataFolder = WorkFolder();
+    plan.ReceiveFolder = ReceiveWorkFolder();
+    plan.WorkFolder = fnExcludeDelimiter(SystemDef.APPTEMP);
+    plan.BackupName = _DataBackupFile_2;
+    plan.CheckInUse = FProcType >= 20;
+    plan.Consolidation = AccInf.GassanDataKbn;
+    TDataTransfer transfer(ReadExchangeSettings(), Sserial);
+    TTransferJob job = RestoreJob(transfer, plan, *this);
+    const auto finish = [&] {
+        if (!transfer.RestoreBegun())
+            return;
+        DataWorkEnding();
         HideProgress();
-        WriteDataStatus(dataFolder, brdsNone);
-        if (!restoringFolder.isEmpty() && restoringFolder != dataFolder && QFileInfo(restoringFolder).isDir())
-            WriteDataStatus(restoringFolder, brdsNone);
+        transfer.EndRestore(plan);
     };
+    bool restored = false;
     try {
-        for (const QString& name : {_DataBackupFile_2, PrdDataFile, PrdDataIniFile})
-            if (QFileInfo::exists(joinPath(appTemp, name)))
-                QFile::remove(joinPath(appTemp, name));
-        if (!paste && !FBackupRestoreThread)
-            FBackupRestoreThread = std::make_unique<TBackupRestoreThread>(true);
-        // The work folder is this user's alone and must take the backup whole: a copy that
-        // would fill the disk is not started. Where the free space cannot be known the copy
-        // goes on, and a copy that fails says why.
-        const bool fits = platform::makePrivateFolder(appTemp) &&
-                          platform::roomFor(appTemp, QFileInfo(received).size()) != platform::Room::TooLittle;
-        if (!fits || !DM->AccCopyFile(received, workBackup, bratSA)) {
-            platform::showMessage(
-                platform::MessageKind::Information,
-                QStringLiteral(u"ワーク領域にファイルをコピー出来なかったため、復元処理は失敗しました。"));
-            finish();
-            return false;
-        }
-
-        TDataInfomationRec source;
-        TDataInfomation::InitRecord(source);
-        bool sourceBuilt = false;
-        bool goOn = true;
-        if (!paste) {
-            TBackupRestoreThread& w = *FBackupRestoreThread;
-            const bool trailer = w.GetZaimuInfFromBackupFile(workBackup, true) == 1 && !w.Inf_Shougou.isEmpty();
-            if (DM->AccFileExists(joinPath(dataFolder, PrdDataFile), AppConType)) {
-                if (xAnimeProgressDialog1)
-                    xAnimeProgressDialog1->SetInfoLabel(QStringLiteral(u"照合チェック中、しばらくお待ちください…"));
-                if (trailer && (FProcType == 2 || FProcType == 21)) {
-                    source.Shougou = w.Inf_Shougou;
-                    source.Kishu = w.Inf_Kishu;
-                    source.Kimatu = w.Inf_Kimatu;
-                    source.Siwake = w.Inf_SiwakeCnt;
-                    source.TotalSiwake = w.Inf_TotalSiwakeCnt;
-                    source.VerText = w.Inf_DataVersion;
-                    source.UseMyNumberKbn = w.Inf_UseMyNumberKbn;
-                    sourceBuilt = true;
-                    const QString refusal = consolidationRefusal(AccInf.GassanDataKbn, w.Inf_GassanKbn);
-                    if (!refusal.isEmpty()) {
-                        platform::showMessage(platform::MessageKind::Warning, refusal);
-                        goOn = false;
-                    } else {
-                        goOn = CompareDataWithFolder(kRestoreName, source, dataFolder);
-                    }
-                } else if (!trailer) {
-                    // Without a trailer the backup is first restored into the work folder and
-                    // compared from there.
-                    w.ProcType = 1;
-                    w.ToolType = brttIBComp;
-                    w.ServerName = QStringLiteral("127.0.0.1");
-                    w.DataBaseName = joinPath(appTemp, PrdDataFile);
-                    checkCopy = FProcType != 4 && FProcType != 6 && FProcType != 10;
-                    w.FileName = workBackup;
-                    w.RestoreIndex = false;
-                    if (!runWorker(w)) {
-                        showWorkerError(w);
-                        goOn = false;
-                    } else {
-                        goOn = CompareDataFolders(kRestoreName, w.ServerName, appTemp, dataFolder);
-                    }
-                }
-            }
-            FBackupRestoreThread.reset();
-        }
-        if (goOn && paste) {
-            if (DM->AccDirectoryExists(pasteFolder, AppConType))
-                DM->AccDeleteDirectory(pasteFolder, AppConType, false);
-            DM->AccMakeDirectory(pasteFolder, AppConType);
-        }
-        if (!goOn) {
-            finish();
-            return false;
-        }
-
-        if (xAnimeProgressDialog1)
-            xAnimeProgressDialog1->SetInfoLabel(QStringLiteral(u"復元中、しばらくお待ちください…"));
-        const QString target = paste ? pasteFolder : dataFolder;
-        DM->AccMakeDirectory(target, AppConType);
-        restoringFolder = target;
-        WriteDataStatus(target, brdsRest);
-        if (!FBackupRestoreThread)
-            FBackupRestoreThread = std::make_unique<TBackupRestoreThread>(true);
-        TBackupRestoreThread& w = *FBackupRestoreThread;
-        w.ProcType = 1;
-        w.MyNumberKakunin = false;
-        w.MyNumberLogAdd = true;
-        w.SenderName = FProcType < 20 ? QStringLiteral(u"データ受信") : QStringLiteral(u"クラウドシェア受信");
-        w.Inf_UseMyNumberKbn = sourceBuilt ? source.UseMyNumberKbn : 0;
-        w.ToolType = workerTool();
-        if (FProcType == 4 || FProcType == 6 || FProcType == 10 || paste) {
-            w.ServerName = QStringLiteral("127.0.0.1");
-            if (FProcType == 4 && DM->fnAccFileManConnected(SystemDef.SERVERNAME)) {
-                w.ToolType = brttIBComp;
-                if (DM->IBFileMan.connected())
-                    DM->IBFileMan.disconnect();
-            }
-            w.DataBaseName = joinPath(paste ? pasteFolder : appTemp, PrdDataFile);
-        } else {
-            w.ServerName = workerServer();
-            w.DataBaseName = joinPath(dataFolder, PrdDataFile);
-        }
-        w.FileName = workBackup;
-        w.RestoreIndex = true;
-        // The worker restores beside the data set and puts the result in its place only
-        // when complete: a failed restore leaves the previous data set as it was.
-        if (!runWorker(w)) {
-            showWorkerError(w);
-            finish();
-            return false;
-        }
-        FBackupRestoreThread.reset();
-        restored = true;
-
-        if (FProcType == 2 || FProcType == 21) {
-            TDataInfomationRec info;
-            TDataInfomation::InitRecord(info);
-            FDataInfomation->GetDataInfoRec(dataFolder, info);
-            FDataInfomation->UpdateDataInfomation(SystemDef.SERVERNAME, dataFolder, &info);
-            if (FAllSentakuListRec.empty())
-                FAllSentakuListRec.resize(1);
-            TDataListRec& E = FAllSentakuListRec[0].Data;
-            E.DataListName = info.DataListName;
-            E.DataPath = dataFolder;
-            E.UpdateLock = info.UpdateLock;
-            E.Nendo = info.Nendo;
-            const QDate kishu = QDate::fromString(info.Kishu, QStringLiteral("yyyy/MM/dd"));
-            const QDate kimatu = QDate::fromString(info.Kimatu, QStringLiteral("yyyy/MM/dd"));
-            E.Kishu = kishu.isValid() ? QDateTime(kishu, QTime(0, 0)) : QDateTime();
-            E.Kimatu = kimatu.isValid() ? QDateTime(kimatu, QTime(0, 0)) : QDateTime();
-            E.VerMajor = info.VerMajor;
-            E.VerMinor = info.VerMinor;
-            E.VerRevision = info.VerRevision;
-            E.VerText = info.VerText;
-            E.ReadOnly = info.ReadOnly;
-            UpdateDataListRow(0);
-            if (FProcType == 2)
-                ReadDataVersionOrClearArea(false);
-        }
+        restored = job.Run();
     } catch (...) {
         finish();
         throw;
     }
+    if (!restored && transfer.Failure())
+        ShowTransferFailure(*transfer.Failure());
     finish();
     if (restored)
         RestoreSW = true;
     return restored;
+}
+
+bool TfmDataTusin::ReadRestoreDataList() { return ReadDataList() != 0; }
+
+void TfmDataTusin::RestoreProgress(const QString& AText)
+{
+    if (xAnimeProgressDialog1)
+        xAnimeProgressDialog1->SetInfoLabel(AText);
+}
+
+bool TfmDataTusin::CompareWithDataSet(const TDataInfomationRec& ASource, const QString& ATargetFolder)
+{
+    return CompareDataWithFolder(kRestoreName, ASource, ATargetFolder);
+}
+
+bool TfmDataTusin::CompareFolders(const QString& AServer, const QString& ASourceFolder, const QString& ATargetFolder)
+{
+    return CompareDataFolders(kRestoreName, AServer, ASourceFolder, ATargetFolder);
+}
+
+void TfmDataTusin::DataSetRestored(const QString& ADataFolder)
+{
+    TDataInfomationRec info;
+    TDataInfomation::InitRecord(info);
+    FDataInfomation->GetDataInfoRec(ADataFolder, info);
+    FDataInfomation->UpdateDataInfomation(SystemDef.SERVERNAME, ADataFolder, &info);
+    if (FAllSentakuListRec.empty())
+        FAllSentakuListRec.resize(1);
+    TDataListRec& E = FAllSentakuListRec[0].Data;
+    E.DataListName = info.DataListName;
+    E.DataPath = ADataFolder;
+    E.UpdateLock = info.UpdateLock;
+    E.Nendo = info.Nendo;
+    const QDate kishu = QDate::fromString(info.Kishu, QStringLiteral("yyyy/MM/dd"));
+    const QDate kimatu = QDate::fromString(info.Kimatu, QStringLiteral("yyyy/MM/dd"));
+    E.Kishu = kishu.isValid() ? QDateTime(kishu, QTime(0, 0)) : QDateTime();
+    E.Kimatu = kimatu.isValid() ? QDateTime(kimatu, QTime(0, 0)) : QDateTime();
+    E.VerMajor = info.VerMajor;
+    E.VerMinor = info.VerMinor;
+    E.VerRevision = info.VerRevision;
+    E.VerText = info.VerText;
+    E.ReadOnly = info.ReadOnly;
+    UpdateDataListRow(0);
+    if (FProcType == 2)
+        ReadDataVersionOrClearArea(false);
 }

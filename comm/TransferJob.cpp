@@ -33,7 +33,8 @@ bool TTransferJob::Run()
         linesFinished = true;
         if (line > 0) {
             Line(line, LastLineDone.isEmpty() ? caption : LastLineDone, TWaitStepState::Done);
-            PauseNow();
+            if (PauseAfterLines)
+                PauseNow();
         }
         if (Observer)
             Observer->LinesFinished();

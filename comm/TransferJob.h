@@ -51,6 +51,9 @@ public:
     QStringList WorkFiles;
     // The pause between the steps; none when empty.
     std::function<void()> Pause;
+    // Whether the job pauses once more after its last line has finished (a job whose window
+    // goes at once has nothing left to show).
+    bool PauseAfterLines = true;
     ITransferJobObserver* Observer = nullptr;
 
     // Runs the steps: true when every step succeeded.

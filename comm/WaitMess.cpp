@@ -12,7 +12,6 @@
 #include <cmath>
 
 QPointer<QWidget> WaitMessOwner;
-TfmWaitMess2* fmWaitMess2 = nullptr;
 QPointer<QWidget> WaitMess2Owner;
 
 namespace {

@@ -99,5 +99,4 @@ void ListCheckServerStep(TfmWaitMess& AWindow, const QString& AServerStep);
 // The owners the windows take when made without one. They are guarded: a form freed after
 // a transfer leaves no dangling owner behind.
 extern QPointer<QWidget> WaitMessOwner;
-extern TfmWaitMess2* fmWaitMess2;
 extern QPointer<QWidget> WaitMess2Owner;

@@ -1201,3 +1201,290 @@ TEST_F(RelayTransferTest, AnUnattendedSendGoesToItsFixedFolderUnderTheCashBookId
 }
 
 } // namespace
+
+namespace {
+
+// The screen a transfer's job talks to, recorded: the list is read into arrays of its own,
+// every question is answered yes, a restore only checks that the received backup is there.
+class TRecordingScreen : public ITransferScreen {
+public:
+    QStringList events;
+    QString listFailure;
+    TServerFolderTexts names, data, year, start, start2, end, end2, up, up2, wp, password, version, down, down2, share,
+        op, pc;
+    QString host, ftpPassword;
+
+    bool RefreshServerList(TDataTransfer& ATransfer) override
+    {
+        events << QStringLiteral("list");
+        const TStepFailure f = ATransfer.ServerList(1, AccInf.WEB_HOLDER, false, EditionKbn, SystemDef.NengoSwitch,
+                                                    {host, ftpPassword, names, data, year, start, start2, end, end2, up,
+                                                     up2, wp, password, version, down, down2, share, op, pc});
+        if (f)
+            listFailure = f->Reason;
+        return !f;
+    }
+    bool ConfirmSendNames() override { return true; }
+    void KeepServiceTime(const TServiceTime&) override {}
+    bool WriteCloudTime(const QDateTime&) override { return true; }
+    void UploadCompleted(const TSendPlan&, const TUploadCompletion& ACompletion) override
+    {
+        events << QStringLiteral("completed ") + ACompletion.Time.Raw + (ACompletion.ClosedByPeer ? " closed" : "");
+    }
+    void ShowSentFolder(int ANumber) override { events << QStringLiteral("row %1").arg(ANumber); }
+    void HoldEscape(bool AHold) override { events << (AHold ? QStringLiteral("hold") : QStringLiteral("release")); }
+    void DataWorkEnding() override { events << QStringLiteral("saved"); }
+    void TransferEnded() override { events << QStringLiteral("ended"); }
+    // The restore runs as a job of its own over the data set in use, as a relay receive's.
+    bool RestoreReceived(const QString& ABackupName) override
+    {
+        events << QStringLiteral("restore ") + ABackupName;
+        TRestorePlan plan;
+        plan.ProcType = 2;
+        plan.DataFolder = SystemDef.IBPATHDAT;
+        plan.ReceiveFolder = ReceiveWorkFolder();
+        plan.WorkFolder = SystemDef.APPTEMP;
+        plan.BackupName = ABackupName;
+        plan.Consolidation = AccInf.GassanDataKbn;
+        TDataTransfer restore(ReadExchangeSettings(), QString());
+        TTransferJob job = RestoreJob(restore, plan, *this);
+        const bool restored = job.Run();
+        restore.EndRestore(plan);
+        if (!restored)
+            restoreFailure = restore.Failure()->Code;
+        return restored;
+    }
+    void KeepConsolidationSettings() override { events << QStringLiteral("settings"); }
+    bool ReadRestoreDataList() override { return true; }
+    void RestoreProgress(const QString& AText) override { events << AText; }
+    bool CompareWithDataSet(const TDataInfomationRec& ASource, const QString&) override
+    {
+        events << QStringLiteral("compare ") + ASource.Shougou;
+        return true;
+    }
+    bool CompareFolders(const QString&, const QString&, const QString&) override
+    {
+        events << QStringLiteral("compare folders");
+        return true;
+    }
+    void DataSetRestored(const QString&) override { events << QStringLiteral("restored"); }
+
+    std::optional<TTransferFault> restoreFailure;
+};
+
+// The send of installation A's data set into relay folder 5, as the relay screen plans it.
+TSendPlan relaySendPlan(const QString& AFolder)
+{
+    TSendPlan p;
+    p.Kind = TSendKind::Relay;
+    p.Number = 5;
+    p.FtpUser = AccInf.WEB_HOLDER;
+    p.ZipPassword = TransferZipPassword(AccInf.PASWORD);
+    p.StartName = AccInf.ENTTEXT;
+    p.DataFolder = AFolder;
+    p.DataVersion = QStringLiteral("0.0.0");
+    p.SenderName = QStringLiteral(u"データ送信");
+    p.DoneCode = 1821;
+    p.Done.Id = AccInf.WEB_HOLDER;
+    p.Done.Folder = 5;
+    p.Done.DataName = AccInf.ENTTEXT;
+    p.Done.Password = AccInf.PASWORD;
+    return p;
+}
+
+std::unique_ptr<TDataTransfer> newTransfer()
+{
+    const TExchangeSettings settings = ReadExchangeSettings();
+    auto t = std::make_unique<TDataTransfer>(settings, settings.ClientId);
+    return t;
+}
+
+} // namespace
+
+// The send runs as a job of the transfer with no screen: each failing step is named with
+// what went wrong, nothing is shown, no work file stays and the folder keeps a complete
+// package.
+TEST_F(RelayTransferTest, TheSendJobNamesItsFailingStepWithoutAScreen)
+{
+    useInstallation(QStringLiteral("rootA"), QStringLiteral("PC-A"));
+    open(a);
+    const QString package = dir.file(QStringLiteral("service/ftp/") + kId + QStringLiteral("/05/vsacc.wen3"));
+    const QString sendFolder = dir.file(QStringLiteral("rootA/temp/ComS"));
+    const QString noData = dir.file(QStringLiteral("no data"));
+    QDir().mkpath(noData);
+    const auto block = [&](const QString& AName) {
+        return [=] { QDir().mkpath(sendFolder + QLatin1Char('/') + AName + QStringLiteral("/kept")); };
+    };
+    const auto completionFault = [this](const QString& AMode) {
+        return [this, AMode] {
+            passNextRequest(); // the list before the upload
+            standIn.fault({{QStringLiteral("mode"), AMode}, {QStringLiteral("after"), 5}});
+        };
+    };
+    const QString sent = QStringLiteral("20261213102030");
+    const QStringList allEvents{QStringLiteral("saved"),
+                                QStringLiteral("hold"),
+                                QStringLiteral("release"),
+                                QStringLiteral("list"),
+                                QStringLiteral("completed ") + sent,
+                                QStringLiteral("row 5"),
+                                QStringLiteral("ended")};
+    const struct {
+        const char* name;
+        std::function<void(TSendPlan&)> fault;
+        QString step; // empty: sent
+        TTransferFault code;
+        bool replaced; // the service holds the new package
+        QStringList events;
+    } cases[] = {
+        {"sent", [](TSendPlan&) {}, QString(), TTransferFault::Declined, true, allEvents},
+        {"save", [&](TSendPlan& p) { p.DataFolder = noData; }, QStringLiteral("save"), TTransferFault::SaveFailed,
+         false, allEvents.mid(0, 1)},
+        {"pack", [&](TSendPlan&) { block(QStringLiteral("vsacc.lzh"))(); }, QStringLiteral("pack"),
+         TTransferFault::OldZipStuck, false, allEvents.mid(0, 3)},
+        {"seal", [&](TSendPlan&) { block(QStringLiteral("vsacc.wen3"))(); }, QStringLiteral("seal"),
+         TTransferFault::OldPackageStuck, false, allEvents.mid(0, 3)},
+        {"server list",
+         [&](TSendPlan&) {
+             standIn.fault({{QStringLiteral("mode"), QStringLiteral("close")}});
+         },
+         QStringLiteral("server list"), TTransferFault::ListShown, false, allEvents.mid(0, 4)},
+        {"short upload", [&](TSendPlan&) { standIn.truncateNextUpload(10); }, QStringLiteral("upload"),
+         TTransferFault::UploadShort, false, allEvents.mid(0, 4)},
+        {"broken upload", [&](TSendPlan&) { standIn.breakNextTransfer(QStringLiteral("cut")); },
+         QStringLiteral("upload"), TTransferFault::UploadBroken, false, allEvents.mid(0, 4)},
+        {"confirm refused",
+         [&](TSendPlan&) {
+             passNextRequest(); // the list before the upload
+             standIn.fault(
+                 {{QStringLiteral("mode"), QStringLiteral("code")}, {QStringLiteral("code"), QStringLiteral("920")}});
+         },
+         QStringLiteral("confirm"), TTransferFault::ServiceRefused, true, allEvents.mid(0, 5)},
+        {"confirm reset", [&](TSendPlan&) { completionFault(QStringLiteral("reset"))(); }, QStringLiteral("confirm"),
+         TTransferFault::ServiceFailed, true, allEvents.mid(0, 4)},
+        {"confirm closed after the date line", [&](TSendPlan&) { completionFault(QStringLiteral("notify"))(); },
+         QString(), TTransferFault::Declined, true,
+         QStringList(allEvents).replaceInStrings(QRegularExpression(QStringLiteral("^completed .*")),
+                                                 QStringLiteral("completed ") + sent + QStringLiteral(" closed"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = QFileInfo::exists(package) ? testkit::readBytes(package) : QByteArray();
+        standIn.resetRequests();
+        TRecordingScreen screen;
+        const std::unique_ptr<TDataTransfer> transfer = newTransfer();
+        TSendPlan plan = relaySendPlan(a);
+        c.fault(plan);
+        bool areaTaken = false;
+        TTransferJob job = SendJob(*transfer, plan, screen, areaTaken);
+        EXPECT_EQ(job.Run(), c.step.isEmpty());
+        EXPECT_EQ(job.FailedStep(), c.step);
+        if (c.step.isEmpty()) {
+            EXPECT_FALSE(transfer->Failure());
+        } else {
+            ASSERT_TRUE(transfer->Failure());
+            EXPECT_EQ(transfer->Failure()->Step, c.step);
+            EXPECT_EQ(transfer->Failure()->Code, c.code);
+        }
+        EXPECT_EQ(screen.events, c.events);
+        // No window was made and the transfer said nothing: only the backup's worker reports
+        // its own failure.
+        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+        if (c.code == TTransferFault::SaveFailed) {
+            ASSERT_EQ(messages.texts().size(), 1);
+            EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral(u"データベースのバックアップに失敗しました。")));
+        } else {
+            EXPECT_TRUE(messages.texts().isEmpty()) << allTexts().toStdString();
+        }
+        messages.clear();
+        EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(standIn.ftpFiles(kId), QStringList{QStringLiteral("05/vsacc.wen3")});
+        EXPECT_EQ(testkit::readBytes(package) != before, c.replaced);
+        EXPECT_TRUE(platform::UnzipWithPassword(package, testkit::TempDir().path(), TransferZipPassword(kPassword),
+                                                PrdTransferBackupFile));
+        QDir(sendFolder).removeRecursively();
+    }
+    DM->fnAccDatDisConnected(QString(), false, false, false);
+}
+
+// The receive runs as a job of the transfer with no screen: the package comes down, is
+// unsealed and unpacked and handed to the restore, itself a job that checks the backup's
+// summary against the data set, and the folder is released; a folder without a package, a
+// data set that cannot take the received kind or a service gone at the end names its step.
+TEST_F(RelayTransferTest, TheReceiveJobNamesItsFailingStepWithoutAScreen)
+{
+    useInstallation(QStringLiteral("rootA"), QStringLiteral("PC-A"));
+    open(a);
+    {
+        TRecordingScreen screen;
+        const std::unique_ptr<TDataTransfer> transfer = newTransfer();
+        bool areaTaken = false;
+        TTransferJob job = SendJob(*transfer, relaySendPlan(a), screen, areaTaken);
+        ASSERT_TRUE(job.Run());
+    }
+    // The data set is replaced while nobody has it open.
+    DM->fnAccDatDisConnected(QString(), false, false, false);
+    const QStringList allEvents{QStringLiteral("list"),
+                                QStringLiteral("hold"),
+                                QStringLiteral("release"),
+                                QStringLiteral("restore vsacc2.fbk"),
+                                QStringLiteral(u"照合チェック中、しばらくお待ちください…"),
+                                QStringLiteral("compare ") + kName,
+                                QStringLiteral(u"復元中、しばらくお待ちください…"),
+                                QStringLiteral("restored"),
+                                QStringLiteral("settings"),
+                                QStringLiteral("ended")};
+    const struct {
+        const char* name;
+        int folder;
+        std::function<void()> fault;
+        QString step;
+        TTransferFault code;
+        std::optional<TTransferFault> restoreCode;
+        QStringList events;
+    } cases[] = {
+        {"received", 5, [] {}, QString(), TTransferFault::Declined, std::nullopt, allEvents},
+        {"no package", 6, [] {}, QStringLiteral("download"), TTransferFault::NoDownload, std::nullopt,
+         allEvents.mid(0, 1)},
+        {"broken download", 5, [&] { standIn.breakNextTransfer(QStringLiteral("cut")); }, QStringLiteral("download"),
+         TTransferFault::DownloadFailed, std::nullopt, allEvents.mid(0, 1)},
+        {"a consolidated data set refuses a normal one", 5, [] { AccInf.GassanDataKbn = 1; }, QStringLiteral("restore"),
+         TTransferFault::RestoreFailed, TTransferFault::KindRefused, allEvents.mid(0, 5)},
+        {"service gone at the release", 5,
+         [&] {
+             passNextRequest(); // the list before the download
+             standIn.fault({{QStringLiteral("mode"), QStringLiteral("close")}});
+         },
+         QStringLiteral("confirm"), TTransferFault::ServiceFailed, std::nullopt, allEvents},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        standIn.resetRequests();
+        AccInf.GassanDataKbn = 0;
+        c.fault();
+        TRecordingScreen screen;
+        const std::unique_ptr<TDataTransfer> transfer = newTransfer();
+        TReceivePlan plan;
+        plan.Number = c.folder;
+        plan.Id = AccInf.WEB_HOLDER;
+        plan.ZipPassword = TransferZipPassword(AccInf.PASWORD);
+        TReceiveState state;
+        TTransferJob job = ReceiveJob(*transfer, plan, screen, state);
+        EXPECT_EQ(job.Run(), c.step.isEmpty());
+        EXPECT_EQ(job.FailedStep(), c.step);
+        if (!c.step.isEmpty()) {
+            ASSERT_TRUE(transfer->Failure());
+            EXPECT_EQ(transfer->Failure()->Code, c.code);
+        }
+        EXPECT_EQ(screen.events, c.events);
+        EXPECT_EQ(screen.restoreFailure, c.restoreCode);
+        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+        EXPECT_TRUE(messages.texts().isEmpty()) << allTexts().toStdString();
+        EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(QDir(SystemDef.APPTEMP).entryList(QDir::Files).isEmpty());
+        EXPECT_EQ(iniStatus(a), QStringLiteral("1"));
+        EXPECT_EQ(codes(), c.step == QLatin1String("download") || c.step == QLatin1String("restore")
+                               ? QStringList{QStringLiteral("1721")}
+                               : (QStringList{QStringLiteral("1721"), QStringLiteral("1831")}));
+    }
+}

@@ -167,12 +167,10 @@ TEST_F(StepWindowsTest, WaitWindowHasItsStepLinesAndFollowsItsOwner)
     wait.reset();
     WaitMessOwner = nullptr;
 
-    fmWaitMess2 = new TfmWaitMess2();
-    EXPECT_EQ(fmWaitMess2->CheckBox1->text(), QStringLiteral(u"クラウドシェア認証チェック"));
-    EXPECT_EQ(fmWaitMess2->CheckBox1->y(), 75);
-    EXPECT_TRUE(fmWaitMess2->CheckBox1->isChecked());
-    delete fmWaitMess2;
-    fmWaitMess2 = nullptr;
+    TfmWaitMess2 cloudWait;
+    EXPECT_EQ(cloudWait.CheckBox1->text(), QStringLiteral(u"クラウドシェア認証チェック"));
+    EXPECT_EQ(cloudWait.CheckBox1->y(), 75);
+    EXPECT_TRUE(cloudWait.CheckBox1->isChecked());
 }
 
 TEST_F(StepWindowsTest, StepLinesShowNotRunRunningAndDone)

@@ -111,3 +111,19 @@ TEST(TransferJobTest, TheStepPauseSleepsAndRunsNothingButRepaints)
     QCoreApplication::processEvents();
     EXPECT_EQ(ran, 1);
 }
+
+TEST(TransferJobTest, AJobWhoseWindowGoesAtOnceDoesNotPauseAfterItsLastLine)
+{
+    TRecord record;
+    TTransferJob job;
+    job.Observer = &record;
+    job.Pause = [&record] { record.events << QStringLiteral("pause"); };
+    job.PauseAfterLines = false;
+    job.Steps = {{QStringLiteral("check"), 2, QStringLiteral("check"), true, [] { return true; }},
+                 {QStringLiteral("list"), 3, QStringLiteral("list"), true, [] { return true; }}};
+    EXPECT_TRUE(job.Run());
+    EXPECT_EQ(record.events,
+              (QStringList{QStringLiteral("2 check running"), QStringLiteral("pause"), QStringLiteral("2 check done"),
+                           QStringLiteral("3 list running"), QStringLiteral("pause"), QStringLiteral("3 list done"),
+                           QStringLiteral("finished")}));
+}
