@@ -8,6 +8,7 @@
 #include "platform/Currency.h"
 #include "platform/OsError.h"
 #include "platform/firebird/Statement.h"
+#include "testkit/FbTest.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -195,6 +196,29 @@ TEST_F(AccRegTest, TransactionRule)
     // A value of the wrong kind is refused before anything is written.
     EXPECT_THROW(pcWriteAccReg(QStringLiteral("G"), QStringLiteral("N"), kInt, QStringLiteral("abc")), rtl::ConvertError);
     EXPECT_TRUE(accreg(QStringLiteral("G"), QStringLiteral("N")).isEmpty());
+}
+
+// A look-up writes only what is missing: a stored setting is read in a read-only
+// transaction, which moves no transaction number of the data set; a missing one is stored,
+// under a caller's read-only transaction in a writing one of its own, committed at once.
+TEST_F(AccRegTest, ALookUpWritesOnlyTheSettingThatIsMissing)
+{
+    const QString path = db.dat.databaseName();
+    exec(QStringLiteral(u"INSERT INTO ACCREG VALUES ('G', 'KEPT', '文字', 'k')"));
+    const quint32 before = testkit::nextTransaction(path);
+    EXPECT_EQ(fnReadAccReg(QStringLiteral("G"), QStringLiteral("KEPT"), kText, QStringLiteral("d")), QVariant("k"));
+    EXPECT_EQ(testkit::nextTransaction(path), before);
+    EXPECT_FALSE(db.datTr.inTransaction());
+
+    db.datTr.params() << QStringLiteral("read");
+    db.datTr.startTransaction();
+    EXPECT_EQ(fnReadAccReg(QStringLiteral("G"), QStringLiteral("NEW"), kText, QStringLiteral("d")), QVariant("d"));
+    EXPECT_TRUE(db.datTr.inTransaction()); // the caller's, still open and still read-only
+    EXPECT_TRUE(db.datTr.readOnly());
+    EXPECT_EQ(accreg(QStringLiteral("G"), QStringLiteral("NEW")), (QStringList{kText, QStringLiteral("d")}));
+    EXPECT_EQ(fnReadAccReg(QStringLiteral("G"), QStringLiteral("NEW"), kText, QStringLiteral("e")), QVariant("d"));
+    db.datTr.rollback();
+    EXPECT_EQ(accreg(QStringLiteral("G"), QStringLiteral("NEW")), (QStringList{kText, QStringLiteral("d")}));
 }
 
 TEST_F(AccRegTest, PicturesComeBackAsFilesThatAreNeverOverwritten)

@@ -7,27 +7,31 @@
 
 #include <QStringList>
 
+namespace fb {
+
 // While it lives, every transaction started on the transaction object it was given starts
 // read-only; the object's own settings come back when it ends. A read-write transaction
 // costs the database a page write when it starts (the next transaction number) and one when
 // it commits (its state), each synchronous under forced writes; a read-only one, in the
 // engine this program embeds, neither. Nothing that writes may run under it: the write
 // fails.
-class TReadOnlyStarts {
+class ReadOnlyStarts {
 public:
-    explicit TReadOnlyStarts(fb::Transaction& ATransaction)
-        : m_transaction(ATransaction), m_params(ATransaction.params())
+    explicit ReadOnlyStarts(Transaction& transaction) : m_transaction(transaction), m_params(transaction.params())
     {
         QStringList params = m_params;
         params.removeAll(QStringLiteral("write"));
-        params << QStringLiteral("read");
+        if (!params.contains(QStringLiteral("read")))
+            params << QStringLiteral("read"); // a scope inside another says it once
         m_transaction.params() = params;
     }
-    ~TReadOnlyStarts() { m_transaction.params() = m_params; }
-    TReadOnlyStarts(const TReadOnlyStarts&) = delete;
-    TReadOnlyStarts& operator=(const TReadOnlyStarts&) = delete;
+    ~ReadOnlyStarts() { m_transaction.params() = m_params; }
+    ReadOnlyStarts(const ReadOnlyStarts&) = delete;
+    ReadOnlyStarts& operator=(const ReadOnlyStarts&) = delete;
 
 private:
-    fb::Transaction& m_transaction;
+    Transaction& m_transaction;
     QStringList m_params;
 };
+
+} // namespace fb
