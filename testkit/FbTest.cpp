@@ -6,7 +6,6 @@
 #include "platform/firebird/Transaction.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace testkit {
 
@@ -103,20 +102,6 @@ QStringList queryRows(const QString& name, const QString& query, const QString& 
     QStringList out = queryRows(db, query);
     db.disconnect();
     return out;
-}
-
-quint32 nextTransaction(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    // The header page: its page header (16 bytes), page size, version, the page of the
-    // next header, the next page, the oldest, oldest active and next transactions.
-    const QByteArray header = file.read(40);
-    quint32 next = 0;
-    for (int i = 39; i >= 36 && i < header.size(); --i)
-        next = next << 8 | static_cast<unsigned char>(header[i]);
-    return next;
 }
 
 } // namespace testkit

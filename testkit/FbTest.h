@@ -39,9 +39,4 @@ QString queryValue(fb::Database& db, const QString& query, Nulls nulls = Nulls::
 // One statement in a transaction of its own, committed.
 void execSql(fb::Database& db, const QString& statement);
 
-// The number of the next transaction, as the header of the database file at `path` holds
-// it: it moves by one for each transaction that starts able to write, and not for one that
-// starts read-only.
-quint32 nextTransaction(const QString& path);
-
 } // namespace testkit

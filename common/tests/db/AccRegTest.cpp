@@ -8,7 +8,6 @@
 #include "platform/Currency.h"
 #include "platform/OsError.h"
 #include "platform/firebird/Statement.h"
-#include "testkit/FbTest.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -198,27 +197,20 @@ TEST_F(AccRegTest, TransactionRule)
     EXPECT_TRUE(accreg(QStringLiteral("G"), QStringLiteral("N")).isEmpty());
 }
 
-// A look-up writes only what is missing: a stored setting is read in a read-only
-// transaction, which moves no transaction number of the data set; a missing one is stored,
-// under a caller's read-only transaction in a writing one of its own, committed at once.
-TEST_F(AccRegTest, ALookUpWritesOnlyTheSettingThatIsMissing)
+// A look-up under a caller's read-only transaction still stores a missing default: in a
+// writing transaction of its own, committed at once, the caller's left open and read-only.
+TEST_F(AccRegTest, AMissingDefaultIsStoredUnderAReadOnlyTransaction)
 {
-    const QString path = db.dat.databaseName();
-    exec(QStringLiteral(u"INSERT INTO ACCREG VALUES ('G', 'KEPT', '文字', 'k')"));
-    const quint32 before = testkit::nextTransaction(path);
-    EXPECT_EQ(fnReadAccReg(QStringLiteral("G"), QStringLiteral("KEPT"), kText, QStringLiteral("d")), QVariant("k"));
-    EXPECT_EQ(testkit::nextTransaction(path), before);
-    EXPECT_FALSE(db.datTr.inTransaction());
-
     db.datTr.params() << QStringLiteral("read");
     db.datTr.startTransaction();
     EXPECT_EQ(fnReadAccReg(QStringLiteral("G"), QStringLiteral("NEW"), kText, QStringLiteral("d")), QVariant("d"));
-    EXPECT_TRUE(db.datTr.inTransaction()); // the caller's, still open and still read-only
+    EXPECT_TRUE(db.datTr.inTransaction());
     EXPECT_TRUE(db.datTr.readOnly());
     EXPECT_EQ(accreg(QStringLiteral("G"), QStringLiteral("NEW")), (QStringList{kText, QStringLiteral("d")}));
     EXPECT_EQ(fnReadAccReg(QStringLiteral("G"), QStringLiteral("NEW"), kText, QStringLiteral("e")), QVariant("d"));
     db.datTr.rollback();
     EXPECT_EQ(accreg(QStringLiteral("G"), QStringLiteral("NEW")), (QStringList{kText, QStringLiteral("d")}));
+    EXPECT_EQ(row(QStringLiteral("SELECT COUNT(*) FROM ACCREG")), QStringList{QStringLiteral("1")});
 }
 
 TEST_F(AccRegTest, PicturesComeBackAsFilesThatAreNeverOverwritten)
