@@ -67,15 +67,8 @@ QString readOrInsert(const QString& select, const QString& insert, const QString
         guard.commit();
     }
     if (!stored) {
-        // A transaction the caller holds open and may write in takes the row; otherwise
-        // (none active, one read-only, or one that would start read-only) it is written
-        // in a transaction of its own.
-        fb::Transaction own(q->database());
-        fb::Transaction& writer = transaction.inTransaction() && !transaction.readOnly() ? transaction : own;
-        own.params() = transaction.params();
-        own.params().removeAll(QStringLiteral("read"));
-        fb::Query add(q->database(), &writer);
-        fb::runInTransaction(writer, fb::EndRule::RollBack, [&] {
+        fb::writeMissing(transaction, q->database(), [&](fb::Transaction& writer) {
+            fb::Query add(q->database(), &writer);
             add.setSql(insert);
             add.paramByName(names[0]).setString(group);
             add.paramByName(names[1]).setString(code);

@@ -34,4 +34,18 @@ private:
     QStringList m_params;
 };
 
+// Writes what a read-only look-up found missing: in the caller's open transaction when that
+// one can write, otherwise (none active, one read-only, or one that would start read-only)
+// in a writing transaction of its own on the database, committed at once. `work` gets the
+// transaction to write in; its failure rolls back only a transaction of its own.
+template <class Work>
+void writeMissing(Transaction& transaction, Database* database, Work&& work)
+{
+    Transaction own(database);
+    own.params() = transaction.params();
+    own.params().removeAll(QStringLiteral("read"));
+    Transaction& writer = transaction.inTransaction() && !transaction.readOnly() ? transaction : own;
+    runInTransaction(writer, EndRule::RollBack, [&] { work(writer); });
+}
+
 } // namespace fb
