@@ -17,10 +17,10 @@
 #include "data/DataModule.h"
 #include "data/DataModuleSteps.h"
 #include "data/InputDlgSeams.h"
-#include "data/ReadOnlyStarts.h"
 #include "platform/Error.h"
 #include "platform/MessageSink.h"
 #include "platform/firebird/Error.h"
+#include "platform/firebird/ReadOnlyStarts.h"
 #include "platform/firebird/Transaction.h"
 
 #include <QCoreApplication>
@@ -167,7 +167,7 @@ TExportOutcome TExportSession::logOn(int ACode, const QString& APassword)
     if (!steps.fnGetSYSDEF())
         return outcome;
     {
-        TReadOnlyStarts lookUp(DM->IBTransactionDEF);
+        fb::ReadOnlyStarts lookUp(DM->IBTransactionDEF);
         steps.SetGengoRecord();
     }
     outcome = {TExportEnd::Created, TExportFailure::None, 0, outcome.messages};
@@ -179,7 +179,7 @@ namespace {
 // The data set's version, read in a read-only transaction of its own.
 QString dataVersion()
 {
-    TReadOnlyStarts lookUp(DM->IBTransactionDAT);
+    fb::ReadOnlyStarts lookUp(DM->IBTransactionDAT);
     return DM->fnGetDataBaseVer();
 }
 
@@ -222,8 +222,9 @@ TExportOutcome TExportSession::connectDataSet(const QString& AFolder, const std:
         installInputDlgSeams({});
         return refusal.join(QLatin1Char('\r'));
     };
-    // The checks read the data set (and write the defaults of settings it lacks) in one
-    // transaction.
+    // The checks only read the data set, in a read-only transaction; a default of a setting
+    // it lacks is written in a transaction of its own.
+    const fb::ReadOnlyStarts reading(DM->IBTransactionDAT);
     const QString refused =
         m_dataConnected ? fb::runInTransaction(DM->IBTransactionDAT, fb::EndRule::Commit, checks) : notConnected;
     if (!refused.isEmpty()) {

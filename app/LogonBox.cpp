@@ -10,11 +10,11 @@
 #include "common/SystemDef.h"
 #include "common/WindowHelpers.h"
 #include "data/DataModule.h"
-#include "data/ReadOnlyStarts.h"
 #include "platform/DriveTable.h"
 #include "platform/Error.h"
 #include "platform/MessageSink.h"
 #include "platform/firebird/Error.h"
+#include "platform/firebird/ReadOnlyStarts.h"
 #include "platform/firebird/Statement.h"
 
 #include <QGridLayout>
@@ -363,7 +363,7 @@ void TLogonBox::TakeLogon(int ALoginCode, int AJobLevel)
 {
     SystemDef.OPCODE = rtl::checkedNarrow<int>(static_cast<qint64>(SystemDef.GROUPID) * 10000 + ALoginCode, "OPCODE");
     // The log-on is recorded: the operator's row is only read, in one transaction.
-    TReadOnlyStarts lookUp(DM->IBTransactionDEF);
+    fb::ReadOnlyStarts lookUp(DM->IBTransactionDEF);
     fb::runInTransaction(DM->IBTransactionDEF, fb::EndRule::Commit, [&] {
         ReadOperatorInfo(ALoginCode);
         SystemDef.OPLevel = AJobLevel;

@@ -10,6 +10,7 @@
 #include "common/TypedSettings.h"
 #include "platform/OsError.h"
 #include "platform/ShiftJis.h"
+#include "platform/firebird/ReadOnlyStarts.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -43,34 +45,40 @@ fb::Transaction& transactionOf(fb::Query& q)
 }
 
 // The read of ACCREG and MSD_HOUKOKU: the stored text, or the default inserted as a new
-// row; an empty text becomes " ".
+// row; an empty text becomes " ". A look-up of a setting that is there writes no page of
+// the database: the read starts its own transaction read-only. A missing one is written in
+// the caller's open transaction when that can write, else in a writing one of its own.
 QString readOrInsert(const QString& select, const QString& insert, const QStringList& names, const QString& group,
                      const QString& code, const QString& type, const QString& defaultText, const QString& textField)
 {
     auto q = dataQuery();
-    fb::TransactionGuard guard(transactionOf(*q));
-    q->setSql(select);
-    q->paramByName(names[0]).setString(group);
-    q->paramByName(names[1]).setString(code);
-    q->open();
-    QString text;
-    if (!q->eof()) {
-        text = q->fieldByName(textField).asString();
-        q->close();
-    } else {
-        q->close();
-        text = defaultText;
-        q->setSql(insert);
+    fb::Transaction& transaction = transactionOf(*q);
+    std::optional<QString> stored;
+    {
+        const fb::ReadOnlyStarts reading(transaction);
+        fb::TransactionGuard guard(transaction, fb::EndRule::Commit);
+        q->setSql(select);
         q->paramByName(names[0]).setString(group);
         q->paramByName(names[1]).setString(code);
-        q->paramByName(names[2]).setString(type);
-        q->paramByName(names[3]).setString(defaultText);
-        q->execSQL();
+        q->open();
+        if (!q->eof())
+            stored = q->fieldByName(textField).asString();
+        q->close();
+        guard.commit();
     }
-    guard.commit();
-    if (text.isEmpty())
-        text = QStringLiteral(" ");
-    return text;
+    if (!stored) {
+        fb::writeMissing(transaction, q->database(), [&](fb::Transaction& writer) {
+            fb::Query add(q->database(), &writer);
+            add.setSql(insert);
+            add.paramByName(names[0]).setString(group);
+            add.paramByName(names[1]).setString(code);
+            add.paramByName(names[2]).setString(type);
+            add.paramByName(names[3]).setString(defaultText);
+            add.execSQL();
+        });
+    }
+    const QString text = stored.value_or(defaultText);
+    return text.isEmpty() ? QStringLiteral(" ") : text;
 }
 
 // Lines as a text file holds them, each followed by CR LF.

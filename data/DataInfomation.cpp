@@ -23,6 +23,7 @@
 #include "platform/DriveTable.h"
 #include "platform/IniFile.h"
 #include "platform/OsError.h"
+#include "platform/firebird/ReadOnlyStarts.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -426,6 +427,9 @@ int TDataInfomation::GetDataInfoRec(TDataInfomationRec& ADataInfoRec)
                 return 0;
             connectedHere = true;
         }
+        // The summary is only read: a transaction that writes would cost the data set two
+        // synchronous page writes at every connect and disconnect.
+        const fb::ReadOnlyStarts reading(dm.IBTransactionDAT);
         fb::TransactionGuard guard(dm.IBTransactionDAT, fb::EndRule::Commit);
         fb::Sql sql(&dm.IBDatabaseDAT, &dm.IBTransactionDAT);
         auto f = [&](const char* name) -> fb::Field& { return sql.fieldByName(QLatin1String(name)); };

@@ -7,6 +7,7 @@
 #include "common/SystemDef.h"
 #include "common/TypedSettings.h"
 #include "platform/Error.h"
+#include "platform/firebird/ReadOnlyStarts.h"
 
 #include <optional>
 
@@ -38,35 +39,43 @@ void setText(fb::Param& p, const std::optional<QString>& text)
 
 } // namespace
 
+// A key that is there is read in a read-only transaction, which writes no page of the system
+// database; a missing one is stored with its default, in the caller's open transaction when
+// that can write, else in a writing one of its own.
 QVariant TDM::funcGetSysReg(const QString& _Field, const QString& _TYPE, const QString& _Val, int AOPCODE)
 {
     QVariant result;
     reported(QStringLiteral("TDM.funcGetSysReg"), QStringLiteral(u"システム共通変数の取得に失敗しました。"), [&] {
-        fb::TransactionGuard guard(IBTransactionDEF);
-        QueryDef.close();
-        QueryDef.setSql(QStringLiteral("SELECT STEXT FROM SYSREG WHERE OPCODE=:OPCODE AND SCODE=:SCODE "));
-        QueryDef.paramByName(QStringLiteral("OPCODE")).setInteger(AOPCODE);
-        QueryDef.paramByName(QStringLiteral("SCODE")).setString(_Field);
-        QueryDef.open();
-        QString text;
-        if (!QueryDef.eof()) {
-            text = QueryDef.fieldByName(QStringLiteral("STEXT")).asString();
-        } else {
+        std::optional<QString> stored;
+        {
+            const fb::ReadOnlyStarts reading(IBTransactionDEF);
+            fb::TransactionGuard guard(IBTransactionDEF, fb::EndRule::Commit);
             QueryDef.close();
-            QueryDef.setSql(
-                QStringLiteral("INSERT INTO SYSREG(OPCODE,SCODE,STYPE,STEXT) VALUES(:OPCODE,:SCODE,:STYPE,:STEXT )"));
+            QueryDef.setSql(QStringLiteral("SELECT STEXT FROM SYSREG WHERE OPCODE=:OPCODE AND SCODE=:SCODE "));
             QueryDef.paramByName(QStringLiteral("OPCODE")).setInteger(AOPCODE);
             QueryDef.paramByName(QStringLiteral("SCODE")).setString(_Field);
-            QueryDef.paramByName(QStringLiteral("STYPE")).setString(_TYPE);
-            QueryDef.paramByName(QStringLiteral("STEXT")).setString(_Val);
-            QueryDef.execSQL();
-            text = _Val;
+            QueryDef.open();
+            if (!QueryDef.eof())
+                stored = QueryDef.fieldByName(QStringLiteral("STEXT")).asString();
+            QueryDef.close();
+            guard.commit();
         }
+        if (!stored) {
+            fb::writeMissing(IBTransactionDEF, &IBDatabaseDEF, [&](fb::Transaction& writer) {
+                fb::Query add(&IBDatabaseDEF, &writer);
+                add.setSql(QStringLiteral(
+                    "INSERT INTO SYSREG(OPCODE,SCODE,STYPE,STEXT) VALUES(:OPCODE,:SCODE,:STYPE,:STEXT )"));
+                add.paramByName(QStringLiteral("OPCODE")).setInteger(AOPCODE);
+                add.paramByName(QStringLiteral("SCODE")).setString(_Field);
+                add.paramByName(QStringLiteral("STYPE")).setString(_TYPE);
+                add.paramByName(QStringLiteral("STEXT")).setString(_Val);
+                add.execSQL();
+            });
+        }
+        QString text = stored.value_or(_Val);
         if (text.isEmpty())
             text = QStringLiteral(" ");
         result = fnTypedSettingValue(TTypedStore::SysReg, _TYPE, text);
-        QueryDef.close();
-        guard.commit();
     });
     QueryDef.close();
     return result;

@@ -13,6 +13,7 @@
 #include "common/TransactionOrReport.h"
 #include "data/DataModuleSeams.h"
 #include "data/SystemSettingsSteps.h"
+#include "platform/firebird/ReadOnlyStarts.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -20,6 +21,7 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -155,11 +157,37 @@ void putText(TDM& dm, const QString& AKey, const QString& AValue) { dm.funcPutSy
 
 QString num(int v) { return QString::number(v); }
 
+// Whether the operator's SYSDEF row and the user-code rows are there, read in a read-only
+// transaction (the caller's, when one is open).
+bool sysDefSeeded(TDM& dm)
+{
+    const fb::ReadOnlyStarts reading(dm.IBTransactionDEF);
+    return fb::runInTransaction(dm.IBTransactionDEF, fb::EndRule::Commit, [&] {
+        fb::Query& q = dm.IBQSysDefGet;
+        q.close();
+        q.setSql(QStringLiteral("SELECT (SELECT COUNT(*) FROM SYSDEF WHERE OPCODE=:OPCODE),\n"
+                                "(SELECT COUNT(*) FROM USERCODE) FROM RDB$DATABASE"));
+        q.paramByName(QStringLiteral("OPCODE")).setInteger(SystemDef.OPCODE);
+        q.open();
+        const bool seeded = q.field(0).asInt64() > 0 && q.field(1).asInt64() > 0;
+        q.close();
+        return seeded;
+    });
+}
+
 } // namespace
 
 bool TDM::fnGetSYSDEF()
 {
     try {
+        // A log-on that finds the operator's row and the user codes in place only reads:
+        // its transaction starts read-only and writes no page of the system database (a
+        // registry key that is missing is stored by its own look-up). The first log-on
+        // writes its rows in a writing transaction.
+        const bool seeded = sysDefSeeded(*this);
+        std::optional<fb::ReadOnlyStarts> reading;
+        if (seeded)
+            reading.emplace(IBTransactionDEF);
         // Committed also when the caller had started the transaction; rolled back, also
         // then, after a failure.
         fb::TransactionGuard guard(IBTransactionDEF, fb::EndRule::RollBack, fb::Begin::Adopt);

@@ -7,11 +7,68 @@
 
 #include <ibase.h>
 
+#include <QFile>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 using namespace Firebird;
 
 namespace fb {
+
+namespace {
+
+// The engine's own page cache of a database it has not opened yet, in pages: what its
+// settings give (DefaultDbCachePages), or the engine's own default for the mode it runs
+// the embedded engine in (2,048 pages) when they leave it unset.
+int configuredCachePages()
+{
+    constexpr int kEngineDefault = 2048;
+    static const int pages = [] {
+        try {
+            return detail::call([](ThrowStatusWrapper&) {
+                IFirebirdConf* conf = detail::master()->getConfigManager()->getFirebirdConf();
+                if (!conf)
+                    return kEngineDefault;
+                const unsigned key = conf->getKey("DefaultDbCachePages");
+                const ISC_INT64 value = key == ~0u ? 0 : conf->asInteger(key);
+                conf->release();
+                return value > 0 ? static_cast<int>(std::min<ISC_INT64>(value, 1 << 30)) : kEngineDefault;
+            });
+        } catch (const std::exception&) {
+            return 0;
+        }
+    }();
+    return pages;
+}
+
+// The page cache an embedded attachment of the file at `path` needs: the engine allocates
+// and clears its whole default cache at every attach (2,048 pages, 32 MiB at 16 KiB a
+// page) and unmaps it at every detach, whatever the size of the file, so a database
+// smaller than that gets a cache of its own size, with room to grow by a quarter. 0 (the
+// engine's default) for a file that is as large as the default cache, or that cannot be
+// read: its header gives the page size.
+int cachePagesFor(const QString& path)
+{
+    const int configured = configuredCachePages();
+    if (configured <= 0)
+        return 0;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray header = file.read(18);
+    if (header.size() < 18)
+        return 0;
+    // The header page starts with the page header (16 bytes), then the page size.
+    const int pageSize = static_cast<unsigned char>(header[16]) | static_cast<unsigned char>(header[17]) << 8;
+    if (pageSize < 1024 || (pageSize & (pageSize - 1)) != 0)
+        return 0;
+    const qint64 pages = file.size() / pageSize;
+    const qint64 wanted = std::max<qint64>(pages + pages / 4, 256);
+    return wanted < configured ? static_cast<int>(wanted) : 0;
+}
+
+} // namespace
 
 Database::Database() = default;
 
@@ -126,8 +183,11 @@ QByteArray Database::buildDpb(bool create, int pageSize, const QString& charset)
         // A local path is opened by the embedded engine only: without this the client
         // would also try a server on this machine and hide the real error behind a
         // network one. A remote name goes to the server only.
-        dpb->insertString(&st, isc_dpb_config,
-                          isRemote() ? "Providers=Remote" : "Providers=Engine12");
+        QByteArray config = isRemote() ? "Providers=Remote" : "Providers=Engine12";
+        if (!create && !isRemote())
+            if (const int pages = cachePagesFor(m_name); pages > 0)
+                config += "\nDefaultDbCachePages=" + QByteArray::number(pages);
+        dpb->insertString(&st, isc_dpb_config, config.constData());
         dpb->insertTag(&st, isc_dpb_utf8_filename);
         if (create) {
             dpb->insertInt(&st, isc_dpb_page_size, pageSize);

@@ -85,6 +85,7 @@ void Transaction::takeFrom(Transaction& o) noexcept
     m_params = std::move(o.m_params);
     o.m_params.clear();
     m_defaultAction = o.m_defaultAction;
+    m_readOnly = o.m_readOnly;
     m_handle = std::move(o.m_handle);
     m_statements = std::move(o.m_statements);
     o.m_statements.clear();
@@ -155,6 +156,7 @@ void Transaction::startTransaction()
     if (m_databases.empty())
         throw Error(QStringLiteral("the transaction has no database"));
     const QByteArray tpb = buildTpb(m_params);
+    m_readOnly = m_params.contains(QStringLiteral("read"));
     try {
         m_handle.reset(detail::call([&](ThrowStatusWrapper& st) -> ITransaction* {
             if (m_databases.size() == 1) {

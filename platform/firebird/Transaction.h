@@ -55,6 +55,8 @@ public:
     void commitRetaining();
     void rollbackRetaining();
     bool inTransaction() const { return static_cast<bool>(m_handle); }
+    // Whether the active transaction was started read-only (by the word "read").
+    bool readOnly() const { return m_handle && m_readOnly; }
 
     Firebird::ITransaction* handle() const { return m_handle.get(); }
     Firebird::ITransaction* requireHandle() const;
@@ -85,6 +87,7 @@ private:
     std::vector<Database*> m_databases;
     QStringList m_params;
     Action m_defaultAction = Action::Commit;
+    bool m_readOnly = false;
     detail::Released<Firebird::ITransaction> m_handle;
     std::set<Statement*> m_statements;
 };

@@ -197,6 +197,22 @@ TEST_F(AccRegTest, TransactionRule)
     EXPECT_TRUE(accreg(QStringLiteral("G"), QStringLiteral("N")).isEmpty());
 }
 
+// A look-up under a caller's read-only transaction still stores a missing default: in a
+// writing transaction of its own, committed at once, the caller's left open and read-only.
+TEST_F(AccRegTest, AMissingDefaultIsStoredUnderAReadOnlyTransaction)
+{
+    db.datTr.params() << QStringLiteral("read");
+    db.datTr.startTransaction();
+    EXPECT_EQ(fnReadAccReg(QStringLiteral("G"), QStringLiteral("NEW"), kText, QStringLiteral("d")), QVariant("d"));
+    EXPECT_TRUE(db.datTr.inTransaction());
+    EXPECT_TRUE(db.datTr.readOnly());
+    EXPECT_EQ(accreg(QStringLiteral("G"), QStringLiteral("NEW")), (QStringList{kText, QStringLiteral("d")}));
+    EXPECT_EQ(fnReadAccReg(QStringLiteral("G"), QStringLiteral("NEW"), kText, QStringLiteral("e")), QVariant("d"));
+    db.datTr.rollback();
+    EXPECT_EQ(accreg(QStringLiteral("G"), QStringLiteral("NEW")), (QStringList{kText, QStringLiteral("d")}));
+    EXPECT_EQ(row(QStringLiteral("SELECT COUNT(*) FROM ACCREG")), QStringList{QStringLiteral("1")});
+}
+
 TEST_F(AccRegTest, PicturesComeBackAsFilesThatAreNeverOverwritten)
 {
     const QString source = db.dir.file(QStringLiteral("seal.jpg"));

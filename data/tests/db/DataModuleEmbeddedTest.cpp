@@ -339,6 +339,61 @@ TEST_F(EmbeddedDataModuleTest, SystemRegistry)
     EXPECT_FALSE(DM->IBTransactionDEF.inTransaction());
 }
 
+// A look-up under a caller's open transaction, read-only or writing: a stored key is read and
+// left as it is; a missing one is stored with its default, under a read-only caller in a
+// writing transaction of its own, committed at once, under a writing caller in the caller's.
+// The caller's transaction stays open as it was started.
+TEST_F(EmbeddedDataModuleTest, AMissingSystemKeyIsStoredUnderAReadOnlyOrAWritingCaller)
+{
+    ASSERT_TRUE(DM->fnAccDefConnected(QString(), true));
+    const QString kInt = QStringLiteral(u"整数");
+    auto stored = [&](const QString& code) {
+        fb::Transaction t(&DM->IBDatabaseDEF);
+        fb::Query q(&DM->IBDatabaseDEF, &t);
+        q.setSql(QStringLiteral("SELECT STYPE, STEXT FROM SYSREG WHERE OPCODE=10003 AND SCODE=:SCODE"));
+        q.paramByName(QStringLiteral("SCODE")).setString(code);
+        q.open();
+        QStringList rows;
+        for (; !q.eof(); q.next())
+            rows << q.fieldByName(QStringLiteral("STYPE")).asString() + QLatin1Char('=') +
+                        q.fieldByName(QStringLiteral("STEXT")).asString();
+        t.commit();
+        return rows;
+    };
+    DM->IBDatabaseDEF.executeImmediate(
+        QStringLiteral(u"INSERT INTO SYSREG (OPCODE, SCODE, STYPE, STEXT) VALUES (10003, 'KEPT', '整数', '7')"));
+    const QStringList defaultParams = DM->IBTransactionDEF.params();
+    struct Case {
+        const char* code;
+        bool readOnlyCaller;
+        qint64 value;
+        QString row;
+    };
+    const Case cases[] = {
+        {"KEPT", true, 7, QStringLiteral(u"整数=7")},
+        {"KEPT", false, 7, QStringLiteral(u"整数=7")},
+        {"NEW_RO", true, 5, QStringLiteral(u"整数=5")},
+        {"NEW_RW", false, 5, QStringLiteral(u"整数=5")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString code = QLatin1String(c.code);
+        DM->IBTransactionDEF.params() = defaultParams;
+        if (c.readOnlyCaller)
+            DM->IBTransactionDEF.params() << QStringLiteral("read");
+        DM->IBTransactionDEF.startTransaction();
+        EXPECT_EQ(DM->funcGetSysReg(code, kInt, QStringLiteral("5")), QVariant(c.value));
+        EXPECT_TRUE(DM->IBTransactionDEF.inTransaction());
+        EXPECT_EQ(DM->IBTransactionDEF.readOnly(), c.readOnlyCaller);
+        // A second look-up finds what the first stored, not its own default.
+        EXPECT_EQ(DM->funcGetSysReg(code, kInt, QStringLiteral("9")), QVariant(c.value));
+        DM->IBTransactionDEF.commit();
+        EXPECT_EQ(stored(code), QStringList{c.row});
+    }
+    DM->IBTransactionDEF.params() = defaultParams;
+    EXPECT_TRUE(messages.messages().empty());
+}
+
 TEST_F(EmbeddedDataModuleTest, BranchRegistry)
 {
     ASSERT_TRUE(DM->fnAccDatConnected(QString(), data01, false));

@@ -462,6 +462,23 @@ TEST_F(EmbeddedTest, DisconnectEndsOpenWorkAndReconnectWorks)
     EXPECT_EQ(q.field(0).asInteger(), 0);
 }
 
+// The engine's default page cache (2,048 pages) is allocated, cleared and unmapped with
+// each attach of a database: a small database is attached with a cache of its own size.
+TEST_F(EmbeddedTest, ASmallDatabaseIsAttachedWithACacheOfItsOwnSize)
+{
+    db.disconnect();
+    db.connect();
+    const QStringList row =
+        testkit::queryRows(db, QStringLiteral("SELECT MON$PAGE_BUFFERS, MON$PAGE_SIZE FROM MON$DATABASE"));
+    ASSERT_EQ(row.size(), 1);
+    const int buffers = row[0].section(QLatin1Char('|'), 0, 0).toInt();
+    const int pageSize = row[0].section(QLatin1Char('|'), 1, 1).toInt();
+    ASSERT_GT(pageSize, 0);
+    const qint64 pages = QFile(path).size() / pageSize;
+    EXPECT_GE(buffers, pages);
+    EXPECT_LT(buffers, 2048);
+}
+
 // ---------------------------------------------------------------- bad input
 
 TEST(EmbeddedBadInput, MissingDatabaseFile)
