@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 #include <unistd.h>
@@ -1024,6 +1025,21 @@ namespace {
 
 class RelayTransferTest : public LoopbackTransferTest {
 protected:
+    // A send work file's place (installation rootA's) taken by a folder that cannot be deleted.
+    std::function<void()> block(const QString& AName)
+    {
+        return [this, AName] {
+            QDir().mkpath(dir.file(QStringLiteral("rootA/temp/ComS/") + AName + QStringLiteral("/kept")));
+        };
+    }
+    // The completion after the upload failing in the stand-in's mode AMode.
+    std::function<void()> completionFault(const QString& AMode)
+    {
+        return [this, AMode] {
+            passNextRequest(); // the list before the upload
+            standIn.fault({{QStringLiteral("mode"), AMode}, {QStringLiteral("after"), 5}});
+        };
+    }
     // The data set of AFolder opened as the relay screens find it: connected by the data
     // module, its information read.
     void open(const QString& AFolder)
@@ -1095,16 +1111,6 @@ TEST_F(RelayTransferTest, ASendFailingAtAnyStepLeavesNoWorkFileAndACompletePacka
     const QString sendFolder = dir.file(QStringLiteral("rootA/temp/ComS"));
     const QString noData = dir.file(QStringLiteral("no data"));
     QDir().mkpath(noData);
-    // A work file's place taken by a folder that cannot be deleted.
-    const auto block = [&](const QString& AName) {
-        return [=] { QDir().mkpath(sendFolder + QLatin1Char('/') + AName + QStringLiteral("/kept")); };
-    };
-    const auto completionFault = [this](const QString& AMode) {
-        return [this, AMode] {
-            passNextRequest(); // the list before the upload
-            standIn.fault({{QStringLiteral("mode"), AMode}, {QStringLiteral("after"), 5}});
-        };
-    };
     const struct {
         const char* step;
         std::function<void()> fault;
@@ -1312,15 +1318,6 @@ TEST_F(RelayTransferTest, TheSendJobNamesItsFailingStepWithoutAScreen)
     const QString sendFolder = dir.file(QStringLiteral("rootA/temp/ComS"));
     const QString noData = dir.file(QStringLiteral("no data"));
     QDir().mkpath(noData);
-    const auto block = [&](const QString& AName) {
-        return [=] { QDir().mkpath(sendFolder + QLatin1Char('/') + AName + QStringLiteral("/kept")); };
-    };
-    const auto completionFault = [this](const QString& AMode) {
-        return [this, AMode] {
-            passNextRequest(); // the list before the upload
-            standIn.fault({{QStringLiteral("mode"), AMode}, {QStringLiteral("after"), 5}});
-        };
-    };
     const QString sent = QStringLiteral("20261213102030");
     const QStringList allEvents{QStringLiteral("saved"),
                                 QStringLiteral("hold"),
