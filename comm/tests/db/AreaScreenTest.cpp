@@ -13,6 +13,7 @@
 #include "ui/KeyStyleControls.h"
 #include "ui/PlButton.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 
@@ -202,4 +203,20 @@ TEST_F(AreaScreenTest, AFailedListStillOpensTheAreaScreenButTheNextYearsChoiceEn
     EXPECT_TRUE(shown);
     TfmDataTusin form2;
     EXPECT_EQ(run(form2, 26, [&] { form2.ESCClick(); }), 1);
+}
+
+// A picture of the area screen, for a look by eye (written only when VELMAR_SHOT_DIR names a
+// folder).
+TEST_F(AreaScreenTest, Screenshots)
+{
+    const QString out = qEnvironmentVariable("VELMAR_SHOT_DIR");
+    TfmDataTusin form;
+    run(form, 25, [&] {
+        form.cxgDt1Tbl1->SetFocusedRecordIndex(1);
+        QApplication::processEvents();
+        EXPECT_TRUE(form.isVisible());
+        if (!out.isEmpty())
+            form.grab().save(out + QStringLiteral("/DataTusin25.png"));
+        form.ESCClick();
+    });
 }

@@ -7,8 +7,10 @@
 
 #include "comm/ExchangeSettings.h"
 #include "comm/TransferFolders.h"
+#include "ui/GridView.h"
 #include "ui/PlButton.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -191,4 +193,29 @@ TEST_F(RelayTypesTest, ACashBookSendEndsSilentlyWhileTheProgramsVersionUpWindowI
     TfmDataTusin again;
     EXPECT_EQ(show(again, 9), -1);
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"  \r\n中継サーバーにデータを送信します。\r\n ")});
+}
+
+// Pictures of the relay-folder screens of the send, the receive and the server check, for a
+// look by eye (written only when VELMAR_SHOT_DIR names a folder).
+TEST_F(RelayTypesTest, Screenshots)
+{
+    AccInf.WEB_HOLDER = QStringLiteral("abcd12345678");
+    AccInf.PASWORD = QStringLiteral("pw12");
+    service.reply = localList({folder(QStringLiteral(u"株式会社あおば")), folder(QStringLiteral(u"株式会社さくら"))});
+    const QString out = qEnvironmentVariable("VELMAR_SHOT_DIR");
+    for (const int type : {1, 2, 8}) {
+        SCOPED_TRACE(type);
+        TfmDataTusin form;
+        bool shown = false;
+        QTimer::singleShot(0, &form, [&] {
+            form.cxgDt1Tbl1->SetFocusedRecordIndex(1);
+            QApplication::processEvents();
+            shown = form.isVisible();
+            if (!out.isEmpty())
+                form.grab().save(out + QStringLiteral("/DataTusin%1.png").arg(type));
+            QTest::mouseClick(form.ESC, Qt::LeftButton);
+        });
+        show(form, type);
+        EXPECT_TRUE(shown);
+    }
 }
