@@ -104,6 +104,30 @@ TStepFailure TDataTransfer::ServerList(int AProcType, const QString& AId, bool A
     }
 }
 
+TStepFailure TDataTransfer::CheckStartName(const QString& AStartName, TTransferFault ACode)
+{
+    if (AStartName != AccInf.ENTTEXT)
+        return TransferFault(QStringLiteral("names"), ACode);
+    return std::nullopt;
+}
+
+TStepFailure TDataTransfer::ResumeArea(const QString& AId, int AArea, TServiceTime& ATime)
+{
+    const TExchangeTexts& texts = ExchangeTexts::ReceiveDone;
+    const QString step = QStringLiteral("resume area");
+    try {
+        TServiceExchange exchange(FSettings);
+        exchange.Open(ServiceRequests::TakeArea(AId, AArea, OpName, PcName, false), FClientId);
+        const TServiceReply reply = exchange.ReadReply();
+        ATime = ParseLongDateLine(reply.DateLine);
+        if (!reply.Ok())
+            return ServiceRefusal(step, texts, reply.Code);
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        return ExchangeFailure(step, texts, e);
+    }
+}
+
 TStepFailure TDataTransfer::TakeArea(const QString& AId, int AArea, bool ASend, TServiceTime& ATime, bool& AMayHold)
 {
     const TExchangeTexts& texts = ASend ? ExchangeTexts::SendStart : ExchangeTexts::ReceiveStart;

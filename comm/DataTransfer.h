@@ -31,6 +31,7 @@ enum class TTransferFault {
     NoSendFolder,        // the send work folder cannot be made
     OldBackupStuck,      // an old backup in the send folder cannot be deleted
     NameChanged,         // the data set's name changed since the cloud send started
+    TargetNameChanged,   // the receiving data set's name changed since the cloud receive started
     Declined,            // the operator declined a question; nothing more to say
     SaveFailed,          // the backup failed: Reason holds the worker's words
     OldZipStuck,         // an old zip in the send folder cannot be deleted
@@ -41,7 +42,6 @@ enum class TTransferFault {
     OldPackageStuck,     // an old package cannot be deleted
     SealFailed,          // the package cannot be made from the zip
     PackageMissing,      // the package to upload is not there
-    ListShown,           // the list request failed and the screen said why
     NoConnection,        // the FTP server does not answer
     NoRemoteFolder,      // the folder on the FTP server is not there
     UploadShort,         // the uploaded package is shorter than the local one
@@ -66,6 +66,11 @@ enum class TTransferFault {
     NoWorkRoom,          // the received backup cannot be copied into the work folder
     KindRefused,         // the data set's kind cannot take the received one (Reason says why)
     WorkerFailed,        // the backup/restore worker failed (Reason holds its words)
+    UnreceivedData,      // a relay send finds data of its period not yet received in folder 3
+    ReceiveFirst,        // a master send finds cash-book data to receive in folder 1
+    NoReceiveData,       // a relay receive finds no data in its folders
+    WrongPassword,       // the relay folder's data has another password
+    ReceiveNotDone,      // the unattended relay receive did not complete
 };
 
 // A step's failure: which step, what went wrong and, where there is one, the words of the
@@ -131,8 +136,8 @@ class ITransferScreen {
 public:
     virtual ~ITransferScreen() = default;
     // The list request, whose rows the screen shows: the transfer's FTP host and password
-    // updated; false after the screen said why.
-    virtual bool RefreshServerList(class TDataTransfer& ATransfer) = 0;
+    // updated, or the request's failure (nothing said).
+    virtual std::optional<struct TTransferFailure> RefreshServerList(class TDataTransfer& ATransfer) = 0;
     // The cloud send's question over the names that differ: true to go on.
     virtual bool ConfirmSendNames() = 0;
     // The service's time of an area taken, kept by the screen.
@@ -240,6 +245,12 @@ public:
     TStepFailure Upload(const QString& AUser, int AFolder);
     // The completion request of the plan.
     TStepFailure Confirm(const TSendPlan& APlan, TUploadCompletion& ACompletion);
+    // The data set's name is still AStartName, the one it had when the transfer started: a
+    // name changed since stops the transfer with ACode.
+    static TStepFailure CheckStartName(const QString& AStartName, TTransferFault ACode);
+    // The area taken back into use by a receive that needs no download (the local copy is
+    // current); ATime the service's time, given also with a refusal.
+    TStepFailure ResumeArea(const QString& AId, int AArea, TServiceTime& ATime);
     // The area taken into use for a send (ASend) or a receive; ATime the service's time.
     // AMayHold is set when the area is (or may be) taken: a failed transfer gives it back.
     TStepFailure TakeArea(const QString& AId, int AArea, bool ASend, TServiceTime& ATime, bool& AMayHold);
@@ -253,6 +264,9 @@ public:
     TStepFailure CheckReceived();
     // The relay download's completion (1831).
     TStepFailure ReleaseFolder(const QString& AId, int AFolder);
+    // The unattended receive of relay folder group AGroup: this system has none, so it never
+    // completes (no request, no file, no change).
+    static TStepFailure ReceiveRelayGroup(int AGroup);
 
     // --- Steps of the restore of a received backup ------------------------------------------------
     // The folder whose status says "restoring" while the restore runs; empty before.

@@ -96,6 +96,11 @@ TStepFailure TDataTransfer::CheckReceived()
     return std::nullopt;
 }
 
+TStepFailure TDataTransfer::ReceiveRelayGroup(int /*AGroup*/)
+{
+    return TransferFault(QStringLiteral("receive"), TTransferFault::ReceiveNotDone);
+}
+
 TStepFailure TDataTransfer::ReleaseFolder(const QString& AId, int AFolder)
 {
     const TExchangeTexts& texts = ExchangeTexts::ReceiveDone;
@@ -150,10 +155,8 @@ TTransferJob ReceiveJob(TDataTransfer& ATransfer, const TReceivePlan& APlan, ITr
                                 t.Record(TransferFault(QStringLiteral("work file"), TTransferFault::OldPackageStuck));
                      }});
     if (!cloud)
-        steps.push_back({QStringLiteral("server list"), 1, line1, true, [&t, &s] {
-                             return s.RefreshServerList(t) ||
-                                    t.Record(TransferFault(QStringLiteral("server list"), TTransferFault::ListShown));
-                         }});
+        steps.push_back(
+            {QStringLiteral("server list"), 1, line1, true, [&t, &s] { return t.Record(s.RefreshServerList(t)); }});
     steps.push_back({QStringLiteral("download"), 1, line1, true,
                      [&t, APlan] { return t.Record(t.Download(APlan.Id, APlan.Number)); }});
     steps.push_back({QStringLiteral("unseal"), 2, line2, true, [&t] { return t.Record(t.Unseal()); }});

@@ -5,7 +5,6 @@
 #include "comm/DataTransfer.h"
 
 #include "comm/ServiceRequests.h"
-#include "common/AccInf.h"
 #include "platform/FtpClient.h"
 #include "platform/PasswordZip.h"
 
@@ -204,14 +203,13 @@ TTransferJob SendJob(TDataTransfer& ATransfer, const TSendPlan& APlan, ITransfer
     steps.push_back({QStringLiteral("work folder"), 1, line1, true, [&t] { return t.Record(t.PrepareSendFolder()); }});
     if (cloud)
         steps.push_back({QStringLiteral("names"), 1, line1, true, [&s, &t, APlan, &AAreaTaken] {
-                             const QString step = QStringLiteral("names");
-                             if (APlan.StartName != AccInf.ENTTEXT)
-                                 return t.Record(TransferFault(step, TTransferFault::NameChanged));
+                             if (!t.Record(TDataTransfer::CheckStartName(APlan.StartName, TTransferFault::NameChanged)))
+                                 return false;
                              if (s.ConfirmSendNames())
                                  return true;
                              // The operator was told: the area stays in use on the service.
                              AAreaTaken = false;
-                             return t.Record(TransferFault(step, TTransferFault::Declined));
+                             return t.Record(TransferFault(QStringLiteral("names"), TTransferFault::Declined));
                          }});
     steps.push_back({QStringLiteral("save"), 1, line1, true, [&t, &s, APlan] {
                          return t.Record(t.Save(APlan.DataFolder, t.Files().Backup, APlan.DataVersion, APlan.SenderName,
@@ -230,10 +228,8 @@ TTransferJob SendJob(TDataTransfer& ATransfer, const TSendPlan& APlan, ITransfer
     steps.push_back({QStringLiteral("package"), 4, line4, true, [&t] { return t.Record(t.CheckPackage()); }});
     // A fresh FTP host and password; the unattended send uses those of the last list reply.
     if (!unattended)
-        steps.push_back({QStringLiteral("server list"), 4, line4, true, [&t, &s] {
-                             return s.RefreshServerList(t) ||
-                                    t.Record(TransferFault(QStringLiteral("server list"), TTransferFault::ListShown));
-                         }});
+        steps.push_back(
+            {QStringLiteral("server list"), 4, line4, true, [&t, &s] { return t.Record(s.RefreshServerList(t)); }});
     steps.push_back({QStringLiteral("upload"), 4, line4, true,
                      [&t, APlan] { return t.Record(t.Upload(APlan.FtpUser, APlan.Number)); }});
     steps.push_back({QStringLiteral("confirm"), 4, line4, true, [&t, &s, APlan, &AAreaTaken] {

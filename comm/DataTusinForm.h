@@ -4,6 +4,7 @@
 // service.
 
 #include "comm/DataTransfer.h"
+#include "comm/RelayTypeJob.h"
 #include "comm/ServiceExchange.h"
 #include "comm/TransferJob.h"
 #include "data/BackupRestoreThread.h"
@@ -67,7 +68,7 @@ class TxPlButton;
 // Like the form it stands for it has no creation step of its own beyond the base form's:
 // it is made with an owner, and its creation runs before any property can be set (the
 // processing type is still 0 then). User-interface thread only.
-class TfmDataTusin : public TBSDI, public IProcShow, public TFunctionKeyBar, public ITransferScreen {
+class TfmDataTusin : public TBSDI, public IProcShow, public TFunctionKeyBar, public IRelayScreen {
     Q_OBJECT
 public:
     explicit TfmDataTusin(QWidget* AOwner = nullptr);
@@ -349,18 +350,20 @@ private:
     int RunListCheck(const QString& AServerStep, const std::function<bool()>& ACheck);
     // The relay processing of ShowDisplay after its checks; the end step is the caller's.
     int RunRelayType(TIShowType AShowType);
-    void ShowRelayDifferences(int AIndex, bool AQuestion, bool ACompanyDiffers, bool APeriodDiffers);
+    // The unattended relay types (3 to 7, 9, 10) after the list: their job, the send's wait
+    // window while it runs, what it met told after it.
+    int RunUnattendedRelay();
+    // --- What a relay type's job asks of the form -------------------------------------------
+    int ConfirmOverwrite(int AIndex) override;
+    bool ConfirmMasterOverCashBook() override;
+    bool ShowRelayDifferences(int AIndex, bool AQuestion, bool ACompanyDiffers, bool APeriodDiffers) override;
+    bool ConfirmRelayReceive() override;
     void SetRelayCaption();
     // Hides the progress dialog (before a failure's message).
     void HideProgress();
-    // A transfer step's failure: the progress dialog hidden (unless AHideProgress is false)
-    // and AText shown as an error with the button Yes; false.
-    bool TransferFailed(const QString& AText, bool AHideProgress = true);
-    // The request that takes area AArea into use under this operator and computer (ASend:
-    // for a send). Exchange failures reach the caller as exceptions.
-    TServiceReply RequestTakeArea(int AArea, bool ASend);
-    // The service's time of a reply's long date line into sHizuke, sWHizuke and tHizuke.
-    void StoreServiceTime(const TServiceReply& AReply);
+    // The list request of ATransfer into the per-folder arrays: its failure, nothing shown (a
+    // failed exchange turns F5 and F12 off).
+    TStepFailure FetchServerList(TDataTransfer& ATransfer);
     // A send behind its wait window: true when sent. The form is disabled meanwhile; an area
     // taken for the send and not completed is given back at the end.
     bool RunSend(TSendKind AKind, int ANumber);
@@ -375,7 +378,7 @@ private:
     // consent line AAgree: true when the operator agreed and chose OK.
     bool ConfirmNameDifferences(const QString& ATitle, const QString& AAgree);
     // --- What a transfer's job asks of the form ------------------------------------------------
-    bool RefreshServerList(TDataTransfer& ATransfer) override;
+    TStepFailure RefreshServerList(TDataTransfer& ATransfer) override;
     bool ConfirmSendNames() override;
     void KeepServiceTime(const TServiceTime& ATime) override;
     void UploadCompleted(const TSendPlan& APlan, const TUploadCompletion& ACompletion) override;

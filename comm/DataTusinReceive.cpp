@@ -100,8 +100,8 @@ int TfmDataTusin::ReceiveData()
                 {platform::MbYes});
             return 1;
         }
-        if (HENTTEXT != AccInf.ENTTEXT) {
-            TransferFailed(QStringLiteral(u"受信先データ名が変更されたので受信出来ません。"), false);
+        if (const TStepFailure f = TDataTransfer::CheckStartName(HENTTEXT, TTransferFault::TargetNameChanged)) {
+            ShowTransferFailure(*f);
             return 1;
         }
         if (AccInf.ENTTEXT != Data_Name[index]) {
@@ -204,25 +204,20 @@ void TfmDataTusin::KeepConsolidationSettings()
 
 bool TfmDataTusin::RequestReceiveCompleted()
 {
-    const TExchangeTexts& texts = ExchangeTexts::ReceiveDone;
-    try {
-        const TServiceReply reply = RequestTakeArea(AccInf.CLOUD_LINE, false);
-        StoreServiceTime(reply);
-        if (!reply.Ok()) {
-            HideProgress();
-            platform::showMessage(platform::MessageKind::Error, texts.ResultText(reply.Code));
-            return false;
-        }
-        // A time that could not be stored only means a download next time.
-        if (!WriteCloudTime(tHizuke))
-            platform::showMessage(platform::MessageKind::Error,
-                                  QStringLiteral(u"ローカルデータの最終更新日付更新エラー"));
-        return true;
-    } catch (const std::exception& e) {
-        HideProgress();
-        platform::showMessage(platform::MessageKind::Error, texts.FailureText(e));
+    const std::unique_ptr<TDataTransfer> transfer = NewTransfer();
+    TServiceTime time;
+    const TStepFailure failure = transfer->ResumeArea(AccInf.WEB_HOLDER, AccInf.CLOUD_LINE, time);
+    // The service's time is kept whenever the service answered, also with a refusal.
+    if (!failure || failure->Code == TTransferFault::ServiceRefused)
+        KeepServiceTime(time);
+    if (failure) {
+        ShowTransferFailure(*failure);
         return false;
     }
+    // A time that could not be stored only means a download next time.
+    if (!WriteCloudTime(tHizuke))
+        ShowTransferFailure(TransferFault(QStringLiteral("cloud time"), TTransferFault::CloudTimeNotWritten));
+    return true;
 }
 
 bool TfmDataTusin::ReceiveRelayUnattended(int /*AGroup*/) { return false; }

@@ -4,8 +4,10 @@
 
 #include "comm/AnswerableDialog.h"
 #include "comm/DataTusinForm.h"
+#include "comm/EscKeyHook.h"
 #include "comm/ExceptionMessage.h"
 #include "comm/HikakuMess2.h"
+#include "comm/RelayTypeJob.h"
 #include "comm/WaitMess.h"
 #include "common/AccInf.h"
 #include "common/AccReg.h"
@@ -30,8 +32,6 @@ namespace {
 
 const QString kNoId = QStringLiteral(u"　\r\n通信IDが設定されてません。通信設定で設定して下さい。\r\n ");
 const QString kNoPassword = QStringLiteral(u"　\r\nパスワードが設定されてません。通信設定で設定して下さい。\r\n ");
-const QString kNoReceiveData = QStringLiteral(u"　\r\n受信データがありません。\r\n ");
-const QString kWrongPassword = QStringLiteral(u"　\r\nパスワードが違います。\r\n ");
 
 } // namespace
 
@@ -61,7 +61,7 @@ void TfmDataTusin::SetRelayCaption()
         }
 }
 
-void TfmDataTusin::ShowRelayDifferences(int AIndex, bool AQuestion, bool ACompanyDiffers, bool APeriodDiffers)
+bool TfmDataTusin::ShowRelayDifferences(int AIndex, bool AQuestion, bool ACompanyDiffers, bool APeriodDiffers)
 {
     fmHikakuMess2 = new TfmHikakuMess2(this);
     TfmHikakuMess2& F = *fmHikakuMess2;
@@ -72,7 +72,8 @@ void TfmDataTusin::ShowRelayDifferences(int AIndex, bool AQuestion, bool ACompan
     } else {
         F.Label1->setText(QStringLiteral(u"中継サーバーのデータと下記相違点があるため受信出来ません。"));
         F.Label2->setText(QStringLiteral(u"データを切り換えて実行して下さい。"));
-        F.Label2->setVisible(FProcType == 6 || SyoriG == 2);
+        // Group 2's master data, and the automatic receive, can be taken by another data set.
+        F.Label2->setVisible(FProcType == 6 || AIndex == 2);
         F.Button2->hide();
         F.Button1->setText(QStringLiteral(u"ＯＫ"));
     }
@@ -88,6 +89,7 @@ void TfmDataTusin::ShowRelayDifferences(int AIndex, bool AQuestion, bool ACompan
     F.Label9->setText(QStringLiteral(u"中継サーバーの会計期間：　") + Sta_Kikan[AIndex].left(10) +
                       QStringLiteral(u" ～ ") + End_Kikan[AIndex].left(10));
     ExecAnswerable(F);
+    return AQuestion && HikakuAnswer;
 }
 
 int TfmDataTusin::ShowDisplay(TIShowType AShowType)
@@ -155,6 +157,122 @@ int TfmDataTusin::ShowDisplay(TIShowType AShowType)
     return result;
 }
 
+namespace {
+
+// The wait window of a relay type's send, shown once the job's first line runs: the
+// questions before it are asked over the form as it stands.
+class TLaterWaitSteps : public ITransferJobObserver {
+public:
+    explicit TLaterWaitSteps(std::function<std::unique_ptr<TWaitMessSteps>()> AMake) : FMake(std::move(AMake)) {}
+    void StepLine(int ALine, const QString& ACaption, TWaitStepState AState) override
+    {
+        if (!FSteps)
+            FSteps = FMake();
+        FSteps->StepLine(ALine, ACaption, AState);
+    }
+    void LinesFinished() override { Close(); }
+    void Close()
+    {
+        if (FSteps)
+            FSteps->Close();
+    }
+
+private:
+    std::function<std::unique_ptr<TWaitMessSteps>()> FMake;
+    std::unique_ptr<TWaitMessSteps> FSteps;
+};
+
+} // namespace
+
+int TfmDataTusin::RunUnattendedRelay()
+{
+    const bool sends = FProcType == 3 || FProcType == 5 || FProcType == 7 || FProcType == 9;
+    const int folder = FProcType == 7 || FProcType == 9 ? 1 : FProcType == 3 ? 2 : FProcType == 5 ? 3 : 0;
+    const std::unique_ptr<TDataTransfer> transfer = NewTransfer();
+    TRelayPlan plan;
+    plan.ProcType = FProcType;
+    plan.DataName = Data_Name;
+    plan.PeriodStart = Sta_Kikan;
+    plan.Password = Pas_Word;
+    plan.Kishu = AccInf.KISHU.toString(QStringLiteral("yyyy/MM/dd"));
+    plan.Shougou = AccInf.SHOUGOU;
+    plan.CashPassword = AccInf.PASWORD2[1];
+    if (sends) {
+        plan.Send = SendPlan(TSendKind::Unattended, folder);
+        Verwork = plan.Send.Done.Yobi;
+    }
+    TRelayOutcome outcome;
+    TTransferJob job = RelayTypeJob(*transfer, plan, *this, outcome);
+    if (sends)
+        _DataBackupFile_2 = transfer->Files().BackupName;
+    // The send's wait window; the form is the transfer's while it shows.
+    TLaterWaitSteps wait([this] {
+        SetScreenCursorWait();
+        auto w = std::make_unique<TWaitMessSteps>(
+            this,
+            std::array<QString, 4>{QStringLiteral(u"送信用データ保存"), QStringLiteral(u"送信用データ圧縮"),
+                                   QStringLiteral(u"送信用データ暗号化"), QStringLiteral(u"中継サーバーへデータ送信")});
+        setEnabled(false);
+        return w;
+    });
+    job.Observer = &wait;
+    const auto finish = [&] {
+        if (!outcome.Sending)
+            return;
+        setEnabled(true);
+        SetScreenCursorDefault();
+        wait.Close();
+        RemoveEscKeyHook();
+        transfer->Disconnect();
+    };
+    const auto keepGroup = [&] {
+        if (outcome.Group >= 0)
+            SyoriG = outcome.Group;
+    };
+    try {
+        job.Run();
+    } catch (const std::exception& e) {
+        keepGroup();
+        finish();
+        if (outcome.Sending)
+            platform::showMessage(platform::MessageKind::Error,
+                                  exceptionMessage(QStringLiteral(u"送信処理中にエラーになりました。\r\n"), e));
+        else if (outcome.Receiving)
+            platform::showMessage(platform::MessageKind::Error,
+                                  exceptionMessage(QStringLiteral(u"受信処理中にエラーになりました。\r\n"), e));
+        else
+            throw;
+        return outcome.Result;
+    }
+    keepGroup();
+    finish();
+    // What the job met is told once the form is the operator's again.
+    if (transfer->Failure())
+        ShowTransferFailure(*transfer->Failure(), outcome.Sending);
+    if (outcome.Sending && FProcType != 7)
+        platform::showMessage(platform::MessageKind::Information,
+                              FProcType == 5 ? QStringLiteral(u"　\r\n送信処理が終了しました。\r\n ")
+                                             : QStringLiteral(u"　\r\n送信処理が終了しました。\r\n　"));
+    return outcome.Result;
+}
+
+int TfmDataTusin::ConfirmOverwrite(int AIndex) { return ConfirmOverwriteDifferences(AIndex); }
+
+bool TfmDataTusin::ConfirmMasterOverCashBook()
+{
+    return platform::showMessage(platform::MessageKind::Confirmation,
+                                 QStringLiteral(u"中継サーバーに現金出納帳データが存在します。\r\n"
+                                                u"このままマスター送信をすると、削除されます。続行しますか？"),
+                                 {platform::MbYes, platform::MbNo}) == platform::MbYes;
+}
+
+bool TfmDataTusin::ConfirmRelayReceive()
+{
+    return platform::showMessage(platform::MessageKind::Confirmation,
+                                 QStringLiteral(u"　\r\nこれよりデータを受信します。\r\n "),
+                                 {platform::MbYes, platform::MbNo}) == platform::MbYes;
+}
+
 int TfmDataTusin::RunRelayType(TIShowType AShowType)
 {
     int result = -1;
@@ -206,131 +324,8 @@ int TfmDataTusin::RunRelayType(TIShowType AShowType)
     if (listed != 1)
         return listed == 0 ? 0 : result;
 
-    const auto holds = [this](int AFolder) { return !Data_Name[AFolder - 1].isEmpty(); };
-    const QString kishu = AccInf.KISHU.toString(QStringLiteral("yyyy/MM/dd"));
-    const auto samePeriod = [&](int AFolder) { return Sta_Kikan[AFolder - 1].left(10) == kishu; };
-    const auto sendError = [this](const std::exception& e) {
-        platform::showMessage(platform::MessageKind::Error,
-                              exceptionMessage(QStringLiteral(u"送信処理中にエラーになりました。\r\n"), e));
-    };
-
-    switch (FProcType) {
-    case 3:
-    case 7:
-    case 9: {
-        if (holds(3) && samePeriod(3)) {
-            platform::showMessage(
-                platform::MessageKind::Warning,
-                QStringLiteral(u"　\r\n中継サーバーに未受信の全データが存在しますので送信できません。\r\n "));
-            return result;
-        }
-        const int target = FProcType == 3 ? 2 : 1;
-        if (holds(target) && ConfirmOverwriteDifferences(target - 1) == -1)
-            return result;
-        try {
-            SendDataUnattended();
-            if (FProcType != 7)
-                platform::showMessage(platform::MessageKind::Information,
-                                      QStringLiteral(u"　\r\n送信処理が終了しました。\r\n　"));
-        } catch (const std::exception& e) {
-            sendError(e);
-        }
-        return 1;
-    }
-    case 5: {
-        if (holds(1)) {
-            platform::showMessage(platform::MessageKind::Warning,
-                                  QStringLiteral(u"　\r\n受信処理を行ってから、マスター送信して下さい。\r\n "));
-            return result;
-        }
-        if (holds(3) && !samePeriod(3) && ConfirmOverwriteDifferences(2) != 1)
-            return result;
-        if (holds(2)) {
-            if (platform::showMessage(platform::MessageKind::Confirmation,
-                                      QStringLiteral(u"中継サーバーに現金出納帳データが存在します。\r\n"
-                                                     u"このままマスター送信をすると、削除されます。続行しますか？"),
-                                      {platform::MbYes, platform::MbNo}) != platform::MbYes)
-                return result;
-            FinishRelayGroup(1);
-        }
-        try {
-            if (SendDataUnattended())
-                platform::showMessage(platform::MessageKind::Information,
-                                      QStringLiteral(u"　\r\n送信処理が終了しました。\r\n "));
-        } catch (const std::exception& e) {
-            sendError(e);
-        }
-        return 1;
-    }
-    case 4:
-    case 6:
-    case 10: {
-        int state = -1;
-        if (FProcType == 4) {
-            SyoriG = 0;
-            if (!holds(1)) {
-                platform::showMessage(platform::MessageKind::Warning, kNoReceiveData);
-                return 0;
-            }
-        } else if (holds(3)) {
-            SyoriG = 2;
-        } else if (holds(2)) {
-            SyoriG = 1;
-        } else {
-            if (FProcType == 10)
-                platform::showMessage(platform::MessageKind::Warning, kNoReceiveData);
-            return 0;
-        }
-        const int g = SyoriG;
-        const bool periodDiffers = Sta_Kikan[g].left(10) != kishu;
-        const bool companyDiffers = AccInf.SHOUGOU != Data_Name[g];
-        if (AccInf.PASWORD2[1] != Pas_Word[g]) {
-            platform::showMessage(platform::MessageKind::Warning, kWrongPassword);
-            return result;
-        }
-        if (g == 2) {
-            if (periodDiffers) {
-                ShowRelayDifferences(g, false, false, true);
-                return result;
-            }
-            if (companyDiffers) {
-                ShowRelayDifferences(g, true, true, false);
-                if (!HikakuAnswer)
-                    return result;
-                result = 1;
-            }
-        } else if (companyDiffers || periodDiffers) {
-            ShowRelayDifferences(g, false, companyDiffers, periodDiffers);
-            return result;
-        }
-        if (FProcType == 6)
-            state = 1;
-        else if (state == -1)
-            state = platform::showMessage(platform::MessageKind::Confirmation,
-                                          QStringLiteral(u"　\r\nこれよりデータを受信します。\r\n "),
-                                          {platform::MbYes, platform::MbNo}) == platform::MbYes
-                        ? 1
-                        : 0;
-        if (state == 0)
-            return 0;
-        try {
-            if (ReceiveRelayUnattended(g)) {
-                FinishRelayGroup(g);
-                result = g == 2 ? 2 : 1;
-            } else {
-                platform::showMessage(platform::MessageKind::Error,
-                                      QStringLiteral(u"　\r\n受信処理が正常に終了していません。\r\n "));
-                if (FProcType == 6)
-                    result = 0;
-            }
-        } catch (const std::exception& e) {
-            platform::showMessage(platform::MessageKind::Error,
-                                  exceptionMessage(QStringLiteral(u"受信処理中にエラーになりました。\r\n"), e));
-        }
-        return result;
-    }
-    default: break;
-    }
+    if (FProcType != 1 && FProcType != 2 && FProcType != 8)
+        return RunUnattendedRelay();
 
     // The relay-folder screen (types 1, 2, 8).
     if (AShowType == istShow) {

@@ -145,15 +145,23 @@ int TfmDataTusin::RunListCheck(const QString& AServerStep, const std::function<b
     std::unique_ptr<TfmWaitMess> wait = ShowListCheckWait(
         this, AServerStep, QSize(fnScaleDpi(435, PixelsPerInch, 96), fnScaleDpi(194, PixelsPerInch, 96)));
     TListCheckLines lines(*wait, AServerStep);
+    const std::unique_ptr<TDataTransfer> transfer = NewTransfer();
     TTransferJob job;
     job.Observer = &lines;
     job.Pause = [this] { StepPause(); };
     job.PauseAfterLines = false;
     job.Steps = {{QStringLiteral("check"), 2, QStringLiteral(u"認証チェック"), true, ACheck},
-                 {QStringLiteral("server list"), 3, AServerStep, true, [this] { return RequestServerList() == 1; }}};
+                 {QStringLiteral("server list"), 3, AServerStep, true,
+                  [&] { return transfer->Record(FetchServerList(*transfer)); }}};
     if (job.Run())
         return 1;
-    return job.FailedStep() == QLatin1String("check") ? -1 : 0;
+    if (job.FailedStep() == QLatin1String("check"))
+        return -1;
+    // The list's failure is told once its window has gone.
+    wait.reset();
+    if (transfer->Failure())
+        ShowTransferFailure(*transfer->Failure());
+    return 0;
 }
 
 // --- Grid rows --------------------------------------------------------------------------------

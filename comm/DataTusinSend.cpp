@@ -153,15 +153,6 @@ std::unique_ptr<TDataTransfer> TfmDataTusin::NewTransfer()
     return t;
 }
 
-bool TfmDataTusin::RefreshServerList(TDataTransfer& ATransfer)
-{
-    if (RequestServerList() == 0)
-        return false;
-    ATransfer.FtpHost = Ftp_Add;
-    ATransfer.FtpPassword = Ftp_Pass;
-    return true;
-}
-
 void TfmDataTusin::KeepServiceTime(const TServiceTime& ATime)
 {
     sHizuke = ATime.Raw;

@@ -76,6 +76,7 @@ const TFailureText kFailureTexts[] = {
      QStringLiteral(u"　\r\n送信用フォルダの作成に失敗しました。\r\n ")},
     {Fault::OldBackupStuck, Kind::Error, MbYes, QStringLiteral(u"旧バックアップファイルが削除出来ません。")},
     {Fault::NameChanged, Kind::Error, MbYes, QStringLiteral(u"送信元のデータ名が変更されたので送信出来ません。")},
+    {Fault::TargetNameChanged, Kind::Error, MbYes, QStringLiteral(u"受信先データ名が変更されたので受信出来ません。")},
     {Fault::SaveFailed, Kind::Error, MbOk, QStringLiteral(u"データの保存に失敗しました。\r保存処理を中止しました。"),
      QString(), true},
     {Fault::OldZipStuck, Kind::Error, MbYes, QStringLiteral(u"旧圧縮ファイルが削除出来ません。")},
@@ -110,6 +111,13 @@ const TFailureText kFailureTexts[] = {
     {Fault::KindRefused, Kind::Warning, MbOk, QString()},
     {Fault::WorkerFailed, Kind::Warning, MbOk, QString()},
     {Fault::UnpackedMissing, Kind::Error, MbYes, QStringLiteral(u"　\r\n解凍ファイルが見つかりません。\r\n ")},
+    {Fault::UnreceivedData, Kind::Warning, MbOk,
+     QStringLiteral(u"　\r\n中継サーバーに未受信の全データが存在しますので送信できません。\r\n ")},
+    {Fault::ReceiveFirst, Kind::Warning, MbOk,
+     QStringLiteral(u"　\r\n受信処理を行ってから、マスター送信して下さい。\r\n ")},
+    {Fault::NoReceiveData, Kind::Warning, MbOk, QStringLiteral(u"　\r\n受信データがありません。\r\n ")},
+    {Fault::WrongPassword, Kind::Warning, MbOk, QStringLiteral(u"　\r\nパスワードが違います。\r\n ")},
+    {Fault::ReceiveNotDone, Kind::Error, MbOk, QStringLiteral(u"　\r\n受信処理が正常に終了していません。\r\n ")},
 };
 
 } // namespace
@@ -135,29 +143,6 @@ void TfmDataTusin::ShowTransferFailure(const TTransferFailure& AFailure, bool AU
         return;
     }
     // Declined, a list or download or restore that said why: nothing more to say.
-}
-
-bool TfmDataTusin::TransferFailed(const QString& AText, bool AHideProgress)
-{
-    if (AHideProgress)
-        HideProgress();
-    platform::showMessage(platform::MessageKind::Error, AText, {platform::MbYes});
-    return false;
-}
-
-TServiceReply TfmDataTusin::RequestTakeArea(int AArea, bool ASend)
-{
-    TServiceExchange exchange(ReadExchangeSettings());
-    exchange.Open(ServiceRequests::TakeArea(AccInf.WEB_HOLDER, AArea, fOpName, fPcName, ASend), Sserial);
-    return exchange.ReadReply();
-}
-
-void TfmDataTusin::StoreServiceTime(const TServiceReply& AReply)
-{
-    const TServiceTime t = ParseLongDateLine(AReply.DateLine);
-    sHizuke = t.Raw;
-    sWHizuke = t.Text;
-    tHizuke = t.Time;
 }
 
 void TfmDataTusin::WriteDataStatus(const QString& ADataFolder, TBrDataStatus AStatus)

@@ -41,7 +41,9 @@ bool TTransferJob::Run()
     };
     for (const TTransferStep& step : Steps) {
         if (step.Line == 0) {
-            finishLines();
+            // A step before the first line (a question, a check) runs before any line shows.
+            if (line > 0)
+                finishLines();
         } else if (step.Line != line) {
             if (line > 0)
                 Line(line, caption, TWaitStepState::Done);

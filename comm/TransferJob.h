@@ -28,7 +28,8 @@ struct TTransferStep {
     // What the step does, for the reader and the record of a failure ("save", "pack", ...).
     QString Name;
     // The line of the wait window the step runs under (1 to 4); a step of the same line as
-    // the one before runs under it, 0 runs after every line has finished.
+    // the one before runs under it, 0 runs after every line has finished (or, before the first
+    // line, before any line shows).
     int Line = 0;
     // The line's text while it runs and once it has finished.
     QString Caption;

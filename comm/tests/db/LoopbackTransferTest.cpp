@@ -1211,24 +1211,22 @@ TEST_F(RelayTransferTest, AnUnattendedSendGoesToItsFixedFolderUnderTheCashBookId
 namespace {
 
 // The screen a transfer's job talks to, recorded: the list is read into arrays of its own,
-// every question is answered yes, a restore only checks that the received backup is there.
-class TRecordingScreen : public ITransferScreen {
+// every question is answered yes (the overwrite as told), a restore only checks that the
+// received backup is there.
+class TRecordingScreen : public IRelayScreen {
 public:
     QStringList events;
-    QString listFailure;
+    int overwrite = 1;
     TServerFolderTexts names, data, year, start, start2, end, end2, up, up2, wp, password, version, down, down2, share,
         op, pc;
     QString host, ftpPassword;
 
-    bool RefreshServerList(TDataTransfer& ATransfer) override
+    TStepFailure RefreshServerList(TDataTransfer& ATransfer) override
     {
         events << QStringLiteral("list");
-        const TStepFailure f = ATransfer.ServerList(1, AccInf.WEB_HOLDER, false, EditionKbn, SystemDef.NengoSwitch,
-                                                    {host, ftpPassword, names, data, year, start, start2, end, end2, up,
-                                                     up2, wp, password, version, down, down2, share, op, pc});
-        if (f)
-            listFailure = f->Reason;
-        return !f;
+        return ATransfer.ServerList(1, AccInf.WEB_HOLDER, false, EditionKbn, SystemDef.NengoSwitch,
+                                    {host, ftpPassword, names, data, year, start, start2, end, end2, up, up2, wp,
+                                     password, version, down, down2, share, op, pc});
     }
     bool ConfirmSendNames() override { return true; }
     void KeepServiceTime(const TServiceTime&) override {}
@@ -1274,6 +1272,29 @@ public:
         return true;
     }
     void DataSetRestored(const QString&) override { events << QStringLiteral("restored"); }
+    int ConfirmOverwrite(int AIndex) override
+    {
+        events << QStringLiteral("overwrite %1").arg(AIndex + 1);
+        return overwrite;
+    }
+    bool ConfirmMasterOverCashBook() override
+    {
+        events << QStringLiteral("master");
+        return true;
+    }
+    bool ShowRelayDifferences(int AIndex, bool AQuestion, bool ACompanyDiffers, bool APeriodDiffers) override
+    {
+        events << QStringLiteral("differences %1%2%3%4")
+                      .arg(AIndex + 1)
+                      .arg(QLatin1String(AQuestion ? " ask" : ""), QLatin1String(ACompanyDiffers ? " company" : ""),
+                           QLatin1String(APeriodDiffers ? " period" : ""));
+        return AQuestion;
+    }
+    bool ConfirmRelayReceive() override
+    {
+        events << QStringLiteral("receive?");
+        return true;
+    }
 
     std::optional<TTransferFault> restoreFailure;
 };
@@ -1345,7 +1366,7 @@ TEST_F(RelayTransferTest, TheSendJobNamesItsFailingStepWithoutAScreen)
          [&](TSendPlan&) {
              standIn.fault({{QStringLiteral("mode"), QStringLiteral("close")}});
          },
-         QStringLiteral("server list"), TTransferFault::ListShown, false, allEvents.mid(0, 4)},
+         QStringLiteral("server list"), TTransferFault::ServiceFailed, false, allEvents.mid(0, 4)},
         {"short upload", [&](TSendPlan&) { standIn.truncateNextUpload(10); }, QStringLiteral("upload"),
          TTransferFault::UploadShort, false, allEvents.mid(0, 4)},
         {"broken upload", [&](TSendPlan&) { standIn.breakNextTransfer(QStringLiteral("cut")); },
@@ -1483,5 +1504,215 @@ TEST_F(RelayTransferTest, TheReceiveJobNamesItsFailingStepWithoutAScreen)
         EXPECT_EQ(codes(), c.step == QLatin1String("download") || c.step == QLatin1String("restore")
                                ? QStringList{QStringLiteral("1721")}
                                : (QStringList{QStringLiteral("1721"), QStringLiteral("1831")}));
+    }
+}
+
+// The relay types that run without the relay screen are one job of the transfer with no
+// screen: the folders of the list decide, the questions go to the screen, and the send types
+// run the unattended send's steps into their fixed folder under the cash-book ID.
+TEST_F(RelayTransferTest, TheRelayTypeJobDecidesByTheFoldersWithoutAScreen)
+{
+    useInstallation(QStringLiteral("rootA"), QStringLiteral("PC-A"));
+    open(a);
+    AccInf.WEB_HOLDER2[1] = kId;
+    AccInf.PASWORD2[1] = QStringLiteral("cb99");
+    const QString kishu = AccInf.KISHU.toString(QStringLiteral("yyyy/MM/dd"));
+    // Folder ANumber holds the data set AName of the period starting AStart under APassword.
+    const auto holding = [](int ANumber, QString AName, QString AStart, QString APassword) {
+        return [=](TRelayPlan& p) {
+            p.DataName[ANumber - 1] = AName;
+            p.PeriodStart[ANumber - 1] = AStart + QStringLiteral(" 00:00");
+            p.Password[ANumber - 1] = APassword;
+        };
+    };
+    const auto none = [](TRelayPlan&) {};
+    const QStringList sent{QStringLiteral("saved"), QStringLiteral("hold"), QStringLiteral("release"),
+                           QStringLiteral("completed 20261213102030"), QStringLiteral("ended")};
+    const struct {
+        const char* name;
+        int type;
+        std::function<void(TRelayPlan&)> folders;
+        int overwrite;
+        QString step; // empty: done
+        TTransferFault code;
+        int result;
+        QStringList events;
+    } cases[] = {
+        {"a cash-book send into an empty folder", 9, none, 1, QString(), TTransferFault::Declined, 1, sent},
+        {"an automatic send over the folder's data after the yes", 7, holding(1, kName, kishu, QStringLiteral("cb99")),
+         1, QString(), TTransferFault::Declined, 1, QStringList{QStringLiteral("overwrite 1")} + sent},
+        {"unreceived data of the period",
+         3,
+         holding(3, kName, kishu, QStringLiteral("cb99")),
+         1,
+         QStringLiteral("folders"),
+         TTransferFault::UnreceivedData,
+         -1,
+         {}},
+        {"an overwrite declined",
+         3,
+         holding(2, kName, kishu, QStringLiteral("cb99")),
+         -1,
+         QStringLiteral("folders"),
+         TTransferFault::Declined,
+         -1,
+         {QStringLiteral("overwrite 2")}},
+        {"a master send with cash-book data to receive",
+         5,
+         holding(1, kName, kishu, QStringLiteral("cb99")),
+         1,
+         QStringLiteral("folders"),
+         TTransferFault::ReceiveFirst,
+         -1,
+         {}},
+        {"a cash-book receive with nothing there",
+         4,
+         none,
+         1,
+         QStringLiteral("folders"),
+         TTransferFault::NoReceiveData,
+         0,
+         {}},
+        {"an automatic receive with nothing there",
+         6,
+         none,
+         1,
+         QStringLiteral("folders"),
+         TTransferFault::Declined,
+         0,
+         {}},
+        {"another password",
+         10,
+         holding(2, kName, kishu, QStringLiteral("zz11")),
+         1,
+         QStringLiteral("password"),
+         TTransferFault::WrongPassword,
+         -1,
+         {}},
+        {"another company",
+         4,
+         holding(1, QStringLiteral(u"他社"), kishu, QStringLiteral("cb99")),
+         1,
+         QStringLiteral("differences"),
+         TTransferFault::Declined,
+         -1,
+         {QStringLiteral("differences 1 company")}},
+        {"master data of another period",
+         10,
+         holding(3, kName, QStringLiteral("2023/04/01"), QStringLiteral("cb99")),
+         1,
+         QStringLiteral("differences"),
+         TTransferFault::Declined,
+         -1,
+         {QStringLiteral("differences 3 period")}},
+        {"an automatic receive asks nothing and never completes",
+         6,
+         holding(2, kName, kishu, QStringLiteral("cb99")),
+         1,
+         QStringLiteral("receive"),
+         TTransferFault::ReceiveNotDone,
+         0,
+         {}},
+        {"master data of another company after the yes",
+         10,
+         holding(3, QStringLiteral(u"他社"), kishu, QStringLiteral("cb99")),
+         1,
+         QStringLiteral("receive"),
+         TTransferFault::ReceiveNotDone,
+         1,
+         {QStringLiteral("differences 3 ask company"), QStringLiteral("receive?")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRecordingScreen screen;
+        screen.overwrite = c.overwrite;
+        const std::unique_ptr<TDataTransfer> transfer = newTransfer();
+        // The list check before the job named the FTP server.
+        ASSERT_FALSE(screen.RefreshServerList(*transfer));
+        screen.events.clear();
+        standIn.resetRequests();
+        TRelayPlan plan;
+        plan.ProcType = c.type;
+        plan.Kishu = kishu;
+        plan.Shougou = kName;
+        plan.CashPassword = AccInf.PASWORD2[1];
+        c.folders(plan);
+        plan.Send = relaySendPlan(a);
+        plan.Send.Kind = TSendKind::Unattended;
+        plan.Send.Number = c.type == 3 ? 2 : 1;
+        plan.Send.FtpUser = kId;
+        plan.Send.DoneCode = 1810;
+        plan.Send.Done.Folder = plan.Send.Number;
+        plan.Send.Done.Password = AccInf.PASWORD2[1];
+        TRelayOutcome outcome;
+        TTransferJob job = RelayTypeJob(*transfer, plan, screen, outcome);
+        EXPECT_EQ(job.Run(), c.step.isEmpty());
+        EXPECT_EQ(job.FailedStep(), c.step);
+        if (!c.step.isEmpty()) {
+            ASSERT_TRUE(transfer->Failure());
+            EXPECT_EQ(transfer->Failure()->Code, c.code);
+        }
+        EXPECT_EQ(outcome.Result, c.result);
+        EXPECT_EQ(screen.events, c.events);
+        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+        EXPECT_TRUE(messages.texts().isEmpty()) << allTexts().toStdString();
+        EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(codes(),
+                  c.events.contains(QStringLiteral("ended")) ? QStringList{QStringLiteral("1810")} : QStringList{});
+    }
+    EXPECT_EQ(standIn.ftpFiles(kId), QStringList{QStringLiteral("01/vsacc.wen3")});
+    DM->fnAccDatDisConnected(QString(), false, false, false);
+}
+
+// The transfer's own checks outside a job name their failure as its steps do: the data set's
+// name changed since the receive started, and the area taken back by a receive whose copy is
+// current (refused, or the service gone).
+TEST_F(RelayTransferTest, TheNameCheckAndTheAreaTakenBackNameTheirFailure)
+{
+    useInstallation(QStringLiteral("rootA"), QStringLiteral("PC-A"));
+    open(a);
+    EXPECT_FALSE(TDataTransfer::CheckStartName(kName, TTransferFault::TargetNameChanged));
+    const TStepFailure renamed =
+        TDataTransfer::CheckStartName(QStringLiteral(u"旧名"), TTransferFault::TargetNameChanged);
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(renamed->Step, QStringLiteral("names"));
+    EXPECT_EQ(renamed->Code, TTransferFault::TargetNameChanged);
+
+    const struct {
+        const char* name;
+        std::function<void()> fault;
+        std::optional<TTransferFault> code;
+        QString serviceCode;
+    } cases[] = {
+        {"taken back", [] {}, std::nullopt, QString()},
+        {"refused",
+         [&] {
+             standIn.fault(
+                 {{QStringLiteral("mode"), QStringLiteral("code")}, {QStringLiteral("code"), QStringLiteral("920")}});
+         },
+         TTransferFault::ServiceRefused, QStringLiteral("920")},
+        {"service gone",
+         [&] {
+             standIn.fault({{QStringLiteral("mode"), QStringLiteral("close")}});
+         },
+         TTransferFault::ServiceFailed, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        standIn.resetRequests();
+        c.fault();
+        const std::unique_ptr<TDataTransfer> transfer = newTransfer();
+        TServiceTime time;
+        const TStepFailure f = transfer->ResumeArea(kId, kArea, time);
+        EXPECT_EQ(f ? std::optional<TTransferFault>(f->Code) : std::nullopt, c.code);
+        if (f) {
+            EXPECT_EQ(f->Step, QStringLiteral("resume area"));
+            EXPECT_EQ(f->ServiceCode, c.serviceCode);
+            ASSERT_TRUE(f->Texts);
+        } else {
+            EXPECT_TRUE(time.Time.isValid());
+        }
+        EXPECT_TRUE(messages.texts().isEmpty()) << allTexts().toStdString();
+        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
     }
 }

@@ -127,3 +127,37 @@ TEST(TransferJobTest, AJobWhoseWindowGoesAtOnceDoesNotPauseAfterItsLastLine)
                            QStringLiteral("3 list running"), QStringLiteral("pause"), QStringLiteral("3 list done"),
                            QStringLiteral("finished")}));
 }
+
+TEST(TransferJobTest, StepsBeforeTheFirstLineRunBeforeAnyLineShows)
+{
+    const QStringList all{QStringLiteral("run ask"),  QStringLiteral("1 save running"), QStringLiteral("pause"),
+                          QStringLiteral("run save"), QStringLiteral("1 save done"),    QStringLiteral("pause"),
+                          QStringLiteral("finished"), QStringLiteral("run confirm")};
+    const struct {
+        const char* name;
+        QString failing;
+        QStringList events;
+    } cases[] = {
+        {"every step succeeds", QString(), all},
+        // Nothing was shown: no line to finish.
+        {"the question is declined", QStringLiteral("ask"), all.mid(0, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRecord record;
+        TTransferJob job;
+        job.Observer = &record;
+        job.Pause = [&record] { record.events << QStringLiteral("pause"); };
+        auto step = [&](const QString& AName, int ALine) {
+            return TTransferStep{AName, ALine, AName, true, [&, AName] {
+                                     record.events << QStringLiteral("run ") + AName;
+                                     return AName != c.failing;
+                                 }};
+        };
+        job.Steps = {step(QStringLiteral("ask"), 0), step(QStringLiteral("save"), 1),
+                     step(QStringLiteral("confirm"), 0)};
+        EXPECT_EQ(job.Run(), c.failing.isEmpty());
+        EXPECT_EQ(job.FailedStep(), c.failing);
+        EXPECT_EQ(record.events, c.events);
+    }
+}
