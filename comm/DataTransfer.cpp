@@ -61,6 +61,7 @@ TTransferFailure ExchangeFailure(const QString& AStep, const TExchangeTexts& ATe
 {
     TTransferFailure f = TransferFault(AStep, TTransferFault::ServiceFailed, ATexts.FailureText(AError));
     f.Texts = &ATexts;
+    f.Error = std::current_exception();
     return f;
 }
 
@@ -98,6 +99,42 @@ TStepFailure TDataTransfer::ServerList(int AProcType, const QString& AId, bool A
         ReadServerList(exchange, AProcType >= 20, ANengoSwitch, AInto);
         FtpHost = AInto.FtpAdd;
         FtpPassword = AInto.FtpPass;
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        return ExchangeFailure(step, texts, e);
+    }
+}
+
+TStepFailure TDataTransfer::DeleteData(const QString& AId, int ANumber, bool ACloud)
+{
+    const TExchangeTexts& texts = ExchangeTexts::Delete;
+    const QString step = QStringLiteral("delete");
+    try {
+        TServiceExchange exchange(FSettings);
+        exchange.Open(ACloud ? ServiceRequests::DeleteCloudData(AId, ANumber)
+                             : ServiceRequests::DeleteRelayData(AId, ANumber),
+                      FClientId);
+        const TServiceReply reply = exchange.ReadReply();
+        exchange.Close();
+        if (!reply.Ok())
+            return ServiceRefusal(step, texts, reply.Code);
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        return ExchangeFailure(step, texts, e);
+    }
+}
+
+TStepFailure TDataTransfer::SetShareState(const QString& AId, int AArea, int AState)
+{
+    const TExchangeTexts& texts = ExchangeTexts::ShareState;
+    const QString step = QStringLiteral("share state");
+    try {
+        TServiceExchange exchange(FSettings);
+        exchange.Open(ServiceRequests::SetShareState(AId, AArea, AState, OpName, PcName), FClientId);
+        const TServiceReply reply = exchange.ReadReply();
+        exchange.Close();
+        if (!reply.Ok())
+            return ServiceRefusal(step, texts, reply.Code);
         return std::nullopt;
     } catch (const std::exception& e) {
         return ExchangeFailure(step, texts, e);

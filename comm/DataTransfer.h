@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -82,6 +83,8 @@ struct TTransferFailure {
     QString ServiceCode;
     // The exchange's texts for ServiceRefused.
     const TExchangeTexts* Texts = nullptr;
+    // The exchange's own error for ServiceFailed, for a caller that passes it on.
+    std::exception_ptr Error;
 };
 using TStepFailure = std::optional<TTransferFailure>;
 
@@ -254,6 +257,12 @@ public:
     // The area taken into use for a send (ASend) or a receive; ATime the service's time.
     // AMayHold is set when the area is (or may be) taken: a failed transfer gives it back.
     TStepFailure TakeArea(const QString& AId, int AArea, bool ASend, TServiceTime& ATime, bool& AMayHold);
+
+    // --- Requests on the data the service keeps --------------------------------------------------
+    // The data of relay folder or cloud-share area ANumber deleted.
+    TStepFailure DeleteData(const QString& AId, int ANumber, bool ACloud);
+    // The share state AState (1 not in use, 2 in use) of area AArea set.
+    TStepFailure SetShareState(const QString& AId, int AArea, int AState);
 
     // --- Steps of a receive -------------------------------------------------------------------
     TStepFailure PrepareReceiveFolder();

@@ -1,25 +1,32 @@
-// Transferred data replaces whole data sets, so before a received backup is restored
-// over a data set, and before a relay folder that already holds data is overwritten by a
-// send, the two data sets are compared and the operator decides.
+// The data sets on the communication form's side: the comparison before a received backup
+// replaces a data set or a send overwrites a relay folder's data, where the operator
+// decides, and the form's copy of the operator group's data list (read and written by the
+// data list's own class).
 
 #include "comm/AnswerableDialog.h"
+#include "comm/CommError.h"
 #include "comm/CommNotAvailable.h"
 #include "comm/DataTusinForm.h"
 #include "comm/HikakuMess2.h"
 #include "common/AccInf.h"
 #include "common/ConstantTables.h"
 #include "common/DateTexts.h"
+#include "common/FbErrorReport.h"
 #include "common/ProcessValues.h"
 #include "common/StringHelpers.h"
 #include "common/SystemDef.h"
+#include "common/TextColumns.h"
 #include "common/WindowHelpers.h"
 #include "data/DataComparison.h"
 #include "data/DataModule.h"
 #include "platform/MessageSink.h"
+#include "platform/firebird/Error.h"
 #include "ui/MessageBoxDialog.h"
 
 #include <QLabel>
 #include <QPushButton>
+
+#include <stdexcept>
 
 namespace {
 
@@ -245,4 +252,15 @@ QString TfmDataTusin::DataVersionLabel(int AMajor, int AMinor)
     if (AMajor == 2)
         return QStringLiteral(u"10版");
     return QString::number(AMajor + 8) + QStringLiteral(u"版");
+}
+
+// --- The form's copy of the operator group's data list -----------------------------------------
+
+int TfmDataTusin::ReadDataList() { return FDataList.Read(FAllSentakuListRec); }
+
+bool TfmDataTusin::UpdateDataListRow(unsigned AIndex)
+{
+    if (AIndex >= FAllSentakuListRec.size())
+        throw std::out_of_range("UpdateDataListRow: entry index outside the data list");
+    return FDataList.UpdateRow(FAllSentakuListRec[AIndex].Data, WorkFolder(), gassanKb);
 }

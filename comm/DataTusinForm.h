@@ -3,6 +3,8 @@
 // The communication form: sending, receiving and sharing a data set through the data-exchange
 // service.
 
+#include "comm/CommDataFile.h"
+#include "comm/CommDataList.h"
 #include "comm/DataTransfer.h"
 #include "comm/RelayTypeJob.h"
 #include "comm/ServiceExchange.h"
@@ -323,11 +325,10 @@ public:
     int Value = 0;
 
     // The form's own connection to a data file (never left open between operations).
-    fb::Database IBDatabaseDAT;
-    fb::Transaction IBTransaction1;
-    fb::Query IBSQL3;
-    // The system database's query of the data-list rows.
-    std::unique_ptr<fb::Query> IBQueryDEF1;
+    TCommDataFile FDataFile;
+    fb::Database& IBDatabaseDAT = FDataFile.IBDatabaseDAT;
+    // The operator group's data list as the form reads and writes it.
+    TCommDataList FDataList;
 
 private:
     void CreateControls();
@@ -336,10 +337,6 @@ private:
     void ApplyFormStyle();
     // The folder the form works on: SystemDef.IBPATHDAT below 20, HIBPATHDAT otherwise.
     QString WorkFolder() const;
-    // Opens the own connection; a failure is reported and the caller's first statement
-    // then fails.
-    void OpenOwnConnection();
-    void CloseOwnConnection();
     bool IsCloudStart(const QString& APath, int AProcType);
     void ReleaseFocusedArea();
     void ChooseFocusedArea();

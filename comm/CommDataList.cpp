@@ -2,9 +2,10 @@
 // from the system database, and the writing back of one entry after a received data set
 // was restored. Database errors are reported under the data-selection dialog's names.
 
+#include "comm/CommDataList.h"
 #include "comm/CommError.h"
 #include "comm/CommNotAvailable.h"
-#include "comm/DataTusinForm.h"
+#include "common/ConstantTables.h"
 #include "common/FbErrorReport.h"
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
@@ -13,7 +14,7 @@
 #include "platform/MessageSink.h"
 #include "platform/firebird/Error.h"
 
-#include <stdexcept>
+#include <algorithm>
 
 namespace {
 
@@ -74,7 +75,15 @@ const QString kSetLines = QStringLiteral("SET ENTTEXT=:ENTTEXT,\n"
 
 } // namespace
 
-int TfmDataTusin::ReadDataList()
+TCommDataList::TCommDataList()
+{
+    if (DM)
+        IBQueryDEF1 = std::make_unique<fb::Query>(&DM->IBDatabaseDEF, &DM->IBTransactionDEF);
+}
+
+TCommDataList::~TCommDataList() = default;
+
+int TCommDataList::Read(TDataSentakuRecArray& ARows)
 {
     if (!DM || !IBQueryDEF1)
         throw ECommNotAvailable::NoDataModule();
@@ -89,7 +98,7 @@ int TfmDataTusin::ReadDataList()
         q.open();
         const int count = q.eof() ? 0 : q.fieldByName(QStringLiteral("RECCNT")).asInteger();
         q.close();
-        FAllSentakuListRec.assign(static_cast<std::size_t>(std::max(count, 0)), TDataSentakuRec());
+        ARows.assign(static_cast<std::size_t>(std::max(count, 0)), TDataSentakuRec());
         q.setSql(QStringLiteral("SELECT REC,ENTTEXT,SHOUGOU,PASNAME,NETDRIVE,DATATYPE,CODETYPE,NENDO,KISHU,KIMATU,"
                                 "DATALOCK,KYOYULOCK,TANTOU,VER_MAJOR,VER_MINOR1,VER_MINOR2,VER_TEXT FROM DATALIST\n"
                                 "WHERE (GROUPID=:GROUPID)\n"
@@ -101,9 +110,9 @@ int TfmDataTusin::ReadDataList()
         while (!q.eof()) {
             // Rows added between the count and this query are kept as well, so that the
             // array always holds every row that was read.
-            if (j >= FAllSentakuListRec.size())
-                FAllSentakuListRec.emplace_back();
-            TDataListRec& D = FAllSentakuListRec[j].Data;
+            if (j >= ARows.size())
+                ARows.emplace_back();
+            TDataListRec& D = ARows[j].Data;
             D.Rec = f("REC").asInteger();
             D.Group = SystemDef.GROUPID;
             D.DataListName = f("ENTTEXT").asString();
@@ -130,7 +139,7 @@ int TfmDataTusin::ReadDataList()
         }
         q.close();
         // Rows deleted meanwhile leave no empty entries behind.
-        FAllSentakuListRec.resize(j);
+        ARows.resize(j);
         guard.handOver();
         return static_cast<int>(j);
     } catch (const std::exception& e) {
@@ -142,11 +151,8 @@ int TfmDataTusin::ReadDataList()
     }
 }
 
-bool TfmDataTusin::UpdateDataListRow(unsigned AIndex)
+bool TCommDataList::UpdateRow(const TDataListRec& E, const QString& AWorkFolder, const QString& AConsolidationKind)
 {
-    if (AIndex >= FAllSentakuListRec.size())
-        throw std::out_of_range("UpdateDataListRow: entry index outside the data list");
-    const TDataListRec& E = FAllSentakuListRec[AIndex].Data;
     const QString path = E.DataPath;
     if (fnTrimWide(path).isEmpty())
         throw ECommError(kInvalidFolder);
@@ -163,12 +169,12 @@ bool TfmDataTusin::UpdateDataListRow(unsigned AIndex)
             // Folder names are compared without regard to letter case, as the file system
             // that holds them does.
             const bool standard =
-                backslashed(WorkFolder()).mid(2, prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0;
+                backslashed(AWorkFolder).mid(2, prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0;
             q.setSql((standard ? QStringLiteral("UPDATE DATALIST\n") : QStringLiteral("UPDATE DATALIST_EX\n")) +
                      kSetLines + QStringLiteral("WHERE PASNAME=:PASNAME"));
             setDataListValues(q, E);
             q.paramByName(QStringLiteral("PASNAME")).setString(path);
-        } else if (gassanKb != QStringLiteral("10")) {
+        } else if (AConsolidationKind != QStringLiteral("10")) {
             const int rec = areaNumber(path.right(4));
             if (rec < 0)
                 throw ECommError(kInvalidFolder);

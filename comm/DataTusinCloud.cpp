@@ -1,5 +1,6 @@
 // The communication form's cloud-share operations: the send, the two receives and the
-// share state of an area, with the data set's connection and the wait window they share.
+// share state of an area, with the data set's connection and the wait window they share;
+// and the communication records of the data file the form works on.
 
 #include "comm/DataTusinForm.h"
 #include "comm/ExceptionMessage.h"
@@ -370,3 +371,41 @@ int TfmDataTusin::SetAreaShareState(const QString& APath, int AState)
 int TfmDataTusin::Cloud_Kousin(const QString& SdataPath) { return SetAreaShareState(SdataPath, 1); }
 
 int TfmDataTusin::Cloud_Kousin2(const QString& SdataPath) { return SetAreaShareState(SdataPath, 2); }
+
+// --- Communication records of the data file the form works on ---------------------------------
+
+QString TfmDataTusin::OwnDatabaseName() const { return TCommDataFile::DatabaseName(WorkFolder()); }
+
+bool TfmDataTusin::ReadConsolidationSettings()
+{
+    return FDataFile.ReadConsolidationSettings(OwnDatabaseName(), gassanKb, gassanSu);
+}
+
+bool TfmDataTusin::WriteConsolidationSettings()
+{
+    return FDataFile.WriteConsolidationSettings(OwnDatabaseName(), gassanKb, gassanSu);
+}
+
+bool TfmDataTusin::HasApprovedEntries() { return FDataFile.HasApprovedEntries(OwnDatabaseName()); }
+
+bool TfmDataTusin::ReadDataVersionOrClearArea(bool ARead)
+{
+    std::optional<TDataVersion> version;
+    const bool done = FDataFile.ReadDataVersionOrClearArea(OwnDatabaseName(), ARead, version);
+    if (version) {
+        itDataVerMajor = version->Major;
+        itDataVerMinor1 = version->Minor;
+        itDataVerMinor2 = version->Revision;
+    }
+    return done;
+}
+
+bool TfmDataTusin::WriteCloudTime(const QDateTime& ATime) { return FDataFile.WriteCloudTime(OwnDatabaseName(), ATime); }
+
+void TfmDataTusin::EndOperationRecord()
+{
+    // The history row is closed on the form's own data transaction, which the base form
+    // starts and commits when it was not active, and rolls back on an error that then
+    // reaches the caller.
+    PutProcRirekiInfo(1);
+}

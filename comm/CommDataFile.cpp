@@ -1,15 +1,11 @@
-// The communication records in a data file, reached through the form's own connection
-// (not the data module's): for a cloud transfer that file is the transferred data set's,
-// which need not be the one the data module has open. The connection is opened and closed
-// by each operation and never left open, so that the file can be restored or replaced
-// right afterwards.
+// The communication records in a data file through a connection of its own, opened and
+// closed by each operation.
 
-#include "comm/DataTusinForm.h"
+#include "comm/CommDataFile.h"
 #include "common/ConstantTables.h"
 #include "common/FbErrorReport.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
-#include "data/DataVersion.h"
 #include "platform/Error.h"
 #include "platform/firebird/Error.h"
 
@@ -38,21 +34,29 @@ void reportError(const std::exception& E, const QString& ATag, const QString& AT
 
 } // namespace
 
-QString TfmDataTusin::OwnDatabaseName() const
+TCommDataFile::TCommDataFile() : IBSQL3(&IBDatabaseDAT, &IBTransaction1)
 {
-    // The folder of the transferred data set as a local path stand-alone, on the database
-    // server otherwise.
-    return TDM::fnDatabaseName(SystemDef.SERVERNAME, WorkFolder(), PrdDataFile);
+    IBDatabaseDAT.setDefaultTransaction(&IBTransaction1);
+    IBTransaction1.setDefaultDatabase(&IBDatabaseDAT);
+    IBTransaction1.params() =
+        QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
 }
 
-void TfmDataTusin::OpenOwnConnection()
+TCommDataFile::~TCommDataFile() { Close(); }
+
+QString TCommDataFile::DatabaseName(const QString& ADataFolder)
+{
+    return TDM::fnDatabaseName(SystemDef.SERVERNAME, ADataFolder, PrdDataFile);
+}
+
+void TCommDataFile::Open(const QString& ADatabase)
 {
     try {
         if (IBDatabaseDAT.connected())
             IBDatabaseDAT.disconnect();
         IBDatabaseDAT.setSqlDialect(3);
         IBDatabaseDAT.params().clear();
-        IBDatabaseDAT.setDatabaseName(OwnDatabaseName());
+        IBDatabaseDAT.setDatabaseName(ADatabase);
         IBDatabaseDAT.params() << QStringLiteral("user_name=") + SystemDef.IBUSER
                                << QStringLiteral("password=") + SystemDef.PASWORD << QStringLiteral("lc_ctype=UTF8");
         IBDatabaseDAT.connect();
@@ -61,7 +65,7 @@ void TfmDataTusin::OpenOwnConnection()
     }
 }
 
-void TfmDataTusin::CloseOwnConnection()
+void TCommDataFile::Close()
 {
     try {
         IBSQL3.close();
@@ -72,9 +76,9 @@ void TfmDataTusin::CloseOwnConnection()
     }
 }
 
-bool TfmDataTusin::ReadConsolidationSettings()
+bool TCommDataFile::ReadConsolidationSettings(const QString& ADatabase, QString& AKind, QString& ACount)
 {
-    OpenOwnConnection();
+    Open(ADatabase);
     // A failed connection was reported once; the settings stay as they were.
     if (IBDatabaseDAT.connected()) {
         try {
@@ -90,19 +94,19 @@ bool TfmDataTusin::ReadConsolidationSettings()
                 IBSQL3.close();
                 return text;
             };
-            gassanKb = read(QStringLiteral(u"合算データ区分"));
-            gassanSu = read(QStringLiteral(u"合算データ数"));
+            AKind = read(QStringLiteral(u"合算データ区分"));
+            ACount = read(QStringLiteral(u"合算データ数"));
         } catch (const fb::Error&) {
             // A database error ends the reading silently.
         }
     }
-    CloseOwnConnection();
+    Close();
     return true;
 }
 
-bool TfmDataTusin::WriteConsolidationSettings()
+bool TCommDataFile::WriteConsolidationSettings(const QString& ADatabase, const QString& AKind, const QString& ACount)
 {
-    OpenOwnConnection();
+    Open(ADatabase);
     // A failed connection was reported once; nothing was written.
     if (!IBDatabaseDAT.connected())
         return false;
@@ -120,8 +124,8 @@ bool TfmDataTusin::WriteConsolidationSettings()
             IBSQL3.execSQL();
             IBSQL3.close();
         };
-        write(QStringLiteral(u"合算データ区分"), gassanKb);
-        write(QStringLiteral(u"合算データ数"), gassanSu);
+        write(QStringLiteral(u"合算データ区分"), AKind);
+        write(QStringLiteral(u"合算データ数"), ACount);
         own.commit();
         result = true;
     } catch (const std::exception& e) {
@@ -130,13 +134,13 @@ bool TfmDataTusin::WriteConsolidationSettings()
         reportError(e, QStringLiteral("TfmDataTusin.WriteConsolidationSettings"),
                     QStringLiteral(u"合算データの設定の書き込みに失敗しました。\r"));
     }
-    CloseOwnConnection();
+    Close();
     return result;
 }
 
-bool TfmDataTusin::HasApprovedEntries()
+bool TCommDataFile::HasApprovedEntries(const QString& ADatabase)
 {
-    OpenOwnConnection();
+    Open(ADatabase);
     bool result = false;
     if (IBDatabaseDAT.connected()) {
         try {
@@ -152,13 +156,14 @@ bool TfmDataTusin::HasApprovedEntries()
             result = false;
         }
     }
-    CloseOwnConnection();
+    Close();
     return result;
 }
 
-bool TfmDataTusin::ReadDataVersionOrClearArea(bool ARead)
+bool TCommDataFile::ReadDataVersionOrClearArea(const QString& ADatabase, bool ARead,
+                                               std::optional<TDataVersion>& AVersion)
 {
-    OpenOwnConnection();
+    Open(ADatabase);
     if (!IBDatabaseDAT.connected())
         return false; // reported once by the connection
     try {
@@ -166,9 +171,7 @@ bool TfmDataTusin::ReadDataVersionOrClearArea(bool ARead)
         fb::TransactionGuard own(IBTransaction1);
         const TDataVersion version = fnReadDataVersion(IBDatabaseDAT, IBTransaction1, TDataVersionRow::Rec1);
         if (ARead) {
-            itDataVerMajor = version.Major;
-            itDataVerMinor1 = version.Minor;
-            itDataVerMinor2 = version.Revision;
+            AVersion = version;
         } else if (hasCloudColumns(version)) {
             IBSQL3.setSql(QStringLiteral(
                 "UPDATE ACCDEF1 SET CLOUD_LINE=:CLOUD_LINE WHERE (REC=:REC) and (CLOUD_LINE<>:CLOUD_LINE) "));
@@ -178,18 +181,18 @@ bool TfmDataTusin::ReadDataVersionOrClearArea(bool ARead)
             IBSQL3.close();
         }
         own.commit();
-        CloseOwnConnection();
+        Close();
         return true;
     } catch (const std::exception& e) {
         reportError(e, QStringLiteral("Cloud_Crear"), kCloudShare);
-        CloseOwnConnection(); // the guard has rolled back what it started
+        Close(); // the guard has rolled back what it started
         return false;
     }
 }
 
-bool TfmDataTusin::WriteCloudTime(const QDateTime& ATime)
+bool TCommDataFile::WriteCloudTime(const QString& ADatabase, const QDateTime& ATime)
 {
-    OpenOwnConnection();
+    Open(ADatabase);
     if (!IBDatabaseDAT.connected())
         return false;
     try {
@@ -202,19 +205,11 @@ bool TfmDataTusin::WriteCloudTime(const QDateTime& ATime)
             IBSQL3.close();
         }
         own.commit();
-        CloseOwnConnection();
+        Close();
         return true;
     } catch (const std::exception& e) {
         reportError(e, QStringLiteral("Cloud_Time"), kCloudShare);
-        CloseOwnConnection(); // the guard has rolled back what it started
+        Close(); // the guard has rolled back what it started
         return false;
     }
-}
-
-void TfmDataTusin::EndOperationRecord()
-{
-    // The history row is closed on the form's own data transaction, which the base form
-    // starts and commits when it was not active, and rolls back on an error that then
-    // reaches the caller.
-    PutProcRirekiInfo(1);
 }
