@@ -160,8 +160,8 @@ bool TCommDataFile::HasApprovedEntries(const QString& ADatabase)
     return result;
 }
 
-bool TCommDataFile::ReadDataVersionOrClearArea(const QString& ADatabase, bool ARead,
-                                               std::optional<TDataVersion>& AVersion)
+bool TCommDataFile::WorkOnVersion(const QString& ADatabase, const QString& ATag,
+                                  const std::function<void(const TDataVersion&)>& AWork)
 {
     Open(ADatabase);
     if (!IBDatabaseDAT.connected())
@@ -169,10 +169,24 @@ bool TCommDataFile::ReadDataVersionOrClearArea(const QString& ADatabase, bool AR
     try {
         // The own connection's transaction: committed, or rolled back after a failure.
         fb::TransactionGuard own(IBTransaction1);
-        const TDataVersion version = fnReadDataVersion(IBDatabaseDAT, IBTransaction1, TDataVersionRow::Rec1);
+        AWork(fnReadDataVersion(IBDatabaseDAT, IBTransaction1, TDataVersionRow::Rec1));
+        own.commit();
+        Close();
+        return true;
+    } catch (const std::exception& e) {
+        reportError(e, ATag, kCloudShare);
+        Close(); // the guard has rolled back what it started
+        return false;
+    }
+}
+
+bool TCommDataFile::ReadDataVersionOrClearArea(const QString& ADatabase, bool ARead,
+                                               std::optional<TDataVersion>& AVersion)
+{
+    return WorkOnVersion(ADatabase, QStringLiteral("Cloud_Crear"), [&](const TDataVersion& AFound) {
         if (ARead) {
-            AVersion = version;
-        } else if (hasCloudColumns(version)) {
+            AVersion = AFound;
+        } else if (hasCloudColumns(AFound)) {
             IBSQL3.setSql(QStringLiteral(
                 "UPDATE ACCDEF1 SET CLOUD_LINE=:CLOUD_LINE WHERE (REC=:REC) and (CLOUD_LINE<>:CLOUD_LINE) "));
             IBSQL3.paramByName(QStringLiteral("CLOUD_LINE")).setInteger(0);
@@ -180,36 +194,18 @@ bool TCommDataFile::ReadDataVersionOrClearArea(const QString& ADatabase, bool AR
             IBSQL3.execSQL();
             IBSQL3.close();
         }
-        own.commit();
-        Close();
-        return true;
-    } catch (const std::exception& e) {
-        reportError(e, QStringLiteral("Cloud_Crear"), kCloudShare);
-        Close(); // the guard has rolled back what it started
-        return false;
-    }
+    });
 }
 
 bool TCommDataFile::WriteCloudTime(const QString& ADatabase, const QDateTime& ATime)
 {
-    Open(ADatabase);
-    if (!IBDatabaseDAT.connected())
-        return false;
-    try {
-        fb::TransactionGuard own(IBTransaction1);
-        if (hasCloudColumns(fnReadDataVersion(IBDatabaseDAT, IBTransaction1, TDataVersionRow::Rec1))) {
-            IBSQL3.setSql(QStringLiteral("UPDATE ACCDEF1 SET CLOUD_TIME=:CLOUD_TIME WHERE REC=:REC "));
-            IBSQL3.paramByName(QStringLiteral("CLOUD_TIME")).setDateTime(ATime);
-            IBSQL3.paramByName(QStringLiteral("REC")).setInteger(1);
-            IBSQL3.execSQL();
-            IBSQL3.close();
-        }
-        own.commit();
-        Close();
-        return true;
-    } catch (const std::exception& e) {
-        reportError(e, QStringLiteral("Cloud_Time"), kCloudShare);
-        Close(); // the guard has rolled back what it started
-        return false;
-    }
+    return WorkOnVersion(ADatabase, QStringLiteral("Cloud_Time"), [&](const TDataVersion& AFound) {
+        if (!hasCloudColumns(AFound))
+            return;
+        IBSQL3.setSql(QStringLiteral("UPDATE ACCDEF1 SET CLOUD_TIME=:CLOUD_TIME WHERE REC=:REC "));
+        IBSQL3.paramByName(QStringLiteral("CLOUD_TIME")).setDateTime(ATime);
+        IBSQL3.paramByName(QStringLiteral("REC")).setInteger(1);
+        IBSQL3.execSQL();
+        IBSQL3.close();
+    });
 }

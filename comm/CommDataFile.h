@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class TCommDataFile {
@@ -49,4 +50,8 @@ public:
 private:
     // Opens the connection; a failure is reported and the connection stays closed.
     void Open(const QString& ADatabase);
+    // AWork on the data file's version row inside the connection's own transaction: true when
+    // it was committed, false after the failure was reported under ATag.
+    bool WorkOnVersion(const QString& ADatabase, const QString& ATag,
+                       const std::function<void(const TDataVersion&)>& AWork);
 };

@@ -105,40 +105,32 @@ TStepFailure TDataTransfer::ServerList(int AProcType, const QString& AId, bool A
     }
 }
 
-TStepFailure TDataTransfer::DeleteData(const QString& AId, int ANumber, bool ACloud)
+TStepFailure TDataTransfer::Request(const QString& AStep, const TExchangeTexts& ATexts, const TServiceRequest& ARequest)
 {
-    const TExchangeTexts& texts = ExchangeTexts::Delete;
-    const QString step = QStringLiteral("delete");
     try {
         TServiceExchange exchange(FSettings);
-        exchange.Open(ACloud ? ServiceRequests::DeleteCloudData(AId, ANumber)
-                             : ServiceRequests::DeleteRelayData(AId, ANumber),
-                      FClientId);
+        exchange.Open(ARequest, FClientId);
         const TServiceReply reply = exchange.ReadReply();
         exchange.Close();
         if (!reply.Ok())
-            return ServiceRefusal(step, texts, reply.Code);
+            return ServiceRefusal(AStep, ATexts, reply.Code);
         return std::nullopt;
     } catch (const std::exception& e) {
-        return ExchangeFailure(step, texts, e);
+        return ExchangeFailure(AStep, ATexts, e);
     }
+}
+
+TStepFailure TDataTransfer::DeleteData(const QString& AId, int ANumber, bool ACloud)
+{
+    return Request(QStringLiteral("delete"), ExchangeTexts::Delete,
+                   ACloud ? ServiceRequests::DeleteCloudData(AId, ANumber)
+                          : ServiceRequests::DeleteRelayData(AId, ANumber));
 }
 
 TStepFailure TDataTransfer::SetShareState(const QString& AId, int AArea, int AState)
 {
-    const TExchangeTexts& texts = ExchangeTexts::ShareState;
-    const QString step = QStringLiteral("share state");
-    try {
-        TServiceExchange exchange(FSettings);
-        exchange.Open(ServiceRequests::SetShareState(AId, AArea, AState, OpName, PcName), FClientId);
-        const TServiceReply reply = exchange.ReadReply();
-        exchange.Close();
-        if (!reply.Ok())
-            return ServiceRefusal(step, texts, reply.Code);
-        return std::nullopt;
-    } catch (const std::exception& e) {
-        return ExchangeFailure(step, texts, e);
-    }
+    return Request(QStringLiteral("share state"), ExchangeTexts::ShareState,
+                   ServiceRequests::SetShareState(AId, AArea, AState, OpName, PcName));
 }
 
 TStepFailure TDataTransfer::CheckStartName(const QString& AStartName, TTransferFault ACode)

@@ -302,6 +302,8 @@ public:
 private:
     friend TTransferJob RestoreJob(TDataTransfer& ATransfer, const TRestorePlan& APlan, ITransferScreen& AScreen);
     platform::FtpClient& Ftp(const QString& AUser);
+    // A request whose reply only says whether the service took it.
+    TStepFailure Request(const QString& AStep, const TExchangeTexts& ATexts, const TServiceRequest& ARequest);
     // The FTP connection for AUser made, or the failure of AStep.
     TStepFailure Connect(const QString& AStep, const QString& AUser);
 

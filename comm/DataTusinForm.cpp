@@ -829,41 +829,23 @@ void TfmDataTusin::cxgDt1Tbl1CustomDrawCell(QPainter* ACanvas, TcxGridTableDataC
 
 // --- The area screens of the cloud share -------------------------------------------------------
 
-int TfmDataTusin::Cloud_Sentaku(const QString& SdataPath)
-{
-    FProcType = 25;
-    SetAreaGridLayout();
-    HIBPATHDAT = SdataPath;
-    _DataBackupFile_2 = QStringLiteral("zodov.fbk3");
-    bRendou = false;
-    FSentaku = false;
-    FiLine = 0;
-    syorimei = QStringLiteral(u"クラウドシェア");
-    try {
-        StartServerListSequence();
-        SetFunctionKeyCaptions();
-        exec();
-    } catch (const std::exception& e) {
-        platform::showMessage(
-            platform::MessageKind::Error,
-            exceptionMessage(QStringLiteral(u"クラウドシェアデータ処理中にエラーになりました。\r\n"), e));
-    }
-    SetScreenCursorDefault();
-    return 0;
-}
+int TfmDataTusin::Cloud_Sentaku(const QString& SdataPath) { return RunAreaScreen(25, SdataPath); }
 
-int TfmDataTusin::Cloud_Sentaku2(const QString& SdataPath)
+int TfmDataTusin::Cloud_Sentaku2(const QString& SdataPath) { return RunAreaScreen(26, SdataPath); }
+
+int TfmDataTusin::RunAreaScreen(int AProcType, const QString& APath)
 {
-    FProcType = 26;
+    FProcType = AProcType;
     SetAreaGridLayout();
-    HIBPATHDAT = SdataPath;
+    HIBPATHDAT = APath;
     _DataBackupFile_2 = QStringLiteral("zodov.fbk3");
     bRendou = false;
     FSentaku = false;
     FiLine = 0;
     syorimei = QStringLiteral(u"クラウドシェア");
     try {
-        if (RequestServerList() != 1) {
+        // The next fiscal year's choice needs the list before its screen.
+        if (AProcType == 26 && RequestServerList() != 1) {
             SetScreenCursorDefault();
             return 1;
         }

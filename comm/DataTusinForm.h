@@ -61,11 +61,11 @@ class TxPlButton;
 // area, 26 the area screen of the next-fiscal-year update. Relay types are those below
 // 20, cloud types 20 and above.
 //
-// The list request (RequestServerList) talks to the data-exchange service, the transfers
-// move data sets through its FTP side. The area and relay-folder screens and the relay
-// processing are not part of this version: their operations are declared here and answer
-// with a failure after saying that they are not available yet (ECommNotAvailable,
-// ShowCommNotAvailable).
+// The work below the screen is not the form's: the transfer (TDataTransfer and its jobs)
+// talks to the data-exchange service and moves data sets through its FTP side, the data
+// file's records (TCommDataFile) and the operator group's data list (TCommDataList) are
+// classes of their own. The form asks the questions, shows the lists and words every
+// failure of a step through one table (ShowTransferFailure).
 //
 // Like the form it stands for it has no creation step of its own beyond the base form's:
 // it is made with an owner, and its creation runs before any property can be set (the
@@ -179,7 +179,8 @@ public:
     bool SaveDataForSending(bool AShowMessage);
     // Checks the received backup of the receive work folder against the data set it would
     // replace and restores it; true when the data set was restored (RestoreSW is then set).
-    // The previous data set stays as it was whenever the restore does not complete.
+    // The previous data set stays as it was whenever the restore does not complete; why is
+    // told when AShowMessage, and kept for the receive that ran it otherwise.
     bool RestoreReceivedData(bool AShowMessage);
     // Writes AStatus as the status of the data set in ADataFolder (its per-data ini).
     void WriteDataStatus(const QString& ADataFolder, TBrDataStatus AStatus);
@@ -399,11 +400,16 @@ private:
     void ShowCloudWait();
     void CloudWaitDone();
     void FreeCloudWait();
+    // Why the last restore of a received backup did not complete (none after a restore).
+    TStepFailure FRestoreFailure;
     // That window while it is shown: the form's own, freed with it at the latest.
     std::unique_ptr<class TfmWaitMess2> FCloudWait;
     // Runs a cloud receive's steps: a failure is shown as the receive's, and on every path
     // the data set is left disconnected, the wait window closed and the cursor normal.
     int RunCloudReceive(const std::function<int()>& ARun);
+    // Cloud_Sentaku and Cloud_Sentaku2: the area screen of type AProcType (25, 26) for the
+    // data set of APath.
+    int RunAreaScreen(int AProcType, const QString& APath);
     // Cloud_Kousin and Cloud_Kousin2: the share state AState of the data set's area.
     int SetAreaShareState(const QString& APath, int AState);
 

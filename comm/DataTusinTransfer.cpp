@@ -185,8 +185,9 @@ void TfmDataTusin::DataWorkEnding()
         leaveTopmostBand(*this);
 }
 
-bool TfmDataTusin::RestoreReceivedData(bool /*AShowMessage*/)
+bool TfmDataTusin::RestoreReceivedData(bool AShowMessage)
 {
+    FRestoreFailure.reset();
     if (!DM)
         throw ECommNotAvailable::NoDataModule();
     TRestorePlan plan;
@@ -213,8 +214,10 @@ bool TfmDataTusin::RestoreReceivedData(bool /*AShowMessage*/)
         finish();
         throw;
     }
-    if (!restored && transfer.Failure())
-        ShowTransferFailure(*transfer.Failure());
+    if (!restored)
+        FRestoreFailure = transfer.Failure();
+    if (FRestoreFailure && AShowMessage)
+        ShowTransferFailure(*FRestoreFailure);
     finish();
     if (restored)
         RestoreSW = true;
@@ -633,8 +636,13 @@ int TfmDataTusin::ReceiveData()
     finish();
     // The outcome is told once the form is the operator's again.
     if (!received) {
-        if (transfer->Failure())
-            ShowTransferFailure(*transfer->Failure());
+        // A restore that did not complete says why in its own words.
+        const TStepFailure& failure =
+            transfer->Failure() && transfer->Failure()->Code == TTransferFault::RestoreFailed && FRestoreFailure
+                ? FRestoreFailure
+                : transfer->Failure();
+        if (failure)
+            ShowTransferFailure(*failure);
         return 1;
     }
     if (!cloud)
@@ -646,7 +654,8 @@ int TfmDataTusin::ReceiveData()
 bool TfmDataTusin::RestoreReceived(const QString& ABackupName)
 {
     _DataBackupFile_2 = ABackupName;
-    const bool restored = RestoreReceivedData(true);
+    // Its failure is told with the receive's, once the receive has ended.
+    const bool restored = RestoreReceivedData(false);
     SetScreenCursorWait();
     return restored;
 }
