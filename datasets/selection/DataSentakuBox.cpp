@@ -3,9 +3,11 @@
 
 #include "datasets/migration/ConvertDataSet.h"
 #include "datasets/migration/DbUpdateBox.h"
+#include "datasets/operations/DataSetCopy.h"
 #include "datasets/operations/OperationMessages.h"
 #include "datasets/selection/DataListPrinting.h"
 #include "datasets/selection/DataPlaceBox.h"
+#include "datasets/selection/DataSentakuOperationView.h"
 #include "datasets/selection/DataSentakuOptions.h"
 #include "ui/GridProcedures.h"
 #include "ui/GridRecords.h"
@@ -118,6 +120,7 @@ TDataSentakuBox::TDataSentakuBox(QWidget* AOwner) : TSelectionDialogFrame(AOwner
         FDataSentakuList->SetAppType(AppConType);
         FDataInfomation = std::make_unique<TDataInfomation>();
         FDataInfomation->AppType = AppConType;
+        FOperationView = std::make_unique<TDataSentakuOperationView>(*this);
         FMessageBox = new TMessageBox(this);
         FDataPlaceBox = new TDataPlaceBox(this);
         xAnimeProgressDialog1 = new TxAnimeProgressDialog(this);
@@ -406,9 +409,9 @@ void TDataSentakuBox::GamenSettei()
     // 7. (A dialog prepared again drops the rows of its last list.)
     if (DataListLoad() > 0) {
         for (const TDataSentakuRec& entry : FDataList)
-            ClearLeftoverWork(entry.Data.NetDrive == 0 && entry.Data.LocalPath.isEmpty() ? entry.Data.DataPath
-                                                                                         : entry.Data.LocalPath,
-                              false);
+            fnClearLeftoverWork(entry.Data.NetDrive == 0 && entry.Data.LocalPath.isEmpty() ? entry.Data.DataPath
+                                                                                           : entry.Data.LocalPath,
+                                false);
         DataListDisplay(-1);
         if (AppConType == bratSA && FProcType == dsptStartCall && FDataSentakuList->IsDataListNameMitouroku())
             DataListRefresh(-1);
@@ -534,21 +537,6 @@ void TDataSentakuBox::WritePaths()
 }
 
 void TDataSentakuBox::Accept() { SetFormModalResult(this, 1); }
-
-void TDataSentakuBox::ClearLeftoverWork(const QString& AFolder, bool ARemoved)
-{
-    // Only a stand-alone data place has its work folders beside the data folders here.
-    if (AppConType != bratSA || fnTrimWide(AFolder).isEmpty())
-        return;
-    if (ARemoved)
-        fnRemoveReplaceWork(AFolder);
-    else
-        fnRecoverReplaceWork(AFolder);
-    // A migration's work folder only ever holds converted copies: it simply goes.
-    const std::optional<QString> migrate = platform::toLocalPath(convertWorkFolder(AFolder));
-    if (migrate && QFileInfo::exists(*migrate))
-        QDir(*migrate).removeRecursively();
-}
 
 void TDataSentakuBox::ShowInformation(const QString& ALine1, const QString& ALine2)
 {

@@ -9,14 +9,6 @@
 #include "data/DataListRec.h"
 #include "data/GridStyles.h"
 #include "datasets/lists/DataSentakuListCtl.h"
-#include "datasets/operations/CarryOutController.h"
-#include "datasets/operations/DataCopyPasteController.h"
-#include "datasets/operations/DataDeleteController.h"
-#include "datasets/operations/DataMigrationController.h"
-#include "datasets/operations/DataRestoreController.h"
-#include "datasets/operations/DataSaveController.h"
-#include "datasets/operations/SelectionOperationView.h"
-#include "datasets/operations/SharedCopyController.h"
 #include "datasets/selection/DataListKensaku.h"
 #include "datasets/selection/DataSentakuCloudLink.h"
 #include "datasets/selection/DataSentakuFuncKeys.h"
@@ -110,19 +102,13 @@ class TFileOperationBoxEx1;
 class TDataSyosaiInfoBox;
 class TInputDlgBox;
 class TServerSentakuBox;
+class TDataSentakuOperationView;
 
-class TDataSentakuBox : public TSelectionDialogFrame,
-                        public IProcShow,
-                        public virtual TSelectionOperationView,
-                        public TDataCopyView,
-                        public TDataDeleteView,
-                        public TDataPasteView,
-                        public TDataMigrationView,
-                        public TDataRestoreView,
-                        public TDataSaveView,
-                        public TSharedCopyView,
-                        public TCarryOutView {
+class TDataSentakuBox : public TSelectionDialogFrame, public IProcShow {
     Q_OBJECT
+    // The operations' view lends them the dialog's rows, boxes and list.
+    friend class TDataSentakuOperationView;
+
 public:
     explicit TDataSentakuBox(QWidget* AOwner = nullptr);
     ~TDataSentakuBox() override;
@@ -238,12 +224,12 @@ public:
     // --- Row model ----------------------------------------------------------------------
     // The entry of a grid row (a copy); the parent index through AParent.
     // The focused grid row, or -1 when no row is focused.
-    int FocusedRow() const override;
-    TDataListRec GetRowData(int ARow) const override;
+    int FocusedRow() const;
+    TDataListRec GetRowData(int ARow) const;
     TDataListRec GetRowDataEx(int ARow, int& AParent) const;
     // The data folder of a row: the entry's folder without a trailing delimiter, or for a
     // data set of the shared drive its local working folder.
-    QString GetRowDataPath(int ARow) const override;
+    QString GetRowDataPath(int ARow) const;
     int GetParentRow(int ARow) const;
     int GetKyoyuState(int ARow) const;
     int GetKyoyuStateOfIndex(int AIndex) const;
@@ -274,7 +260,7 @@ public:
     const QStringList& MessageList() const { return FMessageList; }
 
     // --- Refreshing rows -------------------------------------------------------------------
-    void DataListRefresh(int ARow) override;
+    void DataListRefresh(int ARow);
 
     // --- Copying, creating and deleting data sets --------------------------------------------
     // F2: with a copy pending the focused row receives it, otherwise the focused data set
@@ -313,59 +299,6 @@ public:
     // conversion or finishing run leaves no folder (unless the row lies on the shared drive).
     void btnDataConvertClick();
 
-    // --- Operations below the dialog: copy/paste, delete, migration ----------------------
-    // The dialog as the view its data-set operations see (forwarders to its members).
-    TDataSentakuRec ParentEntry(int ARow) const override;
-    TRowSummary RowSummary(int ARow) const override;
-    void SetRowDamaged(int ARow, bool ADamaged) override;
-    void FunctionKeysChanged() override;
-    TBrDataStatus StatusGate(const QString& APath, bool AShowNoData, bool AShowMessage) override;
-    void WriteStatus(const QString& APath, TBrDataStatus AStatus) override;
-    bool MayUseDataSet(const QString& APath) override;
-    void ShowNotice(const QStringList& ALines) override;
-    bool CloudShareInUse() const override;
-    bool DataSetSound(const QString& APath) override;
-    void CloseDataSet(const QString& APath) override;
-    // The deletion's view.
-    void EndCopyMode() override;
-    bool ChoosingCurrentData() const override;
-    bool ConfirmDeletion(const QStringList& ALines) override;
-    void DropDatabase(const QString& APath) override;
-    bool RemoveDataFolder(const QString& APath) override;
-    void ClearDeletedWork(const QString& APath) override;
-    void ParentLosesChild(const TDataSentakuRec& AParent) override;
-    bool RemoveListEntry(int ARow, const TDataListRec& AEntry, bool AChildren) override;
-    void ReloadAndFocus(const TDataListRec& AEntry) override;
-    // The copy step's view.
-    bool CopySourceFromCloud(int ARow, const QString& APath) override;
-    bool CopySourceRefused(int ARow, const QString& APath) override;
-    void EndCopy(int ARow) override;
-    void TakeCopySource(int ARow, const QString& APath) override;
-    // The paste's view.
-    bool IsPasteSource(const QString& ATarget) const override;
-    bool PasteSourceGone() override;
-    bool PasteRowRefused(int ARow) override;
-    bool PasteTargetRefused(int ARow, const QString& ATarget, bool ADamaged) override;
-    void ShowPasteProgress() override;
-    void HidePasteProgress() override;
-    bool PasteAgreed(int ARow, const QString& ATarget, bool ADamaged) override;
-    bool CopyDataSet(int ARow, const QString& ATarget) override;
-    int CompletePaste(int ARow, const QString& ATarget, bool ACopied) override;
-    void FreePasteSource() override;
-    void PasteEnded() override;
-    // The migration's view.
-    bool MigrationToolPresent() const override;
-    bool MigrationProductInstalled() const override;
-    TMigrationTarget PrepareMigrationTarget(const QString& APath) override;
-    void RemoveMigrationTarget(const QString& APath, const TMigrationTarget& ATarget) override;
-    void SetMigrationBusy(bool ABusy) override;
-    void SetMigrationLock(int ARow, bool ALocked) override;
-    QString MigrationOwnerHandle() const override;
-    bool RunMigrationTool(const QStringList& AArguments, int& AExitCode, QString& AError) override;
-    bool ConvertMigratedData(const TConvertFb30Rec& ARec) override;
-    void MigratedRowUpdate(int ARow) override;
-    void PutBackTakenCopy(int ARow) override;
-
     // --- Saving, restoring, carrying out and in -------------------------------------------
     // The focused row's data set saved into the backup file of ABackupFolder (empty: the
     // operator chooses the folder): 0 nothing saved (no row, refused, cancelled), 1 saved,
@@ -401,35 +334,6 @@ public:
     TFileOperationBox* SaveFolderBox() const { return FFileOperationBox; }
     TFileOperationBoxEx1* RestoreFolderBox() const { return FFileOperationBoxEx1; }
 
-    // --- Operations below the dialog: save, restore, carry-out, shared copies -------------
-    // What the save and the restore ask of the dialog; the status gate, the worker run and
-    // the comparison are the dialog's members of the same names.
-    int RowCount() const override;
-    void MarkRowDamaged(int ARow) override;
-    void ShowProgress(const QString& ACaption, const QString& AInfo) override;
-    void SetProgressInfo(const QString& AInfo) override;
-    void EndProgress() override;
-    bool ChooseRestoreFolder(QString& AFolder, bool& ADefaultPlace) override;
-    TDataListRec& ComparedEntry() override { return FCopyData; }
-    bool CopyPending() const override { return FCopy; }
-    void ClearComparedEntry() override;
-    void ShowRestoredRow(int ARow, const TDataInfomationRec& AInfo) override;
-    bool ChooseSaveFolder(QString& AFolder) override;
-    void FocusSavedRow(int ARow) override;
-    // What the shared copies ask of the dialog.
-    TDataSentakuRec& RowDataSet(int ARow) override;
-    void BeginSharedTransfer(const QString& ACaption, const QString& AInfo) override;
-    void EndSharedTransfer() override;
-    int DownloadSharedCopy(TDataSentakuRec& AData, int ASilent) override;
-    int UploadSharedCopy(TDataSentakuRec& AData, int ASilent) override;
-    void FocusRowNo(int ARow) override;
-    bool ConfirmReleaseAssignment(int ARow) override;
-    void FreeSharedStatus(const QString& ASharedPath) override;
-    // What the carry-out and carry-in ask of the dialog.
-    int ChooseCarryDirection(int ALockFlag) override;
-    int RowLockFlag(int ARow) const override;
-    int RowLockOperator(int ARow) const override;
-
 protected:
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
@@ -439,12 +343,8 @@ private:
     void HintSettei();
     void SetupGrid();
     void ApplyFormStyle();
-    void ShowInformation(const QString& ALine1, const QString& ALine2 = QString()) override;
-    // The work folders a paste or a migration into AFolder left (a killed program's): what a
-    // paste's still holds of the data set put back or completed, then the folders removed;
-    // with ARemoved (the data set was deleted) they are only removed.
-    void ClearLeftoverWork(const QString& AFolder, bool ARemoved);
-    int ShowConfirmation(const QStringList& ALines, bool AYesNo) override;
+    void ShowInformation(const QString& ALine1, const QString& ALine2 = QString());
+    int ShowConfirmation(const QStringList& ALines, bool AYesNo);
     void ShowStatusBox(const QString& ATitle, const QString& AMainCaption, const QString& APath,
                        const TDataInfomationRec& AInfo);
     void ClearSelection();
@@ -528,6 +428,7 @@ private:
     int FSelOutIndex = 0;
 
     // Objects of the dialog.
+    std::unique_ptr<TDataSentakuOperationView> FOperationView;
     std::unique_ptr<TDataListKensakuBox> FDataListKensakuBox;
     std::unique_ptr<TDataSentakuListCtl> FDataSentakuList;
     std::unique_ptr<TDataInfomation> FDataInfomation;

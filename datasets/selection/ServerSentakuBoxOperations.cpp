@@ -13,13 +13,13 @@
 #include "common/WindowHelpers.h"
 #include "data/DataComparison.h"
 #include "data/DataModule.h"
-#include "data/DataSetReplace.h"
 #include "datasets/lists/CloudShareIO.h"
 #include "datasets/lists/DataListFilter.h"
 #include "datasets/lists/DataListParts.h"
 #include "datasets/lists/DataSetInUse.h"
 #include "datasets/lists/ServerDataListRecord.h"
 #include "datasets/operations/DataCopyPasteController.h"
+#include "datasets/operations/DataSetCopy.h"
 #include "datasets/operations/OperationMessages.h"
 #include "datasets/selection/DataSyosaiInfoBox.h"
 #include "platform/DriveTable.h"
@@ -321,10 +321,8 @@ bool TServerSentakuBox::CopyDataSet(int ARow, const QString& ATarget)
     // child data sets; nothing else of its folder) is built beside the target and takes its
     // place in one step. Until the status is written back the target's ini says it is being
     // pasted into, with this operator's code, a status he can clear after a paste cut short.
-    TDataSetReplaceOptions options;
-    options.StagedIni = [](const QString& AIni) { TDataInfomation::WriteIniMarks(AIni, brdsPaste, brksNone); };
     QString failure = QStringLiteral(u"コピー元のデータが見つかりません。");
-    const bool copied = !copyFrom.isEmpty() && fnReplaceDataSet(copyFrom, ATarget, options, failure);
+    const bool copied = !copyFrom.isEmpty() && fnReplaceForPaste(copyFrom, ATarget, false, brksNone, failure);
     if (!copied) {
         // A copy that failed leaves the target as it was.
         xAnimeProgressDialog1->Hide();

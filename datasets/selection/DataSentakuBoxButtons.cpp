@@ -1,27 +1,34 @@
-// The data place of the list, the details of one data set and the search conditions of the
-// list, as the data-selection dialog offers them ("データの場所:", "設定", "情報", "検索",
-// "検索解除").
+// The buttons of the data-selection dialog besides its operations: the data place, the
+// details of a row, the search conditions, the list printed, a distributed child added, and
+// the function keys' captions and hints for the focused row.
 #include "datasets/selection/DataSentakuBox.h"
 
 #include "common/ConstantTables.h"
-#include "common/SystemDef.h"
 #include "common/ProcessValues.h"
+#include "common/SystemDef.h"
+#include "common/WindowHelpers.h"
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
+#include "datasets/consolidation/BunsanDataController.h"
 #include "datasets/lists/DataListParts.h"
-#include "datasets/selection/DataPlaceBox.h"
-#include "datasets/selection/DataSyosaiInfoBox.h"
+#include "datasets/lists/PrDataList.h"
 #include "datasets/lists/ServerDataListRecord.h"
+#include "datasets/selection/DataListPrinting.h"
+#include "datasets/selection/DataPlaceBox.h"
+#include "datasets/selection/DataSentakuPrintDlg.h"
+#include "datasets/selection/DataSyosaiInfoBox.h"
+#include "ui/AnimeProgressDialog.h"
 #include "ui/GridProcedures.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
 #include "ui/PlButton.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
-
-// --- The data place -------------------------------------------------------------------------
 
 namespace {
 
@@ -37,7 +44,11 @@ void setPlaceItems(QComboBox* ACombo, TDataPlaceBox* ABox)
     ACombo->addItems(items);
 }
 
+constexpr int kMaxChildren = 99;
+
 } // namespace
+
+// --- The data place -------------------------------------------------------------------------
 
 void TDataSentakuBox::FillDataPlaceCombo()
 {
@@ -141,8 +152,8 @@ void TDataSentakuBox::btnDataInfoClick()
     const QString F = GetRowDataPath(row);
     {
         TDataListRec& E = RowEntry(row);
-        if ((E.Kishu.isValid() || E.Kimatu.isValid()) && E.Data_Status == brdbOK && DM
-            && DM->ValidateFbDataBase(SystemDef.SERVERNAME, F, 0, 0) != 1) {
+        if ((E.Kishu.isValid() || E.Kimatu.isValid()) && E.Data_Status == brdbOK && DM &&
+            DM->ValidateFbDataBase(SystemDef.SERVERNAME, F, 0, 0) != 1) {
             E.Data_Status = brdbHason;
             DataListRefresh(row);
             FuncKeySettei();
@@ -224,14 +235,15 @@ int TDataSentakuBox::WriteDataInfo(const QString& APath)
         // What the operator changed is not written: he is told why (a folder without its
         // data file was reported by the status check already).
         const TDataListRec& E = RowEntry(cxGridView1->FocusedRecordIndex());
-        const bool changed = FDataSyosaiInfoBox->ListName != E.DataListName
-                             || FDataSyosaiInfoBox->Data_UpdateLock != E.UpdateLock
-                             || FDataSyosaiInfoBox->Data_ReadOnly != E.ReadOnly;
+        const bool changed = FDataSyosaiInfoBox->ListName != E.DataListName ||
+                             FDataSyosaiInfoBox->Data_UpdateLock != E.UpdateLock ||
+                             FDataSyosaiInfoBox->Data_ReadOnly != E.ReadOnly;
         if (changed && !noData) {
             QString name;
             GetDataStatusName(static_cast<int>(S), name);
             ShowStatusBox(QStringLiteral(u"選択データの状態"),
-                          QStringLiteral(u"このデータは%1のため処理が行えません。").arg(name), APath, FDataInfomationRec);
+                          QStringLiteral(u"このデータは%1のため処理が行えません。").arg(name), APath,
+                          FDataInfomationRec);
         }
         return 0;
     }
@@ -275,4 +287,141 @@ void TDataSentakuBox::btnSearchClick(QObject* ASender)
         }
     }
     FuncKeySettei();
+}
+
+// --- Printing the list (F8) and adding a distributed child ------------------------------------------
+
+void TDataSentakuBox::DataListPrint()
+{
+    // 1.
+    if (cxGridView1->DataController()->RecordCount() <= 0) {
+        ShowInformation(QStringLiteral(u"データリストが絞り込みにより表示されていません。"));
+        return;
+    }
+    // 2. and 3.
+    fnPrintDataListReport(this, 0, QStringLiteral(u"データリストの印刷"), QStringLiteral(u"データリストを印刷します。"),
+                          FDataList, FOutputDataList);
+}
+
+void TDataSentakuBox::AddBunsanData()
+{
+    const int row = cxGridView1->FocusedRecordIndex();
+    if (row < 0 || row >= cxGridView1->DataController()->RecordCount())
+        return;
+    int parent = 0;
+    const TDataListRec entry = GetRowDataEx(row, parent);
+    const QString P = GetRowDataPath(row);
+    TDataSentakuRec& E = FDataList.at(static_cast<std::size_t>(parent));
+    // 1.
+    if (entry.GassanDataKbn != 1 && entry.GassanDataKbn != 2)
+        return;
+    // 2.
+    if (E.ChildDataCnt >= kMaxChildren) {
+        ShowInformation(QStringLiteral(u"これ以上の分散データの追加は行えません。(最大99件)"));
+        return;
+    }
+    // 3.
+    if (ShowConfirmation({QStringLiteral(u"分散入力用のデータを追加します。"), QStringLiteral(u"よろしいですか？")},
+                         true) != 6)
+        return;
+    // 8. (always, also after an error)
+    const auto finish = [&] {
+        if (DM)
+            DM->fnAccDatDisConnected(P, false, false, false);
+        pcForceForeground(this);
+        xAnimeProgressDialog1->Hide();
+        show();
+    };
+    try {
+        // 4.
+        IBunsanDataController& controller = bunsanDataController();
+        // 5.
+        xAnimeProgressDialog1->ShowWork(this, QStringLiteral(u"分散データの追加"),
+                                        QStringLiteral(u"分散データの作成中…"));
+        // 6. The count is written only for a child that was made, so that it never runs
+        // ahead of the children.
+        if (controller.AddChildData(this, P, E.Data))
+            controller.SetGassanDataKbn(P, E.Data, E.Data.GassanDataKbn, E.ChildDataCnt + 1);
+        // 7.
+        FDataSentakuList->GetDataListChildRecord(E, true);
+        DataListRefresh(row);
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+// --- The function keys ------------------------------------------------------------------------------
+
+void TDataSentakuBox::HintSettei()
+{
+    cboxKyoyuDataAuto->setToolTip(kHintKyoyuDataAuto);
+    btnKyoyuDataUp->setToolTip(kHintKyoyuDataUp);
+    btnKyoyuDataDown->setToolTip(kHintKyoyuDataDown);
+    btnSearchCancel->setToolTip(kHintSearchCancel);
+    btnSearch->setToolTip(kHintSearch);
+    btnDataInfo->setToolTip(kHintDataInfo);
+    btnListUpdate->setToolTip(kHintListUpdate);
+    cmbDataMan->setToolTip(kHintDataMan);
+    btnDataMan->setToolTip(kHintDataManButton);
+    cxGridView1->setToolTip(fnGridHint(AppConType, FProcType));
+}
+
+void TDataSentakuBox::FuncKeySettei()
+{
+    if (!cxGridView1 || !F12)
+        return;
+    TFuncKeyInput in;
+    in.AppType = AppConType;
+    in.ProcType = FProcType;
+    QWidget* focus = focusWidget();
+    in.GridActive = focus && (focus == cxGridView1 || cxGridView1->isAncestorOf(focus));
+    in.RowCount = cxGridView1->DataController()->RecordCount();
+    in.Copy = FCopy;
+    in.CloudShare = DM && DM->IsCloudShare(false);
+    in.KyoyuAutoVisible = !cboxKyoyuDataAuto->isHidden();
+    in.KyoyuAutoChecked = cboxKyoyuDataAuto->isChecked();
+    in.KyoyuDataAutoCopy = SystemDef.KyoyuDataAutoCopy;
+    in.GridEnabled = cxGrid1->isEnabled();
+    in.BottomEnabled = pnlBottom->isEnabled();
+    const int row = cxGridView1->FocusedRecordIndex();
+    // A row whose entry is not in the list (rows being replaced) counts as no row.
+    if (in.GridActive && row >= 0 && row < in.RowCount && RowValue(row, dscParent) >= 0 &&
+        RowValue(row, dscParent) < static_cast<int>(FDataList.size())) {
+        int parent = 0;
+        in.Entry = GetRowDataEx(row, parent);
+        in.ParentGassanDataKbn = FDataList.at(static_cast<std::size_t>(parent)).Data.GassanDataKbn;
+    }
+    in.KyoyuDownEnabled = btnKyoyuDataDown->isEnabled();
+    in.KyoyuUpEnabled = btnKyoyuDataUp->isEnabled();
+    in.CloudShareEnabled = btnCloudShare->isEnabled();
+    in.DataConvertEnabled = btnDataConvert->isEnabled();
+    if (in.GridActive && in.RowCount > 0)
+        HintSettei();
+
+    TFuncKeyOutput out = fnFuncKeySettei(in);
+    FFuncMode = out.FuncMode;
+    if (FFuncMode == 2)
+        cxGridView1->setToolTip(kPasteGridHint);
+    if (AppConType != bratSA)
+        out.KyoyuDownEnabled = out.KyoyuUpEnabled = false;
+    // A data place without entries: nothing to print or to choose.
+    if (FDataPlaceEmpty) {
+        out.Captions[dskF8] = fnBareKeyCaption(dskF8);
+        out.Captions[dskF12] = fnBareKeyCaption(dskF12);
+    }
+
+    btnKyoyuDataDown->setEnabled(out.KyoyuDownEnabled);
+    btnKyoyuDataUp->setEnabled(out.KyoyuUpEnabled);
+    btnCloudShare->setEnabled(out.CloudShareEnabled);
+    btnDataConvert->setEnabled(out.DataConvertEnabled);
+    if (!out.SearchEnabled) {
+        btnSearchCancel->setEnabled(false);
+        btnSearch->setEnabled(false);
+    }
+    for (int k = dskEsc; k <= dskF12; ++k)
+        SetButtonCaption(KeyButton(static_cast<TDataSentakuKey>(k)), out.Captions[static_cast<std::size_t>(k)]);
+    if (out.GridHintShown)
+        SetHint(cxGridView1, HintArea);
 }

@@ -1,0 +1,599 @@
+// The operations of the data-selection dialog (copy and paste, new data, the area key,
+// deletion, migration, save, restore, carry-out, the shared copies and the cloud share): the
+// keys and buttons that start them, the forwarders to the controllers below the dialog, and
+// the dialog's own parts of them (the row lock, the worker runs, the shared-drive selection).
+#include "datasets/selection/DataSentakuBox.h"
+
+#include "comm/TusinSettei.h"
+#include "common/ConstantTables.h"
+#include "common/FileOperations.h"
+#include "common/Message2.h"
+#include "common/ProcessValues.h"
+#include "common/ProgramSeams.h"
+#include "common/SystemDef.h"
+#include "common/TextColumns.h"
+#include "common/Versions.h"
+#include "common/WindowHelpers.h"
+#include "data/BackupRestoreThread.h"
+#include "data/DataInfomation.h"
+#include "data/DataModule.h"
+#include "datasets/lists/DataListParts.h"
+#include "datasets/operations/CarryOutController.h"
+#include "datasets/operations/DataCopyPasteController.h"
+#include "datasets/operations/DataMigrationController.h"
+#include "datasets/operations/DataRestoreController.h"
+#include "datasets/operations/DataSaveController.h"
+#include "datasets/operations/NewDataFolder.h"
+#include "datasets/operations/OperationMessages.h"
+#include "datasets/operations/SharedCopyController.h"
+#include "datasets/selection/DataSentakuOperationView.h"
+#include "datasets/selection/ServerSentakuBox.h"
+#include "platform/MessageSink.h"
+#include "ui/AnimeProgressDialog.h"
+#include "ui/GridProcedures.h"
+#include "ui/GridRecords.h"
+#include "ui/GridView.h"
+#include "ui/InputDlg.h"
+#include "ui/MessageBoxDialog.h"
+#include "ui/PlButton.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QThread>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+// The operator's number within his group.
+int copyOperatorNumber()
+{
+    const int base = SystemDef.GROUPID * 10000;
+    return base != 0 ? SystemDef.OPCODE % base : SystemDef.OPCODE;
+}
+
+constexpr int kMaxDataAreas = 2000;
+
+} // namespace
+
+// --- Copy and paste (F2) ----------------------------------------------------------------------------
+
+void TDataSentakuBox::F2Click()
+{
+    if (!FunctionKeyActive(ButtonCaption(F2), Qt::Key_F2))
+        return;
+    if (FFuncMode == 1) {
+        FCopy = true;
+        DataCopyPaste();
+    } else if (FFuncMode == 2) {
+        FCopy = false;
+        try {
+            DataCopyPaste();
+        } catch (...) {
+            FCopyDataPath.clear();
+            throw;
+        }
+        FCopyDataPath.clear();
+    }
+}
+
+void TDataSentakuBox::SetServerLock(int ARow, bool AOn)
+{
+    if (AppConType == bratSA)
+        return;
+    TDataListRec& entry = RowEntry(ARow);
+    entry.DataLock = AOn ? copyOperatorNumber() : 0;
+    WriteDataListRow(entry);
+}
+
+int TDataSentakuBox::DataCopyPaste()
+{
+    return FCopy ? TDataCopyController(*FOperationView).Run() : TDataPasteController(*FOperationView).Run();
+}
+
+// --- New data (F3) ----------------------------------------------------------------------------------
+
+int TDataSentakuBox::DataSinkiSakusei()
+{
+    const int row = cxGridView1->FocusedRecordIndex();
+    if (row < 0 || row >= cxGridView1->DataController()->RecordCount())
+        return -1;
+    int parent = 0;
+    const TDataListRec E = GetRowDataEx(row, parent);
+    const QString P = GetRowDataPath(row);
+    // 1.
+    if (CheckDataStatus(P, false, true) != brdsNone)
+        return -1;
+    // 2. The new folder starts from a fresh record.
+    fnMarkNewDataFolder(P, *FDataInfomation, FDataInfomationRec);
+    int result = -1;
+    // 6. (always, also after an error)
+    const auto finish = [&] {
+        SetServerLock(row, false);
+        if (GetKyoyuState(row) == 2) {
+            if (result == 1)
+                KyoyuPutBack(row);
+            else
+                SetKyoyuLock(1, FDataList.at(static_cast<std::size_t>(parent)));
+        }
+        DataListRefresh(row);
+    };
+    try {
+        // 3.
+        SetServerLock(row, true);
+        // 4.
+        const QString options = QStringLiteral("DataPath=%1\rDataListRec=%2\rPHandle=%3")
+                                    .arg(P)
+                                    .arg(FDataList.at(static_cast<std::size_t>(parent)).Data.Rec)
+                                    .arg(static_cast<qulonglong>(winId()));
+        if (const auto& launch = programSeams().Launcher)
+            result = launch(QStringLiteral("BrKihonWiz"), 1, options);
+        else
+            NotAvailable(QStringLiteral(u"データの新規作成"));
+        // 5.
+        if (result == 1) {
+            TDataSentakuRec& entry = FDataList.at(static_cast<std::size_t>(parent));
+            FDataSentakuList->SetAppType(AppConType);
+            FDataSentakuList->GetDataListRecord(brrkRec, RowEntry(row), true);
+            FDataSentakuList->GetDataListChildRecord(entry, true);
+            const TDataListRec& created = RowEntry(row);
+            if (created.NetDrive == 1) {
+                for (TDataListRec& child : entry.ChildData) {
+                    child.NetDrive = 1;
+                    child.DataPath.replace(created.LocalPath, created.DataPath, Qt::CaseInsensitive);
+                    WriteDataListRow(child);
+                }
+            }
+            WriteDataStatus(P, brdsNone);
+        } else if (result == 2 && E.NetDrive != 1) {
+            if (DM)
+                DM->AccDeleteDirectory(P, AppConType, false);
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    return result;
+}
+
+// --- The area key (F4) ------------------------------------------------------------------------------
+
+void TDataSentakuBox::F4Click()
+{
+    if (!FunctionKeyActive(ButtonCaption(F4), Qt::Key_F4))
+        return;
+    if (AppConType == bratSA)
+        KyoyuWariateKaijo();
+    else
+        DataRyoikiTuika();
+}
+
+bool TDataSentakuBox::KyoyuWariateKaijo() { return TSharedCopyController(*FOperationView).Release(); }
+
+bool TDataSentakuBox::DataRyoikiTuika()
+{
+    // 1.
+    if (FDataList.size() >= static_cast<std::size_t>(kMaxDataAreas)) {
+        ShowInformation(QStringLiteral(u"これ以上の領域追加は行えません。(最大%1件)").arg(kMaxDataAreas));
+        return true;
+    }
+    // 2.
+    if (!FInputDlgBox)
+        FInputDlgBox = new TInputDlgBox(this);
+    FDataSentakuList->SetAppType(AppConType);
+    FDataSentakuList->SetDataPlaceRec(FDataPlaceRec);
+    TInputDlgBox& d = *FInputDlgBox;
+    d.ProcType = 0;
+    d.WindowTitle = QStringLiteral(u"データの領域追加");
+    d.MainCaption = QStringLiteral(u"新しく作成するフォルダ名を入力して下さい。");
+    d.MainCaptionColor = palette().color(QPalette::WindowText);
+    d.InputText = QStringLiteral("%1").arg(FDataSentakuList->GetRecMax(1), 4, 10, QLatin1Char('0'));
+    d.InputMaxLength = 8;
+    d.InputImeMode = TImeMode::imClose;
+    d.SetInputType(40);
+    d.InputHint = QStringLiteral(u"新しく作成するフォルダ名を入力します。");
+    d.SetPrepare(true);
+    if (d.exec() != 1)
+        return true;
+    // 3.
+    const QString name = fnTrimWide(d.InputText);
+    if (name.isEmpty())
+        return true;
+    const QString F = dlparts::joinPath(FDataPlacePath, name);
+    // 4.
+    if (FDataSentakuList->IsExistDataPath(F)) {
+        ShowInformation(QStringLiteral(u"\"%1\"は既にデータリスト上に作成されています。").arg(F));
+        return true;
+    }
+    // 5. A check the server could not answer (its failure shown) adds nothing either.
+    const std::optional<bool> found = DM ? DM->AccDirectoryFound(F, AppConType) : std::optional<bool>(false);
+    if (!found)
+        return true;
+    if (*found) {
+        ShowInformation(QStringLiteral(u"\"%1\"に会計データが作成されています。").arg(F));
+        return true;
+    }
+    // 6. The folder itself is made by the data set that moves in.
+    TDataSentakuRec added;
+    SetDataListRecord(added.Data, true);
+    added.Data.DataListName.clear();
+    added.Data.Display_DataListName.clear();
+    added.Data.DataPath = F;
+    FDataSentakuList->InsertDataListRecord(added.Data, true);
+    FDataList.push_back(added);
+    // 7.
+    ReloadAndLocate(cxGridView1->TopRecordIndex() + 1, added.Data);
+    cxGridView1->setFocus();
+    return true;
+}
+
+// --- Deletion (F5) ----------------------------------------------------------------------------------
+
+bool TDataSentakuBox::DataDelete() { return TDataDeleteController(*FOperationView).Run(); }
+
+// --- Save (F6) and the worker runs of the save and the restore --------------------------------------
+
+void TDataSentakuBox::SetCloudLink(std::unique_ptr<TDataSentakuCloudLink> ALink) { FCloudLink = std::move(ALink); }
+
+bool TDataSentakuBox::RunBackupRestoreThread(TBackupRestoreThread& AThread)
+{
+    AThread.Resume();
+    while (!AThread.TerminatedFlg())
+        fnWaitTime(300);
+    return AThread.Result();
+}
+
+void TDataSentakuBox::ShowBackupRestoreError(const TBackupRestoreThread& AThread)
+{
+    platform::showMessage(platform::MessageKind::Warning,
+                          AThread.ErrInfomation().ErrMessage1 + QLatin1Char('\r') + AThread.ErrInfomation().ErrMessage2,
+                          {platform::MbYes});
+}
+
+int TDataSentakuBox::CloudReceiveBeforeSave(int ARow, const QString& APath)
+{
+    if (AppConType != bratSA) {
+        int r = -1;
+        try {
+            r = CheckDataFolder(APath);
+        } catch (const std::exception&) {
+            r = -1;
+        }
+        if (r != 1)
+            return 1;
+    }
+    if (!FCloudLink)
+        FCloudLink = newDataTusinCloudLink(this);
+    pnlClient->setEnabled(false);
+    pnlBottom->setEnabled(false);
+    FuncKeySettei();
+    int result = 1;
+    auto finish = [&] {
+        SetServerLock(ARow, false);
+        pnlClient->setEnabled(true);
+        pnlBottom->setEnabled(true);
+    };
+    try {
+        SetServerLock(ARow, true);
+        result = FCloudLink->Cloud_Jyusin(APath, 0, 2);
+        if (result == 0)
+            result = FCloudLink->Cloud_Kousin(APath);
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    return result;
+}
+
+bool TDataSentakuBox::KyoyuDataSync() { return TSharedCopyController(*FOperationView).Sync(); }
+
+int TDataSentakuBox::DataSave(const QString& ABackupFolder)
+{
+    return TDataSaveController(*FOperationView).Run(ABackupFolder);
+}
+
+// --- Restore (F7) -----------------------------------------------------------------------------------
+
+int TDataSentakuBox::DataRestore(const QString& ABackupFolder, bool ACloud)
+{
+    return TDataRestoreController(*FOperationView).Run(ABackupFolder, ACloud);
+}
+
+// --- Migration --------------------------------------------------------------------------------------
+
+void TDataSentakuBox::btnDataConvertClick() { TDataMigrationController(*FOperationView).Run(); }
+
+// --- Carry-out and carry-in -------------------------------------------------------------------------
+
+void TDataSentakuBox::SetDataLock(int ARow, int ALockFlag, int AOpCode)
+{
+    if (ARow < 0 || ARow >= cxGridView1->DataController()->RecordCount())
+        return;
+    int code = AOpCode;
+    if (ALockFlag == 0)
+        code = 0;
+    else if (code == 0)
+        code = SystemDef.OPCODE2;
+    auto* data = cxGridView1->DataController();
+    cxGridView1->BeginUpdate();
+    data->SetValue(ARow, dscLock, ALockFlag);
+    data->SetValue(ARow, dscDataLock, code);
+    data->Post();
+    cxGridView1->EndUpdate();
+    TDataListRec& E = RowEntry(ARow);
+    E.DataLock = code;
+    WriteDataListRow(E);
+}
+
+int TDataSentakuBox::AutoKyoyuSyori(const QString& AKind)
+{
+    const int row = cxGridView1->FocusedRecordIndex();
+    if (SystemDef.KyoyuDataAutoCopy != 1 || row < 0)
+        return 1;
+    if (AKind == QStringLiteral("download") && GetKyoyuState(row) == 1)
+        return KyoyuDataGet(1);
+    if (AKind == QStringLiteral("upload") && GetKyoyuState(row) == 2)
+        return KyoyuDataPut(1);
+    return 1;
+}
+
+bool TDataSentakuBox::DataMochidashiMochikaeri() { return TCarryOutController(*FOperationView).Run(); }
+
+// --- Shared copies ----------------------------------------------------------------------------------
+
+TServerSentakuBox& TDataSentakuBox::ServerSentakuBox()
+{
+    if (!FServerSentakuBox) {
+        FServerSentakuBox = new TServerSentakuBox(this);
+        // Closing only hides it: the dialog keeps it for the next use.
+        FServerSentakuBox->ManualFree = true;
+    }
+    return *FServerSentakuBox;
+}
+
+void TDataSentakuBox::SetKyoyuColumn(int AParentRow, int AValue)
+{
+    TcxGridDataController* dc = cxGridView1->DataController();
+    const int parent = RowValue(AParentRow, dscParent);
+    const int children = FDataList.at(static_cast<std::size_t>(parent)).ChildDataCnt;
+    dc->SetValue(AParentRow, dscKyoyu, AValue);
+    for (int i = AParentRow + 1, n = 0; i < dc->RecordCount() && n < children; ++i, ++n)
+        if (RowValue(i, dscParent) == parent)
+            dc->SetValue(i, dscKyoyu, AValue);
+    dc->Post();
+}
+
+void TDataSentakuBox::btnKyoyuDataDownClick()
+{
+    const int R = cxGridView1->FocusedRecordIndex();
+    if (R < 0 || R >= cxGridView1->DataController()->RecordCount())
+        return;
+    // 1.
+    FSelRow = R;
+    const int offset = R - cxGridView1->TopRecordIndex();
+    int P = 0;
+    const TDataListRec E = GetRowDataEx(R, P);
+    const QString F = GetRowDataPath(R);
+    if (E.NetDrive == 1 && E.KyoyuLock == 1) {
+        // Taken by this computer already (the button stays enabled while the automatic
+        // sharing is ticked): there is nothing to take, and the operator is told so.
+        ShowInformation(QStringLiteral(u"このデータは既にこのコンピュータで共有取得されています。"),
+                        QStringLiteral(u"他のオペレータが使えるようにする場合は［共有保管］をクリックして下さい。"));
+    } else if (E.NetDrive == 1) {
+        // 2.
+        KyoyuDataGet(0);
+    } else if (E.NetDrive == 0) {
+        // 3.1
+        if (!RowText(R, dscName).isEmpty()) {
+            ShowInformation(QStringLiteral(u"選択したフォルダには既にデータが登録されています。"));
+            return;
+        }
+        // 3.2 The empty row is assigned to a shared data set chosen on the shared drive. The
+        // dialog stays shown beneath the selection: hiding a dialog ends its modal loop, so
+        // its caller would go on while it is still on screen, and the window it left modal
+        // would keep every other window from the mouse.
+        TServerSentakuBox& box = ServerSentakuBox();
+        box.SetDrive(SystemDef.ZenkaiDrive.trimmed());
+        box.SetPrepare(true);
+        if (box.exec() == 1) {
+            // 3.3
+            xAnimeProgressDialog1->ShowWork(this, QStringLiteral(u"共有データ受信中"),
+                                            QStringLiteral(u"共有データから受信中…"));
+            try {
+                SystemDef.ZenkaiDrive = box.Drive();
+                if (DM)
+                    DM->fnPutSysdef();
+                TDataSentakuRec& entry = FDataList.at(static_cast<std::size_t>(P));
+                entry.Data.NetDrive = 1;
+                entry.Data.DataPath = box.DataPath();
+                entry.Data.DataListName = box.DataName();
+                entry.Data.Display_DataListName = box.DataName();
+                const int r = FDataSentakuList->DataDownLoad(entry, 0);
+                if (r == 0)
+                    box.SetKyouyuStatus(entry.Data.DataPath, brksNone);
+                FDataSentakuList->GetLocalPathToDataListRec(F, entry);
+                FSelRow = R;
+                FSelOutIndex = RowToOutputIndex(R);
+                DataListDisplay(FSelOutIndex);
+            } catch (...) {
+                pcForceForeground(this);
+                xAnimeProgressDialog1->Hide();
+                throw;
+            }
+            pcForceForeground(this);
+            xAnimeProgressDialog1->Hide();
+        }
+        // 3.4
+        FZenkaiDataLocateFlg = false;
+        FocusGridRecord(cxGridView1, R, dscNo, offset);
+        // The list takes the focus back from the closed selection, as a new showing gives it.
+        activateWindow();
+        cxGridView1->setFocus();
+    }
+    // 5.
+    raise();
+    FuncKeySettei();
+}
+
+void TDataSentakuBox::btnKyoyuDataUpClick()
+{
+    // 1.
+    if (AppConType == bratSA && FProcType == dsptNendoKosinCall) {
+        const int R = cxGridView1->FocusedRecordIndex();
+        if (R < 0)
+            return;
+        if (SystemDef.IBPATHDAT_Kyoyu == GetRowData(R).DataPath) {
+            ShowInformation(QStringLiteral(u"このデータは自分で使用中の為、共有保管は行えません。"));
+            return;
+        }
+    }
+    // 2.
+    KyoyuDataPut(0);
+    raise();
+    FuncKeySettei();
+}
+
+int TDataSentakuBox::KyoyuDataGet(int ASilent) { return TSharedCopyController(*FOperationView).Get(ASilent); }
+
+int TDataSentakuBox::KyoyuDataPut(int ASilent) { return TSharedCopyController(*FOperationView).Put(ASilent); }
+
+// --- The cloud share --------------------------------------------------------------------------------
+
+void TDataSentakuBox::btnCloudShareClick()
+{
+    const int R = cxGridView1->FocusedRecordIndex();
+    if (R < 0 || R >= cxGridView1->DataController()->RecordCount() || !DM || !DM->IsCloudShare(false))
+        return;
+    // 1.
+    int P = 0;
+    TDataListRec E = GetRowDataEx(R, P);
+    QString F = GetRowDataPath(R);
+    // 2.
+    if (AppConType == bratCS || AppConType == bratSBC) {
+        int r = -1;
+        try {
+            r = CheckDataFolder(F);
+        } catch (const std::exception&) {
+            r = -1;
+        }
+        if (r != 1) {
+            DataListRefresh(R);
+            return;
+        }
+    }
+    // 3.
+    const QString version = QStringLiteral("%1.%2.%3").arg(E.VerMajor).arg(E.VerMinor).arg(E.VerRevision);
+    if (!fnVersionIsNewer(version, QStringLiteral("11.0.0"))) {
+        fnShowOperationMessage(
+            2,
+            {QStringLiteral(u"データバージョンが \"Ver11.0.1\" に達していないため、クラウドシェアはご利用できません。"),
+             QStringLiteral(u"クラウドシェアを利用するには、データを選択しデータ更新をおこなってください。")});
+        FuncKeySettei();
+        return;
+    }
+    // 4.
+    if (E.GassanDataKbn == 1 || E.GassanDataKbn == 2 || E.GassanDataKbn == 10) {
+        fnShowOperationMessage(2, {QStringLiteral(u"合算・分散データはクラウドシェアの設定はおこなえません。")});
+        FuncKeySettei();
+        return;
+    }
+    // 5.
+    if (E.NetDrive == 1 && E.KyoyuLock == 0) {
+        fnShowOperationMessage(2, {QStringLiteral(u"共有保管データはクラウドシェアの設定はおこなえません。"),
+                                   QStringLiteral(u"[共有取得]ボタンを押してデータを取得してください。"),
+                                   QStringLiteral(u"※[共有データの取得と保管を自動化する]にチェックがある場合は、"
+                                                  u"チェックを外すと[共有取得]ボタンが有効になります。")});
+        FuncKeySettei();
+        return;
+    }
+    // 6.
+    if (!KyoyuDataSync())
+        return;
+    // 7.
+    if (DM->ValidateFbDataBase(SystemDef.SERVERNAME, F, 0, 0) != 1) {
+        RowEntry(R).Data_Status = brdbHason;
+        DataListRefresh(R);
+        FuncKeySettei();
+        return;
+    }
+    // 8.
+    if (!DM->IsUseMenu(QStringLiteral("BrTusinSettei"), QStringLiteral("SyoriType=1"))) {
+        fnShowOperationMessage(
+            2, {QStringLiteral(u"ログインしたオペレータの処理レベルでは起動が認められていません。"),
+                QStringLiteral(u"一度、データを選択し、「拡張機能」＞「オペレータ登録」より「処理レベル設定」を開き、"),
+                QStringLiteral(u"当該レベルの「通信設定」メニューの起動を許可してください。")});
+        FuncKeySettei();
+        return;
+    }
+    // 9.
+    if (!FDataInfomation->IsDataPasswordAuth(0, F) || !FDataInfomation->IsDataSiyouKengen(F)) {
+        FuncKeySettei();
+        return;
+    }
+    // 10.
+    if (!FCloudShareSettei) {
+        FCloudShareSettei = new TfrmTusinSettei(this);
+        FCloudShareSettei->ManualFree = true;
+        FCloudShareSettei->AreaScreen = CloudAreaScreen;
+    }
+    if (!FCloudLink)
+        FCloudLink = newDataTusinCloudLink(this);
+    bool settled = false;
+    for (;;) {
+        F = GetRowDataPath(R);
+        if (FCloudShareSettei->Cloud_Set(F) != 0)
+            break;
+        if (FCloudShareSettei->CLOUD_LINE() <= 0) {
+            settled = true;
+            break;
+        }
+        if (!FCloudShareSettei->Kara()) {
+            QThread::msleep(1);
+            settled = true;
+            break;
+        }
+        // The chosen area is empty: the data set goes there first.
+        pnlClient->setEnabled(false);
+        pnlBottom->setEnabled(false);
+        FuncKeySettei();
+        int s = 0;
+        try {
+            s = FCloudLink->Cloud_Sousin(F, QString(), 0);
+        } catch (...) {
+            pnlClient->setEnabled(true);
+            pnlBottom->setEnabled(true);
+            throw;
+        }
+        pnlClient->setEnabled(true);
+        pnlBottom->setEnabled(true);
+        if (s >= 1 && s <= 9) {
+            fnShowOperationMessage(
+                2, {QStringLiteral(u"クラウドシェア送信処理でエラーが発生しました。設定画面を開きます。")});
+            continue;
+        }
+        settled = true;
+        break;
+    }
+    if (settled) {
+        // 11.
+        TDataSentakuRec& parent = FDataList.at(static_cast<std::size_t>(P));
+        parent.Data.CloudShare = FCloudShareSettei->CLOUD_LINE() > 0 ? brcsUse : brcsUnUse;
+        E = GetRowDataEx(R, P);
+        FDataInfomation->WriteIniValue(F, QStringLiteral("DATAINFO"), QStringLiteral("CLOUD_SHARE"),
+                                       static_cast<int>(E.CloudShare), false);
+        WriteDataListRow(E);
+        DataListRefresh(R);
+        // 12.
+        if (E.NetDrive == 1 && E.KyoyuLock == 1 && KyoyuDataPut(1) > 0)
+            SetKyoyuLock(1, FDataList.at(static_cast<std::size_t>(P)));
+    }
+    // 13.
+    DataListRefresh(R);
+    FocusGridRecord(cxGridView1, R, dscCode, -1);
+    cxGridView1->setFocus();
+}

@@ -1,0 +1,742 @@
+// The data-selection dialog as the view of its operations: each answer is the dialog's rows,
+// boxes, progress window or list; what to do and in which order is the controllers' part.
+#include "datasets/selection/DataSentakuOperationView.h"
+
+#include "comm/DataTusinForm.h"
+#include "common/ConstantTables.h"
+#include "common/FileOperations.h"
+#include "common/ProcessValues.h"
+#include "common/SystemDef.h"
+#include "common/WindowHelpers.h"
+#include "data/BackupRestoreThread.h"
+#include "data/DataInfomation.h"
+#include "data/DataModule.h"
+#include "datasets/consolidation/BunsanDataController.h"
+#include "datasets/lists/CloudShareIO.h"
+#include "datasets/lists/DataListParts.h"
+#include "datasets/lists/DataSetInUse.h"
+#include "datasets/migration/ConvertDataSet.h"
+#include "datasets/operations/DataSetCopy.h"
+#include "datasets/operations/NewDataFolder.h"
+#include "datasets/operations/OperationMessages.h"
+#include "datasets/selection/DataMochidashiBox.h"
+#include "datasets/selection/DataSentakuBox.h"
+#include "datasets/selection/DataSentakuCopyRules.h"
+#include "datasets/selection/FileOperationBox.h"
+#include "datasets/selection/FileOperationBoxEx1.h"
+#include "datasets/selection/ServerSentakuBox.h"
+#include "ui/AnimeProgressDialog.h"
+#include "ui/GridProcedures.h"
+#include "ui/GridRecords.h"
+#include "ui/GridView.h"
+#include "ui/MessageBoxDialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+const QString kPasteName = QStringLiteral(u"貼り付け");
+const QString kPasteInsideSource = QStringLiteral(u"貼付先にコピー元のパスが含まれています。処理を中断します。");
+const QString kPasteCopyFailed = QStringLiteral(u"データのコピーに失敗しました。");
+const QString kCopyTargetKept = QStringLiteral(u"貼り付け先のデータは変更されていません。");
+
+// The information box with up to three lines.
+void copyPasteInformation(const QStringList& ALines, int AKind = 2) { fnShowOperationMessage(AKind, ALines); }
+
+bool isConsolidatedKind(int AKind) { return AKind == 1 || AKind == 2; }
+
+} // namespace
+
+// --- What the dialog answers with its own members -------------------------------------------------
+
+int TDataSentakuOperationView::FocusedRow() const { return m_box.FocusedRow(); }
+TDataListRec TDataSentakuOperationView::GetRowData(int ARow) const { return m_box.GetRowData(ARow); }
+QString TDataSentakuOperationView::GetRowDataPath(int ARow) const { return m_box.GetRowDataPath(ARow); }
+void TDataSentakuOperationView::DataListRefresh(int ARow) { m_box.DataListRefresh(ARow); }
+int TDataSentakuOperationView::ShowConfirmation(const QStringList& ALines, bool AYesNo)
+{
+    return m_box.ShowConfirmation(ALines, AYesNo);
+}
+void TDataSentakuOperationView::ShowInformation(const QString& ALine1, const QString& ALine2)
+{
+    m_box.ShowInformation(ALine1, ALine2);
+}
+int TDataSentakuOperationView::GetParentRow(int ARow) const { return m_box.GetParentRow(ARow); }
+TDataListRec& TDataSentakuOperationView::RowEntry(int ARow) { return m_box.RowEntry(ARow); }
+void TDataSentakuOperationView::FuncKeySettei() { m_box.FuncKeySettei(); }
+void TDataSentakuOperationView::NotAvailable(const QString& AWhat) { m_box.NotAvailable(AWhat); }
+TBrDataStatus TDataSentakuOperationView::CheckDataStatus(const QString& APath, bool AShowNoData, bool AShowMessage)
+{
+    return m_box.CheckDataStatus(APath, AShowNoData, AShowMessage);
+}
+void TDataSentakuOperationView::WriteDataStatus(const QString& APath, TBrDataStatus AStatus)
+{
+    m_box.WriteDataStatus(APath, AStatus);
+}
+void TDataSentakuOperationView::SetServerLock(int ARow, bool AOn) { m_box.SetServerLock(ARow, AOn); }
+bool TDataSentakuOperationView::RunBackupRestoreThread(TBackupRestoreThread& AThread)
+{
+    return m_box.RunBackupRestoreThread(AThread);
+}
+void TDataSentakuOperationView::ShowBackupRestoreError(const TBackupRestoreThread& AThread)
+{
+    m_box.ShowBackupRestoreError(AThread);
+}
+bool TDataSentakuOperationView::CheckDestData(const QString& ASyoriName, const TDataInfomationRec& AInfo,
+                                              const QString& APath)
+{
+    return m_box.CheckDestData(ASyoriName, AInfo, APath);
+}
+TDataListRec& TDataSentakuOperationView::ComparedEntry() { return m_box.FCopyData; }
+bool TDataSentakuOperationView::CopyPending() const { return m_box.FCopy; }
+void TDataSentakuOperationView::RemoveChildData(int ARow, bool AAll) { m_box.RemoveChildData(ARow, AAll); }
+void TDataSentakuOperationView::FixGassanDataKbn(int ARow) { m_box.FixGassanDataKbn(ARow); }
+bool TDataSentakuOperationView::KyoyuDataSync() { return m_box.KyoyuDataSync(); }
+int TDataSentakuOperationView::CloudReceiveBeforeSave(int ARow, const QString& APath)
+{
+    return m_box.CloudReceiveBeforeSave(ARow, APath);
+}
+const TDataInfomationRec& TDataSentakuOperationView::DataInfomationRec() const { return m_box.DataInfomationRec(); }
+int TDataSentakuOperationView::GetKyoyuState(int ARow) const { return m_box.GetKyoyuState(ARow); }
+void TDataSentakuOperationView::SetKyoyuColumn(int AParentRow, int AValue) { m_box.SetKyoyuColumn(AParentRow, AValue); }
+void TDataSentakuOperationView::SetDataLock(int ARow, int ALockFlag, int AOpCode)
+{
+    m_box.SetDataLock(ARow, ALockFlag, AOpCode);
+}
+int TDataSentakuOperationView::DataSave(const QString& ABackupFolder) { return m_box.DataSave(ABackupFolder); }
+int TDataSentakuOperationView::DataRestore(const QString& ABackupFolder, bool ACloud)
+{
+    return m_box.DataRestore(ABackupFolder, ACloud);
+}
+
+// --- Copy and paste -----------------------------------------------------------------------------
+
+bool TDataSentakuOperationView::CopySourceFromCloud(int ARow, const QString& APath)
+{
+    // On a server the folder must hold the data set before its cloud copy is received.
+    if (AppConType != bratSA) {
+        int r = -1;
+        try {
+            r = m_box.CheckDataFolder(APath);
+        } catch (const std::exception&) {
+            r = -1;
+        }
+        if (r != 1) {
+            EndCopy(ARow);
+            return false;
+        }
+    }
+    m_box.pnlClient->setEnabled(false);
+    m_box.pnlBottom->setEnabled(false);
+    m_box.FuncKeySettei();
+    int r = 0;
+    const auto release = [&] {
+        m_box.SetServerLock(ARow, false);
+        m_box.pnlClient->setEnabled(true);
+        m_box.pnlBottom->setEnabled(true);
+    };
+    try {
+        m_box.SetServerLock(ARow, true);
+        auto* form = new TfmDataTusin(&m_box);
+        std::unique_ptr<TfmDataTusin> owned(form);
+        r = form->Cloud_Jyusin(APath, 0, 2);
+        if (r == 0)
+            r = form->Cloud_Kousin(APath);
+    } catch (...) {
+        release();
+        throw;
+    }
+    release();
+    if (r >= 1 && r <= 9) {
+        EndCopy(ARow);
+        return false;
+    }
+    return true;
+}
+
+bool TDataSentakuOperationView::CopySourceRefused(int ARow, const QString& APath)
+{
+    if (DM && DM->ValidateFbDataBase(SystemDef.SERVERNAME, APath, 0, 0) == 0) {
+        m_box.FCopy = false;
+        m_box.RowEntry(ARow).Data_Status = brdbHason;
+        m_box.DataListRefresh(ARow);
+        return true;
+    }
+    const TDataSentakuRec parent = ParentEntry(ARow);
+    if (!isConsolidatedKind(m_box.RowEntry(ARow).GassanDataKbn))
+        return false;
+    for (const TDataListRec& child : parent.ChildData)
+        if (child.Data_Status == brdbHason) {
+            m_box.FCopy = false;
+            copyPasteInformation(
+                {QStringLiteral(u"合算・分散データに破損したデータが存在するため、データのコピーを中止します。"),
+                 QStringLiteral(u"データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。"),
+                 QStringLiteral(u"ご不明な点がございましたら、お問い合わせ先をご確認の上ご連絡下さい。")});
+            return true;
+        }
+    return false;
+}
+
+void TDataSentakuOperationView::EndCopy(int ARow)
+{
+    m_box.FCopy = false;
+    m_box.DataListRefresh(ARow);
+}
+
+void TDataSentakuOperationView::TakeCopySource(int ARow, const QString& APath)
+{
+    int parent = 0;
+    const TDataListRec E = m_box.GetRowDataEx(ARow, parent);
+    m_box.FCopyDataPath = APath;
+    m_box.FCopyData = E;
+    m_box.FCopyData.DataListName = fnCopyDataListName(E.DataListName);
+    m_box.FCopyData.Display_DataListName = m_box.FCopyData.DataListName;
+    m_box.FCopyData.TempKey = parent;
+    m_box.WriteDataStatus(APath, brdsCopy);
+}
+
+bool TDataSentakuOperationView::IsPasteSource(const QString& ATarget) const
+{
+    return ATarget.compare(m_box.FCopyDataPath, Qt::CaseInsensitive) == 0;
+}
+
+bool TDataSentakuOperationView::PasteSourceGone() { return false; }
+
+bool TDataSentakuOperationView::PasteRowRefused(int ARow)
+{
+    if (m_box.FCopyData.GassanDataKbn != 10 || m_box.RowEntry(ARow).Rec != m_box.FCopyData.Rec)
+        return false;
+    copyPasteInformation({QStringLiteral(u"同ブロックの分散入力データからの貼り付けは行えません。")});
+    return true;
+}
+
+bool TDataSentakuOperationView::PasteTargetRefused(int, const QString& ATarget, bool ADamaged)
+{
+    // Nobody may have the target open while its files are replaced, nor the source while it
+    // is read (a copy of a database that is being written is no sound database). The refusal
+    // comes before anything of the paste opens either of them.
+    if (fnRefuseDataSetInUse(ATarget, kPasteName) || fnRefuseDataSetInUse(m_box.FCopyDataPath, kPasteName))
+        return true;
+    // A damaged target cannot be asked for the use right: its connection is closed instead.
+    if (ADamaged) {
+        if (DM)
+            DM->fnAccDatDisConnected(ATarget, false, false, false);
+        return false;
+    }
+    return !m_box.FDataInfomation->IsDataSiyouKengen(ATarget);
+}
+
+void TDataSentakuOperationView::ShowPasteProgress()
+{
+    m_box.xAnimeProgressDialog1->ShowWork(&m_box, QStringLiteral(u"コピー中"), QStringLiteral(u"データのコピー中…"));
+}
+
+void TDataSentakuOperationView::HidePasteProgress() { m_box.xAnimeProgressDialog1->Hide(); }
+
+bool TDataSentakuOperationView::PasteAgreed(int ARow, const QString& ATarget, bool ADamaged)
+{
+    // A folder inside the source would receive a copy of itself: refused before the target
+    // is made or marked.
+    if (AppConType == bratSA && m_box.RowEntry(ARow).GassanDataKbn != 10 &&
+        fnFolderInside(ATarget, m_box.FCopyDataPath))
+        throw EConvertInfo(kPasteInsideSource);
+    if (ADamaged)
+        return m_box.ShowConfirmation(
+                   {QStringLiteral(
+                        u"このデータは破損データのため、データ間の照合チェックは行わずに貼り付けを行います。"),
+                    QStringLiteral(u"よろしいですか？")},
+                   false) == 1;
+    TDataInfomationRec source;
+    TDataInfomation::InitRecord(source);
+    m_box.FDataInfomation->AppType = AppConType;
+    m_box.FDataInfomation->ReadIniFile(m_box.FCopyDataPath, source);
+    return m_box.CheckDestData(kPasteName, source, ATarget);
+}
+
+bool TDataSentakuOperationView::CopyDataSet(int ARow, const QString& ATarget)
+{
+    if (!m_box.xAnimeProgressDialog1->Showing())
+        ShowPasteProgress();
+    const QString source = m_box.FCopyDataPath;
+    if (AppConType != bratSA) {
+        m_box.xAnimeProgressDialog1->SetInfoLabel(QStringLiteral(u"データをコピー中…"));
+        m_box.SetServerLock(ARow, true);
+        bool copied = false;
+        QString failure1, failure2;
+        try {
+            copied = fnCopyServerDataSet(source, ATarget, failure1, failure2);
+        } catch (...) {
+            m_box.SetServerLock(ARow, false);
+            throw;
+        }
+        m_box.SetServerLock(ARow, false);
+        // A failed copy leaves the target's information alone; the row shows what its
+        // folder holds.
+        if (!copied)
+            copyPasteInformation(
+                {failure1.isEmpty() ? kPasteCopyFailed : failure1, failure2.isEmpty() ? kCopyTargetKept : failure2}, 0);
+        return copied;
+    }
+    // A taken shared copy stays marked taken while it is pasted into.
+    TDataInfomationRec before;
+    m_box.FDataInfomation->ReadIniFile(ATarget, before);
+    const bool held = m_box.FDataInfomation->IsKyoyuHeldHere(ATarget, before);
+    QString failure;
+    const bool copied = fnReplaceForPaste(source, ATarget, m_box.RowEntry(ARow).GassanDataKbn == 10,
+                                          held ? brksExec : brksNone, failure);
+    if (copied && isConsolidatedKind(m_box.RowEntry(ARow).GassanDataKbn))
+        m_box.RemoveChildRows(ARow);
+    if (!copied)
+        copyPasteInformation({kPasteCopyFailed, failure, kCopyTargetKept}, 0);
+    return copied;
+}
+
+int TDataSentakuOperationView::CompletePaste(int ARow, const QString& ATarget, bool ACopied)
+{
+    int result = -1;
+    if (ACopied) {
+        m_box.FixGassanDataKbn(ARow);
+        TCloudShareIO().ClearCloudShareLine(SystemDef.SERVERNAME, ATarget);
+        TDataInfomationRec I;
+        TDataInfomation::InitRecord(I);
+        if (m_box.FDataInfomation->GetDataInfoRec(ATarget, I) == 1) {
+            I.DataListName = m_box.FCopyData.DataListName;
+            I.UpdateLock = m_box.FCopyData.UpdateLock;
+            I.ReadOnly = m_box.FCopyData.ReadOnly;
+            m_box.FDataInfomation->UpdateDataInfomation(SystemDef.SERVERNAME, ATarget, &I);
+            m_box.FDataInfomation->WriteIniFile(ATarget, QStringLiteral("DATAINFO"), I);
+            TDataListRec& target = m_box.RowEntry(ARow);
+            target.DataCode = I.Code;
+            target.DataListName = I.DataListName;
+            target.Display_DataListName = I.DataListName;
+            target.UpdateLock = I.UpdateLock;
+            target.GassanDataKbn = I.GassanDataKbn;
+            target.ReadOnly = I.ReadOnly;
+            target.Data_Status = brdbOK;
+            TcxGridDataController* dc = m_box.cxGridView1->DataController();
+            m_box.cxGridView1->BeginUpdate();
+            dc->SetValue(ARow, dscCode, I.Code);
+            dc->SetValue(ARow, dscName, I.DataListName);
+            dc->SetValue(ARow, dscUpdateLock, I.UpdateLock);
+            dc->SetValue(ARow, dscGassan, static_cast<int>(I.GassanDataKbn));
+            dc->SetValue(ARow, dscReadOnly, I.ReadOnly);
+            dc->Post();
+            m_box.cxGridView1->EndUpdate();
+            m_box.CopyChildData(ARow);
+            result = 1;
+        } else {
+            m_box.RowEntry(ARow).Data_Status = brdbHason;
+        }
+    }
+    // A taken shared copy goes back after every paste, also one that failed: the target's
+    // folder holds its former data set then, which is the taken one.
+    m_box.DataListRefresh(ARow);
+    FocusGridRecord(m_box.cxGridView1, ARow, dscCode, -1);
+    if (m_box.GetKyoyuState(ARow) == 2) {
+        m_box.KyoyuPutBack(ARow);
+        m_box.DataListRefresh(ARow);
+        FocusGridRecord(m_box.cxGridView1, ARow, dscCode, -1);
+    }
+    return result;
+}
+
+void TDataSentakuOperationView::FreePasteSource() { m_box.WriteDataStatus(m_box.FCopyDataPath, brdsNone); }
+
+void TDataSentakuOperationView::PasteEnded()
+{
+    pcForceForeground(&m_box);
+    m_box.show();
+}
+
+TDataSentakuRec TDataSentakuOperationView::ParentEntry(int ARow) const
+{
+    int parent = 0;
+    m_box.GetRowDataEx(ARow, parent);
+    return m_box.FDataList.at(static_cast<std::size_t>(parent));
+}
+
+TRowSummary TDataSentakuOperationView::RowSummary(int ARow) const
+{
+    return {m_box.RowText(ARow, dscName), m_box.RowText(ARow, dscKikan), m_box.RowText(ARow, dscPath)};
+}
+
+void TDataSentakuOperationView::SetRowDamaged(int ARow, bool ADamaged)
+{
+    m_box.RowEntry(ARow).Data_Status = ADamaged ? brdbHason : brdbOK;
+}
+
+void TDataSentakuOperationView::FunctionKeysChanged() { m_box.FuncKeySettei(); }
+
+TBrDataStatus TDataSentakuOperationView::StatusGate(const QString& APath, bool AShowNoData, bool AShowMessage)
+{
+    return m_box.CheckDataStatus(APath, AShowNoData, AShowMessage);
+}
+
+void TDataSentakuOperationView::WriteStatus(const QString& APath, TBrDataStatus AStatus)
+{
+    m_box.WriteDataStatus(APath, AStatus);
+}
+
+bool TDataSentakuOperationView::MayUseDataSet(const QString& APath)
+{
+    return m_box.FDataInfomation->IsDataSiyouKengen(APath);
+}
+
+void TDataSentakuOperationView::ShowNotice(const QStringList& ALines) { copyPasteInformation(ALines); }
+
+bool TDataSentakuOperationView::CloudShareInUse() const { return DM && DM->IsCloudShare(false); }
+
+bool TDataSentakuOperationView::DataSetSound(const QString& APath)
+{
+    return !DM || DM->ValidateFbDataBase(SystemDef.SERVERNAME, APath, 0, 0) != 0;
+}
+
+void TDataSentakuOperationView::CloseDataSet(const QString& APath)
+{
+    if (DM)
+        DM->fnAccDatDisConnected(APath, false, false, false);
+}
+
+// --- Migration ---------------------------------------------------------------------------------
+
+bool TDataSentakuOperationView::MigrationToolPresent() const { return QFileInfo(fnMigrationToolPath()).isFile(); }
+
+bool TDataSentakuOperationView::MigrationProductInstalled() const { return fnMigrationProductInstalled(); }
+
+TMigrationTarget TDataSentakuOperationView::PrepareMigrationTarget(const QString& APath)
+{
+    return fnPrepareMigrationTarget(APath, *m_box.FDataInfomation, m_box.FDataInfomationRec);
+}
+
+void TDataSentakuOperationView::RemoveMigrationTarget(const QString& APath, const TMigrationTarget& ATarget)
+{
+    fnRemoveMigrationTarget(APath, ATarget);
+}
+
+void TDataSentakuOperationView::SetMigrationBusy(bool ABusy) { m_box.SetBusyFlag(ABusy); }
+
+void TDataSentakuOperationView::SetMigrationLock(int ARow, bool ALocked)
+{
+    m_box.SetDataLock(ARow, ALocked ? 1 : 0, 0);
+}
+
+QString TDataSentakuOperationView::MigrationOwnerHandle() const
+{
+    return QString::number(static_cast<qulonglong>(m_box.window()->winId()));
+}
+
+bool TDataSentakuOperationView::RunMigrationTool(const QStringList& AArguments, int& AExitCode, QString& AError)
+{
+    if (!fnRunMigrationTool(AArguments, AExitCode, AError))
+        return false;
+    QApplication::processEvents();
+    return true;
+}
+
+bool TDataSentakuOperationView::ConvertMigratedData(const TConvertFb30Rec& ARec)
+{
+    QApplication::processEvents();
+    m_box.xAnimeProgressDialog1->ShowWork(&m_box, QStringLiteral(u"データ移行"), QStringLiteral(u"準備中…"));
+    if (m_box.xAnimeProgressDialog1->Handle())
+        pcForceForeground(m_box.xAnimeProgressDialog1->Handle());
+    const auto afterConversion = [this] {
+        pcForceForeground(&m_box);
+        m_box.xAnimeProgressDialog1->Hide();
+        m_box.show();
+        QApplication::processEvents();
+    };
+    bool converted = false;
+    try {
+        converted = convertDataSet(ARec, m_box.xAnimeProgressDialog1);
+    } catch (...) {
+        afterConversion();
+        throw;
+    }
+    afterConversion();
+    return converted;
+}
+
+void TDataSentakuOperationView::MigratedRowUpdate(int ARow)
+{
+    int parent = 0;
+    m_box.GetRowDataEx(ARow, parent);
+    TDataSentakuRec& entry = m_box.FDataList.at(static_cast<std::size_t>(parent));
+    TDataListRec& row0 = m_box.RowEntry(ARow);
+    m_box.FDataSentakuList->SetAppType(AppConType);
+    m_box.FDataSentakuList->GetDataListRecord(brrkRec, row0, true);
+    m_box.FDataInfomation->AppType = AppConType;
+    m_box.FDataInfomation->ReadIniFile(row0.LocalPath, m_box.FDataInfomationRec);
+    m_box.WriteDataListRow(row0);
+    m_box.FDataSentakuList->GetDataListChildRecord(entry, true);
+    const TDataListRec& migratedRow = m_box.RowEntry(ARow);
+    for (TDataListRec& child : entry.ChildData) {
+        m_box.FDataInfomation->ReadIniFile(child.LocalPath, m_box.FDataInfomationRec);
+        child.DataListName = m_box.FDataInfomationRec.DataListName;
+        if (migratedRow.NetDrive == 1) {
+            child.NetDrive = 1;
+            child.DataPath.replace(migratedRow.LocalPath, migratedRow.DataPath, Qt::CaseInsensitive);
+        }
+        m_box.WriteDataListRow(child);
+    }
+}
+
+void TDataSentakuOperationView::PutBackTakenCopy(int ARow)
+{
+    if (m_box.GetKyoyuState(ARow) == 2)
+        m_box.KyoyuPutBack(ARow);
+}
+
+// --- Deletion ----------------------------------------------------------------------------------
+
+void TDataSentakuOperationView::EndCopyMode() { m_box.FCopy = false; }
+
+bool TDataSentakuOperationView::ChoosingCurrentData() const { return m_box.FProcType == dsptNendoKosinCall; }
+
+bool TDataSentakuOperationView::ConfirmDeletion(const QStringList& ALines)
+{
+    m_box.FMessageList = ALines;
+    m_box.FMessageBox->SetParentHandle(&m_box);
+    m_box.FMessageBox->ProcType = 2;
+    m_box.FMessageBox->WindowTitle = QStringLiteral(u"データの削除");
+    m_box.FMessageBox->MainCaption = QStringLiteral(u"選択したデータを削除します。");
+    m_box.FMessageBox->MainCaptionColor = 0x0000FF;
+    m_box.FMessageBox->MessageCaption = m_box.FMessageList;
+    m_box.FMessageBox->AgreeCaption = QStringLiteral(u"データの削除に同意します");
+    m_box.FMessageBox->SetPrepare(true);
+    return m_box.FMessageBox->exec() == 1;
+}
+
+void TDataSentakuOperationView::DropDatabase(const QString& APath)
+{
+    if (DM)
+        DM->AccDatDropDatabase(SystemDef.SERVERNAME, APath);
+}
+
+bool TDataSentakuOperationView::RemoveDataFolder(const QString& APath)
+{
+    if (!DM)
+        return true;
+    if (AppConType != bratSA) {
+        DM->AccDeleteDirectory(APath, AppConType, false);
+        return true;
+    }
+    return !DM->AccDirectoryExists(APath, AppConType) || DM->AccDeleteDirectory(APath, AppConType, false);
+}
+
+void TDataSentakuOperationView::ClearDeletedWork(const QString& APath) { fnClearLeftoverWork(APath, true); }
+
+void TDataSentakuOperationView::ParentLosesChild(const TDataSentakuRec& AParent)
+{
+    bunsanDataController().SetGassanDataKbn(AParent.Data.LocalPath, AParent.Data, AParent.Data.GassanDataKbn,
+                                            AParent.ChildDataCnt - 1);
+}
+
+bool TDataSentakuOperationView::RemoveListEntry(int ARow, const TDataListRec& AEntry, bool AChildren)
+{
+    m_box.FDataSentakuList->SetAppType(AppConType);
+    const bool removed = m_box.FDataSentakuList->DeleteDataListRecord(AEntry, true);
+    if (AChildren)
+        m_box.RemoveChildData(ARow, true);
+    return removed;
+}
+
+void TDataSentakuOperationView::ReloadAndFocus(const TDataListRec& AEntry)
+{
+    m_box.ReloadAndLocate(m_box.cxGridView1->TopRecordIndex(), AEntry);
+    m_box.cxGridView1->setFocus();
+}
+
+// --- Shared copies -----------------------------------------------------------------------------
+
+TDataSentakuRec& TDataSentakuOperationView::RowDataSet(int ARow)
+{
+    return m_box.FDataList.at(static_cast<std::size_t>(m_box.RowValue(ARow, dscParent)));
+}
+
+void TDataSentakuOperationView::BeginSharedTransfer(const QString& ACaption, const QString& AInfo)
+{
+    // A put-back at the end of another operation finds that operation's window shown.
+    if (m_box.xAnimeProgressDialog1->Showing())
+        m_box.xAnimeProgressDialog1->Hide();
+    m_box.xAnimeProgressDialog1->ShowWork(&m_box, ACaption, AInfo);
+    m_box.cxGridView1->BeginUpdate();
+}
+
+void TDataSentakuOperationView::EndSharedTransfer()
+{
+    m_box.cxGridView1->EndUpdate();
+    pcForceForeground(&m_box);
+    m_box.xAnimeProgressDialog1->Hide();
+    m_box.cxGridView1->setFocus();
+}
+
+int TDataSentakuOperationView::DownloadSharedCopy(TDataSentakuRec& AData, int ASilent)
+{
+    return m_box.FDataSentakuList->DataDownLoad(AData, ASilent);
+}
+
+int TDataSentakuOperationView::UploadSharedCopy(TDataSentakuRec& AData, int ASilent)
+{
+    return m_box.FDataSentakuList->DataUpLoad(AData, ASilent);
+}
+
+void TDataSentakuOperationView::FocusRowNo(int ARow) { FocusGridRecord(m_box.cxGridView1, ARow, dscNo, -1); }
+
+bool TDataSentakuOperationView::ConfirmReleaseAssignment(int ARow)
+{
+    m_box.FMessageList = {
+        QStringLiteral(u"【データ名】"),           QStringLiteral(u"　") + m_box.RowText(ARow, dscName),  QString(),
+        QStringLiteral(u"【会計期間】"),           QStringLiteral(u"　") + m_box.RowText(ARow, dscKikan), QString(),
+        QStringLiteral(u"【共有データフォルダ】"), QStringLiteral(u"　") + m_box.RowText(ARow, dscPath)};
+    m_box.FMessageBox->SetParentHandle(&m_box);
+    m_box.FMessageBox->ProcType = 0;
+    m_box.FMessageBox->WindowTitle = QStringLiteral(u"共有データの割当解除");
+    m_box.FMessageBox->MainCaption = QStringLiteral(u"選択した共有データの割り当てを解除します。\rよろしいですか？");
+    m_box.FMessageBox->MainCaptionColor = 0x0000FF;
+    m_box.FMessageBox->MessageCaption = m_box.FMessageList;
+    m_box.FMessageBox->AgreeCaption.clear();
+    m_box.FMessageBox->SetPrepare(true);
+    return m_box.FMessageBox->exec() == 1;
+}
+
+void TDataSentakuOperationView::FreeSharedStatus(const QString& ASharedPath)
+{
+    m_box.ServerSentakuBox().SetKyouyuStatus(ASharedPath, brksNone);
+}
+
+// --- Carry-out and carry-in --------------------------------------------------------------------
+
+int TDataSentakuOperationView::ChooseCarryDirection(int ALockFlag)
+{
+    TDataMochidashiBox box(&m_box);
+    box.DataSyoriKbn = 0;
+    box.DataLockKbn = ALockFlag;
+    box.SetPrepar(true);
+    if (box.exec() != 1)
+        return -1;
+    return box.DataSyoriKbn;
+}
+
+int TDataSentakuOperationView::RowLockFlag(int ARow) const { return m_box.RowValue(ARow, dscLock); }
+
+int TDataSentakuOperationView::RowLockOperator(int ARow) const { return m_box.RowValue(ARow, dscDataLock); }
+
+// --- Save and restore --------------------------------------------------------------------------
+
+bool TDataSentakuOperationView::ChooseRestoreFolder(QString& AFolder, bool& ADefaultPlace)
+{
+    if (!m_box.FFileOperationBoxEx1)
+        m_box.FFileOperationBoxEx1 = new TFileOperationBoxEx1(&m_box);
+    TFileOperationBoxEx1& box = *m_box.FFileOperationBoxEx1;
+    box.SetBackupFolderChoice(
+        2, QStringLiteral(u"データの復元"),
+        QStringLiteral(u"指定された保存先の場所にバックアップファイルがある場合は、商号、会計期間および仕訳数をチェ"
+                       u"ックし、条件が満たされれば復元されます。"),
+        QStringLiteral(u"ﾃﾞｰﾀが保存されている場所を選択します。変更する場合は［参照］を押してください。|"
+                       u"ﾃﾞｰﾀが保存されている場所を選択"
+                       u"します。\r\n前回保存又は復元を行った場所を初期値として表示しています。それ以前の場所もリスト"
+                       u"から選択できます。"
+                       u"その他の場所を指定する場合は［参照］を押してください。\r\n［OK］を押すと処理を実行します。"));
+    box.SetBtnCaption1(QStringLiteral(u"保存先の場所を選択して復元する"));
+    box.SetBtnCaption2(QStringLiteral(u"プログラムの既定の保存先の場所より復元する"));
+    box.SetCheckedBtn(1);
+    box.SetPrepare(true);
+    if (box.exec() != 1)
+        return false;
+    ADefaultPlace = box.CheckedBtn() == 2;
+    AFolder = ADefaultPlace ? QString() : box.ResultFilePath();
+    return true;
+}
+
+void TDataSentakuOperationView::ClearComparedEntry()
+{
+    m_box.FDataSentakuList->InitDataListRecord(m_box.FCopyData, QString());
+}
+
+void TDataSentakuOperationView::ShowRestoredRow(int ARow, const TDataInfomationRec& AInfo)
+{
+    TDataListRec& E = m_box.RowEntry(ARow);
+    E.DataCode = AInfo.Code;
+    E.DataListName = AInfo.DataListName;
+    E.Display_DataListName = AInfo.DataListName;
+    E.UpdateLock = AInfo.UpdateLock;
+    // The kind cell also says whether the row is a parent or a child row: a child row
+    // stays one.
+    const bool childRow = m_box.RowValue(ARow, dscGassan) == 10;
+    if (!childRow)
+        E.GassanDataKbn = AInfo.GassanDataKbn <= 2 ? AInfo.GassanDataKbn : 0;
+    E.CloudShare = AInfo.CloudShare;
+    E.ReadOnly = AInfo.ReadOnly;
+    E.Data_Status = brdbOK;
+    auto* data = m_box.cxGridView1->DataController();
+    m_box.cxGridView1->BeginUpdate();
+    data->SetValue(ARow, dscCode, E.DataCode);
+    data->SetValue(ARow, dscName, E.Display_DataListName);
+    data->SetValue(ARow, dscUpdateLock, E.UpdateLock);
+    if (!childRow)
+        data->SetValue(ARow, dscGassan, static_cast<int>(E.GassanDataKbn));
+    data->SetValue(ARow, dscStatus, 0);
+    data->SetValue(ARow, dscReadOnly, E.ReadOnly);
+    data->Post();
+    m_box.cxGridView1->EndUpdate();
+    m_box.DataListRefresh(ARow);
+    FocusGridRecord(m_box.cxGridView1, ARow, dscNo, -1);
+    if (m_box.GetKyoyuState(ARow) == 2) {
+        m_box.KyoyuPutBack(ARow);
+        m_box.DataListRefresh(ARow);
+        FocusGridRecord(m_box.cxGridView1, ARow, dscNo, -1);
+    }
+}
+
+int TDataSentakuOperationView::RowCount() const { return m_box.cxGridView1->DataController()->RecordCount(); }
+
+void TDataSentakuOperationView::MarkRowDamaged(int ARow)
+{
+    m_box.RowEntry(ARow).Data_Status = brdbHason;
+    m_box.DataListRefresh(ARow);
+}
+
+void TDataSentakuOperationView::ShowProgress(const QString& ACaption, const QString& AInfo)
+{
+    m_box.xAnimeProgressDialog1->ShowWork(&m_box, ACaption, AInfo);
+}
+
+void TDataSentakuOperationView::SetProgressInfo(const QString& AInfo)
+{
+    if (!m_box.xAnimeProgressDialog1->Showing())
+        m_box.xAnimeProgressDialog1->Execute(&m_box);
+    m_box.xAnimeProgressDialog1->SetInfoLabel(AInfo);
+}
+
+void TDataSentakuOperationView::EndProgress()
+{
+    pcForceForeground(&m_box);
+    m_box.xAnimeProgressDialog1->Hide();
+    m_box.show();
+}
+
+bool TDataSentakuOperationView::ChooseSaveFolder(QString& AFolder)
+{
+    if (!m_box.FFileOperationBox)
+        m_box.FFileOperationBox = new TFileOperationBox(&m_box);
+    TFileOperationBox& box = *m_box.FFileOperationBox;
+    box.SetBackupFolderChoice(
+        3, QStringLiteral(u"データの保存"), QStringLiteral(u"選択中のデータを保存します。"),
+        QStringLiteral(u"ﾃﾞｰﾀを保存する場所を選択します。変更する場合は［参照］を押してください。|"
+                       u"ﾃﾞｰﾀを保存する場所を選択します。\r\n"
+                       u"前回保存又は復元を行った場所を初期値として表示しています。それ以前の場所もリス"
+                       u"トから選択できます。その他の場所を"
+                       u"指定する場合は［参照］を押してください。\r\n［OK］を押すと処理を実行します。"));
+    box.SetPrepare(true);
+    if (box.exec() != 1)
+        return false;
+    AFolder = box.ResultFilePath();
+    return true;
+}
+
+void TDataSentakuOperationView::FocusSavedRow(int ARow) { FocusGridRecord(m_box.cxGridView1, ARow, dscCode, -1); }

@@ -1,0 +1,142 @@
+#pragma once
+// The data-selection dialog as the operations below it see it: one object the dialog owns
+// answers every operation's view with the dialog's rows, boxes, progress window and list.
+
+#include "datasets/operations/CarryOutController.h"
+#include "datasets/operations/DataCopyPasteController.h"
+#include "datasets/operations/DataDeleteController.h"
+#include "datasets/operations/DataMigrationController.h"
+#include "datasets/operations/DataRestoreController.h"
+#include "datasets/operations/DataSaveController.h"
+#include "datasets/operations/SharedCopyController.h"
+
+class TDataSentakuBox;
+
+// The views of copy, paste, delete, migration, save, restore, the shared copies and the
+// carry-out, over one dialog. What each member does is said by the view that declares it.
+class TDataSentakuOperationView final : public virtual TSelectionOperationView,
+                                        public TDataCopyView,
+                                        public TDataDeleteView,
+                                        public TDataPasteView,
+                                        public TDataMigrationView,
+                                        public TDataRestoreView,
+                                        public TDataSaveView,
+                                        public TSharedCopyView,
+                                        public TCarryOutView {
+public:
+    explicit TDataSentakuOperationView(TDataSentakuBox& ABox) : m_box(ABox) {}
+
+    // Rows, questions and notices.
+    int FocusedRow() const override;
+    TDataListRec GetRowData(int ARow) const override;
+    QString GetRowDataPath(int ARow) const override;
+    void DataListRefresh(int ARow) override;
+    int ShowConfirmation(const QStringList& ALines, bool AYesNo) override;
+    void ShowInformation(const QString& ALine1, const QString& ALine2 = QString()) override;
+    void ShowNotice(const QStringList& ALines) override;
+    int RowCount() const override;
+    int GetParentRow(int ARow) const override;
+    TDataSentakuRec ParentEntry(int ARow) const override;
+    TDataSentakuRec& RowDataSet(int ARow) override;
+    TDataListRec& RowEntry(int ARow) override;
+    TRowSummary RowSummary(int ARow) const override;
+    void SetRowDamaged(int ARow, bool ADamaged) override;
+    void MarkRowDamaged(int ARow) override;
+    void FunctionKeysChanged() override;
+    void FuncKeySettei() override;
+    void NotAvailable(const QString& AWhat) override;
+
+    // The status gate and the data sets' files.
+    TBrDataStatus StatusGate(const QString& APath, bool AShowNoData, bool AShowMessage) override;
+    TBrDataStatus CheckDataStatus(const QString& APath, bool AShowNoData, bool AShowMessage) override;
+    void WriteStatus(const QString& APath, TBrDataStatus AStatus) override;
+    void WriteDataStatus(const QString& APath, TBrDataStatus AStatus) override;
+    bool MayUseDataSet(const QString& APath) override;
+    bool CloudShareInUse() const override;
+    bool DataSetSound(const QString& APath) override;
+    void CloseDataSet(const QString& APath) override;
+    void SetServerLock(int ARow, bool AOn) override;
+
+    // Deletion.
+    void EndCopyMode() override;
+    bool ChoosingCurrentData() const override;
+    bool ConfirmDeletion(const QStringList& ALines) override;
+    void DropDatabase(const QString& APath) override;
+    bool RemoveDataFolder(const QString& APath) override;
+    void ClearDeletedWork(const QString& APath) override;
+    void ParentLosesChild(const TDataSentakuRec& AParent) override;
+    bool RemoveListEntry(int ARow, const TDataListRec& AEntry, bool AChildren) override;
+    void ReloadAndFocus(const TDataListRec& AEntry) override;
+
+    // Copy and paste.
+    bool CopySourceFromCloud(int ARow, const QString& APath) override;
+    bool CopySourceRefused(int ARow, const QString& APath) override;
+    void EndCopy(int ARow) override;
+    void TakeCopySource(int ARow, const QString& APath) override;
+    bool IsPasteSource(const QString& ATarget) const override;
+    bool PasteSourceGone() override;
+    bool PasteRowRefused(int ARow) override;
+    bool PasteTargetRefused(int ARow, const QString& ATarget, bool ADamaged) override;
+    void ShowPasteProgress() override;
+    void HidePasteProgress() override;
+    bool PasteAgreed(int ARow, const QString& ATarget, bool ADamaged) override;
+    bool CopyDataSet(int ARow, const QString& ATarget) override;
+    int CompletePaste(int ARow, const QString& ATarget, bool ACopied) override;
+    void FreePasteSource() override;
+    void PasteEnded() override;
+
+    // Migration.
+    bool MigrationToolPresent() const override;
+    bool MigrationProductInstalled() const override;
+    TMigrationTarget PrepareMigrationTarget(const QString& APath) override;
+    void RemoveMigrationTarget(const QString& APath, const TMigrationTarget& ATarget) override;
+    void SetMigrationBusy(bool ABusy) override;
+    void SetMigrationLock(int ARow, bool ALocked) override;
+    QString MigrationOwnerHandle() const override;
+    bool RunMigrationTool(const QStringList& AArguments, int& AExitCode, QString& AError) override;
+    bool ConvertMigratedData(const TConvertFb30Rec& ARec) override;
+    void MigratedRowUpdate(int ARow) override;
+    void PutBackTakenCopy(int ARow) override;
+
+    // Save and restore.
+    void ShowProgress(const QString& ACaption, const QString& AInfo) override;
+    void SetProgressInfo(const QString& AInfo) override;
+    void EndProgress() override;
+    bool RunBackupRestoreThread(TBackupRestoreThread& AThread) override;
+    void ShowBackupRestoreError(const TBackupRestoreThread& AThread) override;
+    bool ChooseRestoreFolder(QString& AFolder, bool& ADefaultPlace) override;
+    bool CheckDestData(const QString& ASyoriName, const TDataInfomationRec& AInfo, const QString& APath) override;
+    TDataListRec& ComparedEntry() override;
+    bool CopyPending() const override;
+    void ClearComparedEntry() override;
+    void RemoveChildData(int ARow, bool AAll) override;
+    void FixGassanDataKbn(int ARow) override;
+    void ShowRestoredRow(int ARow, const TDataInfomationRec& AInfo) override;
+    bool KyoyuDataSync() override;
+    int CloudReceiveBeforeSave(int ARow, const QString& APath) override;
+    const TDataInfomationRec& DataInfomationRec() const override;
+    bool ChooseSaveFolder(QString& AFolder) override;
+    void FocusSavedRow(int ARow) override;
+
+    // Shared copies.
+    int GetKyoyuState(int ARow) const override;
+    void SetKyoyuColumn(int AParentRow, int AValue) override;
+    void BeginSharedTransfer(const QString& ACaption, const QString& AInfo) override;
+    void EndSharedTransfer() override;
+    int DownloadSharedCopy(TDataSentakuRec& AData, int ASilent) override;
+    int UploadSharedCopy(TDataSentakuRec& AData, int ASilent) override;
+    void FocusRowNo(int ARow) override;
+    bool ConfirmReleaseAssignment(int ARow) override;
+    void FreeSharedStatus(const QString& ASharedPath) override;
+
+    // Carry-out and carry-in.
+    int ChooseCarryDirection(int ALockFlag) override;
+    int RowLockFlag(int ARow) const override;
+    int RowLockOperator(int ARow) const override;
+    void SetDataLock(int ARow, int ALockFlag, int AOpCode) override;
+    int DataSave(const QString& ABackupFolder) override;
+    int DataRestore(const QString& ABackupFolder, bool ACloud) override;
+
+private:
+    TDataSentakuBox& m_box;
+};
