@@ -183,6 +183,14 @@ QString dataVersion()
     return DM->fnGetDataBaseVer();
 }
 
+// `work` in one read-only transaction on the data set.
+template <class Work>
+auto readDataSet(Work&& work)
+{
+    const fb::ReadOnlyStarts reading(DM->IBTransactionDAT);
+    return fb::runInTransaction(DM->IBTransactionDAT, fb::EndRule::Commit, std::forward<Work>(work));
+}
+
 } // namespace
 
 QStringList TExportSession::dataSetRefusal(const TComDataExport& AExport)
@@ -222,11 +230,9 @@ TExportOutcome TExportSession::connectDataSet(const QString& AFolder, const std:
         installInputDlgSeams({});
         return refusal.join(QLatin1Char('\r'));
     };
-    // The checks only read the data set, in a read-only transaction; a default of a setting
-    // it lacks is written in a transaction of its own.
-    const fb::ReadOnlyStarts reading(DM->IBTransactionDAT);
-    const QString refused =
-        m_dataConnected ? fb::runInTransaction(DM->IBTransactionDAT, fb::EndRule::Commit, checks) : notConnected;
+    // The checks only read the data set; a default of a setting it lacks is written in a
+    // transaction of its own.
+    const QString refused = m_dataConnected ? readDataSet(checks) : notConnected;
     if (!refused.isEmpty()) {
         error(refused);
         return outcome;
@@ -259,12 +265,11 @@ TExportOutcome TExportSession::write(const std::function<void()>& AStopAnimation
         } else {
             if (auto* hojin = dynamic_cast<THojinZeiGenkaDataExport*>(&m_export); hojin && DM)
                 hojin->setDataConnection(&DM->IBDatabaseDAT, &DM->IBTransactionDAT);
-            // The export reads the data set (and writes the defaults of settings it lacks) in
-            // one transaction.
+            // The export reads the data set in one read-only transaction, which writes no page;
+            // the default of a setting it lacks is written in a transaction of its own.
             try {
                 outcome = DM && DM->IBDatabaseDAT.connected()
-                              ? fb::runInTransaction(DM->IBTransactionDAT, fb::EndRule::Commit,
-                                                     [&] { return writeIntermediateFile(m_export, AStopAnimation); })
+                              ? readDataSet([&] { return writeIntermediateFile(m_export, AStopAnimation); })
                               : writeIntermediateFile(m_export, AStopAnimation);
             } catch (const EXmlValueError& e) {
                 if (AStopAnimation)

@@ -97,7 +97,9 @@ int main(int argc, char** argv)
 {
     RuntimeFolder runtime;
     // No window is ever shown; the data module's resources still want a GUI application.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The minimal platform has no font database: the tool draws no text, and neither loads
+    // nor tears down the system's font configuration.
+    qputenv("QT_QPA_PLATFORM", "minimal");
     QApplication app(argc, argv);
     if (QTranslator* texts = loadJapaneseQtTexts(&app))
         QCoreApplication::installTranslator(texts);

@@ -16,6 +16,7 @@
 #include "data/DataModule.h"
 #include "data/DataModuleSeams.h"
 #include "datasets/lists/DataListParts.h"
+#include "platform/firebird/ReadOnlyStarts.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
@@ -550,6 +551,8 @@ void TDataSentakuListCtl::GetDataListRecord(TBrReadKey AReadKey, TDataListRec& A
                      AReadKey == brrkRec ? QStringLiteral("WHERE (REC=:REC) AND (ROWNO=:ROWNO) AND (GROUPID=:GROUPID)")
                                          : QStringLiteral("WHERE (GROUPID=:GROUPID) AND (UPPER(PASNAME)=:PASNAME)")});
     }
+    // Only reads: a transaction it starts is read-only and writes no page.
+    const fb::ReadOnlyStarts lookUp(defTransaction());
     runInTransactionOrReport(defTransaction(), fb::EndRule::Commit,
                              {kTagPrefix + QStringLiteral("GetDataListRecord"), kListReadFailed, AErrorTrap},
                              [&](fb::TransactionGuard&) {

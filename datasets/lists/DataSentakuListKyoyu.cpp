@@ -15,6 +15,7 @@
 #include "datasets/lists/DataListParts.h"
 #include "platform/DriveTable.h"
 #include "platform/MessageSink.h"
+#include "platform/firebird/ReadOnlyStarts.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
@@ -502,6 +503,8 @@ bool TDataSentakuListCtl::GetLocalPathToData(const QString& ALocalPath, TDataLis
     const bool child = AData.GassanDataKbn > 2;
     const QString table = child ? QStringLiteral("CHILD_DATALIST") : QStringLiteral("DATALIST");
     try {
+        // Only reads: a transaction it starts is read-only and writes no page.
+        const fb::ReadOnlyStarts lookUp(defTransaction());
         fb::TransactionGuard tr(defTransaction(), fb::EndRule::Commit);
         fb::Sql& q = sql1();
         q.setSql(QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM ") + table

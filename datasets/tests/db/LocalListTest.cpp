@@ -1,6 +1,9 @@
 // The data-list controller on the local lists of an embedded system database.
 #include "DataListFixture.h"
 
+#include <QFile>
+#include <QtEndian>
+
 namespace {
 
 const QString kCols = QStringLiteral("SHOUGOU, NENDO, KISHU, DATACODE, VER_MAJOR, VER_MINOR1, VER_MINOR2, KYOYULOCK");
@@ -179,6 +182,37 @@ TEST_F(LocalListTest, ReadingOneRow)
     EXPECT_EQ(row.Rec, 10);
     EXPECT_EQ(row.DataListName, QStringLiteral("Shared ten"));
     EXPECT_EQ(row.DataPath, QStringLiteral("N:\\S\\sv0001"));
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+// Reading a row starts only read-only transactions, which write no page: the header page,
+// whose generation every transaction that may write moves on disk at its start, stays as
+// it was. The refresh of the row, a write, moves it.
+TEST_F(LocalListTest, ReadingARowWritesNoPageOfTheSystemDatabase)
+{
+    const QString path = SystemDef.IBPATHDEF + QStringLiteral("/0005");
+    addArea(5, QStringLiteral("Five"), path);
+    auto headerGeneration = [] {
+        QFile file(SystemDef.IBPATHDEF + QStringLiteral("/vsaccdef2.fdb"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray page = file.read(8);
+        return page.size() == 8 ? qFromLittleEndian<quint32>(page.constData() + 4) : 0u;
+    };
+    const quint32 before = headerGeneration();
+    TDataListRec row;
+    for (TBrReadKey key : {brrkPath, brrkRec}) {
+        ctl.InitDataListRecord(row, path);
+        row.Rec = 5;
+        ctl.GetDataListRecord(key, row, true);
+        EXPECT_EQ(row.DataListName, QStringLiteral("Five"));
+    }
+    EXPECT_EQ(headerGeneration(), before);
+    EXPECT_FALSE(DM->IBTransactionDEF.inTransaction());
+    EXPECT_FALSE(DM->IBTransactionDEF.params().contains(QStringLiteral("read")));
+
+    row.DataListName = QStringLiteral("Renamed");
+    EXPECT_TRUE(ctl.UpdateDataListRecord(row, 0, true));
+    EXPECT_NE(headerGeneration(), before);
     EXPECT_TRUE(messages.messages().empty());
 }
 
