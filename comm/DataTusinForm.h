@@ -343,9 +343,12 @@ private:
     void ChooseFocusedArea();
     void RunRelayTransfer();
     // The list check behind its wait window: ACheck under the authentication line, then the
-    // list request under AServerStep's, with the pauses between. 1 the list was read, 0 the
-    // request failed, -1 ACheck refused.
-    int RunListCheck(const QString& AServerStep, const std::function<bool()>& ACheck);
+    // list request under AServerStep's, with the pauses between; what either met is told once
+    // the window has gone. 1 the list was read, 0 the request failed, -1 ACheck refused.
+    int RunListCheck(const QString& AServerStep, const std::function<TStepFailure()>& ACheck);
+    // Whether another operator uses the data set of AFolder: refused, or (AAsk) refused
+    // unless the operator chooses to go on.
+    TStepFailure CheckDataInUse(const QString& AFolder, bool AAsk);
     // The relay processing of ShowDisplay after its checks; the end step is the caller's.
     int RunRelayType(TIShowType AShowType);
     // The unattended relay types (3 to 7, 9, 10) after the list: their job, the send's wait

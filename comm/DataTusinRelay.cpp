@@ -315,11 +315,7 @@ int TfmDataTusin::RunRelayType(TIShowType AShowType)
             F12->move(fnScaleDpi(749, PixelsPerInch, 96), F12->y());
             resize(fnScaleDpi(863, PixelsPerInch, 96), height());
         }
-        return !DM || !DM->AccDatInConnection(1, SystemDef.SERVERNAME, SystemDef.IBPATHDAT, false) ||
-               platform::showMessage(platform::MessageKind::Confirmation,
-                                     QStringLiteral(u"　\r\nこのデータは他のオペレータが使用中です。") + windowTitle() +
-                                         QStringLiteral(u"を開始しますか？\r\n "),
-                                     {platform::MbYes, platform::MbNo}) == platform::MbYes;
+        return CheckDataInUse(SystemDef.IBPATHDAT, true);
     });
     if (listed != 1)
         return listed == 0 ? 0 : result;
