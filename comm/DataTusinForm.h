@@ -365,9 +365,14 @@ private:
     // The list request of ATransfer into the per-folder arrays: its failure, nothing shown (a
     // failed exchange turns F5 and F12 off).
     TStepFailure FetchServerList(TDataTransfer& ATransfer);
-    // A send behind its wait window: true when sent. The form is disabled meanwhile; an area
-    // taken for the send and not completed is given back at the end.
+    // A send behind its wait window: true when sent. An area taken for the send and not
+    // completed is given back at the end.
     bool RunSend(TSendKind AKind, int ANumber);
+    // Runs AJob of ATransfer with the send's wait window (cloud or relay lines), shown once
+    // the job's first line runs: the form is disabled while it shows, and on every way out
+    // the form is enabled again, the window gone and the FTP connection closed. True when
+    // every step succeeded.
+    bool RunBehindSendWait(TTransferJob& AJob, TDataTransfer& ATransfer, bool ACloud);
     // What a send of kind AKind into folder or area ANumber needs, read now.
     TSendPlan SendPlan(TSendKind AKind, int ANumber);
     // The transfer of one send or receive, with this operator's names and the list's server.
