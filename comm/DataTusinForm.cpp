@@ -524,24 +524,15 @@ int TfmDataTusin::StartServerListSequence()
             HelpFile = FProcType == 1 ? QStringLiteral("tsusin01.html") : QStringLiteral("tsusin02.html");
         }
         if (!DM)
-            return true;
+            return TStepFailure();
         FDataFile.Close();
-        const QString folder = FProcType > 20 ? HIBPATHDAT : SystemDef.IBPATHDAT;
-        if (!DM->AccDatInConnection(1, SystemDef.SERVERNAME, folder, false))
-            return true;
-        if (FProcType > 20) {
-            platform::showMessage(platform::MessageKind::Warning,
-                                  QStringLiteral(u"このデータは他のオペレータが使用中です。 "));
-            return false;
+        // The area screens refuse a data set another operator uses; the relay screens ask.
+        TStepFailure inUse = CheckDataInUse(FProcType > 20 ? HIBPATHDAT : SystemDef.IBPATHDAT, FProcType <= 20);
+        if (inUse && inUse->Code == TTransferFault::Declined) {
+            F5->setEnabled(false);
+            F12->setEnabled(false);
         }
-        if (platform::showMessage(platform::MessageKind::Confirmation,
-                                  QStringLiteral(u"　\r\nこのデータは他のオペレータが使用中です。") + windowTitle() +
-                                      QStringLiteral(u"を開始しますか？\r\n "),
-                                  {platform::MbYes, platform::MbNo}) == platform::MbYes)
-            return true;
-        F5->setEnabled(false);
-        F12->setEnabled(false);
-        return false;
+        return inUse;
     });
     SetScreenCursorDefault();
     FillFolderGrid();
@@ -571,7 +562,22 @@ private:
 
 } // namespace
 
-int TfmDataTusin::RunListCheck(const QString& AServerStep, const std::function<bool()>& ACheck)
+TStepFailure TfmDataTusin::CheckDataInUse(const QString& AFolder, bool AAsk)
+{
+    if (!DM || !DM->AccDatInConnection(1, SystemDef.SERVERNAME, AFolder, false))
+        return std::nullopt;
+    const QString step = QStringLiteral("check");
+    if (!AAsk)
+        return TransferFault(step, TTransferFault::DataInUse);
+    if (platform::showMessage(platform::MessageKind::Confirmation,
+                              QStringLiteral(u"　\r\nこのデータは他のオペレータが使用中です。") + windowTitle() +
+                                  QStringLiteral(u"を開始しますか？\r\n "),
+                              {platform::MbYes, platform::MbNo}) == platform::MbYes)
+        return std::nullopt;
+    return TransferFault(step, TTransferFault::Declined);
+}
+
+int TfmDataTusin::RunListCheck(const QString& AServerStep, const std::function<TStepFailure()>& ACheck)
 {
     std::unique_ptr<TfmWaitMess> wait = ShowListCheckWait(
         this, AServerStep, QSize(fnScaleDpi(435, PixelsPerInch, 96), fnScaleDpi(194, PixelsPerInch, 96)));
@@ -581,18 +587,17 @@ int TfmDataTusin::RunListCheck(const QString& AServerStep, const std::function<b
     job.Observer = &lines;
     job.Pause = [this] { StepPause(); };
     job.PauseAfterLines = false;
-    job.Steps = {{QStringLiteral("check"), 2, QStringLiteral(u"認証チェック"), true, ACheck},
-                 {QStringLiteral("server list"), 3, AServerStep, true,
-                  [&] { return transfer->Record(FetchServerList(*transfer)); }}};
+    job.Steps = {
+        {QStringLiteral("check"), 2, QStringLiteral(u"認証チェック"), true, [&] { return transfer->Record(ACheck()); }},
+        {QStringLiteral("server list"), 3, AServerStep, true,
+         [&] { return transfer->Record(FetchServerList(*transfer)); }}};
     if (job.Run())
         return 1;
-    if (job.FailedStep() == QLatin1String("check"))
-        return -1;
-    // The list's failure is told once its window has gone.
+    // What the check or the list met is told once the window has gone.
     wait.reset();
     if (transfer->Failure())
         ShowTransferFailure(*transfer->Failure());
-    return 0;
+    return job.FailedStep() == QLatin1String("check") ? -1 : 0;
 }
 
 // --- Grid rows --------------------------------------------------------------------------------

@@ -343,9 +343,12 @@ private:
     void ChooseFocusedArea();
     void RunRelayTransfer();
     // The list check behind its wait window: ACheck under the authentication line, then the
-    // list request under AServerStep's, with the pauses between. 1 the list was read, 0 the
-    // request failed, -1 ACheck refused.
-    int RunListCheck(const QString& AServerStep, const std::function<bool()>& ACheck);
+    // list request under AServerStep's, with the pauses between; what either met is told once
+    // the window has gone. 1 the list was read, 0 the request failed, -1 ACheck refused.
+    int RunListCheck(const QString& AServerStep, const std::function<TStepFailure()>& ACheck);
+    // Whether another operator uses the data set of AFolder: refused, or (AAsk) refused
+    // unless the operator chooses to go on.
+    TStepFailure CheckDataInUse(const QString& AFolder, bool AAsk);
     // The relay processing of ShowDisplay after its checks; the end step is the caller's.
     int RunRelayType(TIShowType AShowType);
     // The unattended relay types (3 to 7, 9, 10) after the list: their job, the send's wait
@@ -362,9 +365,14 @@ private:
     // The list request of ATransfer into the per-folder arrays: its failure, nothing shown (a
     // failed exchange turns F5 and F12 off).
     TStepFailure FetchServerList(TDataTransfer& ATransfer);
-    // A send behind its wait window: true when sent. The form is disabled meanwhile; an area
-    // taken for the send and not completed is given back at the end.
+    // A send behind its wait window: true when sent. An area taken for the send and not
+    // completed is given back at the end.
     bool RunSend(TSendKind AKind, int ANumber);
+    // Runs AJob of ATransfer with the send's wait window (cloud or relay lines), shown once
+    // the job's first line runs: the form is disabled while it shows, and on every way out
+    // the form is enabled again, the window gone and the FTP connection closed. True when
+    // every step succeeded.
+    bool RunBehindSendWait(TTransferJob& AJob, TDataTransfer& ATransfer, bool ACloud);
     // What a send of kind AKind into folder or area ANumber needs, read now.
     TSendPlan SendPlan(TSendKind AKind, int ANumber);
     // The transfer of one send or receive, with this operator's names and the list's server.

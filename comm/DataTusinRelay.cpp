@@ -157,33 +157,6 @@ int TfmDataTusin::ShowDisplay(TIShowType AShowType)
     return result;
 }
 
-namespace {
-
-// The wait window of a relay type's send, shown once the job's first line runs: the
-// questions before it are asked over the form as it stands.
-class TLaterWaitSteps : public ITransferJobObserver {
-public:
-    explicit TLaterWaitSteps(std::function<std::unique_ptr<TWaitMessSteps>()> AMake) : FMake(std::move(AMake)) {}
-    void StepLine(int ALine, const QString& ACaption, TWaitStepState AState) override
-    {
-        if (!FSteps)
-            FSteps = FMake();
-        FSteps->StepLine(ALine, ACaption, AState);
-    }
-    void LinesFinished() override { Close(); }
-    void Close()
-    {
-        if (FSteps)
-            FSteps->Close();
-    }
-
-private:
-    std::function<std::unique_ptr<TWaitMessSteps>()> FMake;
-    std::unique_ptr<TWaitMessSteps> FSteps;
-};
-
-} // namespace
-
 int TfmDataTusin::RunUnattendedRelay()
 {
     const bool sends = FProcType == 3 || FProcType == 5 || FProcType == 7 || FProcType == 9;
@@ -205,35 +178,14 @@ int TfmDataTusin::RunUnattendedRelay()
     TTransferJob job = RelayTypeJob(*transfer, plan, *this, outcome);
     if (sends)
         _DataBackupFile_2 = transfer->Files().BackupName;
-    // The send's wait window; the form is the transfer's while it shows.
-    TLaterWaitSteps wait([this] {
-        SetScreenCursorWait();
-        auto w = std::make_unique<TWaitMessSteps>(
-            this,
-            std::array<QString, 4>{QStringLiteral(u"送信用データ保存"), QStringLiteral(u"送信用データ圧縮"),
-                                   QStringLiteral(u"送信用データ暗号化"), QStringLiteral(u"中継サーバーへデータ送信")});
-        setEnabled(false);
-        return w;
-    });
-    job.Observer = &wait;
-    const auto finish = [&] {
-        if (!outcome.Sending)
-            return;
-        setEnabled(true);
-        SetScreenCursorDefault();
-        wait.Close();
-        RemoveEscKeyHook();
-        transfer->Disconnect();
-    };
     const auto keepGroup = [&] {
         if (outcome.Group >= 0)
             SyoriG = outcome.Group;
     };
     try {
-        job.Run();
+        RunBehindSendWait(job, *transfer, false);
     } catch (const std::exception& e) {
         keepGroup();
-        finish();
         if (outcome.Sending)
             platform::showMessage(platform::MessageKind::Error,
                                   exceptionMessage(QStringLiteral(u"送信処理中にエラーになりました。\r\n"), e));
@@ -245,7 +197,6 @@ int TfmDataTusin::RunUnattendedRelay()
         return outcome.Result;
     }
     keepGroup();
-    finish();
     // What the job met is told once the form is the operator's again.
     if (transfer->Failure())
         ShowTransferFailure(*transfer->Failure(), outcome.Sending);
@@ -315,11 +266,7 @@ int TfmDataTusin::RunRelayType(TIShowType AShowType)
             F12->move(fnScaleDpi(749, PixelsPerInch, 96), F12->y());
             resize(fnScaleDpi(863, PixelsPerInch, 96), height());
         }
-        return !DM || !DM->AccDatInConnection(1, SystemDef.SERVERNAME, SystemDef.IBPATHDAT, false) ||
-               platform::showMessage(platform::MessageKind::Confirmation,
-                                     QStringLiteral(u"　\r\nこのデータは他のオペレータが使用中です。") + windowTitle() +
-                                         QStringLiteral(u"を開始しますか？\r\n "),
-                                     {platform::MbYes, platform::MbNo}) == platform::MbYes;
+        return CheckDataInUse(SystemDef.IBPATHDAT, true);
     });
     if (listed != 1)
         return listed == 0 ? 0 : result;

@@ -320,43 +320,92 @@ bool TfmDataTusin::SendDataUnattended()
     return true;
 }
 
+namespace {
+
+// The send's wait window, shown once the job's first line runs: the questions before it are
+// asked over the form as it stands.
+class TLaterWaitSteps : public ITransferJobObserver {
+public:
+    explicit TLaterWaitSteps(std::function<std::unique_ptr<TWaitMessSteps>()> AMake) : FMake(std::move(AMake)) {}
+    void StepLine(int ALine, const QString& ACaption, TWaitStepState AState) override
+    {
+        if (!FSteps)
+            FSteps = FMake();
+        FSteps->StepLine(ALine, ACaption, AState);
+    }
+    void LinesFinished() override { Close(); }
+    void Close()
+    {
+        if (FSteps)
+            FSteps->Close();
+    }
+    bool Shown() const { return FSteps != nullptr; }
+
+private:
+    std::function<std::unique_ptr<TWaitMessSteps>()> FMake;
+    std::unique_ptr<TWaitMessSteps> FSteps;
+};
+
+} // namespace
+
+bool TfmDataTusin::RunBehindSendWait(TTransferJob& AJob, TDataTransfer& ATransfer, bool ACloud)
+{
+    // The form is the transfer's while the window shows.
+    TLaterWaitSteps wait([this, ACloud] {
+        SetScreenCursorWait();
+        auto w = std::make_unique<TWaitMessSteps>(
+            this, std::array<QString, 4>{kSendSave, kSendZip, kSendCrypt, ACloud ? kSendCloud : kSendRelay},
+            ACloud ? HCAPTION : QString());
+        setEnabled(false);
+        return w;
+    });
+    AJob.Observer = &wait;
+    const auto finish = [&] {
+        if (!wait.Shown())
+            return;
+        setEnabled(true);
+        SetScreenCursorDefault();
+        wait.Close();
+        RemoveEscKeyHook();
+        ATransfer.Disconnect();
+    };
+    bool done = false;
+    try {
+        done = AJob.Run();
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    return done;
+}
+
 bool TfmDataTusin::RunSend(TSendKind AKind, int ANumber)
 {
-    const bool cloud = AKind == TSendKind::Cloud;
-    // The wait window is this send's: shown now, gone when its lines have finished or the
-    // send ends.
-    TWaitMessSteps wait(this, {kSendSave, kSendZip, kSendCrypt, cloud ? kSendCloud : kSendRelay},
-                        cloud ? HCAPTION : QString());
-    setEnabled(false);
     const std::unique_ptr<TDataTransfer> transfer = NewTransfer();
     const TSendPlan plan = SendPlan(AKind, ANumber);
     Verwork = plan.Done.Yobi;
     bool areaTaken = false;
     TTransferJob job = SendJob(*transfer, plan, *this, areaTaken);
     _DataBackupFile_2 = transfer->Files().BackupName;
-    job.Observer = &wait;
-    const auto finish = [&] {
-        setEnabled(true);
-        SetScreenCursorDefault();
-        wait.Close();
-        RemoveEscKeyHook();
-        transfer->Disconnect();
-        if (areaTaken) {
-            try {
-                RequestSetShareState(AccInf.CLOUD_LINE, 1);
-            } catch (const std::exception&) {
-                // The service is gone: the area stays taken until an operator releases it.
-            }
+    // An area taken for the send and not completed is given back at the end.
+    const auto releaseArea = [&] {
+        if (!areaTaken)
+            return;
+        try {
+            RequestSetShareState(AccInf.CLOUD_LINE, 1);
+        } catch (const std::exception&) {
+            // The service is gone: the area stays taken until an operator releases it.
         }
     };
     bool sent = false;
     try {
-        sent = job.Run();
+        sent = RunBehindSendWait(job, *transfer, AKind == TSendKind::Cloud);
     } catch (...) {
-        finish();
+        releaseArea();
         throw;
     }
-    finish();
+    releaseArea();
     // The failure is told once the form is the operator's again.
     if (!sent && transfer->Failure())
         ShowTransferFailure(*transfer->Failure(), AKind == TSendKind::Unattended);

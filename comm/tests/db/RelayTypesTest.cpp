@@ -7,6 +7,7 @@
 
 #include "comm/ExchangeSettings.h"
 #include "comm/TransferFolders.h"
+#include "platform/MessageSink.h"
 #include "ui/GridView.h"
 #include "ui/PlButton.h"
 
@@ -42,6 +43,26 @@ TFolder folder(const QString& AName, const QString& APassword = QStringLiteral("
     f.password = APassword;
     return f;
 }
+
+// With each message, the windows shown at that moment (passed on to the sink before it).
+class TWindowsAtMessage : public platform::MessageSink {
+public:
+    TWindowsAtMessage() : m_previous(&platform::messageSink()) { platform::setMessageSink(this); }
+    ~TWindowsAtMessage() override { platform::setMessageSink(m_previous); }
+    int show(const platform::MessageRequest& ARequest) override
+    {
+        QStringList shown;
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                shown << QString::fromLatin1(w->metaObject()->className());
+        windows << shown.join(QLatin1Char(','));
+        return m_previous->show(ARequest);
+    }
+    QStringList windows;
+
+private:
+    platform::MessageSink* m_previous;
+};
 
 } // namespace
 
@@ -217,5 +238,46 @@ TEST_F(RelayTypesTest, Screenshots)
         });
         show(form, type);
         EXPECT_TRUE(shown);
+    }
+}
+
+// What a relay type meets (a list that fails, folders that refuse, a send that fails) is told
+// once its wait window has gone.
+TEST_F(RelayTypesTest, WhatTheRelayTypesMeetIsToldWithNoWaitWindowShown)
+{
+    const QString ask = QStringLiteral(u"  \r\n中継サーバーにデータを送信します。\r\n ");
+    const QString noConnection = QStringLiteral(u"　\r\nサーバーに接続出来ません。\r\n ");
+    const struct {
+        const char* name;
+        int type;
+        bool refuse;
+        std::vector<TFolder> folders;
+        int result;
+        QStringList texts;
+    } cases[] = {
+        {"the list fails", 4, true, {}, 0, {noConnection}},
+        {"nothing to receive", 10, false, {}, 0, {QStringLiteral(u"　\r\n受信データがありません。\r\n ")}},
+        {"the upload fails",
+         9,
+         false,
+         {},
+         1,
+         {ask, QStringLiteral(u"　\r\nサーバーの接続に失敗しました。\r\n "),
+          QStringLiteral(u"　\r\n送信処理が終了しました。\r\n　")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        messages.answer(platform::MbYes);
+        service.refuse = c.refuse;
+        service.reply = localList(c.folders);
+        TWindowsAtMessage at;
+        TfmDataTusin form;
+        EXPECT_EQ(show(form, c.type), c.result);
+        ASSERT_EQ(messages.texts().size(), c.texts.size());
+        EXPECT_TRUE(messages.texts()[0].startsWith(c.texts[0].chopped(3))) << messages.texts()[0].toStdString();
+        EXPECT_EQ(messages.texts().mid(1), c.texts.mid(1));
+        EXPECT_EQ(at.windows, QStringList(c.texts.size(), QString()));
+        EXPECT_TRUE(form.isEnabled());
     }
 }

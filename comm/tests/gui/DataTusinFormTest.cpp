@@ -329,3 +329,35 @@ TEST_F(CommFormTest, KeysReachTheButtonsOfTheirName)
     form.FormKeyUp(&form, key, Qt::NoModifier);
     EXPECT_EQ(key, 0);
 }
+
+// A cloud receive refuses before anything changes: a password that differs from the area's,
+// a data set renamed since the receive started; nothing is asked of the service.
+TEST_F(CommFormTest, ACloudReceiveRefusesAnotherPasswordAndARenamedDataSet)
+{
+    const struct {
+        const char* name;
+        QString areaPassword;
+        QString startName;
+        QString message;
+    } cases[] = {
+        {"another password", QStringLiteral("zz99"), QStringLiteral(u"株式会社さくら"),
+         QStringLiteral(u"　\r\nクラウドデータと現在利用中のデータではパスワードが一致しません。\r\n ")},
+        {"renamed", QStringLiteral("pw12"), QStringLiteral(u"旧商号"),
+         QStringLiteral(u"受信先データ名が変更されたので受信出来ません。")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        AccInf.CLOUD_LINE = 2;
+        AccInf.PASWORD = QStringLiteral("pw12");
+        AccInf.ENTTEXT = QStringLiteral(u"株式会社さくら");
+        TfmDataTusin form;
+        form.SetProcType(21);
+        form.Pas_Word[1] = c.areaPassword;
+        form.Data_Name[1] = AccInf.ENTTEXT;
+        form.HENTTEXT = c.startName;
+        EXPECT_EQ(form.ReceiveData(), 1);
+        EXPECT_EQ(messages.texts(), QStringList{c.message});
+        EXPECT_TRUE(form.isEnabled());
+    }
+}
