@@ -371,7 +371,6 @@ private:
 
     // Refreshing.
     TDataListRec& RowEntry(int ARow);
-    void SetDataListRecord(TDataListRec& AData, bool AEmpty);
     void WriteDataListRow(const TDataListRec& AData);
     void RefreshRow(int ARow);
     void RebuildChildList(int ARow);

@@ -20,6 +20,7 @@
 #include "datasets/lists/DataListFilter.h"
 #include "datasets/lists/DataListParts.h"
 #include "datasets/migration/ConvertDataSet.h"
+#include "datasets/operations/DataListEntry.h"
 #include "datasets/selection/DataSentakuCopyRules.h"
 #include "datasets/selection/SentakuListColumns.h"
 #include "platform/Error.h"
@@ -43,12 +44,6 @@ const TSentakuColumns kColumns = fnSentakuListColumns(45, 199, true);
 
 static_assert(int{dscNo} == slcNo && int{dscStatus} == slcStatus && int{dscUpdateLock} == slcUpdateLock &&
               int{dscLock} == slcLock && int{dscColumnCount} == slcColumnCount);
-
-QDateTime dateOfText(const QString& AText)
-{
-    QDate d;
-    return rtl::tryStrToDate(AText, d, FixedFormatSettings) ? rtl::atMidnight(d) : QDateTime();
-}
 
 int operatorNumber(int AOpCode)
 {
@@ -405,73 +400,6 @@ TDataListRec& TDataSentakuBox::RowEntry(int ARow)
     return p.ChildData.at(static_cast<std::size_t>(RowValue(ARow, dscChild)));
 }
 
-void TDataSentakuBox::SetDataListRecord(TDataListRec& AData, bool AEmpty)
-{
-    TDataListRec& E = AData;
-    if (AEmpty) {
-        E.RowNo = 0;
-        E.Group = SystemDef.GROUPID;
-        E.DataCode.clear();
-        E.DataListName.clear();
-        E.Shougou.clear();
-        E.Kikan.clear();
-        E.VerText.clear();
-        E.Nendo = 1;
-        E.Kishu = QDateTime();
-        E.Kimatu = QDateTime();
-        E.DataKbn = E.CodeKbn = E.DataLock = E.KyoyuLock = E.Tanto = 0;
-        E.VerMajor = E.VerMinor = E.VerRevision = E.UpdateLock = 0;
-        E.GassanDataKbn = 0;
-        E.CloudShare = brcsUnUse;
-        E.ReadOnly = 0;
-        if (E.NetDrive == 1) {
-            E.DataListName = QStringLiteral(u"空き領域");
-            E.KyoyuLock = 1;
-        }
-        E.Display_DataListName = E.DataListName;
-        return;
-    }
-    const TDataInfomationRec& R = FDataInfomationRec;
-    // 1.
-    E.Group = SystemDef.GROUPID;
-    E.DataCode = R.Code;
-    E.Shougou = R.Shougou;
-    E.Nendo = R.Nendo;
-    E.DataKbn = R.DataKbn;
-    E.CodeKbn = R.CodeKbn;
-    E.Tanto = R.Tanto;
-    E.VerMajor = R.VerMajor;
-    E.VerMinor = R.VerMinor;
-    E.VerRevision = R.VerRevision;
-    E.VerText = R.VerText;
-    E.UpdateLock = R.UpdateLock;
-    E.GassanDataKbn = R.GassanDataKbn;
-    E.CloudShare = R.CloudShare;
-    E.ReadOnly = R.ReadOnly;
-    // 2.
-    E.Kishu = dateOfText(R.Kishu);
-    E.Kimatu = dateOfText(R.Kimatu);
-    try {
-        E.Kikan = fnDateRangeText(E.Kishu.date(), E.Kimatu.date());
-    } catch (const std::exception&) {
-        E.Kikan.clear();
-    }
-    // 3.
-    E.DataLock = R.Status == brdsLock && R.OpCode != 0 ? operatorNumber(R.OpCode) : 0;
-    // 4.
-    if (R.KyoyuStatus == brksExec && R.KyoyuOpCode == SystemDef.OPCODE)
-        E.KyoyuLock = 1;
-    // 5.
-    if (E.NetDrive != 0) {
-        if (E.DataListName.isEmpty() || E.DataListName == QStringLiteral(u"空き領域") ||
-            E.DataListName == QStringLiteral(u"新しい領域"))
-            E.DataListName = R.Shougou;
-    } else if (E.DataListName.isEmpty()) {
-        E.DataListName = R.Shougou;
-    }
-    E.Display_DataListName = E.DataListName;
-}
-
 void TDataSentakuBox::WriteDataListRow(const TDataListRec& AData)
 {
     if (fnTrimWide(AData.DataPath).isEmpty())
@@ -548,7 +476,7 @@ void TDataSentakuBox::RefreshRow(int ARow)
         if (DM && DM->ServerFileOperation(QStringLiteral("FExist"), D, QString())) {
             TDataInfomation::InitRecord(FDataInfomationRec);
             FDataInfomation->ReadIniFile(F, FDataInfomationRec);
-            SetDataListRecord(E, false);
+            fnFillDataListEntry(E, FDataInfomationRec);
             WriteDataListRow(E);
             DataListDisplay(FSelOutIndex);
             return;
@@ -556,7 +484,7 @@ void TDataSentakuBox::RefreshRow(int ARow)
         if (!nameShown)
             return;
         TDataListRec& parent = FDataList.at(static_cast<std::size_t>(P)).Data;
-        SetDataListRecord(parent, true);
+        fnClearDataListEntry(parent);
         WriteDataListRow(parent);
         DataListDisplay(FSelOutIndex);
         return;
@@ -584,7 +512,7 @@ void TDataSentakuBox::RefreshRow(int ARow)
             FDataInfomation->WriteIniValue(F, QStringLiteral("DATASTS"), QStringLiteral("READ_ONLY"),
                                            FDataInfomationRec.ReadOnly, false);
             FDataInfomation->WriteIniFile(F, QStringLiteral("DATAINFO"), FDataInfomationRec);
-            SetDataListRecord(E, false);
+            fnFillDataListEntry(E, FDataInfomationRec);
             WriteDataListRow(E);
             shared = E;
             putShared = true;
@@ -610,7 +538,7 @@ void TDataSentakuBox::RefreshRow(int ARow)
         if (nameShown) {
             if (parentRow) {
                 TDataSentakuRec& parent = FDataList.at(static_cast<std::size_t>(P));
-                SetDataListRecord(parent.Data, true);
+                fnClearDataListEntry(parent.Data);
                 parent.ChildDataCnt = 0;
                 parent.ChildData.clear();
                 WriteDataListRow(parent.Data);

@@ -20,6 +20,7 @@
 #include "datasets/lists/DataListParts.h"
 #include "datasets/operations/CarryOutController.h"
 #include "datasets/operations/DataCopyPasteController.h"
+#include "datasets/operations/DataListEntry.h"
 #include "datasets/operations/DataMigrationController.h"
 #include "datasets/operations/DataRestoreController.h"
 #include "datasets/operations/DataSaveController.h"
@@ -219,7 +220,7 @@ bool TDataSentakuBox::DataRyoikiTuika()
     }
     // 6. The folder itself is made by the data set that moves in.
     TDataSentakuRec added;
-    SetDataListRecord(added.Data, true);
+    fnClearDataListEntry(added.Data);
     added.Data.DataListName.clear();
     added.Data.Display_DataListName.clear();
     added.Data.DataPath = F;
