@@ -144,3 +144,30 @@ bool TSharedCopyController::Release()
     m_view.DataListRefresh(row);
     return removed;
 }
+
+bool TSharedCopyController::Assign(int ARow)
+{
+    const QString local = m_view.GetRowDataPath(ARow);
+    QString drive, path, name;
+    if (!m_view.ChooseSharedDataSet(drive, path, name))
+        return false;
+    m_view.BeginFirstReceive();
+    try {
+        SystemDef.ZenkaiDrive = drive;
+        if (DM)
+            DM->fnPutSysdef();
+        TDataSentakuRec& entry = m_view.RowDataSet(ARow);
+        entry.Data.NetDrive = 1;
+        entry.Data.DataPath = path;
+        entry.Data.DataListName = name;
+        entry.Data.Display_DataListName = name;
+        if (m_view.DownloadSharedCopy(entry, 0) == 0)
+            m_view.FreeSharedStatus(entry.Data.DataPath);
+        m_view.ShowAssignedRow(ARow, local, entry);
+    } catch (...) {
+        m_view.EndFirstReceive();
+        throw;
+    }
+    m_view.EndFirstReceive();
+    return true;
+}

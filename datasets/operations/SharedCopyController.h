@@ -43,6 +43,15 @@ public:
     virtual bool ConfirmReleaseAssignment(int ARow) = 0;
     // The shared data set of folder ASharedPath marked as taken by nobody.
     virtual void FreeSharedStatus(const QString& ASharedPath) = 0;
+
+    // The shared-drive selection: the data set chosen for an empty local row (its drive,
+    // folder and name); false when the operator cancelled it.
+    virtual bool ChooseSharedDataSet(QString& ADrive, QString& APath, QString& AName) = 0;
+    // The window of the assigned row's first receive shown; hidden, the dialog in front again.
+    virtual void BeginFirstReceive() = 0;
+    virtual void EndFirstReceive() = 0;
+    // The row's data set given its local working folder ALocal, and the row shown again.
+    virtual void ShowAssignedRow(int ARow, const QString& ALocal, TDataSentakuRec& AData) = 0;
 };
 
 // The shared copies of the focused row. ASilent 1 asks nothing and shows nothing of its own.
@@ -62,6 +71,11 @@ public:
     // The row's assignment to a shared data set released; whether its local folder was
     // removed.
     bool Release();
+    // The empty local row ARow assigned to a data set of the shared drive that the operator
+    // chooses, the choice's drive kept for the next time and the data set taken into the
+    // row's folder (freed on the shared drive again when the receive did not take it).
+    // Whether a data set was chosen.
+    bool Assign(int ARow);
 
 private:
     // Whether the consolidated data set AData has a damaged member (marked so in the list).

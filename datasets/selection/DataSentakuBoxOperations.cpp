@@ -379,7 +379,6 @@ void TDataSentakuBox::btnKyoyuDataDownClick()
     const int offset = R - cxGridView1->TopRecordIndex();
     int P = 0;
     const TDataListRec E = GetRowDataEx(R, P);
-    const QString F = GetRowDataPath(R);
     if (E.NetDrive == 1 && E.KyoyuLock == 1) {
         // Taken by this computer already (the button stays enabled while the automatic
         // sharing is ticked): there is nothing to take, and the operator is told so.
@@ -394,41 +393,8 @@ void TDataSentakuBox::btnKyoyuDataDownClick()
             ShowInformation(QStringLiteral(u"選択したフォルダには既にデータが登録されています。"));
             return;
         }
-        // 3.2 The empty row is assigned to a shared data set chosen on the shared drive. The
-        // dialog stays shown beneath the selection: hiding a dialog ends its modal loop, so
-        // its caller would go on while it is still on screen, and the window it left modal
-        // would keep every other window from the mouse.
-        TServerSentakuBox& box = ServerSentakuBox();
-        box.SetDrive(SystemDef.ZenkaiDrive.trimmed());
-        box.SetPrepare(true);
-        if (box.exec() == 1) {
-            // 3.3
-            xAnimeProgressDialog1->ShowWork(this, QStringLiteral(u"共有データ受信中"),
-                                            QStringLiteral(u"共有データから受信中…"));
-            try {
-                SystemDef.ZenkaiDrive = box.Drive();
-                if (DM)
-                    DM->fnPutSysdef();
-                TDataSentakuRec& entry = FDataList.at(static_cast<std::size_t>(P));
-                entry.Data.NetDrive = 1;
-                entry.Data.DataPath = box.DataPath();
-                entry.Data.DataListName = box.DataName();
-                entry.Data.Display_DataListName = box.DataName();
-                const int r = FDataSentakuList->DataDownLoad(entry, 0);
-                if (r == 0)
-                    box.SetKyouyuStatus(entry.Data.DataPath, brksNone);
-                FDataSentakuList->GetLocalPathToDataListRec(F, entry);
-                FSelRow = R;
-                FSelOutIndex = RowToOutputIndex(R);
-                DataListDisplay(FSelOutIndex);
-            } catch (...) {
-                pcForceForeground(this);
-                xAnimeProgressDialog1->Hide();
-                throw;
-            }
-            pcForceForeground(this);
-            xAnimeProgressDialog1->Hide();
-        }
+        // 3.2 The empty row is assigned to a shared data set chosen on the shared drive.
+        TSharedCopyController(*FOperationView).Assign(R);
         // 3.4
         FZenkaiDataLocateFlg = false;
         FocusGridRecord(cxGridView1, R, dscNo, offset);

@@ -609,6 +609,42 @@ void TDataSentakuOperationView::FreeSharedStatus(const QString& ASharedPath)
     m_box.ServerSentakuBox().SetKyouyuStatus(ASharedPath, brksNone);
 }
 
+bool TDataSentakuOperationView::ChooseSharedDataSet(QString& ADrive, QString& APath, QString& AName)
+{
+    // The dialog stays shown beneath the selection: hiding a dialog ends its modal loop, so
+    // its caller would go on while it is still on screen, and the window it left modal would
+    // keep every other window from the mouse.
+    TServerSentakuBox& box = m_box.ServerSentakuBox();
+    box.SetDrive(SystemDef.ZenkaiDrive.trimmed());
+    box.SetPrepare(true);
+    if (box.exec() != 1)
+        return false;
+    ADrive = box.Drive();
+    APath = box.DataPath();
+    AName = box.DataName();
+    return true;
+}
+
+void TDataSentakuOperationView::BeginFirstReceive()
+{
+    m_box.xAnimeProgressDialog1->ShowWork(&m_box, QStringLiteral(u"共有データ受信中"),
+                                          QStringLiteral(u"共有データから受信中…"));
+}
+
+void TDataSentakuOperationView::EndFirstReceive()
+{
+    pcForceForeground(&m_box);
+    m_box.xAnimeProgressDialog1->Hide();
+}
+
+void TDataSentakuOperationView::ShowAssignedRow(int ARow, const QString& ALocal, TDataSentakuRec& AData)
+{
+    m_box.FDataSentakuList->GetLocalPathToDataListRec(ALocal, AData);
+    m_box.FSelRow = ARow;
+    m_box.FSelOutIndex = m_box.RowToOutputIndex(ARow);
+    m_box.DataListDisplay(m_box.FSelOutIndex);
+}
+
 // --- Carry-out and carry-in --------------------------------------------------------------------
 
 int TDataSentakuOperationView::ChooseCarryDirection(int ALockFlag)

@@ -128,6 +128,10 @@ public:
     void FocusRowNo(int ARow) override;
     bool ConfirmReleaseAssignment(int ARow) override;
     void FreeSharedStatus(const QString& ASharedPath) override;
+    bool ChooseSharedDataSet(QString& ADrive, QString& APath, QString& AName) override;
+    void BeginFirstReceive() override;
+    void EndFirstReceive() override;
+    void ShowAssignedRow(int ARow, const QString& ALocal, TDataSentakuRec& AData) override;
 
     // Carry-out and carry-in.
     int ChooseCarryDirection(int ALockFlag) override;

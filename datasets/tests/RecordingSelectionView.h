@@ -35,6 +35,8 @@ public:
     std::vector<int> shareStates;
     std::deque<int> downloads, uploads;
     bool releaseOk = true;
+    // The shared data set chosen for an empty row (its folder; empty: the choice is cancelled).
+    QString chosenShared;
 
     // The carry-out: the rows' lock flags and operators, and the answers of the direction
     // dialog (-1 cancelled) and of the save and restore it runs.
@@ -188,6 +190,23 @@ public:
         return releaseOk;
     }
     void FreeSharedStatus(const QString&) override { log << QStringLiteral("shared-free"); }
+    bool ChooseSharedDataSet(QString& ADrive, QString& APath, QString& AName) override
+    {
+        log << QStringLiteral("choose-shared");
+        if (chosenShared.isEmpty())
+            return false;
+        ADrive = QStringLiteral("N:");
+        APath = chosenShared;
+        AName = QStringLiteral(u"共有の会社");
+        return true;
+    }
+    void BeginFirstReceive() override { log << QStringLiteral("first-receive"); }
+    void EndFirstReceive() override { log << QStringLiteral("end-first-receive"); }
+    void ShowAssignedRow(int ARow, const QString& ALocal, TDataSentakuRec& AData) override
+    {
+        log << QStringLiteral("assigned %1 %2").arg(ARow).arg(ALocal);
+        AData.Data.LocalPath = ALocal;
+    }
 
     int ChooseCarryDirection(int ALockFlag) override
     {

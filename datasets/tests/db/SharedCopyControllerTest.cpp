@@ -240,4 +240,54 @@ TEST_F(SharedCopyControllerTest, ReleaseRemovesTheLocalFolderAndFreesWhatWasTake
     }
 }
 
+// An empty local row assigned to a shared data set: a cancelled choice changes nothing; a
+// chosen one becomes the row's data set, its drive is kept for the next choice, and a receive
+// that did not take it frees it on the shared drive again.
+TEST_F(SharedCopyControllerTest, AssignTakesTheChosenSharedDataSetIntoTheEmptyRow)
+{
+    struct Case {
+        const char* name;
+        QString chosen;
+        std::deque<int> downloads;
+        bool result;
+        QStringList log;
+    };
+    const QString local = dir.file(QStringLiteral("local"));
+    const QString shared = nas + QStringLiteral("/0007");
+    const QString assigned = QStringLiteral("assigned 0 ") + local;
+    for (const Case& c :
+         {Case{"cancelled", QString(), {}, false, {QStringLiteral("choose-shared")}},
+          Case{"taken",
+               shared,
+               {1},
+               true,
+               {QStringLiteral("choose-shared"), QStringLiteral("first-receive"), QStringLiteral("download 0"),
+                assigned, QStringLiteral("end-first-receive")}},
+          Case{"not taken",
+               shared,
+               {0},
+               true,
+               {QStringLiteral("choose-shared"), QStringLiteral("first-receive"), QStringLiteral("download 0"),
+                QStringLiteral("shared-free"), assigned, QStringLiteral("end-first-receive")}}}) {
+        SCOPED_TRACE(c.name);
+        SystemDef.ZenkaiDrive = QStringLiteral("M:");
+        RecordingSelectionView view;
+        TDataSentakuRec set;
+        set.Data.DataPath = local;
+        view.rows = {set.Data};
+        view.paths = {local};
+        view.dataSets = {set};
+        view.chosenShared = c.chosen;
+        view.downloads = c.downloads;
+
+        EXPECT_EQ(TSharedCopyController(view).Assign(0), c.result);
+        EXPECT_EQ(view.log, c.log);
+        const TDataListRec& entry = view.dataSets[0].Data;
+        EXPECT_EQ(entry.DataPath, c.result ? shared : local);
+        EXPECT_EQ(entry.NetDrive, c.result ? 1 : 0);
+        EXPECT_EQ(entry.Display_DataListName, c.result ? QStringLiteral(u"共有の会社") : QString());
+        EXPECT_EQ(SystemDef.ZenkaiDrive, c.result ? QStringLiteral("N:") : QStringLiteral("M:"));
+    }
+}
+
 } // namespace
