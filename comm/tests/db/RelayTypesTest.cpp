@@ -4,6 +4,7 @@
 #include "CloudDataFixture.h"
 #include "ListReplyBytes.h"
 #include "ScriptedService.h"
+#include "testkit/Patience.h"
 
 #include "comm/ExchangeSettings.h"
 #include "comm/TransferFolders.h"
@@ -182,6 +183,9 @@ TEST_F(RelayTypesTest, TheSendScreenSendsIntoTheFocusedFolderAndStaysOpenAfterAF
                                        u"実行しますか？\r\n ");
     QTimer::singleShot(0, &form, [&] {
         EXPECT_EQ(form.windowTitle(), QStringLiteral(u"データ送信"));
+        // The screen asks for the list again once it is first active; the operator's keys
+        // come after that, as they do on a screen the operator can see.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return service.written.size() == 2; }, testkit::kPatienceMs));
         form.cxgDt1Tbl1->SetFocusedRecordIndex(1);
         // Declined, then refused at the upload: the screen stays open for another try.
         messages.answer(platform::MbNo);
