@@ -4,6 +4,7 @@
 
 #include "ui/CalloutPopup.h"
 #include "ui/GridProcedures.h"
+#include "ui/GridRecords.h"
 #include "ui/GridView.h"
 
 #include <QLineEdit>
