@@ -13,6 +13,7 @@
 #include "datasets/selection/DataSentakuBox.h"
 #include "testkit/Patience.h"
 #include "testkit/ScopedEnv.h"
+#include "ui/GridProcedures.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
 #include "ui/PlButton.h"

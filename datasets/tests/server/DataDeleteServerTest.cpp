@@ -12,6 +12,7 @@
 #include "ui/GridProcedures.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
+#include "ui/KeyStyleControls.h"
 #include "ui/MessageBoxDialog.h"
 #include "ui/PlButton.h"
 
