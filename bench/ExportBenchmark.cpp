@@ -10,7 +10,14 @@
 //   floor (b), "one scan without a sort": the same select's rows fetched as the engine
 //              gives them, nothing ordered, with the same write.
 //
-// "x a" and "x b" are the export's ratios to them; the goals name "x a".
+// "x a" and "x b" are the export's ratios to them, each measured inside its process (from
+// the export's first step to the file written); the goals name "x a".
+//
+// In the same rounds it measures whole processes, from the start of the program to its end
+// as the parent sees them: the export tool velmar-export on the data set against the bare
+// floor velmar-bench-bare-floor, the client library alone running the same select once
+// (its rows as the engine gives them) and writing the same bytes the same way. "x whole" is
+// the ratio of the two, the export's whole-process goal.
 //
 // Before the table it measures the attach of the first data set: the database layer's
 // (from before its first call to the attachment, the embedded engine started on the
@@ -49,6 +56,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -246,6 +254,41 @@ Run runChild(const QString& mode, const QString& root, const QString& out, qint6
     return runProgram(QCoreApplication::applicationFilePath(), args);
 }
 
+// A program's whole process as the parent sees it, from its start to its end: its wall time
+// in ms; ok false when it failed.
+Run runWhole(const QString& program, const QStringList& args)
+{
+    Run r;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer t;
+    t.start();
+    p.start(program, args);
+    const bool finished = p.waitForFinished(-1);
+    r.ms = double(t.nsecsElapsed()) / 1e6;
+    r.ok = finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return r;
+}
+
+// The whole-process pair of a data root: the export tool's run and the bare floor's.
+struct WholePair {
+    QString tool, bareFloor;
+    QStringList toolArgs(const QString& root, const QString& out) const
+    {
+        return {QStringLiteral("--data-root"), root, QStringLiteral("--operator"), QStringLiteral("10"),
+                QStringLiteral("--password"), QStringLiteral("bench"), QStringLiteral("--data"), dataFolder(root),
+                QStringLiteral("--out"), out, QStringLiteral("--replace")};
+    }
+    QStringList floorArgs(const QString& root, const QString& out, qint64 bytes) const
+    {
+        // The select as the export prepares it: its named parameters become positional.
+        QString sql = fixedAssetRegisterSql();
+        sql.replace(QRegularExpression(QStringLiteral(":KIKAN[12]")), QStringLiteral("?"));
+        return {dataFolder(root) + QStringLiteral("/vsacc2.fdb"), out, QString::number(bytes), sql,
+                kKishu.toString(Qt::ISODate), kKimatu.toString(Qt::ISODate)};
+    }
+};
+
 // The attach of the data set by the database layer and by a bare client, paired; prints
 // their medians and minimums. False when a run failed.
 bool printAttach(const QString& root, int rounds, std::mt19937& shuffle)
@@ -374,11 +417,14 @@ int main(int argc, char** argv)
     // stays level. Peaks are the greatest of the rounds. "cpu" columns: the processor time
     // (user and system) of the whole process, medians in ms, and "cpu own us" the export's
     // own processor time per asset against floor a's; they leave out what the runs waited
-    // for, so a busy machine moves them less.
+    // for, so a busy machine moves them less. "tool" and "bare" are the whole processes of
+    // the export tool and of the bare floor, "x whole" the median of the rounds' ratios.
+    const WholePair whole{QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/velmar-export"),
+                          QCoreApplication::applicationDirPath() + QStringLiteral("/velmar-bench-bare-floor")};
     std::printf("rounds %d, seed %u; times in ms as median/min\n", rounds, seed);
-    std::printf("%7s %15s %15s %15s %6s %6s %7s %7s %9s %9s %9s %8s %8s %10s\n", "assets", "export", "floor a",
-                "floor b", "x a", "x b", "own us", "step us", "peak exp", "peak a", "peak b", "cpu exp", "cpu a",
-                "cpu own us");
+    std::printf("%7s %15s %15s %15s %6s %6s %7s %7s %9s %9s %9s %8s %8s %10s %15s %15s %7s\n", "assets", "export",
+                "floor a", "floor b", "x a", "x b", "own us", "step us", "peak exp", "peak a", "peak b", "cpu exp",
+                "cpu a", "cpu own us", "tool", "bare", "x whole");
     std::fflush(stdout);
     bool failed = false;
     int previousSize = 0;
@@ -403,32 +449,43 @@ int main(int argc, char** argv)
         }
         const qint64 bytes = QFileInfo(out).size();
         const QString modes[] = {QStringLiteral("--measure-export"), QStringLiteral("--measure-floor-a"),
-                                 QStringLiteral("--measure-floor-b")};
-        runChild(modes[1], root, floorOut, bytes);
-        runChild(modes[2], root, floorOut, bytes);
-        std::vector<double> ms[3], cpu[3], peak[3], ratioA, ratioB;
+                                 QStringLiteral("--measure-floor-b"), QStringLiteral("--export-tool"),
+                                 QStringLiteral("--bare-floor")};
+        const QString toolOut = root + QStringLiteral("/tool.xml");
+        auto run = [&](int m) {
+            switch (m) {
+            case 3: return runWhole(whole.tool, whole.toolArgs(root, toolOut));
+            case 4: return runWhole(whole.bareFloor, whole.floorArgs(root, floorOut, bytes));
+            default: return runChild(modes[m], root, m == 0 ? out : floorOut, m == 0 ? 0 : bytes);
+            }
+        };
+        for (int m = 1; m < 5; ++m)
+            run(m);
+        std::vector<double> ms[5], cpu[3], peak[3], ratioA, ratioB, ratioWhole;
         bool ok = true;
         for (int round = 0; round < rounds && ok; ++round) {
-            int order[] = {0, 1, 2};
+            int order[] = {0, 1, 2, 3, 4};
             std::shuffle(std::begin(order), std::end(order), shuffle);
-            Run r[3];
+            Run r[5];
             for (int m : order) {
-                r[m] = runChild(modes[m], root, m == 0 ? out : floorOut, m == 0 ? 0 : bytes);
+                r[m] = run(m);
                 if (!r[m].ok) {
-                    std::fprintf(stderr, "the %s run of %d assets failed\n", qPrintable(modes[m].mid(10)), size);
+                    std::fprintf(stderr, "the %s run of %d assets failed\n", qPrintable(modes[m].mid(2)), size);
                     ok = false;
                     break;
                 }
             }
             if (!ok)
                 break;
-            for (int m = 0; m < 3; ++m) {
+            for (int m = 0; m < 5; ++m)
                 ms[m].push_back(r[m].ms);
+            for (int m = 0; m < 3; ++m) {
                 cpu[m].push_back(r[m].cpuMs);
                 peak[m].push_back(r[m].peakMiB);
             }
             ratioA.push_back(r[0].ms / r[1].ms);
             ratioB.push_back(r[0].ms / r[2].ms);
+            ratioWhole.push_back(r[3].ms / r[4].ms);
         }
         if (!ok) {
             failed = true;
@@ -441,11 +498,12 @@ int main(int argc, char** argv)
         auto cell = [](const std::vector<double>& v) {
             return QByteArray::number(median(v), 'f', 1) + '/' + QByteArray::number(minimum(v), 'f', 1);
         };
-        std::printf("%7d %15s %15s %15s %6.2f %6.2f %7.1f %7s %9.1f %9.1f %9.1f %8.1f %8.1f %10.1f\n", size,
-                    cell(ms[0]).constData(), cell(ms[1]).constData(), cell(ms[2]).constData(), median(ratioA),
+        std::printf("%7d %15s %15s %15s %6.2f %6.2f %7.1f %7s %9.1f %9.1f %9.1f %8.1f %8.1f %10.1f %15s %15s %7.2f\n",
+                    size, cell(ms[0]).constData(), cell(ms[1]).constData(), cell(ms[2]).constData(), median(ratioA),
                     median(ratioB), (exportMs - median(ms[1])) * 1000.0 / size, step.constData(), maximum(peak[0]),
                     maximum(peak[1]), maximum(peak[2]), median(cpu[0]), median(cpu[1]),
-                    (median(cpu[0]) - median(cpu[1])) * 1000.0 / size);
+                    (median(cpu[0]) - median(cpu[1])) * 1000.0 / size, cell(ms[3]).constData(),
+                    cell(ms[4]).constData(), median(ratioWhole));
         std::fflush(stdout);
         previousSize = size;
         previousMs = exportMs;
