@@ -9,20 +9,38 @@
 
 #include <functional>
 
-TImageList::TImageList(QSize ASize, QList<QImage> AImages) : FSize(ASize), FImages(std::move(AImages)) {}
+TImageList::TImageList(QSize ASize, QList<QImage> AImages)
+    : FSize(ASize), FCount(static_cast<int>(AImages.size())), FImages(std::move(AImages))
+{
+}
+
+TImageList::TImageList(QSize ASize, int ACount, TPainter APaint)
+    : FSize(ASize), FCount(ACount), FPaint(std::move(APaint))
+{
+}
+
+const QList<QImage>& TImageList::images() const
+{
+    std::call_once(FPainted, [this] {
+        if (FPaint)
+            FImages = FPaint();
+        FImages.resize(FCount); // a painter that gave another count cannot index past the list
+    });
+    return FImages;
+}
 
 const QImage& TImageList::image(int AIndex) const
 {
     if (AIndex < 0 || AIndex >= count())
         throw rtl::RangeError(QStringLiteral("picture %1 outside 0..%2").arg(AIndex).arg(count() - 1));
-    return FImages[AIndex];
+    return images()[AIndex];
 }
 
 void TImageList::draw(QPainter& APainter, const QRect& ARect, int AIndex) const
 {
     if (AIndex < 0 || AIndex >= count())
         return;
-    const QImage& img = FImages[AIndex];
+    const QImage& img = images()[AIndex];
     const QPoint topLeft(ARect.x() + (ARect.width() - img.width()) / 2, ARect.y() + (ARect.height() - img.height()) / 2);
     APainter.drawImage(topLeft, img);
 }
@@ -119,26 +137,42 @@ QImage hyouka(int trend)
 } // namespace
 
 TPictureLists::TPictureLists()
-    : ImageList1({16, 16}, {picture({16, 16},
-                                    [](QPainter& p) {
-                                        p.setPen(Qt::NoPen);
-                                        p.setBrush(QColor(80, 80, 80));
-                                        p.drawPolygon(QPolygonF({QPointF(4, 6), QPointF(12, 6), QPointF(8, 11)}));
-                                    })}),
-      ImageList3216({32, 16}, {picture({32, 16}, {}), sharedCopy(), lock(), cloud(), spare(QColor(120, 200, 120)),
-                               spare(QColor(200, 120, 200)), spare(QColor(200, 200, 120)), spare(QColor(120, 200, 200)),
-                               spare(QColor(200, 160, 120))}),
-      ImageList1616({16, 16},
-                    {picture({16, 16}, {}), picture({16, 16}, note(QColor(240, 80, 80))),
-                     picture({16, 16}, note(QColor(80, 130, 240))), picture({16, 16}, note(QColor(70, 190, 90))),
-                     picture({16, 16}, note(QColor(250, 230, 110))), picture({16, 16}, note(QColor(250, 170, 80))),
-                     picture({16, 16},
-                             [](QPainter& p) {
-                                 p.setPen(QColor(30, 80, 160));
-                                 p.setBrush(QColor(90, 150, 230));
-                                 p.drawEllipse(2, 2, 11, 11);
-                             }),
-                     picture({16, 16}, note(QColor(200, 200, 200)))}),
-      ImageListHyouka({96, 16}, {hyouka(-1), hyouka(0), hyouka(1)})
+    : ImageList1({16, 16}, 1,
+                 [] {
+                     return QList<QImage>{picture({16, 16}, [](QPainter& p) {
+                         p.setPen(Qt::NoPen);
+                         p.setBrush(QColor(80, 80, 80));
+                         p.drawPolygon(QPolygonF({QPointF(4, 6), QPointF(12, 6), QPointF(8, 11)}));
+                     })};
+                 }),
+      ImageList3216({32, 16}, 9,
+                    [] {
+                        return QList<QImage>{picture({32, 16}, {}),
+                                             sharedCopy(),
+                                             lock(),
+                                             cloud(),
+                                             spare(QColor(120, 200, 120)),
+                                             spare(QColor(200, 120, 200)),
+                                             spare(QColor(200, 200, 120)),
+                                             spare(QColor(120, 200, 200)),
+                                             spare(QColor(200, 160, 120))};
+                    }),
+      ImageList1616({16, 16}, 8,
+                    [] {
+                        return QList<QImage>{picture({16, 16}, {}),
+                                             picture({16, 16}, note(QColor(240, 80, 80))),
+                                             picture({16, 16}, note(QColor(80, 130, 240))),
+                                             picture({16, 16}, note(QColor(70, 190, 90))),
+                                             picture({16, 16}, note(QColor(250, 230, 110))),
+                                             picture({16, 16}, note(QColor(250, 170, 80))),
+                                             picture({16, 16},
+                                                     [](QPainter& p) {
+                                                         p.setPen(QColor(30, 80, 160));
+                                                         p.setBrush(QColor(90, 150, 230));
+                                                         p.drawEllipse(2, 2, 11, 11);
+                                                     }),
+                                             picture({16, 16}, note(QColor(200, 200, 200)))};
+                    }),
+      ImageListHyouka({96, 16}, 3, [] { return QList<QImage>{hyouka(-1), hyouka(0), hyouka(1)}; })
 {
 }

@@ -4,24 +4,37 @@
 #include <QList>
 #include <QSize>
 
+#include <functional>
+#include <mutex>
+
 class QPainter;
 class QRect;
 
 // A list of pictures of one size, drawn by index (the grids' flag and state pictures).
+// The pictures are painted when first asked for: a program that shows no grid (the export
+// tool) never paints them.
 class TImageList {
 public:
+    using TPainter = std::function<QList<QImage>()>;
+
     TImageList(QSize ASize, QList<QImage> AImages);
+    TImageList(QSize ASize, int ACount, TPainter APaint);
 
     QSize size() const { return FSize; }
-    int count() const { return static_cast<int>(FImages.size()); }
+    int count() const { return FCount; }
     // The picture at AIndex; an index outside the list raises a RangeError.
     const QImage& image(int AIndex) const;
     // Draws the picture centred in ARect; nothing for an index outside the list.
     void draw(QPainter& APainter, const QRect& ARect, int AIndex) const;
 
 private:
+    const QList<QImage>& images() const;
+
     QSize FSize;
-    QList<QImage> FImages;
+    int FCount;
+    TPainter FPaint;
+    mutable std::once_flag FPainted;
+    mutable QList<QImage> FImages;
 };
 
 // The four picture lists of the data module. Picture 0 of the two flag lists is empty
