@@ -34,16 +34,13 @@ bool putDate(Firebird::IUtil* util, Firebird::IMessageMetadata* meta, Firebird::
     const ISC_DATE date = util->encodeDate(y, m, d);
     unsigned char* at = message + meta->getOffset(&status, index);
     switch (meta->getType(&status, index) & ~1u) {
-    case SQL_TYPE_DATE:
-        std::memcpy(at, &date, sizeof date);
-        break;
+    case SQL_TYPE_DATE: std::memcpy(at, &date, sizeof date); break;
     case SQL_TIMESTAMP: {
         const ISC_TIMESTAMP ts{date, 0};
         std::memcpy(at, &ts, sizeof ts);
         break;
     }
-    default:
-        return false;
+    default: return false;
     }
     if (meta->isNullable(&status, index)) {
         const short notNull = 0;
@@ -63,7 +60,8 @@ bool writeFile(const std::string& out, long long bytes)
     const std::string chunk(256 * 1024, 'x');
     bool ok = true;
     for (long long left = bytes; ok && left > 0; left -= static_cast<long long>(chunk.size())) {
-        const std::size_t n = left < static_cast<long long>(chunk.size()) ? static_cast<std::size_t>(left) : chunk.size();
+        const std::size_t n =
+            left < static_cast<long long>(chunk.size()) ? static_cast<std::size_t>(left) : chunk.size();
         ok = ::write(fd, chunk.data(), n) == static_cast<ssize_t>(n);
     }
     ok = ::fsync(fd) == 0 && ok;

@@ -275,17 +275,24 @@ struct WholePair {
     QString tool, bareFloor;
     QStringList toolArgs(const QString& root, const QString& out) const
     {
-        return {QStringLiteral("--data-root"), root, QStringLiteral("--operator"), QStringLiteral("10"),
-                QStringLiteral("--password"), QStringLiteral("bench"), QStringLiteral("--data"), dataFolder(root),
-                QStringLiteral("--out"), out, QStringLiteral("--replace")};
+        return {QStringLiteral("--data-root"), root,
+                QStringLiteral("--operator"),  QStringLiteral("10"),
+                QStringLiteral("--password"),  QStringLiteral("bench"),
+                QStringLiteral("--data"),      dataFolder(root),
+                QStringLiteral("--out"),       out,
+                QStringLiteral("--replace")};
     }
     QStringList floorArgs(const QString& root, const QString& out, qint64 bytes) const
     {
         // The select as the export prepares it: its named parameters become positional.
         QString sql = fixedAssetRegisterSql();
         sql.replace(QRegularExpression(QStringLiteral(":KIKAN[12]")), QStringLiteral("?"));
-        return {dataFolder(root) + QStringLiteral("/vsacc2.fdb"), out, QString::number(bytes), sql,
-                kKishu.toString(Qt::ISODate), kKimatu.toString(Qt::ISODate)};
+        return {dataFolder(root) + QStringLiteral("/vsacc2.fdb"),
+                out,
+                QString::number(bytes),
+                sql,
+                kKishu.toString(Qt::ISODate),
+                kKimatu.toString(Qt::ISODate)};
     }
 };
 
@@ -502,8 +509,8 @@ int main(int argc, char** argv)
                     size, cell(ms[0]).constData(), cell(ms[1]).constData(), cell(ms[2]).constData(), median(ratioA),
                     median(ratioB), (exportMs - median(ms[1])) * 1000.0 / size, step.constData(), maximum(peak[0]),
                     maximum(peak[1]), maximum(peak[2]), median(cpu[0]), median(cpu[1]),
-                    (median(cpu[0]) - median(cpu[1])) * 1000.0 / size, cell(ms[3]).constData(),
-                    cell(ms[4]).constData(), median(ratioWhole));
+                    (median(cpu[0]) - median(cpu[1])) * 1000.0 / size, cell(ms[3]).constData(), cell(ms[4]).constData(),
+                    median(ratioWhole));
         std::fflush(stdout);
         previousSize = size;
         previousMs = exportMs;

@@ -173,6 +173,8 @@ TPictureLists::TPictureLists()
                                                      }),
                                              picture({16, 16}, note(QColor(200, 200, 200)))};
                     }),
-      ImageListHyouka({96, 16}, 3, [] { return QList<QImage>{hyouka(-1), hyouka(0), hyouka(1)}; })
+      ImageListHyouka({96, 16}, 3, [] {
+          return QList<QImage>{hyouka(-1), hyouka(0), hyouka(1)};
+      })
 {
 }
