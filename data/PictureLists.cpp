@@ -1,3 +1,4 @@
+// The data module's picture lists: the grids' flag, state and trend pictures, painted on first use.
 #include "data/PictureLists.h"
 
 #include "common/RtlErrors.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The picture lists of the data module that the grids draw their flags and states with.
+
 #include <QImage>
 #include <QList>
 #include <QSize>
