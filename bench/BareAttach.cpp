@@ -17,21 +17,15 @@ int main(int argc, char** argv)
     }
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
-    bare::prepareEngine();
-    Firebird::IMaster* master = Firebird::fb_get_master_interface();
-    Firebird::ThrowStatusWrapper status(master->getStatus());
-    Firebird::IProvider* provider = nullptr;
+    bare::Client client;
     try {
-        Firebird::IAttachment* attachment = bare::attachEmbedded(master, status, provider, argv[1]);
+        Firebird::IAttachment* attachment = client.attach(argv[1]);
         const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
-        attachment->detach(&status);
-        provider->release();
+        attachment->detach(&client.status);
         std::printf("RESULT %lld\n", static_cast<long long>(ns));
-        status.dispose();
         return 0;
     } catch (const Firebird::FbException& e) {
-        std::fprintf(stderr, "velmar-bench-bare-attach: %s\n", bare::failureText(master, e).c_str());
-        status.dispose();
+        std::fprintf(stderr, "velmar-bench-bare-attach: %s\n", client.failureText(e).c_str());
         return 1;
     }
 }

@@ -34,39 +34,60 @@ inline void useBuildEngineFolder()
         ::setenv("FIREBIRD", folder.c_str(), 0);
 }
 
-// The engine's folder and Unicode library as the programs set them up; before the first
-// call of the client library.
-inline void prepareEngine()
-{
-    useBuildEngineFolder();
-    fb::prepareIcuLookup();
-}
+// The client library as the programs set it up (the engine's folder and Unicode library
+// before its first call), its status and provider; the provider is released and the
+// status disposed of at the end.
+class Client {
+public:
+    Client() : master(preparedMaster()), status(master->getStatus()) {}
+    ~Client()
+    {
+        if (provider)
+            provider->release();
+        status.dispose();
+    }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
 
-// `file` attached embedded with the programs' user, character set and dialect. The caller
-// detaches the attachment and releases the provider.
-inline Firebird::IAttachment* attachEmbedded(Firebird::IMaster* master, Firebird::ThrowStatusWrapper& status,
-                                             Firebird::IProvider*& provider, const char* file)
-{
-    Firebird::IXpbBuilder* dpb =
-        master->getUtilInterface()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);
-    dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
-    dpb->insertString(&status, isc_dpb_password, "masterkey");
-    dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
-    dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
-    dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");
-    provider = master->getDispatcher();
-    Firebird::IAttachment* attachment =
-        provider->attachDatabase(&status, file, dpb->getBufferLength(&status), dpb->getBuffer(&status));
-    dpb->dispose();
-    return attachment;
-}
+    // `file` attached embedded with the programs' user, character set and dialect; the
+    // caller detaches it.
+    Firebird::IAttachment* attach(const char* file)
+    {
+        Firebird::IXpbBuilder* dpb =
+            master->getUtilInterface()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
+        dpb->insertString(&status, isc_dpb_password, "masterkey");
+        dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
+        dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
+        dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");
+        if (!provider)
+            provider = master->getDispatcher();
+        Firebird::IAttachment* attachment =
+            provider->attachDatabase(&status, file, dpb->getBufferLength(&status), dpb->getBuffer(&status));
+        dpb->dispose();
+        return attachment;
+    }
 
-// The text of a client library failure.
-inline std::string failureText(Firebird::IMaster* master, const Firebird::FbException& e)
-{
-    char text[1024];
-    master->getUtilInterface()->formatStatus(text, sizeof text, e.getStatus());
-    return text;
-}
+    // The text of a client library failure.
+    std::string failureText(const Firebird::FbException& e) const
+    {
+        char text[1024];
+        master->getUtilInterface()->formatStatus(text, sizeof text, e.getStatus());
+        return text;
+    }
+
+    Firebird::IMaster* const master;
+    Firebird::ThrowStatusWrapper status;
+
+private:
+    static Firebird::IMaster* preparedMaster()
+    {
+        useBuildEngineFolder();
+        fb::prepareIcuLookup();
+        return Firebird::fb_get_master_interface();
+    }
+
+    Firebird::IProvider* provider = nullptr;
+};
 
 } // namespace bare

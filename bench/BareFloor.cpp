@@ -82,44 +82,41 @@ int main(int argc, char** argv)
     }
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
-    bare::prepareEngine();
-    Firebird::IMaster* master = Firebird::fb_get_master_interface();
-    Firebird::ThrowStatusWrapper status(master->getStatus());
-    Firebird::IProvider* provider = nullptr;
     long long rows = 0;
-    try {
-        Firebird::IAttachment* attachment = bare::attachEmbedded(master, status, provider, argv[1]);
-        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait,
-                                     isc_tpb_read};
-        Firebird::ITransaction* tr = attachment->startTransaction(&status, sizeof tpb, tpb);
-        Firebird::IStatement* statement =
-            attachment->prepare(&status, tr, 0, argv[4], 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-        Firebird::IMessageMetadata* in = statement->getInputMetadata(&status);
-        Firebird::IMessageMetadata* out = statement->getOutputMetadata(&status);
-        std::vector<unsigned char> params(in->getMessageLength(&status));
-        std::vector<unsigned char> row(out->getMessageLength(&status));
-        Firebird::IUtil* util = master->getUtilInterface();
-        if (in->getCount(&status) != 2 || !putDate(util, in, status, 0, params.data(), argv[5]) ||
-            !putDate(util, in, status, 1, params.data(), argv[6])) {
-            std::fprintf(stderr, "velmar-bench-bare-floor: the select does not take the period as two dates\n");
+    {
+        bare::Client client;
+        Firebird::ThrowStatusWrapper& status = client.status;
+        try {
+            Firebird::IAttachment* attachment = client.attach(argv[1]);
+            const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait,
+                                         isc_tpb_read};
+            Firebird::ITransaction* tr = attachment->startTransaction(&status, sizeof tpb, tpb);
+            Firebird::IStatement* statement =
+                attachment->prepare(&status, tr, 0, argv[4], 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+            Firebird::IMessageMetadata* in = statement->getInputMetadata(&status);
+            Firebird::IMessageMetadata* out = statement->getOutputMetadata(&status);
+            std::vector<unsigned char> params(in->getMessageLength(&status));
+            std::vector<unsigned char> row(out->getMessageLength(&status));
+            Firebird::IUtil* util = client.master->getUtilInterface();
+            if (in->getCount(&status) != 2 || !putDate(util, in, status, 0, params.data(), argv[5]) ||
+                !putDate(util, in, status, 1, params.data(), argv[6])) {
+                std::fprintf(stderr, "velmar-bench-bare-floor: the select does not take the period as two dates\n");
+                return 1;
+            }
+            Firebird::IResultSet* cursor = statement->openCursor(&status, tr, in, params.data(), out, 0);
+            while (cursor->fetchNext(&status, row.data()) == Firebird::IStatus::RESULT_OK)
+                ++rows;
+            cursor->close(&status);
+            in->release();
+            out->release();
+            statement->free(&status);
+            tr->commit(&status);
+            attachment->detach(&status);
+        } catch (const Firebird::FbException& e) {
+            std::fprintf(stderr, "velmar-bench-bare-floor: %s\n", client.failureText(e).c_str());
             return 1;
         }
-        Firebird::IResultSet* cursor = statement->openCursor(&status, tr, in, params.data(), out, 0);
-        while (cursor->fetchNext(&status, row.data()) == Firebird::IStatus::RESULT_OK)
-            ++rows;
-        cursor->close(&status);
-        in->release();
-        out->release();
-        statement->free(&status);
-        tr->commit(&status);
-        attachment->detach(&status);
-        provider->release();
-    } catch (const Firebird::FbException& e) {
-        std::fprintf(stderr, "velmar-bench-bare-floor: %s\n", bare::failureText(master, e).c_str());
-        status.dispose();
-        return 1;
     }
-    status.dispose();
     if (rows == 0 || !writeFile(argv[2], std::atoll(argv[3])))
         return 1;
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
