@@ -2,6 +2,7 @@
 
 #include "common/AccInf.h"
 #include "ledger/shared/LedgerError.h"
+#include "ledger/shared/StatementParams.h"
 #include "platform/firebird/Statement.h"
 
 #include <QStringList>
@@ -12,7 +13,6 @@
 namespace {
 
 const QString OWN_PART = QStringLiteral(" ");
-const QString COMMON_DEPARTMENT = QStringLiteral("00");
 
 const QString SUM_OPENING = QStringLiteral("SELECT SUM(KISHU_KOMI) AS SUM_KOMI,SUM(KISHU_NUKI) AS SUM_NUKI");
 const QString SUM_MONTHS_1 = QStringLiteral(

@@ -11,6 +11,9 @@ class Query;
 class Sql;
 }
 
+// The code of the common department, whose sums the readings share out over the others.
+inline const QString COMMON_DEPARTMENT = QStringLiteral("00");
+
 // Whether the statement names the parameter (":NAME" as a whole word).
 bool fnStatementNamesParam(const QString& ASql, const char* AName);
 

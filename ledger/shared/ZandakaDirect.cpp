@@ -26,7 +26,6 @@
 namespace {
 
 const QString RATIO_RECORD = QStringLiteral(" ");
-const QString COMMON_DEPARTMENT = QStringLiteral("00");
 // The first account row of the medical layout.
 constexpr int ZANDAKA_MEDICAL_STARTNUM = 61;
 
