@@ -1,3 +1,5 @@
+// The direct trial balance's steps for each account a pass has placed: its amounts, its
+// breakdown and its other figures, read from the balance tables.
 #include "ledger/shared/DirectSteps.h"
 
 #include "common/AccInf.h"
