@@ -47,6 +47,7 @@
 #include "app/FixedAssetRegisterScan.h"
 #include "app/ProgramParts.h"
 #include "platform/firebird/Database.h"
+#include "platform/firebird/SqlParams.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
@@ -56,7 +57,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -284,13 +284,11 @@ struct WholePair {
     }
     QStringList floorArgs(const QString& root, const QString& out, qint64 bytes) const
     {
-        // The select as the export prepares it: its named parameters become positional.
-        QString sql = fixedAssetRegisterSql();
-        sql.replace(QRegularExpression(QStringLiteral(":KIKAN[12]")), QStringLiteral("?"));
+        // The select as the export prepares it, its named parameters made positional.
         return {dataFolder(root) + QStringLiteral("/vsacc2.fdb"),
                 out,
                 QString::number(bytes),
-                sql,
+                fb::parseNamedParams(fixedAssetRegisterSql()).sql,
                 kKishu.toString(Qt::ISODate),
                 kKimatu.toString(Qt::ISODate)};
     }

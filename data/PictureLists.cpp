@@ -10,11 +10,6 @@
 
 #include <functional>
 
-TImageList::TImageList(QSize ASize, QList<QImage> AImages)
-    : FSize(ASize), FCount(static_cast<int>(AImages.size())), FImages(std::move(AImages))
-{
-}
-
 TImageList::TImageList(QSize ASize, int ACount, TPainter APaint)
     : FSize(ASize), FCount(ACount), FPaint(std::move(APaint))
 {

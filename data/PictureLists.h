@@ -19,7 +19,6 @@ class TImageList {
 public:
     using TPainter = std::function<QList<QImage>()>;
 
-    TImageList(QSize ASize, QList<QImage> AImages);
     TImageList(QSize ASize, int ACount, TPainter APaint);
 
     QSize size() const { return FSize; }
