@@ -25,7 +25,9 @@
 #include "platform/OsError.h"
 #include "platform/firebird/ReadOnlyStarts.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 
 namespace {
@@ -640,6 +642,57 @@ void TDataInfomation::WriteIniValue(const QString& ADataPath, const QString& ASe
 // never shows one without the other): the status with the logged-on operator (removed for
 // brdsNone), the check-out state with the operator and this computer (removed for brksNone).
 // Raises platform::OsError naming the file.
+bool TDataInfomation::FreeStaleStatus(const QString& ADataPath, TBrDataStatus AStale)
+{
+    const QString iniFile = fnDataIniFileName(ADataPath);
+    const std::optional<QString> local = platform::toLocalPath(iniFile);
+    if (!local || !QFileInfo::exists(*local))
+        return false;
+    IniFile ini;
+    if (!ini.load(*local) || ini.readInteger(kDataSts, QStringLiteral("STATUS"), brdsNone) != AStale)
+        return false;
+    WriteIniMarks(iniFile, brdsNone, std::nullopt);
+    return true;
+}
+
+namespace {
+
+// Whether a process of this computer has the local file APath open.
+bool openHere(const QString& APath)
+{
+    const QFileInfo target(APath);
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        pid.toInt(&number);
+        if (!number)
+            continue;
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+        for (const QFileInfo& fd : fds.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+            if (fd.symLinkTarget() == target.absoluteFilePath())
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void TDataInfomation::ClearIniTemporaries(const QString& ADataPath)
+{
+    const std::optional<QString> local = platform::toLocalPath(fnDataIniFileName(ADataPath));
+    if (!local)
+        return;
+    const QFileInfo ini(*local);
+    // A write goes to "<ini>.XXXXXX" beside the ini and takes its name in one step.
+    const QRegularExpression temporary(
+        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(ini.fileName())),
+        QRegularExpression::CaseInsensitiveOption);
+    const QDir folder = ini.dir();
+    for (const QFileInfo& f : folder.entryInfoList({ini.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
+        if (!f.isSymLink() && temporary.match(f.fileName()).hasMatch() && !openHere(f.absoluteFilePath()))
+            QFile::remove(f.absoluteFilePath());
+}
+
 void TDataInfomation::WriteIniMarks(const QString& AIniFile, std::optional<TBrDataStatus> AStatus,
                                     std::optional<TBrKyoyuStatus> AShare)
 {

@@ -140,6 +140,12 @@ public:
     // either may be left as it is. Raises platform::OsError.
     static void WriteIniMarks(const QString& AIniFile, std::optional<TBrDataStatus> AStatus,
                               std::optional<TBrKyoyuStatus> AShare);
+    // The status of the data folder ADataPath's ini set free (brdsNone) when it is AStale: an
+    // operation that was cut short and has been made whole since. True when it was reset.
+    static bool FreeStaleStatus(const QString& ADataPath, TBrDataStatus AStale);
+    // The temporary files an ini write of the data folder ADataPath left when it was cut
+    // short (no program on this computer still writes them) removed.
+    static void ClearIniTemporaries(const QString& ADataPath);
     // Whether the shared copy whose ini record is AShared is taken by the logged-on operator
     // on this computer (a mark without a computer counts as his).
     bool IsKyoyuHeldHere(const QString& AKyoyuPath, const TDataInfomationRec& AShared);

@@ -1,4 +1,15 @@
 // A data set put in the place of another, whole or not at all.
+//
+// The work folder "~<target>.paste" beside the target holds:
+//   new/   the new data set as it is staged: its data file, its ini, its child data sets;
+//   plan   written once new/ is complete: the children that come in and those that go;
+//   old/   the former data set's ini and its child data sets, once they are moved out.
+// The target's pieces are replaced in this order: the former children out to old/, the new
+// children in, the former ini out to old/, the new data file over the former one (the
+// point from which the replacement only completes), the new ini in. Until the new data file
+// stands, the target's data file is the former one and its ini is the former one or none;
+// after it, the ini is the new one or none. A killed replacement is undone or completed
+// from what the work folder holds; the operator's files and folders are never touched.
 #include "data/DataSetReplace.h"
 
 #include "data/DataError.h"
@@ -17,85 +28,85 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
+const char* const kNewFolder = "new";
+const char* const kOldFolder = "old";
+const char* const kPlanFile = "plan";
+const char* const kPlanTemp = "plan.tmp";
+
 fs::path fsPath(const QString& ALocal) { return fs::path(QFile::encodeName(ALocal).toStdString()); }
-QString fsName(const fs::path& APath) { return QFile::decodeName(APath.filename().string().c_str()); }
+QString shown(const fs::path& APath) { return QFile::decodeName(APath.c_str()); }
 
 QString iniFileName() { return QFileInfo(fnDataIniFileName(QStringLiteral("/x"))).fileName(); }
+std::string dataName() { return PrdDataFile.toStdString(); }
+std::string iniName() { return iniFileName().toStdString(); }
 
-// The data set's own files of a folder: its data file and its ini.
-bool isOwnFile(const QString& AName)
-{
-    return AName.compare(PrdDataFile, Qt::CaseInsensitive) == 0 ||
-           AName.compare(iniFileName(), Qt::CaseInsensitive) == 0;
-}
-
-// The entries of a folder, read before any of them is moved.
-std::vector<fs::directory_entry> entriesOf(const fs::path& AFolder)
-{
-    std::vector<fs::directory_entry> out;
-    std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator(AFolder, ec))
-        out.push_back(e);
-    return out;
-}
-
-bool holdsDataSet(const fs::path& AFolder)
+bool present(const fs::path& APath)
 {
     std::error_code ec;
-    return fs::is_directory(AFolder, ec) && fs::is_regular_file(AFolder / PrdDataFile.toStdString(), ec);
+    return fs::exists(fs::symlink_status(APath, ec));
+}
+
+bool isFolder(const fs::path& APath)
+{
+    std::error_code ec;
+    return fs::is_directory(fs::symlink_status(APath, ec));
 }
 
 [[noreturn]] void failOn(const QString& AShown, int AErrno) { throw EDataError(fnFileFailureReason(AShown, AErrno)); }
 
 void copyFile(const fs::path& AFrom, const fs::path& ATo, const QString& AShownTo)
 {
-    const int err = fnCopyFileBlocks(QFile::decodeName(AFrom.c_str()), QFile::decodeName(ATo.c_str()));
+    const int err = fnCopyFileBlocks(shown(AFrom), shown(ATo));
     if (err < 0)
-        throw EDataError(
-            QStringLiteral(u"コピー元のファイル「%1」を読めません。").arg(QFile::decodeName(AFrom.c_str())));
+        throw EDataError(QStringLiteral(u"コピー元のファイル「%1」を読めません。").arg(shown(AFrom)));
     if (err > 0)
         failOn(AShownTo, err);
 }
 
-void makeFolder(const fs::path& AFolder, const QString& AShown)
+void makeFolders(const fs::path& AFolder, const QString& AShown)
 {
     std::error_code ec;
-    if (!fs::create_directory(AFolder, ec) && ec)
+    fs::create_directories(AFolder, ec);
+    if (ec)
         failOn(AShown, ec.value());
 }
 
 // The lock a running replacement holds on its work folder, so that the recovery of another
 // program (a dialog starting) leaves a live replacement alone; the kernel lets go of it when
 // the program ends, also when it is killed.
-class WorkLock {
+class FileLocks {
 public:
-    WorkLock() = default;
-    WorkLock(const WorkLock&) = delete;
-    WorkLock& operator=(const WorkLock&) = delete;
-    ~WorkLock()
+    FileLocks() = default;
+    FileLocks(const FileLocks&) = delete;
+    FileLocks& operator=(const FileLocks&) = delete;
+    ~FileLocks()
     {
         for (const int fd : m_fds)
             ::close(fd);
     }
-    // False when another program holds the folder's lock.
-    bool take(const fs::path& AFolder)
+    // False when another open file of the system holds a lock that excludes this one.
+    bool take(const fs::path& APath, int AHow, int AFlags = O_RDONLY)
     {
-        const int fd = ::open(AFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd = ::open(APath.c_str(), AFlags | O_CLOEXEC);
         if (fd < 0)
             return true; // nothing there to guard
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (::flock(fd, AHow | LOCK_NB) != 0) {
             ::close(fd);
             return false;
         }
@@ -107,15 +118,7 @@ private:
     std::vector<int> m_fds;
 };
 
-// The system's own renames: a move (over a file of that name) or a swap of two names.
-int systemRename(const QString& AFrom, const QString& ATo, bool AExchange)
-{
-    const QByteArray from = QFile::encodeName(AFrom);
-    const QByteArray to = QFile::encodeName(ATo);
-    const int r = AExchange ? ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE)
-                            : ::rename(from.constData(), to.constData());
-    return r == 0 ? 0 : errno;
-}
+bool lockWork(FileLocks& ALocks, const fs::path& AWork) { return ALocks.take(AWork, LOCK_EX, O_RDONLY | O_DIRECTORY); }
 
 TReplaceRenameFunc& renameStep()
 {
@@ -123,160 +126,308 @@ TReplaceRenameFunc& renameStep()
     return step;
 }
 
-// Every rename of a replacement goes through here: 0 or the system's error number.
-int renamePath(const fs::path& AFrom, const fs::path& ATo, bool AExchange = false)
+// Every rename of a replacement goes through here: 0 or the system's error number. A
+// rename never replaces a folder, and never a file but the data file it is meant to.
+int renamePath(const fs::path& AFrom, const fs::path& ATo)
 {
-    const QString from = QFile::decodeName(AFrom.c_str());
-    const QString to = QFile::decodeName(ATo.c_str());
-    return renameStep() ? renameStep()(from, to, AExchange) : systemRename(from, to, AExchange);
+    const QString from = shown(AFrom);
+    const QString to = shown(ATo);
+    if (renameStep())
+        return renameStep()(from, to, false);
+    return ::rename(AFrom.c_str(), ATo.c_str()) == 0 ? 0 : errno;
 }
 
-// Swaps two folders in one step; false (errno set) where the file system cannot.
-bool exchangeFolders(const fs::path& A, const fs::path& B)
+// --- Removing only what the replacement made --------------------------------------------------
+
+bool removeTree(const fs::path& APath, dev_t ADevice)
 {
-    const int err = renamePath(A, B, true);
-    errno = err;
-    return err == 0;
-}
-
-// --- A replacement on a file system that cannot swap two folders ----------------------------
-//
-// The pieces move one at a time, in an order in which the target never pairs the ini of one
-// data set with the data file of another: the former child data sets go to "~old" in the
-// work folder and the new ones come in (a mark in "~old" says when every former one is out),
-// the former ini goes to "~old", the former data file is linked there and the new data file
-// takes its name in one step, and the new ini comes last. Until the new data file stands,
-// the work folder still holds it; from then on the replacement only completes.
-
-const char* const kFormerFolder = "~old";
-const char* const kChildrenOutMark = "~children-out";
-
-std::string dataName() { return PrdDataFile.toStdString(); }
-std::string iniName() { return iniFileName().toStdString(); }
-
-bool present(const fs::path& APath)
-{
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(APath, ec));
-}
-
-void moveOrFail(const fs::path& AFrom, const fs::path& ATo, const QString& AShown)
-{
-    if (const int err = renamePath(AFrom, ATo))
-        failOn(AShown, err);
-}
-
-// The former data set put back in ATarget from AWork's "~old" (the new one goes back into
-// AWork, from where it is removed with it). False when a step failed: what is left is still
-// a state the next recovery completes or undoes, never an ini beside another's data file.
-bool undoUnexchanged(const fs::path& AWork, const fs::path& ATarget)
-{
-    std::error_code ec;
-    const fs::path former = AWork / kFormerFolder;
-    const std::string data = dataName();
-    const std::string ini = iniName();
-    // The data file first: the new one (and a new ini beside it) back to the work folder,
-    // then the former one in.
-    if (!present(AWork / data) && present(former / data)) {
-        if (present(former / ini) && present(ATarget / ini) && !present(AWork / ini) &&
-            renamePath(ATarget / ini, AWork / ini) != 0)
-            return false;
-        if (present(ATarget / data) && renamePath(ATarget / data, AWork / data) != 0)
-            return false;
-        if (renamePath(former / data, ATarget / data) != 0)
-            return false;
-    }
-    if (present(former / ini) && !present(ATarget / ini) && renamePath(former / ini, ATarget / ini) != 0)
+    struct stat st {};
+    if (::lstat(APath.c_str(), &st) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode))
+        return ::unlink(APath.c_str()) == 0 || errno == ENOENT;
+    if (st.st_dev != ADevice)
+        return false; // a mount point: what lies there is another file system's
+    std::vector<fs::path> entries;
+    if (DIR* dir = ::opendir(APath.c_str())) {
+        while (const dirent* e = ::readdir(dir)) {
+            const std::string name = e->d_name;
+            if (name != "." && name != "..")
+                entries.push_back(APath / name);
+        }
+        ::closedir(dir);
+    } else {
         return false;
-    // The children: once every former one was out, those in the target are the new ones.
-    if (present(former / kChildrenOutMark)) {
-        for (const fs::directory_entry& e : entriesOf(ATarget)) {
-            if (!e.is_directory(ec) || e.is_symlink(ec) || !holdsDataSet(e.path()))
-                continue;
-            if (present(AWork / e.path().filename()) || renamePath(e.path(), AWork / e.path().filename()) != 0)
-                return false;
-        }
-        fs::remove(former / kChildrenOutMark, ec);
     }
-    for (const fs::directory_entry& e : entriesOf(former)) {
-        const std::string name = e.path().filename().string();
-        if (name == data || name == ini || name == kChildrenOutMark)
+    bool whole = true;
+    for (const fs::path& e : entries)
+        whole = removeTree(e, ADevice) && whole;
+    return whole && ::rmdir(APath.c_str()) == 0;
+}
+
+bool removeTreeHere(const fs::path& APath)
+{
+    struct stat st {};
+    if (::lstat(APath.c_str(), &st) != 0)
+        return errno == ENOENT;
+    return removeTree(APath, st.st_dev);
+}
+
+// A folder removed when it is empty (false when it still holds something).
+bool removeEmpty(const fs::path& AFolder) { return !present(AFolder) || ::rmdir(AFolder.c_str()) == 0; }
+
+// The folders between ABase and the relative folder ARelative, from the innermost up,
+// removed where they are empty.
+void removeEmptyParents(const fs::path& ABase, const fs::path& ARelative)
+{
+    for (fs::path p = ARelative.parent_path(); !p.empty(); p = p.parent_path())
+        if (::rmdir((ABase / p).c_str()) != 0)
+            return;
+}
+
+// --- The plan ------------------------------------------------------------------------------
+
+struct Plan {
+    std::vector<fs::path> in;  // the new children, relative to the target
+    std::vector<fs::path> out; // the former children, relative to the target
+};
+
+void writePlan(const fs::path& AWork, const Plan& APlan, const QString& AShownWork)
+{
+    const fs::path temp = AWork / kPlanTemp;
+    {
+        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+        for (const fs::path& p : APlan.in)
+            f << "in\t" << p.string() << '\n';
+        for (const fs::path& p : APlan.out)
+            f << "out\t" << p.string() << '\n';
+        f.flush();
+        if (!f)
+            failOn(AShownWork, ENOSPC);
+    }
+    const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    if (const int err = renamePath(temp, AWork / kPlanFile))
+        failOn(AShownWork, err);
+}
+
+std::optional<Plan> readPlan(const fs::path& AWork)
+{
+    std::ifstream f(AWork / kPlanFile, std::ios::binary);
+    if (!f)
+        return std::nullopt;
+    Plan plan;
+    std::string line;
+    while (std::getline(f, line)) {
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string::npos)
             continue;
-        if (present(ATarget / name) || renamePath(e.path(), ATarget / name) != 0)
+        const std::string kind = line.substr(0, tab);
+        const fs::path name = line.substr(tab + 1);
+        if (kind == "in")
+            plan.in.push_back(name);
+        else if (kind == "out")
+            plan.out.push_back(name);
+    }
+    return plan;
+}
+
+// --- Undo, completion and the work folder's removal -------------------------------------------
+
+QString keptText(const fs::path& AWork)
+{
+    return QStringLiteral(u"作業フォルダ「%1」に残ったファイルがあるため、作業フォルダは削除せずに残しました。")
+        .arg(shown(AWork));
+}
+
+const QString kNotWholeMark = QStringLiteral(u"貼り付け先のデータは完全ではありません。");
+
+QString notWholeText(const fs::path& AWork)
+{
+    return QStringLiteral(u"貼り付け先のデータを元に戻せなかったため、") + kNotWholeMark + QLatin1Char('\r') +
+           QStringLiteral(u"元のデータのファイルは作業フォルダ「%1」にあります。").arg(shown(AWork / kOldFolder));
+}
+
+QString incompleteText(const fs::path& AWork)
+{
+    return QStringLiteral(u"データは貼り付けられましたが、その一部が作業フォルダ「%1」に残っているため、")
+               .arg(shown(AWork)) +
+           kNotWholeMark;
+}
+
+// The work folder removed with what the replacement put in it: the staged copies (new/),
+// the former data set's pieces in old/ (once the new data set stands, or AOldGoes), the
+// plan. False, with the folder kept, when something else is in it or something of it could
+// not be removed.
+bool removeWork(const fs::path& AWork, const Plan& APlan, bool AOldGoes)
+{
+    bool whole = true;
+    const fs::path fresh = AWork / kNewFolder;
+    if (present(fresh)) {
+        for (const fs::path& c : APlan.in) {
+            whole = removeTreeHere(fresh / c) && whole;
+            removeEmptyParents(fresh, c);
+        }
+        ::unlink((fresh / dataName()).c_str());
+        ::unlink((fresh / iniName()).c_str());
+        whole = removeEmpty(fresh) && whole;
+    }
+    const fs::path old = AWork / kOldFolder;
+    if (present(old) && AOldGoes) {
+        for (const fs::path& c : APlan.out) {
+            whole = removeTreeHere(old / c) && whole;
+            removeEmptyParents(old, c);
+        }
+        ::unlink((old / iniName()).c_str());
+    }
+    whole = removeEmpty(old) && whole;
+    ::unlink((AWork / kPlanTemp).c_str());
+    if (!whole)
+        return false; // the plan stays, so that a later recovery knows the pieces
+    ::unlink((AWork / kPlanFile).c_str());
+    return removeEmpty(AWork);
+}
+
+// The former data set put back in ATarget from AWork's old/ (the new pieces go back into
+// new/). False when a step failed: what is left is still a state the next recovery undoes.
+bool undo(const fs::path& AWork, const fs::path& ATarget, const Plan& APlan)
+{
+    const fs::path fresh = AWork / kNewFolder;
+    const fs::path old = AWork / kOldFolder;
+    bool whole = true;
+    if (present(old / iniName()) && !present(ATarget / iniName()))
+        whole = renamePath(old / iniName(), ATarget / iniName()) == 0 && whole;
+    // A new child in the target goes back first, so that its name is free for a former one.
+    for (const fs::path& c : APlan.in) {
+        if (!present(ATarget / c) || present(fresh / c))
+            continue;
+        std::error_code ec;
+        fs::create_directories((fresh / c).parent_path(), ec);
+        whole = renamePath(ATarget / c, fresh / c) == 0 && whole;
+    }
+    for (const fs::path& c : APlan.out) {
+        if (!present(old / c))
+            continue;
+        if (present(ATarget / c)) {
+            whole = false;
+            continue;
+        }
+        std::error_code ec;
+        fs::create_directories((ATarget / c).parent_path(), ec);
+        if (renamePath(old / c, ATarget / c) == 0)
+            removeEmptyParents(old, c);
+        else
+            whole = false;
+    }
+    return whole;
+}
+
+// The new data set completed in ATarget once its data file stands: the new ini and any new
+// child still in new/ go in. False when a step failed (the next recovery tries again).
+bool complete(const fs::path& AWork, const fs::path& ATarget, const Plan& APlan)
+{
+    const fs::path fresh = AWork / kNewFolder;
+    bool whole = true;
+    for (const fs::path& c : APlan.in) {
+        if (!present(fresh / c))
+            continue;
+        if (present(ATarget / c)) {
+            whole = false;
+            continue;
+        }
+        std::error_code ec;
+        fs::create_directories((ATarget / c).parent_path(), ec);
+        whole = renamePath(fresh / c, ATarget / c) == 0 && whole;
+    }
+    if (present(fresh / iniName())) {
+        if (present(ATarget / iniName()))
+            whole = renamePath(ATarget / iniName(), AWork / kOldFolder / iniName()) == 0 && whole;
+        whole = renamePath(fresh / iniName(), ATarget / iniName()) == 0 && whole;
+    }
+    return whole;
+}
+
+// What a killed or failed replacement left in AWork made whole.
+TReplaceRecovery recoverWork(const fs::path& AWork, const fs::path& ATarget, QString* AReason)
+{
+    const std::optional<Plan> plan = readPlan(AWork);
+    if (!plan) {
+        // Killed while staging: nothing of the target was touched yet, and new/ holds only
+        // the replacement's own copies.
+        removeTreeHere(AWork / kNewFolder);
+        if (removeWork(AWork, Plan{}, false))
+            return TReplaceRecovery::Undone;
+        if (AReason)
+            *AReason = keptText(AWork);
+        return TReplaceRecovery::Kept;
+    }
+    const bool committed = !present(AWork / kNewFolder / dataName());
+    const bool whole = committed ? complete(AWork, ATarget, *plan) : undo(AWork, ATarget, *plan);
+    if (!whole) {
+        if (AReason)
+            *AReason = committed ? incompleteText(AWork) : notWholeText(AWork);
+        return TReplaceRecovery::Kept;
+    }
+    if (!removeWork(AWork, *plan, committed)) {
+        if (AReason)
+            *AReason = keptText(AWork);
+        return TReplaceRecovery::Kept;
+    }
+    return committed ? TReplaceRecovery::Completed : TReplaceRecovery::Undone;
+}
+
+// --- The checks before anything is touched -----------------------------------------------------
+
+// A relative folder name that stays below its base: no "..", not absolute, not empty.
+std::optional<fs::path> childName(const QString& AName)
+{
+    QString name = AName;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (name.endsWith(QLatin1Char('/')))
+        name.chop(1);
+    const fs::path p = fs::path(QFile::encodeName(name).toStdString()).lexically_normal();
+    if (p.empty() || p.is_absolute() || p.string() == ".")
+        return std::nullopt;
+    for (const fs::path& part : p)
+        if (part == "..")
+            return std::nullopt;
+    return p;
+}
+
+// Whether APath is the folder AFolder or lies below it: by the folders' identity on the disk
+// where AFolder exists (a share that ignores case, a link, another spelling), else by their
+// canonical forms.
+bool inside(const fs::path& APath, const fs::path& AFolder)
+{
+    std::error_code ec;
+    fs::path path = fs::weakly_canonical(APath, ec);
+    if (ec)
+        path = APath.lexically_normal();
+    struct stat folder {};
+    if (::stat(AFolder.c_str(), &folder) != 0) {
+        ec.clear();
+        fs::path f = fs::weakly_canonical(AFolder, ec);
+        if (ec)
+            f = AFolder.lexically_normal();
+        const fs::path rest = path.lexically_relative(f);
+        return !rest.empty() && *rest.begin() != "..";
+    }
+    for (fs::path p = path;; p = p.parent_path()) {
+        struct stat st {};
+        if (::stat(p.c_str(), &st) == 0 && st.st_dev == folder.st_dev && st.st_ino == folder.st_ino)
+            return true;
+        if (p.empty() || p == p.parent_path())
             return false;
     }
-    fs::remove_all(AWork, ec);
-    return true;
 }
 
-// What of the operator's had to make room for a new child data set of the same name goes
-// back into ATarget under a free name; the former data set's own pieces stay in AFormer.
-void keepOperatorsThings(const fs::path& AFormer, const fs::path& ATarget);
+bool sameFolder(const fs::path& A, const fs::path& B) { return inside(A, B) && inside(B, A); }
 
-// What a replacement without a swap left in AWork made whole: undone while the new data file
-// has not taken its place, completed (the new ini in) once it has.
-void recoverUnexchanged(const fs::path& AWork, const fs::path& ATarget)
-{
-    std::error_code ec;
-    if (present(AWork / dataName())) {
-        undoUnexchanged(AWork, ATarget);
-        return;
-    }
-    if (present(AWork / iniName()) && renamePath(AWork / iniName(), ATarget / iniName()) != 0)
-        return; // the target keeps its new data file without an ini; the next recovery tries again
-    keepOperatorsThings(AWork / kFormerFolder, ATarget);
-    fs::remove_all(AWork, ec);
-}
-
-// Renames AFrom to ATo; a name of the target folder that is taken gets "~2", "~3"… so that
-// nothing of the operator's is put over another.
-void moveBackFree(const fs::path& AFrom, const fs::path& AFolder)
-{
-    std::error_code ec;
-    fs::path to = AFolder / AFrom.filename();
-    for (int n = 2; fs::exists(fs::symlink_status(to, ec)); ++n)
-        to = AFolder / (AFrom.filename().string() + "~" + std::to_string(n));
-    renamePath(AFrom, to);
-}
-
-void keepOperatorsThings(const fs::path& AFormer, const fs::path& ATarget)
-{
-    std::error_code ec;
-    for (const fs::directory_entry& e : entriesOf(AFormer)) {
-        const std::string name = e.path().filename().string();
-        const bool isFolder = e.is_directory(ec) && !e.is_symlink(ec);
-        if (name == dataName() || name == iniName() || name == kChildrenOutMark || (isFolder && holdsDataSet(e.path())))
-            continue;
-        moveBackFree(e.path(), ATarget);
-    }
-}
-
-// What a replacement that was killed left in its work folder: before its exchange the new
-// data set and links to the target's other files (which the target still has); after it the
-// former data set and the target's other folders not yet moved back. The target's own
-// things go back where their names are free; the rest goes with the work folder.
-void clearStaleWork(const fs::path& AWork, const fs::path& ATarget)
-{
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(AWork, ec)))
-        return;
-    if (fs::is_directory(AWork / kFormerFolder, ec)) {
-        // A replacement without a swap: its own recovery.
-        recoverUnexchanged(AWork, ATarget);
-        return;
-    }
-    if (fs::is_directory(ATarget, ec)) {
-        for (const fs::directory_entry& e : entriesOf(AWork)) {
-            const QString name = fsName(e.path());
-            const bool isFolder = e.is_directory(ec) && !e.is_symlink(ec);
-            if (isFolder ? holdsDataSet(e.path()) : isOwnFile(name))
-                continue;
-            if (!fs::exists(fs::symlink_status(ATarget / e.path().filename(), ec)))
-                renamePath(e.path(), ATarget / e.path().filename());
-        }
-    }
-    fs::remove_all(AWork, ec);
-}
+const QString kInUse =
+    QStringLiteral(u"このデータは他のプログラムまたは他のオペレータが開いているため、貼り付けは行えません。");
 
 } // namespace
 
@@ -324,6 +475,8 @@ int fnCopyFileBlocks(const QString& AFromLocal, const QString& AToLocal)
     return err;
 }
 
+bool fnRemoveTreeOnOneDevice(const QString& ALocal) { return removeTreeHere(fsPath(ALocal)); }
+
 QString fnReplaceWorkFolder(const QString& ATarget)
 {
     const QString folder = fnExcludeDelimiter(ATarget);
@@ -347,33 +500,55 @@ bool localWork(const QString& ATarget, fs::path& ATo, fs::path& AWork)
 
 } // namespace
 
-void fnRecoverReplaceWork(const QString& ATarget)
+TReplaceRecovery fnRecoverReplaceWork(const QString& ATarget, QString* AReason)
 {
     fs::path to, work;
-    WorkLock lock;
-    if (localWork(ATarget, to, work) && present(work) && lock.take(work))
-        clearStaleWork(work, to);
+    FileLocks lock;
+    if (AReason)
+        AReason->clear();
+    if (!localWork(ATarget, to, work) || !present(work) || !lockWork(lock, work))
+        return TReplaceRecovery::None;
+    // A target folder the operator has removed meanwhile gets nothing put back into it.
+    if (!isFolder(to))
+        return TReplaceRecovery::None;
+    return recoverWork(work, to, AReason);
 }
 
 void fnRemoveReplaceWork(const QString& ATarget)
 {
     fs::path to, work;
-    WorkLock lock;
-    std::error_code ec;
-    if (localWork(ATarget, to, work) && present(work) && lock.take(work))
-        fs::remove_all(work, ec);
+    FileLocks lock;
+    if (!localWork(ATarget, to, work) || !present(work) || !lockWork(lock, work))
+        return;
+    if (isFolder(to)) {
+        recoverWork(work, to, nullptr);
+        return;
+    }
+    // The data set was deleted: its former pieces go with the copies.
+    const std::optional<Plan> plan = readPlan(work);
+    if (!plan)
+        removeTreeHere(work / kNewFolder);
+    removeWork(work, plan.value_or(Plan{}), true);
 }
 
 bool fnReplaceDataSet(const QString& ASource, const QString& ATarget, const TDataSetReplaceOptions& AOptions,
-                      QString& AReason)
+                      QString& AReason, bool* ATargetAsItWas)
 {
     AReason.clear();
+    if (ATargetAsItWas)
+        *ATargetAsItWas = true;
+    bool notWhole = false;
     const QString source = fnExcludeDelimiter(ASource);
     const QString target = fnExcludeDelimiter(ATarget);
     const QString shownWork = fnReplaceWorkFolder(target);
+    const QString shownData = target + QLatin1Char('\\') + PrdDataFile;
+    const QString shownIni = target + QLatin1Char('\\') + iniFileName();
     std::error_code ec;
     fs::path work;
-    bool workMine = false;
+    bool staging = false; // the work folder holds only this replacement's copies
+    bool madeTarget = false;
+    fs::path to;
+    Plan plan;
     try {
         const std::optional<QString> sourceLocal = platform::toLocalPath(source);
         const std::optional<QString> targetLocal = platform::toLocalPath(target);
@@ -382,23 +557,27 @@ bool fnReplaceDataSet(const QString& ASource, const QString& ATarget, const TDat
         if (!targetLocal)
             failOn(target, ENOENT);
         const fs::path from = fsPath(*sourceLocal);
-        const fs::path to = fsPath(*targetLocal);
-        if (!fs::is_regular_file(from / PrdDataFile.toStdString(), ec))
+        to = fsPath(*targetLocal);
+        const std::string data = dataName();
+        const std::string ini = iniName();
+        if (!fs::is_regular_file(from / data, ec))
             throw EDataError(QStringLiteral(u"コピー元のデータ「%1」が見つかりません。")
                                  .arg(fnIncludeDelimiter(source) + PrdDataFile));
 
+        FileLocks locks;
         if (AOptions.OnlyDataFile) {
             // One file: a copy under a work name in the target folder takes the data file's
             // name in one step.
             if (!fs::is_directory(to, ec))
                 failOn(target, ENOENT);
-            const fs::path temp = to / ("~" + PrdDataFile.toStdString() + ".paste_");
+            if (!locks.take(to / data, LOCK_EX) || !locks.take(from / data, LOCK_SH))
+                throw EDataError(kInUse);
+            const fs::path temp = to / ("~" + data + ".paste_");
             fs::remove(temp, ec);
             try {
-                copyFile(from / PrdDataFile.toStdString(), temp, fnIncludeDelimiter(target) + PrdDataFile);
-                fs::rename(temp, to / PrdDataFile.toStdString(), ec);
-                if (ec)
-                    failOn(fnIncludeDelimiter(target) + PrdDataFile, ec.value());
+                copyFile(from / data, temp, shownData);
+                if (const int err = renamePath(temp, to / data))
+                    failOn(shownData, err);
             } catch (...) {
                 fs::remove(temp, ec);
                 throw;
@@ -406,133 +585,180 @@ bool fnReplaceDataSet(const QString& ASource, const QString& ATarget, const TDat
             return true;
         }
 
+        // A work folder a killed replacement left is made whole first.
         work = to.parent_path() / ("~" + to.filename().string() + ".paste");
-        WorkLock lock;
-        if (!lock.take(work))
+        FileLocks workLock;
+        if (!lockWork(workLock, work))
             throw EDataError(QStringLiteral(u"このデータには他のプログラムが貼り付けを行っています。") +
                              QLatin1Char('\r') + QStringLiteral(u"終わるのを待ってから、もう一度行って下さい。"));
-        clearStaleWork(work, to);
-        const fs::path parent = to.parent_path();
-        if (!fs::is_directory(parent, ec))
-            failOn(target, ENOENT);
-        makeFolder(work, shownWork);
-        workMine = true;
-        lock.take(work);
+        if (present(work)) {
+            QString kept;
+            if (isFolder(to) && recoverWork(work, to, &kept) == TReplaceRecovery::Kept) {
+                work.clear();
+                notWhole = kept.contains(kNotWholeMark);
+                throw EDataError(kept);
+            }
+            if (present(work)) {
+                const fs::path left = work;
+                work.clear();
+                throw EDataError(keptText(left));
+            }
+        }
+        // What the target folder holds that is not its own: the source, another data set.
+        std::vector<fs::path> ownChildren;
+        for (const QString& c : AOptions.TargetChildren)
+            if (const std::optional<fs::path> name = childName(c))
+                ownChildren.push_back(to / *name);
+        if (inside(from, to) || inside(to, from))
+            throw EDataError(QStringLiteral(u"貼付先にコピー元のパスが含まれています。処理を中断します。"));
+        for (const QString& other : AOptions.OtherDataSets) {
+            const std::optional<QString> local = platform::toLocalPath(fnExcludeDelimiter(other));
+            if (!local || local->isEmpty())
+                continue;
+            const fs::path folder = fsPath(*local);
+            if (!inside(folder, to) || sameFolder(folder, to))
+                continue;
+            bool own = false;
+            for (const fs::path& child : ownChildren)
+                own = own || inside(folder, child);
+            if (!own)
+                throw EDataError(
+                    QStringLiteral(
+                        u"貼り付け先のフォルダの中に他のデータのフォルダ「%1」があるため、貼り付けは行えません。")
+                        .arg(fnExcludeDelimiter(other)));
+        }
 
-        // The new data set under the work name: the source's data file and ini, and its
-        // child data sets with theirs.
-        const std::string data = PrdDataFile.toStdString();
-        const std::string ini = iniFileName().toStdString();
-        copyFile(from / data, work / data, target + QLatin1Char('\\') + PrdDataFile);
+        // The children: those of the source that come (their names not taken in the target by
+        // anything but a child that goes), those of the target that go.
+        for (const QString& c : AOptions.TargetChildren)
+            if (const std::optional<fs::path> name = childName(c); name && isFolder(to / *name))
+                plan.out.push_back(*name);
+        for (const QString& c : AOptions.SourceChildren) {
+            const std::optional<fs::path> name = childName(c);
+            if (!name || !fs::is_regular_file(from / *name / data, ec))
+                continue;
+            bool goes = false;
+            for (const fs::path& out : plan.out)
+                goes = goes || out == *name;
+            // A name taken by a folder that stays, or lying in a child that goes, is refused.
+            bool clash = present(to / *name) && !goes;
+            for (const fs::path& out : plan.out)
+                clash = clash || (out != *name && inside(to / *name, to / out));
+            if (clash)
+                throw EDataError(
+                    QStringLiteral(
+                        u"貼り付け先のフォルダに「%"
+                        u"1」があるため、貼り付けは行えません。名前を変えるか移動してから、もう一度行って下さい。")
+                        .arg(shown(to / *name)));
+            plan.in.push_back(*name);
+        }
+
+        // Nobody may have the target (or a child that goes) open while its files are replaced,
+        // nor the source while it is read: the engine that has a database open holds its
+        // file's lock, and an engine that opens it while these are held is refused.
+        if (!locks.take(to / data, LOCK_EX) || !locks.take(from / data, LOCK_SH))
+            throw EDataError(kInUse);
+        for (const fs::path& c : plan.out)
+            if (!locks.take(to / c / data, LOCK_EX))
+                throw EDataError(kInUse);
+        for (const fs::path& c : plan.in)
+            if (!locks.take(from / c / data, LOCK_SH))
+                throw EDataError(kInUse);
+
+        if (!fs::is_directory(to.parent_path(), ec))
+            failOn(target, ENOENT);
+        if (!present(to)) {
+            makeFolders(to, target);
+            madeTarget = true;
+        }
+
+        // The new data set staged in new/.
+        const fs::path fresh = work / kNewFolder;
+        const fs::path old = work / kOldFolder;
+        if (::mkdir(work.c_str(), 0700) != 0)
+            failOn(shownWork, errno);
+        staging = true;
+        lockWork(workLock, work);
+        makeFolders(fresh, shownWork);
+        copyFile(from / data, fresh / data, shownData);
         if (fs::is_regular_file(from / ini, ec)) {
-            copyFile(from / ini, work / ini, target + QLatin1Char('\\') + iniFileName());
+            copyFile(from / ini, fresh / ini, shownIni);
             if (AOptions.StagedIni) {
                 try {
-                    AOptions.StagedIni(QFile::decodeName((work / ini).c_str()));
+                    AOptions.StagedIni(shown(fresh / ini));
                 } catch (const platform::OsError& e) {
                     throw EDataError(e.message());
                 }
             }
         }
-        for (const fs::directory_entry& e : fs::directory_iterator(from, ec)) {
-            if (!e.is_directory(ec) || e.is_symlink(ec) || !holdsDataSet(e.path()))
-                continue;
-            const fs::path child = work / e.path().filename();
-            const QString shown = target + QLatin1Char('\\') + fsName(e.path());
-            makeFolder(child, shown);
-            copyFile(e.path() / data, child / data, shown + QLatin1Char('\\') + PrdDataFile);
-            if (fs::is_regular_file(e.path() / ini, ec))
-                copyFile(e.path() / ini, child / ini, shown + QLatin1Char('\\') + iniFileName());
+        for (const fs::path& c : plan.in) {
+            const QString shownChild = target + QLatin1Char('\\') + shown(c);
+            makeFolders(fresh / c, shownChild);
+            copyFile(from / c / data, fresh / c / data, shownChild + QLatin1Char('\\') + PrdDataFile);
+            if (fs::is_regular_file(from / c / ini, ec))
+                copyFile(from / c / ini, fresh / c / ini, shownChild + QLatin1Char('\\') + iniFileName());
         }
+        makeFolders(old, shownWork);
+        writePlan(work, plan, shownWork);
+        staging = false;
 
-        if (!fs::exists(fs::symlink_status(to, ec))) {
-            // Nothing to keep: the work folder becomes the target.
-            if (const int err = renamePath(work, to))
-                failOn(target, err);
-            workMine = false;
-            return true;
-        }
-
-        // The target's other files come along (linked, so nothing is copied twice); its
-        // other folders follow once the new data set stands.
-        for (const fs::directory_entry& e : fs::directory_iterator(to, ec)) {
-            const QString name = fsName(e.path());
-            if (e.is_directory(ec) && !e.is_symlink(ec))
-                continue;
-            if (isOwnFile(name) || fs::exists(fs::symlink_status(work / e.path().filename(), ec)))
-                continue;
-            fs::create_hard_link(e.path(), work / e.path().filename(), ec);
-            if (ec) {
-                ec.clear();
-                fs::copy(e.path(), work / e.path().filename(), fs::copy_options::copy_symlinks, ec);
-                if (ec)
-                    failOn(target + QLatin1Char('\\') + name, ec.value());
-            }
-        }
-
-        if (exchangeFolders(work, to)) {
-            // The new data set stands; the former one is in the work folder.
-            lock.take(work);
-            for (const fs::directory_entry& e : entriesOf(work))
-                if (e.is_directory(ec) && !e.is_symlink(ec) && !holdsDataSet(e.path()))
-                    moveBackFree(e.path(), to);
-            fs::remove_all(work, ec);
-            return true;
-        }
-        const int exchangeErrno = errno;
-        if (exchangeErrno != EINVAL && exchangeErrno != ENOSYS && exchangeErrno != EOPNOTSUPP)
-            failOn(target, exchangeErrno);
-
-        // A file system that cannot swap two folders: the pieces one by one (see
-        // recoverUnexchanged for the order and how a killed replacement is made whole).
-        const fs::path old = work / kFormerFolder;
-        makeFolder(old, shownWork);
+        // The pieces take their places; a failure before the new data file stands puts the
+        // former ones back.
         try {
-            for (const fs::directory_entry& e : entriesOf(to))
-                if (e.is_directory(ec) && !e.is_symlink(ec) && holdsDataSet(e.path()))
-                    moveOrFail(e.path(), old / e.path().filename(), target);
-            for (const fs::directory_entry& e : entriesOf(work))
-                if (e.is_directory(ec) && !e.is_symlink(ec) && e.path() != old && present(to / e.path().filename()))
-                    moveOrFail(to / e.path().filename(), old / e.path().filename(), target);
-            {
-                QFile mark(QFile::decodeName((old / kChildrenOutMark).c_str()));
-                if (!mark.open(QIODevice::WriteOnly))
-                    failOn(shownWork, EIO);
+            for (const fs::path& c : plan.out) {
+                makeFolders((old / c).parent_path(), shownWork);
+                if (const int err = renamePath(to / c, old / c))
+                    failOn(target + QLatin1Char('\\') + shown(c), err);
             }
-            for (const fs::directory_entry& e : entriesOf(work))
-                if (e.is_directory(ec) && !e.is_symlink(ec) && e.path() != old)
-                    moveOrFail(e.path(), to / e.path().filename(), target);
-            const QString shownIni = target + QLatin1Char('\\') + iniFileName();
-            const QString shownData = target + QLatin1Char('\\') + PrdDataFile;
+            for (const fs::path& c : plan.in) {
+                makeFolders((to / c).parent_path(), target);
+                if (const int err = renamePath(fresh / c, to / c))
+                    failOn(target + QLatin1Char('\\') + shown(c), err);
+            }
             if (present(to / ini))
-                moveOrFail(to / ini, old / ini, shownIni);
-            if (present(to / data)) {
-                // The former data file stays whole in the work folder until the new one stands.
-                fs::create_hard_link(to / data, old / data, ec);
-                if (ec) {
-                    ec.clear();
-                    copyFile(to / data, old / data, shownWork);
-                }
+                if (const int err = renamePath(to / ini, old / ini))
+                    failOn(shownIni, err);
+            if (const int err = renamePath(fresh / data, to / data))
+                failOn(shownData, err);
+        } catch (const EDataError& e) {
+            if (!undo(work, to, plan)) {
+                const fs::path left = work;
+                work.clear();
+                notWhole = true;
+                throw EDataError(e.text() + QLatin1Char('\r') + notWholeText(left));
             }
-            moveOrFail(work / data, to / data, shownData);
-            if (present(work / ini))
-                moveOrFail(work / ini, to / ini, shownIni);
-            keepOperatorsThings(old, to);
-        } catch (...) {
-            // The former data set goes back; where even that fails, the work folder keeps
-            // what the next replacement or the dialog's start needs to make the target whole.
-            if (!undoUnexchanged(work, to))
-                workMine = false;
             throw;
         }
-        fs::remove_all(work, ec);
+        // The new data file stands: from here on the replacement only completes.
+        if (present(fresh / ini)) {
+            if (const int err = renamePath(fresh / ini, to / ini)) {
+                // The next recovery (the dialog's start, the next paste) puts it in.
+                AReason = fnFileFailureReason(shownIni, err) + QLatin1Char('\r') + incompleteText(work);
+                if (ATargetAsItWas)
+                    *ATargetAsItWas = false;
+                return false;
+            }
+        }
+        if (!removeWork(work, plan, true))
+            AReason = keptText(work);
         return true;
     } catch (const EDataError& e) {
         AReason = e.text();
     } catch (const std::exception& e) {
         AReason = fnFileFailureReason(target, EIO) + QLatin1Char('\r') + platform::detailText(e);
     }
-    if (workMine)
-        fs::remove_all(work, ec);
+    if (!work.empty() && present(work)) {
+        if (staging) {
+            // Only this replacement's copies are there.
+            removeTreeHere(work / kNewFolder);
+            removeWork(work, plan, false);
+        } else {
+            removeWork(work, plan, false);
+        }
+    }
+    if (madeTarget)
+        removeEmpty(to);
+    if (ATargetAsItWas)
+        *ATargetAsItWas = !notWhole;
     return false;
 }

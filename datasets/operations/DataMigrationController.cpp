@@ -117,13 +117,16 @@ bool TDataMigrationController::Migrate(int ARow, const TDataListRec& AEntry, con
                                  error)) {
         Release(ARow);
         m_view.ShowInformation(kStartFailed, error);
+        removeTarget();
         return false;
     }
     if (exitCode != 1) {
-        // Only the tool's own failure is told; any other end was the operator's choice.
+        // Only the tool's own failure is told; any other end was the operator's choice. Either
+        // way the folder is as the migration found it, not left "being initialised".
         Release(ARow);
         if (exitCode == 9)
             m_view.ShowInformation(kFailed);
+        removeTarget();
         return false;
     }
 

@@ -13,6 +13,7 @@
 #include "datasets/lists/DataListParts.h"
 #include "datasets/migration/ConvertDataSet.h"
 #include "platform/DriveTable.h"
+#include "platform/OsError.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,28 +61,82 @@ bool fnCopyServerDataSet(const QString& ASource, const QString& ATarget, QString
     return worker->Result();
 }
 
+QStringList fnChildFolderNames(const TDataSentakuRec& AParent, const QString& AFolder)
+{
+    QStringList names;
+    const auto relative = [](QString APath, QString AUnder) -> QString {
+        APath.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        AUnder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QString under = fnExcludeDelimiter(AUnder) + QLatin1Char('/');
+        if (AUnder.trimmed().isEmpty() || !APath.startsWith(under, Qt::CaseInsensitive))
+            return QString();
+        return fnExcludeDelimiter(APath.mid(under.size()));
+    };
+    for (const TDataListRec& child : AParent.ChildData) {
+        QString name;
+        for (const QString& under : {AFolder, AParent.Data.DataPath, AParent.Data.LocalPath})
+            for (const QString& path : {child.DataPath, child.LocalPath})
+                if (name.isEmpty() && !path.isEmpty())
+                    name = relative(path, under);
+        if (!name.isEmpty() && !names.contains(name, Qt::CaseInsensitive))
+            names << name;
+    }
+    return names;
+}
+
+QStringList fnDataSetFolders(const TDataSentakuRecArray& AList)
+{
+    QStringList folders;
+    const auto add = [&folders](const TDataListRec& AEntry) {
+        for (const QString& path : {AEntry.DataPath, AEntry.LocalPath})
+            if (!fnTrimWide(path).isEmpty())
+                folders << path;
+    };
+    for (const TDataSentakuRec& entry : AList) {
+        add(entry.Data);
+        for (const TDataListRec& child : entry.ChildData)
+            add(child);
+    }
+    return folders;
+}
+
 bool fnReplaceForPaste(const QString& ASource, const QString& ATarget, bool AOnlyDataFile, TBrKyoyuStatus AKyoyuMark,
-                       QString& AFailure)
+                       const TPasteFolders& AFolders, QString& AFailure, bool& ATargetAsItWas)
 {
     TDataSetReplaceOptions options;
     options.OnlyDataFile = AOnlyDataFile;
     options.StagedIni = [AKyoyuMark](const QString& AIni) {
         TDataInfomation::WriteIniMarks(AIni, brdsPaste, AKyoyuMark);
     };
-    return fnReplaceDataSet(ASource, ATarget, options, AFailure);
+    options.SourceChildren = AFolders.SourceChildren;
+    options.TargetChildren = AFolders.TargetChildren;
+    options.OtherDataSets = AFolders.OtherDataSets;
+    return fnReplaceDataSet(ASource, ATarget, options, AFailure, &ATargetAsItWas);
 }
 
-void fnClearLeftoverWork(const QString& AFolder, bool ARemoved)
+QString fnClearLeftoverWork(const QString& AFolder, bool ARemoved)
 {
     // Only a stand-alone data place has its work folders beside the data folders here.
     if (AppConType != bratSA || fnTrimWide(AFolder).isEmpty())
-        return;
-    if (ARemoved)
+        return QString();
+    QString notice;
+    if (ARemoved) {
         fnRemoveReplaceWork(AFolder);
-    else
-        fnRecoverReplaceWork(AFolder);
+    } else {
+        const TReplaceRecovery recovery = fnRecoverReplaceWork(AFolder, &notice);
+        // A paste undone or completed is over: its data set is no longer being pasted into.
+        if (recovery == TReplaceRecovery::Undone || recovery == TReplaceRecovery::Completed) {
+            try {
+                TDataInfomation::FreeStaleStatus(AFolder, brdsPaste);
+            } catch (const platform::OsError&) {
+                // An ini that cannot be read or written keeps its status; the status box says so.
+            }
+        }
+        TDataInfomation::ClearIniTemporaries(AFolder);
+    }
     // A migration's work folder only ever holds converted copies: it simply goes.
     const std::optional<QString> migrate = platform::toLocalPath(convertWorkFolder(AFolder));
     if (migrate && QFileInfo::exists(*migrate))
         QDir(*migrate).removeRecursively();
+    return notice;
 }

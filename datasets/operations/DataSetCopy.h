@@ -5,6 +5,7 @@
 // killed paste or migration left beside a data folder.
 
 #include "data/DataInfomationRec.h"
+#include "data/DataListRec.h"
 
 #include <QString>
 
@@ -13,16 +14,36 @@
 // worker's two lines (either may be empty).
 bool fnCopyServerDataSet(const QString& ASource, const QString& ATarget, QString& AFailure1, QString& AFailure2);
 
-// Folder ATarget replaced whole or not at all by the data set of ASource (its data file and
-// ini and its child data sets; with AOnlyDataFile the data file alone): the new data set is
-// built beside the target and takes its place in one step. Until the paste writes its
+// What of the folders around a paste the paste must know: the child data sets that come and
+// go, and the other data sets' folders, which a target folder may not hold.
+struct TPasteFolders {
+    QStringList SourceChildren; // relative to the source
+    QStringList TargetChildren; // relative to the target
+    QStringList OtherDataSets;
+};
+
+// The folders of AParent's listed children relative to its folder AFolder (its data folder
+// or its local working folder); a child whose folder lies elsewhere is left out.
+QStringList fnChildFolderNames(const TDataSentakuRec& AParent, const QString& AFolder);
+// Every folder of the list's data sets and of their children, both forms (data folder and
+// local working folder).
+QStringList fnDataSetFolders(const TDataSentakuRecArray& AList);
+
+// The data set of ATarget replaced whole or not at all by the data set of ASource (its data
+// file and ini and the child data sets named in AFolders; with AOnlyDataFile the data file
+// alone): nothing else of the target folder is moved or removed. Until the paste writes its
 // status back, the target's ini says it is being pasted into with this operator's code and
 // the shared-copy mark AKyoyuMark, so a paste cut short leaves a status the operator can
-// clear. On failure AFailure holds the reason and the target is as it was.
+// clear. On failure AFailure holds the reason, and ATargetAsItWas whether the target holds
+// its former data set as it was (else the reason says where its files are). On success
+// AFailure may hold a notice (a work folder that had to be kept).
 bool fnReplaceForPaste(const QString& ASource, const QString& ATarget, bool AOnlyDataFile, TBrKyoyuStatus AKyoyuMark,
-                       QString& AFailure);
+                       const TPasteFolders& AFolders, QString& AFailure, bool& ATargetAsItWas);
 
 // The work folders a paste or a migration into AFolder left (a killed program's), on a
-// stand-alone data place: what a paste's still holds of the data set put back or completed,
-// then the folders removed; with ARemoved (the data set was deleted) they are only removed.
-void fnClearLeftoverWork(const QString& AFolder, bool ARemoved);
+// stand-alone data place: what a paste's still holds of the data set put back or completed
+// (the data set then says it is free again, not being pasted into), then the folders
+// removed; the temporaries of an ini write that was cut short go too. With ARemoved (the
+// data set was deleted) they are only removed. Returns what the operator must be told: a
+// work folder that had to be kept, and why; empty when there is nothing to tell.
+QString fnClearLeftoverWork(const QString& AFolder, bool ARemoved);

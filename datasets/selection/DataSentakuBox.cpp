@@ -408,11 +408,19 @@ void TDataSentakuBox::GamenSettei()
     btnSearchCancel->setEnabled(C.JyokenUse == 1);
     // 7. (A dialog prepared again drops the rows of its last list.)
     if (DataListLoad() > 0) {
-        for (const TDataSentakuRec& entry : FDataList)
-            fnClearLeftoverWork(entry.Data.NetDrive == 0 && entry.Data.LocalPath.isEmpty() ? entry.Data.DataPath
-                                                                                           : entry.Data.LocalPath,
-                                false);
+        // What a paste cut short left is made whole; a work folder that had to be kept is
+        // named to the operator, who decides what becomes of it.
+        QStringList kept;
+        for (const TDataSentakuRec& entry : FDataList) {
+            const QString notice = fnClearLeftoverWork(
+                entry.Data.NetDrive == 0 && entry.Data.LocalPath.isEmpty() ? entry.Data.DataPath : entry.Data.LocalPath,
+                false);
+            if (!notice.isEmpty())
+                kept << notice;
+        }
         DataListDisplay(-1);
+        if (!kept.isEmpty())
+            fnShowOperationMessage(0, kept);
         if (AppConType == bratSA && FProcType == dsptStartCall && FDataSentakuList->IsDataListNameMitouroku())
             DataListRefresh(-1);
     } else {

@@ -243,7 +243,7 @@ bool TDataSentakuOperationView::PasteAgreed(int ARow, const QString& ATarget, bo
     // A folder inside the source would receive a copy of itself: refused before the target
     // is made or marked.
     if (AppConType == bratSA && m_box.RowEntry(ARow).GassanDataKbn != 10 &&
-        fnFolderInside(ATarget, m_box.FCopyDataPath))
+        (fnFolderInside(ATarget, m_box.FCopyDataPath) || fnFolderInside(m_box.FCopyDataPath, ATarget)))
         throw EConvertInfo(kPasteInsideSource);
     if (ADamaged)
         return m_box.ShowConfirmation(
@@ -282,17 +282,37 @@ bool TDataSentakuOperationView::CopyDataSet(int ARow, const QString& ATarget)
                 {failure1.isEmpty() ? kPasteCopyFailed : failure1, failure2.isEmpty() ? kCopyTargetKept : failure2}, 0);
         return copied;
     }
+    // The check again just before the files are replaced: a program that opened either
+    // data set while the comparison was shown is not overrun (the replacement holds their
+    // files' locks from its own check on).
+    if (fnRefuseDataSetInUse(ATarget, kPasteName) || fnRefuseDataSetInUse(source, kPasteName))
+        return false;
     // A taken shared copy stays marked taken while it is pasted into.
     TDataInfomationRec before;
     m_box.FDataInfomation->ReadIniFile(ATarget, before);
     const bool held = m_box.FDataInfomation->IsKyoyuHeldHere(ATarget, before);
+    TPasteFolders folders;
+    const int targetKind = m_box.RowEntry(ARow).GassanDataKbn;
+    if (isConsolidatedKind(targetKind))
+        folders.TargetChildren =
+            fnChildFolderNames(m_box.FDataList.at(static_cast<std::size_t>(m_box.RowValue(ARow, dscParent))), ATarget);
+    const int sourceIndex = m_box.FCopyData.TempKey;
+    if (isConsolidatedKind(m_box.FCopyData.GassanDataKbn) && sourceIndex >= 0 &&
+        sourceIndex < static_cast<int>(m_box.FDataList.size()))
+        folders.SourceChildren = fnChildFolderNames(m_box.FDataList.at(static_cast<std::size_t>(sourceIndex)), source);
+    folders.OtherDataSets = fnDataSetFolders(m_box.FDataList);
     QString failure;
-    const bool copied = fnReplaceForPaste(source, ATarget, m_box.RowEntry(ARow).GassanDataKbn == 10,
-                                          held ? brksExec : brksNone, failure);
-    if (copied && isConsolidatedKind(m_box.RowEntry(ARow).GassanDataKbn))
+    bool targetAsItWas = true;
+    const bool copied = fnReplaceForPaste(source, ATarget, targetKind == 10, held ? brksExec : brksNone, folders,
+                                          failure, targetAsItWas);
+    if (copied && isConsolidatedKind(targetKind))
         m_box.RemoveChildRows(ARow);
     if (!copied)
-        copyPasteInformation({kPasteCopyFailed, failure, kCopyTargetKept}, 0);
+        copyPasteInformation(targetAsItWas ? QStringList{kPasteCopyFailed, failure, kCopyTargetKept}
+                                           : QStringList{kPasteCopyFailed, failure},
+                             0);
+    else if (!failure.isEmpty())
+        copyPasteInformation({failure});
     return copied;
 }
 

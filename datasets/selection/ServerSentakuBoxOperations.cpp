@@ -322,14 +322,33 @@ bool TServerSentakuBox::CopyDataSet(int ARow, const QString& ATarget)
     // place in one step. Until the status is written back the target's ini says it is being
     // pasted into, with this operator's code, a status he can clear after a paste cut short.
     QString failure = QStringLiteral(u"コピー元のデータが見つかりません。");
-    const bool copied = !copyFrom.isEmpty() && fnReplaceForPaste(copyFrom, ATarget, false, brksNone, failure);
+    // The check again just before the files are replaced (the comparison may have been shown
+    // for a while); the replacement holds the files' locks from its own check on.
+    if (fnRefuseDataSetInUse(ATarget, kPaste) || fnRefuseDataSetInUse(copyFrom, kPaste))
+        return false;
+    TPasteFolders folders;
+    const TDataListRec T = RowToData(ARow);
+    const bool consolidated = T.GassanDataKbn == 1 || T.GassanDataKbn == 2;
+    if (consolidated)
+        folders.TargetChildren =
+            fnChildFolderNames(FDataList.at(static_cast<std::size_t>(RowValue(ARow, sscParent))), ATarget);
+    if ((FCopyData.GassanDataKbn == 1 || FCopyData.GassanDataKbn == 2) && FCopyData.TempKey >= 0 &&
+        FCopyData.TempKey < static_cast<int>(FDataList.size()))
+        folders.SourceChildren =
+            fnChildFolderNames(FDataList.at(static_cast<std::size_t>(FCopyData.TempKey)), FCopyDataPath);
+    folders.OtherDataSets = fnDataSetFolders(FDataList);
+    bool targetAsItWas = true;
+    const bool copied =
+        !copyFrom.isEmpty() && fnReplaceForPaste(copyFrom, ATarget, false, brksNone, folders, failure, targetAsItWas);
     if (!copied) {
-        // A copy that failed leaves the target as it was.
         xAnimeProgressDialog1->Hide();
         ShowError(QStringLiteral(u"データのコピーに失敗しました。\r") + failure +
-                  QStringLiteral(u"\r貼り付け先のデータは変更されていません。"));
-    } else if (const TDataListRec T = RowToData(ARow); T.GassanDataKbn == 1 || T.GassanDataKbn == 2) {
-        ClearChildren(RowValue(ARow, sscParent));
+                  (targetAsItWas ? QStringLiteral(u"\r貼り付け先のデータは変更されていません。") : QString()));
+    } else {
+        if (!failure.isEmpty())
+            ShowError(failure);
+        if (consolidated)
+            ClearChildren(RowValue(ARow, sscParent));
     }
     return copied;
 }

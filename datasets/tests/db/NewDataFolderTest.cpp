@@ -55,6 +55,9 @@ TEST_P(NewDataFolderTest, AFailureLeavesTheFolderAsTheMigrationFoundIt)
     EXPECT_EQ(marks.Status, brdsInit);
     EXPECT_EQ(marks.OpCode, 10003);
     EXPECT_EQ(marks.OpName, QStringLiteral(u"山田"));
+    EXPECT_EQ(marks.KyoyuStatus, brksNone);
+    EXPECT_EQ(marks.UpdateLock, 0);
+    EXPECT_EQ(marks.ReadOnly, 0);
     EXPECT_EQ(written.Status, brdsInit);
     EXPECT_TRUE(written.Shougou.isEmpty());
 
@@ -74,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
     Targets, NewDataFolderTest,
     ::testing::Values(TargetCase{"FolderMadeByTheMigration", false, std::nullopt},
                       TargetCase{"FolderWithoutIni", true, std::nullopt},
-                      TargetCase{"FolderWithItsIni", true, QByteArray("[DATASTS]\r\nSTATUS=0\r\nOPCODE=20004\r\n")}),
+                      TargetCase{"FolderWithItsIni", true,
+                                 QByteArray("[DATASTS]\r\nSTATUS=0\r\nOPCODE=20004\r\nSHARE_STATUS=1\r\n")}),
     [](const ::testing::TestParamInfo<TargetCase>& AInfo) { return std::string(AInfo.param.name); });
 
 } // namespace

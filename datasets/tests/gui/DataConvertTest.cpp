@@ -173,9 +173,9 @@ TEST_F(DataConvertTest, FailuresLeaveTheirMessageAndFolder)
     };
     const QString children = QStringLiteral("children=%1/001|%1/002|%1/003").arg(old);
     const Case cases[] = {
-        {"export exit 9", {QStringLiteral("exitcode=9")}, 1, true, {kFailed}, true, 1},
-        {"export exit 2", {QStringLiteral("exitcode=2")}, 1, true, {}, true, 1},
-        {"tool cannot start", {}, 1, false, {QStringLiteral(u"データ移行の実行に失敗しました。\r")}, true, 0},
+        {"export exit 9", {QStringLiteral("exitcode=9")}, 1, true, {kFailed}, false, 1},
+        {"export exit 2", {QStringLiteral("exitcode=2")}, 1, true, {}, false, 1},
+        {"tool cannot start", {}, 1, false, {QStringLiteral(u"データ移行の実行に失敗しました。\r")}, false, 0},
         {"finalize exit 2",
          {QStringLiteral("datatype=1")},
          2,
@@ -263,9 +263,10 @@ TEST_F(DataConvertTest, AFailureInAFolderThatWasThereKeepsWhatItHeld)
     EXPECT_FALSE(TDataSentakuBox::BusyFlag());
 }
 
-// The folder's status record starts afresh: nothing of what the status check found there
-// (a share mark, an update lock, the read-only flag, another operator) stays.
-TEST_F(DataConvertTest, TheNewFolderStartsFromAFreshRecord)
+// A migration the operator ends in the tool (exit 2) leaves the folder's status record as it
+// found it: the other operator's marks back, not "being initialised" (the fresh record the
+// migration writes while it runs is the new-data-folder test's).
+TEST_F(DataConvertTest, AMigrationEndedInTheToolLeavesTheFoldersRecordAsItWas)
 {
     addEmptyArea(1);
     QDir().mkpath(folderOf(1));
@@ -278,18 +279,14 @@ TEST_F(DataConvertTest, TheNewFolderStartsFromAFreshRecord)
     before.UpdateLock = 1;
     before.ReadOnly = 1;
     TDataInfomation().WriteIniFile(folderOf(1), QStringLiteral("DATASTS"), before);
+    const QByteArray iniBefore = testkit::readBytes(fnDataIniFileName(folderOf(1)));
     settings({QStringLiteral("exitcode=2")});
     open({QStringLiteral("SyoriType=1")});
 
     migrate(0);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
-    const TDataInfomationRec after = ini(folderOf(1));
-    EXPECT_EQ(after.Status, brdsInit);
-    EXPECT_EQ(after.OpCode, 10003);
-    EXPECT_EQ(after.OpName, QStringLiteral(u"山田"));
-    EXPECT_EQ(after.KyoyuStatus, brksNone);
-    EXPECT_EQ(after.UpdateLock, 0);
-    EXPECT_EQ(after.ReadOnly, 0);
+    EXPECT_EQ(testkit::readBytes(fnDataIniFileName(folderOf(1))), iniBefore);
+    EXPECT_NE(ini(folderOf(1)).Status, brdsInit);
 }
 
 // Without the tool or without the installed product only the message comes; no folder is

@@ -146,28 +146,37 @@ INSTANTIATE_TEST_SUITE_P(, SelectionCloseSequenceTest,
 
 // What a killed paste and a killed migration left beside a data folder is dealt with when the
 // dialog starts: the paste's work folder gives the target its own ini back and goes, the
-// migration's goes.
+// target is no longer "being pasted into", the temporary of an ini write cut short goes, the
+// migration's work folder goes.
 TEST_F(LeftoverWorkTest, TheDialogsStartMakesAKilledPastesTargetWholeAndRemovesTheWorkFolders)
 {
     addDozen();
     const QString target = folderOf(5);
     const QString paste = fnReplaceWorkFolder(target);
     const QString migrate = convertWorkFolder(target);
-    // The paste was killed after the target's ini went to its work folder.
+    // The paste was killed after the target's ini (marked as being pasted into) went to its
+    // work folder, before the new data file took its place.
     TDataInfomation().InitIniFile(target, QStringLiteral("DATAINFO"));
-    const QByteArray ini = testkit::readBytes(fnDataIniFileName(target));
-    ASSERT_FALSE(ini.isEmpty());
-    QDir().mkpath(paste + QStringLiteral("/~old"));
-    ASSERT_TRUE(QFile::rename(fnDataIniFileName(target), paste + QStringLiteral("/~old/vsacc2.ini")));
-    testkit::writeBytes(paste + QStringLiteral("/vsacc2.fdb"), "the new data set's data file");
+    TDataInfomation().WriteIniFileDataStatus(target, brdsPaste);
+    QDir().mkpath(paste + QStringLiteral("/old"));
+    QDir().mkpath(paste + QStringLiteral("/new"));
+    ASSERT_TRUE(QFile::rename(fnDataIniFileName(target), paste + QStringLiteral("/old/vsacc2.ini")));
+    testkit::writeBytes(paste + QStringLiteral("/new/vsacc2.fdb"), "the new data set's data file");
+    testkit::writeBytes(paste + QStringLiteral("/plan"), "");
+    const QString iniTemporary = fnDataIniFileName(target) + QStringLiteral(".Ab3xYz");
+    testkit::writeBytes(iniTemporary, "[DATASTS]\r\nSTATUS=");
     QDir().mkpath(migrate);
     testkit::writeBytes(migrate + QStringLiteral("/vsacc2.fdb"), "a converted copy");
 
     open({QStringLiteral("SyoriType=0")});
     EXPECT_FALSE(QFileInfo::exists(paste));
     EXPECT_FALSE(QFileInfo::exists(migrate));
-    EXPECT_EQ(testkit::readBytes(fnDataIniFileName(target)), ini);
+    EXPECT_FALSE(QFileInfo::exists(iniTemporary));
+    TDataInfomationRec rec;
+    TDataInfomation().ReadIniFile(target, rec);
+    EXPECT_EQ(rec.Status, brdsNone);
     EXPECT_EQ(DM->ValidateFDB(3, QString(), target + QStringLiteral("/vsacc2.fdb")), 1);
+    EXPECT_TRUE(messages.messages().empty()) << messages.texts().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

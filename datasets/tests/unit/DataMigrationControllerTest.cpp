@@ -131,29 +131,29 @@ TEST_F(DataMigrationControllerTest, RefusalsFailuresAndSuccessInTheirOrder)
          [](RecordingMigrationView& v) { v.status = brdsLock; },
          false,
          {"gate /data/0002"}},
-        {"the tool cannot be started: the folder stays",
+        {"the tool cannot be started: the folder as the migration found it",
          bratSA,
          [](RecordingMigrationView& v) {
              v.runs = {{false, 0}};
          },
          false,
          {"gate /data/0002", "prepare /data/0002", "busy", kExport, "idle",
-          QStringLiteral(u"notice データ移行の実行に失敗しました。|指定されたファイルが見つかりません。")}},
-        {"the export run fails with 9: told, the folder stays",
+          QStringLiteral(u"notice データ移行の実行に失敗しました。|指定されたファイルが見つかりません。"), kRemove}},
+        {"the export run fails with 9: told, the folder as the migration found it",
          bratSA,
          [](RecordingMigrationView& v) {
              v.runs = {{true, 9}};
          },
          false,
          {"gate /data/0002", "prepare /data/0002", "busy", kExport, "idle",
-          QStringLiteral(u"notice データ移行が失敗しました。")}},
-        {"the export run ends with 2: nothing told",
+          QStringLiteral(u"notice データ移行が失敗しました。"), kRemove}},
+        {"the export run ends with 2: nothing told, the folder as the migration found it",
          bratSA,
          [](RecordingMigrationView& v) {
              v.runs = {{true, 2}};
          },
          false,
-         {"gate /data/0002", "prepare /data/0002", "busy", kExport, "idle"}},
+         {"gate /data/0002", "prepare /data/0002", "busy", kExport, "idle", kRemove}},
         {"the conversion fails: its work taken out",
          bratSA,
          [](RecordingMigrationView& v) { v.converted = false; },
@@ -201,7 +201,7 @@ TEST_F(DataMigrationControllerTest, RefusalsFailuresAndSuccessInTheirOrder)
          },
          false,
          {"gate /data/0002", "prepare /data/0002", "busy", "lock 0", kExportServer, "idle", "unlock 0",
-          QStringLiteral(u"notice データ移行が失敗しました。")}},
+          QStringLiteral(u"notice データ移行が失敗しました。"), kRemove}},
     };
     runOperationCases(cases, [](RecordingMigrationView& v) { return TDataMigrationController(v).Run(); },
                       {olderDataSet});
