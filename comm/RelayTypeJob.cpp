@@ -84,7 +84,8 @@ TTransferJob RelayTypeJob(TDataTransfer& ATransfer, const TRelayPlan& APlan, IRe
                          // operator's yes, never into another period.
                          if (g == 2) {
                              if (periodDiffers) {
-                                 s.ShowRelayDifferences(g, false, false, true);
+                                 // The form names every difference, the company's too.
+                                 s.ShowRelayDifferences(g, false, companyDiffers, true);
                                  return refuse(step, TTransferFault::Declined, -1);
                              }
                              if (companyDiffers) {

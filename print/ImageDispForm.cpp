@@ -17,6 +17,7 @@
 #include "print/PrintError.h"
 #include "print/PrintErrorLog.h"
 #include "print/PrintJob.h"
+#include "print/TextRoutines.h"
 #include "print/Yohaku.h"
 
 #include <QApplication>
@@ -860,7 +861,7 @@ int StartPreview(TTarvelloDEF* Def)
                 E.VdbPrint->GetPaperNumber(PrintDef.PaperName, PrintDef.PaperLength, PrintDef.PaperWidth, 9);
         InstallBigHintWindow();
         form = createPreviewForm();
-        form->setWindowTitle(PrintDef.Title.left(64));
+        form->setWindowTitle(LeftWhole(PrintDef.Title, 64));
         if (Def->PrevPaperButton || Def->NextPaperButton) {
             form->PrevPaper->show();
             form->NextPaper->show();

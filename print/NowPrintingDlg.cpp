@@ -14,6 +14,7 @@
 #include "print/PrintErrorLog.h"
 #include "print/PrintJob.h"
 #include "print/PrintRecord.h"
+#include "print/TextRoutines.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -138,7 +139,7 @@ void TNowPrintingdlg::PrintStart()
 
         const double xRatio = device->ResolutionX() / 254.0;
         const double yRatio = device->ResolutionY() / 254.0;
-        device->SetTitle(PrintDef.DocTitlet.left(64));
+        device->SetTitle(LeftWhole(PrintDef.DocTitlet, 64));
 
         // No sheet of an earlier job lends this one its sub-form's fields.
         EndSheetFields();
@@ -300,8 +301,11 @@ void TNowPrintingdlg::PrintStart()
     } catch (const StopPrinting&) {
         E.PrintCancel = true;
     } catch (const std::exception& e) {
+        // A failure ends the job as a cancel does, and the operator is told why (a PDF that
+        // could not be written names its file): nothing was printed.
         E.PrintCancel = true;
         WritePrintErrorLog(QStringLiteral("%1:%2").arg(QStringLiteral("PRINT.メイン"), PrintErrorText(e)));
+        showBox(platform::MessageKind::Error, PrintErrorText(e), QStringLiteral("PRINT.メイン"));
     } catch (...) {
         E.PrintCancel = true;
         WritePrintErrorLog(QStringLiteral("PRINT.メイン:unknown error"));

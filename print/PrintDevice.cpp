@@ -2,10 +2,12 @@
 
 #include "print/PrintDevice.h"
 
+#include "common/FileFailureReason.h"
 #include "platform/PrinterObject.h"
 #include "platform/QtPrinterBackend.h"
 #include "print/PrintDialogs.h"
 #include "print/PrintError.h"
+#include "print/TextRoutines.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,51 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryFile>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The file a PDF is written into: a link named as the target is followed to the file it
+// leads to (also one that is not there yet).
+QString pdfFileBehindLinks(const QString& ATarget)
+{
+    QString file = ATarget;
+    for (int hops = 0; hops < 40 && QFileInfo(file).isSymLink(); ++hops)
+        file = QFileInfo(file).symLinkTarget();
+    return file;
+}
+
+// The mode a new file of this program gets: 0666 less the umask.
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Why a file cannot be made in the folder of AInfo, read from the folder.
+int errnoOfPlace(const QFileInfo& AInfo)
+{
+    const QByteArray folder = QFile::encodeName(AInfo.absolutePath());
+    if (::access(folder.constData(), F_OK) != 0)
+        return ENOENT;
+    if (::access(folder.constData(), W_OK) != 0)
+        return errno;
+    return EIO;
+}
+
+// The operator's words for a PDF file that could not be written: the file and the reason.
+QString pdfFailureText(const QString& ATarget, int AErrno)
+{
+    return QStringLiteral(u"PDFファイル「%1」を作成できませんでした。").arg(QDir::toNativeSeparators(ATarget)) +
+           QLatin1Char('\r') + fnFileFailureReason(ATarget, AErrno);
+}
+
+} // namespace
 
 namespace {
 
@@ -95,12 +142,16 @@ bool TQtPrintDevice::BeginDoc()
                 m->target = printDialogs().ChoosePdfFile(SuggestedPdfFile(m_title));
             if (m->target.isEmpty())
                 return false;
+            // A link named as the target is written through: the file it leads to is replaced.
+            m->target = pdfFileBehindLinks(m->target);
+            // The page goes to a short hidden name beside the target (on its disk, so that it
+            // takes the target's name in one step), whatever the target's own length.
             const QFileInfo info(m->target);
-            QTemporaryFile t(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+            QTemporaryFile t(info.absolutePath() + QStringLiteral("/.pdf-XXXXXX"));
             t.setAutoRemove(false);
             if (!t.open())
                 throw EPrintError(QStringLiteral("PRINT.PDF"),
-                                  QStringLiteral("%1 に書き込めません。").arg(QDir::toNativeSeparators(m->target)));
+                                  pdfFailureText(m->target, t.error() == QFile::NoError ? 0 : errnoOfPlace(info)));
             m->temp = t.fileName();
         }
     }
@@ -137,7 +188,7 @@ TPrintCanvas& TQtPrintDevice::Canvas()
                 // Copies of a PDF are made by collating into the one file.
                 m->printer->setCopyCount(1);
             }
-            m->printer->setDocName(m_title.left(64));
+            m->printer->setDocName(LeftWhole(m_title, 64));
             m->printer->setPageLayout(layout);
             if (!m->painter.begin(m->printer.get()))
                 throw EPrintError(QStringLiteral("PRINT.開始"), QStringLiteral("印刷を開始できません。"));
@@ -184,13 +235,20 @@ void TQtPrintDevice::FinishJob(bool Completed)
         return;
     const QString temp = m->temp;
     m->temp.clear();
+    int err = EIO;
     if (Completed && QFileInfo(temp).size() > 0) {
-        QFile::remove(m->target);
-        if (QFile::rename(temp, m->target))
+        // The file gets the mode of the one it replaces, or that of a new file (0666 less
+        // the umask), not the private mode of a temporary.
+        const QByteArray tempName = QFile::encodeName(temp);
+        const QByteArray targetName = QFile::encodeName(m->target);
+        struct stat st {};
+        const mode_t mode = ::stat(targetName.constData(), &st) == 0 ? (st.st_mode & 07777) : newFileMode();
+        ::chmod(tempName.constData(), mode);
+        if (::rename(tempName.constData(), targetName.constData()) == 0)
             return;
+        err = errno;
     }
     QFile::remove(temp);
     if (Completed)
-        throw EPrintError(QStringLiteral("PRINT.PDF"),
-                          QStringLiteral("%1 に書き込めません。").arg(QDir::toNativeSeparators(m->target)));
+        throw EPrintError(QStringLiteral("PRINT.PDF"), pdfFailureText(m->target, err));
 }

@@ -6,6 +6,7 @@
 #include "platform/FileDialogForms.h"
 #include "platform/PrinterObject.h"
 #include "platform/QtPrinterBackend.h"
+#include "print/TextRoutines.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,7 +62,7 @@ QString SuggestedPdfFile(const QString& Title)
     if (folder.isEmpty())
         folder = QDir::homePath();
     QDir().mkpath(folder);
-    QString name = Title.left(64);
+    QString name = LeftWhole(Title, 64);
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
     if (name.trimmed().isEmpty())
         name = QStringLiteral("document");

@@ -180,3 +180,12 @@ bool GetSpecialFolder(int Csidl, QString& Path)
     Path = folder;
     return true;
 }
+
+QString LeftWhole(const QString& Text, int Units)
+{
+    if (Units <= 0)
+        return QString();
+    if (Text.size() <= Units)
+        return Text;
+    return Text.left(Text.at(Units - 1).isHighSurrogate() ? Units - 1 : Units);
+}

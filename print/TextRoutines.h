@@ -20,6 +20,9 @@ int TextColumns(const QString& Text);
 // length when the text is narrower.
 int FitLeftCount(const QString& Text, int Columns);
 int FitRightCount(const QString& Text, int Columns);
+// At most Units UTF-16 units from the start of Text, never half of a surrogate pair (a
+// character outside the basic plane at the cut is left out whole).
+QString LeftWhole(const QString& Text, int Units);
 // N spaces; empty above 510 or below 1.
 QString SpaceString(int N);
 // The text padded with spaces at the right (PadFitLeft) or at the left (PadFitRight) to

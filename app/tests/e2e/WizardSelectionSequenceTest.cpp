@@ -55,14 +55,16 @@ TEST_P(WizardSelectionSequenceTest, TheWizardKeepsItsDataSetAndAnswersTheMouse)
     int statusBoxes = 0;
     bool closed = false;
     testkit::whenModal<TDataSentakuBox>([&](TDataSentakuBox& box) {
+        // These run again from the event loop after this handler has returned: they hold
+        // the grid by value, never a reference to this frame.
         TcxGridTableView* view = box.cxGridView1;
-        auto rowOf = [&](const QString& name) {
+        auto rowOf = [view](const QString& name) {
             for (int r = 0; r < view->DataController()->RecordCount(); ++r)
                 if (view->DataController()->Value(r, dscName).toString() == name)
                     return r;
             return -1;
         };
-        auto moveTo = [&](int row) {
+        auto moveTo = [view](int row) {
             QTest::keyClick(view, Qt::Key_Home);
             for (int i = 0; i < row; ++i)
                 QTest::keyClick(view, Qt::Key_Down);

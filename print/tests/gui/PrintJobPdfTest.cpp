@@ -1,6 +1,7 @@
 // Print jobs through the virtual PDF printer, read back with the PDF tools: one file per job
-// with each page in its own orientation, collated copies in the one file, and a cancelled
-// job that leaves an earlier file of that name as it was.
+// with each page in its own orientation, collated copies in the one file, a cancelled job
+// that leaves an earlier file of that name as it was, a file that cannot be written told to
+// the operator, and a written file with the mode an ordinary file gets.
 
 #include "PrintFiles.h"
 #include "PrintJobDoubles.h"
@@ -9,6 +10,7 @@
 #include "platform/QtPrinterBackend.h"
 #include "print/NowPrintingDlg.h"
 #include "print/PrintDevice.h"
+#include "print/PrintDialogs.h"
 #include "print/PrintEngine.h"
 #include "print/PrintJob.h"
 #include "print/PrintRecord.h"
@@ -21,6 +23,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -81,7 +86,8 @@ protected:
     QStringList leftovers() const
     {
         return QDir(home.path())
-            .entryList({QStringLiteral(".*.pdf.*"), QStringLiteral("*.pdf.*")}, QDir::Files | QDir::Hidden);
+            .entryList({QStringLiteral(".*.pdf.*"), QStringLiteral("*.pdf.*"), QStringLiteral(".pdf-*")},
+                       QDir::Files | QDir::Hidden);
     }
     void keep(const QString& Name)
     {
@@ -253,6 +259,70 @@ TEST_F(PrintJobPdfTest, TheFileIsAskedForOnceAJobHoweverOftenADocumentStarts)
     EXPECT_EQ(dialogs.pdfSuggested.size(), 1);
     EXPECT_TRUE(info().contains(QRegularExpression(QStringLiteral("Pages: +1\\n")))) << info().toStdString();
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+}
+
+// A PDF that cannot be written is told once, naming the file and why; nothing is left.
+TEST_F(PrintJobPdfTest, APdfThatCannotBeWrittenIsTold)
+{
+    writePages(1);
+    const QString unwritable = QStringLiteral("/proc/velmar-list.pdf");
+    def.PdfFileName = unwritable;
+    EXPECT_EQ(StartPrintJob(&def), 0);
+    ASSERT_EQ(messages.texts.size(), 1) << messages.texts.join('|').toStdString();
+    EXPECT_TRUE(messages.texts[0].contains(unwritable)) << messages.texts[0].toStdString();
+    EXPECT_TRUE(messages.texts[0].contains(QStringLiteral(u"作成できませんでした"))) << messages.texts[0].toStdString();
+    EXPECT_FALSE(QFile::exists(unwritable));
+}
+
+// The file's name may be as long as the system allows; the file gets the mode of the one it
+// replaces, or that of a new file; a link named as the file is written through.
+TEST_F(PrintJobPdfTest, TheWrittenFileTakesItsNameModeAndLinkAsAnOrdinaryFileWould)
+{
+    writePages(1);
+    const mode_t mask = ::umask(022);
+    const auto modeOf = [](const QString& f) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(f).constData(), &st) == 0 ? (st.st_mode & 07777) : mode_t(0);
+    };
+
+    // A name of 250 bytes.
+    def.PdfFileName = home.file(QString(246, QLatin1Char('a')) + QStringLiteral(".pdf"));
+    EXPECT_EQ(StartPrintJob(&def), -1) << messages.texts.join('|').toStdString();
+    EXPECT_TRUE(QFile::exists(def.PdfFileName));
+    EXPECT_EQ(modeOf(def.PdfFileName), mode_t(0644)) << "a new file: 0666 less the umask";
+
+    // Over a file shared with colleagues (0664): its mode stays.
+    def.PdfFileName = out;
+    writeLines(out, {QStringLiteral("earlier")});
+    ::chmod(QFile::encodeName(out).constData(), 0664);
+    EXPECT_EQ(StartPrintJob(&def), -1);
+    EXPECT_EQ(modeOf(out), mode_t(0664));
+    EXPECT_TRUE(info().contains(QRegularExpression(QStringLiteral("Pages: +1\\n"))));
+
+    // Through a link: the link stays, the file it leads to is the new PDF.
+    const QString real = home.file(QStringLiteral("real.pdf"));
+    const QString link = home.file(QStringLiteral("link.pdf"));
+    writeLines(real, {QStringLiteral("earlier")});
+    ASSERT_TRUE(QFile::link(real, link));
+    def.PdfFileName = link;
+    EXPECT_EQ(StartPrintJob(&def), -1);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    QFile f(real);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5) == "%PDF-") << "the file behind the link was not replaced";
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
+    ::umask(mask);
+}
+
+// The name offered for a title cut in the middle of a character outside the basic plane
+// leaves the whole character out.
+TEST_F(PrintJobPdfTest, TheOfferedNameIsCutAtACharacterBoundary)
+{
+    const QString title = QString(63, QChar(u'表')) + QStringLiteral(u"𠮷");
+    const QString offered = SuggestedPdfFile(title);
+    EXPECT_TRUE(offered.endsWith(QString(63, QChar(u'表')) + QStringLiteral(".pdf"))) << offered.toStdString();
+    EXPECT_FALSE(offered.contains(QChar(0xFFFD)));
 }
 
 } // namespace
