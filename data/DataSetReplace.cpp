@@ -107,8 +107,11 @@ public:
         if (fd < 0)
             return true; // nothing there to guard
         if (::flock(fd, AHow | LOCK_NB) != 0) {
+            // Only a lock that another open file holds refuses; a file system without locks
+            // (some shares) guards nothing, as the check before did not either.
+            const bool held = errno == EWOULDBLOCK;
             ::close(fd);
-            return false;
+            return !held;
         }
         m_fds.push_back(fd);
         return true;
