@@ -140,19 +140,33 @@ TStepFailure TDataTransfer::CheckStartName(const QString& AStartName, TTransferF
     return std::nullopt;
 }
 
-TStepFailure TDataTransfer::ResumeArea(const QString& AId, int AArea, TServiceTime& ATime)
+TStepFailure TDataTransfer::ResumeArea(const QString& AId, int AArea, TServiceTime& ATime, bool& AMayHold)
 {
     const TExchangeTexts& texts = ExchangeTexts::ReceiveDone;
     const QString step = QStringLiteral("resume area");
+    AMayHold = false;
     try {
         TServiceExchange exchange(FSettings);
         exchange.Open(ServiceRequests::TakeArea(AId, AArea, OpName, PcName, false), FClientId);
+        // From here on the service may have taken the area, unless it says it refused.
+        AMayHold = true;
         const TServiceReply reply = exchange.ReadReply();
-        ATime = ParseLongDateLine(reply.DateLine);
-        if (!reply.Ok())
+        if (!reply.Ok()) {
+            AMayHold = false;
+            try {
+                ATime = ParseLongDateLine(reply.DateLine);
+            } catch (const std::exception&) {
+                // A refusal without a readable time still is the service's refusal.
+            }
             return ServiceRefusal(step, texts, reply.Code);
+        }
+        ATime = ParseLongDateLine(reply.DateLine);
         return std::nullopt;
     } catch (const std::exception& e) {
+        // A request that reached the service may have taken the area.
+        const auto* broken = dynamic_cast<const EServiceExchange*>(&e);
+        if (broken && broken->GetStage() == EServiceExchange::Stage::Exchange)
+            AMayHold = true;
         return ExchangeFailure(step, texts, e);
     }
 }
@@ -171,15 +185,19 @@ TStepFailure TDataTransfer::TakeArea(const QString& AId, int AArea, bool ASend, 
             if (reply.DateLine.size() < 11)
                 return TransferFault(step, TTransferFault::Declined);
         }
-        ATime = ParseLongDateLine(reply.DateLine);
-        if (!reply.Ok())
+        if (!reply.Ok()) {
+            AMayHold = false;
+            ATime = ParseLongDateLine(reply.DateLine);
             return ServiceRefusal(step, texts, reply.Code);
+        }
+        // An accepted request took the area, whatever its date line says.
         AMayHold = true;
+        ATime = ParseLongDateLine(reply.DateLine);
         return std::nullopt;
     } catch (const std::exception& e) {
         // A request that reached the service may have taken the area.
         const auto* broken = dynamic_cast<const EServiceExchange*>(&e);
-        if (!ASend && broken && broken->GetStage() == EServiceExchange::Stage::Exchange)
+        if (broken && broken->GetStage() == EServiceExchange::Stage::Exchange)
             AMayHold = true;
         return ExchangeFailure(step, texts, e);
     }

@@ -253,7 +253,9 @@ public:
     static TStepFailure CheckStartName(const QString& AStartName, TTransferFault ACode);
     // The area taken back into use by a receive that needs no download (the local copy is
     // current); ATime the service's time, given also with a refusal.
-    TStepFailure ResumeArea(const QString& AId, int AArea, TServiceTime& ATime);
+    // AMayHold tells after a failure whether the request may have taken the area (it reached
+    // the service and was not refused), so that the caller gives it back.
+    TStepFailure ResumeArea(const QString& AId, int AArea, TServiceTime& ATime, bool& AMayHold);
     // The area taken into use for a send (ASend) or a receive; ATime the service's time.
     // AMayHold is set when the area is (or may be) taken: a failed transfer gives it back.
     TStepFailure TakeArea(const QString& AId, int AArea, bool ASend, TServiceTime& ATime, bool& AMayHold);

@@ -190,6 +190,9 @@ TTransferJob SendJob(TDataTransfer& ATransfer, const TSendPlan& APlan, ITransfer
                              TServiceTime time;
                              bool mayHold = false;
                              const TStepFailure f = t.TakeArea(APlan.Done.Id, APlan.Number, true, time, mayHold);
+                             // A request the service may have carried out (its reply cut short)
+                             // took the area as far as anyone can tell: it is given back at the end.
+                             AAreaTaken = mayHold;
                              if (!time.Raw.isEmpty())
                                  s.KeepServiceTime(time);
                              if (!t.Record(f))
@@ -197,7 +200,6 @@ TTransferJob SendJob(TDataTransfer& ATransfer, const TSendPlan& APlan, ITransfer
                              if (!s.WriteCloudTime(time.Time))
                                  return t.Record(
                                      TransferFault(QStringLiteral("take area"), TTransferFault::CloudTimeNotWritten));
-                             AAreaTaken = true;
                              return true;
                          }});
     steps.push_back({QStringLiteral("work folder"), 1, line1, true, [&t] { return t.Record(t.PrepareSendFolder()); }});
@@ -239,11 +241,15 @@ TTransferJob SendJob(TDataTransfer& ATransfer, const TSendPlan& APlan, ITransfer
                              s.UploadCompleted(APlan, completion);
                          if (!t.Record(f))
                              return false;
-                         if (APlan.DoneCode == 1824 && !completion.ClosedByPeer) {
+                         // The time the service gave is the sent data set's, also when the
+                         // service closed its session in order right after it; the area is
+                         // given back then, as its result line was not read.
+                         if (APlan.DoneCode == 1824) {
                              if (!s.WriteCloudTime(completion.Time.Time))
                                  return t.Record(
                                      TransferFault(QStringLiteral("confirm"), TTransferFault::SentTimeNotWritten));
-                             AAreaTaken = false;
+                             if (!completion.ClosedByPeer)
+                                 AAreaTaken = false;
                          }
                          return true;
                      }});

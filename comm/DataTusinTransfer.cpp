@@ -736,12 +736,21 @@ bool TfmDataTusin::RequestReceiveCompleted()
 {
     const std::unique_ptr<TDataTransfer> transfer = NewTransfer();
     TServiceTime time;
-    const TStepFailure failure = transfer->ResumeArea(AccInf.WEB_HOLDER, AccInf.CLOUD_LINE, time);
+    bool mayHold = false;
+    const TStepFailure failure = transfer->ResumeArea(AccInf.WEB_HOLDER, AccInf.CLOUD_LINE, time, mayHold);
     // The service's time is kept whenever the service answered, also with a refusal.
     if (!failure || failure->Code == TTransferFault::ServiceRefused)
         KeepServiceTime(time);
     if (failure) {
         ShowTransferFailure(*failure);
+        // A request that may have taken the area is given back, as after a download.
+        if (mayHold) {
+            try {
+                RequestSetShareState(AccInf.CLOUD_LINE, 1);
+            } catch (const std::exception&) {
+                // The service is gone: the area stays taken until an operator releases it.
+            }
+        }
         return false;
     }
     // A time that could not be stored only means a download next time.

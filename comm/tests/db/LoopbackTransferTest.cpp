@@ -1674,7 +1674,7 @@ TEST_F(RelayTransferTest, TheRelayTypeJobDecidesByTheFoldersWithoutAScreen)
 
 // The transfer's own checks outside a job name their failure as its steps do: the data set's
 // name changed since the receive started, and the area taken back by a receive whose copy is
-// current (refused, or the service gone).
+// current (refused, or the service gone after the request: then the area may be taken).
 TEST_F(RelayTransferTest, TheNameCheckAndTheAreaTakenBackNameTheirFailure)
 {
     useInstallation(QStringLiteral("rootA"), QStringLiteral("PC-A"));
@@ -1691,19 +1691,20 @@ TEST_F(RelayTransferTest, TheNameCheckAndTheAreaTakenBackNameTheirFailure)
         std::function<void()> fault;
         std::optional<TTransferFault> code;
         QString serviceCode;
+        bool mayHold; // the area may be taken: the caller gives it back after a failure
     } cases[] = {
-        {"taken back", [] {}, std::nullopt, QString()},
+        {"taken back", [] {}, std::nullopt, QString(), true},
         {"refused",
          [&] {
              standIn.fault(
                  {{QStringLiteral("mode"), QStringLiteral("code")}, {QStringLiteral("code"), QStringLiteral("920")}});
          },
-         TTransferFault::ServiceRefused, QStringLiteral("920")},
+         TTransferFault::ServiceRefused, QStringLiteral("920"), false},
         {"service gone",
          [&] {
              standIn.fault({{QStringLiteral("mode"), QStringLiteral("close")}});
          },
-         TTransferFault::ServiceFailed, QString()},
+         TTransferFault::ServiceFailed, QString(), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1711,8 +1712,10 @@ TEST_F(RelayTransferTest, TheNameCheckAndTheAreaTakenBackNameTheirFailure)
         c.fault();
         const std::unique_ptr<TDataTransfer> transfer = newTransfer();
         TServiceTime time;
-        const TStepFailure f = transfer->ResumeArea(kId, kArea, time);
+        bool mayHold = !c.mayHold;
+        const TStepFailure f = transfer->ResumeArea(kId, kArea, time, mayHold);
         EXPECT_EQ(f ? std::optional<TTransferFault>(f->Code) : std::nullopt, c.code);
+        EXPECT_EQ(mayHold, c.mayHold);
         if (f) {
             EXPECT_EQ(f->Step, QStringLiteral("resume area"));
             EXPECT_EQ(f->ServiceCode, c.serviceCode);
