@@ -202,7 +202,9 @@ void pcReadKanendoRowsGeneral(TZandakaReading& R)
         const RecordTarget t = recordTarget(R);
         TBALANCE& r = *t.row;
 
-        // The row adds every record; a sub-account line takes the last record's openings.
+        // The row and its sub-account line add every record: one statement has one record
+        // per account, sub-account and year, and a department group's statements add their
+        // departments' openings up (the openings were cleared once for the reading).
         const TPastYearSlots yearSlots = fnPastYearSlots(y);
         if (y == 2) {
             r.TZANDAKA[-32] += o;
@@ -211,11 +213,11 @@ void pcReadKanendoRowsGeneral(TZandakaReading& R)
         } else if (y == 0) {
             r.TOUKI_KISHU += o;
             if (t.line)
-                t.line->TOUKI_KISHU = o;
+                t.line->TOUKI_KISHU += o;
         }
         r.KAISIZAN_A[y] += o;
         if (t.line)
-            t.line->KAISIZAN_A[y] = o;
+            t.line->KAISIZAN_A[y] += o;
         addYearPeriods(r, yearSlots.First, yearSlots.Count, o, m);
         if (t.line)
             addYearPeriods(*t.line, yearSlots.First, yearSlots.Count, o, m);

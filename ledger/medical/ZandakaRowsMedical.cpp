@@ -127,8 +127,11 @@ void pcReadKanendoRowsMedical(TMedicalZandakaReading& R)
     fb::Query& q = R.Query;
     q.open();
     if (AccInf.KAISINO > 1 && !R.ToukiKishuCleared) {
-        for (int i = 0; i <= R.Rows.high(); ++i)
+        for (int i = 0; i <= R.Rows.high(); ++i) {
             R.Rows[i].TOUKI_KISHU = Currency();
+            for (int j = 0; j < R.Rows[i].HOJOUTIWAKE.length(); ++j)
+                R.Rows[i].HOJOUTIWAKE[j].TOUKI_KISHU = Currency();
+        }
         R.ToukiKishuCleared = true;
     }
     while (!q.eof()) {
@@ -150,16 +153,18 @@ void pcReadKanendoRowsMedical(TMedicalZandakaReading& R)
         const TPastYearSlots yearSlots = fnPastYearSlots(nendo);
         const int first = yearSlots.First;
         const int count = yearSlots.Count;
+        // The row and its sub-account line add every record, so that a department group's
+        // statements add their departments' openings up.
         if (nendo == 0) {
             row.TOUKI_KISHU += kishu;
             if (line)
-                line->TOUKI_KISHU = kishu;
+                line->TOUKI_KISHU += kishu;
         } else if (nendo == 2) {
             row.TZANDAKA[-32] += kishu;
         }
         row.KAISIZAN_A[nendo] += kishu;
         if (line)
-            line->KAISIZAN_A[nendo] = kishu;
+            line->KAISIZAN_A[nendo] += kishu;
 
         for (int i = 1; i <= count; ++i) {
             const int k = first + i - 1;

@@ -4,7 +4,8 @@
 // the procedures (balance type 0) and straight from the tables (balance type 6), the account
 // with sub-accounts (K131: lines H01 and H02, and H09 without a line) has the same row and the
 // same lines, field for field. A department group read department by department (balance
-// type 4) gives the direct path's lines too, whichever department holds which sub-account.
+// type 4) gives the direct path's lines too, whichever department holds which sub-account,
+// their past-balance openings added up over the departments.
 
 #include "HandLedger.h"
 
@@ -237,6 +238,78 @@ TEST_F(ZandakaPathsTest, ADepartmentGroupKeepsEverySubAccountOfEveryDepartment)
         EXPECT_EQ(group.KAISIZAN, direct.KAISIZAN);
         EXPECT_EQ(group.TZANDAKA[16], direct.TZANDAKA[16]);
     }
+}
+
+// A sub-account held by two departments has past-balance records in each: the line's
+// openings are the sum of its departments' records, as the row's are, on the group's path
+// as on the direct one, whichever department the group reads first (year 1 always, year 0
+// once entries start after the first month).
+TEST_F(ZandakaPathsTest, ADepartmentGroupAddsItsDepartmentsOpeningsOnTheLines)
+{
+    account("K132", "132", "1130", "未収入金", "B", 1, 1, 2, 2, 2);
+    // G2 holds the departments of G1 in the other order.
+    exec(QStringLiteral("INSERT INTO GROUPMST (GCODE) VALUES ('G2')"));
+    exec(QStringLiteral("INSERT INTO GROUPLIST (GCODE, BCODE) VALUES ('G2', '20')"));
+    exec(QStringLiteral("INSERT INTO GROUPLIST (GCODE, BCODE) VALUES ('G2', '10')"));
+    const struct {
+        const char* hcode;
+        const char* bcode;
+        int amount;
+    } holdings[] = {{"J01", "10", 100}, {"J02", "10", 200}, {"J02", "20", 300}, {"J03", "20", 400}};
+    for (const char* hcode : {"J01", "J02", "J03"})
+        exec(QStringLiteral("INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES ('K132', '%1', '%2')")
+                 .arg(QLatin1String(hcode), QString::fromUtf8("取引先") + QLatin1String(hcode)));
+    for (const auto& h : holdings)
+        balance(qstrcmp(h.bcode, "10") == 0 ? "S1" : "S2", "K132", h.hcode, h.bcode, h.amount, h.amount);
+    const struct {
+        const char* hcode;
+        const char* bcode;
+        int nendo;
+        int kishu;
+    } openings[] = {{"J02", "10", 1, 60}, {"J02", "20", 1, 830},  {"J01", "10", 1, 5},
+                    {"J02", "10", 0, 66}, {"J02", "20", 0, 1234}, {"J03", "20", 0, 7}};
+    for (const auto& o : openings)
+        exec(QStringLiteral("UPDATE KAKOZAN SET KISHU = %1 WHERE KCODE = 'K132' AND HCODE = '%2' AND BCODE = '%3' "
+                            "AND NENDO = %4")
+                 .arg(o.kishu)
+                 .arg(QLatin1String(o.hcode), QLatin1String(o.bcode))
+                 .arg(o.nendo));
+
+    for (const int kaisino : {1, 4})
+        for (const char* group : {"G1", "G2"}) {
+            SCOPED_TRACE("KAISINO " + std::to_string(kaisino) + ", group " + group);
+            AccInf.KAISINO = kaisino;
+            exec(QStringLiteral("UPDATE ACCDEF1 SET KAISINO = %1 WHERE REC = 1").arg(kaisino));
+            const TBALANCE byDepartment = readAccount("K132", 4, QLatin1String(group));
+            const TBALANCE direct = readAccount("K132", 6, QLatin1String(group));
+            for (const THOJOUTIWAKE& l : byDepartment.HOJOUTIWAKE) {
+                SCOPED_TRACE(l.HCODE.toStdString());
+                for (const THOJOUTIWAKE& m : direct.HOJOUTIWAKE)
+                    if (m.HCODE == l.HCODE) {
+                        EXPECT_EQ(l.TOUKI_KISHU, m.TOUKI_KISHU);
+                        for (int y = 0; y <= 2; ++y)
+                            EXPECT_EQ(l.KAISIZAN_A[y], m.KAISIZAN_A[y]) << "year " << y;
+                    }
+            }
+            const auto line = [&](const char* hcode) {
+                for (const THOJOUTIWAKE& l : byDepartment.HOJOUTIWAKE)
+                    if (l.HCODE == QLatin1String(hcode))
+                        return l;
+                ADD_FAILURE() << "no line " << hcode;
+                return THOJOUTIWAKE();
+            };
+            EXPECT_EQ(line("J02").KAISIZAN_A[1], Currency::fromUnits(890));
+            EXPECT_EQ(line("J01").KAISIZAN_A[1], Currency::fromUnits(5));
+            if (kaisino > 1) {
+                EXPECT_EQ(line("J02").KAISIZAN_A[0], Currency::fromUnits(1300));
+                EXPECT_EQ(line("J02").TOUKI_KISHU, Currency::fromUnits(1300));
+            }
+            // The lines add up to the row.
+            Currency year1;
+            for (const THOJOUTIWAKE& l : byDepartment.HOJOUTIWAKE)
+                year1 += l.KAISIZAN_A[1];
+            EXPECT_EQ(year1, byDepartment.KAISIZAN_A[1]);
+        }
 }
 
 } // namespace

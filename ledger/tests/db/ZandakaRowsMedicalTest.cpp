@@ -137,7 +137,9 @@ TEST_F(ZandakaRowsMedicalTest, EarlierYearsFillTheirSlotsAndTheProfitCarriedForw
     EXPECT_EQ(k.EZANDAKA[1], Currency()) << "no current-year slot";
 }
 
-TEST_F(ZandakaRowsMedicalTest, RecordsAddUpOnTheRowWhileTheLineKeepsTheLastOpening)
+// Two records of one sub-account (two departments of a group): the line adds their
+// openings as the row does, whichever comes last.
+TEST_F(ZandakaRowsMedicalTest, RecordsAddUpOnTheRowAndOnTheLine)
 {
     put("T_KANRESULT", QStringLiteral("two"), 1,
         QStringLiteral("KCODE='9301'; HCODE='H1'; NENDO=0; KISHU=10; ZAN02=1"));
@@ -149,8 +151,8 @@ TEST_F(ZandakaRowsMedicalTest, RecordsAddUpOnTheRowWhileTheLineKeepsTheLastOpeni
     readKanendo("two");
     EXPECT_EQ(rows[61].TOUKI_KISHU, rowsMoney(45));
     EXPECT_EQ(rows[61].KAISIZAN_A[0], rowsMoney(45));
-    EXPECT_EQ(line().TOUKI_KISHU, rowsMoney(30));
-    EXPECT_EQ(line().KAISIZAN_A[0], rowsMoney(30));
+    EXPECT_EQ(line().TOUKI_KISHU, rowsMoney(40));
+    EXPECT_EQ(line().KAISIZAN_A[0], rowsMoney(40));
     EXPECT_EQ(line().EZANDAKA[2], rowsMoney(3)) << "movements add up on the line";
     EXPECT_EQ(rows[61].EZANDAKA[1], rowsMoney(45)) << "the profit carried forward shows each opening";
     EXPECT_EQ(rows[0].KAISIZAN_A[1], rowsMoney(6));
