@@ -181,7 +181,11 @@ void TLogonBox::btnServerSetteiClick()
 void TLogonBox::WrongCode()
 {
     errorBox(kWrongCode);
+    // The refused password goes, so that what is typed next (after a click into the field as
+    // much as after the code) is the whole password; the code stays selected to be typed over.
+    txtPassword->clear();
     txtOpCode->setFocus();
+    txtOpCode->selectAll();
 }
 
 bool TLogonBox::ConnectSystemDatabase()

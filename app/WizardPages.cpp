@@ -2,6 +2,7 @@
 // summary and the finish (methods of TForm1).
 #include "app/WizardForm.h"
 
+#include "app/ExportOutputPath.h"
 #include "app/ExportSession.h"
 #include "app/IntermediateFile.h"
 #include "app/WizardSteps.h"
@@ -24,6 +25,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include <cerrno>
+
+#include <unistd.h>
 
 namespace {
 
@@ -70,25 +75,45 @@ void TForm1::Wizard1NextClicking(QObject*, bool, bool& AllowChange)
     }
     if (name == QStringLiteral("page4")) {
         const QString path = Edit4a->text();
-        if (path.isEmpty() || QFileInfo(path).fileName().isEmpty()) {
-            warning(QStringLiteral("中間ﾌｧｲﾙが指定されていません。\r指定してから[次へ]をｸﾘｯｸしてください。\r"));
+        // After every message the file field has the focus with its text selected, so that
+        // what the operator types next replaces the name.
+        const auto refuse = [this](const QString& AText) {
+            warning(AText);
             Button2->setText(QStringLiteral("次へ(&N) >"));
+            Edit4a->setFocus(Qt::OtherFocusReason);
+            Edit4a->selectAll();
+        };
+        if (path.isEmpty() || QFileInfo(path).fileName().isEmpty()) {
+            refuse(QStringLiteral("中間ﾌｧｲﾙが指定されていません。\r指定してから[次へ]をｸﾘｯｸしてください。\r"));
             return;
         }
         // The root of the system's file tree takes no output file (exact comparison).
         const QString root = FWindowsDrive.endsWith(QLatin1Char('/')) ? FWindowsDrive : FWindowsDrive + QLatin1Char('/');
         if (!folderPart(path).isEmpty() && folderPart(path) == root) {
-            warning(QStringLiteral("ｼｽﾃﾑﾄﾞﾗｲﾌﾞ(%1)直下にﾌｧｲﾙは指定できません。").arg(FWindowsDrive) + QStringLiteral("\r") +
-                    QStringLiteral("別のﾄﾞﾗｲﾌﾞまたはﾌｫﾙﾀﾞを指定してから[次へ]をｸﾘｯｸしてください。") + QStringLiteral("\r"));
-            Button2->setText(QStringLiteral("次へ(&N) >"));
+            refuse(
+                QStringLiteral("ｼｽﾃﾑﾄﾞﾗｲﾌﾞ(%1)直下にﾌｧｲﾙは指定できません。").arg(FWindowsDrive) + QStringLiteral("\r") +
+                QStringLiteral("別のﾄﾞﾗｲﾌﾞまたはﾌｫﾙﾀﾞを指定してから[次へ]をｸﾘｯｸしてください。") + QStringLiteral("\r"));
             return;
         }
         // A name that cannot be held, a database or a file of the data set is refused
         // before anything is read; an existing file is replaced only when the operator agrees.
         const QString target = outputPath(path);
         if (const QString why = TExportSession::outputRefusal(target); !why.isEmpty()) {
-            warning(why + QStringLiteral("\r") + target + QStringLiteral("\r") + kChooseAnother);
-            Button2->setText(QStringLiteral("次へ(&N) >"));
+            refuse(why + QStringLiteral("\r") + target + QStringLiteral("\r") + kChooseAnother);
+            return;
+        }
+        // A folder that is not there or cannot be written is told here, not after 完了.
+        const QFileInfo folder(QFileInfo(target).absolutePath());
+        int unwritable = 0;
+        if (!folder.isDir())
+            unwritable = ENOENT;
+        else if (::access(QFile::encodeName(folder.absoluteFilePath()).constData(), W_OK) != 0)
+            unwritable = errno;
+        else if (QFileInfo::exists(target) && ::access(QFile::encodeName(target).constData(), W_OK) != 0)
+            unwritable = errno;
+        if (unwritable != 0) {
+            refuse(fnWriteFailureReason(target, unwritable) + QStringLiteral("\r") + target + QStringLiteral("\r") +
+                   kChooseAnother);
             return;
         }
         if (QFileInfo::exists(target) && target != FConfirmedPath) {
@@ -98,6 +123,8 @@ void TForm1::Wizard1NextClicking(QObject*, bool, bool& AllowChange)
                 {platform::MbYes, platform::MbNo}, platform::MbNo);
             if (answer != platform::MbYes) {
                 Button2->setText(QStringLiteral("次へ(&N) >"));
+                Edit4a->setFocus(Qt::OtherFocusReason);
+                Edit4a->selectAll();
                 return;
             }
             FConfirmedPath = target;
@@ -174,7 +201,7 @@ void TForm1::BitBtn4aClick()
     dialog.setNameFilters({QStringLiteral("中間ﾌｧｲﾙ (*.xml *.XML)"), QStringLiteral("すべてのﾌｧｲﾙ(*.*) (*)")});
     dialog.setDefaultSuffix(QStringLiteral("xml"));
     const QFileInfo current(Edit4a->text());
-    const QString folder = folderPart(Edit4a->text());
+    const QString folder = folderPart(outputPath(Edit4a->text()));
     dialog.setDirectory(!folder.isEmpty() && QDir(folder).exists() ? folder : FMyDoc);
     if (current.exists() && current.isFile())
         dialog.selectFile(current.fileName());
@@ -187,8 +214,13 @@ void TForm1::BitBtn4aClick()
 
 QString TForm1::outputPath(const QString& AText) const
 {
-    // A name without folder goes to the Documents folder.
-    return folderPart(AText).isEmpty() ? FMyDoc + QLatin1Char('/') + AText : AText;
+    // A name without folder, and a relative path, go to the Documents folder, wherever the
+    // program was started from; the path is absolute, also where it is remembered.
+    if (folderPart(AText).isEmpty())
+        return FMyDoc + QLatin1Char('/') + AText;
+    if (QDir::isRelativePath(AText))
+        return QDir::cleanPath(FMyDoc + QLatin1Char('/') + AText);
+    return AText;
 }
 
 TExportOutcome TForm1::writeIntermediateFile()

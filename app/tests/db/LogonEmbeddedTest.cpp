@@ -150,4 +150,30 @@ TEST_F(LogonEmbeddedTest, EnterInThePasswordThenEnterOnOkLogsOn)
     EXPECT_TRUE(messages.messages().empty());
 }
 
+// After a refused password an operator who clicks into the password field and types the
+// right one logs on: the refused text is gone, and the code stays selected to be typed over.
+TEST_F(LogonEmbeddedTest, AfterARefusalTheRightPasswordTypedByMouseLogsOn)
+{
+    testkit::ScriptedMessages messages;
+    TLogonBox box;
+    box.show();
+    QApplication::setActiveWindow(&box);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box, testkit::kPatienceMs));
+    QTest::keyClicks(box.txtOpCode, QStringLiteral("10"));
+    QTest::mouseClick(box.txtPassword, Qt::LeftButton);
+    QTest::keyClicks(box.txtPassword, QStringLiteral("wrong"));
+    QTest::mouseClick(box.OKBtn, Qt::LeftButton);
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_TRUE(box.txtPassword->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), box.txtOpCode);
+    EXPECT_EQ(box.txtOpCode->selectedText(), QStringLiteral("10"));
+
+    QTest::mouseClick(box.txtPassword, Qt::LeftButton);
+    QTest::keyClicks(box.txtPassword, QStringLiteral("pw10"));
+    QTest::mouseClick(box.OKBtn, Qt::LeftButton);
+    EXPECT_EQ(box.result(), QDialog::Accepted) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(SystemDef.OPCODE2, 10);
+}
+
 } // namespace

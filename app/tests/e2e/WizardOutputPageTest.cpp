@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -78,8 +79,8 @@ TEST_F(WizardOutputPageTest, DatabasesAndNamesThatCannotBeHeldAreRefusedOnThePag
     } cases[] = {
         {"the data set's database", w.root().dataDatabase(SampleSet::kRegisterArea), kDatabase},
         {"the same in upper case", data + QStringLiteral("/VSACC2.FDB"), kDatabase},
-        {"the same by a relative path", QDir::current().relativeFilePath(data + QStringLiteral("/vsacc2.fdb")),
-         kDatabase},
+        {"the same by a path relative to the Documents folder",
+         QDir(w.documents()).relativeFilePath(data + QStringLiteral("/vsacc2.fdb")), kDatabase},
         {"the same through a symbolic link", link, kDatabase},
         {"the system database", w.root().systemDatabase(), kDatabase},
         {"another data set's database", w.root().dataDatabase(SampleSet::kEmptyArea), kDatabase},
@@ -131,6 +132,9 @@ TEST_F(WizardOutputPageTest, EarlierFileIsReplacedOnlyWithConsent)
     w.messages.answer(platform::MbNo);
     w.next();
     EXPECT_EQ(w.form->currentPageName(), QStringLiteral("page4"));
+    // The name is there to be typed over.
+    EXPECT_EQ(w.form->focusWidget(), w.form->Edit4a);
+    EXPECT_EQ(w.form->Edit4a->selectedText(), w.form->Edit4a->text());
     ASSERT_EQ(w.messages.messages().size(), 1u);
     EXPECT_EQ(w.messages.messages().front().kind, platform::MessageKind::Confirmation);
     EXPECT_EQ(w.messages.texts().front(),
@@ -174,20 +178,47 @@ TEST_F(WizardOutputPageTest, CallersPathThatNamesADatabaseEndsWithEndStateTwoAnd
     EXPECT_EQ(testkit::readBytes(database), before);
 }
 
-TEST_F(WizardOutputPageTest, FailedWriteSaysWhyAndClosesWithEndStateTwo)
+// A folder that is not there is told on the page, which stays open with the name selected:
+// what the operator types next replaces it, and the export goes on.
+TEST_F(WizardOutputPageTest, AMissingFolderIsRefusedOnThePageAndTypingReplacesTheName)
 {
     ASSERT_NO_FATAL_FAILURE(walkToOutputPage());
     const QString out = w.documents() + QStringLiteral("/no/such/folder/out.xml");
     w.form->Edit4a->setText(out);
     w.next();
+    ASSERT_EQ(w.form->currentPageName(), QStringLiteral("page4"));
+    ASSERT_EQ(w.messages.texts().size(), 1u) << w.messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w.messages.messages().front().kind, platform::MessageKind::Warning);
+    EXPECT_TRUE(w.messages.texts()[0].startsWith(QStringLiteral("出力先のフォルダが存在しません。\r") + out))
+        << w.messages.texts()[0].toStdString();
+    EXPECT_EQ(w.form->focusWidget(), w.form->Edit4a);
+    QTest::keyClicks(w.form->Edit4a, QStringLiteral("again.xml"));
+    EXPECT_EQ(w.form->Edit4a->text(), QStringLiteral("again.xml"));
+    w.messages.clear();
+    w.next();
     ASSERT_EQ(w.form->currentPageName(), QStringLiteral("page5"));
     w.next(); // 完了
-    ASSERT_EQ(w.messages.texts().size(), 1u) << w.messages.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(w.messages.texts()[0],
-              QStringLiteral("中間ファイルの作成に失敗しました。\r出力先のフォルダが存在しません。\r") + out);
-    EXPECT_EQ(w.messages.messages().front().kind, platform::MessageKind::Error);
-    EXPECT_EQ(w.form->EndState, 2);
-    EXPECT_TRUE(w.closed());
+    EXPECT_EQ(w.form->EndState, 0);
+    EXPECT_TRUE(QFileInfo(w.documents() + QStringLiteral("/again.xml")).size() > 0);
+}
+
+// A relative folder lies under the Documents folder, as a bare name does, wherever the
+// program was started from, and the path remembered for the next run is absolute.
+TEST_F(WizardOutputPageTest, ARelativeFolderLiesUnderTheDocumentsFolder)
+{
+    QDir().mkpath(w.documents() + QStringLiteral("/sub2"));
+    ASSERT_NO_FATAL_FAILURE(walkToOutputPage());
+    w.typeFileName(QStringLiteral("sub2/z.xml"));
+    w.next();
+    ASSERT_EQ(w.form->currentPageName(), QStringLiteral("page5")) << w.messages.texts().join('|').toStdString();
+    w.next(); // 完了
+    EXPECT_EQ(w.form->EndState, 0);
+    EXPECT_TRUE(QFileInfo(w.documents() + QStringLiteral("/sub2/z.xml")).size() > 0);
+    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("sub2/z.xml"))));
+    w.endRun();
+    const platform::IniFile settings(w.root().velmarIni());
+    EXPECT_EQ(settings.readString(QStringLiteral("GROUPTSUSAN_G"), QStringLiteral("EXPORTFILE")),
+              w.documents() + QStringLiteral("/sub2/z.xml"));
 }
 
 // A declining-balance asset whose useful life is outside the rate tables: the operator is
