@@ -29,6 +29,9 @@ public:
     virtual bool RunBackupRestoreThread(TBackupRestoreThread& AThread) = 0;
     // The worker's two error lines in the warning box.
     virtual void ShowBackupRestoreError(const TBackupRestoreThread& AThread) = 0;
+    // The place the operator chose for this save or restore, now that the work there has
+    // succeeded, enters the history of places (a failed place is never proposed first).
+    virtual void PlaceSucceeded() {}
 };
 
 // Whether AFolder is the program's work folder, which is never a backup folder: a restore

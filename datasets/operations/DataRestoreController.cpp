@@ -101,6 +101,8 @@ int TDataRestoreController::Run(const QString& ABackupFolder, bool ACloud)
         throw;
     }
     Finish();
+    if (result == 1 && ABackupFolder.isEmpty())
+        m_view.PlaceSucceeded();
     return result;
 }
 

@@ -57,6 +57,8 @@ int TDataSaveController::Run(const QString& ABackupFolder)
     }
     m_view.WriteDataStatus(m_path, brdsNone);
     m_view.EndProgress();
+    if (result == 1 && !given)
+        m_view.PlaceSucceeded();
     return result;
 }
 
@@ -115,9 +117,9 @@ bool TDataSaveController::PrepareFolder(bool AGiven)
     // the folder himself.
     m_backupFile = dlparts::joinPath(m_folder, PrdTransferBackupFile);
     return AGiven || !QFileInfo::exists(m_backupFile) ||
-           m_view.ShowConfirmation({QStringLiteral(u"この場所には、同じ名前のバックアップファイルが既に存在します。"),
-                                    QStringLiteral(u"上書きしますか？")},
-                                   false) == 1;
+           m_view.ShowDestructiveQuestion(
+               {QStringLiteral(u"この場所には、同じ名前のバックアップファイルが既に存在します。"),
+                QStringLiteral(u"上書きしますか？")}) == 1;
 }
 
 int TDataSaveController::Save(const TDataInfomationRec& AInfo)

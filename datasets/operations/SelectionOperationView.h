@@ -26,6 +26,9 @@ public:
     // A question of up to the message box's lines; AYesNo asks Yes/No instead of OK/Cancel.
     // The modal result (platform::MbOk, MbYes, ...).
     virtual int ShowConfirmation(const QStringList& ALines, bool AYesNo) = 0;
+    // A question whose yes destroys something (an earlier file overwritten): OK and Cancel,
+    // with Cancel the button a hasty Enter presses.
+    virtual int ShowDestructiveQuestion(const QStringList& ALines) { return ShowConfirmation(ALines, false); }
     // A notice of one or two lines.
     virtual void ShowInformation(const QString& ALine1, const QString& ALine2 = QString()) = 0;
 };

@@ -62,6 +62,10 @@ int TDataSentakuOperationView::ShowConfirmation(const QStringList& ALines, bool 
 {
     return m_box.ShowConfirmation(ALines, AYesNo);
 }
+int TDataSentakuOperationView::ShowDestructiveQuestion(const QStringList& ALines)
+{
+    return fnShowOperationMessage(3, ALines, false, true);
+}
 void TDataSentakuOperationView::ShowInformation(const QString& ALine1, const QString& ALine2)
 {
     m_box.ShowInformation(ALine1, ALine2);
@@ -701,7 +705,9 @@ bool TDataSentakuOperationView::ChooseRestoreFolder(QString& AFolder, bool& ADef
     box.SetBtnCaption1(QStringLiteral(u"保存先の場所を選択して復元する"));
     box.SetBtnCaption2(QStringLiteral(u"プログラムの既定の保存先の場所より復元する"));
     box.SetCheckedBtn(1);
+    box.HistoryAfterSuccess = true;
     box.SetPrepare(true);
+    m_placeBox = &box;
     if (box.exec() != 1)
         return false;
     ADefaultPlace = box.CheckedBtn() == 2;
@@ -788,11 +794,19 @@ bool TDataSentakuOperationView::ChooseSaveFolder(QString& AFolder)
                        u"前回保存又は復元を行った場所を初期値として表示しています。それ以前の場所もリス"
                        u"トから選択できます。その他の場所を"
                        u"指定する場合は［参照］を押してください。\r\n［OK］を押すと処理を実行します。"));
+    box.HistoryAfterSuccess = true;
     box.SetPrepare(true);
+    m_placeBox = &box;
     if (box.exec() != 1)
         return false;
     AFolder = box.ResultFilePath();
     return true;
+}
+
+void TDataSentakuOperationView::PlaceSucceeded()
+{
+    if (m_placeBox)
+        m_placeBox->KeepChosenPlace();
 }
 
 void TDataSentakuOperationView::FocusSavedRow(int ARow) { FocusGridRecord(m_box.cxGridView1, ARow, dscCode, -1); }

@@ -10,7 +10,10 @@
 #include "datasets/operations/DataSaveController.h"
 #include "datasets/operations/SharedCopyController.h"
 
+#include <QPointer>
+
 class TDataSentakuBox;
+class TFileOperationBox;
 
 // The views of copy, paste, delete, migration, save, restore, the shared copies and the
 // carry-out, over one dialog. What each member does is said by the view that declares it.
@@ -32,6 +35,7 @@ public:
     QString GetRowDataPath(int ARow) const override;
     void DataListRefresh(int ARow) override;
     int ShowConfirmation(const QStringList& ALines, bool AYesNo) override;
+    int ShowDestructiveQuestion(const QStringList& ALines) override;
     void ShowInformation(const QString& ALine1, const QString& ALine2 = QString()) override;
     void ShowNotice(const QStringList& ALines) override;
     int RowCount() const override;
@@ -116,6 +120,7 @@ public:
     int CloudReceiveBeforeSave(int ARow, const QString& APath) override;
     const TDataInfomationRec& DataInfomationRec() const override;
     bool ChooseSaveFolder(QString& AFolder) override;
+    void PlaceSucceeded() override;
     void FocusSavedRow(int ARow) override;
 
     // Shared copies.
@@ -143,4 +148,7 @@ public:
 
 private:
     TDataSentakuBox& m_box;
+    // The place dialog of the save or restore under way, whose place enters the history
+    // once the work there succeeded.
+    QPointer<TFileOperationBox> m_placeBox;
 };

@@ -215,6 +215,14 @@ void TFileOperationBox::LoadHistory()
         cmbFileSelect->SetItemIndex(0);
 }
 
+void TFileOperationBox::KeepChosenPlace()
+{
+    if (!FPlacePending)
+        return;
+    FPlacePending = false;
+    SaveHistory();
+}
+
 void TFileOperationBox::SaveHistory()
 {
     const QString place = cmbFileSelect->Text();
@@ -291,7 +299,8 @@ bool TFileOperationBox::btnOKClick()
         return false;
     place = fnExcludeDelimiter(place); // the Documents folder when the operator took it
     FResultFilePath = FileMode() ? fnIncludeDelimiter(place) + file : place;
-    if (IniWrite)
+    FPlacePending = IniWrite && HistoryAfterSuccess;
+    if (IniWrite && !HistoryAfterSuccess)
         SaveHistory();
     SetFormModalResult(this, 1);
     return true;

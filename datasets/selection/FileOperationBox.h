@@ -31,6 +31,9 @@ public:
     bool IniRead = false;
     // Shows the history-delete button and saves the history on OK.
     bool IniWrite = false;
+    // With IniWrite: the place chosen enters the history only through KeepChosenPlace, once
+    // the work done there has succeeded.
+    bool HistoryAfterSuccess = false;
     QString IniFolder; // default: the system's INI folder
     QString IniFile;
     QString IniSection;
@@ -54,6 +57,8 @@ public:
 
     // The remembered places, newest first.
     const QStringList& HistoryName() const { return FHistoryName; }
+    // The place the last OK chose put first in the history (HistoryAfterSuccess).
+    void KeepChosenPlace();
 
     // Controls.
     QLabel* lblMain = nullptr;
@@ -96,6 +101,7 @@ private:
     QString FIniFullPath() const;
 
     QString FResultFilePath;
+    bool FPlacePending = false; // an OK chose a place that waits for KeepChosenPlace
     QStringList FHistory;     // the section's lines
     QStringList FHistoryName; // the remembered places, newest first
 };

@@ -235,6 +235,7 @@ private:
     QString GetRowDataPath(int ARow) const override;
     void DataListRefresh(int ARow) override;
     int ShowConfirmation(const QStringList& ALines, bool AYesNo) override;
+    int ShowDestructiveQuestion(const QStringList& ALines) override;
     void ShowInformation(const QString& ALine1, const QString& ALine2) override;
     TBrDataStatus StatusGate(const QString& APath, bool AShowNoData, bool AShowMessage) override;
     void WriteStatus(const QString& APath, TBrDataStatus AStatus) override;

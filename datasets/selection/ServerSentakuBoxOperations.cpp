@@ -225,6 +225,11 @@ int TServerSentakuBox::ShowConfirmation(const QStringList& ALines, bool AYesNo)
     return fnShowOperationMessage(3, ALines, AYesNo);
 }
 
+int TServerSentakuBox::ShowDestructiveQuestion(const QStringList& ALines)
+{
+    return fnShowOperationMessage(3, ALines, false, true);
+}
+
 void TServerSentakuBox::ShowInformation(const QString& ALine1, const QString& ALine2) { ShowNotice({ALine1, ALine2}); }
 
 TBrDataStatus TServerSentakuBox::StatusGate(const QString& APath, bool AShowNoData, bool AShowMessage)

@@ -443,10 +443,23 @@ TEST_F(SaveRestoreTest, AFailedSaveKeepsTheEarlierBackup)
         const QStringList texts = messages.texts();
         EXPECT_EQ(texts.filter(QStringLiteral(u"同じ名前のバックアップファイルが既に存在します")).size(),
                   c.chosen ? 1 : 0);
+        if (c.chosen) {
+            ASSERT_FALSE(messages.messages().empty());
+            EXPECT_EQ(messages.messages().front().defaultButton, platform::MbCancel) << "a hasty Enter keeps the file";
+        }
         EXPECT_EQ(testkit::readBytes(backup), earlier);
         EXPECT_EQ(QDir(backups).entryList(QDir::Files), QStringList{QStringLiteral("vsacc2.fbk")});
         EXPECT_EQ(iniValue(folderOf(1), QStringLiteral("DATASTS"), QStringLiteral("STATUS")), QStringLiteral("1"));
     }
+    // A place where the save failed does not head the history the next choice offers.
+    const QString failedPlace = backups + QStringLiteral("-failed");
+    messages.clear();
+    script.places.push_back(failedPlace);
+    EXPECT_EQ(box->DataSave(QString()), -1);
+    platform::IniFile history;
+    history.load(SystemDef.INI + QStringLiteral("/history.ini"));
+    EXPECT_EQ(history.readString(QStringLiteral("DataBackFolder"), QStringLiteral("HIST1")), backups);
+    EXPECT_FALSE(history.sectionValues(QStringLiteral("DataBackFolder")).contains(failedPlace));
     testkit::writeBytes(dataFile(folderOf(1)), sound);
 }
 
