@@ -37,6 +37,7 @@
 #include "ui/InputDlg.h"
 #include "ui/MessageBoxDialog.h"
 #include "ui/PlButton.h"
+#include "ui/PlugInFormRegistry.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -108,6 +109,13 @@ int TDataSentakuBox::DataSinkiSakusei()
     // 1.
     if (CheckDataStatus(P, false, true) != brdsNone)
         return -1;
+    // The new-data screen belongs to the accounting program: where it is not installed the
+    // operator is told so before any folder is made.
+    if (PlugInFormRegistry().IndexOf(QStringLiteral("BrKihonWiz")) < 0) {
+        ShowInformation(QStringLiteral(u"このプログラムではデータの新規作成は行えません。"),
+                        QStringLiteral(u"新しいデータは会計プログラムで作成して下さい。"));
+        return -1;
+    }
     // 2. The new folder starts from a fresh record.
     fnMarkNewDataFolder(P, *FDataInfomation, FDataInfomationRec);
     int result = -1;

@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QWindow>
 
@@ -138,7 +139,10 @@ TEST_F(WizardFinishTest, FileThatCannotBeWrittenClosesWithEndStateTwo)
     chair.date = QDate(2024, 6, 30);
     chair.syutokin = 250000;
     d.addAsset(chair);
-    auto form = walk(out.file(QStringLiteral("no/such/folder/out.xml")));
+    // The folder is there when the output page checks it and gone by 完了.
+    QDir().mkpath(out.file(QStringLiteral("gone")));
+    auto form = walk(out.file(QStringLiteral("gone/out.xml")));
+    QDir(out.file(QStringLiteral("gone"))).removeRecursively();
     form->Wizard1->NextClick();
     ASSERT_FALSE(messages.messages().empty());
     EXPECT_TRUE(messages.texts().first().startsWith(QStringLiteral("中間ファイルの作成に失敗しました。\r")));

@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 #include "tools/sampleset/DataRoot.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QTest>
@@ -29,8 +30,8 @@ TEST(WizardOutputProposalTest, ATypedNameReplacesTheProposalAndOnlyAWrittenFileI
         QString written; // the file the run writes; empty: the export fails
     } runs[] = {
         {"a first run types a name", QString(), QStringLiteral("out.xml"), documents + QStringLiteral("/out.xml")},
-        {"a name in a folder that is not there", documents + QStringLiteral("/out.xml"),
-         documents + QStringLiteral("/no/such/folder/out.xml"), QString()},
+        {"a name in a folder that is gone by 完了", documents + QStringLiteral("/out.xml"),
+         documents + QStringLiteral("/gone/out.xml"), QString()},
         {"after the failure", documents + QStringLiteral("/out.xml"), QStringLiteral("sample.xml"),
          documents + QStringLiteral("/sample.xml")},
         {"the run after", documents + QStringLiteral("/sample.xml"), QStringLiteral("third.xml"),
@@ -58,8 +59,12 @@ TEST(WizardOutputProposalTest, ATypedNameReplacesTheProposalAndOnlyAWrittenFileI
         EXPECT_EQ(edit->text().toStdString(), run.typed.toStdString());
 
         w.messages.clear();
+        if (run.written.isEmpty())
+            QDir().mkpath(QFileInfo(run.typed).path());
         clickNext();
         ASSERT_EQ(w.form->currentPageName(), QStringLiteral("page5"));
+        if (run.written.isEmpty())
+            QDir(QFileInfo(run.typed).path()).removeRecursively();
         const QString target = run.written.isEmpty() ? run.typed : run.written;
         EXPECT_TRUE(w.form->Memo5b->toPlainText().endsWith(QStringLiteral("【中間ファイル】\n ") + target))
             << w.form->Memo5b->toPlainText().toStdString();

@@ -88,7 +88,7 @@ TEST(WizardPages, ByHandTheFourPagesWithTheirChecksAndTheSummary)
     EXPECT_EQ(form->Button2->text(), QStringLiteral("完了(&F)"));
     shot(*form, "page5");
     form->Wizard1->BackClick();
-    form->Edit4a->setText(QStringLiteral("/tmp/work/out.xml")); // a folder of the root is fine
+    form->Edit4a->setText(QDir::tempPath() + QStringLiteral("/out.xml")); // a folder of the root is fine
     form->Wizard1->NextClick();
     EXPECT_EQ(form->currentPageName(), QStringLiteral("page5"));
     EXPECT_TRUE(messages.texts().isEmpty());

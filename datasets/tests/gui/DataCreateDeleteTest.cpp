@@ -212,6 +212,26 @@ TEST_F(DataCreateDeleteTest, NewDataStartsFromAFreshRecord)
     EXPECT_EQ(fresh.UpdateLock, 0);
 }
 
+// Without the accounting program's new-data screen, F3 says where new data is made and
+// leaves no folder behind.
+TEST_F(DataCreateDeleteTest, NewDataWithoutTheNewDataScreenSaysWhereAndMakesNoFolder)
+{
+    const TPlugInFormRegistry registered = PlugInFormRegistry();
+    PlugInFormRegistry().Clear();
+    addEmptyArea(2);
+    open({QStringLiteral("SyoriType=1")});
+    focusRow(0);
+    QApplication::processEvents();
+    const QString folder = folderOf(2);
+    QDir(folder).removeRecursively();
+    messages.clear();
+    box->F3->click();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"このプログラムではデータの新規作成は行えません。\r"
+                                                           u"新しいデータは会計プログラムで作成して下さい。")});
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "a folder was left behind";
+    PlugInFormRegistry() = registered;
+}
+
 // At most 2000 data areas: with 1999 the area dialog opens with the next folder name; with
 // 2000 the message names the limit. An input of spaces only adds nothing.
 TEST_F(DataCreateDeleteTest, TheTwoThousandthDataArea)
