@@ -255,6 +255,8 @@ void TDataSentakuBox::CreateControls()
     connect(btnCloudShare, &QAbstractButton::clicked, this, [this] { Guard([this] { btnCloudShareClick(); }); });
     connect(cboxKyoyuDataAuto, &QCheckBox::clicked, this, [this](bool AChecked) {
         SystemDef.KyoyuDataAutoCopy = AChecked ? 1 : 0;
+        // The list keeps the keys: the box takes the focus only for its click.
+        cxGridView1->setFocus(Qt::OtherFocusReason);
         FuncKeySettei();
     });
 }

@@ -1024,6 +1024,24 @@ TEST_F(ServerSentakuBoxTest, AnEmptyRowTakesASharedDataSetAndStoresItBack)
     db.disconnect();
 }
 
+// A click on the automatic-sharing box leaves the keys with the list: the grid has the focus
+// again, so the function keys and the share buttons go on working.
+TEST_F(ServerSentakuBoxTest, TheAutomaticSharingBoxGivesTheFocusBackToTheList)
+{
+    addEmptyArea(1);
+    open({QStringLiteral("SyoriType=1"), QStringLiteral("FormStyle=2")});
+    focusRow(0);
+    ASSERT_TRUE(box->cboxKyoyuDataAuto->isVisible());
+    const bool before = box->cboxKyoyuDataAuto->isChecked();
+    const QPoint indicator(8, box->cboxKyoyuDataAuto->height() / 2);
+    QTest::mouseClick(box->cboxKyoyuDataAuto, Qt::LeftButton, {}, indicator);
+    EXPECT_NE(box->cboxKyoyuDataAuto->isChecked(), before);
+    EXPECT_EQ(box->focusWidget(), box->cxGridView1);
+    QTest::mouseClick(box->cboxKyoyuDataAuto, Qt::LeftButton, {}, indicator);
+    EXPECT_EQ(box->cboxKyoyuDataAuto->isChecked(), before);
+    EXPECT_EQ(box->focusWidget(), box->cxGridView1);
+}
+
 // With the automatic sharing ticked the two buttons keep the state they had, so 共有取得
 // stays enabled on a row this computer has just taken: a click says so instead of nothing.
 TEST_F(ServerSentakuBoxTest, ARowThisComputerHoldsSaysItIsTakenAlready)
