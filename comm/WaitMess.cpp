@@ -7,7 +7,9 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPalette>
+#include <QScreen>
 
 #include <cmath>
 
@@ -65,6 +67,9 @@ TfmWaitMessBase::TfmWaitMessBase(QWidget* AOwner)
     : QDialog(AOwner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setModal(false);
+    // The program's title, not the executable's name the desktop would give a window
+    // without one; a caller may set its own.
+    setWindowTitle(SystemDef.AppName);
     resize(419, 175);
     FCommonAVI = false;
     FOldScale = 100;
@@ -87,6 +92,14 @@ void TfmWaitMessBase::PlaceAnimation()
 
 void TfmWaitMessBase::showEvent(QShowEvent* e)
 {
+    // Centred on the screen its owner is on, whatever window opened it.
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
     QDialog::showEvent(e);
     FAnimate1->SetActive(true);
 }

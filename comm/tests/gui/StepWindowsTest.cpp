@@ -3,6 +3,7 @@
 #include "comm/EscKeyHook.h"
 #include "comm/TusinSettiPas.h"
 #include "comm/WaitMess.h"
+#include "common/SystemDef.h"
 #include "ui/KeyEdit.h"
 #include "ui/KeyStyleControls.h"
 #include "ui/ProgressSpinner.h"
@@ -171,6 +172,34 @@ TEST_F(StepWindowsTest, WaitWindowHasItsStepLinesAndFollowsItsOwner)
     EXPECT_EQ(cloudWait.CheckBox1->text(), QStringLiteral(u"クラウドシェア認証チェック"));
     EXPECT_EQ(cloudWait.CheckBox1->y(), 75);
     EXPECT_TRUE(cloudWait.CheckBox1->isChecked());
+}
+
+// A wait window has no title-bar buttons, the program's title and its place in the middle
+// of the screen, whichever window opened it and wherever that stands.
+TEST_F(StepWindowsTest, AWaitWindowIsTitledByTheProgramAndCentredWithoutButtons)
+{
+    SystemDef.AppName = QStringLiteral(u"連動ウィザード");
+    QWidget owner;
+    owner.setGeometry(0, 0, 300, 200);
+    owner.show();
+    WaitMessOwner = &owner;
+    for (const bool cloud : {false, true}) {
+        SCOPED_TRACE(cloud ? "cloud check" : "transfer");
+        std::unique_ptr<QDialog> wait;
+        if (cloud)
+            wait = std::make_unique<TfmWaitMess2>(&owner);
+        else
+            wait = std::make_unique<TfmWaitMess>();
+        EXPECT_EQ(wait->windowTitle(), QStringLiteral(u"連動ウィザード"));
+        const Qt::WindowFlags flags = wait->windowFlags();
+        EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                              Qt::WindowSystemMenuHint));
+        wait->show();
+        const QRect screen = owner.screen()->availableGeometry();
+        EXPECT_LE((wait->frameGeometry().center() - screen.center()).manhattanLength(), 2)
+            << "at " << wait->x() << "," << wait->y();
+    }
+    WaitMessOwner = nullptr;
 }
 
 TEST_F(StepWindowsTest, StepLinesShowNotRunRunningAndDone)
