@@ -64,6 +64,8 @@ void TPrDataList::PrintOut(int Mode, int /*PrnDlg*/, int /*Copie*/)
 
     TTarvello& t = *PTool;
     t.Title = QStringLiteral(u"印刷プレビュー");
+    // The document's own title, which the PDF file offered takes: the list it prints.
+    t.DocTitle = PrintType == 0 ? QStringLiteral(u"データリスト") : QStringLiteral(u"共有データリスト");
     t.DataFile = TarvelloTempFolder() + QStringLiteral(u"/データリスト.TMP");
     t.FormFile.clear();
     t.PaperSize = 9;

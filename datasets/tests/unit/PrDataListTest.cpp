@@ -27,6 +27,7 @@ QString goldenPath(const QString& name)
 class CapturingHandOver : public TTarvelloHandOver {
 public:
     QByteArray bytes;
+    QString docTitle; // the document's title, which names the PDF file offered
     int previews = 0, prints = 0;
     int Preview(TTarvelloDEF& Def) override { return take(Def, previews); }
     int Print(TTarvelloDEF& Def) override { return take(Def, prints); }
@@ -35,6 +36,7 @@ private:
     int take(TTarvelloDEF& Def, int& Count)
     {
         ++Count;
+        docTitle = Def.DocTitlet;
         QFile f(Def.DataFile);
         f.open(QIODevice::ReadOnly);
         bytes = f.readAll();
@@ -118,6 +120,7 @@ TEST_F(PrDataListTest, FiftyFivePortraitRowsFillOnePage)
     rows(55);
     report.PrintOut(0, 1, 1);
     EXPECT_EQ(handOver.previews, 1);
+    EXPECT_EQ(handOver.docTitle, QStringLiteral(u"データリスト"));
     EXPECT_EQ(pages(), 1);
     expectGolden(QStringLiteral("datalist-55.tvd"));
 }
@@ -181,6 +184,7 @@ TEST_F(PrDataListTest, SharedListNumbersAppDataFolderYearZeroAndMonochrome)
     EXPECT_TRUE(text.contains(QStringLiteral("*NETC1=$C0C0C0\r\n*NETC2=$808080\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("TEXT;1600;405;~\\data\\0007;")));
     EXPECT_TRUE(text.contains(QStringLiteral("TEXT;170;493;  3;")));
+    EXPECT_EQ(handOver.docTitle, QStringLiteral(u"共有データリスト")) << "the shared list's own title";
     expectGolden(QStringLiteral("datalist-shared-mono.tvd"));
 }
 
