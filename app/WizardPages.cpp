@@ -77,11 +77,14 @@ void TForm1::Wizard1NextClicking(QObject*, bool, bool& AllowChange)
         const QString path = Edit4a->text();
         // After every message the file field has the focus with its text selected, so that
         // what the operator types next replaces the name.
-        const auto refuse = [this](const QString& AText) {
-            warning(AText);
+        const auto staysHere = [this] {
             Button2->setText(QStringLiteral("次へ(&N) >"));
             Edit4a->setFocus(Qt::OtherFocusReason);
             Edit4a->selectAll();
+        };
+        const auto refuse = [&](const QString& AText) {
+            warning(AText);
+            staysHere();
         };
         if (path.isEmpty() || QFileInfo(path).fileName().isEmpty()) {
             refuse(QStringLiteral("中間ﾌｧｲﾙが指定されていません。\r指定してから[次へ]をｸﾘｯｸしてください。\r"));
@@ -122,9 +125,7 @@ void TForm1::Wizard1NextClicking(QObject*, bool, bool& AllowChange)
                 QStringLiteral("指定された中間ﾌｧｲﾙは既に存在します。\r上書きしてもよろしいですか？\r") + target,
                 {platform::MbYes, platform::MbNo}, platform::MbNo);
             if (answer != platform::MbYes) {
-                Button2->setText(QStringLiteral("次へ(&N) >"));
-                Edit4a->setFocus(Qt::OtherFocusReason);
-                Edit4a->selectAll();
+                staysHere();
                 return;
             }
             FConfirmedPath = target;

@@ -20,6 +20,7 @@
 #include <system_error>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +28,37 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// One level of fnRemoveTreeOnOneDevice: APath and what lies below it on the device ADevice.
+bool removeTree(const fs::path& APath, dev_t ADevice, int& AErrno)
+{
+    const auto failed = [&AErrno](int AErr) {
+        if (AErrno == 0)
+            AErrno = AErr;
+        return false;
+    };
+    struct stat st {};
+    if (::lstat(APath.c_str(), &st) != 0)
+        return errno == ENOENT || failed(errno);
+    if (!S_ISDIR(st.st_mode))
+        return ::unlink(APath.c_str()) == 0 || errno == ENOENT || failed(errno);
+    if (st.st_dev != ADevice)
+        return failed(EBUSY); // a mount point: what lies there is another file system's
+    std::vector<fs::path> entries;
+    DIR* dir = ::opendir(APath.c_str());
+    if (!dir)
+        return failed(errno);
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..")
+            entries.push_back(APath / name);
+    }
+    ::closedir(dir);
+    bool whole = true;
+    for (const fs::path& e : entries)
+        whole = removeTree(e, ADevice, AErrno) && whole;
+    return whole && (::rmdir(APath.c_str()) == 0 || failed(errno));
+}
 
 fs::path toFs(const QString& local) { return fs::path(QFile::encodeName(local).toStdString()); }
 
@@ -136,11 +168,10 @@ bool removeLocal(const QString& local, bool toTrash, QString& reason)
 {
     if (toTrash)
         return platform::moveToTrash(local, &reason);
-    std::error_code ec;
-    fs::remove_all(toFs(local), ec);
-    if (ec) {
-        reason =
-            QStringLiteral(u"「%1」を削除できません。").arg(local) + QLatin1Char('\r') + fnFileFailureReason(local, ec);
+    int err = 0;
+    if (!fnRemoveTreeOnOneDevice(local, &err)) {
+        reason = QStringLiteral(u"「%1」を削除できません。").arg(local) + QLatin1Char('\r') +
+                 fnFileFailureReason(local, err);
         return false;
     }
     return true;
@@ -186,10 +217,11 @@ bool copyOrMoveOne(const QString& source, const QString& targetFolder, bool move
         return false;
     }
     if (move) {
-        fs::remove_all(from, ec);
-        if (ec) {
+        // The copy stands: the source goes, but never a disk mounted in it.
+        int err = 0;
+        if (!fnRemoveTreeOnOneDevice(source, &err)) {
             reason = QStringLiteral(u"「%1」を削除できません。").arg(source) + QLatin1Char('\r') +
-                     fnFileFailureReason(source, ec);
+                     fnFileFailureReason(source, err);
             return false;
         }
     }
@@ -409,4 +441,19 @@ QString fnGetUNCName(const QString& Path)
     if (!rest.isEmpty() && !rest.startsWith(QLatin1Char('\\')))
         rest.prepend(QLatin1Char('\\'));
     return d->universalName + rest;
+}
+
+bool fnRemoveTreeOnOneDevice(const QString& ALocal, int* AErrno)
+{
+    int err = 0;
+    const fs::path path = toFs(ALocal);
+    struct stat st {};
+    bool whole = true;
+    if (::lstat(path.c_str(), &st) != 0)
+        whole = errno == ENOENT || (err = errno, false);
+    else
+        whole = removeTree(path, st.st_dev, err);
+    if (AErrno)
+        *AErrno = err;
+    return whole;
 }

@@ -28,6 +28,13 @@ bool fnIsSafeDir(const QString& APath);
 // AShowErrors is set; the result is false.
 bool fnShellDeleteDir(const QString& APath, int AOperation, bool AAllowUndo, bool AShowErrors);
 
+// The local file or folder ALocal removed with everything below it, without crossing into
+// another file system (a disk mounted below it keeps what it holds, with the folders that
+// lead to it) and without following a link (the link goes, not what it names). True when
+// nothing of it is left, also when it was not there; otherwise AErrno (when given) holds the
+// first reason (EBUSY for a mounted disk).
+bool fnRemoveTreeOnOneDevice(const QString& ALocal, int* AErrno = nullptr);
+
 // Copies (AOperation 2) or moves (1) a file, a folder with its contents, or what a name
 // pattern ("dir\*") matches, into the folder ADest, which is created when missing; files
 // of the same name are replaced and folders merged. Any other operation gives false. When

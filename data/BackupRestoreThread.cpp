@@ -510,7 +510,7 @@ void TBackupRestoreThread::DropWorkCopy()
     try {
         if (place == bratSA) {
             if (QFileInfo::exists(folder))
-                QDir(folder).removeRecursively();
+                fnRemoveTreeOnOneDevice(folder);
         } else if (dm.AccDirectoryExists(folder, place)) {
             dm.AccDeleteDirectory(folder, place, false);
         }

@@ -34,7 +34,6 @@
 #include <system_error>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -142,39 +141,7 @@ int renamePath(const fs::path& AFrom, const fs::path& ATo)
 
 // --- Removing only what the replacement made --------------------------------------------------
 
-bool removeTree(const fs::path& APath, dev_t ADevice)
-{
-    struct stat st {};
-    if (::lstat(APath.c_str(), &st) != 0)
-        return errno == ENOENT;
-    if (!S_ISDIR(st.st_mode))
-        return ::unlink(APath.c_str()) == 0 || errno == ENOENT;
-    if (st.st_dev != ADevice)
-        return false; // a mount point: what lies there is another file system's
-    std::vector<fs::path> entries;
-    if (DIR* dir = ::opendir(APath.c_str())) {
-        while (const dirent* e = ::readdir(dir)) {
-            const std::string name = e->d_name;
-            if (name != "." && name != "..")
-                entries.push_back(APath / name);
-        }
-        ::closedir(dir);
-    } else {
-        return false;
-    }
-    bool whole = true;
-    for (const fs::path& e : entries)
-        whole = removeTree(e, ADevice) && whole;
-    return whole && ::rmdir(APath.c_str()) == 0;
-}
-
-bool removeTreeHere(const fs::path& APath)
-{
-    struct stat st {};
-    if (::lstat(APath.c_str(), &st) != 0)
-        return errno == ENOENT;
-    return removeTree(APath, st.st_dev);
-}
+bool removeTreeHere(const fs::path& APath) { return fnRemoveTreeOnOneDevice(shown(APath)); }
 
 // A folder removed when it is empty (false when it still holds something).
 bool removeEmpty(const fs::path& AFolder) { return !present(AFolder) || ::rmdir(AFolder.c_str()) == 0; }
@@ -478,8 +445,6 @@ int fnCopyFileBlocks(const QString& AFromLocal, const QString& AToLocal)
     return err;
 }
 
-bool fnRemoveTreeOnOneDevice(const QString& ALocal) { return removeTreeHere(fsPath(ALocal)); }
-
 QString fnReplaceWorkFolder(const QString& ATarget)
 {
     const QString folder = fnExcludeDelimiter(ATarget);
@@ -488,6 +453,10 @@ QString fnReplaceWorkFolder(const QString& ATarget)
 }
 
 namespace {
+
+// The copy of a data file that takes the data file's name in one step (a distributed child's
+// paste).
+fs::path dataFileTemp(const fs::path& AFolder) { return AFolder / ("~" + dataName() + ".paste_"); }
 
 // The local path of ATarget and of its work folder; false for a path with no local form.
 bool localWork(const QString& ATarget, fs::path& ATo, fs::path& AWork)
@@ -509,7 +478,16 @@ TReplaceRecovery fnRecoverReplaceWork(const QString& ATarget, QString* AReason)
     FileLocks lock;
     if (AReason)
         AReason->clear();
-    if (!localWork(ATarget, to, work) || !present(work) || !lockWork(lock, work))
+    if (!localWork(ATarget, to, work))
+        return TReplaceRecovery::None;
+    // The copy a killed child paste left beside the data file goes, unless a paste that is
+    // still running (or a program that has the data set open) holds the data file.
+    if (const fs::path temp = dataFileTemp(to); present(temp) && present(to / dataName())) {
+        FileLocks held;
+        if (held.take(to / dataName(), LOCK_EX))
+            ::unlink(temp.c_str());
+    }
+    if (!present(work) || !lockWork(lock, work))
         return TReplaceRecovery::None;
     // A target folder the operator has removed meanwhile gets nothing put back into it.
     if (!isFolder(to))
@@ -548,7 +526,8 @@ bool fnReplaceDataSet(const QString& ASource, const QString& ATarget, const TDat
     const QString shownIni = target + QLatin1Char('\\') + iniFileName();
     std::error_code ec;
     fs::path work;
-    bool staging = false; // the work folder holds only this replacement's copies
+    bool madeWork = false; // this replacement made the work folder (another's is never touched)
+    bool staging = false;  // the work folder holds only this replacement's copies
     bool madeTarget = false;
     fs::path to;
     Plan plan;
@@ -575,7 +554,7 @@ bool fnReplaceDataSet(const QString& ASource, const QString& ATarget, const TDat
                 failOn(target, ENOENT);
             if (!locks.take(to / data, LOCK_EX) || !locks.take(from / data, LOCK_SH))
                 throw EDataError(kInUse);
-            const fs::path temp = to / ("~" + data + ".paste_");
+            const fs::path temp = dataFileTemp(to);
             fs::remove(temp, ec);
             try {
                 copyFile(from / data, temp, shownData);
@@ -597,15 +576,11 @@ bool fnReplaceDataSet(const QString& ASource, const QString& ATarget, const TDat
         if (present(work)) {
             QString kept;
             if (isFolder(to) && recoverWork(work, to, &kept) == TReplaceRecovery::Kept) {
-                work.clear();
                 notWhole = kept.contains(kNotWholeMark);
                 throw EDataError(kept);
             }
-            if (present(work)) {
-                const fs::path left = work;
-                work.clear();
-                throw EDataError(keptText(left));
-            }
+            if (present(work))
+                throw EDataError(keptText(work));
         }
         // What the target folder holds that is not its own: the source, another data set.
         std::vector<fs::path> ownChildren;
@@ -680,6 +655,7 @@ bool fnReplaceDataSet(const QString& ASource, const QString& ATarget, const TDat
         const fs::path old = work / kOldFolder;
         if (::mkdir(work.c_str(), 0700) != 0)
             failOn(shownWork, errno);
+        madeWork = true;
         staging = true;
         lockWork(workLock, work);
         makeFolders(fresh, shownWork);
@@ -725,10 +701,10 @@ bool fnReplaceDataSet(const QString& ASource, const QString& ATarget, const TDat
                 failOn(shownData, err);
         } catch (const EDataError& e) {
             if (!undo(work, to, plan)) {
-                const fs::path left = work;
-                work.clear();
+                // The work folder keeps what the next recovery needs.
+                madeWork = false;
                 notWhole = true;
-                throw EDataError(e.text() + QLatin1Char('\r') + notWholeText(left));
+                throw EDataError(e.text() + QLatin1Char('\r') + notWholeText(work));
             }
             throw;
         }
@@ -750,14 +726,11 @@ bool fnReplaceDataSet(const QString& ASource, const QString& ATarget, const TDat
     } catch (const std::exception& e) {
         AReason = fnFileFailureReason(target, EIO) + QLatin1Char('\r') + platform::detailText(e);
     }
-    if (!work.empty() && present(work)) {
-        if (staging) {
-            // Only this replacement's copies are there.
+    if (madeWork && present(work)) {
+        // While staging, new/ holds only this replacement's copies.
+        if (staging)
             removeTreeHere(work / kNewFolder);
-            removeWork(work, plan, false);
-        } else {
-            removeWork(work, plan, false);
-        }
+        removeWork(work, plan, false);
     }
     if (madeTarget)
         removeEmpty(to);

@@ -80,8 +80,3 @@ void replaceDataSetRenames(TReplaceRenameFunc AStep);
 // disk: 0, the system's error number of the target's side (a full disk as ENOSPC), or -1
 // when the source cannot be read.
 int fnCopyFileBlocks(const QString& AFromLocal, const QString& AToLocal);
-
-// A folder tree removed without crossing into another file system and without following a
-// link: true when nothing of it is left. What lies on another file system (a mount point
-// inside it) stays, with the folders that lead to it.
-bool fnRemoveTreeOnOneDevice(const QString& ALocal);

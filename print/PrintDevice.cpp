@@ -150,8 +150,7 @@ bool TQtPrintDevice::BeginDoc()
             QTemporaryFile t(info.absolutePath() + QStringLiteral("/.pdf-XXXXXX"));
             t.setAutoRemove(false);
             if (!t.open())
-                throw EPrintError(QStringLiteral("PRINT.PDF"),
-                                  pdfFailureText(m->target, t.error() == QFile::NoError ? 0 : errnoOfPlace(info)));
+                throw EPrintError(QStringLiteral("PRINT.PDF"), pdfFailureText(m->target, errnoOfPlace(info)));
             m->temp = t.fileName();
         }
     }

@@ -20,6 +20,7 @@
 
 #include "app/ExportSession.h"
 #include "app/ProgramParts.h"
+#include "common/FileOperations.h"
 #include "ui/QtTexts.h"
 
 #include <QApplication>
@@ -73,7 +74,7 @@ public:
     ~RuntimeFolder()
     {
         if (!m_folder.isEmpty())
-            QDir(m_folder).removeRecursively();
+            fnRemoveTreeOnOneDevice(m_folder);
     }
     RuntimeFolder(const RuntimeFolder&) = delete;
     RuntimeFolder& operator=(const RuntimeFolder&) = delete;

@@ -9,6 +9,7 @@
 
 #include "tools/sampleset/SampleSet.h"
 
+#include "common/FileOperations.h"
 #include "platform/Error.h"
 #include "platform/firebird/Error.h"
 
@@ -42,13 +43,24 @@ int main(int argc, char** argv)
     } else {
         if (QFileInfo::exists(root) && !QDir(root).isEmpty())
             return fail(1, QStringLiteral("%1 holds no complete sample set; remove it or name an empty folder").arg(root));
+        // A failed build takes out what it made: the folder's contents, and the folder only
+        // when the build made it (an empty folder the user named stays).
+        const bool rootThere = QFileInfo::exists(root);
+        const auto removeBuilt = [&] {
+            if (!rootThere) {
+                fnRemoveTreeOnOneDevice(root);
+                return;
+            }
+            for (const QString& name : QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+                fnRemoveTreeOnOneDevice(QDir(root).filePath(name));
+        };
         try {
             sampleset::buildSampleSet(root);
         } catch (const fb::Error& e) {
-            QDir(root).removeRecursively();
+            removeBuilt();
             return fail(1, QStringLiteral("cannot build the sample set: %1").arg(e.text()));
         } catch (const std::exception& e) {
-            QDir(root).removeRecursively();
+            removeBuilt();
             return fail(1, QStringLiteral("cannot build the sample set: %1").arg(platform::detailText(e)));
         }
         std::printf("sample set built: %s\n", qUtf8Printable(root));

@@ -2,6 +2,7 @@
 #include "datasets/operations/DataSetCopy.h"
 
 #include "common/ConstantTables.h"
+#include "common/FileOperations.h"
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
@@ -137,6 +138,6 @@ QString fnClearLeftoverWork(const QString& AFolder, bool ARemoved)
     // A migration's work folder only ever holds converted copies: it simply goes.
     const std::optional<QString> migrate = platform::toLocalPath(convertWorkFolder(AFolder));
     if (migrate && QFileInfo::exists(*migrate))
-        QDir(*migrate).removeRecursively();
+        fnRemoveTreeOnOneDevice(*migrate);
     return notice;
 }

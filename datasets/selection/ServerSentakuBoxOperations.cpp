@@ -327,10 +327,8 @@ bool TServerSentakuBox::CopyDataSet(int ARow, const QString& ATarget)
     // place in one step. Until the status is written back the target's ini says it is being
     // pasted into, with this operator's code, a status he can clear after a paste cut short.
     QString failure = QStringLiteral(u"コピー元のデータが見つかりません。");
-    // The check again just before the files are replaced (the comparison may have been shown
-    // for a while); the replacement holds the files' locks from its own check on.
-    if (fnRefuseDataSetInUse(ATarget, kPaste) || fnRefuseDataSetInUse(copyFrom, kPaste))
-        return false;
+    // The in-use check ran after the comparison (PasteAgreed); the replacement holds the
+    // files' locks from its own check on.
     TPasteFolders folders;
     const TDataListRec T = RowToData(ARow);
     const bool consolidated = T.GassanDataKbn == 1 || T.GassanDataKbn == 2;

@@ -4,13 +4,16 @@
 #include "platform/OsError.h"
 #include "testkit/ScopedEnv.h"
 #include "testkit/ScriptedMessages.h"
+#include "testkit/SmallDisk.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -110,6 +113,42 @@ TEST(FileOperationsTest, DeletesFoldersFilesAndPatternMatches)
     EXPECT_TRUE(fnShellDeleteDir(QStringLiteral("C:\\two\\*"), 3, false, true));
     EXPECT_TRUE(QDir(dr.path(QStringLiteral("c/two"))).isEmpty());
     EXPECT_TRUE(messages.messages().empty());
+}
+
+// A deletion never crosses into a disk mounted below the folder and never follows a link:
+// the disk keeps its files and the deletion says it could not finish; a link goes, the
+// folder it named stays.
+TEST(FileOperationsTest, ADeletionStopsAtAMountedDiskAndAtALink)
+{
+    DataRoot dr;
+    dr.drives();
+    testkit::ScriptedMessages messages;
+    const QString outside = dr.path(QStringLiteral("c/outside"));
+    makeTree(outside);
+    const QByteArray outsideBefore = testkit::readBytes(outside + QStringLiteral("/sub/b.txt"));
+    const QString folder = dr.path(QStringLiteral("c/set"));
+    makeTree(folder);
+    ASSERT_TRUE(QFile::link(outside, folder + QStringLiteral("/link")));
+    EXPECT_TRUE(fnShellDeleteDir(QStringLiteral("C:\\set"), 3, false, true));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_EQ(testkit::readBytes(outside + QStringLiteral("/sub/b.txt")), outsideBefore);
+    EXPECT_TRUE(fnRemoveTreeOnOneDevice(folder)) << "a path that is not there is removed";
+
+    makeTree(folder);
+    testkit::SmallDisk disk(folder + QStringLiteral("/docs"), 1 << 20);
+    if (!disk.active())
+        GTEST_SKIP() << "no right to mount here";
+    testkit::writeBytes(folder + QStringLiteral("/docs/mine.txt"), "mine");
+    int err = 0;
+    EXPECT_FALSE(fnRemoveTreeOnOneDevice(folder, &err));
+    EXPECT_EQ(err, EBUSY);
+    EXPECT_EQ(testkit::readBytes(folder + QStringLiteral("/docs/mine.txt")), QByteArray("mine"));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/a.txt"))) << "what lies on the folder's own disk goes";
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/sub")));
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_FALSE(fnShellDeleteDir(QStringLiteral("C:\\set"), 3, false, true));
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(testkit::readBytes(folder + QStringLiteral("/docs/mine.txt")), QByteArray("mine"));
 }
 
 TEST(FileOperationsTest, AFailedDeletionShowsItsReasonOnlyWhenAsked)

@@ -252,6 +252,25 @@ TEST_F(DataSetReplaceRenamesTest, EveryRenameFailedOnceOrTwiceOrKilledLeavesOneW
     }
 }
 
+// A distributed child's paste (the data file alone) killed before its copy took the data
+// file's name leaves that copy beside it: the recovery removes it, the data file stays.
+TEST_F(DataSetReplaceRenamesTest, TheCopyAKilledChildPasteLeftIsRemovedByTheRecovery)
+{
+    const QString temp = target + QStringLiteral("/~") + PrdDataFile + QStringLiteral(".paste_");
+    testkit::writeBytes(temp, "half a copy");
+    fnRecoverReplaceWork(target);
+    EXPECT_FALSE(QFileInfo::exists(temp));
+    EXPECT_EQ(dataOf(target), QByteArray("old"));
+    // A child paste runs as before.
+    options = TDataSetReplaceOptions{};
+    options.OnlyDataFile = true;
+    QString reason;
+    ASSERT_TRUE(paste(reason)) << reason.toStdString();
+    EXPECT_EQ(dataOf(target), QByteArray("new"));
+    EXPECT_EQ(iniOf(target), QByteArray("old")) << "the child keeps its ini";
+    EXPECT_FALSE(QFileInfo::exists(temp));
+}
+
 // What the target folder holds decides whether the paste may go on; a refusal touches nothing.
 TEST_F(DataSetReplaceRenamesTest, TargetLayouts)
 {
