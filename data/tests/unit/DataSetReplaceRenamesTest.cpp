@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <set>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -250,6 +252,27 @@ TEST_F(DataSetReplaceRenamesTest, EveryRenameFailedOnceOrTwiceOrKilledLeavesOneW
             EXPECT_EQ(dataOf(source), QByteArray("new"));
         }
     }
+}
+
+// A replacement another program is running holds its work folder: a paste into the same
+// target is refused and leaves that work folder exactly as it found it.
+TEST_F(DataSetReplaceRenamesTest, APasteRefusedByAnotherProgramsReplacementLeavesItsWorkFolderAlone)
+{
+    const QString work = fnReplaceWorkFolder(target);
+    QDir().mkpath(work + QStringLiteral("/new"));
+    testkit::writeBytes(work + QStringLiteral("/new/") + PrdDataFile, "the other program's copy");
+    const Tree before = treeOf(work);
+    const int held = ::open(QFile::encodeName(work).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    QString reason;
+    bool asItWas = false;
+    EXPECT_FALSE(paste(reason, &asItWas));
+    EXPECT_TRUE(asItWas);
+    EXPECT_TRUE(reason.contains(QStringLiteral(u"他のプログラムが貼り付け"))) << reason.toStdString();
+    EXPECT_EQ(treeOf(work), before);
+    EXPECT_EQ(wholeSet(), QStringLiteral("old"));
+    ::close(held);
 }
 
 // A distributed child's paste (the data file alone) killed before its copy took the data
