@@ -8,6 +8,7 @@
 #include "comm/TransferWorker.h"
 #include "common/AccInf.h"
 #include "common/ConstantTables.h"
+#include "common/FileFailureReason.h"
 #include "common/FileOperations.h"
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
@@ -20,6 +21,8 @@
 #include <QFileInfo>
 
 #include <memory>
+
+#include <cerrno>
 
 namespace {
 
@@ -117,11 +120,17 @@ TTransferJob RestoreJob(TDataTransfer& ATransfer, const TRestorePlan& APlan, ITr
                          // The work folder is this user's alone and must take the backup whole: a
                          // copy that would fill the disk is not started. Where the free space cannot
                          // be known the copy goes on, and a copy that fails says why.
-                         const bool fits = platform::makePrivateFolder(APlan.WorkFolder) &&
-                                           platform::roomFor(APlan.WorkFolder, QFileInfo(received).size()) !=
-                                               platform::Room::TooLittle;
-                         return (fits && DM->AccCopyFile(received, workBackup, bratSA)) ||
-                                fail(QStringLiteral("work copy"), TTransferFault::NoWorkRoom);
+                         // A copy that failed has told its reason itself.
+                         QString reason;
+                         errno = 0;
+                         if (!platform::makePrivateFolder(APlan.WorkFolder))
+                             reason = fnFileFailureReason(APlan.WorkFolder, errno);
+                         else if (platform::roomFor(APlan.WorkFolder, QFileInfo(received).size()) ==
+                                  platform::Room::TooLittle)
+                             reason = fnFileFailureReason(APlan.WorkFolder, ENOSPC);
+                         else if (DM->AccCopyFile(received, workBackup, bratSA))
+                             return true;
+                         return fail(QStringLiteral("work copy"), TTransferFault::NoWorkRoom, reason);
                      }});
     if (!paste)
         steps.push_back(

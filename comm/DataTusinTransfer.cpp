@@ -68,8 +68,9 @@ namespace {
 
 // How the form tells a transfer's failure: the kind of box, its buttons, the text (the one of
 // the unattended send where that differs); the part's own words before it as a warning
-// (ReasonFirst) or as the text itself (an empty text). Nothing is shown for a failure the
-// operator was already told of or chose.
+// (ReasonFirst), as the text itself (an empty text) or on the line after the text, when
+// there is one (ReasonAfter). Nothing is shown for a failure the operator was already told
+// of or chose.
 struct TFailureText {
     TTransferFault Code;
     platform::MessageKind Kind;
@@ -77,6 +78,7 @@ struct TFailureText {
     QString Text;
     QString Unattended;
     bool ReasonFirst = false;
+    bool ReasonAfter = false;
 };
 
 using platform::MbOk;
@@ -120,7 +122,7 @@ const TFailureText kFailureTexts[] = {
     {Fault::NoReceivedBackup, Kind::Information, MbOk,
      QStringLiteral(u"この場所には、バックアップファイル(%1)がありませんでした。\r")},
     {Fault::NoWorkRoom, Kind::Information, MbOk,
-     QStringLiteral(u"ワーク領域にファイルをコピー出来なかったため、復元処理は失敗しました。")},
+     QStringLiteral(u"ワーク領域にファイルをコピー出来なかったため、復元処理は失敗しました。"), QString(), false, true},
     {Fault::KindRefused, Kind::Warning, MbOk, QString()},
     {Fault::WorkerFailed, Kind::Warning, MbOk, QString()},
     {Fault::UnpackedMissing, Kind::Error, MbYes, QStringLiteral(u"　\r\n解凍ファイルが見つかりません。\r\n ")},
@@ -152,6 +154,8 @@ void TfmDataTusin::ShowTransferFailure(const TTransferFailure& AFailure, bool AU
                                                                 : t.Text;
         if (text.contains(QLatin1String("%1")))
             text = text.arg(AFailure.Reason);
+        else if (t.ReasonAfter && !AFailure.Reason.isEmpty())
+            text += QLatin1Char('\r') + AFailure.Reason;
         platform::showMessage(t.Kind, text, {t.Button});
         return;
     }

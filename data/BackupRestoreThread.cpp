@@ -675,9 +675,21 @@ void TBackupRestoreThread::RestoreStep()
     const bool logged = kind == DbKind::DataSet && FLogState == 7;
     if (logged)
         io.ExecuteLog(ServerName, DataBaseName);
-    FResult = RunRestore();
-    if (!FResult && !FErrInfomation.ErrResult)
-        SetError(kRestoreProc, QStringLiteral("200"), kRestoreFailed, kRestoreStopped);
+    // The engine's reason comes in this run's own message, not in a box before it.
+    const bool kept = DM->KeepRestoreFailure;
+    DM->KeepRestoreFailure = true;
+    try {
+        FResult = RunRestore();
+    } catch (...) {
+        DM->KeepRestoreFailure = kept;
+        throw;
+    }
+    DM->KeepRestoreFailure = kept;
+    if (!FResult && !FErrInfomation.ErrResult) {
+        const QString reason = DM->LastRestoreFailure();
+        SetError(kRestoreProc, QStringLiteral("200"), kRestoreFailed,
+                 reason.isEmpty() ? kRestoreStopped : kRestoreStopped + QStringLiteral(u"\r[詳細]\r") + reason);
+    }
     if (FResult && logged) {
         if (SenderName.isEmpty())
             SenderName = AppInfo.AppTitle;

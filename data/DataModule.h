@@ -248,6 +248,12 @@ public:
                         bool ADirect);
     bool RestoreFDB_GBak(int AProtocl, const QString& AServerName, const QString& ADataBaseName,
                          const QString& AFile, bool ARestoreIndex);
+    // Why the last RestoreFDB or RestoreFDB_GBak failed, in the operator's words (a backup
+    // cut short, a full disk, a damaged file); empty after one that succeeded.
+    const QString& LastRestoreFailure() const { return FLastRestoreFailure; }
+    // While set, a failed restore keeps its reason in LastRestoreFailure for its caller, which
+    // tells it in its own message, instead of showing it in a box of its own.
+    bool KeepRestoreFailure = false;
     // 1 sound, 0 damaged: full validation with checksums ignored. An open data database
     // is closed for the check and opened again afterwards. A validation that cannot run
     // (no file, no log-in) answers 1; nothing is shown.
@@ -574,6 +580,10 @@ private:
     // the log text (or the tool's own output when the log says nothing).
     void runBackupTool(const QStringList& AArguments, const QString& ALogFile, const QString& AStartFailed,
                        const QString& AFailed, const QString& ATarget);
+    // A failed restore's reason: kept for LastRestoreFailure, shown unless the caller keeps it.
+    void restoreFailed(const QString& AReason);
+
+    QString FLastRestoreFailure;
 };
 
 // The one data module of the program; null until the program (or a test) creates it.

@@ -105,7 +105,7 @@ QString failedWith(const QString& AWhat, const QString& APath, const QString& AE
 
 // What the operator reads of a failed restore: the program's own lines stay, and the
 // engine's lines (English) give way to their reason in Japanese.
-QString restoreFailureDetail(const QString& AText, const QString& ATarget)
+QString restoreFailureDetail(const QString& AText, const QString& ATarget, const QString& ABackup)
 {
     static const QRegularExpression engineWords(QStringLiteral("[A-Za-z]{3,}"));
     QStringList own;
@@ -124,8 +124,13 @@ QString restoreFailureDetail(const QString& AText, const QString& ATarget)
                 return true;
         return false;
     };
-    // A full disk, a read-only place or a missing folder first; then what the engine's words
-    // say of the backup itself.
+    // A backup that could not be opened, whose system words are not the target's; then a full
+    // disk, a read-only place or a missing folder; then what the engine's words say of the
+    // backup itself.
+    if (says({"cannot open backup file"})) {
+        own << QStringLiteral(u"バックアップファイル「%1」が見つからないか、開けません。").arg(ABackup);
+        return own.join(QLatin1Char('\r'));
+    }
     QString reason = fnEngineFailureReason(ATarget, engine);
     if (!reason.isEmpty())
         own << reason;
@@ -227,6 +232,7 @@ bool TDM::RestoreFDB(int AProtocl, const QString& AServerName, const QString& AD
     const QString work = withExtension(ADataBaseName, QStringLiteral(".fd_"));
     bool result = false;
     bool placed = false;
+    FLastRestoreFailure.clear();
     try {
         IBRestoreService1.attach(serviceServer(AProtocl, AServerName), SystemDef.IBUSER, SystemDef.PASWORD);
         unsigned options = fb::ServiceManager::Replace | fb::ServiceManager::CreateNewDB;
@@ -263,10 +269,10 @@ bool TDM::RestoreFDB(int AProtocl, const QString& AServerName, const QString& AD
         // Logged as the engine said it; shown with its reason in Japanese.
         pcFbErrorReport(e, QStringLiteral("TDM.RestoreFDB"), QString(), true);
         if (!AppTerminating)
-            pcShowErrorDetail(kRestoreFailed, restoreFailureDetail(e.text(), folder));
+            restoreFailed(restoreFailureDetail(e.text(), folder, AFile));
     } catch (const std::exception& e) {
         result = false;
-        pcShowErrorDetail(kRestoreFailed, restoreFailureDetail(platform::detailText(e), folder));
+        restoreFailed(restoreFailureDetail(platform::detailText(e), folder, AFile));
     }
     IBRestoreService1.detach();
     if (!placed) {
@@ -280,6 +286,13 @@ bool TDM::RestoreFDB(int AProtocl, const QString& AServerName, const QString& AD
     }
     fnAccDatDisConnected(folder, false, false, false);
     return result;
+}
+
+void TDM::restoreFailed(const QString& AReason)
+{
+    FLastRestoreFailure = AReason;
+    if (!KeepRestoreFailure)
+        pcShowErrorDetail(kRestoreFailed, AReason);
 }
 
 int TDM::ValidateFDB(int AProtocl, const QString& AServerName, const QString& ADataBaseName)
@@ -431,8 +444,11 @@ bool TDM::RestoreFDB_GBak(int AProtocl, const QString& AServerName, const QStrin
     // The database's files are on this machine without a host, else on the server.
     const TBrAppType place = AServerName.isEmpty() ? bratSA : AppConType;
 
-    if (!AccFileExists(AFile, bratSA))
+    FLastRestoreFailure.clear();
+    if (!AccFileExists(AFile, bratSA)) {
+        FLastRestoreFailure = QStringLiteral(u"バックアップファイル「%1」が見つかりません。").arg(AFile);
         return false;
+    }
 
     bool result = false;
     bool placed = false;
@@ -460,13 +476,13 @@ bool TDM::RestoreFDB_GBak(int AProtocl, const QString& AServerName, const QStrin
         result = false;
         pcFbErrorReport(e, QStringLiteral("TDM.RestoreFDB"), QString(), true);
         if (!AppTerminating)
-            pcShowErrorDetail(kRestoreFailed, restoreFailureDetail(e.text(), folder));
+            restoreFailed(restoreFailureDetail(e.text(), folder, AFile));
     } catch (const EDataError& e) {
         result = false;
-        pcShowErrorDetail(kRestoreFailed, restoreFailureDetail(e.text(), folder));
+        restoreFailed(restoreFailureDetail(e.text(), folder, AFile));
     } catch (const std::exception& e) {
         result = false;
-        pcShowErrorDetail(kRestoreFailed, restoreFailureDetail(platform::detailText(e), folder));
+        restoreFailed(restoreFailureDetail(platform::detailText(e), folder, AFile));
     }
     if (!placed) {
         try {

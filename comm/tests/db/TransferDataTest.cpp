@@ -170,8 +170,11 @@ TEST_F(TransferDataTest, TheWorkFolderTakesTheBackupOnlyWhileTheRestoreRuns)
             GTEST_SKIP() << "a small disk cannot be mounted here";
         ASSERT_GT(QFileInfo(received()).size(), 64 * 1024);
         EXPECT_FALSE(restoreInto(target, 2));
-        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(
-                                        u"ワーク領域にファイルをコピー出来なかったため、復元処理は失敗しました。")});
+        // The full place is named.
+        EXPECT_EQ(messages.texts(),
+                  QStringList{QStringLiteral(u"ワーク領域にファイルをコピー出来なかったため、復元処理は失敗しました。\r"
+                                             u"「%1」のディスクの空き容量が不足しています。")
+                                  .arg(SystemDef.APPTEMP)});
         EXPECT_EQ(marker(target), QStringList{QStringLiteral(u"前のデータ")});
         EXPECT_TRUE(QDir(SystemDef.APPTEMP).entryList(QDir::Files).isEmpty());
     }
@@ -220,7 +223,9 @@ TEST_F(TransferDataTest, TheWorkCopyFollowsWhatTheFreeSpaceSays)
         } else {
             EXPECT_EQ(
                 messages.texts(),
-                QStringList{QStringLiteral(u"ワーク領域にファイルをコピー出来なかったため、復元処理は失敗しました。")});
+                QStringList{QStringLiteral(u"ワーク領域にファイルをコピー出来なかったため、復元処理は失敗しました。\r"
+                                           u"「%1」のディスクの空き容量が不足しています。")
+                                .arg(SystemDef.APPTEMP)});
             EXPECT_FALSE(QFileInfo::exists(into + QStringLiteral("/vsacc2.fdb")));
         }
         EXPECT_TRUE(QDir(SystemDef.APPTEMP).entryList(QDir::Files).isEmpty());
@@ -360,3 +365,37 @@ TEST_F(TransferDataTest, MissingBackupOrSendFolderSayWhy)
 }
 
 } // namespace
+
+// A received backup that ends early is refused with its reason in the one message the
+// operator reads, whether it is first restored into the work folder for the comparison
+// (the data set is there) or restored straight into an empty folder.
+TEST_F(TransferDataTest, ABackupCutShortSaysSoInItsMessage)
+{
+    sendFrom(source, 0);
+    QFile in(received());
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray whole = in.readAll();
+    in.close();
+    const QString empty = dir.file(QStringLiteral("data/0009"));
+    QDir().mkpath(empty);
+    struct Case {
+        const char* name;
+        QString into;
+    } cases[] = {{"compared in the work folder", target}, {"restored straight", empty}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile out(received());
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(whole.left(whole.size() / 2));
+        out.close();
+        messages.clear();
+        EXPECT_FALSE(restoreInto(c.into, 2));
+        ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
+        const QString text = messages.texts()[0];
+        EXPECT_TRUE(text.startsWith(QStringLiteral(u"データベースの復元に失敗しました。\r"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral(u"バックアップファイルが途中で終わっています。")))
+            << text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(empty + QStringLiteral("/vsacc2.fdb")));
+    }
+    EXPECT_EQ(marker(target), QStringList{QStringLiteral(u"前のデータ")});
+}

@@ -162,8 +162,12 @@ TEST_F(BackupRestoreThreadTest, DamagedOrMissingBackupKeepsTheDatabase)
     struct Case {
         const char* name;
         QByteArray bytes; // empty: no file
+        QString reason;
     };
-    const Case cases[] = {{"damaged", QByteArray(70000, 'x')}, {"missing", QByteArray()}};
+    const Case cases[] = {
+        {"damaged", QByteArray(70000, 'x'),
+         QStringLiteral(u"バックアップファイルの形式ではないか、バックアップファイルが壊れています。")},
+        {"missing", QByteArray(), QStringLiteral(u"バックアップファイル「%1」が見つからないか、開けません。")}};
     for (const Case& c : cases) {
         QFile::remove(backup);
         if (!c.bytes.isEmpty())
@@ -172,8 +176,13 @@ TEST_F(BackupRestoreThreadTest, DamagedOrMissingBackupKeepsTheDatabase)
         auto r = worker(1, file02());
         run(*r);
         SCOPED_TRACE(c.name);
-        expectError(*r, QStringLiteral("200"), QStringLiteral(u"データベースの復元に失敗しました。"), kRestoreStopped);
-        EXPECT_FALSE(messages.messages().empty()); // the data module told why
+        // The reason comes in the worker's own error, not in a box before it.
+        EXPECT_EQ(r->ErrInfomation().ErrNo, QStringLiteral("200"));
+        EXPECT_EQ(r->ErrInfomation().ErrMessage1, QStringLiteral(u"データベースの復元に失敗しました。"));
+        EXPECT_EQ(r->ErrInfomation().ErrMessage2,
+                  kRestoreStopped + QStringLiteral(u"\r[詳細]\r") + c.reason.arg(backup))
+            << r->ErrInfomation().ErrMessage2.toStdString();
+        EXPECT_TRUE(messages.messages().empty()) << messages.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(dsfiles::departments(file02()), before);
     }
 }

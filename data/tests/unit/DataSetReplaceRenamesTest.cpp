@@ -385,10 +385,12 @@ TEST_F(DataSetReplaceRenamesTest, AMountedFolderLosesNothing)
     EXPECT_EQ(testkit::readBytes(diskFile), QByteArray("on the disk"));
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(testkit::readBytes(docs + QStringLiteral("/doc%1.txt").arg(i)), QByteArray::number(i));
-    if (pasted && QFileInfo::exists(fnReplaceWorkFolder(target)))
+    if (pasted && QFileInfo::exists(fnReplaceWorkFolder(target))) {
         EXPECT_TRUE(reason.contains(QStringLiteral(u"作業フォルダ"))) << "a kept work folder is named";
-    if (!pasted)
+    }
+    if (!pasted) {
         EXPECT_TRUE(asItWas || reason.contains(QStringLiteral(u"作業フォルダ"))) << reason.toStdString();
+    }
     // The disk that went with the child is let go where it is now.
     if (QFileInfo(diskFile).path() != inChild)
         ::umount2(QFile::encodeName(QFileInfo(diskFile).path()).constData(), MNT_DETACH);
