@@ -30,6 +30,14 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <map>
+#include <mutex>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 using platform::IniFile;
@@ -63,6 +71,69 @@ TBrDataStatus toStatus(int v) { return v >= brdsError && v <= brdsHason ? TBrDat
 TBrKyoyuStatus toKyoyuStatus(int v) { return v >= brksError && v <= brksExec ? TBrKyoyuStatus(v) : brksError; }
 TBrCloudShare toCloudShare(int v) { return v == brcsUse ? brcsUse : brcsUnUse; }
 std::uint8_t toByte(int v) { return v >= 0 && v <= 255 ? static_cast<std::uint8_t>(v) : 0; }
+
+// The statuses of an operation that lives only as long as the program running it (a backup,
+// a restore, a copy waiting for its paste). While one stands, that program holds a shared
+// lock on the data folder; the kernel lets go of it when the program ends, also when it is
+// killed, so a status nobody holds is what a program that is gone left behind.
+bool heldWhileRunning(TBrDataStatus AStatus)
+{
+    return AStatus == brdsBack || AStatus == brdsRest || AStatus == brdsCopy;
+}
+
+struct TStatusHolds {
+    std::mutex Lock;
+    std::map<QString, int> Folders; // the local folder and the open file that holds it
+};
+
+TStatusHolds& statusHolds()
+{
+    static TStatusHolds holds;
+    return holds;
+}
+
+QString holdKey(const QString& ALocalFolder) { return QDir::cleanPath(QFileInfo(ALocalFolder).absoluteFilePath()); }
+
+void holdFolder(const QString& ALocalFolder)
+{
+    TStatusHolds& h = statusHolds();
+    const std::lock_guard<std::mutex> guard(h.Lock);
+    const QString key = holdKey(ALocalFolder);
+    if (h.Folders.count(key))
+        return;
+    const int fd = ::open(QFile::encodeName(key).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        ::close(fd);
+        return;
+    }
+    h.Folders.emplace(key, fd);
+}
+
+void releaseFolder(const QString& ALocalFolder)
+{
+    TStatusHolds& h = statusHolds();
+    const std::lock_guard<std::mutex> guard(h.Lock);
+    const auto it = h.Folders.find(holdKey(ALocalFolder));
+    if (it == h.Folders.end())
+        return;
+    ::close(it->second);
+    h.Folders.erase(it);
+}
+
+// Whether a running program (this one included) holds the folder for its operation. A
+// folder whose lock cannot be tried (a file system without locks) counts as held: its
+// status is left as it stands.
+bool folderHeld(const QString& ALocalFolder)
+{
+    const int fd = ::open(QFile::encodeName(ALocalFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd); // lets go of the lock just taken
+    return !free;
+}
 
 void readIni(const QString& AIniFile, TDataInfomationRec& r)
 {
@@ -289,6 +360,14 @@ int TDataInfomation::readStandAlone(const QString& AHostName, const QString& ADa
         dm.fnAccDatDisConnected(ADataPath, true, false, false);
     }
     readIni(iniFile, ARec);
+    if (heldWhileRunning(ARec.Status)) {
+        const std::optional<QString> local = platform::toLocalPath(ADataPath);
+        if (local && !folderHeld(*local)) {
+            ARec.Status = brdsNone;
+            ARec.OpCode = 0;
+            ARec.OpName.clear();
+        }
+    }
     return 1;
 }
 
@@ -736,7 +815,20 @@ void TDataInfomation::WriteIniFileDataStatus(const QString& ADataPath, TBrDataSt
 {
     if (!iniWritable(ADataPath))
         return;
-    WriteIniMarks(fnDataIniFileName(ADataPath), AStatus, std::nullopt);
+    const std::optional<QString> local = platform::toLocalPath(ADataPath);
+    // The hold comes before the status, so that the status never stands unheld while the
+    // operation runs.
+    if (local && heldWhileRunning(AStatus))
+        holdFolder(*local);
+    try {
+        WriteIniMarks(fnDataIniFileName(ADataPath), AStatus, std::nullopt);
+    } catch (...) {
+        if (local && heldWhileRunning(AStatus))
+            releaseFolder(*local);
+        throw;
+    }
+    if (local && !heldWhileRunning(AStatus))
+        releaseFolder(*local);
 }
 
 // The same for the check-out state, with the computer, so that only the operator on the

@@ -339,14 +339,14 @@ TEST_F(DataInfomationDbTest, RefreshingTheSummaryFromTheDataSet)
 {
     TDataInfomation info;
     TDataInfomationRec old;
-    old.Status = brdsBack;
+    old.Status = brdsLock;
     old.OpCode = 10003;
     old.Shougou = QStringLiteral("old");
     info.WriteIniFile(data, QString(), old);
     info.InitIniFile(data, QStringLiteral("DATAINFO"));
     TDataInfomationRec r;
     ASSERT_EQ(info.ReadIniFile(data, r), 1);
-    EXPECT_EQ(r.Status, brdsBack); // the status section stays
+    EXPECT_EQ(r.Status, brdsLock); // the status section stays
     EXPECT_EQ(r.OpCode, 10003);
     EXPECT_EQ(r.Shougou, QStringLiteral(u"株式会社テスト商事"));
     EXPECT_EQ(r.Siwake, 12);

@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray utf16(const QString& text)
@@ -193,10 +197,59 @@ TEST_F(DataInfomationIniTest, ReadingWhatIsThere)
 
     // An ini without its data file is read all the same.
     QFile::remove(data + QStringLiteral("/vsacc2.fdb"));
-    writeIni(QStringLiteral(u"[DATASTS]\r\nSTATUS=4\r\nOPCODE=10003\r\n"));
+    writeIni(QStringLiteral(u"[DATASTS]\r\nSTATUS=3\r\nOPCODE=10003\r\n"));
     r = read(data);
-    EXPECT_EQ(r.Status, brdsBack);
+    EXPECT_EQ(r.Status, brdsLock);
     EXPECT_EQ(r.OpCode, 10003);
+}
+
+// A backup, a restore or a copy waiting for its paste is held by the program running it
+// for as long as its status stands; the status of one whose program is gone (killed, say)
+// is no operation in progress and reads as not in use. Every other status stays as written.
+TEST_F(DataInfomationIniTest, AnOperationsStatusWhoseProgramIsGoneReadsAsNotInUse)
+{
+    struct Case {
+        TBrDataStatus written;
+        bool heldElsewhere; // another living program holds the folder
+        TBrDataStatus read;
+    } cases[] = {
+        {brdsBack, false, brdsNone}, {brdsRest, false, brdsNone}, {brdsCopy, false, brdsNone},
+        {brdsBack, true, brdsBack},  {brdsRest, true, brdsRest},  {brdsCopy, true, brdsCopy},
+        {brdsExec, false, brdsExec}, {brdsLock, false, brdsLock}, {brdsPaste, false, brdsPaste},
+        {brdsInit, false, brdsInit},
+    };
+    writeDataFile(data);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.written));
+        SCOPED_TRACE(c.heldElsewhere);
+        // What a program that is gone left: the status and its operator, no hold.
+        writeIni(QStringLiteral(u"[DATASTS]\r\nSTATUS=%1\r\nOPCODE=10003\r\nOPERATOR=山田\r\n")
+                     .arg(static_cast<int>(c.written)));
+        int other = -1;
+        if (c.heldElsewhere) {
+            other = ::open(QFile::encodeName(data).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ASSERT_GE(other, 0);
+            ASSERT_EQ(::flock(other, LOCK_SH | LOCK_NB), 0);
+        }
+        const TDataInfomationRec r = read(data);
+        if (other >= 0)
+            ::close(other);
+        EXPECT_EQ(r.Status, c.read);
+        EXPECT_EQ(r.OpCode, c.read == brdsNone ? 0 : 10003);
+    }
+
+    // This program's own operation holds its status until it ends.
+    for (const TBrDataStatus running : {brdsBack, brdsRest, brdsCopy}) {
+        SCOPED_TRACE(static_cast<int>(running));
+        info.WriteIniFileDataStatus(data, running);
+        EXPECT_EQ(read(data).Status, running);
+        info.WriteIniFileDataStatus(data, brdsNone);
+        EXPECT_EQ(read(data).Status, brdsNone);
+        // Ended, the folder is free for an operation of another program.
+        const int fd = ::open(QFile::encodeName(data).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        ::close(fd);
+    }
 }
 
 TEST_F(DataInfomationIniTest, MissingOddAndWronglyTypedValues)

@@ -152,6 +152,25 @@ TEST_F(StatusGateTest, CheckDataStatusCases)
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"このフォルダには財務データがありません。")});
 }
 
+// A send, receive, backup or restore that was killed left its status behind: its program is
+// gone, so the data set is no longer busy and F12 opens it; the same status held by a living
+// program still refuses.
+TEST_F(StatusGateTest, AStatusLeftByAKilledOperationDoesNotRefuse)
+{
+    addDozen();
+    const QString left = folderOf(7);
+    TDataInfomation::WriteIniMarks(left + QStringLiteral("/vsacc2.ini"), brdsRest, std::nullopt);
+    SystemDef.IBPATHDAT = QStringLiteral("/before");
+    open(wizardLines());
+    focusRow(rowOf(QStringLiteral("B010")));
+    keyIntoGrid(Qt::Key_F12);
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(box->result(), 1);
+    EXPECT_EQ(SystemDef.IBPATHDAT, left);
+}
+
 // The comparison of an arriving data set with the target, and the target kinds refused.
 TEST_F(StatusGateTest, DataComparisonAndTargetKinds)
 {
