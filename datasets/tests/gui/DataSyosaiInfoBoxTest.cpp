@@ -163,8 +163,8 @@ TEST_F(DataSyosaiInfoBoxTest, StatusesThatNeedClearing)
     struct Case {
         TBrDataStatus status;
         bool clearBox, inputs, ok;
-    } cases[] = {{brdsNone, false, true, true},  {brdsExec, true, false, true},  {brdsBack, true, false, true},
-                 {brdsLock, true, false, true},  {brdsError, true, false, false}, {brdsHason, false, false, false}};
+    } cases[] = {{brdsNone, false, true, true}, {brdsExec, true, false, true},   {brdsPaste, true, false, true},
+                 {brdsLock, true, false, true}, {brdsError, true, false, false}, {brdsHason, false, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.status));
         info.Status = c.status;
