@@ -23,7 +23,8 @@ Control commands (each answered with one JSON line, {"ok": true, ...} or {"ok": 
     {"cmd": "state", "id": ID, "kind": ..., "n": ...}        -> {"folder": {...}}
     {"cmd": "fault", "mode": M, ...}   applies to the next request (queued in order):
         code (code), cut (after: lines; then the TCP close without a TLS close_notify),
-        notify (after: lines; then the TLS close_notify and the TCP close), reset (after:
+        notify (after: lines, or reply: base64 of the exact reply bytes; then the TLS
+        close_notify and the TCP close), reset (after:
         lines; then a TCP reset instead of an orderly close), nolf, longline (bytes), stall
         (seconds), close (no reply and no close_notify),
         raw (reply: base64 of the exact reply bytes)
@@ -338,8 +339,11 @@ class RequestHandler(socketserver.BaseRequestHandler):
             conn.sendall("".join(l + "\r\n" for l in lines).encode("utf-8"))
             return
         if mode == "notify":
-            lines = lines[:int(fault["after"])]
-            conn.sendall("".join(l + "\r\n" for l in lines).encode("utf-8"))
+            if "reply" in fault:
+                conn.sendall(base64.b64decode(fault["reply"]))
+            else:
+                lines = lines[:int(fault["after"])]
+                conn.sendall("".join(l + "\r\n" for l in lines).encode("utf-8"))
             # The orderly end of the TLS session: the close notification, then the TCP close.
             try:
                 conn.unwrap().close()

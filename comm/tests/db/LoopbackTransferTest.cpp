@@ -740,7 +740,10 @@ TEST_F(LoopbackTransferTest, TheCompletionCountsAsSentOnlyAfterAnOrderlyClose)
         QString message;
     } cases[] = {
         {"orderly close after the date line",
-         {{QStringLiteral("mode"), QStringLiteral("notify")}, {QStringLiteral("after"), 5}},
+         {{QStringLiteral("mode"), QStringLiteral("notify")},
+          {QStringLiteral("reply"),
+           QString::fromLatin1(
+               QByteArray("HTTP/1.0 200 OK\r\nX\r\n\r\nVELMAR\r\nDATE:  20261214111213\r\n").toBase64())}},
          0,
          kClosedAfterUpload},
         {"TCP close without close_notify after the date line",
@@ -775,12 +778,72 @@ TEST_F(LoopbackTransferTest, TheCompletionCountsAsSentOnlyAfterAnOrderlyClose)
         TfmDataTusin form;
         EXPECT_EQ(form.Cloud_Sousin(a, QString(), 0), c.result);
         EXPECT_EQ(messages.texts(), QStringList{c.message});
+        // A completion counted as sent stores the time its date line gave, so that the next
+        // receive finds its own package current; one that failed keeps the start's time.
+        EXPECT_EQ(cloudTime(a),
+                  c.result == 0 ? QStringLiteral("2026/12/14 11:12:13") : QStringLiteral("2026/12/13 10:20:30"));
         EXPECT_EQ(codes(), (QStringList{QStringLiteral("1726"), QStringLiteral("1834"), QStringLiteral("1726"),
                                         QStringLiteral("1824"), QStringLiteral("1731")}));
         EXPECT_EQ(area().value(QStringLiteral("share")).toString(), QStringLiteral("1"));
         EXPECT_TRUE(areaPackageOpens());
         EXPECT_EQ(mark(a), QStringLiteral("A"));
         EXPECT_TRUE(workFiles().isEmpty());
+        EXPECT_FALSE(DM->IBDatabaseDAT.connected());
+    }
+}
+
+// The start request (1834) may have taken the area whenever its reply does not come whole: a
+// reply closed before its first line, or a date line of ten characters with the result 000.
+// The send and the receive whose copy is current (it only takes the area back) give the area
+// back with 1731 then, as the download does, and leave the data set and its time alone.
+TEST_F(LoopbackTransferTest, AStartReplyCutShortGivesTheAreaBackOnEveryPath)
+{
+    sendFromA();
+    const QString up = cloudTime(a);
+    ASSERT_FALSE(up.isEmpty());
+    const QJsonObject closedBeforeAnyLine{{QStringLiteral("mode"), QStringLiteral("notify")},
+                                          {QStringLiteral("after"), 0}};
+    const QJsonObject shortDate{
+        {QStringLiteral("mode"), QStringLiteral("raw")},
+        {QStringLiteral("reply"),
+         QString::fromLatin1(
+             QByteArray("HTTP/1.0 200 OK\r\nX\r\n\r\nVELMAR\r\nDATE:  2026121310\r\nRESULTCD: 000\r\n").toBase64())}};
+    const struct {
+        const char* name;
+        bool send; // else the receive of a current copy
+        QJsonObject fault;
+    } cases[] = {
+        {"send, closed before any line", true, closedBeforeAnyLine},
+        {"send, a ten-character date", true, shortDate},
+        {"resumption, closed before any line", false, closedBeforeAnyLine},
+        {"resumption, a ten-character date", false, shortDate},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        standIn.folder(kId, QStringLiteral("cloud"), kArea, {{QStringLiteral("share"), QStringLiteral("1")}});
+        const QString folder = c.send ? a : b;
+        if (c.send) {
+            useInstallation(QStringLiteral("rootA"), QStringLiteral("PC-A"));
+        } else {
+            useInstallation(QStringLiteral("rootB"), QStringLiteral("PC-B"));
+            execData(b, {QStringLiteral("UPDATE ACCREG SET ATEXT='B' WHERE AGROUP='試験'")});
+            setCloudTime(b, up);
+        }
+        const QString timeBefore = cloudTime(folder);
+        const QString markBefore = mark(folder);
+        standIn.resetRequests();
+        messages.clear();
+        passNextRequest(); // the list
+        standIn.fault(c.fault);
+        TfmDataTusin form;
+        const int result = c.send ? form.Cloud_Sousin(a, QString(), 0) : form.Cloud_Jyusin(b, 0, 0);
+        EXPECT_EQ(result, 1) << allTexts().toStdString();
+        EXPECT_FALSE(messages.texts().isEmpty());
+        EXPECT_EQ(codes(), (QStringList{QStringLiteral("1726"), QStringLiteral("1834"), QStringLiteral("1731")}));
+        EXPECT_EQ(area().value(QStringLiteral("share")).toString(), QStringLiteral("1"));
+        EXPECT_EQ(cloudTime(folder), timeBefore);
+        EXPECT_EQ(mark(folder), markBefore);
+        EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(QLatin1Char(',')).toStdString();
         EXPECT_FALSE(DM->IBDatabaseDAT.connected());
     }
 }
