@@ -148,6 +148,11 @@ bool TWizardDataSetSteps::selectAndConnectData(TForm1& AForm, int AProcType, boo
             accepted = false;
             dataPath = AForm.FZenkaiDataPath;
             returnPrevious = false;
+            // The data set fallen back to after a cancelled selection cannot be taken again
+            // (its copy went back at the start of this pass): there is none to fall back to
+            // any more, so the next cancel leaves the selection instead of coming back here.
+            if (r != 1)
+                AForm.FDataSentakuFlg = false;
             continue;
         }
 

@@ -118,6 +118,32 @@ TEST_F(DataSetCopiesTest, SharedDataSetIsReceivedAndSentBackAtClose)
     EXPECT_EQ(marks(local).Status, brdsExec);
     addDepartment(local, QStringLiteral("L1")); // the work of this run
 
+    // The automatic copy turned off in the selection (the data set went back to the shared
+    // copy when it opened): a cancel falls back to the data set, cannot take it again and says
+    // so; the selection opens again and a second cancel leaves it, with no data set in use,
+    // instead of coming back without end.
+    DoubleSelectionScreen::onShow = [] { SystemDef.KyoyuDataAutoCopy = 0; };
+    DoubleSelectionScreen::shown = 0;
+    DoubleSelectionScreen::cancel();
+    DoubleSelectionScreen::cancel();
+    form->btnDataSentakuClick();
+    EXPECT_EQ(DoubleSelectionScreen::shown, 2);
+    EXPECT_TRUE(DoubleSelectionScreen::script.empty());
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("このデータは共有取得が行われていません。データ選択画面を開きます。")});
+    EXPECT_FALSE(form->FDatConnected);
+    EXPECT_FALSE(DM->IBDatabaseDAT.connected());
+    EXPECT_EQ(form->listDataInfo->rowCount(), 0);
+    // The work of this run went back to the shared copy when the selection opened.
+    EXPECT_EQ(departments(onNas), (QStringList{QStringLiteral("L1"), QStringLiteral("S1")}));
+    EXPECT_EQ(marks(shared).KyoyuStatus, brksNone);
+    DoubleSelectionScreen::onShow = nullptr;
+    messages.clear();
+    SystemDef.KyoyuDataAutoCopy = 1;
+    DoubleSelectionScreen::choose(local);
+    form->btnDataSentakuClick();
+    ASSERT_TRUE(form->FDatConnected) << messages.texts().join(QLatin1Char('|')).toStdString();
+
     // The close sends it back and frees it.
     form->closeConnections();
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
