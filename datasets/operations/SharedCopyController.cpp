@@ -151,6 +151,11 @@ bool TSharedCopyController::Assign(int ARow)
     QString drive, path, name;
     if (!m_view.ChooseSharedDataSet(drive, path, name))
         return false;
+    if (const QString holder = m_view.RowAssignedTo(path, ARow); !holder.isEmpty()) {
+        m_view.ShowNotice({QStringLiteral(u"選択した共有データは既に No.%1 に割り当てられています。").arg(holder),
+                           QStringLiteral(u"同じ共有データを複数の行に割り当てることは出来ません。")});
+        return false;
+    }
     m_view.BeginFirstReceive();
     try {
         SystemDef.ZenkaiDrive = drive;

@@ -47,6 +47,9 @@ public:
     // The shared-drive selection: the data set chosen for an empty local row (its drive,
     // folder and name); false when the operator cancelled it.
     virtual bool ChooseSharedDataSet(QString& ADrive, QString& APath, QString& AName) = 0;
+    // The number (as the list shows it) of a row other than AExceptRow that is assigned to the
+    // shared data set of folder ASharedPath; empty when there is none.
+    virtual QString RowAssignedTo(const QString& ASharedPath, int AExceptRow) const = 0;
     // The window of the assigned row's first receive shown; hidden, the dialog in front again.
     virtual void BeginFirstReceive() = 0;
     virtual void EndFirstReceive() = 0;
@@ -73,8 +76,9 @@ public:
     bool Release();
     // The empty local row ARow assigned to a data set of the shared drive that the operator
     // chooses, the choice's drive kept for the next time and the data set taken into the
-    // row's folder (freed on the shared drive again when the receive did not take it).
-    // Whether a data set was chosen.
+    // row's folder (freed on the shared drive again when the receive did not take it). A
+    // shared data set that another row holds is refused, naming that row: one data set in
+    // two working folders would be taken twice. Whether a data set was assigned.
     bool Assign(int ARow);
 
 private:

@@ -649,6 +649,20 @@ bool TDataSentakuOperationView::ChooseSharedDataSet(QString& ADrive, QString& AP
     return true;
 }
 
+QString TDataSentakuOperationView::RowAssignedTo(const QString& ASharedPath, int AExceptRow) const
+{
+    const QString wanted = QDir::cleanPath(ASharedPath);
+    const int rows = m_box.cxGridView1->DataController()->RecordCount();
+    for (int r = 0; r < rows; ++r) {
+        if (r == AExceptRow)
+            continue;
+        const TDataListRec e = m_box.GetRowData(r);
+        if (e.NetDrive == 1 && !e.DataPath.isEmpty() && QDir::cleanPath(e.DataPath) == wanted)
+            return m_box.RowText(r, dscNo).trimmed();
+    }
+    return QString();
+}
+
 void TDataSentakuOperationView::BeginFirstReceive()
 {
     m_box.xAnimeProgressDialog1->ShowWork(&m_box, QStringLiteral(u"共有データ受信中"),

@@ -134,6 +134,7 @@ public:
     bool ConfirmReleaseAssignment(int ARow) override;
     void FreeSharedStatus(const QString& ASharedPath) override;
     bool ChooseSharedDataSet(QString& ADrive, QString& APath, QString& AName) override;
+    QString RowAssignedTo(const QString& ASharedPath, int AExceptRow) const override;
     void BeginFirstReceive() override;
     void EndFirstReceive() override;
     void ShowAssignedRow(int ARow, const QString& ALocal, TDataSentakuRec& AData) override;

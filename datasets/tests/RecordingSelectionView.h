@@ -8,6 +8,7 @@
 #include "datasets/operations/DataSaveController.h"
 #include "datasets/operations/SharedCopyController.h"
 
+#include <QMap>
 #include <QStringList>
 
 #include <deque>
@@ -37,6 +38,7 @@ public:
     bool releaseOk = true;
     // The shared data set chosen for an empty row (its folder; empty: the choice is cancelled).
     QString chosenShared;
+    QMap<QString, QString> assignedRows; // shared folder -> the number of the row holding it
 
     // The carry-out: the rows' lock flags and operators, and the answers of the direction
     // dialog (-1 cancelled) and of the save and restore it runs.
@@ -190,6 +192,7 @@ public:
         return releaseOk;
     }
     void FreeSharedStatus(const QString&) override { log << QStringLiteral("shared-free"); }
+    QString RowAssignedTo(const QString& ASharedPath, int) const override { return assignedRows.value(ASharedPath); }
     bool ChooseSharedDataSet(QString& ADrive, QString& APath, QString& AName) override
     {
         log << QStringLiteral("choose-shared");

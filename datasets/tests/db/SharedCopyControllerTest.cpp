@@ -242,7 +242,8 @@ TEST_F(SharedCopyControllerTest, ReleaseRemovesTheLocalFolderAndFreesWhatWasTake
 
 // An empty local row assigned to a shared data set: a cancelled choice changes nothing; a
 // chosen one becomes the row's data set, its drive is kept for the next choice, and a receive
-// that did not take it frees it on the shared drive again.
+// that did not take it frees it on the shared drive again. A shared data set that another row
+// holds is refused with that row's number, and nothing is taken.
 TEST_F(SharedCopyControllerTest, AssignTakesTheChosenSharedDataSetIntoTheEmptyRow)
 {
     struct Case {
@@ -251,6 +252,7 @@ TEST_F(SharedCopyControllerTest, AssignTakesTheChosenSharedDataSetIntoTheEmptyRo
         std::deque<int> downloads;
         bool result;
         QStringList log;
+        QString heldByRow;
     };
     const QString local = dir.file(QStringLiteral("local"));
     const QString shared = nas + QStringLiteral("/0007");
@@ -268,7 +270,15 @@ TEST_F(SharedCopyControllerTest, AssignTakesTheChosenSharedDataSetIntoTheEmptyRo
                {0},
                true,
                {QStringLiteral("choose-shared"), QStringLiteral("first-receive"), QStringLiteral("download 0"),
-                QStringLiteral("shared-free"), assigned, QStringLiteral("end-first-receive")}}}) {
+                QStringLiteral("shared-free"), assigned, QStringLiteral("end-first-receive")}},
+          Case{"held by another row",
+               shared,
+               {1},
+               false,
+               {QStringLiteral("choose-shared"),
+                QStringLiteral(u"notice 選択した共有データは既に No.6 に割り当てられています。/"
+                               u"同じ共有データを複数の行に割り当てることは出来ません。")},
+               QStringLiteral("6")}}) {
         SCOPED_TRACE(c.name);
         SystemDef.ZenkaiDrive = QStringLiteral("M:");
         RecordingSelectionView view;
@@ -279,6 +289,8 @@ TEST_F(SharedCopyControllerTest, AssignTakesTheChosenSharedDataSetIntoTheEmptyRo
         view.dataSets = {set};
         view.chosenShared = c.chosen;
         view.downloads = c.downloads;
+        if (!c.heldByRow.isEmpty())
+            view.assignedRows[shared] = c.heldByRow;
 
         EXPECT_EQ(TSharedCopyController(view).Assign(0), c.result);
         EXPECT_EQ(view.log, c.log);
@@ -287,6 +299,7 @@ TEST_F(SharedCopyControllerTest, AssignTakesTheChosenSharedDataSetIntoTheEmptyRo
         EXPECT_EQ(entry.NetDrive, c.result ? 1 : 0);
         EXPECT_EQ(entry.Display_DataListName, c.result ? QStringLiteral(u"共有の会社") : QString());
         EXPECT_EQ(SystemDef.ZenkaiDrive, c.result ? QStringLiteral("N:") : QStringLiteral("M:"));
+        EXPECT_EQ(view.downloads.size(), c.heldByRow.isEmpty() ? 0u : 1u);
     }
 }
 
