@@ -848,6 +848,11 @@ int TfmDataTusin::RunAreaScreen(int AProcType, const QString& APath)
     FSentaku = false;
     FiLine = 0;
     syorimei = QStringLiteral(u"クラウドシェア");
+    // Without a service no area can be listed: the screen would open empty.
+    if (const QStringList why = CloudShareUnavailable(); !why.isEmpty()) {
+        platform::showMessage(platform::MessageKind::Information, why.join(QLatin1Char('\r')));
+        return AProcType == 26 ? 1 : 0;
+    }
     try {
         // The next fiscal year's choice needs the list before its screen.
         if (AProcType == 26 && RequestServerList() != 1) {

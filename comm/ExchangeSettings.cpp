@@ -1,3 +1,4 @@
+// The data-exchange service's settings file read, and whether the cloud share can be used.
 #include "comm/ExchangeSettings.h"
 
 #include "platform/IniFile.h"
@@ -45,4 +46,13 @@ TExchangeSettings ReadExchangeSettings(const QString& AFileName)
     s.ReadTimeout = ranged(ini, QStringLiteral("ReadTimeout"), 500, 1, 3600);
     s.FtpPort = ranged(ini, QStringLiteral("FtpPort"), 21, 1, 65535);
     return s;
+}
+
+QStringList CloudShareUnavailable()
+{
+    if (ReadExchangeSettings().HasHost())
+        return {};
+    return {QStringLiteral(u"通信サービスが設定されていないため、クラウドシェアはご利用できません。"),
+            QStringLiteral(u"通信サービスの設定ファイル(%1)にホスト名(Host)を設定してください。")
+                .arg(ExchangeSettingsPath())};
 }

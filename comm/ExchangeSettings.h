@@ -1,6 +1,8 @@
 #pragma once
 
+// The data-exchange service's own settings, read from its file.
 #include <QString>
+#include <QStringList>
 
 // The data-exchange service's own settings: "exchange.ini" in the common application-data
 // root, UTF-8 (with or without its byte-order mark), section [Service]:
@@ -35,3 +37,7 @@ QString ExchangeSettingsPath();
 TExchangeSettings ReadExchangeSettings();
 // Reads the given file; a relative CaFile is taken from the file's folder.
 TExchangeSettings ReadExchangeSettings(const QString& AFileName);
+
+// Why the cloud share cannot be used on this installation, in the operator's lines: no
+// service host is set, so no area can ever be listed. Empty when a host is set.
+QStringList CloudShareUnavailable();

@@ -1,9 +1,12 @@
+// The manual's pages found in the help folder and opened in the desktop's browser.
 #include "ui/HtmlHelp.h"
 
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
+#include "platform/MessageSink.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QStringList>
 #include <QUrl>
 
@@ -22,7 +25,17 @@ QString fnManualPagePath(const QString& APageName)
 int ShowManualPage(const QString& APageName)
 {
     const QString path = fnManualPagePath(APageName);
-    if (!path.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (path.isEmpty())
+        return 0;
+    // The manual is installed apart from the program: a page that is not there is told, not
+    // handed to a browser that would show an error page or nothing at all.
+    if (!QFileInfo(path).isFile()) {
+        platform::showMessage(platform::MessageKind::Information,
+                              QStringLiteral(u"ヘルプファイルがインストールされていません。\r%1").arg(path));
+        return 0;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        platform::showMessage(platform::MessageKind::Information,
+                              QStringLiteral(u"ヘルプを表示するプログラムを起動出来ませんでした。\r%1").arg(path));
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+// The manual's pages: where they lie and how they are opened.
 #include <QString>
 
 // The manual: HTML pages in the help folder of the installation (SystemDef.HELP), opened
@@ -11,7 +12,6 @@
 // other page in its sub-folder "olm.files" (modes below 3) or "csbolm.files" (mode 3).
 QString fnManualPagePath(const QString& APageName);
 
-// Opens the page (fnManualPagePath) with the desktop's default handler. Whether that
-// succeeds is not examined: a page that does not exist is handed over all the same, and
-// the handler reports it. Always 0.
+// Opens the page (fnManualPagePath) with the desktop's default handler. A page that is not
+// installed, or a handler that cannot be started, is told to the operator. Always 0.
 int ShowManualPage(const QString& APageName);

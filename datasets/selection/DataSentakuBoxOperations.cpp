@@ -4,6 +4,7 @@
 // the dialog's own parts of them (the row lock, the worker runs, the shared-drive selection).
 #include "datasets/selection/DataSentakuBox.h"
 
+#include "comm/ExchangeSettings.h"
 #include "comm/TusinSettei.h"
 #include "common/ConstantTables.h"
 #include "common/FileOperations.h"
@@ -448,6 +449,15 @@ void TDataSentakuBox::btnCloudShareClick()
     int P = 0;
     TDataListRec E = GetRowDataEx(R, P);
     QString F = GetRowDataPath(R);
+    // Without a service the settings would lead only to an empty area list. A data set that
+    // uses the cloud share still opens them: its use can be ended there.
+    if (E.CloudShare != brcsUse) {
+        if (const QStringList why = CloudShareUnavailable(); !why.isEmpty()) {
+            fnShowOperationMessage(2, why);
+            FuncKeySettei();
+            return;
+        }
+    }
     // 2.
     if (AppConType == bratCS || AppConType == bratSBC) {
         int r = -1;

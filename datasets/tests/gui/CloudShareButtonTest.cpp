@@ -3,6 +3,7 @@
 
 #include "SelectionDialogFixture.h"
 
+#include "comm/ExchangeSettings.h"
 #include "comm/TusinSettei.h"
 #include "data/BalanceEngineSeams.h"
 #include "ledger/BalanceEngineSetup.h"
@@ -53,9 +54,13 @@ protected:
         SystemDef.TEMP = dir.file(QStringLiteral("temp"));
         SystemDef.USER = dir.file(QStringLiteral("user"));
         SystemDef.INI = dir.file(QStringLiteral("ini"));
+        // A service is set: the settings lead to its area list.
+        QDir().mkpath(QFileInfo(ExchangeSettingsPath()).path());
+        testkit::writeBytes(ExchangeSettingsPath(), "[Service]\nHost=localhost\n");
     }
     void TearDown() override
     {
+        QFile::remove(ExchangeSettingsPath());
         SelectionDialogFixture::TearDown();
         installBalanceEngineSeams(nullptr);
     }
@@ -137,6 +142,22 @@ TEST_F(CloudShareButtonTest, DataSetsThatCannotBeSharedAreRefusedWithTheirReason
         })) << texts.join(QLatin1Char('/')).toStdString();
         EXPECT_EQ(box->CloudShareSettei(), nullptr);
     }
+}
+
+// Without a service set the button says so and opens nothing, for a data set that does not
+// use the cloud share yet: its settings could only lead to an empty area list.
+TEST_F(CloudShareButtonTest, WithoutAServiceTheButtonSaysSoAndOpensNothing)
+{
+    QFile::remove(ExchangeSettingsPath());
+    const QString folder = readableDataSet(1);
+    open({QStringLiteral("SyoriType=0")});
+    focusRow(rowOfFolder(1));
+    QTest::mouseClick(box->btnCloudShare, Qt::LeftButton);
+    EXPECT_TRUE(messages.texts().value(0).startsWith(
+        QStringLiteral(u"通信サービスが設定されていないため、クラウドシェアはご利用できません。")))
+        << messages.texts().join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(box->CloudShareSettei(), nullptr);
+    EXPECT_TRUE(box->isVisible());
 }
 
 TEST_F(CloudShareButtonTest, TheButtonIsOfferedToTheStartSelectionAndHiddenFromTheWizardsSelection)

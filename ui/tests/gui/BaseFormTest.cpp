@@ -11,6 +11,7 @@
 #include "data/DataModule.h"
 #include "testkit/Patience.h"
 #include "testkit/ScriptedMessages.h"
+#include "testkit/TempDir.h"
 #include "ui/HtmlHelp.h"
 #include "ui/KikanPanel12.h"
 #include "ui/KikanPanel16.h"
@@ -20,6 +21,7 @@
 #include "ui/VostelExDateEdit.h"
 
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
@@ -711,14 +713,32 @@ TEST_F(BaseFormTest, PeriodPanelsAndDateEditsTakeTheDataSet)
 TEST_F(BaseFormTest, TheManualPageOpensWithTheDesktopsHandler)
 {
     UrlRecorder handler;
-    SystemDef.HELP = QStringLiteral("/opt/velmar/help");
+    testkit::TempDir help;
+    SystemDef.HELP = help.path();
+    QDir().mkpath(help.file(QStringLiteral("olm.files")));
+    testkit::writeBytes(help.file(QStringLiteral("olm.files/kyoyudata.html")), "<html></html>");
+    testkit::writeBytes(help.file(QStringLiteral("olm.html")), "<html></html>");
     TestScreen form(bsSizeable, [](TestScreen& f) { f.HelpFile = QStringLiteral("kyoyudata.html"); });
     EXPECT_EQ(form.ShowHtmlHelp(), 0);
     EXPECT_EQ(ShowManualPage(QStringLiteral("olm.html")), 0);
     EXPECT_EQ(ShowManualPage(QString()), 0);
     ASSERT_EQ(handler.opened.size(), 2);
-    EXPECT_EQ(handler.opened[0], QUrl::fromLocalFile(QStringLiteral("/opt/velmar/help/olm.files/kyoyudata.html")));
-    EXPECT_EQ(handler.opened[1], QUrl::fromLocalFile(QStringLiteral("/opt/velmar/help/olm.html")));
+    EXPECT_EQ(handler.opened[0], QUrl::fromLocalFile(help.file(QStringLiteral("olm.files/kyoyudata.html"))));
+    EXPECT_EQ(handler.opened[1], QUrl::fromLocalFile(help.file(QStringLiteral("olm.html"))));
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+// A manual that is not installed is said so in a message, and nothing is handed to a browser.
+TEST_F(BaseFormTest, AManualPageThatIsNotInstalledIsTold)
+{
+    UrlRecorder handler;
+    testkit::TempDir help;
+    SystemDef.HELP = help.file(QStringLiteral("none"));
+    TestScreen form(bsSizeable, [](TestScreen& f) { f.HelpFile = QStringLiteral("file01.html"); });
+    EXPECT_EQ(form.ShowHtmlHelp(), 0);
+    EXPECT_TRUE(handler.opened.empty());
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"ヘルプファイルがインストールされていません。\r") +
+                                            SystemDef.HELP + QStringLiteral("/olm.files/file01.html")});
 }
 
 } // namespace
