@@ -1,3 +1,4 @@
+// The account rows of a general trial-balance result set, with their sub-account breakdown.
 #include "ledger/general/KamokuRowsGeneral.h"
 
 #include "common/AccInf.h"
@@ -112,6 +113,8 @@ int fnSetKamokuRowsGeneral(TReadingGeneral& R, bool AKessan, bool ABalanceForm)
         default: break; // layout 3: the key stays as it was
         }
 
+        if (R.KeepOwnParts && R.LayoutKbn == 0 && count == 0)
+            pcKeepOwnPartFigures(R.OwnParts[r], q);
         q.next();
         if (R.LayoutKbn == 0 && count > 0)
             pcReadSubAccountBreakdown(R.Query, row, count);

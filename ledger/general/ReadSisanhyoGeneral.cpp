@@ -11,6 +11,7 @@
 #include "ledger/general/GokeiRowsGeneral.h"
 #include "ledger/general/KamokuRowsGeneral.h"
 #include "ledger/general/ReadingGeneral.h"
+#include "ledger/shared/AccountRowFigures.h"
 #include "ledger/shared/BalanceRows.h"
 #include "ledger/shared/DirectDriver.h"
 #include "ledger/shared/LayoutTables.h"
@@ -265,8 +266,14 @@ void pcReadSisanhyoGeneral(rtl::DynArray<TBALANCE>& Rows, rtl::DynArray<TQSORT>&
                 last = pcReadSisanhyoDirect(Rows, SortKeys, s);
             } else if (BalanceType == 4) {
                 const QString sql = fnSisanhyoStatementGeneral(LayoutKbn, BalanceType, blankBcode);
+                R.KeepOwnParts = LayoutKbn == 0;
                 for (const QString& department : fnGroupDepartmentCodes(*query, BCODE))
                     run(sql, department, false, balanceForm);
+                if (LayoutKbn == 0)
+                    for (int i = KAMOKU_STARTNUM; i <= last; ++i) {
+                        const auto own = R.OwnParts.find(i);
+                        pcGroupBreakdownInCodeOrder(Rows[i], own == R.OwnParts.end() ? nullptr : &own->second);
+                    }
             } else {
                 const QString sql = fnSisanhyoStatementGeneral(LayoutKbn, BalanceType, blankBcode);
                 if (!sql.isEmpty())

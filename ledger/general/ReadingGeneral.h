@@ -1,7 +1,11 @@
 #pragma once
 
+// What the routines of one general trial-balance reading share.
+
 #include "common/CheckedArray.h"
 #include "common/RowRecords.h"
+
+#include <map>
 
 namespace fb {
 class Query;
@@ -18,6 +22,10 @@ struct TReadingGeneral {
     int LayoutKbn = 0;   // 0 standard, 1 A4, 2 A3, 3 and 4 financial-statement layouts
     int BalanceType = 0; // scope; 10, 20, 30 the financial-statement forms
     int YousikiKbn = 0;  // statement kind: 1 financial statements, 2 trial balance, 3 balance reading
+    // A department group's own parts of accounts that a department gives no breakdown, by row
+    // (kept only when KeepOwnParts is set).
+    bool KeepOwnParts = false;
+    std::map<int, THOJOUTIWAKE> OwnParts;
 };
 
 // Both arrays must hold index i, else ELedgerError (a range error); a reading checks a row before it

@@ -78,6 +78,8 @@ int fnSetKamokuRowsMedical(TReadingMedical& R)
         else if (R.LayoutKbn >= 1 && R.LayoutKbn <= 4)
             key.Key = fnTwoDigitsAfter(k.GROUPM2, row.WSUBREC);
 
+        if (R.KeepOwnParts && R.LayoutKbn == 0 && count == 0)
+            pcKeepOwnPartFigures(R.OwnParts[r], q);
         q.next();
         if (R.LayoutKbn == 0 && count > 0)
             pcReadSubAccountBreakdown(q, row, count);

@@ -11,6 +11,7 @@
 #include "ledger/medical/KamokuRowsMedical.h"
 #include "ledger/medical/KikanLinesMedical.h"
 #include "ledger/medical/LookupsMedical.h"
+#include "ledger/shared/AccountRowFigures.h"
 #include "ledger/shared/BalanceRows.h"
 #include "ledger/shared/DirectDriver.h"
 #include "ledger/shared/LedgerError.h"
@@ -105,12 +106,18 @@ int readBody(rtl::DynArray<TBALANCE>& ARows, rtl::DynArray<TQSORT>& AKeys, Argum
                 pcGetGroupBumonList(departments, a.SCODE, a.BCODE);
             else
                 departments << a.BCODE;
+            R.KeepOwnParts = a.BalanceType == 4 && a.LayoutKbn == 0;
             for (const QString& department : departments) {
                 q.close();
                 q.setSql(sql);
                 bindParameters(q, sql, a, department);
                 last = fnSetKamokuRowsMedical(R);
             }
+            if (R.KeepOwnParts)
+                for (int i = MEDICAL_FIRST_ACCOUNT_ROW; i <= last; ++i) {
+                    const auto own = R.OwnParts.find(i);
+                    pcGroupBreakdownInCodeOrder(ARows[i], own == R.OwnParts.end() ? nullptr : &own->second);
+                }
         }
     }
 

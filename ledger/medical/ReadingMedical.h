@@ -1,7 +1,11 @@
 #pragma once
 
+// What the routines of one medical trial-balance reading share.
+
 #include "common/CheckedArray.h"
 #include "common/RowRecords.h"
+
+#include <map>
 
 namespace fb {
 class Query;
@@ -17,6 +21,10 @@ struct TReadingMedical {
     fb::Query& Query;
     int LayoutKbn = 0; // 0 standard, 1 A4, 2 A3, 3 and 4 financial-statement layouts
     int JigyoKbn = 0;  // business division: 1, 2, 4, 8 one division, 0 none
+    // A department group's own parts of accounts that a department gives no breakdown, by row
+    // (kept only when KeepOwnParts is set).
+    bool KeepOwnParts = false;
+    std::map<int, THOJOUTIWAKE> OwnParts;
 };
 
 // The first account row of the medical layout; rows 0 to 60 are total lines.

@@ -9,6 +9,7 @@
 #include "common/TextColumns.h"
 #include "platform/firebird/Statement.h"
 
+#include <algorithm>
 #include <utility>
 
 // "%2.2d" after a prefix: at least two digits; a three-digit number keeps its three.
@@ -78,4 +79,72 @@ inline void pcReadSubAccountBreakdown(fb::Query& q, TBALANCE& row, int ACount)
         q.next();
     }
     row.HOJONUM = row.HOJOUTIWAKE.length();
+}
+
+// The own part's code of a breakdown: the blank sub-account code.
+inline bool fnIsOwnPartCode(const QString& AHCode) { return fnTrimWide(AHCode).isEmpty(); }
+
+// A department group reads its departments one after another. A department that gives an
+// account no breakdown (only its own part there) adds to the row alone: its figures are kept
+// aside here, to go to the account's own line once every department is read.
+inline void pcKeepOwnPartFigures(THOJOUTIWAKE& AOwn, fb::Query& q)
+{
+    AOwn.KAISIZAN += q.fieldByName(QStringLiteral("KAISIZAN")).asCurrency();
+    pcAddPeriodSums(AOwn, q);
+}
+
+// A department group's breakdown in the shape of the reading straight from the tables, once
+// every department is read: the own part kept aside (AOwnAside, when there is one) added to
+// the account's own line, which is made (named after the account) when no department gave
+// it; an own line without figures dropped, as that reading gives none; the lines in code
+// order with the own part first, whatever the order of the departments. The lines then add
+// up to the row. A row without a breakdown keeps none.
+inline void pcGroupBreakdownInCodeOrder(TBALANCE& row, const THOJOUTIWAKE* AOwnAside)
+{
+    auto& lines = row.HOJOUTIWAKE;
+    if (lines.empty())
+        return;
+    const auto ownLine = [&]() -> THOJOUTIWAKE* {
+        for (THOJOUTIWAKE& l : lines)
+            if (fnIsOwnPartCode(l.HCODE))
+                return &l;
+        return nullptr;
+    };
+    if (AOwnAside) {
+        THOJOUTIWAKE* own = ownLine();
+        if (!own) {
+            THOJOUTIWAKE fresh;
+            fresh.HCODE = QStringLiteral(" ");
+            fresh.HNAME = row.KAMOKU.KNAME;
+            lines.append(std::move(fresh));
+            own = &lines[lines.high()];
+        }
+        own->KAISIZAN += AOwnAside->KAISIZAN;
+        for (int k = 1; k <= 16; ++k) {
+            own->KARSUM[k] += AOwnAside->KARSUM[k];
+            own->KASSUM[k] += AOwnAside->KASSUM[k];
+        }
+        own->TOUKI_KISHU = own->KAISIZAN;
+        own->KAISIZAN_A[0] = own->KAISIZAN;
+        pcRecomputeBalances(*own, own->KAISIZAN, row.KAMOKU.DAC);
+    }
+    rtl::DynArray<THOJOUTIWAKE> ordered;
+    for (const THOJOUTIWAKE& l : lines) {
+        if (fnIsOwnPartCode(l.HCODE)) {
+            Currency sum = l.KAISIZAN;
+            for (int k = 1; k <= 16; ++k)
+                sum += l.KARSUM[k] + l.KASSUM[k];
+            if (sum.isZero())
+                continue;
+        }
+        ordered.append(l);
+    }
+    std::stable_sort(ordered.begin(), ordered.end(), [](const THOJOUTIWAKE& a, const THOJOUTIWAKE& b) {
+        const bool ownA = fnIsOwnPartCode(a.HCODE), ownB = fnIsOwnPartCode(b.HCODE);
+        if (ownA != ownB)
+            return ownA;
+        return a.HCODE < b.HCODE;
+    });
+    lines = std::move(ordered);
+    row.HOJONUM = lines.length();
 }

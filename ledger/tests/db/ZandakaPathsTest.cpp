@@ -179,7 +179,7 @@ TEST_F(ZandakaPathsTest, ADepartmentGroupKeepsEverySubAccountOfEveryDepartment)
         const char* what;
         const char* kcode;
         std::vector<Holding> holdings;
-        QStringList codes; // the lines the direct path gives, sorted
+        QStringList codes; // the lines the direct path gives, in its order
     };
     const Case cases[] = {
         {"sub-accounts in different departments (the ledger's own K131)", "K131", {}, {" ", "H01", "H02"}},
@@ -191,17 +191,31 @@ TEST_F(ZandakaPathsTest, ADepartmentGroupKeepsEverySubAccountOfEveryDepartment)
          "K133",
          {{"L01", "10"}, {"L01", "20"}, {"L02", "20"}, {"L03", "20"}},
          {"L01", "L02", "L03"}},
+        {"sub-accounts in one department, the account's own part alone in the other",
+         "K134",
+         {{"M02", "10"}, {"M01", "10"}, {" ", "20"}},
+         {" ", "M01", "M02"}},
+        {"the own part alone in the first department, a sub-account in the second",
+         "K135",
+         {{" ", "10"}, {"N01", "20"}},
+         {" ", "N01"}},
     };
     AccInf.KAISINO = 1;
     exec(QStringLiteral("UPDATE ACCDEF1 SET KAISINO = 1 WHERE REC = 1"));
     account("K132", "132", "1130", "未収入金", "B", 1, 1, 2, 2, 2);
     account("K133", "133", "1130", "立替金", "B", 1, 1, 2, 2, 2);
+    account("K134", "134", "1130", "仮払金", "B", 1, 1, 2, 2, 2);
+    account("K135", "135", "1130", "前渡金", "B", 1, 1, 2, 2, 2);
+    // G2 holds the departments of G1 in the other order.
+    exec(QStringLiteral("INSERT INTO GROUPMST (GCODE) VALUES ('G2')"));
+    exec(QStringLiteral("INSERT INTO GROUPLIST (GCODE, BCODE) VALUES ('G2', '20')"));
+    exec(QStringLiteral("INSERT INTO GROUPLIST (GCODE, BCODE) VALUES ('G2', '10')"));
     int amount = 0;
     QStringList named;
     for (const Case& c : cases)
         for (const Holding& h : c.holdings) {
             const QString key = QLatin1String(c.kcode) + QLatin1Char('/') + QLatin1String(h.hcode);
-            if (!named.contains(key)) {
+            if (!named.contains(key) && qstrcmp(h.hcode, " ") != 0) {
                 named << key;
                 exec(QStringLiteral("INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES ('%1', '%2', '%3')")
                          .arg(QLatin1String(c.kcode), QLatin1String(h.hcode),
@@ -213,31 +227,41 @@ TEST_F(ZandakaPathsTest, ADepartmentGroupKeepsEverySubAccountOfEveryDepartment)
             month(branch, c.kcode, h.hcode, h.bcode, 2, qPrintable(QStringLiteral("KAR_NUK = %1").arg(amount + 7)));
         }
 
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const TBALANCE group = readAccount(c.kcode, 4, QStringLiteral("G1"));
-        const TBALANCE direct = readAccount(c.kcode, 6, QStringLiteral("G1"));
+    for (const char* groupCode : {"G1", "G2"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", group " + groupCode);
+            const TBALANCE group = readAccount(c.kcode, 4, QLatin1String(groupCode));
+            const TBALANCE direct = readAccount(c.kcode, 6, QLatin1String(groupCode));
 
-        // The codes, sorted, as "code|code|…".
-        const auto codes = [](const TBALANCE& row) {
-            QStringList l = lineCodes(row);
-            l.sort();
-            return l.join(QLatin1Char('|')).toStdString();
-        };
-        ASSERT_EQ(codes(direct), c.codes.join(QLatin1Char('|')).toStdString());
-        EXPECT_EQ(codes(group), codes(direct));
-        EXPECT_EQ(group.HOJONUM, group.HOJOUTIWAKE.length());
+            // The codes in the order the row holds them (code order, the own part first),
+            // whatever the order of the group's departments.
+            const auto codes = [](const TBALANCE& row) { return lineCodes(row).join(QLatin1Char('|')).toStdString(); };
+            ASSERT_EQ(codes(direct), c.codes.join(QLatin1Char('|')).toStdString());
+            EXPECT_EQ(codes(group), codes(direct));
+            EXPECT_EQ(group.HOJONUM, group.HOJOUTIWAKE.length());
 
-        QStringList d;
-        for (const THOJOUTIWAKE& l : group.HOJOUTIWAKE)
-            for (const THOJOUTIWAKE& m : direct.HOJOUTIWAKE)
-                if (m.HCODE == l.HCODE)
-                    d << fieldDifferences(QStringLiteral("line %1").arg(l.HCODE), balanceFields(l), balanceFields(m));
-        EXPECT_TRUE(d.isEmpty()) << d.join(QLatin1Char('\n')).toStdString();
-        // The rows' own figures agree as well: no record was read as an account of its own.
-        EXPECT_EQ(group.KAISIZAN, direct.KAISIZAN);
-        EXPECT_EQ(group.TZANDAKA[16], direct.TZANDAKA[16]);
-    }
+            QStringList d;
+            for (int i = 0; i < group.HOJOUTIWAKE.length() && i < direct.HOJOUTIWAKE.length(); ++i)
+                d << fieldDifferences(QStringLiteral("line %1").arg(group.HOJOUTIWAKE[i].HCODE),
+                                      balanceFields(group.HOJOUTIWAKE[i]), balanceFields(direct.HOJOUTIWAKE[i]));
+            EXPECT_TRUE(d.isEmpty()) << d.join(QLatin1Char('\n')).toStdString();
+            // The rows' own figures agree as well: no record was read as an account of its own.
+            EXPECT_EQ(group.KAISIZAN, direct.KAISIZAN);
+            EXPECT_EQ(group.TZANDAKA[16], direct.TZANDAKA[16]);
+            // The lines add up to the row on both paths (K131's H09, which the master does not
+            // hold, is in the row only).
+            if (qstrcmp(c.kcode, "K131") == 0)
+                continue;
+            for (const TBALANCE* row : {&group, &direct}) {
+                Currency opening, closing;
+                for (const THOJOUTIWAKE& l : row->HOJOUTIWAKE) {
+                    opening += l.KAISIZAN;
+                    closing += l.TZANDAKA[16];
+                }
+                EXPECT_EQ(opening, row->KAISIZAN);
+                EXPECT_EQ(closing, row->TZANDAKA[16]);
+            }
+        }
 }
 
 // A sub-account held by two departments has past-balance records in each: the line's
