@@ -16,6 +16,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
 #include <QtGlobal>
@@ -140,6 +141,32 @@ void pcShowErrorDetail(const QString& AMessage, const QString& ADetail, TMsgDlgT
     platform::messageSink().show(r);
 }
 
+QString fnEngineFailureWords(const fb::Error& E)
+{
+    const QString text = E.text();
+    const auto says = [&](const char* AWords) { return text.contains(QLatin1String(AWords), Qt::CaseInsensitive); };
+    // The name the engine or the database layer gives in quotes, when it gives one.
+    static const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
+    const QString name = quoted.match(text).captured(1);
+    constexpr std::intptr_t columnUnknown = 335544578, tableUnknown = 335544580, alreadyOpened = 335545107;
+    static const QRegularExpression layerField(QStringLiteral("^field \"[^\"]+\" not found$"));
+    if (E.hasGdsCode(columnUnknown) || E.hasGdsCode(tableUnknown) || layerField.match(text).hasMatch() ||
+        says("column unknown") || says("table unknown")) {
+        const QString what = name.isEmpty() ? QString() : QStringLiteral(u"（「%1」がありません）").arg(name);
+        return QStringLiteral(
+                   u"データの構造がこのプログラムの想定と異なります%1。データの更新が必要な可能性があります。")
+            .arg(what);
+    }
+    if (E.hasGdsCode(alreadyOpened) || says("database already opened"))
+        return QStringLiteral(
+            u"このデータは他のプログラムで開かれています。他のプログラムを終了してから操作して下さい。");
+    if (says("no space left on device") || says("free disk space exhausted") || says("disk quota exceeded"))
+        return QStringLiteral(u"ディスクの空き容量が不足しています。");
+    if (E.hasGdsCode(fb::gds::badDbFormat) || says("not a valid database"))
+        return QStringLiteral(u"データベースファイルが壊れているか、データベースではありません。");
+    return QString();
+}
+
 void pcFbErrorReport(const fb::Error& E, const QString& ATag, const QString& AMessage, bool AReconnect)
 {
     Q_UNUSED(AReconnect) // a lost connection ends the application from every caller
@@ -185,6 +212,8 @@ void pcFbErrorReport(const fb::Error& E, const QString& ATag, const QString& AMe
             r.tag = ATag;
             platform::messageSink().show(r);
         } else {
+            if (const QString words = fnEngineFailureWords(E); !words.isEmpty())
+                message += QLatin1Char('\r') + words;
             pcShowErrorDetail(message,
                               QStringLiteral(u"IBXエラーコード:%1").arg(code) + QLatin1Char('\r') +
                                   platform::detailText(E) + QLatin1Char('\r') + codeText,

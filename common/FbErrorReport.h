@@ -1,5 +1,6 @@
 #pragma once
 
+// The reporting of database errors to the operator and to the error logs.
 #include "common/MsgDlgTypes.h"
 
 #include <QString>
@@ -33,6 +34,12 @@ class Error;
 // on. AReconnect tells an ordinary operation (true) from a connection routine of the data
 // module (false); a lost connection ends the application either way.
 void pcFbErrorReport(const fb::Error& E, const QString& ATag, const QString& AMessage, bool AReconnect);
+
+// The operator's words for the engine's common failures, which the report adds on the line
+// after the caller's message: a column or table the data set does not have (its structure
+// is not the one this program expects), a data set that another program has open, a full
+// disk, a database file that is no database. Empty for any other error.
+QString fnEngineFailureWords(const fb::Error& E);
 
 // Shows a message dialog of kind ADlgType with only an OK button: AMessage, followed, when
 // ADetail is not empty, by CR, CR, "[詳細情報]", CR and ADetail. Nothing when both are

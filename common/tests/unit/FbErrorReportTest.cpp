@@ -240,6 +240,61 @@ TEST_F(FbErrorReportTest, TheEnginesEnglishNeverHeadsTheMessage)
                        u"lock conflict on no wait transaction\r（NO WAIT トランザクションのロックが衝突しています）"));
 }
 
+// The engine's common failures get the operator's words on the line after the caller's
+// message; the engine's own sentence stays in the details only.
+TEST_F(FbErrorReportTest, CommonEngineFailuresAreSaidInTheOperatorsWords)
+{
+    const QString structure = QStringLiteral(u"データの構造がこのプログラムの想定と異なります");
+    const QString elsewhere = QStringLiteral(u"このデータは他のプログラムで開かれています。");
+    const struct {
+        const char* name;
+        fb::Error error;
+        QString words; // the beginning of the added line; empty: nothing added
+    } cases[] = {
+        {"a field the layer does not find", fb::Error(QStringLiteral("field \"ZANKAHOSYOUGAKU\" not found")),
+         structure + QStringLiteral(u"（「ZANKAHOSYOUGAKU」がありません）")},
+        {"a column the engine does not know",
+         fb::Error(QStringLiteral("Dynamic SQL Error\nSQL error code = -206\nColumn unknown\nZANKA"),
+                   {335544569, 335544436, 335544578}, -206),
+         structure},
+        {"a table the engine does not know",
+         fb::Error(QStringLiteral("Dynamic SQL Error\nSQL error code = -204\nTable unknown\nKOTEI"),
+                   {335544569, 335544436, 335544580}, -204),
+         structure},
+        {"the data set open in another program",
+         fb::Error(QStringLiteral("I/O error during \"lock\" operation for file \"/d/vsacc2.fdb\"\n"
+                                  "Database already opened with engine instance, incompatible with current"),
+                   {335544344, 335545107}, -902),
+         elsewhere},
+        {"a full disk",
+         fb::Error(QStringLiteral("I/O error during \"write\" operation\nNo space left on device"), {335544344}, -902),
+         QStringLiteral(u"ディスクの空き容量が不足しています。")},
+        {"anything else", fb::Error(QStringLiteral("lock conflict on no wait transaction"), {335544345}, -901),
+         QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        EXPECT_TRUE(fnEngineFailureWords(c.error).startsWith(c.words));
+        EXPECT_EQ(fnEngineFailureWords(c.error).isEmpty(), c.words.isEmpty());
+        pcFbErrorReport(c.error, QStringLiteral("T"), QStringLiteral(u"データの取得に失敗しました。"), true);
+        ASSERT_EQ(messages.messages().size(), 1u);
+        const QString text = messages.messages().front().text;
+        const QString head = text.left(text.indexOf(QStringLiteral(u"\r\r[詳細情報]")));
+        if (c.words.isEmpty()) {
+            EXPECT_EQ(head, QStringLiteral(u"データの取得に失敗しました。"));
+        } else {
+            EXPECT_TRUE(head.startsWith(QStringLiteral(u"データの取得に失敗しました。\r") + c.words))
+                << head.toStdString();
+        }
+        // No English in the message's head.
+        EXPECT_FALSE(QString(head)
+                         .remove(QStringLiteral("ZANKAHOSYOUGAKU"))
+                         .contains(QRegularExpression(QStringLiteral("[A-Za-z]{3,}"))))
+            << head.toStdString();
+    }
+}
+
 // A log that cannot be written must not keep the operator from the message, nor the
 // application from ending on a lost connection.
 TEST_F(FbErrorReportTest, AnUnwritableLogDoesNotStopTheReport)
