@@ -106,7 +106,21 @@ bool TDataMigrationController::Migrate(int ARow, const TDataListRec& AEntry, con
     rec.SelDataNo = AEntry.Rec;
     rec.SelDataPath = APath;
     rec.AppType = AppConType;
-    rec.Fb15Folder = QDir(SystemDef.USER).filePath(QStringLiteral("convert_fb15"));
+    // The export holds the company's tables as text: it lives in this user's private folder
+    // only while the migration runs.
+    QString reason;
+    rec.Fb15Folder = m_view.MakeMigrationWork(reason);
+    if (rec.Fb15Folder.isEmpty()) {
+        Release(ARow);
+        m_view.ShowInformation(kStartFailed, reason);
+        removeTarget();
+        return false;
+    }
+    struct RemoveWork {
+        TDataMigrationView& View;
+        QString Folder;
+        ~RemoveWork() { View.RemoveMigrationWork(Folder); }
+    } removeWork{m_view, rec.Fb15Folder};
     rec.Fb15InfoFile = QDir(rec.Fb15Folder).filePath(QStringLiteral("convert_info.txt"));
     rec.Fb15SqlCount = 0;
     const QString handle = m_view.MigrationOwnerHandle();

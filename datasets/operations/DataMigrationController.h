@@ -30,6 +30,12 @@ public:
     // What a failed migration put into APath taken out again: the databases it placed, the
     // folder when it made it, else the ini as it was.
     virtual void RemoveMigrationTarget(const QString& APath, const TMigrationTarget& ATarget) = 0;
+    // The tool's export folder: a folder of this user alone in the program's temporary place,
+    // made empty (what an earlier migration left goes). Empty when it cannot be made, with the
+    // reason in AReason.
+    virtual QString MakeMigrationWork(QString& AReason) = 0;
+    // The export folder removed with the company's tables in it, however the migration ended.
+    virtual void RemoveMigrationWork(const QString& AFolder) = 0;
     // While set, no key or mouse-button press reaches the dialog.
     virtual void SetMigrationBusy(bool ABusy) = 0;
     // The row locked for this operator (server kinds) while the migration runs.

@@ -4,6 +4,7 @@
 
 #include "comm/DataTusinForm.h"
 #include "common/ConstantTables.h"
+#include "common/FileFailureReason.h"
 #include "common/FileOperations.h"
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
@@ -25,6 +26,7 @@
 #include "datasets/selection/FileOperationBox.h"
 #include "datasets/selection/FileOperationBoxEx1.h"
 #include "datasets/selection/ServerSentakuBox.h"
+#include "platform/PrivateFolder.h"
 #include "ui/AnimeProgressDialog.h"
 #include "ui/GridProcedures.h"
 #include "ui/GridRecords.h"
@@ -35,6 +37,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <memory>
 #include <stdexcept>
 
@@ -440,6 +443,36 @@ TMigrationTarget TDataSentakuOperationView::PrepareMigrationTarget(const QString
 void TDataSentakuOperationView::RemoveMigrationTarget(const QString& APath, const TMigrationTarget& ATarget)
 {
     fnRemoveMigrationTarget(APath, ATarget);
+}
+
+QString TDataSentakuOperationView::MakeMigrationWork(QString& AReason)
+{
+    QString temp = SystemDef.APPTEMP.isEmpty() ? SystemDef.TEMP : SystemDef.APPTEMP;
+    if (temp.isEmpty())
+        temp = QDir::tempPath();
+    const QString folder = QDir(temp).filePath(QStringLiteral("convert_fb15"));
+    try {
+        if (QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink())
+            fnRemoveTreeOnOneDevice(folder);
+    } catch (const std::exception&) {
+        // Whatever stays is refused below, or overwritten by the export.
+    }
+    errno = 0;
+    if (!platform::makePrivateFolder(folder)) {
+        AReason = fnFileFailureReason(folder, errno);
+        return QString();
+    }
+    return folder;
+}
+
+void TDataSentakuOperationView::RemoveMigrationWork(const QString& AFolder)
+{
+    try {
+        if (QFileInfo::exists(AFolder))
+            fnRemoveTreeOnOneDevice(AFolder);
+    } catch (const std::exception&) {
+        // A folder of this user alone: what stays is removed by the next migration.
+    }
 }
 
 void TDataSentakuOperationView::SetMigrationBusy(bool ABusy) { m_box.SetBusyFlag(ABusy); }

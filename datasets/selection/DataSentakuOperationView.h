@@ -93,6 +93,8 @@ public:
     bool MigrationToolPresent() const override;
     bool MigrationProductInstalled() const override;
     TMigrationTarget PrepareMigrationTarget(const QString& APath) override;
+    QString MakeMigrationWork(QString& AReason) override;
+    void RemoveMigrationWork(const QString& AFolder) override;
     void RemoveMigrationTarget(const QString& APath, const TMigrationTarget& ATarget) override;
     void SetMigrationBusy(bool ABusy) override;
     void SetMigrationLock(int ARow, bool ALocked) override;

@@ -33,6 +33,7 @@ protected:
         SystemDef.PCNAME = QStringLiteral("WS01");
         SystemDef.ROOT = dir.file(QStringLiteral("root"));
         SystemDef.USER = dir.file(QStringLiteral("user"));
+        SystemDef.APPTEMP = dir.file(QStringLiteral("apptemp"));
         QDir().mkpath(SystemDef.USER);
         pump.prepare(SystemDef.ROOT, dir.path());
         bin = pump.bin;
@@ -46,7 +47,13 @@ protected:
     }
 
     QString tool() const { return pump.tool(); }
-    QString work() const { return SystemDef.USER + QStringLiteral("/convert_fb15"); }
+    // The tool's export folder: private, in the program's temporary place, only while the
+    // migration runs.
+    QString work() const { return SystemDef.APPTEMP + QStringLiteral("/convert_fb15"); }
+    bool exportLeft() const
+    {
+        return QFileInfo::exists(work()) || QFileInfo::exists(SystemDef.USER + QStringLiteral("/convert_fb15"));
+    }
     void writeRegistry(bool installed) { pump.writeRegistry(installed); }
     void settings(const QStringList& exportLines, int finalizeExit = 1)
     {
@@ -124,6 +131,8 @@ TEST_F(DataConvertTest, MigratesADataSetWithTwoChildrenRowForRow)
     }
     EXPECT_EQ(ini(target).Status, brdsNone);
     EXPECT_FALSE(TDataSentakuBox::BusyFlag());
+    // The company's tables exported as text do not outlive the migration.
+    EXPECT_FALSE(exportLeft());
     // The row shows the migrated data set.
     EXPECT_EQ(cell(rowOfRec(1), dscName), QStringLiteral(u"旧データ商事"));
     EXPECT_EQ(cell(rowOfRec(1), dscCode), QStringLiteral("M001"));
@@ -232,15 +241,12 @@ TEST_F(DataConvertTest, FailuresLeaveTheirMessageAndFolder)
         }
         EXPECT_EQ(runs().size(), c.runs) << c.name;
         EXPECT_FALSE(TDataSentakuBox::BusyFlag()) << c.name;
+        EXPECT_FALSE(exportLeft()) << c.name;
         if (!c.executable) {
             QFile::remove(tool());
             QFile::link(QStringLiteral(VELMAR_BIN_CONVERT "/BrDataPump.exe"), tool());
         }
     }
-    // The log of the last refused run: the conversion's own record in the work folder.
-    QFile log(work() + QStringLiteral("/convert.log"));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(log.readAll(), platform::toCp932(QStringLiteral(u"コンバート情報ファイルの参照要求\r\n")));
 }
 
 // A failed migration into a folder that was there before takes out only what it made: the

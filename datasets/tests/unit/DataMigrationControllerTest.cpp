@@ -29,6 +29,19 @@ public:
     bool converted = true;
     bool conversionFails = false;
 
+    bool workMakes = true;
+    int workMade = 0;
+    QStringList workRemoved;
+    QString MakeMigrationWork(QString& AReason) override
+    {
+        if (!workMakes) {
+            AReason = QStringLiteral(u"「/home/op/temp」のディスクの空き容量が不足しています。");
+            return QString();
+        }
+        ++workMade;
+        return QStringLiteral("/home/op/temp/convert_fb15");
+    }
+    void RemoveMigrationWork(const QString& AFolder) override { workRemoved << AFolder; }
     bool MigrationToolPresent() const override { return toolPresent; }
     bool MigrationProductInstalled() const override { return installed; }
     TMigrationTarget PrepareMigrationTarget(const QString& APath) override
@@ -77,10 +90,10 @@ void olderDataSet(RecordingMigrationView& AView)
 }
 
 const QString kExport = QStringLiteral("run -dummy -kaikeidb -handle 77 -no 5 -path /share/sv0002 -apptype 0 "
-                                       "-fb15_path /home/op/convert_fb15");
+                                       "-fb15_path /home/op/temp/convert_fb15");
 const QString kExportServer = QStringLiteral("run -dummy -kaikeidb -handle 77 -no 5 -path /share/sv0002 -apptype 1 "
-                                             "-fb15_path /home/op/convert_fb15");
-const QString kConvert = QStringLiteral("convert 5 into /data/0002 from /home/op/convert_fb15");
+                                             "-fb15_path /home/op/temp/convert_fb15");
+const QString kConvert = QStringLiteral("convert 5 into /data/0002 from /home/op/temp/convert_fb15");
 const QString kFinalize = QStringLiteral("run -dummy -finalize -handle 77 -apptype 0");
 const QString kRemove = QStringLiteral("remove /data/0002 made 1 ini ini");
 
@@ -205,6 +218,51 @@ TEST_F(DataMigrationControllerTest, RefusalsFailuresAndSuccessInTheirOrder)
     };
     runOperationCases(cases, [](RecordingMigrationView& v) { return TDataMigrationController(v).Run(); },
                       {olderDataSet});
+}
+
+// The tool's export folder is made before the tool runs and removed however the migration
+// ends; one that cannot be made is told with its reason and nothing runs.
+TEST_F(DataMigrationControllerTest, TheExportFolderLivesOnlyWhileTheMigrationRuns)
+{
+    AppConType = bratSA;
+    const struct {
+        const char* name;
+        std::function<void(RecordingMigrationView&)> setup;
+    } ends[] = {
+        {"migrated", [](RecordingMigrationView&) {}},
+        {"the export fails",
+         [](RecordingMigrationView& v) {
+             v.runs = {{true, 9}};
+         }},
+        {"the conversion fails", [](RecordingMigrationView& v) { v.converted = false; }},
+        {"the finishing run fails",
+         [](RecordingMigrationView& v) {
+             v.runs = {{true, 1}, {true, 0}};
+         }},
+        {"the conversion raises", [](RecordingMigrationView& v) { v.conversionFails = true; }},
+    };
+    for (const auto& c : ends) {
+        SCOPED_TRACE(c.name);
+        RecordingMigrationView view;
+        olderDataSet(view);
+        c.setup(view);
+        try {
+            TDataMigrationController(view).Run();
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(view.workMade, 1);
+        EXPECT_EQ(view.workRemoved, QStringList{QStringLiteral("/home/op/temp/convert_fb15")});
+    }
+
+    RecordingMigrationView view;
+    olderDataSet(view);
+    view.workMakes = false;
+    EXPECT_FALSE(TDataMigrationController(view).Run());
+    EXPECT_EQ(view.log, QStringList({"gate /data/0002", "prepare /data/0002", "busy", "idle",
+                                     QStringLiteral(u"notice データ移行の実行に失敗しました。|"
+                                                    u"「/home/op/temp」のディスクの空き容量が不足しています。"),
+                                     kRemove}));
+    EXPECT_TRUE(view.workRemoved.isEmpty());
 }
 
 // An error inside the conversion takes out its work and lets the busy flag and the row's
