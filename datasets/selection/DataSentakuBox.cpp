@@ -240,9 +240,15 @@ void TDataSentakuBox::CreateControls()
             else if (b == F5)
                 Guard([this] { DataDelete(); });
             else if (b == F6)
-                Guard([this] { DataSave(QString()); });
+                Guard([this] {
+                    if (DataSave(QString()) == 1)
+                        ShowInformation(QStringLiteral(u"データの保存が終了しました。"));
+                });
             else if (b == F7)
-                Guard([this] { DataRestore(QString(), false); });
+                Guard([this] {
+                    if (DataRestore(QString(), false) == 1)
+                        ShowInformation(QStringLiteral(u"データの復元が終了しました。"));
+                });
             else
                 Guard([this] { NotAvailable(QString()); });
             if (cxGridView1->isEnabled())

@@ -73,13 +73,16 @@ void TDataSentakuBox::F2Click()
         DataCopyPaste();
     } else if (FFuncMode == 2) {
         FCopy = false;
+        int pasted = 0;
         try {
-            DataCopyPaste();
+            pasted = DataCopyPaste();
         } catch (...) {
             FCopyDataPath.clear();
             throw;
         }
         FCopyDataPath.clear();
+        if (pasted == 1)
+            ShowInformation(QStringLiteral(u"データの貼り付けが終了しました。"));
     }
 }
 
@@ -429,7 +432,8 @@ void TDataSentakuBox::btnKyoyuDataUpClick()
         }
     }
     // 2.
-    KyoyuDataPut(0);
+    if (KyoyuDataPut(0) == 1)
+        ShowInformation(QStringLiteral(u"共有データの保管が終了しました。"));
     raise();
     FuncKeySettei();
 }

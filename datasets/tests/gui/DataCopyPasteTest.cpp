@@ -187,7 +187,10 @@ TEST_F(DataCopyPasteTest, RefusedPastesFreeTheSource)
             EXPECT_TRUE(messages.texts().join(QLatin1Char('\n')).contains(QString::fromUtf16(c.error)))
                 << messages.texts().join(QLatin1Char('\n')).toStdString();
         } else {
-            EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+            // A paste that copied ends with its completion message; nothing else is said.
+            const QStringList said =
+                c.copied ? QStringList{QStringLiteral(u"データの貼り付けが終了しました。")} : QStringList();
+            EXPECT_EQ(messages.texts(), said) << messages.texts().join(QLatin1Char('\n')).toStdString();
         }
         EXPECT_EQ(QFileInfo::exists(c.folder + QStringLiteral("/vsacc2.fdb")), c.copied || c.target == 0) << c.target;
         EXPECT_EQ(status(c.folder), brdsNone) << c.target;
@@ -255,7 +258,8 @@ TEST_F(DataCopyPasteTest, PasteIntoAChildCopiesOnlyTheDataFile)
     EXPECT_EQ(cell(2, dscGassan), QStringLiteral("10"));
     EXPECT_EQ(status(source), brdsNone);
     EXPECT_EQ(status(childFolder), brdsNone);
-    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"データの貼り付けが終了しました。")})
+        << messages.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 // Consolidated targets: a normal data set is refused with the warning; a consolidated one

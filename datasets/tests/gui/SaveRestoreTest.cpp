@@ -224,19 +224,24 @@ TEST_F(SaveRestoreTest, SavedDataSetRestoresIntoAnEmptyRowThroughTheKeys)
     addEmptyArea(2);
     open({QStringLiteral("SyoriType=0")});
 
+    messages.clear();
     saveThroughF6(rowOfFolder(1), backups);
     const QString backup = backups + QStringLiteral("/vsacc2.fbk");
     ASSERT_TRUE(QFileInfo::exists(backup)) << messages.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(script.folderTitles, QStringList{QStringLiteral(u"データの保存")});
+    // The operator is told that the save is over.
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"データの保存が終了しました。")});
     TBackupRestoreThread reader;
     ASSERT_EQ(reader.GetZaimuInfFromBackupFile(backup), 1);
     EXPECT_EQ(reader.Inf_Shougou, QStringLiteral(u"株式会社青葉商事"));
     EXPECT_EQ(reader.Inf_Kishu, QStringLiteral("2024/04/01"));
     EXPECT_EQ(iniValue(folderOf(1), QStringLiteral("DATASTS"), QStringLiteral("STATUS")), QStringLiteral("1"));
 
+    messages.clear();
     restoreThroughF7(rowOfFolder(2), backups);
     EXPECT_EQ(script.folderTitles.last(), QStringLiteral(u"データの復元"));
     EXPECT_TRUE(script.boxes.empty());
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"データの復元が終了しました。")});
     EXPECT_EQ(departmentsOf(folderOf(2)), departmentsOf(folderOf(1)));
     EXPECT_EQ(departmentsOf(folderOf(2)).size(), 2);
     EXPECT_EQ(companyOf(folderOf(2)), QStringLiteral(u"株式会社青葉商事"));
