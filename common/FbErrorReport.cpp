@@ -212,7 +212,8 @@ void pcFbErrorReport(const fb::Error& E, const QString& ATag, const QString& AMe
             r.tag = ATag;
             platform::messageSink().show(r);
         } else {
-            if (const QString words = fnEngineFailureWords(E); !words.isEmpty())
+            // Words the caller's message already says are not said twice.
+            if (const QString words = fnEngineFailureWords(E); !words.isEmpty() && !message.contains(words))
                 message += QLatin1Char('\r') + words;
             pcShowErrorDetail(message,
                               QStringLiteral(u"IBXエラーコード:%1").arg(code) + QLatin1Char('\r') +

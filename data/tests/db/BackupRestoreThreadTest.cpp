@@ -180,7 +180,8 @@ TEST_F(BackupRestoreThreadTest, DamagedOrMissingBackupKeepsTheDatabase)
         EXPECT_EQ(r->ErrInfomation().ErrNo, QStringLiteral("200"));
         EXPECT_EQ(r->ErrInfomation().ErrMessage1, QStringLiteral(u"データベースの復元に失敗しました。"));
         EXPECT_EQ(r->ErrInfomation().ErrMessage2,
-                  kRestoreStopped + QStringLiteral(u"\r[詳細]\r") + c.reason.arg(backup))
+                  kRestoreStopped + QStringLiteral(u"\r[詳細]\r") +
+                      (c.reason.contains(QLatin1String("%1")) ? c.reason.arg(backup) : c.reason))
             << r->ErrInfomation().ErrMessage2.toStdString();
         EXPECT_TRUE(messages.messages().empty()) << messages.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(dsfiles::departments(file02()), before);

@@ -188,7 +188,11 @@ TEST_F(EmbeddedDataModuleTest, AFailedConnectIsReportedAndStartsTheDamageCheck)
     testkit::writeBytes(data02 + QStringLiteral("/vsacc2.fdb"), QByteArray(20000, 'x'));
     EXPECT_FALSE(DM->fnAccDatConnected(QString(), data02, true));
     ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_TRUE(messages.messages().front().text.startsWith(kDatConnectFailed + QStringLiteral(u"\r\r[詳細情報]\rIBXエラーコード:")));
+    // The file that is no database is named in the operator's words before the details.
+    EXPECT_TRUE(messages.messages().front().text.startsWith(
+        kDatConnectFailed + QStringLiteral(u"\rデータベースファイルが壊れているか、データベースではありません。"
+                                           u"\r\r[詳細情報]\rIBXエラーコード:")))
+        << messages.messages().front().text.toStdString();
     const QStringList log = accessLog();
     ASSERT_GE(log.size(), 2);
     EXPECT_TRUE(log.at(1).startsWith(QStringLiteral("Error=TDM.fnAccDatConnected [335544323] ("))) << log.at(1).toStdString();
