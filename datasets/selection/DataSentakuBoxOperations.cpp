@@ -319,7 +319,15 @@ int TDataSentakuBox::DataRestore(const QString& ABackupFolder, bool ACloud)
 
 // --- Migration --------------------------------------------------------------------------------------
 
-void TDataSentakuBox::btnDataConvertClick() { TDataMigrationController(*FOperationView).Run(); }
+void TDataSentakuBox::btnDataConvertClick()
+{
+    TDataMigrationController(*FOperationView).Run();
+    // The tool's windows and the messages took the focus: the list gets it back, so the keys
+    // go on working.
+    activateWindow();
+    if (cxGridView1->isEnabled())
+        cxGridView1->setFocus();
+}
 
 // --- Carry-out and carry-in -------------------------------------------------------------------------
 

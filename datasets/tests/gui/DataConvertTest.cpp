@@ -94,7 +94,7 @@ protected:
         ASSERT_TRUE(box->btnDataConvert->isEnabled()) << row;
         if (during)
             QTimer::singleShot(0, box, during);
-        box->btnDataConvert->click();
+        QTest::mouseClick(box->btnDataConvert, Qt::LeftButton);
         QApplication::processEvents();
     }
 
@@ -133,6 +133,8 @@ TEST_F(DataConvertTest, MigratesADataSetWithTwoChildrenRowForRow)
     EXPECT_FALSE(TDataSentakuBox::BusyFlag());
     // The company's tables exported as text do not outlive the migration.
     EXPECT_FALSE(exportLeft());
+    // The list has the focus again.
+    EXPECT_EQ(box->focusWidget(), box->cxGridView1);
     // The row shows the migrated data set.
     EXPECT_EQ(cell(rowOfRec(1), dscName), QStringLiteral(u"旧データ商事"));
     EXPECT_EQ(cell(rowOfRec(1), dscCode), QStringLiteral("M001"));
