@@ -58,7 +58,7 @@ QString programTempFolder()
     for (const char* name : {"TEMP", "TMPDIR"}) {
         const QString dir = qEnvironmentVariable(name);
         if (!dir.isEmpty())
-            return isOwnFolder(dir) ? QDir::cleanPath(dir) : userTempFolder();
+            return isOwnFolder(dir) ? QDir::cleanPath(dir) + QStringLiteral("/velmar") : userTempFolder();
     }
     return userTempFolder();
 }

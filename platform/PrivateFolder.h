@@ -21,8 +21,10 @@ bool isOwnFolder(const QString& AFolder);
 // ~/.cache) followed by "/velmar/temp". It is not made here.
 QString userTempFolder();
 
-// The program's folder for temporary work: the folder TEMP (else TMPDIR) names when it is the
-// user's own (isOwnFolder), otherwise userTempFolder(). It is not made here.
+// The program's folder for temporary work: the sub-folder "velmar" of the folder TEMP (else
+// TMPDIR) names when that is the user's own (isOwnFolder), otherwise userTempFolder(). The
+// folder the user named keeps its mode: only the sub-folder is the program's to make private.
+// It is not made here.
 QString programTempFolder();
 
 } // namespace platform

@@ -29,9 +29,14 @@ void useEngineFolder()
     // go to the program's own folder, never to a folder every user shares. A folder that
     // cannot be made private is still named, so that the engine fails rather than spill
     // into the system's.
-    const QString temp = platform::programTempFolder();
-    platform::makePrivateFolder(temp);
-    ::setenv("FIREBIRD_TMP", QFile::encodeName(temp).constData(), 1);
+    // A folder the user or the administrator set for them (a large disk, say) is theirs to
+    // choose and stays.
+    const char* chosen = std::getenv("FIREBIRD_TMP");
+    if (!chosen || !*chosen) {
+        const QString temp = platform::programTempFolder();
+        platform::makePrivateFolder(temp);
+        ::setenv("FIREBIRD_TMP", QFile::encodeName(temp).constData(), 1);
+    }
     // The engine's look-up of the Unicode library is answered from the folder decided now.
     prepareIcuLookup();
 }

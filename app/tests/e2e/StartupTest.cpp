@@ -50,7 +50,9 @@ TEST_F(StartupTest, AFreshMachineGetsPrivateWorkFolders)
         QStringList environment;
         QString temp; // where the work folders are expected
     } cases[] = {
-        {"TEMP is the user's own folder", {QStringLiteral("TEMP=") + own, QStringLiteral("TMPDIR=")}, own},
+        {"TEMP is the user's own folder",
+         {QStringLiteral("TEMP=") + own, QStringLiteral("TMPDIR=")},
+         own + QStringLiteral("/velmar")},
         {"the temporary folder is shared",
          {QStringLiteral("TEMP="), QStringLiteral("TMPDIR=/tmp"), QStringLiteral("XDG_CACHE_HOME=")},
          f.root() + QStringLiteral("/.cache/velmar/temp")},
@@ -66,6 +68,11 @@ TEST_F(StartupTest, AFreshMachineGetsPrivateWorkFolders)
             EXPECT_EQ(fi.ownerId(), ::geteuid());
             EXPECT_EQ(fi.permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
+        // The folder the user named keeps its mode; the program's own folder in it is private.
+        EXPECT_EQ(QFileInfo(own).permissions() & 0x7777, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                             QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                             QFile::ExeOther);
+        EXPECT_EQ(QFileInfo(c.temp).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 }
 

@@ -3,9 +3,11 @@
 #include "platform/firebird/EngineFolder.h"
 #include "platform/firebird/IcuLookup.h"
 
+#include "testkit/ScopedEnv.h"
 #include "testkit/TempDir.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -33,6 +35,37 @@ TEST(EngineFolder, TheTestProgramsRunWithTheBuildsEngineFolder)
     ASSERT_NE(folder, nullptr);
     EXPECT_TRUE(QFile::exists(QString::fromLocal8Bit(folder) + QStringLiteral("/plugins/udr/libvelmar_udr.so")))
         << folder;
+}
+
+// The engine's temporary folder is the program's own, a private folder below the user's
+// temporary folder, whose mode stays as the user left it; a folder set for the engine
+// beforehand is kept.
+TEST(EngineFolder, TheEnginesTemporaryFolderIsMadeBelowTheUsersWhichKeepsItsMode)
+{
+    testkit::TempDir home;
+    const QString mine = home.file(QStringLiteral("tmp"));
+    QDir().mkpath(mine);
+    const auto mode0755 = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser |
+                          QFile::ExeUser | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(mine, mode0755));
+    {
+        testkit::ScopedEnv temp("TEMP", QString());
+        testkit::ScopedEnv tmpdir("TMPDIR", mine);
+        testkit::ScopedEnv engine("FIREBIRD_TMP", QString());
+        fb::useEngineFolder();
+        const QString used = QString::fromLocal8Bit(std::getenv("FIREBIRD_TMP"));
+        EXPECT_EQ(used, mine + QStringLiteral("/velmar"));
+        EXPECT_EQ(QFileInfo(mine).permissions(), mode0755);
+        EXPECT_EQ(QFileInfo(used).permissions() & 0x7777, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                              QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    }
+    {
+        const QString chosen = home.file(QStringLiteral("bigdisk"));
+        testkit::ScopedEnv tmpdir("TMPDIR", mine);
+        testkit::ScopedEnv engine("FIREBIRD_TMP", chosen);
+        fb::useEngineFolder();
+        EXPECT_EQ(QString::fromLocal8Bit(std::getenv("FIREBIRD_TMP")), chosen);
+    }
 }
 
 // The engine's loads of ICU libraries: a version the engine folder names is loaded from its
