@@ -45,6 +45,7 @@ TEST_F(StartupTest, AFreshMachineGetsPrivateWorkFolders)
     QDir().mkpath(own);
     QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    const QFile::Permissions ownMode = QFileInfo(own).permissions();
     const struct {
         const char* name;
         QStringList environment;
@@ -68,10 +69,8 @@ TEST_F(StartupTest, AFreshMachineGetsPrivateWorkFolders)
             EXPECT_EQ(fi.ownerId(), ::geteuid());
             EXPECT_EQ(fi.permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
-        // The folder the user named keeps its mode; the program's own folder in it is private.
-        EXPECT_EQ(QFileInfo(own).permissions() & 0x7777, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                             QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                                                             QFile::ExeOther);
+        // The folder the user named keeps its mode (0755); the program's own folder in it is private.
+        EXPECT_EQ(QFileInfo(own).permissions(), ownMode);
         EXPECT_EQ(QFileInfo(c.temp).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 }
