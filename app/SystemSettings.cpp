@@ -57,8 +57,10 @@ void TForm1::initSystemDefinitions()
     // The folders where data sets lie unencrypted for a while (APPTEMP, the transfers' work
     // folders under TEMP) are the user's alone. USER lies in the operator's Documents: it is
     // made by what first saves there (a data set's backup), not at every start.
-    for (const QString& folder : {SystemDef.INI, SystemDef.LOG, SystemDef.TEMP})
+    for (const QString& folder : {SystemDef.INI, SystemDef.LOG})
         QDir().mkpath(folder);
+    // TEMP is the program's own folder (never the one the user named, which keeps its mode).
+    platform::makePrivateFolder(SystemDef.TEMP);
     platform::makePrivateFolder(SystemDef.APPTEMP);
     MakeTransferWorkFolders();
     // 7.

@@ -1,3 +1,4 @@
+// A test run's script of answers to the program's boxes, and the log of what it showed.
 #include "app/UiScript.h"
 
 #include "platform/MessageSink.h"
@@ -6,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSet>
@@ -43,6 +45,8 @@ public:
         QString text = r.text;
         text.replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
         write(QStringLiteral("message %1 %2").arg(QLatin1String(kinds[static_cast<int>(r.kind)]), text));
+        // The title the box would carry.
+        write(QStringLiteral("title ") + (r.caption.isEmpty() ? QGuiApplication::applicationDisplayName() : r.caption));
         int answer = r.defaultButton != platform::MbNone ? r.defaultButton
                                                            : (r.buttons.empty() ? platform::MbOk : r.buttons.front());
         if (!m_steps.empty() && m_steps.front().startsWith(QStringLiteral("answer "))) {

@@ -69,6 +69,8 @@ int main(int argc, char** argv)
     // print (the data list's): the log-on does not need them. A failure is logged and
     // leaves printing off; the wizard itself does not need it.
     PrintEngineStartAtFirstUse();
+    // Every window's title, the boxes of a refused start included.
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("連動ﾃﾞｰﾀの作成"));
 
     const struct {
         const char* name;
@@ -96,7 +98,6 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("連動ﾃﾞｰﾀの作成"));
     // A request to end the program (the session ends, the caller stops it) leaves every
     // event loop, open dialogs included; the run then ends below as any other does.
     platform::installTerminationRequests([] { QCoreApplication::exit(2); });

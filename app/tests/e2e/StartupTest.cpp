@@ -169,6 +169,8 @@ TEST_P(LockTest, HeldLockRefusesTheStartWithItsMessage)
     const ProgramRun r = runProgram(f, {}, {});
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.messages(), QStringList{QStringLiteral("information ") + QString::fromUtf8(GetParam().message)});
+    // The box carries the program's title, not its file name.
+    EXPECT_TRUE(r.log.contains(QStringLiteral(u"title 連動ﾃﾞｰﾀの作成"))) << r.log.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(r.shows(QStringLiteral("Form1")));
 }
 
