@@ -160,8 +160,8 @@ QIcon glyphIcon(Glyph G)
         p.drawLine(QPointF(16, 10), QPointF(19, 10));
         break;
     case Glyph::Full:
-        p.setFont(QFont(QStringLiteral("Sans"), 7, QFont::Bold));
-        p.drawText(QRectF(0, 0, 20, 20), Qt::AlignCenter, QStringLiteral("1:1"));
+        p.setFont(QFont(QStringLiteral("Sans"), 6, QFont::Bold));
+        p.drawText(QRectF(0, 0, 20, 20), Qt::AlignCenter, QStringLiteral(u"等倍"));
         break;
     case Glyph::ZoomIn: glass(true); break;
     case Glyph::ZoomOut: glass(false); break;
