@@ -3,9 +3,11 @@
 
 #include "common/FileFailureReason.h"
 #include "common/MessageLines.h"
+#include "common/SystemDef.h"
 #include "platform/DriveTable.h"
 #include "platform/MessageSink.h"
 #include "platform/OsError.h"
+#include "platform/PrivateFolder.h"
 #include "platform/SystemInfo.h"
 #include "platform/Trash.h"
 
@@ -456,4 +458,13 @@ bool fnRemoveTreeOnOneDevice(const QString& ALocal, int* AErrno)
     if (AErrno)
         *AErrno = err;
     return whole;
+}
+
+QString fnProgramWorkFolder()
+{
+    if (!SystemDef.APPTEMP.isEmpty())
+        return SystemDef.APPTEMP;
+    if (!SystemDef.TEMP.isEmpty())
+        return SystemDef.TEMP;
+    return platform::programTempFolder();
 }

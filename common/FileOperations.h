@@ -35,6 +35,11 @@ bool fnShellDeleteDir(const QString& APath, int AOperation, bool AAllowUndo, boo
 // first reason (EBUSY for a mounted disk).
 bool fnRemoveTreeOnOneDevice(const QString& ALocal, int* AErrno = nullptr);
 
+// The local folder of this program's own work copies (a backup's copy without personal
+// numbers, a migration's export): SystemDef.APPTEMP, else SystemDef.TEMP, else the program's
+// temporary folder (platform::programTempFolder); never a folder shared with other users.
+QString fnProgramWorkFolder();
+
 // Copies (AOperation 2) or moves (1) a file, a folder with its contents, or what a name
 // pattern ("dir\*") matches, into the folder ADest, which is created when missing; files
 // of the same name are replaced and folders merged. Any other operation gives false. When

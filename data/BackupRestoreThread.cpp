@@ -486,10 +486,7 @@ QString TBackupRestoreThread::WorkCopyFolder() const
     if (WorkCopyOnServer())
         return fnIncludeDelimiter(SystemDef.SERVER_TEMP) + QStringLiteral("backup-work.")
                + QString::number(SystemDef.OPCODE);
-    QString temp = SystemDef.APPTEMP.isEmpty() ? SystemDef.TEMP : SystemDef.APPTEMP;
-    if (temp.isEmpty())
-        temp = QDir::tempPath();
-    return fnIncludeDelimiter(temp) + QStringLiteral("backup-work");
+    return fnIncludeDelimiter(fnProgramWorkFolder()) + QStringLiteral("backup-work");
 }
 
 QString TBackupRestoreThread::BackupWorkFile(const QString& AFile)

@@ -447,15 +447,12 @@ void TDataSentakuOperationView::RemoveMigrationTarget(const QString& APath, cons
 
 QString TDataSentakuOperationView::MakeMigrationWork(QString& AReason)
 {
-    QString temp = SystemDef.APPTEMP.isEmpty() ? SystemDef.TEMP : SystemDef.APPTEMP;
-    if (temp.isEmpty())
-        temp = QDir::tempPath();
-    const QString folder = QDir(temp).filePath(QStringLiteral("convert_fb15"));
-    try {
-        if (QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink())
-            fnRemoveTreeOnOneDevice(folder);
-    } catch (const std::exception&) {
-        // Whatever stays is refused below, or overwritten by the export.
+    const QString folder = QDir(fnProgramWorkFolder()).filePath(QStringLiteral("convert_fb15"));
+    // What an earlier migration left goes first: the export never mixes with it.
+    int err = 0;
+    if (!fnRemoveTreeOnOneDevice(folder, &err)) {
+        AReason = fnFileFailureReason(folder, err);
+        return QString();
     }
     errno = 0;
     if (!platform::makePrivateFolder(folder)) {
@@ -467,12 +464,8 @@ QString TDataSentakuOperationView::MakeMigrationWork(QString& AReason)
 
 void TDataSentakuOperationView::RemoveMigrationWork(const QString& AFolder)
 {
-    try {
-        if (QFileInfo::exists(AFolder))
-            fnRemoveTreeOnOneDevice(AFolder);
-    } catch (const std::exception&) {
-        // A folder of this user alone: what stays is removed by the next migration.
-    }
+    // A folder of this user alone: what cannot be removed now goes with the next migration.
+    fnRemoveTreeOnOneDevice(AFolder);
 }
 
 void TDataSentakuOperationView::SetMigrationBusy(bool ABusy) { m_box.SetBusyFlag(ABusy); }
@@ -690,7 +683,9 @@ QString TDataSentakuOperationView::RowAssignedTo(const QString& ASharedPath, int
         if (r == AExceptRow)
             continue;
         const TDataListRec e = m_box.GetRowData(r);
-        if (e.NetDrive == 1 && !e.DataPath.isEmpty() && QDir::cleanPath(e.DataPath) == wanted)
+        // Paths of the shared drive compare as the data list compares them, without case.
+        if (e.NetDrive == 1 && !e.DataPath.isEmpty() &&
+            QDir::cleanPath(e.DataPath).compare(wanted, Qt::CaseInsensitive) == 0)
             return m_box.RowText(r, dscNo).trimmed();
     }
     return QString();
