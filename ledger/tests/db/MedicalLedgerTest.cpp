@@ -9,6 +9,7 @@
 
 #include "MedicalLedger.h"
 
+#include "ledger/medical/ReadZandakaMedical.h"
 #include "ledger/shared/DirectPass.h"
 #include "ledger/shared/LedgerError.h"
 
@@ -174,6 +175,88 @@ TEST_F(MedicalLedgerTest, BalanceType6ReadsTheDepartmentGroupDirectlyAndHidesThe
     EXPECT_EQ(rows[47].KAMOKU.GROUPM1, QString()) << "rows 46 to 53 hidden";
     EXPECT_EQ(keys[1].Key.left(4), QStringLiteral("1110")) << "sorted from entry 1";
     EXPECT_FALSE(DM->IBTransactionDATSS.inTransaction());
+}
+
+// A department group's balance reading within a facility, department by department through
+// the procedures (balance type 4) and straight from the tables (balance type 6): the same
+// lines in the same order (code order, the own part first) whichever department the group
+// reads first, each line's openings the sum of its departments' past-balance records, and
+// the lines adding up to the row.
+TEST_F(MedicalLedgerTest, ADepartmentGroupsBalanceReadingGivesTheDirectLinesInEitherOrder)
+{
+    account("K132", "132", "1130", "1230", "1100", "未収入金", "B", 1, 2, 2, 1);
+    for (const char* h : {"J01", "J02", "J03"})
+        exec(QStringLiteral("INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES ('K132', '%1', '%1')")
+                 .arg(QLatin1String(h)));
+    exec(QStringLiteral("INSERT INTO GROUPMST (GCODE) VALUES ('G2')"));
+    exec(QStringLiteral("INSERT INTO GROUPLIST (GCODE, BCODE) VALUES ('G2', '20')"));
+    exec(QStringLiteral("INSERT INTO GROUPLIST (GCODE, BCODE) VALUES ('G2', '10')"));
+    const struct {
+        const char *hcode, *bcode;
+        int amount, pastYear;
+    } holdings[] = {{"J02", "10", 100, 60},
+                    {"J01", "20", 200, 5},
+                    {"J02", "20", 300, 830},
+                    {"J03", "20", 400, 0},
+                    {" ", "20", 50, 7}};
+    for (const auto& h : holdings) {
+        balance("F1", "K132", h.hcode, h.bcode, h.amount, h.amount);
+        exec(QStringLiteral("UPDATE KAKOZAN SET KISHU = %1 WHERE SCODE = 'F1' AND KCODE = 'K132' AND HCODE = '%2' "
+                            "AND BCODE = '%3' AND NENDO = 1")
+                 .arg(h.pastYear)
+                 .arg(QLatin1String(h.hcode), QLatin1String(h.bcode)));
+    }
+    AccInf.SIME = 31;
+    AccInf.KISHU = QDate(2026, 4, 1);
+    AccInf.zKISHU = QDate(2025, 4, 1);
+    AccInf.zzKISHU = QDate(2024, 4, 1);
+    AccInf.KISHU_A[1] = AccInf.KISHU;
+    AccInf.KISHU_A[2] = AccInf.zKISHU;
+    AccInf.KISHU_A[3] = AccInf.zzKISHU;
+
+    const auto read = [&](const char* group, int balanceType) {
+        clearRows();
+        freshSnapshot();
+        pcReadZandakaMedical(rows, keys, QStringLiteral("F1"), QLatin1String(group), 0, balanceType, 0, 2, 0, 0, 0);
+        for (int i = 61; i <= rows.high(); ++i)
+            if (rows[i].KAMOKU.KCODE == QLatin1String("K132"))
+                return rows[i];
+        ADD_FAILURE() << "no row for K132";
+        return TBALANCE();
+    };
+    const auto codes = [](const TBALANCE& r) {
+        QStringList c;
+        for (const THOJOUTIWAKE& l : r.HOJOUTIWAKE)
+            c << l.HCODE;
+        return c.join(QLatin1Char('|')).toStdString();
+    };
+    for (const char* group : {"G1", "G2"}) {
+        SCOPED_TRACE(group);
+        const TBALANCE byDepartment = read(group, 4);
+        const TBALANCE direct = read(group, 6);
+        EXPECT_EQ(codes(direct), " |J01|J02|J03");
+        EXPECT_EQ(codes(byDepartment), codes(direct));
+        for (int i = 0; i < byDepartment.HOJOUTIWAKE.length() && i < direct.HOJOUTIWAKE.length(); ++i) {
+            const THOJOUTIWAKE& a = byDepartment.HOJOUTIWAKE[i];
+            const THOJOUTIWAKE& b = direct.HOJOUTIWAKE[i];
+            SCOPED_TRACE(a.HCODE.toStdString());
+            EXPECT_EQ(a.KAISIZAN, b.KAISIZAN);
+            EXPECT_EQ(a.TZANDAKA[16], b.TZANDAKA[16]);
+            for (int y = 0; y <= 2; ++y)
+                EXPECT_EQ(a.KAISIZAN_A[y], b.KAISIZAN_A[y]) << "year " << y;
+            EXPECT_EQ(a.TOUKI_KISHU, b.TOUKI_KISHU);
+        }
+        EXPECT_EQ(byDepartment.KAISIZAN_A[1], u(902));
+        for (const TBALANCE* row : {&byDepartment, &direct}) {
+            Currency opening, pastYear;
+            for (const THOJOUTIWAKE& l : row->HOJOUTIWAKE) {
+                opening += l.KAISIZAN;
+                pastYear += l.KAISIZAN_A[1];
+            }
+            EXPECT_EQ(opening, row->KAISIZAN);
+            EXPECT_EQ(pastYear, row->KAISIZAN_A[1]);
+        }
+    }
 }
 
 } // namespace

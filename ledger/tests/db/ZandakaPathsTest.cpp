@@ -267,7 +267,8 @@ TEST_F(ZandakaPathsTest, ADepartmentGroupKeepsEverySubAccountOfEveryDepartment)
 // A sub-account held by two departments has past-balance records in each: the line's
 // openings are the sum of its departments' records, as the row's are, on the group's path
 // as on the direct one, whichever department the group reads first (year 1 always, year 0
-// once entries start after the first month).
+// once entries start after the first month). With years of twelve months the two paths give
+// the row and its lines field for field alike.
 TEST_F(ZandakaPathsTest, ADepartmentGroupAddsItsDepartmentsOpeningsOnTheLines)
 {
     account("K132", "132", "1130", "未収入金", "B", 1, 1, 2, 2, 2);
@@ -299,6 +300,14 @@ TEST_F(ZandakaPathsTest, ADepartmentGroupAddsItsDepartmentsOpeningsOnTheLines)
                  .arg(QLatin1String(o.hcode), QLatin1String(o.bcode))
                  .arg(o.nendo));
 
+    // Twelve-month years, so that neither path cuts a previous year back.
+    AccInf.SIME = 31;
+    AccInf.KISHU = QDate(2026, 4, 1);
+    AccInf.zKISHU = QDate(2025, 4, 1);
+    AccInf.zzKISHU = QDate(2024, 4, 1);
+    AccInf.KISHU_A[1] = AccInf.KISHU;
+    AccInf.KISHU_A[2] = AccInf.zKISHU;
+    AccInf.KISHU_A[3] = AccInf.zzKISHU;
     for (const int kaisino : {1, 4})
         for (const char* group : {"G1", "G2"}) {
             SCOPED_TRACE("KAISINO " + std::to_string(kaisino) + ", group " + group);
@@ -306,6 +315,17 @@ TEST_F(ZandakaPathsTest, ADepartmentGroupAddsItsDepartmentsOpeningsOnTheLines)
             exec(QStringLiteral("UPDATE ACCDEF1 SET KAISINO = %1 WHERE REC = 1").arg(kaisino));
             const TBALANCE byDepartment = readAccount("K132", 4, QLatin1String(group));
             const TBALANCE direct = readAccount("K132", 6, QLatin1String(group));
+            {
+                // Field by field, the row and its lines in the order each path holds them.
+                EXPECT_EQ(lineCodes(byDepartment), lineCodes(direct));
+                QStringList d =
+                    fieldDifferences(QStringLiteral("row"), balanceFields(byDepartment), balanceFields(direct));
+                for (int i = 0; i < byDepartment.HOJOUTIWAKE.length() && i < direct.HOJOUTIWAKE.length(); ++i)
+                    d << fieldDifferences(QStringLiteral("line %1").arg(byDepartment.HOJOUTIWAKE[i].HCODE),
+                                          balanceFields(byDepartment.HOJOUTIWAKE[i]),
+                                          balanceFields(direct.HOJOUTIWAKE[i]));
+                EXPECT_TRUE(d.isEmpty()) << d.join(QLatin1Char('\n')).toStdString();
+            }
             for (const THOJOUTIWAKE& l : byDepartment.HOJOUTIWAKE) {
                 SCOPED_TRACE(l.HCODE.toStdString());
                 for (const THOJOUTIWAKE& m : direct.HOJOUTIWAKE)
