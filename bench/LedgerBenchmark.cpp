@@ -9,16 +9,32 @@
 // baseline; each path should stay within 1.5 times the baseline (run the release build).
 //
 //   velmar-bench-ledger [--work DIR] [--keep] [--reuse] [--accounts N] [--variant general|medical|both]
+//                       [--subaccounts N,N,...] [--only trial|subaccounts]
 //
 // Each data set is built in DIR (default: a temporary folder, removed afterwards unless
 // --keep) from the schema of db/ with its variant's engine procedures, filled by one block
 // of statements in one transaction. With --reuse a data set that an earlier run kept in DIR
 // is timed again as it is (its shape is then the one it was built with). The medical data set's facilities belong to the four
 // business divisions in turn.
+//
+// A second part times the balance reading (past balances and budgets beside the trial
+// balance) of registers whose accounts hold many sub-accounts: one branch, a department group
+// of two departments, a balance-sheet and a profit-and-loss account with N sub-accounts each
+// in both departments (the schema's triggers add their monthly sums and past-balance
+// records), for each N of --subaccounts (default 100,300,1000; 0 leaves the part out). It
+// reads the whole company through the procedures, the department group department by
+// department through them and the group straight from the tables, and prints each path's
+// time, its time per sub-account and the growth from the previous N (time ratio over size
+// ratio: 1.0 is linear); the group's procedure path should stay within 1.5 times the direct
+// one at 1,000 sub-accounts. The direct path's budget and balance statements find a
+// sub-account's monthly sums through the account's index alone (the data set has no index
+// that leads with account and sub-account), so its time grows faster than the register.
+// --only runs the one part.
 
 #include "common/AccInf.h"
 #include "common/DatabaseSeams.h"
 #include "db/DatabaseCreator.h"
+#include "ledger/BalanceEngineOperations.h"
 #include "ledger/general/KamokuRowsGeneral.h"
 #include "ledger/general/ReadingGeneral.h"
 #include "ledger/medical/KamokuRowsMedical.h"
@@ -330,6 +346,158 @@ void runVariant(const QString& work, int accounts, bool medical, bool reuse)
                 ms(direct), static_cast<double>(direct) / static_cast<double>(aggregate));
 }
 
+// Fills a data set for the sub-account part: branch S01 with departments D01 and D02 (group
+// GALL), accounts K0001 (balance sheet) and K0002 (profit and loss) with the own part and
+// N sub-accounts, a balance row of each in both departments; the triggers add the monthly
+// sums and past-balance records, which then get an opening and a movement of their own.
+void fillSubAccounts(fb::Database& db, int subaccounts, bool medical)
+{
+    const QString block = QStringLiteral(R"(
+EXECUTE BLOCK AS
+DECLARE VARIABLE K INTEGER;
+DECLARE VARIABLE H INTEGER;
+DECLARE VARIABLE B INTEGER;
+DECLARE VARIABLE KC VARCHAR(10);
+DECLARE VARIABLE HC VARCHAR(10);
+DECLARE VARIABLE BC VARCHAR(10);
+BEGIN
+    INSERT INTO ACCDEF1 (REC, DATATYPE, CODETYPE, KAISINO, BUMON) VALUES (1, %2, 1, 1, 2);
+    INSERT INTO GROUPMST (GCODE) VALUES ('GALL');
+    INSERT INTO SISETUMST (SCODE, BUMEX, DH_JIGYOU) VALUES ('S01', 1, IIF(%2 = 3, 1, 0));
+    B = 1;
+    WHILE (B <= 2) DO BEGIN
+        BC = 'D0' || :B;
+        INSERT INTO BUMONMST (BCODE) VALUES (:BC);
+        INSERT INTO GROUPLIST (GCODE, BCODE) VALUES ('GALL', :BC);
+        INSERT INTO SISETUBUM (SCODE, BCODE) VALUES ('S01', :BC);
+        B = B + 1;
+    END
+    K = 1;
+    WHILE (K <= 2) DO BEGIN
+        KC = 'K000' || :K;
+        INSERT INTO KAMOKUMST (KCODE, USERCODE, GROUPM1, GROUPM2, GROUPR1, GROUPR2, GROUPM3, KNAME, BPFLG, DAC,
+                               BLDAC, USE)
+        VALUES (:KC, '000' || :K, IIF(:K = 1, '1130', '6100'), IIF(:K = 1, '1130', '6100'),
+                IIF(:K = 1, '1130', '6100'), IIF(:K = 1, '1130', '6100'), IIF(:K = 1, '1100', '6100'),
+                'Account ' || :K, IIF(:K = 1, 'B', 'P'), 1, 1, 1);
+        H = 0;
+        WHILE (H <= %1) DO BEGIN
+            HC = IIF(:H = 0, ' ', 'H' || LPAD(:H, 5, '0'));
+            INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES (:KC, :HC, 'Sub ' || :H);
+            B = 1;
+            WHILE (B <= 2) DO BEGIN
+                INSERT INTO KAMOKU_SZ (SCODE, KCODE, HCODE, BCODE, KISHU_KOMI, KISHU_NUKI)
+                VALUES ('S01', :KC, :HC, 'D0' || :B, :H + :B, :H);
+                B = B + 1;
+            END
+            H = H + 1;
+        END
+        K = K + 1;
+    END
+    UPDATE KAKOZAN SET KISHU = 10 * NENDO + CHAR_LENGTH(HCODE), KOMIZAN_1 = 3, NUKIZAN_1 = 2;
+    UPDATE KAMOKU_MS SET KAR_NUK = MNUM, KAS_TAX = 1, BYOSAN = 7 WHERE MNUM <= 12;
+END)")
+                              .arg(subaccounts)
+                              .arg(medical ? 3 : 1);
+    fb::Transaction tr(&db);
+    fb::TransactionGuard trGuard(tr);
+    fb::Sql q(&db, &tr);
+    q.setParamCheck(false);
+    q.setSql(block);
+    q.execute();
+    q.close();
+    trGuard.commit();
+}
+
+// Times the balance reading's three paths on registers of every size in SIZES.
+void runSubAccounts(const QString& work, const QList<int>& sizes, bool medical, bool keep)
+{
+    struct Path {
+        const char* name;
+        int balanceType;
+        const char* bcode;
+    };
+    const Path paths[] = {{"whole company, procedures", 0, ""},
+                          {"department group, procedures", 4, "GALL"},
+                          {"department group, direct", 6, "GALL"}};
+    std::vector<qint64> previous;
+    int previousSize = 0;
+    for (const int n : sizes) {
+        const QString path = work + QStringLiteral("/ledger-bench-sub-%1-%2.fdb")
+                                        .arg(medical ? QStringLiteral("medical") : QStringLiteral("general"))
+                                        .arg(n);
+        QFile::remove(path);
+        QElapsedTimer build;
+        build.start();
+        dbschema::CreateOptions options;
+        options.variant = medical ? dbschema::DataSetVariant::Medical : dbschema::DataSetVariant::General;
+        dbschema::DatabaseCreator::create(dbschema::DatabaseKind::DataSet, path, options);
+        {
+            fb::Database db;
+            db.setDatabaseName(path);
+            db.params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("lc_ctype=UTF8");
+            db.connect();
+            fillSubAccounts(db, n, medical);
+            db.disconnect();
+        }
+        const double buildSeconds = static_cast<double>(build.elapsed()) / 1000.0;
+
+        BenchLinks links(path);
+        installDatabaseSeams(&links);
+        resetAccInf();
+        AccInf.DATATYPE = medical ? 3 : 1;
+        AccInf.CODETYPE = 1;
+        AccInf.KAISINO = 1;
+        AccInf.BUMON_KANRI = 2;
+        AccInf.SIME = 31;
+        AccInf.KISHU = QDate(2026, 4, 1);
+        AccInf.zKISHU = QDate(2025, 4, 1);
+        AccInf.zzKISHU = QDate(2024, 4, 1);
+        for (int y = 1; y <= 3; ++y)
+            AccInf.KISHU_A[y] = AccInf.KISHU.addYears(1 - y);
+        AccInf.ZaimuDataType = medical ? brztDunholt : brztBasic;
+        resetLayoutTables();
+        pcSetLayoutTables(medical ? 1 : 0);
+
+        rtl::DynArray<TBALANCE> rows;
+        rtl::DynArray<TQSORT> keys;
+        std::vector<int> lines(std::size(paths), 0);
+        std::vector<std::function<void()>> runs;
+        for (std::size_t p = 0; p < std::size(paths); ++p)
+            runs.emplace_back([&, p] {
+                rows.setLength(0);
+                keys.setLength(0);
+                rows.setLength(fnBalanceRecMax());
+                keys.setLength(fnBalanceRecMax());
+                pcInitBalanceRecs(rows, keys);
+                pcReadZandaka(rows, keys, medical ? QStringLiteral("S01") : QStringLiteral(" "),
+                              QLatin1String(paths[p].bcode), 0, paths[p].balanceType, 0, 0, 0, 0, 2, 0);
+                lines[p] = 0;
+                for (int i = 0; i <= rows.high(); ++i)
+                    lines[p] += rows[i].HOJOUTIWAKE.length();
+            });
+        const std::vector<qint64> best = bestOfThree(runs);
+        installDatabaseSeams(nullptr);
+
+        std::printf("%s register, %d sub-accounts in each of 2 accounts and 2 departments (built in %.1f s):\n",
+                    medical ? "medical" : "general", n, buildSeconds);
+        for (std::size_t p = 0; p < std::size(paths); ++p) {
+            std::printf("  %-30s %9.1f ms  %7.3f ms per sub-account  %d lines", paths[p].name, ms(best[p]),
+                        ms(best[p]) / n, lines[p]);
+            if (!previous.empty())
+                std::printf("  growth %.2f", (static_cast<double>(best[p]) / static_cast<double>(previous[p])) /
+                                                 (static_cast<double>(n) / previousSize));
+            std::printf("\n");
+        }
+        std::printf("  group through the procedures / direct: %.2fx\n",
+                    static_cast<double>(best[1]) / static_cast<double>(best[2]));
+        previous = best;
+        previousSize = n;
+        if (!keep)
+            QFile::remove(path);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -339,6 +507,8 @@ int main(int argc, char** argv)
     bool keep = false, reuse = false;
     int accounts = 250;
     QString variant = QStringLiteral("both");
+    QString only;
+    QList<int> subaccounts{100, 300, 1000};
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QStringLiteral("--work") && i + 1 < args.size())
@@ -349,13 +519,22 @@ int main(int argc, char** argv)
             reuse = keep = true;
         else if (args[i] == QStringLiteral("--accounts") && i + 1 < args.size())
             accounts = std::clamp(args[++i].toInt(), 1, 449);
+        else if (args[i] == QStringLiteral("--subaccounts") && i + 1 < args.size()) {
+            subaccounts.clear();
+            for (const QString& n : args[++i].split(QLatin1Char(',')))
+                if (n.toInt() > 0)
+                    subaccounts << std::min(n.toInt(), 99999);
+        } else if (args[i] == QStringLiteral("--only") && i + 1 < args.size() &&
+                   (args[i + 1] == QStringLiteral("trial") || args[i + 1] == QStringLiteral("subaccounts")))
+            only = args[++i];
         else if (args[i] == QStringLiteral("--variant") && i + 1 < args.size() &&
                  QStringList{QStringLiteral("general"), QStringLiteral("medical"), QStringLiteral("both")}.contains(
                      args[i + 1]))
             variant = args[++i];
         else {
             std::fprintf(stderr, "usage: velmar-bench-ledger [--work DIR] [--keep] [--reuse] [--accounts N] "
-                                 "[--variant general|medical|both]\n");
+                                 "[--variant general|medical|both] [--subaccounts N,N,...] "
+                                 "[--only trial|subaccounts]\n");
             return 2;
         }
     }
@@ -364,9 +543,13 @@ int main(int argc, char** argv)
         work = temp.path();
     temp.setAutoRemove(!keep);
     QDir().mkpath(work);
-    if (variant != QStringLiteral("medical"))
-        runVariant(work, accounts, false, reuse);
-    if (variant != QStringLiteral("general"))
-        runVariant(work, accounts, true, reuse);
+    for (const bool medical : {false, true}) {
+        if (variant == (medical ? QStringLiteral("general") : QStringLiteral("medical")))
+            continue;
+        if (only != QStringLiteral("subaccounts"))
+            runVariant(work, accounts, medical, reuse);
+        if (only != QStringLiteral("trial") && !subaccounts.isEmpty())
+            runSubAccounts(work, subaccounts, medical, keep);
+    }
     return 0;
 }
