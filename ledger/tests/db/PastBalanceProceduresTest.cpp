@@ -7,9 +7,9 @@
 //   15 only;
 // - TOUKI_KISHU outside the standard layout: the readers replace the trial balance's current
 //   opening by the procedure's (cleared once per reading), the direct reading adds to it;
-// - a sub-account line's TOUKI_KISHU: the readers add the records' openings to what the
-//   trial balance gave a line (a line without a record keeps it), the direct reading clears
-//   it and adds;
+// - a sub-account line's TOUKI_KISHU: the readers clear it once per reading and add the
+//   records they find the line of (none outside the standard layout), the direct reading
+//   fills the lines in every layout;
 // - an actual figure of a closing period (4, 8, 12, 16): the readers add it to the month
 //   before only while that month's figure is not rewritten, the direct reading always (the
 //   ledger rewrites no month before a closing period);
@@ -213,8 +213,8 @@ protected:
             if (x != y)
                 d << QStringLiteral("%1 %2 / %3").arg(what).arg(x.toDouble()).arg(y.toDouble());
         };
-        // A line's TOUKI_KISHU without a record is left as the trial balance gave it by the
-        // readers; the direct reading clears TOUKI_KISHU of the lines and adds into it.
+        // A line's TOUKI_KISHU: outside the standard layout the readers find no line to add
+        // to, the direct reading does.
         for (int n = 0; n <= 2; ++n)
             cmp(QStringLiteral("KAISIZAN_A[%1]").arg(n), a.KAISIZAN_A[n], b.KAISIZAN_A[n]);
         if (opening && !line)
