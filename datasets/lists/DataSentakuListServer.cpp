@@ -70,6 +70,29 @@ int lastRec(fb::Sql& ASql)
     return rec;
 }
 
+// The REC and name of the last row a query of "REC, ENTTEXT" gives; 0 when there is none.
+int lastRecAndName(fb::Sql& ASql, QString& AName)
+{
+    int rec = 0;
+    ASql.execQuery();
+    while (!ASql.eof()) {
+        rec = ASql.fieldByName(QStringLiteral("REC")).asInteger();
+        AName = ASql.fieldByName(QStringLiteral("ENTTEXT")).asString();
+        ASql.next();
+    }
+    ASql.close();
+    return rec;
+}
+
+// Whether an update writes the row's names: when asked to, and when the list still shows
+// the area's placeholder for a data set that has come into it (a restore or a copy into a
+// new area), so that the list names it without waiting for its next rebuild.
+bool writesNames(int AKyoyuDataNameUpdate, const QString& AListed, const QString& AName)
+{
+    return AKyoyuDataNameUpdate == 1 ||
+           (isEmptyAreaName(AListed) && !AName.trimmed().isEmpty() && !isEmptyAreaName(AName));
+}
+
 int countOf(fb::Sql& ASql)
 {
     ASql.execQuery();
@@ -248,10 +271,11 @@ bool TDataSentakuListCtl::UpdateServerDataListRecord(TDataListRec& AData, int AK
                 QStringLiteral("WHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER) AND (PASNAME=:PASNAME)");
             q.setSql(QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM SERVERDATALIST\n") + key);
             bindKey(q, AData.DataPath);
+            QString listed;
             if (countOf(q) > 0) {
-                q.setSql(QStringLiteral("SELECT REC FROM SERVERDATALIST\n") + key);
+                q.setSql(QStringLiteral("SELECT REC, ENTTEXT FROM SERVERDATALIST\n") + key);
                 bindKey(q, AData.DataPath);
-                AData.Rec = lastRec(q);
+                AData.Rec = lastRecAndName(q, listed);
             } else {
                 AData.Rec = 0;
             }
@@ -261,8 +285,9 @@ bool TDataSentakuListCtl::UpdateServerDataListRecord(TDataListRec& AData, int AK
                 if (AData.Rec != 0) {
                     q.setSql(
                         QStringLiteral("UPDATE SERVERDATALIST\n") + kServerSetLines +
-                        (AKyoyuDataNameUpdate == 1 ? QStringLiteral("\n,ENTTEXT=:ENTTEXT,SHOUGOU=:SHOUGOU")
-                                                   : QString()) +
+                        (writesNames(AKyoyuDataNameUpdate, listed, AData.DataListName)
+                             ? QStringLiteral("\n,ENTTEXT=:ENTTEXT,SHOUGOU=:SHOUGOU")
+                             : QString()) +
                         (cloud.isEmpty() ? QString() : QStringLiteral("\n") + cloud) +
                         (readOnly.isEmpty() ? QString() : QStringLiteral("\n") + readOnly) +
                         QStringLiteral("\nWHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER) AND (REC=:REC)"));
@@ -320,10 +345,11 @@ bool TDataSentakuListCtl::UpdateServerDataListChildRecord(TDataListRec& AData, i
                 QStringLiteral("WHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER) AND (PASNAME=:PASNAME)");
             q.setSql(QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM CHILD_SERVERDATALIST\n") + key);
             bindKey(q, AData.DataPath);
+            QString listed;
             if (countOf(q) > 0) {
-                q.setSql(QStringLiteral("SELECT REC FROM CHILD_SERVERDATALIST\n") + key);
+                q.setSql(QStringLiteral("SELECT REC, ENTTEXT FROM CHILD_SERVERDATALIST\n") + key);
                 bindKey(q, AData.DataPath);
-                AData.Rec = lastRec(q);
+                AData.Rec = lastRecAndName(q, listed);
             } else {
                 AData.Rec = 0;
             }
@@ -331,12 +357,13 @@ bool TDataSentakuListCtl::UpdateServerDataListChildRecord(TDataListRec& AData, i
             const QString readOnly = FDB_V1200_ReadOnly ? QStringLiteral("\n,READ_ONLY=:READ_ONLY") : QString();
             bool write = true;
             if (AData.Rec != 0) {
-                q.setSql(
-                    QStringLiteral("UPDATE CHILD_SERVERDATALIST\n") + kServerSetLines +
-                    (AKyoyuDataNameUpdate == 1 ? QStringLiteral("\n,ENTTEXT=:ENTTEXT,SHOUGOU=:SHOUGOU") : QString()) +
-                    cloud + readOnly +
-                    QStringLiteral("\nWHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER) AND (REC=:REC) AND "
-                                   "(ROWNO=:ROWNO)"));
+                q.setSql(QStringLiteral("UPDATE CHILD_SERVERDATALIST\n") + kServerSetLines +
+                         (writesNames(AKyoyuDataNameUpdate, listed, AData.DataListName)
+                              ? QStringLiteral("\n,ENTTEXT=:ENTTEXT,SHOUGOU=:SHOUGOU")
+                              : QString()) +
+                         cloud + readOnly +
+                         QStringLiteral("\nWHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER) AND (REC=:REC) AND "
+                                        "(ROWNO=:ROWNO)"));
             } else {
                 // A new child is listed under its parent's shared row, if the parent is listed.
                 q.setSql(QStringLiteral("SELECT REC FROM SERVERDATALIST\n") + key);

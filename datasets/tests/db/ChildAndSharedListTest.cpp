@@ -272,6 +272,16 @@ TEST_F(SharedListTest, WritingSharedRows)
     EXPECT_TRUE(ctl.UpdateServerDataListRecord(row, 1, true));
     EXPECT_EQ(rowsDef(QStringLiteral("SELECT ENTTEXT FROM SERVERDATALIST WHERE DRIVELETTER = 'N'")),
               QStringList{QStringLiteral("Renamed")});
+    // A data set restored into an area the list still shows by its placeholder is named at
+    // once, as a parent and as a child.
+    for (const char* placeholder : {"新しい領域", "空き領域"}) {
+        execDef(QStringLiteral("UPDATE SERVERDATALIST SET ENTTEXT = '%1', SHOUGOU = '' WHERE DRIVELETTER = 'N'")
+                    .arg(QString::fromUtf8(placeholder)));
+        row.DataListName = QStringLiteral("Restored");
+        EXPECT_TRUE(ctl.UpdateServerDataListRecord(row, 0, true));
+        EXPECT_EQ(rowsDef(QStringLiteral("SELECT ENTTEXT, SHOUGOU FROM SERVERDATALIST WHERE DRIVELETTER = 'N'")),
+                  QStringList{QStringLiteral("Restored|S1")});
+    }
 
     // A child is listed under its parent's row; one whose parent is not listed is not.
     TDataListRec childRow = sharedRow(QStringLiteral("sv0001\\001"));
@@ -286,6 +296,13 @@ TEST_F(SharedListTest, WritingSharedRows)
     EXPECT_TRUE(ctl.UpdateServerDataListChildRecord(orphan, 0, true));
     EXPECT_EQ(rowsDef(QStringLiteral("SELECT REC, ROWNO, ENTTEXT, PASNAME FROM CHILD_SERVERDATALIST")),
               QStringList{QStringLiteral("1|1|Child|N:\\vostelzaimu2\\sv0001\\001")});
+    execDef(QString::fromUtf8("UPDATE CHILD_SERVERDATALIST SET ENTTEXT = '空き領域'"));
+    childRow.DataListName = QStringLiteral("Child restored");
+    EXPECT_TRUE(ctl.UpdateServerDataListChildRecord(childRow, 0, true));
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT ENTTEXT FROM CHILD_SERVERDATALIST")),
+              QStringList{QStringLiteral("Child restored")});
+    childRow.DataListName = QStringLiteral("Child");
+    EXPECT_TRUE(ctl.UpdateServerDataListChildRecord(childRow, 1, true));
 
     // A shared folder that is gone is not listed, but its lock still reaches the areas.
     TDataListRec gone = sharedRow(QStringLiteral("sv0009"));
