@@ -36,7 +36,7 @@ TDriveMountBox::TDriveMountBox(QWidget* AOwner) : QDialog(AOwner)
     form->addRow(QStringLiteral(u"フォルダ:"), folderRow);
     txtUniversalName = new QLineEdit(this);
     txtUniversalName->setObjectName(QStringLiteral("txtUniversalName"));
-    txtUniversalName->setPlaceholderText(QStringLiteral("\\\\server\\share"));
+    txtUniversalName->setPlaceholderText(QStringLiteral("//server/share"));
     form->addRow(QStringLiteral(u"共有名:"), txtUniversalName);
     layout->addLayout(form);
     lblError = new QLabel(this);
@@ -78,7 +78,7 @@ bool TDriveMountBox::Apply()
         return false;
     }
     if (!unc.isEmpty() && (!unc.startsWith(QStringLiteral("\\\\")) || unc.size() < 3)) {
-        lblError->setText(QStringLiteral(u"共有名は \\\\サーバー\\共有 の形で入力して下さい。"));
+        lblError->setText(QStringLiteral(u"共有名は //サーバー/共有 の形で入力して下さい。"));
         return false;
     }
     platform::DriveTable::addDrive({letter.at(0), folder, true, unc});

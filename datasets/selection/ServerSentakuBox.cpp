@@ -361,8 +361,9 @@ void TServerSentakuBox::MakeDriveList()
         const QString letter(d.letter);
         if (!QFileInfo(QDir(d.folder).filePath(PrdShareDir)).isDir())
             continue;
-        cmbDrive->addItem(letter + QStringLiteral(": ") +
-                          (d.universalName.isEmpty() ? d.folder : QStringLiteral("(%1)").arg(d.universalName)));
+        // The place as this machine reaches it, the mounted folder; the letter is the name
+        // under which the lists record the share.
+        cmbDrive->addItem(letter + QStringLiteral(": ") + QDir::toNativeSeparators(d.folder));
         FDriveList << letter;
     }
     // 3.

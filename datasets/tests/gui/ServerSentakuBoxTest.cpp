@@ -8,6 +8,7 @@
 #include "common/ConstantTables.h"
 #include "common/ProgramSeams.h"
 #include "datasets/selection/CalloutPopupModal.h"
+#include "datasets/selection/DriveMountBox.h"
 #include "datasets/selection/ServerSentakuBox.h"
 #include "platform/DriveTable.h"
 #include "platform/OsError.h"
@@ -207,6 +208,42 @@ protected:
     FakeCloud* fakeCloud = nullptr; // owned by the dialog
 };
 
+// The mount box takes a share's name in the slashes of this system or in the backslashes of
+// the stored lists, and writes it in the lists' form; a name that is no share is refused with
+// the form to type.
+TEST_F(ServerSentakuBoxTest, TheMountBoxTakesAShareInEitherSlashForm)
+{
+    const struct {
+        const char* typed;
+        const char* stored; // empty: refused
+    } cases[] = {{"//fileserver/third", "\\\\fileserver\\third"},
+                 {"\\\\fileserver\\fourth", "\\\\fileserver\\fourth"},
+                 {"fileserver", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TDriveMountBox box;
+        const QString letter = box.cmbLetter->currentData().toString();
+        ASSERT_FALSE(letter.isEmpty());
+        box.txtFolder->setText(nasM);
+        box.txtUniversalName->setText(QString::fromUtf8(c.typed));
+        QTest::mouseClick(box.btnOK, Qt::LeftButton);
+        const std::optional<platform::Drive> drive = platform::DriveTable::load().drive(letter.at(0));
+        if (*c.stored == '\0') {
+            EXPECT_NE(box.result(), QDialog::Accepted);
+            EXPECT_TRUE(box.lblError->text().contains(QStringLiteral("//")));
+            EXPECT_FALSE(drive);
+        } else {
+            EXPECT_EQ(box.result(), QDialog::Accepted);
+            ASSERT_TRUE(drive);
+            EXPECT_EQ(drive->universalName, QString::fromUtf8(c.stored));
+        }
+    }
+    // The shared list names a drive by the folder this machine reaches it by.
+    makeSet(QStringLiteral("sv0001"), QStringLiteral(u"大阪商事"), QStringLiteral("A001"));
+    openShared(QStringLiteral("N"));
+    EXPECT_EQ(sbox->cmbDrive->currentText(), QStringLiteral("N: ") + nas);
+}
+
 TEST_F(ServerSentakuBoxTest, DrivesThatCarryTheSharedFolder)
 {
     makeSet(QStringLiteral("sv0001"), QStringLiteral(u"大阪商事"), QStringLiteral("A001"));
@@ -216,7 +253,7 @@ TEST_F(ServerSentakuBoxTest, DrivesThatCarryTheSharedFolder)
     openShared(QStringLiteral("p"));
     EXPECT_EQ(sbox->DriveList(), (QStringList{QStringLiteral("N"), QStringLiteral("P")}));
     EXPECT_EQ(sbox->cmbDrive->count(), 2);
-    EXPECT_EQ(sbox->cmbDrive->currentText(), QStringLiteral("P: (\\\\fileserver\\second)"));
+    EXPECT_EQ(sbox->cmbDrive->currentText(), QStringLiteral("P: ") + nasP);
     EXPECT_EQ(sbox->Drive(), QStringLiteral("P"));
     EXPECT_EQ(sbox->KyoyuDataPath(), QStringLiteral("P:\\vostelzaimu2"));
     EXPECT_EQ(scolumn(sscName), QStringList{QStringLiteral(u"名古屋物産")});
