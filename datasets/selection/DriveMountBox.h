@@ -1,5 +1,7 @@
 #pragma once
 
+// The dialog that maps a mounted folder as a network drive of the drive table.
+
 #include <QDialog>
 
 class QComboBox;
@@ -10,8 +12,8 @@ class QPushButton;
 // The small dialog in which the operator maps a mounted folder (a network share mounted
 // on this machine) as a network drive of the drive table: a free drive letter, the folder
 // and the share's universal name ("//server/share", or with backslashes as the lists store
-// it). On OK the drive is written into the
-// drive table; a table that cannot be written raises platform::OsError to the caller.
+// it). On OK the drive is written into the drive table; a table that cannot be written
+// raises platform::OsError to the caller.
 class TDriveMountBox : public QDialog {
     Q_OBJECT
 public:
