@@ -7,7 +7,9 @@
 // well before its fetched rows would fill the memory. Here every row is fetched once in the
 // engine's own order, kept packed (the unused tail of each text and every other run of zero
 // bytes left out) beside its key, and handed back in the order of the keys as the
-// statement's current row, so its fields read it as they read a fetched row.
+// statement's current row, so its fields read it as they read a fetched row. The packed rows
+// held in memory are bounded: past the bound each batch is put in order and written out to
+// a nameless file in the program's private temporary folder, and the batches are merged.
 
 #include "platform/firebird/Statement.h"
 
@@ -28,22 +30,31 @@ public:
 
     // Runs the select (a transaction must be active), reads key() on each row as it comes,
     // closes the cursor, then runs each() once per row in the order of the keys with that row
-    // current. Answers the number of rows. The rows kept are released when it returns.
+    // current. Answers the number of rows. The rows kept are released when it returns; a
+    // batch that cannot be written out raises platform::OsError.
     int forEachInOrder(const std::function<Key()>& key, const std::function<void()>& each);
+
+    // The packed bytes held in memory before a batch is written out (tests set it small).
+    void setMemoryBound(std::size_t bytes) { m_bound = bytes; }
 
 private:
     // The packed rows, in blocks that are never moved once written.
     class Store {
     public:
-        // Packs `row` (size bytes) and answers where it lies.
-        const unsigned char* add(const unsigned char* row, std::size_t size);
+        // Packs `row` (size bytes) and answers where it lies and its packed length.
+        const unsigned char* add(const unsigned char* row, std::size_t size, std::size_t& length);
         static void unpack(const unsigned char* packed, unsigned char* row, std::size_t size);
+        // The bytes of the blocks held.
+        std::size_t held() const { return m_held; }
+        void clear();
 
     private:
         unsigned char* room(std::size_t bytes);
         std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
-        std::size_t m_used = 0, m_capacity = 0;
+        std::size_t m_used = 0, m_capacity = 0, m_held = 0;
     };
+
+    std::size_t m_bound = std::size_t(96) << 20;
 };
 
 } // namespace fb

@@ -1,10 +1,13 @@
 // A select whose rows the program orders: each row comes back whole, in the order of its key.
 
 #include "platform/firebird/OrderedSql.h"
+#include "platform/PrivateFolder.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Transaction.h"
 #include "testkit/FbTest.h"
 #include "testkit/TempDir.h"
+
+#include <QDir>
 
 #include <limits>
 
@@ -55,30 +58,40 @@ TEST(OrderedSql, GivesBackEveryRowWholeInTheOrderOfItsKey)
         expected << rowText(plain);
     plain.close();
 
-    fb::OrderedSql q(&db, &tr);
-    q.setSql(QStringLiteral("SELECT * FROM R"));
-    q.prepare();
-    const fb::Field& grp = q.fieldByName(QStringLiteral("GRP"));
-    const fb::Field& id = q.fieldByName(QStringLiteral("ID"));
-    QStringList ordered;
-    const int count = q.forEachInOrder(
-        [&]() -> fb::OrderedSql::Key {
-            return {grp.isNull() ? std::numeric_limits<std::int64_t>::min() : grp.asInt64(), -id.asInt64(), 0};
-        },
-        [&] { ordered << rowText(q); });
-    EXPECT_EQ(count, static_cast<int>(inserts.size()));
-    EXPECT_EQ(ordered, expected);
-    EXPECT_FALSE(q.active()) << "the cursor is closed once the rows are kept";
+    // Held in memory, and written out a row to a batch and merged back.
+    for (const std::size_t bound : {std::size_t(96) << 20, std::size_t(1)}) {
+        SCOPED_TRACE(bound);
+        fb::OrderedSql q(&db, &tr);
+        q.setMemoryBound(bound);
+        q.setSql(QStringLiteral("SELECT * FROM R"));
+        q.prepare();
+        const fb::Field& grp = q.fieldByName(QStringLiteral("GRP"));
+        const fb::Field& id = q.fieldByName(QStringLiteral("ID"));
+        QStringList ordered;
+        const int count = q.forEachInOrder(
+            [&]() -> fb::OrderedSql::Key {
+                return {grp.isNull() ? std::numeric_limits<std::int64_t>::min() : grp.asInt64(), -id.asInt64(), 0};
+            },
+            [&] { ordered << rowText(q); });
+        EXPECT_EQ(count, static_cast<int>(inserts.size()));
+        EXPECT_EQ(ordered, expected);
+        EXPECT_FALSE(q.active()) << "the cursor is closed once the rows are kept";
 
-    // Equal keys: the rows in the order the engine gave them.
-    QStringList fetched, tied;
-    for (plain.setSql(QStringLiteral("SELECT ID FROM R")), plain.execQuery(); !plain.eof(); plain.next())
-        fetched << plain.field(0).asString();
-    plain.close();
-    fb::OrderedSql all(&db, &tr);
-    all.setSql(QStringLiteral("SELECT ID FROM R"));
-    all.forEachInOrder([] { return fb::OrderedSql::Key{}; }, [&] { tied << all.field(0).asString(); });
-    EXPECT_EQ(tied, fetched);
+        // Equal keys: the rows in the order the engine gave them.
+        QStringList fetched, tied;
+        for (plain.setSql(QStringLiteral("SELECT ID FROM R")), plain.execQuery(); !plain.eof(); plain.next())
+            fetched << plain.field(0).asString();
+        plain.close();
+        fb::OrderedSql all(&db, &tr);
+        all.setMemoryBound(bound);
+        all.setSql(QStringLiteral("SELECT ID FROM R"));
+        all.forEachInOrder([] { return fb::OrderedSql::Key{}; }, [&] { tied << all.field(0).asString(); });
+        EXPECT_EQ(tied, fetched);
+    }
+    // The batches had no names: nothing of them is left in the program's folder.
+    EXPECT_TRUE(QDir(platform::programTempFolder())
+                    .entryList({QStringLiteral("rows-*")}, QDir::Files | QDir::Hidden | QDir::System)
+                    .isEmpty());
 }
 
 } // namespace
