@@ -188,7 +188,10 @@ template <class Work>
 auto readDataSet(Work&& work)
 {
     const fb::ReadOnlyStarts reading(DM->IBTransactionDAT);
-    return fb::runInTransaction(DM->IBTransactionDAT, fb::EndRule::Commit, std::forward<Work>(work));
+    fb::MissingWrites missing;
+    auto result = fb::runInTransaction(DM->IBTransactionDAT, fb::EndRule::Commit, std::forward<Work>(work));
+    missing.keep();
+    return result;
 }
 
 } // namespace
@@ -230,8 +233,8 @@ TExportOutcome TExportSession::connectDataSet(const QString& AFolder, const std:
         installInputDlgSeams({});
         return refusal.join(QLatin1Char('\r'));
     };
-    // The checks only read the data set; a default of a setting it lacks is written in a
-    // transaction of its own.
+    // The checks only read the data set; the defaults of settings it lacks are written in one
+    // transaction of their own.
     const QString refused = m_dataConnected ? readDataSet(checks) : notConnected;
     if (!refused.isEmpty()) {
         error(refused);
@@ -266,7 +269,7 @@ TExportOutcome TExportSession::write(const std::function<void()>& AStopAnimation
             if (auto* hojin = dynamic_cast<THojinZeiGenkaDataExport*>(&m_export); hojin && DM)
                 hojin->setDataConnection(&DM->IBDatabaseDAT, &DM->IBTransactionDAT);
             // The export reads the data set in one read-only transaction, which writes no page;
-            // the default of a setting it lacks is written in a transaction of its own.
+            // the defaults of settings it lacks are written in one transaction of their own.
             try {
                 outcome = DM && DM->IBDatabaseDAT.connected()
                               ? readDataSet([&] { return writeIntermediateFile(m_export, AStopAnimation); })

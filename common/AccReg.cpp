@@ -67,15 +67,18 @@ QString readOrInsert(const QString& select, const QString& insert, const QString
         guard.commit();
     }
     if (!stored) {
-        fb::writeMissing(transaction, q->database(), [&](fb::Transaction& writer) {
-            fb::Query add(q->database(), &writer);
-            add.setSql(insert);
-            add.paramByName(names[0]).setString(group);
-            add.paramByName(names[1]).setString(code);
-            add.paramByName(names[2]).setString(type);
-            add.paramByName(names[3]).setString(defaultText);
-            add.execSQL();
-        });
+        fb::writeMissing(
+            transaction, q->database(),
+            [&](fb::Transaction& writer) {
+                fb::Query add(q->database(), &writer);
+                add.setSql(insert);
+                add.paramByName(names[0]).setString(group);
+                add.paramByName(names[1]).setString(code);
+                add.paramByName(names[2]).setString(type);
+                add.paramByName(names[3]).setString(defaultText);
+                add.execSQL();
+            },
+            insert + QLatin1Char('|') + group + QLatin1Char('|') + code);
     }
     const QString text = stored.value_or(defaultText);
     return text.isEmpty() ? QStringLiteral(" ") : text;

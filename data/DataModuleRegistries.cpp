@@ -61,16 +61,19 @@ QVariant TDM::funcGetSysReg(const QString& _Field, const QString& _TYPE, const Q
             guard.commit();
         }
         if (!stored) {
-            fb::writeMissing(IBTransactionDEF, &IBDatabaseDEF, [&](fb::Transaction& writer) {
-                fb::Query add(&IBDatabaseDEF, &writer);
-                add.setSql(QStringLiteral(
-                    "INSERT INTO SYSREG(OPCODE,SCODE,STYPE,STEXT) VALUES(:OPCODE,:SCODE,:STYPE,:STEXT )"));
-                add.paramByName(QStringLiteral("OPCODE")).setInteger(AOPCODE);
-                add.paramByName(QStringLiteral("SCODE")).setString(_Field);
-                add.paramByName(QStringLiteral("STYPE")).setString(_TYPE);
-                add.paramByName(QStringLiteral("STEXT")).setString(_Val);
-                add.execSQL();
-            });
+            fb::writeMissing(
+                IBTransactionDEF, &IBDatabaseDEF,
+                [&](fb::Transaction& writer) {
+                    fb::Query add(&IBDatabaseDEF, &writer);
+                    add.setSql(QStringLiteral(
+                        "INSERT INTO SYSREG(OPCODE,SCODE,STYPE,STEXT) VALUES(:OPCODE,:SCODE,:STYPE,:STEXT )"));
+                    add.paramByName(QStringLiteral("OPCODE")).setInteger(AOPCODE);
+                    add.paramByName(QStringLiteral("SCODE")).setString(_Field);
+                    add.paramByName(QStringLiteral("STYPE")).setString(_TYPE);
+                    add.paramByName(QStringLiteral("STEXT")).setString(_Val);
+                    add.execSQL();
+                },
+                QStringLiteral("SYSREG|%1|").arg(AOPCODE) + _Field);
         }
         QString text = stored.value_or(_Val);
         if (text.isEmpty())

@@ -1,10 +1,13 @@
 // The guard's two end rules and runInTransaction on a real database: work that throws,
 // a caller's transaction that is left alone, and a commit that itself fails.
 #include "platform/firebird/Database.h"
+#include "platform/firebird/ReadOnlyStarts.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 #include "testkit/FbTest.h"
 #include "testkit/TempDir.h"
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -324,6 +327,49 @@ TEST_F(TransactionGuardTest, CommitActiveAndOpenForCallerLeaveTheTransactionAsTh
     EXPECT_THROW(fb::commitActive(tr), fb::Error);
     EXPECT_FALSE(tr.inTransaction());
     EXPECT_EQ(testkit::queryRows(db, QStringLiteral("SELECT COUNT(*) FROM REFUSE")), QStringList{"0"});
+}
+
+// Defaults that a read-only reading finds missing: without a scope each is written in a
+// writing transaction of its own; inside a MissingWrites scope all go into one, committed by
+// the scope, a key written once; a scope left without its commit writes nothing.
+TEST_F(TransactionGuardTest, MissingDefaultsOfAReadingGoIntoOneTransaction)
+{
+    const auto nextTransaction = [&] {
+        return testkit::queryRows(db, QStringLiteral("SELECT MON$NEXT_TRANSACTION FROM MON$DATABASE"))
+            .value(0)
+            .toLongLong();
+    };
+    // Reads ids in one read-only transaction, writing each as a missing default; answers
+    // how many transactions it took beyond the reading's own.
+    const auto readWriting = [&](const QList<int>& ids, bool scoped, bool commitScope) {
+        const qint64 before = nextTransaction();
+        {
+            const fb::ReadOnlyStarts reading(tr);
+            std::optional<fb::MissingWrites> missing;
+            if (scoped)
+                missing.emplace();
+            fb::runInTransaction(tr, fb::EndRule::Commit, [&] {
+                EXPECT_TRUE(tr.readOnly());
+                for (const int id : ids)
+                    fb::writeMissing(
+                        tr, &db,
+                        [&](fb::Transaction& writer) {
+                            fb::Sql s(&db, &writer);
+                            s.setSql(QStringLiteral("INSERT INTO ITEM (ID) VALUES (%1)").arg(id));
+                            s.execute();
+                        },
+                        QString::number(id));
+            });
+            if (missing && commitScope)
+                missing->keep();
+        }
+        // The reading's transaction and the count's own.
+        return nextTransaction() - before - 2;
+    };
+    EXPECT_EQ(readWriting({1, 2, 3}, false, false), 3);
+    EXPECT_EQ(readWriting({11, 12, 13, 12}, true, true), 1);
+    EXPECT_EQ(readWriting({21, 22}, true, false), 1);
+    EXPECT_EQ(items(), (QStringList{"1", "2", "3", "11", "12", "13"}));
 }
 
 } // namespace
