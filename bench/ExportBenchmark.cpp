@@ -39,6 +39,7 @@
 // one transaction. The second form runs one measurement on a kept data root (for a
 // profiler).
 
+#include "tools/export/RuntimeFolder.h"
 #include "tools/export/StderrMessages.h"
 #include "tools/sampleset/AssetRegister.h"
 #include "tools/sampleset/DataRoot.h"
@@ -370,6 +371,8 @@ double buildRoot(const QString& root, const QString& templates, int size)
 
 int main(int argc, char** argv)
 {
+    // The children (the measured runs, the export tool) inherit it, as the tool's own.
+    exporttool::RuntimeFolder runtime;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
@@ -423,17 +426,22 @@ int main(int argc, char** argv)
     // (user and system) of the whole process, medians in ms, and "cpu own us" the export's
     // own processor time per asset against floor a's; they leave out what the runs waited
     // for, so a busy machine moves them less. "tool" and "bare" are the whole processes of
-    // the export tool and of the bare floor, "x whole" the median of the rounds' ratios.
+    // the export tool and of the bare floor, "x whole" the median of the rounds' ratios. A
+    // ratio below 1 means that the floor did more than the export: it is shown as "broken",
+    // not as a result. "B/asset" is the growth of the export's peak memory per further
+    // asset from the previous size, in bytes.
     const WholePair whole{QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/velmar-export"),
                           QCoreApplication::applicationDirPath() + QStringLiteral("/velmar-bench-bare-floor")};
     std::printf("rounds %d, seed %u; times in ms as median/min\n", rounds, seed);
-    std::printf("%7s %15s %15s %15s %6s %6s %7s %7s %9s %9s %9s %8s %8s %10s %15s %15s %7s\n", "assets", "export",
-                "floor a", "floor b", "x a", "x b", "own us", "step us", "peak exp", "peak a", "peak b", "cpu exp",
-                "cpu a", "cpu own us", "tool", "bare", "x whole");
+    std::printf("%7s %15s %15s %15s %6s %6s %7s %7s %9s %8s %9s %9s %8s %8s %10s %15s %15s %7s\n", "assets", "export",
+                "floor a", "floor b", "x a", "x b", "own us", "step us", "peak exp", "B/asset", "peak a", "peak b",
+                "cpu exp", "cpu a", "cpu own us", "tool", "bare", "x whole");
     std::fflush(stdout);
     bool failed = false;
     int previousSize = 0;
-    double previousMs = 0;
+    double previousMs = 0, previousPeak = 0;
+    // A ratio to a floor, or "broken" when the floor took longer than what it bounds.
+    const auto ratioCell = [](double r) { return r < 1.0 ? QByteArray("broken") : QByteArray::number(r, 'f', 2); };
     for (int size : sizes) {
         const QString root = work + QStringLiteral("/root-%1").arg(size);
         try {
@@ -497,21 +505,26 @@ int main(int argc, char** argv)
             continue;
         }
         const double exportMs = median(ms[0]);
-        QByteArray step("-");
-        if (previousSize > 0 && size > previousSize)
+        const double peakExport = maximum(peak[0]);
+        QByteArray step("-"), peakStep("-");
+        if (previousSize > 0 && size > previousSize) {
             step = QByteArray::number((exportMs - previousMs) * 1000.0 / (size - previousSize), 'f', 1);
+            peakStep = QByteArray::number((peakExport - previousPeak) * 1048576.0 / (size - previousSize), 'f', 0);
+        }
         auto cell = [](const std::vector<double>& v) {
             return QByteArray::number(median(v), 'f', 1) + '/' + QByteArray::number(minimum(v), 'f', 1);
         };
-        std::printf("%7d %15s %15s %15s %6.2f %6.2f %7.1f %7s %9.1f %9.1f %9.1f %8.1f %8.1f %10.1f %15s %15s %7.2f\n",
-                    size, cell(ms[0]).constData(), cell(ms[1]).constData(), cell(ms[2]).constData(), median(ratioA),
-                    median(ratioB), (exportMs - median(ms[1])) * 1000.0 / size, step.constData(), maximum(peak[0]),
+        std::printf("%7d %15s %15s %15s %6s %6s %7.1f %7s %9.1f %8s %9.1f %9.1f %8.1f %8.1f %10.1f %15s %15s %7s\n",
+                    size, cell(ms[0]).constData(), cell(ms[1]).constData(), cell(ms[2]).constData(),
+                    ratioCell(median(ratioA)).constData(), ratioCell(median(ratioB)).constData(),
+                    (exportMs - median(ms[1])) * 1000.0 / size, step.constData(), peakExport, peakStep.constData(),
                     maximum(peak[1]), maximum(peak[2]), median(cpu[0]), median(cpu[1]),
                     (median(cpu[0]) - median(cpu[1])) * 1000.0 / size, cell(ms[3]).constData(), cell(ms[4]).constData(),
-                    median(ratioWhole));
+                    ratioCell(median(ratioWhole)).constData());
         std::fflush(stdout);
         previousSize = size;
         previousMs = exportMs;
+        previousPeak = peakExport;
     }
     return failed ? 1 : 0;
 }

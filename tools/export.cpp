@@ -16,6 +16,7 @@
 // Exit status: 0 the file was written; 16 no asset to export and 7 the register could not
 // be read (the export's own codes); 1 any other failure; 2 wrong arguments.
 
+#include "tools/export/RuntimeFolder.h"
 #include "tools/export/StderrMessages.h"
 
 #include "app/ExportSession.h"
@@ -57,46 +58,11 @@ int exitStatus(const TExportOutcome& outcome)
     return outcome.failure == TExportFailure::Register ? EDataExportError::ReadFailed : 1;
 }
 
-// A runtime folder of the tool's own when the session has none it can use, so that the
-// libraries do not warn about it on standard error; removed when the tool ends.
-class RuntimeFolder {
-public:
-    RuntimeFolder()
-    {
-        if (usable(qEnvironmentVariable("XDG_RUNTIME_DIR")))
-            return;
-        std::string pattern = QDir::tempPath().toStdString() + "/velmar-export-XXXXXX";
-        if (::mkdtemp(pattern.data())) {
-            m_folder = QString::fromStdString(pattern);
-            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_folder));
-        }
-    }
-    ~RuntimeFolder()
-    {
-        if (!m_folder.isEmpty())
-            fnRemoveTreeOnOneDevice(m_folder);
-    }
-    RuntimeFolder(const RuntimeFolder&) = delete;
-    RuntimeFolder& operator=(const RuntimeFolder&) = delete;
-
-private:
-    // A runtime folder the libraries take without a word: a folder of this user that only
-    // this user may enter.
-    static bool usable(const QString& folder)
-    {
-        struct stat st {};
-        return !folder.isEmpty() && ::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-               st.st_uid == ::geteuid() && (st.st_mode & 0777) == 0700;
-    }
-
-    QString m_folder;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    RuntimeFolder runtime;
+    exporttool::RuntimeFolder runtime;
     // No window is ever shown; the data module's resources still want a GUI application.
     // The minimal platform has no font database: the tool draws no text, and neither loads
     // nor tears down the system's font configuration.
