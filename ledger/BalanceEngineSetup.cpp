@@ -1,3 +1,4 @@
+// The engine's answers to the data module's calls, and the engine the operations run on.
 #include "ledger/BalanceEngineSetup.h"
 
 #include "data/BalanceEngineSeams.h"
@@ -29,4 +30,4 @@ void installBalanceEngine()
 
 IBalanceEngine* installedBalanceEngine() { return g_installedEngine; }
 
-void installBalanceEngineOperations(IBalanceEngine* AEngine) { g_installedEngine = AEngine; }
+void replaceBalanceEngineOperations(IBalanceEngine* AEngine) { g_installedEngine = AEngine; }

@@ -14,4 +14,4 @@ void installBalanceEngine();
 // before installBalanceEngine (a reader then says the engine is not available yet).
 IBalanceEngine* installedBalanceEngine();
 // Replaces the installed engine (tests hand in a double; nullptr uninstalls it).
-void installBalanceEngineOperations(IBalanceEngine* AEngine);
+void replaceBalanceEngineOperations(IBalanceEngine* AEngine);

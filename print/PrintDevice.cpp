@@ -85,7 +85,7 @@ std::unique_ptr<TPrintDevice> NewPrintDevice()
     return std::make_unique<TQtPrintDevice>();
 }
 
-void installPrintDeviceFactory(std::function<std::unique_ptr<TPrintDevice>()> Factory)
+void replacePrintDeviceFactory(std::function<std::unique_ptr<TPrintDevice>()> Factory)
 {
     factory() = std::move(Factory);
 }

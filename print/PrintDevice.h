@@ -47,7 +47,7 @@ public:
 // another).
 std::unique_ptr<TPrintDevice> NewPrintDevice();
 // Installs the factory of print devices; an empty function puts Qt's back.
-void installPrintDeviceFactory(std::function<std::unique_ptr<TPrintDevice>()> Factory);
+void replacePrintDeviceFactory(std::function<std::unique_ptr<TPrintDevice>()> Factory);
 
 // The printer through QPrinter. The virtual PDF printer writes one PDF per job, however many
 // documents the page loop starts, each page in its own orientation; the file is written under

@@ -71,7 +71,7 @@ QString SuggestedPdfFile(const QString& Title)
 
 TPrintDialogs& printDialogs() { return g_dialogs ? *g_dialogs : qtDialogs(); }
 
-void installPrintDialogs(TPrintDialogs* Dialogs) { g_dialogs = Dialogs; }
+void replacePrintDialogs(TPrintDialogs* Dialogs) { g_dialogs = Dialogs; }
 
 bool TQtPrintDialogs::ExecutePrintDialog(TPrintDialogSettings& Settings)
 {

@@ -50,7 +50,7 @@ public:
 // The dialogs in use: Qt's until others are installed.
 TPrintDialogs& printDialogs();
 // Installs Dialogs (not owned); nullptr puts Qt's back.
-void installPrintDialogs(TPrintDialogs* Dialogs);
+void replacePrintDialogs(TPrintDialogs* Dialogs);
 
 // Qt's dialogs.
 class TQtPrintDialogs : public TPrintDialogs {

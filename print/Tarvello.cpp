@@ -83,7 +83,7 @@ int alignmentNumber(TAlignment A) { return A == TAlignment::taLeftJustify ? 0 : 
 
 } // namespace
 
-void installTarvelloHandOver(TTarvelloHandOver* HandOver) { gHandOver = HandOver; }
+void replaceTarvelloHandOver(TTarvelloHandOver* HandOver) { gHandOver = HandOver; }
 
 void setTarvelloToday(std::function<QDate()> Today) { gToday = std::move(Today); }
 

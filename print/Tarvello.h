@@ -36,7 +36,7 @@ public:
     virtual int Print(TTarvelloDEF& Def) = 0;
 };
 // Installs HandOver (not owned); nullptr puts the preview window and the print job back.
-void installTarvelloHandOver(TTarvelloHandOver* HandOver);
+void replaceTarvelloHandOver(TTarvelloHandOver* HandOver);
 // The date the header records ("*DATE="): the system clock unless a test fixes it; an empty
 // function restores the clock.
 void setTarvelloToday(std::function<QDate()> Today);

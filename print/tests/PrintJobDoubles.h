@@ -125,16 +125,16 @@ class ScopedRecordingDevice {
 public:
     explicit ScopedRecordingDevice(DeviceLog& Log)
     {
-        installPrintDeviceFactory([&Log] { return std::make_unique<RecordingDevice>(Log); });
+        replacePrintDeviceFactory([&Log] { return std::make_unique<RecordingDevice>(Log); });
     }
-    ~ScopedRecordingDevice() { installPrintDeviceFactory({}); }
+    ~ScopedRecordingDevice() { replacePrintDeviceFactory({}); }
 };
 
 // Dialogs answered from a script, installed for the life of the object.
 class ScriptedPrintDialogs : public TPrintDialogs {
 public:
-    ScriptedPrintDialogs() { installPrintDialogs(this); }
-    ~ScriptedPrintDialogs() override { installPrintDialogs(nullptr); }
+    ScriptedPrintDialogs() { replacePrintDialogs(this); }
+    ~ScriptedPrintDialogs() override { replacePrintDialogs(nullptr); }
 
     // The printer dialog: nothing cancels it; else the changes to what it shows.
     std::optional<std::function<void(TPrintDialogSettings&)>> printAnswer =

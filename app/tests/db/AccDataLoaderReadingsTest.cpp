@@ -125,7 +125,7 @@ protected:
     }
     void TearDown() override
     {
-        installBalanceEngineOperations(nullptr);
+        replaceBalanceEngineOperations(nullptr);
         Fixture::TearDown();
     }
 

@@ -198,18 +198,18 @@ TEST_F(AccDataLoaderTest, AFailedTrialBalancePassesOnBeforeAnyPeriodCalculation)
 TEST_F(AccDataLoaderTest, ALoaderGivenNoEngineReadsThroughTheInstalledOne)
 {
     RecordingEngine engine;
-    installBalanceEngineOperations(&engine);
+    replaceBalanceEngineOperations(&engine);
     Loader l(db, nullptr);
     l.setKinds();
     l.ReadSisanhyo();
-    installBalanceEngineOperations(nullptr);
+    replaceBalanceEngineOperations(nullptr);
     EXPECT_EQ(engine.calls, (QStringList{QStringLiteral("Sisanhyo[500/500](S1,B1,3,4,5,2,6,7,0)"),
                                          QStringLiteral("CalcPeriods[500](8,0,1,16,7)")}));
 }
 
 TEST_F(AccDataLoaderTest, WithoutTheLedgersEngineTheReadingsAreNotAvailableYet)
 {
-    installBalanceEngineOperations(nullptr);
+    replaceBalanceEngineOperations(nullptr);
     Loader l(db);
     EXPECT_THROW(l.ReadSisanhyo(), EBalanceEngineUnavailable);
     EXPECT_THROW(l.ReadKessansyo(), EBalanceEngineUnavailable);

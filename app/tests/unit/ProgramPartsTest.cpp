@@ -38,7 +38,7 @@ protected:
     {
         resetDataModuleSeams();
         installBalanceEngineSeams(nullptr);
-        installBalanceEngineOperations(nullptr);
+        replaceBalanceEngineOperations(nullptr);
         PlugInFormRegistry().Clear();
         installProgramSeams({});
         platform::setMessageSink(nullptr);

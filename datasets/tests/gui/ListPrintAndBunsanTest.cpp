@@ -68,13 +68,13 @@ protected:
     void SetUp() override
     {
         SelectionDialogFixture::SetUp();
-        installTarvelloHandOver(&preview);
+        replaceTarvelloHandOver(&preview);
         PrintEngine.PrintEngineReady = true;
     }
     void TearDown() override
     {
         replaceBunsanDataController(nullptr);
-        installTarvelloHandOver(nullptr);
+        replaceTarvelloHandOver(nullptr);
         PrintEngine.reset();
         SelectionDialogFixture::TearDown();
     }

@@ -66,7 +66,7 @@ protected:
         SystemDef.NetColor2 = 0x0080FF;
         SystemDef.APPDATA = QStringLiteral("C:\\ProgramData\\Vostel");
         setTarvelloToday([] { return QDate(2026, 5, 1); });
-        installTarvelloHandOver(&handOver);
+        replaceTarvelloHandOver(&handOver);
         PrintEngine.PrintEngineReady = true;
         report.DefaultPrintRec.PrintName = QStringLiteral("DataSentakuList");
         report.DefaultPrintRec.ColorKbn = 1;
@@ -74,7 +74,7 @@ protected:
     ~PrDataListTest() override
     {
         PrintEngine.reset();
-        installTarvelloHandOver(nullptr);
+        replaceTarvelloHandOver(nullptr);
         setTarvelloToday({});
         resetSystemDef();
     }

@@ -139,11 +139,11 @@ TEST_F(BalanceEngineOperationsTest, AVariantsErrorPassesThrough)
 
 TEST(BalanceEngineInstallTest, StartUpInstallsTheEngineForTheReadersOfBalances)
 {
-    installBalanceEngineOperations(nullptr);
+    replaceBalanceEngineOperations(nullptr);
     EXPECT_EQ(installedBalanceEngine(), nullptr);
     installBalanceEngine();
     EXPECT_NE(dynamic_cast<TBalanceEngine*>(installedBalanceEngine()), nullptr);
-    installBalanceEngineOperations(nullptr);
+    replaceBalanceEngineOperations(nullptr);
     installBalanceEngineSeams(nullptr);
 }
 

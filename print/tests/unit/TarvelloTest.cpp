@@ -59,13 +59,13 @@ class TarvelloTest : public PrintTest {
 protected:
     TarvelloTest() : m_temp("TEMP", home.path())
     {
-        installTarvelloHandOver(&handOver);
+        replaceTarvelloHandOver(&handOver);
         setTarvelloToday([] { return QDate(2026, 5, 1); });
         PrintEngine.PrintEngineReady = true;
     }
     ~TarvelloTest() override
     {
-        installTarvelloHandOver(nullptr);
+        replaceTarvelloHandOver(nullptr);
         setTarvelloToday({});
     }
     QStringList tmpFiles(const QString& Folder) const
