@@ -8,6 +8,7 @@
 #include "common/StringHelpers.h"
 #include "common/SystemDef.h"
 #include "common/TypedSettings.h"
+#include "platform/Error.h"
 #include "platform/OsError.h"
 #include "platform/ShiftJis.h"
 #include "platform/firebird/ReadOnlyStarts.h"
@@ -33,14 +34,14 @@ std::unique_ptr<fb::Query> dataQuery()
 {
     auto q = fnNewQuery(QStringLiteral("ACCDAT"), false);
     if (!q)
-        throw std::runtime_error("the typed settings store has no data module to work on");
+        throw platform::Error(QStringLiteral(u"設定を読み書きするデータベースの接続がありません。"));
     return q;
 }
 
 fb::Transaction& transactionOf(fb::Query& q)
 {
     if (!q.transaction())
-        throw std::runtime_error("the typed settings store's query has no transaction");
+        throw platform::Error(QStringLiteral(u"設定を読み書きするトランザクションがありません。"));
     return *q.transaction();
 }
 

@@ -77,7 +77,7 @@ bool fnGetTaxMst(TTaxKbnList& ATaxKbnList)
     try {
         const std::unique_ptr<fb::Query> query = fnNewQuery(QStringLiteral("ACCDAT"), false);
         if (!query)
-            throw std::runtime_error("there is no data module to read the data set's database through");
+            throw platform::Error(QStringLiteral(u"データのデータベースを読む接続がありません。"));
         fnReadTaxMst(*query, ATaxKbnList);
         return true;
     } catch (const fb::Error& e) {
