@@ -54,7 +54,7 @@ private:
         std::size_t m_used = 0, m_capacity = 0, m_held = 0;
     };
 
-    std::size_t m_bound = std::size_t(96) << 20;
+    std::size_t m_bound = std::size_t(64) << 20;
 };
 
 } // namespace fb

@@ -59,7 +59,7 @@ TEST(OrderedSql, GivesBackEveryRowWholeInTheOrderOfItsKey)
     plain.close();
 
     // Held in memory, and written out a row to a batch and merged back.
-    for (const std::size_t bound : {std::size_t(96) << 20, std::size_t(1)}) {
+    for (const std::size_t bound : {std::size_t(64) << 20, std::size_t(1)}) {
         SCOPED_TRACE(bound);
         fb::OrderedSql q(&db, &tr);
         q.setMemoryBound(bound);
