@@ -54,8 +54,8 @@ void TZaimuDataLoad::startReading()
     FBalanceSortRec.clear();
     FBalanceRec.setLength(FRecMax);
     FBalanceSortRec.setLength(FRecMax);
-    FSelEndNum12 = (FLastMNum != 15 && FEndMNum == FLastMNum) ? fnZaimuPeriodMonth(FEndMNum - 1)
-                                                              : fnZaimuPeriodMonth(FEndMNum);
+    FSelEndNum12 =
+        (FLastMNum != 15 && FEndMNum == FLastMNum) ? fnZaimuPeriodMonth(FEndMNum - 1) : fnZaimuPeriodMonth(FEndMNum);
 }
 
 void TZaimuDataLoad::ReadSisanhyo()

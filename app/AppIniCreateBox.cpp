@@ -51,8 +51,8 @@ bool saveIni(const platform::IniFile& ini)
     return ini.save(SystemDef.APPINI, platform::IniFile::Encoding::Utf16Le);
 }
 
-void writeConnection(platform::IniFile& ini, const QString& section, const QString& host, bool goGlobal,
-                     bool group, const QString& sysDir, const QString& user, const QString& password)
+void writeConnection(platform::IniFile& ini, const QString& section, const QString& host, bool goGlobal, bool group,
+                     const QString& sysDir, const QString& user, const QString& password)
 {
     ini.writeString(section, QStringLiteral("HOSTNAME"), host);
     ini.writeString(section, QStringLiteral("GOGLOBAL"), yesNo(goGlobal));
@@ -198,7 +198,8 @@ bool TAppIniCreateBox::GetDataBaseInfoIniFile(int AConType)
     ini.load(SystemDef.APPINI);
     const QString section = sectionOf(AConType);
     SystemDef.SERVERNAME = ini.readString(section, QStringLiteral("HOSTNAME"));
-    SystemDef.GOGLOBAL = ini.readString(section, QStringLiteral("GOGLOBAL"), QStringLiteral("NO")) == QStringLiteral("YES");
+    SystemDef.GOGLOBAL =
+        ini.readString(section, QStringLiteral("GOGLOBAL"), QStringLiteral("NO")) == QStringLiteral("YES");
     SystemDef.IBPATHDEF = ini.readString(section, QStringLiteral("SYSDIR"));
     SystemDef.IBUSER = ini.readString(section, QStringLiteral("USER"), QStringLiteral("VOSTEL")).toUpper();
     SystemDef.PASWORD = ini.readString(section, QStringLiteral("PASSWORD"), lomvat).toLower();
@@ -234,9 +235,10 @@ void TAppIniCreateBox::keyPressEvent(QKeyEvent* e)
 void TAppIniCreateBox::btnCompShowClick()
 {
     QString name = txtHostName->text();
-    if (fnSelectComputer(QStringLiteral("サーバーのコンピュータを選択して下さい。サーバーのコンピュータがリストに無い場合は、"
-                                        "[ｷｬﾝｾﾙ]を押してコンピュータ名を入力して下さい。"),
-                         name))
+    if (fnSelectComputer(
+            QStringLiteral("サーバーのコンピュータを選択して下さい。サーバーのコンピュータがリストに無い場合は、"
+                           "[ｷｬﾝｾﾙ]を押してコンピュータ名を入力して下さい。"),
+            name))
         txtHostName->setText(name);
 }
 

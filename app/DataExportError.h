@@ -39,5 +39,6 @@ private:
 inline const QString kMsgNoAsset = QStringLiteral("対象の減価償却資産が登録されていません。");
 inline const QString kMsgReadFailed = QStringLiteral("減価償却資産の取得に失敗しました。");
 inline const QString kMsgNoAcquisitionDate = QStringLiteral("取得年月が設定されていません。");
-inline const QString kMsgLifeOutsideRates = QStringLiteral("耐用年数（%1年）が償却率表の範囲（0～100年）にありません。");
+inline const QString kMsgLifeOutsideRates =
+    QStringLiteral("耐用年数（%1年）が償却率表の範囲（0～100年）にありません。");
 inline const QString kMsgAmountOverflow = QStringLiteral("金額が大きすぎるため計算できません。");

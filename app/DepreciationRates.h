@@ -9,13 +9,13 @@
 // hundred-thousandths (0.02789 = 2789). Entries 0 and 1 are all zero, and the tables print
 // no revised or guarantee rate for 2 years (zero here).
 struct TTeirituRateRec {
-    int Taiyou;        // useful life in years
-    int Teigaku;       // straight-line rate (from 2007-04-01)
-    int Teiritu;       // declining-balance rate
-    int Kaitei;        // revised rate
-    int Hosyou;        // guarantee rate, hundred-thousandths
-    int OldTeigaku;    // straight-line rate of the older method (to 2007-03-31)
-    int OldTeiritu;    // declining-balance rate of the older method
+    int Taiyou;     // useful life in years
+    int Teigaku;    // straight-line rate (from 2007-04-01)
+    int Teiritu;    // declining-balance rate
+    int Kaitei;     // revised rate
+    int Hosyou;     // guarantee rate, hundred-thousandths
+    int OldTeigaku; // straight-line rate of the older method (to 2007-03-31)
+    int OldTeiritu; // declining-balance rate of the older method
 };
 
 inline constexpr int kRateThousandths = 1000;

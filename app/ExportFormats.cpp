@@ -167,7 +167,8 @@ Currency fnExportMulRate(Currency amount, double rate)
     if (d.exponent >= 0) {
         for (int i = 0; i < d.exponent; ++i) {
             product *= 10;
-            if (product > std::numeric_limits<std::int64_t>::max() || product < std::numeric_limits<std::int64_t>::min())
+            if (product > std::numeric_limits<std::int64_t>::max() ||
+                product < std::numeric_limits<std::int64_t>::min())
                 overflow();
         }
         return Currency::fromRaw(narrow(product));

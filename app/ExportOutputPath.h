@@ -9,11 +9,11 @@
 
 // The databases and data-set files around an export, which its output path must never name.
 struct TExportDatabases {
-    QStringList databases;    // database files: the system database, the data set's own, the data root's
-    QStringList dataFolders;  // folders that belong to a data set (the connected one, the chosen one)
-    QString systemFolder;     // the system database's folder: the first data place, and the
-                              // name its other places are made from (the folder and two digits)
-    QString dataRoot;         // the common application-data folder, where the system keeps its files
+    QStringList databases;   // database files: the system database, the data set's own, the data root's
+    QStringList dataFolders; // folders that belong to a data set (the connected one, the chosen one)
+    QString systemFolder;    // the system database's folder: the first data place, and the
+                             // name its other places are made from (the folder and two digits)
+    QString dataRoot;        // the common application-data folder, where the system keeps its files
 };
 
 // The databases of the running program: the system database and the data set of the data

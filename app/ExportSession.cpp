@@ -100,10 +100,7 @@ public:
 
 TExportSession::TExportSession(TComDataExport& AExport) : m_export(AExport) {}
 
-TExportSession::~TExportSession()
-{
-    close();
-}
+TExportSession::~TExportSession() { close(); }
 
 void TExportSession::close()
 {
@@ -201,7 +198,8 @@ QStringList TExportSession::dataSetRefusal(const TComDataExport& AExport)
     SystemDef.DataVersion = dataVersion();
     if (!startup::isVersionAtLeast(SystemDef.DataVersion, AExport.VSZPERMITVER))
         return {QStringLiteral("このプログラムで処理できるデータバージョンに達していません。"),
-                QStringLiteral("データバージョン:") + AExport.VSZPERMITVER + QStringLiteral("以降のデータを選択して下さい。")};
+                QStringLiteral("データバージョン:") + AExport.VSZPERMITVER +
+                    QStringLiteral("以降のデータを選択して下さい。")};
     if (!DM->IsDataPassword(0))
         return {QStringLiteral("このデータに設定されている「パスワード」と一致しませんでした。")};
     if (!DM->fnGetExistsOpeDefSisetu())
@@ -286,8 +284,8 @@ TExportOutcome TExportSession::write(const std::function<void()>& AStopAnimation
             } catch (const EXmlWriterError& e) {
                 if (AStopAnimation)
                     AStopAnimation();
-                error(QStringLiteral("中間ファイルの作成に失敗しました。\r") + fnWriteFailureReason(path, e.systemError()) +
-                      QStringLiteral("\r") + path);
+                error(QStringLiteral("中間ファイルの作成に失敗しました。\r") +
+                      fnWriteFailureReason(path, e.systemError()) + QStringLiteral("\r") + path);
                 outcome = TExportOutcome::failed(TExportFailure::Write);
             } catch (const std::exception& e) {
                 if (AStopAnimation)
@@ -365,8 +363,10 @@ TExportOutcome TExportSession::run(const TExportRequest& ARequest)
     if (const QString why = outputRefusal(ARequest.outFile, dataFolder); !why.isEmpty())
         return stopped(TExportFailure::Output, why + QStringLiteral("\r") + out);
     if (QFileInfo::exists(out) && !ARequest.replace)
-        return stopped(TExportFailure::Output,
-                       QStringLiteral("指定された中間ファイルは既に存在します。\r置き換えるには --replace を指定して下さい。\r") + out);
+        return stopped(
+            TExportFailure::Output,
+            QStringLiteral("指定された中間ファイルは既に存在します。\r置き換えるには --replace を指定して下さい。\r") +
+                out);
 
     OwnDataModule dataModule;
     TExportSession session(exporter);

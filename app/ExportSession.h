@@ -17,8 +17,8 @@ class TComDataExport;
 
 // One export without the wizard's screens (the export tool, the benchmark).
 struct TExportRequest {
-    QString dataRoot;                    // the data root (VELMAR_DATA_ROOT)
-    QString appInfoDir;                  // empty: VELMAR_APPINFO_DIR, else <dataRoot>/bin
+    QString dataRoot;   // the data root (VELMAR_DATA_ROOT)
+    QString appInfoDir; // empty: VELMAR_APPINFO_DIR, else <dataRoot>/bin
     int operatorCode = 0;
     QString password;
     QString dataFolder;                  // the data set's folder
@@ -27,7 +27,7 @@ struct TExportRequest {
     // The function number as a caller passes it: FUNCTIONID in the file (1 for 0) and, as
     // for the wizard, the output path is written back to the export settings only for 0.
     int functionId = 0;
-    bool replace = false;                // an existing file at outFile may be replaced
+    bool replace = false; // an existing file at outFile may be replaced
 };
 
 // The steps logOn and connectDataSet answer an outcome that ends Failed when the export

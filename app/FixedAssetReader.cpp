@@ -99,10 +99,7 @@ void readNames(Row& q, TKsSisanRec& r)
 }
 
 // "管理番号:12 資産名:机": which asset an error of the register is about.
-QString assetText(const TKsSisanRec& r)
-{
-    return QStringLiteral("管理番号:%1 資産名:%2").arg(r.KANRI).arg(r.MEISYOU);
-}
+QString assetText(const TKsSisanRec& r) { return QStringLiteral("管理番号:%1 資産名:%2").arg(r.KANRI).arg(r.MEISYOU); }
 
 // Runs `make` on one asset; an error of the asset's own values becomes the export error
 // in the operator's words, naming the asset (the reading shows the message of an export
@@ -460,9 +457,12 @@ void THojinZeiGenka19DataMake::writeDataNode(TXmlSaveDoc& XmlSaveDoc)
 {
     TXmlNode data = XmlSaveDoc.fnXmlNewChildNode(nullptr, QStringLiteral("DATA"), QString(), QString());
     const std::pair<const QStringList*, const std::vector<QStringList>*> tables[] = {
-        {&Teigakuhou_TAG, &Teigakuhou_VALUE},         {&Teirituhou_TAG, &Teirituhou_VALUE},
-        {&Lease_TAG, &Lease_VALUE},                   {&KintouSyokyaku_TAG, &KintouSyokyaku_VALUE},
-        {&SyogakuSyokyaku_TAG, &SyogakuSyokyaku_VALUE}, {&IkkatuSyokyaku_TAG, &IkkatuSyokyaku_VALUE},
+        {&Teigakuhou_TAG, &Teigakuhou_VALUE},
+        {&Teirituhou_TAG, &Teirituhou_VALUE},
+        {&Lease_TAG, &Lease_VALUE},
+        {&KintouSyokyaku_TAG, &KintouSyokyaku_VALUE},
+        {&SyogakuSyokyaku_TAG, &SyogakuSyokyaku_VALUE},
+        {&IkkatuSyokyaku_TAG, &IkkatuSyokyaku_VALUE},
     };
     for (int kind = 1; kind <= 6; ++kind) {
         const QStringList& tags = *tables[kind - 1].first;
@@ -483,8 +483,10 @@ void THojinZeiGenka19DataMake::writeDataNode(TXmlSaveDoc& XmlSaveDoc)
             continue;
         if (kind == 3) {
             TXmlNode other = XmlSaveDoc.fnXmlNewChildNode(section, GetRecordNodeName(3, 1), QString(), QString());
-            XmlSaveDoc.fnXmlNewChildBottomNode(other, QStringLiteral("LEASE_BIKOU_UP"), QString(), QString(), QString());
-            XmlSaveDoc.fnXmlNewChildBottomNode(other, QStringLiteral("LEASE_BIKOU_DW"), QString(), QString(), QString());
+            XmlSaveDoc.fnXmlNewChildBottomNode(other, QStringLiteral("LEASE_BIKOU_UP"), QString(), QString(),
+                                               QString());
+            XmlSaveDoc.fnXmlNewChildBottomNode(other, QStringLiteral("LEASE_BIKOU_DW"), QString(), QString(),
+                                               QString());
         } else if (kind == 6) {
             TXmlNode totals = XmlSaveDoc.fnXmlNewChildNode(section, GetRecordNodeName(6, 1), QString(), QString());
             for (qsizetype c = 0; c < IkkatuTouki_TAG.size(); ++c)

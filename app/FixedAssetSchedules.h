@@ -40,13 +40,13 @@ struct TKsSisanRec {
 };
 
 // The leaf names of each schedule's record element, in column order.
-extern const QStringList kTeigakuhouTags;     // straight-line, 61
-extern const QStringList kTeirituhouTags;     // declining-balance, 69
-extern const QStringList kKintouSyokyakuTags; // equal amortisation, 17
-extern const QStringList kIkkatuSyokyakuTags; // lump-sum, 15
-extern const QStringList kIkkatuToukiTags;    // lump-sum totals, 9
+extern const QStringList kTeigakuhouTags;      // straight-line, 61
+extern const QStringList kTeirituhouTags;      // declining-balance, 69
+extern const QStringList kKintouSyokyakuTags;  // equal amortisation, 17
+extern const QStringList kIkkatuSyokyakuTags;  // lump-sum, 15
+extern const QStringList kIkkatuToukiTags;     // lump-sum totals, 9
 extern const QStringList kSyogakuSyokyakuTags; // small-amount, 15
-extern const QStringList kLeaseTags;          // lease, 60
+extern const QStringList kLeaseTags;           // lease, 60
 
 // The value rows; acc is the open data set (its fiscal year KISHU to KIMATU and its months
 // StartMNum12 to EndMNum12). A schedule that needs the acquisition date raises EDataExportError

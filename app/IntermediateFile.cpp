@@ -36,12 +36,14 @@ void raiseForResult(TScheduleResult result)
 
 // Shows an export error as the writing sequence does: its message and its context, as
 // information when there is nothing to export, otherwise as an error.
-void showExportError(const QString& message, const QString& context, int code, const std::function<void()>& stopAnimation)
+void showExportError(const QString& message, const QString& context, int code,
+                     const std::function<void()>& stopAnimation)
 {
     if (stopAnimation)
         stopAnimation();
     platform::MessageRequest request;
-    request.kind = code == EDataExportError::NoAsset ? platform::MessageKind::Information : platform::MessageKind::Error;
+    request.kind =
+        code == EDataExportError::NoAsset ? platform::MessageKind::Information : platform::MessageKind::Error;
     request.text = message + QStringLiteral("\r") + context + QStringLiteral("\r");
     request.buttons = {platform::MbOk};
     request.tag = QStringLiteral("TForm1.writeIntermediateFile");
@@ -54,7 +56,8 @@ void TComDataExport::setIdentity(int FUNCTIONID_)
 {
     VSZPERMITVER = QStringLiteral("%1.%2.%3").arg(17).arg(0).arg(0);
     CONPGVER = QStringLiteral("17.0.0");
-    RENDOCAPTION = QStringLiteral("グループ通算のVelmar（令和04年度版 以降） from ") + PGNAME + QStringLiteral("（減価償却）");
+    RENDOCAPTION =
+        QStringLiteral("グループ通算のVelmar（令和04年度版 以降） from ") + PGNAME + QStringLiteral("（減価償却）");
     RENDOSAKIAPP = QStringLiteral("グループ通算のVelmar（減価償却）");
     RENDOSAKIID = QStringLiteral("GC_G");
     IMPORTTYPE = FUNCTIONID_;
@@ -162,7 +165,8 @@ QString TComDataExport::ReadTargetRegistryValue(int M, int V, const QString& N)
         result.clear();
     }
     if (N.compare(QStringLiteral("rootdir"), Qt::CaseInsensitive) == 0) {
-        result = fnExcludeDelimiter(result) + QLatin1Char('\\') + AppInfo.RegKey.toLower() + QString::asprintf("%.2d", M + 8);
+        result = fnExcludeDelimiter(result) + QLatin1Char('\\') + AppInfo.RegKey.toLower() +
+                 QString::asprintf("%.2d", M + 8);
         if (V > 0)
             result += QChar(97 + V);
     }

@@ -69,18 +69,18 @@ public:
     static QString ReadTargetRegistryValue(int M, int V, const QString& N);
 
     // Identity of the link, fixed by the constructor.
-    QString RENDOCAPTION;    // the wizard's caption
-    QString RENDOSAKIAPP;    // "グループ通算のVelmar（減価償却）"
-    QString RENDOSAKIID;     // "GC_G"
-    int IMPORTTYPE = 0;      // the function number given (0: started by hand)
-    QString GYOUMUPREFIX;    // "RC25"
-    int VERSION = 0;         // 1, the layout version
-    int FUNCTIONID = 0;      // the function number, 1 when it was 0
-    QString CONPGVER;        // "17.0.0", the linked program version
+    QString RENDOCAPTION; // the wizard's caption
+    QString RENDOSAKIAPP; // "グループ通算のVelmar（減価償却）"
+    QString RENDOSAKIID;  // "GC_G"
+    int IMPORTTYPE = 0;   // the function number given (0: started by hand)
+    QString GYOUMUPREFIX; // "RC25"
+    int VERSION = 0;      // 1, the layout version
+    int FUNCTIONID = 0;   // the function number, 1 when it was 0
+    QString CONPGVER;     // "17.0.0", the linked program version
     // The installed accounting product's name and version (registry values).
     QString PGNAME;
     QString PGVER;
-    QString VSZPERMITVER;    // "17.0.0", the lowest accepted accounting-product version
+    QString VSZPERMITVER; // "17.0.0", the lowest accepted accounting-product version
     // The chosen data set, set by the wizard: the client name and the fiscal year.
     QString KOMONSAKI;
     int KAIKEINENDO = 0;
@@ -91,7 +91,7 @@ public:
     int GENKA_HASUU1 = 0;
     bool UtiwakeOutFlg = false;
     QString DataFilePath;
-    QString DataFilePathA;   // DATA of the settings file, kept as read
+    QString DataFilePathA; // DATA of the settings file, kept as read
     int KikanFrom = 0, KikanTo = 0, LastNo = 0;
     int TaxUH = 0, TaxKAZEI = 0, TaxJIGYOU = 0, TaxKEISAN = 0;
     bool Tax2wariTokurei = false;

@@ -58,7 +58,8 @@ TLogonBox::TLogonBox(QWidget* AOwner) : QDialog(AOwner)
     GroupBox1 = new QGroupBox(this);
     txtOpCode = new QLineEdit(GroupBox1);
     txtOpCode->setMaxLength(9);
-    txtOpCode->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), txtOpCode));
+    txtOpCode->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), txtOpCode));
     txtOpCode->setToolTip(QStringLiteral("オペレータコードを入力します。"));
     txtPassword = new QLineEdit(GroupBox1);
     txtPassword->setMaxLength(16);
@@ -70,10 +71,16 @@ TLogonBox::TLogonBox(QWidget* AOwner) : QDialog(AOwner)
     CancelBtn = new QPushButton(QStringLiteral("キャンセル"), this);
     OKBtn->setAutoDefault(false);
     CancelBtn->setAutoDefault(false);
-    const std::pair<QWidget*, const char*> names[] = {
-        {btnSA, "btnSA"}, {btnCS, "btnCS"}, {btnServerSettei, "btnServerSettei"}, {txtOpCode, "txtOpCode"},
-        {txtPassword, "txtPassword"}, {txtGroupID, "txtGroupID"}, {OKBtn, "OKBtn"}, {CancelBtn, "CancelBtn"},
-        {GroupBox1, "GroupBox1"}, {GroupBox2, "GroupBox2"}};
+    const std::pair<QWidget*, const char*> names[] = {{btnSA, "btnSA"},
+                                                      {btnCS, "btnCS"},
+                                                      {btnServerSettei, "btnServerSettei"},
+                                                      {txtOpCode, "txtOpCode"},
+                                                      {txtPassword, "txtPassword"},
+                                                      {txtGroupID, "txtGroupID"},
+                                                      {OKBtn, "OKBtn"},
+                                                      {CancelBtn, "CancelBtn"},
+                                                      {GroupBox1, "GroupBox1"},
+                                                      {GroupBox2, "GroupBox2"}};
     for (const auto& [w, name] : names)
         w->setObjectName(QLatin1String(name));
 
@@ -209,10 +216,12 @@ bool TLogonBox::ConnectSystemDatabase()
                 lines << QStringLiteral("１）データファイルが見つからない。")
                       << QStringLiteral("２）別のプロセスがデータファイルを使用中。");
             else
-                lines << QStringLiteral("１）サーバー上でFireBirdサービスが起動しているか確認して下さい。")
-                      << QStringLiteral("２）ログイン画面の[サーバー設定]ボタンを押して正しい情報が設定されているか確認して下さい。")
-                      << QStringLiteral("３）Windowsファイヤーウォール(市販のセキュリティソフト含む)が有効の場合は、"
-                                        "このアプリケーションがサーバーと通信できる状態か確認して下さい。");
+                lines
+                    << QStringLiteral("１）サーバー上でFireBirdサービスが起動しているか確認して下さい。")
+                    << QStringLiteral(
+                           "２）ログイン画面の[サーバー設定]ボタンを押して正しい情報が設定されているか確認して下さい。")
+                    << QStringLiteral("３）Windowsファイヤーウォール(市販のセキュリティソフト含む)が有効の場合は、"
+                                      "このアプリケーションがサーバーと通信できる状態か確認して下さい。");
         }
     } catch (const std::exception& e) {
         lines << QStringLiteral("財務システムデータベースの接続処理に失敗しました。") << QStringLiteral("[例外内容]")
@@ -230,7 +239,8 @@ void TLogonBox::ReadOperatorInfo(int ALoginCode)
     fb::TransactionGuard tr(DM->IBTransactionDEF);
     try {
         fb::Query q(&DM->IBDatabaseDEF, &DM->IBTransactionDEF);
-        q.setSql(QStringLiteral("SELECT OPNAME,JIMUSHO,OKINIIRI FROM OPERATOR\nWHERE GROUPID=:GROUPID\nAND OPCODE=:OPCODE"));
+        q.setSql(
+            QStringLiteral("SELECT OPNAME,JIMUSHO,OKINIIRI FROM OPERATOR\nWHERE GROUPID=:GROUPID\nAND OPCODE=:OPCODE"));
         q.paramByName(QStringLiteral("GROUPID")).setInteger(SystemDef.GROUPID);
         q.paramByName(QStringLiteral("OPCODE")).setInteger(ALoginCode);
         q.open();
@@ -258,7 +268,8 @@ void TLogonBox::ReadOperatorRights(int ALoginCode)
     fb::TransactionGuard tr(DM->IBTransactionDEF, fb::EndRule::Commit);
     try {
         fb::Query q(&DM->IBDatabaseDEF, &DM->IBTransactionDEF);
-        q.setSql(QStringLiteral("SELECT MYNUMBER_ADM,SHONIN FROM OPERATOR\nWHERE (GROUPID=:GROUPID) AND (OPCODE=:OPCODE)"));
+        q.setSql(
+            QStringLiteral("SELECT MYNUMBER_ADM,SHONIN FROM OPERATOR\nWHERE (GROUPID=:GROUPID) AND (OPCODE=:OPCODE)"));
         q.paramByName(QStringLiteral("GROUPID")).setInteger(SystemDef.GROUPID);
         q.paramByName(QStringLiteral("OPCODE")).setInteger(ALoginCode);
         q.open();
@@ -344,7 +355,8 @@ int TLogonBox::LogonUserTest(int AOpCode, const QString& APassword, int& ALoginC
     fb::TransactionGuard tr(DM->IBTransactionDEF, fb::EndRule::RollBack, fb::Begin::Adopt);
     SystemDef.OPCODE = 0;
     fb::Query q(&DM->IBDatabaseDEF, &DM->IBTransactionDEF);
-    q.setSql(QStringLiteral("SELECT NUM,LOGINCODE,JOBLEVEL FROM LOGONUSERTEST(:PCNAME,:GROUPID,:OPCODE,:APPVERSION,:PASWORD)"));
+    q.setSql(QStringLiteral(
+        "SELECT NUM,LOGINCODE,JOBLEVEL FROM LOGONUSERTEST(:PCNAME,:GROUPID,:OPCODE,:APPVERSION,:PASWORD)"));
     q.paramByName(QStringLiteral("PCNAME")).setString(SystemDef.PCNAME);
     q.paramByName(QStringLiteral("GROUPID")).setInteger(SystemDef.GROUPID);
     q.paramByName(QStringLiteral("OPCODE")).setInteger(AOpCode);

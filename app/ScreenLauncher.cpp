@@ -12,19 +12,18 @@
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QWidget>
 #include <QRegularExpression>
+#include <QWidget>
 
 namespace {
 
 const QString kNoInterface = QStringLiteral(
     "処理を起動するためのインターフェースが実装されていません。\rライブラリのロードに失敗した可能性があります。");
 
-const QString kDamaged = QStringLiteral(
-    "データ検証の結果、このデータは破損している恐れがあります。\r"
-    "データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。\r"
-    "ご不明な点がございましたら、お問い合わせ先をご確認の上ご連絡下さい。");
-
+const QString kDamaged =
+    QStringLiteral("データ検証の結果、このデータは破損している恐れがあります。\r"
+                   "データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。\r"
+                   "ご不明な点がございましたら、お問い合わせ先をご確認の上ご連絡下さい。");
 
 bool hourGlassShows()
 {
@@ -111,7 +110,8 @@ QVariant validateDataHook(const QString& AHostName, const QString& ADataPath, in
                     sql.paramByName(QStringLiteral("REC")).setInteger(rec);
                     sql.execute();
                 } else if (rec > 0 && child > 0) {
-                    sql.setSql(QStringLiteral("UPDATE CHILD_DATALIST SET DATA_STATUS=1\nWHERE REC=:REC AND ROWNO=:ROWNO"));
+                    sql.setSql(
+                        QStringLiteral("UPDATE CHILD_DATALIST SET DATA_STATUS=1\nWHERE REC=:REC AND ROWNO=:ROWNO"));
                     sql.paramByName(QStringLiteral("REC")).setInteger(rec);
                     sql.paramByName(QStringLiteral("ROWNO")).setInteger(child);
                     sql.execute();

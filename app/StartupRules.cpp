@@ -117,8 +117,10 @@ void initSystemFolders(bool withDocuments)
     // 4.
     SystemDef.APPDATA = fnExcludeDelimiter(fnGetAppDataDir(true));
     if (SystemDef.APPDATA.isEmpty()) {
-        throw EInitFailure(QStringLiteral("アプリケーションの初期化に失敗しました。\r%1を終了します。\rデータフォルダの取得に失敗しました。")
-                               .arg(SystemDef.AppName));
+        throw EInitFailure(
+            QStringLiteral(
+                "アプリケーションの初期化に失敗しました。\r%1を終了します。\rデータフォルダの取得に失敗しました。")
+                .arg(SystemDef.AppName));
     }
     // 5.
     SystemDef.APPDATA += QLatin1Char('/') + localName(AppInfo.HomeDir);

@@ -48,7 +48,7 @@ public:
         // The title the box would carry.
         write(QStringLiteral("title ") + (r.caption.isEmpty() ? QGuiApplication::applicationDisplayName() : r.caption));
         int answer = r.defaultButton != platform::MbNone ? r.defaultButton
-                                                           : (r.buttons.empty() ? platform::MbOk : r.buttons.front());
+                                                         : (r.buttons.empty() ? platform::MbOk : r.buttons.front());
         if (!m_steps.empty() && m_steps.front().startsWith(QStringLiteral("answer "))) {
             answer = m_steps.front().mid(7).trimmed().toInt();
             m_steps.pop_front();

@@ -377,8 +377,10 @@ int TWizardDataSetSteps::KyoyuDataSousin(TForm1& AForm, int AKyoyuAuto)
             damaged = damaged || DM->ValidateFbDataBase(SystemDef.SERVERNAME, child.LocalPath, 1, 0) == 0;
         if (damaged) {
             progress.stopAnimation();
-            inform(AForm, {QStringLiteral("合算・分散データに破損したデータが存在するため、共有データの自動保管を中止します。"),
-                           QStringLiteral("データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。")});
+            inform(
+                AForm,
+                {QStringLiteral("合算・分散データに破損したデータが存在するため、共有データの自動保管を中止します。"),
+                 QStringLiteral("データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。")});
             return 0;
         }
         return list.DataUpLoad(row, 1);

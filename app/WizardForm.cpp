@@ -59,10 +59,7 @@ QPlainTextEdit* newMemo(QWidget* parent, const char* name)
 
 } // namespace
 
-TForm1::TForm1(QWidget* AParent) : QWidget(AParent)
-{
-    buildForm();
-}
+TForm1::TForm1(QWidget* AParent) : QWidget(AParent) { buildForm(); }
 
 void TForm1::buildForm()
 {
@@ -104,7 +101,8 @@ void TForm1::buildForm()
     listDataInfo->horizontalHeader()->setStretchLastSection(true);
     listDataInfo->verticalHeader()->hide();
     listDataInfo->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Label2c = new QLabel(QStringLiteral("対象のデータが正しく指定されているか確認し、[次へ]をクリックしてください。"), p2);
+    Label2c =
+        new QLabel(QStringLiteral("対象のデータが正しく指定されているか確認し、[次へ]をクリックしてください。"), p2);
     Label2c->setObjectName(QStringLiteral("Label2c"));
     Label2c->setWordWrap(true);
     auto* l2 = new QVBoxLayout(p2);
@@ -130,7 +128,8 @@ void TForm1::buildForm()
     auto* g4 = new QHBoxLayout(GroupBox4);
     g4->addWidget(Edit4a, 1);
     g4->addWidget(BitBtn4a);
-    Label4b = new QLabel(QStringLiteral("中間ファイル名が正しく指定されているか確認し、[次へ]をクリックしてください。"), p4);
+    Label4b =
+        new QLabel(QStringLiteral("中間ファイル名が正しく指定されているか確認し、[次へ]をクリックしてください。"), p4);
     Label4b->setObjectName(QStringLiteral("Label4b"));
     Label4b->setWordWrap(true);
     auto* l4 = new QVBoxLayout(p4);
@@ -142,7 +141,8 @@ void TForm1::buildForm()
     // page5: the summary.
     QWidget* p5 = newPage("page5");
     Memo5a = newMemo(p5, "Memo5a");
-    Memo5a->setPlainText(QStringLiteral("以上で設定が完了しました。\n内容を確認し、よろしければ[完了]をクリックしてください。"));
+    Memo5a->setPlainText(
+        QStringLiteral("以上で設定が完了しました。\n内容を確認し、よろしければ[完了]をクリックしてください。"));
     Memo5b = newMemo(p5, "Memo5b");
     auto* l5 = new QVBoxLayout(p5);
     l5->addWidget(Memo5a, 1);
@@ -257,7 +257,7 @@ bool TForm1::FormCreate(const QStringList& AArguments)
     startup::setProductConstants();
     // 7. The export object.
     DataExpInfo = std::make_unique<THojinZeiGenkaDataExport>(QCoreApplication::applicationFilePath(), ExpFilePath,
-                                                            static_cast<int>(FunctionID));
+                                                             static_cast<int>(FunctionID));
     if (DataExpInfo->RENDOSAKIAPP.isEmpty()) {
         stop(QStringLiteral("起動情報の初期化に失敗しました。アプリケーションを強制終了します。"));
         return false;
@@ -265,9 +265,10 @@ bool TForm1::FormCreate(const QStringList& AArguments)
     // 8. The installed accounting product.
     if (!startup::isVersionAtLeast(DataExpInfo->PGVER, DataExpInfo->VSZPERMITVER)) {
         stop(QStringLiteral("このアプリケーションはインストールされている「") + AppInfo.AppTitle +
-             QStringLiteral("」のバージョンに対応していません。") + QStringLiteral("\r") + QStringLiteral("バージョン:") +
-             DataExpInfo->VSZPERMITVER + QStringLiteral("以降をインストールしてください。") + QStringLiteral("\r") +
-             QStringLiteral("\r") + QStringLiteral("アプリケーションを強制終了します。"));
+             QStringLiteral("」のバージョンに対応していません。") + QStringLiteral("\r") +
+             QStringLiteral("バージョン:") + DataExpInfo->VSZPERMITVER +
+             QStringLiteral("以降をインストールしてください。") + QStringLiteral("\r") + QStringLiteral("\r") +
+             QStringLiteral("アプリケーションを強制終了します。"));
         return false;
     }
     // 9.
@@ -278,9 +279,12 @@ bool TForm1::FormCreate(const QStringList& AArguments)
     // 10. The texts of the pages and the output path.
     const QString pg = DataExpInfo->PGNAME;
     const QString target = DataExpInfo->RENDOSAKIAPP;
-    Memo1a->setPlainText(PHandle == 0 ? QStringLiteral("『%1』から『%2』へデータを連動させるための中間ファイルを作成します。").arg(pg, target)
-                                      : QStringLiteral("『%1』から『%2』へデータの連動を行います。").arg(pg, target));
-    Memo1b->setPlainText(QStringLiteral("『%1』が起動している場合は終了してください。").arg(pg) + QStringLiteral("\n\n\n\n\n\n") +
+    Memo1a->setPlainText(
+        PHandle == 0
+            ? QStringLiteral("『%1』から『%2』へデータを連動させるための中間ファイルを作成します。").arg(pg, target)
+            : QStringLiteral("『%1』から『%2』へデータの連動を行います。").arg(pg, target));
+    Memo1b->setPlainText(QStringLiteral("『%1』が起動している場合は終了してください。").arg(pg) +
+                         QStringLiteral("\n\n\n\n\n\n") +
                          QStringLiteral("作成を始めるには[次へ]をクリックしてください。"));
     Label2a->setText(QStringLiteral("連動元となる対象データを「データ選択を開く」ボタンを押して指定します。"));
     if (PHandle == 0)

@@ -91,7 +91,8 @@ void TForm1::Wizard1NextClicking(QObject*, bool, bool& AllowChange)
             return;
         }
         // The root of the system's file tree takes no output file (exact comparison).
-        const QString root = FWindowsDrive.endsWith(QLatin1Char('/')) ? FWindowsDrive : FWindowsDrive + QLatin1Char('/');
+        const QString root =
+            FWindowsDrive.endsWith(QLatin1Char('/')) ? FWindowsDrive : FWindowsDrive + QLatin1Char('/');
         if (!folderPart(path).isEmpty() && folderPart(path) == root) {
             refuse(
                 QStringLiteral("ｼｽﾃﾑﾄﾞﾗｲﾌﾞ(%1)直下にﾌｧｲﾙは指定できません。").arg(FWindowsDrive) + QStringLiteral("\r") +
@@ -138,7 +139,8 @@ void TForm1::Wizard1NextClicking(QObject*, bool, bool& AllowChange)
 bool TForm1::takeSelectedDataInfo()
 {
     if (SystemDef.IBPATHDAT.isEmpty() || listDataInfo->rowCount() == 0) {
-        warning(QStringLiteral("会計データの選択が行われていません。\r「データ選択を開く」ボタンを押して選択して下さい。"));
+        warning(
+            QStringLiteral("会計データの選択が行われていません。\r「データ選択を開く」ボタンを押して選択して下さい。"));
         btnDataSentaku->setFocus();
         return false;
     }
@@ -179,8 +181,8 @@ void TForm1::btnDataSentakuClick()
             listDataInfo->setItem(row, 1, new QTableWidgetItem(value));
         };
         add(QStringLiteral("データ区分"), AccInf.CODETYPENAME.isEmpty()
-                                             ? AccInf.DATATYPENAME
-                                             : QStringLiteral("%1／%2").arg(AccInf.DATATYPENAME, AccInf.CODETYPENAME));
+                                              ? AccInf.DATATYPENAME
+                                              : QStringLiteral("%1／%2").arg(AccInf.DATATYPENAME, AccInf.CODETYPENAME));
         add(AccInf.DATATYPE == 1 || AccInf.DATATYPE == 3 ? QStringLiteral("会社名") : QStringLiteral("データ名"),
             AccInf.SHOUGOU);
         add(QStringLiteral("会計年度"), QStringLiteral("%1期").arg(AccInf.NENDO));
@@ -265,7 +267,8 @@ void TForm1::Wizard1NextClick(QObject*, bool FinalState)
         // Only a file that was written is proposed to the next run.
         DataExpInfo->RememberOutputPath();
         if (PHandle == 0)
-            platform::showMessage(platform::MessageKind::Information, QStringLiteral("中間ファイルが作成されました。\r"));
+            platform::showMessage(platform::MessageKind::Information,
+                                  QStringLiteral("中間ファイルが作成されました。\r"));
         closeByProgram();
         break;
     case TExportEnd::NothingToExport:

@@ -413,14 +413,16 @@ void TXmlStreamWriter::flush()
         // unnoticed and a cut-off file was renamed over the target as if complete.
         if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             const int err = errno;
-            throw EXmlWriterError(QStringLiteral("\"%1\" cannot be created: %2").arg(m_fileName, file->errorString()), err);
+            throw EXmlWriterError(QStringLiteral("\"%1\" cannot be created: %2").arg(m_fileName, file->errorString()),
+                                  err);
         }
         m_file = std::move(file);
     }
     const auto size = static_cast<qint64>(m_buf.size());
     if (m_file->write(m_buf.data(), size) != size) {
         const int err = errno;
-        throw EXmlWriterError(QStringLiteral("\"%1\" cannot be written: %2").arg(m_fileName, m_file->errorString()), err);
+        throw EXmlWriterError(QStringLiteral("\"%1\" cannot be written: %2").arg(m_fileName, m_file->errorString()),
+                              err);
     }
     m_buf.clear(); // keeps its room
 }
@@ -444,7 +446,8 @@ void TXmlStreamWriter::commit()
     errno = 0;
     if (!m_file->commit()) {
         const int err = errno;
-        throw EXmlWriterError(QStringLiteral("\"%1\" cannot be written: %2").arg(m_fileName, m_file->errorString()), err);
+        throw EXmlWriterError(QStringLiteral("\"%1\" cannot be written: %2").arg(m_fileName, m_file->errorString()),
+                              err);
     }
     m_file.reset();
 }

@@ -25,7 +25,10 @@ bool isXmlChar(char32_t c)
     return c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
 }
 
-QString codePointName(char32_t c) { return QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper(); }
+QString codePointName(char32_t c)
+{
+    return QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
+}
 
 // Printable ASCII (and tab, line feed, carriage return): every encoding the writers take
 // holds it as it is, and XML carries it.

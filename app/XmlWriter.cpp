@@ -209,8 +209,8 @@ TXmlNode TXmlSaveDoc::fnXmlNodeValueChange(TXmlNode pNode, const QString& NodeTe
     const QString attrValue = fnXmlConvKinsokuWord(AttrValue);
     xmlNodePtr child = fnXmlGetNode(pNode, NodeText);
     if (!child)
-        throw EXmlWriterError(QStringLiteral("fnXmlNodeValueChange: \"%1\" has no child \"%2\"")
-                                  .arg(fromXml(pNode->name), NodeText));
+        throw EXmlWriterError(
+            QStringLiteral("fnXmlNodeValueChange: \"%1\" has no child \"%2\"").arg(fromXml(pNode->name), NodeText));
     if (!value.isEmpty())
         setText(child, value);
     if (!attr.isEmpty())
@@ -266,7 +266,8 @@ QByteArray TXmlSaveDoc::saveToBytes() const
     int size = 0;
     xmlDocDumpFormatMemoryEnc(xmlDoc, &mem, &size, m_encoding.toUtf8().constData(), 0);
     if (!mem)
-        throw EXmlWriterError(QStringLiteral("the document could not be written in the encoding \"%1\"").arg(m_encoding));
+        throw EXmlWriterError(
+            QStringLiteral("the document could not be written in the encoding \"%1\"").arg(m_encoding));
     QByteArray bytes(reinterpret_cast<const char*>(mem), size);
     xmlFree(mem);
     return bytes;

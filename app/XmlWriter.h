@@ -85,15 +85,14 @@ public:
     TXmlNode fnXmlNewRootNode(const QString& NodeText, const QString& Value);
     // A new last child of pNode (of the document element when pNode is null); the
     // attribute is set only when Attr is not empty.
-    TXmlNode fnXmlNewChildNode(TXmlNode pNode, const QString& NodeText, const QString& Attr,
-                               const QString& Value);
+    TXmlNode fnXmlNewChildNode(TXmlNode pNode, const QString& NodeText, const QString& Attr, const QString& Value);
     // A leaf with the text Value under pNode (required); always returns nullptr.
-    TXmlNode fnXmlNewChildBottomNode(TXmlNode pNode, const QString& NodeText, const QString& Value,
-                                     const QString& Attr, const QString& AttrValue);
+    TXmlNode fnXmlNewChildBottomNode(TXmlNode pNode, const QString& NodeText, const QString& Value, const QString& Attr,
+                                     const QString& AttrValue);
     // Changes the first child of pNode named NodeText: its text when Value is not empty,
     // its attribute when Attr is not empty. The child must exist. Always returns nullptr.
-    TXmlNode fnXmlNodeValueChange(TXmlNode pNode, const QString& NodeText, const QString& Value,
-                                  const QString& Attr, const QString& AttrValue);
+    TXmlNode fnXmlNodeValueChange(TXmlNode pNode, const QString& NodeText, const QString& Value, const QString& Attr,
+                                  const QString& AttrValue);
     // As fnXmlNewChildNode with several attributes; each entry's texts are converted and
     // stored back into the caller's array; an entry whose converted Attr is empty is skipped.
     TXmlNode fnXmlNewChildNodeA(TXmlNode pNode, const QString& NodeText, TXmlNodeAttrs& XmlNodeAttrs);

@@ -47,7 +47,8 @@ private:
         static bool ending = false;
         if (!ending) {
             ending = true;
-            pcShowErrorDetail(QStringLiteral("予期しないエラーが発生しました。\rアプリケーションを終了します。"), detail);
+            pcShowErrorDetail(QStringLiteral("予期しないエラーが発生しました。\rアプリケーションを終了します。"),
+                              detail);
         }
         QCoreApplication::exit(2);
     }
@@ -94,7 +95,8 @@ int main(int argc, char** argv)
         }
     } catch (const platform::OsError& e) {
         // No lock can be taken at all: that is not another copy running, and it is said so.
-        pcShowErrorDetail(QStringLiteral("予期しないエラーが発生しました。\rアプリケーションを終了します。"), e.message());
+        pcShowErrorDetail(QStringLiteral("予期しないエラーが発生しました。\rアプリケーションを終了します。"),
+                          e.message());
         return 1;
     }
 

@@ -179,8 +179,8 @@ int TfmDataTusin::ConfirmOverwriteDifferences(int AIndex)
         if (SystemDef.NengoSwitch == 1) {
             F.Label8->setText(QStringLiteral(u"現在利用中の会計期間　：　") + eraSlash(AccInf.KISHU) +
                               QStringLiteral(u" ～ ") + eraSlash(AccInf.KIMATU));
-            F.Label9->setText(QStringLiteral(u"中継サーバーの会計期間：　") + Sta_Kikan2.at(i) + QStringLiteral(u" ～ ") +
-                              End_Kikan2.at(i));
+            F.Label9->setText(QStringLiteral(u"中継サーバーの会計期間：　") + Sta_Kikan2.at(i) +
+                              QStringLiteral(u" ～ ") + End_Kikan2.at(i));
         } else {
             F.Label8->setText(QStringLiteral(u"現在利用中の会計期間　：　") + kishu + QStringLiteral(u" ～ ") + kimatu);
             F.Label9->setText(QStringLiteral(u"中継サーバーの会計期間：　") + Sta_Kikan.at(i).left(10) +
@@ -194,7 +194,7 @@ int TfmDataTusin::ConfirmOverwriteDifferences(int AIndex)
         std::vector<TTop> tops;
         int buttons = 0, height = 0;
         if (password && company && period) {
-            tops = {{F.Label3, 63}, {F.Label4, 87}, {F.Label5, 108}, {F.Label6, 124},
+            tops = {{F.Label3, 63},  {F.Label4, 87},  {F.Label5, 108}, {F.Label6, 124},
                     {F.Label7, 151}, {F.Label8, 172}, {F.Label9, 188}};
             buttons = 226;
             height = 302;

@@ -50,10 +50,10 @@ struct TColumnDesign {
 };
 
 const TColumnDesign kColumns[TfmDataTusin::colCount] = {
-    {u"No.", 40, Qt::AlignHCenter, true},          {u"状況", 75, Qt::AlignHCenter, false},
-    {u"データ名", 300, Qt::AlignLeft, true},       {u"会計年度", 80, Qt::AlignHCenter, true},
-    {u"会計期間", 180, Qt::AlignHCenter, true},    {u"送信日時", 134, Qt::AlignHCenter, true},
-    {u"受信日時", 134, Qt::AlignHCenter, true},    {u"バージョン", 85, Qt::AlignHCenter, true},
+    {u"No.", 40, Qt::AlignHCenter, true},       {u"状況", 75, Qt::AlignHCenter, false},
+    {u"データ名", 300, Qt::AlignLeft, true},    {u"会計年度", 80, Qt::AlignHCenter, true},
+    {u"会計期間", 180, Qt::AlignHCenter, true}, {u"送信日時", 134, Qt::AlignHCenter, true},
+    {u"受信日時", 134, Qt::AlignHCenter, true}, {u"バージョン", 85, Qt::AlignHCenter, true},
 };
 
 // The odd-row colours of the relay screens ($BBGGRR): sends light orange, receives light

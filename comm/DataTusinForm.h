@@ -288,8 +288,8 @@ public:
     };
 
     // --- Per-folder arrays (index 0 to 9 for folder or area 1 to 10) -------------------------------
-    TFolderTexts Fol_Name, Data_Name, Kaikei_Nend, Sta_Kikan, End_Kikan, Sta_Kikan2, End_Kikan2, Up_Day,
-        Up_Day2, Wp_Day, Dn_Day, Dn_Day2, Pas_Word, Data_Ver, Data_Share, Op_Name, Pc_Name;
+    TFolderTexts Fol_Name, Data_Name, Kaikei_Nend, Sta_Kikan, End_Kikan, Sta_Kikan2, End_Kikan2, Up_Day, Up_Day2,
+        Wp_Day, Dn_Day, Dn_Day2, Pas_Word, Data_Ver, Data_Share, Op_Name, Pc_Name;
 
     // --- Fields of the transfers ---------------------------------------------------------------------
     TDataSentakuRecArray FAllSentakuListRec;

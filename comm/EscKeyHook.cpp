@@ -17,8 +17,7 @@ bool TEscKeyHook::EscKeyHookProc(QEvent* AEvent)
     switch (AEvent->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-        return static_cast<QKeyEvent*>(AEvent)->key() == Qt::Key_Escape;
+    case QEvent::ShortcutOverride: return static_cast<QKeyEvent*>(AEvent)->key() == Qt::Key_Escape;
     default: return false;
     }
 }

@@ -18,13 +18,13 @@ public:
 
     QLabel* Label1 = nullptr; // header lines
     QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr; // "パスワードが違います。"
-    QLabel* Label4 = nullptr; // "商号が違います。"
-    QLabel* Label5 = nullptr; // current company name (blue)
-    QLabel* Label6 = nullptr; // server company name (maroon)
-    QLabel* Label7 = nullptr; // "会計期間が違います。"
-    QLabel* Label8 = nullptr; // current period (blue)
-    QLabel* Label9 = nullptr; // server period (maroon)
+    QLabel* Label3 = nullptr;       // "パスワードが違います。"
+    QLabel* Label4 = nullptr;       // "商号が違います。"
+    QLabel* Label5 = nullptr;       // current company name (blue)
+    QLabel* Label6 = nullptr;       // server company name (maroon)
+    QLabel* Label7 = nullptr;       // "会計期間が違います。"
+    QLabel* Label8 = nullptr;       // current period (blue)
+    QLabel* Label9 = nullptr;       // server period (maroon)
     QPushButton* Button1 = nullptr; // "はい"
     QPushButton* Button2 = nullptr; // "いいえ"
 

@@ -46,8 +46,7 @@ TfmTusinSettiPas::TfmTusinSettiPas(QWidget* AOwner) : TBSDI(AOwner, bsDialog)
         HintArea->setGeometry(16, 106, 360, 64);
         HintArea->setReadOnly(true);
         HintArea->setFocusPolicy(Qt::NoFocus);
-        HintArea->setPlainText(
-            QStringLiteral(u"「削除処理を実行します」 にチェックをして、パスワードを入力します。"));
+        HintArea->setPlainText(QStringLiteral(u"「削除処理を実行します」 にチェックをして、パスワードを入力します。"));
         btnOK = new TxPlButton(pnlClient);
         btnOK->setObjectName(QStringLiteral("btnOK"));
         btnOK->setGeometry(176, 186, 96, 30);

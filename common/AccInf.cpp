@@ -2,7 +2,4 @@
 
 TACCINF AccInf;
 
-void resetAccInf()
-{
-    AccInf = TACCINF();
-}
+void resetAccInf() { AccInf = TACCINF(); }

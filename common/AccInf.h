@@ -21,7 +21,7 @@ struct TACCINF {
     int GROUPID = 0;
     QString ENTTEXT, SERIAL;
     int TANTOU = 0, GYOUSHU = 0;
-    int DATATYPE = 0;           // 1 corporation, 2 individual, 3 medical corporation
+    int DATATYPE = 0; // 1 corporation, 2 individual, 3 medical corporation
     QString DATATYPENAME;
     int CODETYPE = 0;
     QString CODETYPENAME;
@@ -32,7 +32,7 @@ struct TACCINF {
     QDate zzKISHU, zKISHU;
     int NENDO = 0;
     QDate KISHU, KIMATU, KAISI;
-    int SIME = 0, KAISINO = 0;  // closing day of the month; starting month number
+    int SIME = 0, KAISINO = 0; // closing day of the month; starting month number
     int StartMNum = 0, EndMNum = 0, StartMNum12 = 0, EndMNum12 = 0;
     int GENGOU_FLG = 0, GENGOU_HOSEI = 0;
     QString GENGOU_NAME;
@@ -70,8 +70,7 @@ struct TACCINF {
     QString DataPassword;
     int PrintKikanUse = 0;
     QDate PrintKISHU, PrintKIMATU;
-    QString UKETORI_TEGATA, WARIBIKI_TEGATA, URAGAKI_TEGATA, UC_UKETORI_TEGATA, UC_WARIBIKI_TEGATA,
-        UC_URAGAKI_TEGATA;
+    QString UKETORI_TEGATA, WARIBIKI_TEGATA, URAGAKI_TEGATA, UC_UKETORI_TEGATA, UC_WARIBIKI_TEGATA, UC_URAGAKI_TEGATA;
     rtl::Array<int, 1, 3> TAXDEFUH_A;
     QString SEIZOGENKA_GAICHUHI, SEIZOGENKA_GAICHUHI_SUM;
     int DataVerMajor = 0, DataVerMinor = 0, DataVerRev = 0;

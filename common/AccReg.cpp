@@ -225,8 +225,7 @@ void pcWriteAccRegBlob(const QString& AGroup, const QString& AKey, const QString
         const QString text = linesWithCrLf(AValue.toString());
         value = platform::toCp932Strict(text);
         if (!value)
-            throw rtl::ConvertError(
-                QStringLiteral("the memo holds characters that code page 932 cannot store"));
+            throw rtl::ConvertError(QStringLiteral("the memo holds characters that code page 932 cannot store"));
     }
     auto q = dataQuery();
     fb::TransactionGuard guard(transactionOf(*q));
@@ -287,7 +286,4 @@ bool fnIsZaidanSyakaiTokutei()
     return kind == QStringLiteral(u"社会") || kind == QStringLiteral(u"特定");
 }
 
-bool fnIsKikinAri()
-{
-    return profileText(QStringLiteral(u"基金"), QStringLiteral(u"無")) == QStringLiteral(u"有");
-}
+bool fnIsKikinAri() { return profileText(QStringLiteral(u"基金"), QStringLiteral(u"無")) == QStringLiteral(u"有"); }

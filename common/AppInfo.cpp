@@ -40,8 +40,8 @@ public:
     QString text(const char* section, const char* key) const
     {
         const QString value = m_ini.readString(QLatin1String(section), QLatin1String(key));
-        if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
-            && value.back() == value.front())
+        if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+            value.back() == value.front())
             return value.mid(1, value.size() - 2);
         return value;
     }
@@ -186,13 +186,13 @@ QString fnAppInfoErrorText(int aResult)
     if (aResult == AppInfoRead || aResult > AppInfoRead)
         return {};
     if (aResult == AppInfoNotFound)
-        return QStringLiteral(u"アプリケーションの設定ファイル(AppInfo.ini)が見つかりませんでした。\rアプリケーションを強制終了します。");
+        return QStringLiteral(
+            u"アプリケーションの設定ファイル(AppInfo.ini)が見つかりませんでした。\rアプリケーションを強制終了します。");
     if (aResult == AppInfoNoMainKey)
-        return QStringLiteral(u"アプリケーションの設定ファイル(AppInfo.ini)の値を参照できませんでした。\rアプリケーションを強制終了します。");
-    return QStringLiteral(u"アプリケーションの設定ファイル(AppInfo.ini)を参照できませんでした。\rアプリケーションを強制終了します。");
+        return QStringLiteral(u"アプリケーションの設定ファイル(AppInfo.ini)"
+                              u"の値を参照できませんでした。\rアプリケーションを強制終了します。");
+    return QStringLiteral(
+        u"アプリケーションの設定ファイル(AppInfo.ini)を参照できませんでした。\rアプリケーションを強制終了します。");
 }
 
-void resetAppInfo()
-{
-    AppInfo = TAppInfoRec();
-}
+void resetAppInfo() { AppInfo = TAppInfoRec(); }

@@ -7,7 +7,7 @@
 // beside the executable. The system only reads it, once at start, into AppInfo.
 // The file may be in code page 932 or UTF-16 (or UTF-8) with a byte-order mark.
 struct TAppInfoRec {
-    QString OEM;       // [Application] OEM, the main key; "HalvernData" names the firm's edition
+    QString OEM; // [Application] OEM, the main key; "HalvernData" names the firm's edition
     QString Since;
     QString ComRegKey; // [Application] RegKey
     QString TuqName;   // [Application] Tuq
@@ -16,18 +16,18 @@ struct TAppInfoRec {
     QString VerTest;
     int RedidozoBlind = 0;
     QString CompanyName, CompanyZipCode, CompanyAddr, CompanyTEL, CompanyFAX, CompanyMail, CompanyURL; // [Company]
-    QString AppName, AppTitle, AppTitle_CL, RegKey, HomeDir;                                          // [Zaimu]
+    QString AppName, AppTitle, AppTitle_CL, RegKey, HomeDir;                                           // [Zaimu]
     QString ShareDir, ServerDir, ServerTempDir;
     QString DataDefFile, DataFile, DataBackupFile, DataInitFile, DataIniFile;
     int DataListCnt = 120;
-    QString RIdivoAppTitle, RIdivoDir, RIdivoWriteDirFmt;              // [RIdivo] AppTitle, DataDir, WriteDirFmt
-    QString TolvarenAppTitle, TolvarenRegKey, TolvarenDir;            // [Tolvaren] AppTitle, RegKey, HomeDir
-    QString RedidozoAppTitle, RedidozoRegKey, RedidozoDataDir, RedidozoDataBackupFile; // [Redidozo]
+    QString RIdivoAppTitle, RIdivoDir, RIdivoWriteDirFmt;  // [RIdivo] AppTitle, DataDir, WriteDirFmt
+    QString TolvarenAppTitle, TolvarenRegKey, TolvarenDir; // [Tolvaren] AppTitle, RegKey, HomeDir
+    QString RedidozoAppTitle, RedidozoRegKey, RedidozoDataDir, RedidozoDataBackupFile;                    // [Redidozo]
     QString MenuDataCon, MenuDataCon01, MenuDataCon02, MenuDataCon03, MenuDataConTuq01, MenuDataConTuq02; // [Menu]
-    QString WebTolvarenSerever; // [Application] WebTolvarenServer
-    QString VozidazSerever;     // [Application] VozidazServer
+    QString WebTolvarenSerever;   // [Application] WebTolvarenServer
+    QString VozidazSerever;       // [Application] VozidazServer
     bool VozidazMenuLimit = true; // [Menu] VozidazMenuLimit: false only for "false" in any letter case
-    QString VostelClubSerever;  // [Application] VostelClubServer
+    QString VostelClubSerever;    // [Application] VostelClubServer
 };
 
 extern TAppInfoRec AppInfo;

@@ -18,7 +18,8 @@ void pcTerminateApplication()
         return;
     }
     if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void setTerminateApplicationHandler(std::function<void()> h) { handler() = std::move(h); }

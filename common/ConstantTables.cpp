@@ -25,13 +25,13 @@ const rtl::Array<TIryoJigyoRec, 0, 4> IryoJigyoTable = make<TIryoJigyoRec, 0, 4>
     {1, QStringLiteral(u"その他")},
 });
 
-const rtl::Array<QString, 0, 3> IryoJigyoNameTable = make<QString, 0, 3>(
-    {QStringLiteral(u"病院・診療所"), QStringLiteral(u"老人保健施設"), QStringLiteral(u"指定訪問看護"),
-     QStringLiteral(u"その他の事業")});
+const rtl::Array<QString, 0, 3> IryoJigyoNameTable =
+    make<QString, 0, 3>({QStringLiteral(u"病院・診療所"), QStringLiteral(u"老人保健施設"),
+                         QStringLiteral(u"指定訪問看護"), QStringLiteral(u"その他の事業")});
 
 const rtl::Array<QString, 0, 5> DataTypeNameTable = make<QString, 0, 5>(
-    {QStringLiteral(u"法人"), QStringLiteral(u"個人(一般)"), QStringLiteral(u"個人(不動産)"), QStringLiteral(u"医療法人"),
-     QStringLiteral(u"個人(クリニック)"), QStringLiteral(u"個人(農業)")});
+    {QStringLiteral(u"法人"), QStringLiteral(u"個人(一般)"), QStringLiteral(u"個人(不動産)"),
+     QStringLiteral(u"医療法人"), QStringLiteral(u"個人(クリニック)"), QStringLiteral(u"個人(農業)")});
 
 const rtl::Array<QString, 0, 3> ZentaiNameTable = make<QString, 0, 3>(
     {QStringLiteral(u"法人全体"), QStringLiteral(u"総体"), QStringLiteral(u"法人全体"), QStringLiteral(u"法人全体")});

@@ -29,8 +29,8 @@ extern const rtl::Array<QString, 0, 12> FKeyCaption;      // "ESC:", "F1:" … "
 extern const QString SortMarkAsc;  // "▲"
 extern const QString SortMarkDesc; // "▼"
 // Font names as the settings carry them; the screens map them to installed fonts.
-extern const QString FontMincho;   // "ＭＳ 明朝"
-extern const QString FontGothic;   // "ＭＳ ゴシック"
+extern const QString FontMincho; // "ＭＳ 明朝"
+extern const QString FontGothic; // "ＭＳ ゴシック"
 
 // Digits of an account, sub-account or department code per code-length mode, and of an
 // individual-cost code.
@@ -71,10 +71,10 @@ extern QString PrdInitFile11;         // "init_acc11.fbK" … one per data kind
 extern QString PrdInitFile21;
 extern QString PrdInitFile22;
 extern QString PrdInitFile23;
-extern QString PrdInitFile24;         // keeps its default
+extern QString PrdInitFile24; // keeps its default
 extern QString PrdInitFile31;
-extern QString PrdCashBookDir;        // "cb_data"
-extern const QString PrdBackupFile;   // "vsacc2.fbk", never overwritten
+extern QString PrdCashBookDir;      // "cb_data"
+extern const QString PrdBackupFile; // "vsacc2.fbk", never overwritten
 
 // Tests: the product constants and the edition colours back to their defaults.
 void resetProductConstants();

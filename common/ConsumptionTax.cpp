@@ -3,8 +3,8 @@
 #include "common/AccInf.h"
 #include "common/DateTexts.h"
 #include "common/MessageLines.h"
-#include "common/RtlErrors.h"
 #include "common/Rounding.h"
+#include "common/RtlErrors.h"
 #include "common/Versions.h"
 
 #include <exception>
@@ -18,10 +18,7 @@ int ZeirituEndIdx = 4;
 
 namespace {
 
-bool inRange(int v, int lo, int hi)
-{
-    return v >= lo && v <= hi;
-}
+bool inRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 bool isOneOf(int v, std::initializer_list<int> values)
 {
@@ -31,10 +28,7 @@ bool isOneOf(int v, std::initializer_list<int> values)
     return false;
 }
 
-Currency units(std::int64_t n)
-{
-    return Currency::fromUnits(n);
-}
+Currency units(std::int64_t n) { return Currency::fromUnits(n); }
 
 struct RateRow {
     const char16_t* Name;
@@ -47,10 +41,8 @@ struct RateRow {
 
 // Data version 11.1.0 and later.
 const RateRow kFiveRates[] = {
-    {u"10%", 10, 0, 4, u"2019/10/01", 11, 1, true, true, 4},
-    {u"8*%", 8, 4, 3, u"2019/10/01", 11, 1, true, false, 3},
-    {u"8%", 8, 3, 2, u"2014/04/01", 6, 1, false, true, 2},
-    {u"5%", 5, 2, 1, u"1997/04/01", 1, 0, false, true, 1},
+    {u"10%", 10, 0, 4, u"2019/10/01", 11, 1, true, true, 4}, {u"8*%", 8, 4, 3, u"2019/10/01", 11, 1, true, false, 3},
+    {u"8%", 8, 3, 2, u"2014/04/01", 6, 1, false, true, 2},   {u"5%", 5, 2, 1, u"1997/04/01", 1, 0, false, true, 1},
     {u"3%", 3, 1, 0, u"1989/04/01", 1, 0, false, true, 0},
 };
 
@@ -103,10 +95,7 @@ const TZeiRituRec* rateOfKind(int ARateKbn)
 }
 
 // The start dates are constant texts of this table in "yyyy/mm/dd".
-QDate startOf(const TZeiRituRec& r)
-{
-    return QDate::fromString(r.StartDate, QStringLiteral("yyyy/MM/dd"));
-}
+QDate startOf(const TZeiRituRec& r) { return QDate::fromString(r.StartDate, QStringLiteral("yyyy/MM/dd")); }
 
 const TTaxKbnRec* findTaxKbn(int ATaxCode)
 {
@@ -128,10 +117,7 @@ TTaxKbnRec notFound(int ATaxCode)
 
 } // namespace
 
-void pcClearTaxKbnList()
-{
-    TaxKbnList.clear();
-}
+void pcClearTaxKbnList() { TaxKbnList.clear(); }
 
 // ---- Tax rates
 
@@ -231,10 +217,7 @@ bool fnGetTaxKbn(int ATaxCode, QString& AGName, QString& ATName, int& ASinkokuKb
     return fnGetTaxKbnEx(ATaxCode, AGName, ATName, ASinkokuKbn, AKariukeKaribaraiKbn, ATaishakuKbn, classKbn);
 }
 
-int fnGetKariukeKaribaraiKbn(int ATaxCode)
-{
-    return fnGetKariukeKaribaraiKbnEx(ATaxCode, false);
-}
+int fnGetKariukeKaribaraiKbn(int ATaxCode) { return fnGetKariukeKaribaraiKbnEx(ATaxCode, false); }
 
 int fnGetKariukeKaribaraiKbnEx(int ATaxCode, bool AByGroupName)
 {
@@ -297,8 +280,7 @@ bool fnCheckTaxCode(QString& AMsg, const QString& AKCode, int ATaxCode)
         }
         AMsg = wrongCode;
         return false;
-    default:
-        return true;
+    default: return true;
     }
 }
 
@@ -322,10 +304,7 @@ bool fnCheckSyokuchiTaxCode(QString& AMsg, const QString& AKCode, int& ATaxCode)
     return true;
 }
 
-bool fnIsTokuteiTaxCode(int ATaxCode)
-{
-    return inRange(ATaxCode, 551, 553) || inRange(ATaxCode, 581, 583);
-}
+bool fnIsTokuteiTaxCode(int ATaxCode) { return inRange(ATaxCode, 551, 553) || inRange(ATaxCode, 581, 583); }
 
 bool fnCheckTokuteiTaxCode(QString& AMsg, int& ATaxCode, int ARateKbn, const QDate& ADate)
 {
@@ -341,17 +320,10 @@ bool fnCheckTokuteiTaxCode(QString& AMsg, int& ATaxCode, int ARateKbn, const QDa
     }
     QString rateName;
     switch (ARateKbn) {
-    case 1:
-        rateName = QStringLiteral("3%");
-        break;
-    case 2:
-        rateName = QStringLiteral("5%");
-        break;
-    case 4:
-        rateName = QStringLiteral("軽減8%");
-        break;
-    default:
-        break;
+    case 1: rateName = QStringLiteral("3%"); break;
+    case 2: rateName = QStringLiteral("5%"); break;
+    case 4: rateName = QStringLiteral("軽減8%"); break;
+    default: break;
     }
     if (!rateName.isEmpty()) {
         AMsg = QStringLiteral("特定課税仕入れ用の消費税コード[551,552,553,581,582,583]では税率[") + rateName +
@@ -384,15 +356,13 @@ bool fnIsSameKoujoRitu(int ATaxCode1, int ATaxCode2)
 {
     const auto ratio = [](int code) {
         switch (fnGetKariukeKaribaraiKbn(code)) {
-        case 1:
-            return units(100);
+        case 1: return units(100);
         case 2: {
             Currency r;
             fnGetKoujoRitu(code, r);
             return r;
         }
-        default:
-            return Currency();
+        default: return Currency();
         }
     };
     const Currency r1 = ratio(ATaxCode1);
@@ -402,10 +372,7 @@ bool fnIsSameKoujoRitu(int ATaxCode1, int ATaxCode2)
 
 // ---- Tax amounts
 
-Currency fnRoundTax(int AMode, Currency AValue)
-{
-    return fnHasuuSyori(AMode, AValue);
-}
+Currency fnRoundTax(int AMode, Currency AValue) { return fnHasuuSyori(AMode, AValue); }
 
 bool fnCalcSwkSideTax(TSWKREC& ARec, TSwkBalance& ASide)
 {
@@ -463,8 +430,7 @@ bool fnCalcSwkSideTax(TSWKREC& ARec, TSwkBalance& ASide)
                             // not deducted.
                             const Currency share = ratio == units(80) ? Currency::fromRaw(Currency::kScale / 5)
                                                                       : Currency::fromRaw(Currency::kScale / 2);
-                            const Currency base =
-                                fnRoundTax(1, ARec.KINGAKU * hundred / (hundred + rate * share));
+                            const Currency base = fnRoundTax(1, ARec.KINGAKU * hundred / (hundred + rate * share));
                             ASide.ZEI = fnRoundTax(AccInf.TAXH_HASUU, base * rate / hundred);
                         }
                         ASide.ZEI = fnRoundTax(1, ASide.ZEI * ratio / hundred);

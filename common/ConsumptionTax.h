@@ -28,15 +28,15 @@ void pcClearTaxKbnList();
 // One tax rate. Rate kinds (RateKbn): 0 "10%", 4 "8*%" (reduced 8 %), 3 "8%", 2 "5%",
 // 1 "3%" in the current table; 0 is "8%" in the table of data older than 11.1.0.
 struct TZeiRituRec {
-    QString Name;       // "10%", "8*%", ...
-    Currency Ritu;      // percent
+    QString Name;  // "10%", "8*%", ...
+    Currency Ritu; // percent
     int RateKbn = 0;
     int SinkokuKbn = 0;
-    QString StartDate;  // "yyyy/mm/dd"
+    QString StartDate;              // "yyyy/mm/dd"
     int VerMajor = 0, VerMinor = 0; // data version that introduced the rate
-    bool GenkouKbn = false;  // a current rate
-    bool HyoujunKbn = false; // a standard (not reduced) rate
-    int ZeirituIdx = 0;      // 0 to 4: which of the data set's rate switches (UseZeiritu 1 to 5)
+    bool GenkouKbn = false;         // a current rate
+    bool HyoujunKbn = false;        // a standard (not reduced) rate
+    int ZeirituIdx = 0;             // 0 to 4: which of the data set's rate switches (UseZeiritu 1 to 5)
     bool UseKbn = false;
 };
 using TZeiRituList = rtl::DynArray<TZeiRituRec>;

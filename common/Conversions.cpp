@@ -5,30 +5,15 @@
 #include "common/RtlNumbers.h"
 #include "common/RtlStrings.h"
 
-int fnBoolToInt(bool b)
-{
-    return b ? 1 : 0;
-}
+int fnBoolToInt(bool b) { return b ? 1 : 0; }
 
-QString fnBoolToStr(bool b)
-{
-    return b ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-}
+QString fnBoolToStr(bool b) { return b ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
 
-bool fnStrToBool(const QString& text)
-{
-    return rtl::upperCase(text) != QLatin1String("FALSE");
-}
+bool fnStrToBool(const QString& text) { return rtl::upperCase(text) != QLatin1String("FALSE"); }
 
-bool fnStrIsTrue(const QString& text)
-{
-    return rtl::upperCase(text) == QLatin1String("TRUE");
-}
+bool fnStrIsTrue(const QString& text) { return rtl::upperCase(text) == QLatin1String("TRUE"); }
 
-bool fnNotEmpty(const QString& text)
-{
-    return !text.isEmpty();
-}
+bool fnNotEmpty(const QString& text) { return !text.isEmpty(); }
 
 Currency fnStrToCurr(const QString& text)
 {
@@ -59,7 +44,4 @@ QString fnDateToStrKind(int aKind, const QDateTime& aDate)
     }
 }
 
-QString fnDateToStrKind(int aKind, const QDate& aDate)
-{
-    return fnDateToStrKind(aKind, rtl::atMidnight(aDate));
-}
+QString fnDateToStrKind(int aKind, const QDate& aDate) { return fnDateToStrKind(aKind, rtl::atMidnight(aDate)); }

@@ -8,10 +8,10 @@
 
 // The program's fixed conversions between texts and values. None of them raises.
 
-int fnBoolToInt(bool b);        // 1 or 0
-QString fnBoolToStr(bool b);    // "TRUE" or "FALSE"
-bool fnStrToBool(const QString& text);  // false only for "FALSE" in any letter case
-bool fnStrIsTrue(const QString& text);  // true only for "TRUE" in any letter case
+int fnBoolToInt(bool b);               // 1 or 0
+QString fnBoolToStr(bool b);           // "TRUE" or "FALSE"
+bool fnStrToBool(const QString& text); // false only for "FALSE" in any letter case
+bool fnStrIsTrue(const QString& text); // true only for "TRUE" in any letter case
 bool fnNotEmpty(const QString& text);
 
 // The runtime's amount conversion with the process's format settings; 0 when it fails.

@@ -13,11 +13,11 @@ public:
     virtual ~IDatabaseSeams() = default;
 
     // The system database and its default transaction.
-    virtual fb::Database& defDatabase() = 0;         // IBDatabaseDEF
-    virtual fb::Transaction& defTransaction() = 0;   // IBTransactionDEF
+    virtual fb::Database& defDatabase() = 0;       // IBDatabaseDEF
+    virtual fb::Transaction& defTransaction() = 0; // IBTransactionDEF
     // The data set's database, its default transaction and its snapshot transaction.
-    virtual fb::Database& datDatabase() = 0;         // IBDatabaseDAT
-    virtual fb::Transaction& datTransaction() = 0;   // IBTransactionDAT
+    virtual fb::Database& datDatabase() = 0;               // IBDatabaseDAT
+    virtual fb::Transaction& datTransaction() = 0;         // IBTransactionDAT
     virtual fb::Transaction& datSnapshotTransaction() = 0; // IBTransactionDATSS
 };
 

@@ -12,8 +12,8 @@
 namespace {
 
 struct KeywordTable {
-    QHash<QString, QString> era;       // keyword -> era format (prefix, ee, mm, dd)
-    QHash<QString, QString> gregorian; // keyword -> Gregorian format (y or y2, m, d)
+    QHash<QString, QString> era;             // keyword -> era format (prefix, ee, mm, dd)
+    QHash<QString, QString> gregorian;       // keyword -> Gregorian format (y or y2, m, d)
     QHash<QString, bool> gregorianShortYear; // keyword takes y2 (last two digits)
 };
 
@@ -103,7 +103,8 @@ enum class Form { Slash, Kanji };
 QString dateText(Form form, const QString& keyword, int kind, const QDate& d)
 {
     const KeywordTable& table = form == Form::Slash ? slashTable() : kanjiTable();
-    const QString fallbackFormat = form == Form::Slash ? QStringLiteral("yyyy/mm/dd") : QStringLiteral(u"yyyy年mm月dd日");
+    const QString fallbackFormat =
+        form == Form::Slash ? QStringLiteral("yyyy/mm/dd") : QStringLiteral(u"yyyy年mm月dd日");
     try {
         if (SystemDef.NengoSwitch == 1) {
             TWarekiRec w;

@@ -107,8 +107,7 @@ bool readFileHead(const QString& FileName, int MaxLen, QByteArray& Bytes)
         throw platform::OsError::openFailed(FileName, f.errorString());
     const QByteArray head = f.read(std::max(0, MaxLen));
     if (f.error() != QFileDevice::NoError)
-        throw platform::OsError(QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, f.errorString()),
-                                FileName);
+        throw platform::OsError(QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, f.errorString()), FileName);
     Bytes = head;
     return true;
 }

@@ -28,10 +28,7 @@ void pcLoadGengoTable()
     }
 }
 
-void resetGengoTable()
-{
-    GengoTable.clear();
-}
+void resetGengoTable() { GengoTable.clear(); }
 
 void pcDateToWareki(TWarekiRec& w, const QDate& d)
 {
@@ -65,8 +62,8 @@ QDate fnWarekiToDate(const TWarekiRec& w)
     if (!w.Gengo.isEmpty() || !w.GengoSign.isEmpty()) {
         const TGengoRec* era = nullptr;
         for (const TGengoRec& g : GengoTable) {
-            if ((!w.Gengo.isEmpty() && g.Name == w.Gengo)
-                || (w.Gengo.isEmpty() && g.Sign.compare(w.GengoSign, Qt::CaseInsensitive) == 0)) {
+            if ((!w.Gengo.isEmpty() && g.Name == w.Gengo) ||
+                (w.Gengo.isEmpty() && g.Sign.compare(w.GengoSign, Qt::CaseInsensitive) == 0)) {
                 era = &g;
                 break;
             }
@@ -80,10 +77,7 @@ QDate fnWarekiToDate(const TWarekiRec& w)
     return rtl::encodeDate(static_cast<int>(year), w.mm, w.dd);
 }
 
-QString pcGetGengoList(int kind)
-{
-    return pcGetGengoListSince(kind, QDate());
-}
+QString pcGetGengoList(int kind) { return pcGetGengoListSince(kind, QDate()); }
 
 QString pcGetGengoListSince(int kind, const QDate& d)
 {

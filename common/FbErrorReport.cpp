@@ -25,9 +25,9 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-const QString kRestartText =
-    QStringLiteral(u"\r\r[OK]ボタンを押すとアプリケーションの終了処理に入ります。（[OK]後、何回かメッセージが表示される場合があります）"
-                   u"\rアプリケーションが終了しましたら再起動して下さい。\r");
+const QString kRestartText = QStringLiteral(u"\r\r[OK]ボタンを押すとアプリケーションの終了処理に入ります。（[OK]"
+                                            u"後、何回かメッセージが表示される場合があります）"
+                                            u"\rアプリケーションが終了しましたら再起動して下さい。\r");
 
 // The engine's code for a lost network or server connection, and for an internal
 // consistency failure of the engine.
@@ -36,10 +36,7 @@ constexpr int kConsistencyCheck = 335544333;
 
 int errorCode(const fb::Error& e) { return static_cast<int>(e.gdsCode()); }
 
-QString nowText()
-{
-    return rtl::formatDateTime(QStringLiteral("yyyy/mm/dd hh:nn:ss"), QDateTime::currentDateTime());
-}
+QString nowText() { return rtl::formatDateTime(QStringLiteral("yyyy/mm/dd hh:nn:ss"), QDateTime::currentDateTime()); }
 
 // The data set's database name as the logs show it: empty while no data module exists.
 QString datDatabaseName()
@@ -120,10 +117,7 @@ platform::MessageKind kindOf(TMsgDlgType t)
     return platform::MessageKind::Custom;
 }
 
-bool isConnectionLost(const fb::Error& e)
-{
-    return errorCode(e) == kNetworkError || e.isConnectionLost();
-}
+bool isConnectionLost(const fb::Error& e) { return errorCode(e) == kNetworkError || e.isConnectionLost(); }
 
 } // namespace
 
@@ -175,22 +169,22 @@ void pcFbErrorReport(const fb::Error& E, const QString& ATag, const QString& AMe
 
     const int code = errorCode(E);
     const QString codeText = fnFbErrorText(code, E.sqlCode());
-    const QString line1 = QStringLiteral("%1,%2,%3,%4,%5,%6,%7")
-                              .arg(nowText(), SystemDef.PCNAME, QString::number(SystemDef.OPCODE),
-                                   QStringLiteral("Serial=") + SystemDef.SERIAL,
-                                   QStringLiteral("AppVer=") + SystemDef.AppVersion,
-                                   QStringLiteral("DBName=") + SystemDef.SERVERNAME + QLatin1Char(':') +
-                                       datDatabaseName(),
-                                   QStringLiteral("DataVer=") + DataVersionText);
-    const QString line2 = QStringLiteral("Error=%1 [%2] (%3) %4,%5")
-                              .arg(ATag, QString::number(code), QString::number(E.sqlCode()), codeText,
-                                   withCrLf(E.text()));
+    const QString line1 =
+        QStringLiteral("%1,%2,%3,%4,%5,%6,%7")
+            .arg(nowText(), SystemDef.PCNAME, QString::number(SystemDef.OPCODE),
+                 QStringLiteral("Serial=") + SystemDef.SERIAL, QStringLiteral("AppVer=") + SystemDef.AppVersion,
+                 QStringLiteral("DBName=") + SystemDef.SERVERNAME + QLatin1Char(':') + datDatabaseName(),
+                 QStringLiteral("DataVer=") + DataVersionText);
+    const QString line2 =
+        QStringLiteral("Error=%1 [%2] (%3) %4,%5")
+            .arg(ATag, QString::number(code), QString::number(E.sqlCode()), codeText, withCrLf(E.text()));
     writeLogs(SystemDef.LOG, QStringLiteral("ErrFbAccess.log"), QStringLiteral("ErrFbAccess.txt"), {line1, line2});
 
     QString message = AMessage;
     if (isConnectionLost(E)) {
         AppTerminating = true;
-        message = QStringLiteral(u"何らかの原因でネットワークが物理的に切断されている か Firebirdサービス(RDBMS)との通信が切断されました。") +
+        message = QStringLiteral(u"何らかの原因でネットワークが物理的に切断されている か "
+                                 u"Firebirdサービス(RDBMS)との通信が切断されました。") +
                   kRestartText;
     } else if (code == kConsistencyCheck) {
         AppTerminating = true;

@@ -45,8 +45,7 @@ QString fnEngineFailureWords(const fb::Error& E);
 // ADetail is not empty, by CR, CR, "[詳細情報]", CR and ADetail. Nothing when both are
 // empty. The failure paths of the system pass the error kind and, for an exception that
 // is not a database error, its message as the detail.
-void pcShowErrorDetail(const QString& AMessage, const QString& ADetail,
-                       TMsgDlgType ADlgType = TMsgDlgType::mtError);
+void pcShowErrorDetail(const QString& AMessage, const QString& ADetail, TMsgDlgType ADlgType = TMsgDlgType::mtError);
 
 // The older database-error dialog: shows AText, the error and SQL codes, the engine's
 // message (unless AHideMessage) and the code's text in an error dialog, and files the

@@ -156,9 +156,8 @@ bool expandSources(const QString& path, QStringList& out, QString& reason)
         reason = QStringLiteral(u"フォルダ「%1」が見つかりません。").arg(patternFolder(path));
         return false;
     }
-    const QStringList names = dir.entryList(QStringList{pattern},
-                                            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                            QDir::Unsorted);
+    const QStringList names = dir.entryList(
+        QStringList{pattern}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QString& n : names)
         out << dir.filePath(n);
     return true;
@@ -211,8 +210,8 @@ bool copyOrMoveOne(const QString& source, const QString& targetFolder, bool move
         }
         ec.clear();
     }
-    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing | fs::copy_options::copy_symlinks,
-             ec);
+    fs::copy(from, to,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing | fs::copy_options::copy_symlinks, ec);
     if (ec) {
         reason = QStringLiteral(u"「%1」を「%2」へコピーできません。").arg(source, target) + QLatin1Char('\r') +
                  fnFileFailureReason(target, ec);

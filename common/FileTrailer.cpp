@@ -72,7 +72,7 @@ std::int64_t fnFindFileTrailer(const QString& FileName, const QString& Marker, Q
     std::vector<char16_t> text(static_cast<size_t>(units));
     for (int i = 0; i < units; ++i)
         text[static_cast<size_t>(i)] = static_cast<char16_t>(static_cast<unsigned char>(block[2 * i]) |
-                                                            (static_cast<unsigned char>(block[2 * i + 1]) << 8));
+                                                             (static_cast<unsigned char>(block[2 * i + 1]) << 8));
     const int m = static_cast<int>(Marker.size());
     if (m == 0)
         return -1;

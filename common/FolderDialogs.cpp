@@ -18,7 +18,8 @@ const QString kUacWarning =
 bool uacEnabled()
 {
     QVariant v;
-    fnReadRegValue(HKEY_LOCAL_MACHINE, QStringLiteral("\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System"),
+    fnReadRegValue(HKEY_LOCAL_MACHINE,
+                   QStringLiteral("\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System"),
                    QStringLiteral("EnableLUA"), v);
     bool ok = false;
     return v.toString().trimmed().toInt(&ok) == 1 && ok;

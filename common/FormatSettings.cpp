@@ -20,9 +20,6 @@ FormatSettings& formatSettings()
     return settings;
 }
 
-void resetFormatSettings()
-{
-    formatSettings() = FormatSettings();
-}
+void resetFormatSettings() { formatSettings() = FormatSettings(); }
 
 } // namespace rtl

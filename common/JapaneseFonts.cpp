@@ -41,9 +41,9 @@ QStringList familiesFor(const QString& AFaceName)
     const QString n = AFaceName.trimmed();
     if (n == FontGothic || n == QStringLiteral("MS Gothic"))
         return fixedGothic();
-    if (n == QStringLiteral("ＭＳ Ｐゴシック") || n == QStringLiteral("MS PGothic") || n == QStringLiteral("MS UI Gothic")
-        || n == QStringLiteral("メイリオ") || n == QStringLiteral("Meiryo") || n == QStringLiteral("Meiryo UI")
-        || n == QStringLiteral("Yu Gothic UI") || n == QStringLiteral("游ゴシック"))
+    if (n == QStringLiteral("ＭＳ Ｐゴシック") || n == QStringLiteral("MS PGothic") ||
+        n == QStringLiteral("MS UI Gothic") || n == QStringLiteral("メイリオ") || n == QStringLiteral("Meiryo") ||
+        n == QStringLiteral("Meiryo UI") || n == QStringLiteral("Yu Gothic UI") || n == QStringLiteral("游ゴシック"))
         return proportionalGothic();
     if (n == FontMincho || n == QStringLiteral("MS Mincho"))
         return fixedMincho();

@@ -28,7 +28,10 @@ bool isLead(u8 c) { return in(c, 0x81, 0x9F) || in(c, 0xE0, 0xFC); }
 bool isTrail(u8 c) { return in(c, 0x40, 0x7E) || in(c, 0x80, 0xFC); }
 bool isHalfKana(u8 c) { return in(c, 0xA1, 0xDF); }
 u8 at(const QByteArray& s, qsizetype i) { return static_cast<u8>(s.at(i)); }
-bool isDoubleAt(const QByteArray& s, qsizetype i) { return isLead(at(s, i)) && i + 1 < s.size() && isTrail(at(s, i + 1)); }
+bool isDoubleAt(const QByteArray& s, qsizetype i)
+{
+    return isLead(at(s, i)) && i + 1 < s.size() && isTrail(at(s, i + 1));
+}
 
 void put(QByteArray& out, u8 a) { out.append(static_cast<char>(a)); }
 void put(QByteArray& out, u8 a, u8 b)
@@ -312,8 +315,8 @@ QByteArray TxPzConv::B64Encode(const QByteArray& S) const
     out.reserve((S.size() + 2) / 3 * 4);
     qsizetype i = 0;
     for (; i + 2 < S.size(); i += 3) {
-        const std::uint32_t v = (static_cast<std::uint32_t>(at(S, i)) << 16) | (static_cast<std::uint32_t>(at(S, i + 1)) << 8) |
-                                at(S, i + 2);
+        const std::uint32_t v = (static_cast<std::uint32_t>(at(S, i)) << 16) |
+                                (static_cast<std::uint32_t>(at(S, i + 1)) << 8) | at(S, i + 2);
         out.append(kAlphabet[(v >> 18) & 63]);
         out.append(kAlphabet[(v >> 12) & 63]);
         out.append(kAlphabet[(v >> 6) & 63]);
@@ -326,7 +329,8 @@ QByteArray TxPzConv::B64Encode(const QByteArray& S) const
         out.append(kAlphabet[(v >> 12) & 63]);
         out.append("==");
     } else if (rest == 2) {
-        const std::uint32_t v = (static_cast<std::uint32_t>(at(S, i)) << 16) | (static_cast<std::uint32_t>(at(S, i + 1)) << 8);
+        const std::uint32_t v =
+            (static_cast<std::uint32_t>(at(S, i)) << 16) | (static_cast<std::uint32_t>(at(S, i + 1)) << 8);
         out.append(kAlphabet[(v >> 18) & 63]);
         out.append(kAlphabet[(v >> 12) & 63]);
         out.append(kAlphabet[(v >> 6) & 63]);

@@ -5,8 +5,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QColor>
 #include <QClipboard>
+#include <QColor>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -23,7 +23,7 @@ namespace {
 
 using B = TMsgDlgBtn;
 
-constexpr int kRed = 0x0000FF;  // $BBGGRR
+constexpr int kRed = 0x0000FF; // $BBGGRR
 const QColor kLinkBlue(0x00, 0x00, 0xFF);
 const QColor kVisitedPurple(0x80, 0x00, 0x80);
 
@@ -42,7 +42,7 @@ struct StandardButton {
     TMsgDlgBtn button;
     const char16_t* caption;
     int result;
-    int code;  // the sink's button code
+    int code; // the sink's button code
 };
 const StandardButton kStandardButtons[] = {
     {B::mbYes, u"はい(&Y)", 6, platform::MbYes},
@@ -89,57 +89,104 @@ const std::vector<CannedMessage>& cannedMessages()
     const TMsgDlgButtons ok{B::mbOK};
     const TMsgDlgButtons okCancel{B::mbOK, B::mbCancel};
     static const std::vector<CannedMessage> table = {
-        {4112, T::mtConfirmation, okCancel, u"確認",
+        {4112,
+         T::mtConfirmation,
+         okCancel,
+         u"確認",
          {{u"このデータはお使いのプログラムより新しいプログラムでデータ更新が行われています。", false},
           {u"データを使用するにはプログラムのバージョンアップが必要となります。", false},
           {u"続行してもよろしいですか？", false},
           {u"（ウィルス対策ソフトをご利用中の場合は、該当ソフトを終了してください。）", false}}},
-        {4113, T::mtInformation, ok, u"情報",
+        {4113,
+         T::mtInformation,
+         ok,
+         u"情報",
          {{u"このデータは「データの更新」処理を行うことが禁止されています。", false},
           {u"データを選択したい場合は、「データ選択」画面の[情報]ボタンを押し「データの詳細情報」画面を開き", false},
           {u"[データの更新: 禁止する]項目のチェックを外してください。", false},
           {u"または、過去バージョンのプログラムを起動し選択してください。", false}}},
-        {4114, T::mtInformation, ok, u"情報",
+        {4114,
+         T::mtInformation,
+         ok,
+         u"情報",
          {{u"このデータは「仕訳の入力」が禁止されています。", false},
           {u"仕訳を入力するには、「データ選択」画面の[情報]ボタンを押し「データの詳細情報」画面を開き", false},
           {u"[仕訳の入力: 禁止する]項目のチェックを外してください。", false}}},
-        {4128, T::mtInformation, ok, u"情報",
-         {{u"このデータは現金出納帳システムと通信しています。マスター情報の変更は、事前に現金出納帳システムから", false},
+        {4128,
+         T::mtInformation,
+         ok,
+         u"情報",
+         {{u"このデータは現金出納帳システムと通信しています。マスター情報の変更は、事前に現金出納帳システムから",
+           false},
           {u"送られた最新のデータを受信し、現金出納帳システム側の処理をストップさせてから行ってください。", false},
           {u"マスター情報の変更後には必ず「現金出納帳マスター送信」を実行してください。", false}}},
         // Shown with the question icon of the confirmation kind, although it reports an error.
-        {4144, T::mtConfirmation, ok, u"エラー",
+        {4144,
+         T::mtConfirmation,
+         ok,
+         u"エラー",
          {{u"データ使用後検証の結果、このデータは破損している恐れがあります。", false},
           {u"データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。", false},
           {u"ご不明な点がございましたら、お問い合わせ先をご確認の上ご連絡下さい。", false}}},
-        {8212, T::mtInformation, ok, u"情報",
+        {8212,
+         T::mtInformation,
+         ok,
+         u"情報",
          {{u"過年度明細の取り込みが行われていません。", false},
           {u"このデータに対して過年度明細を取り込むには以下の方法があります。", false},
           {u"１）「過年度残高登録」の[仕訳取込]より過年度明細を取り込みます。", false},
           {u"２）「繰越残高調整」で過年度明細を繰り越します。（前期のみ）", false}}},
-        {0x10001010, T::mtInformation, ok, u"情報",
+        {0x10001010,
+         T::mtInformation,
+         ok,
+         u"情報",
          {{u"振替形式で作成された仕訳のため、訂正・削除を行うことはできません。", false}}},
-        {0x10001011, T::mtInformation, ok, u"情報",
+        {0x10001011,
+         T::mtInformation,
+         ok,
+         u"情報",
          {{u"この仕訳は他処理で作成された自動仕訳のため、自科目訂正を行うことはできません。", false}}},
-        {0x10001012, T::mtInformation, ok, u"情報",
+        {0x10001012,
+         T::mtInformation,
+         ok,
+         u"情報",
          {{u"振替形式で作成された仕訳が含まれているため、訂正・削除を行うことはできません。", false}}},
-        {0x10002010, T::mtConfirmation, okCancel, u"確認",
+        {0x10002010,
+         T::mtConfirmation,
+         okCancel,
+         u"確認",
          {{u"会計データと連動する項目を「上書き入力」に切り替えます。", false}, {u"よろしいですか？", false}}},
-        {0x10002011, T::mtConfirmation, okCancel, u"確認",
+        {0x10002011,
+         T::mtConfirmation,
+         okCancel,
+         u"確認",
          {{u"会計データと連動する項目を「自動取得」に切り替えます。", false},
           {u"よろしいですか？", false},
           {u"注意）上書き入力した項目は、会計データの集計値により書き換えられます。", true}}},
-        {0x10003010, T::mtConfirmation, okCancel, u"内訳書の削除",
+        {0x10003010,
+         T::mtConfirmation,
+         okCancel,
+         u"内訳書の削除",
          {{u"選択行の内訳を削除します。よろしいですか？", false}}},
-        {0x10003011, T::mtConfirmation, okCancel, u"内訳書の削除",
+        {0x10003011,
+         T::mtConfirmation,
+         okCancel,
+         u"内訳書の削除",
          {{u"選択行の内訳を削除します。よろしいですか？", false},
           {u"注意）削除を行うと、内訳に記述してある名称などの情報は科目情報を取り込んでも記述されません。", true},
           {u"一時的に内訳書より削除したい場合は、残高を0円に訂正して印刷方法の[0円の明細を省略する]にチェックを", true},
           {u"入れてください。", true}}},
-        {0x10003020, T::mtConfirmation, okCancel, u"付属明細表の削除",
+        {0x10003020,
+         T::mtConfirmation,
+         okCancel,
+         u"付属明細表の削除",
          {{u"選択行の明細を削除します。よろしいですか？", false}}},
-        {0x10004010, T::mtInformation, ok, u"情報",
-         {{u"「基本設定」の「消費税＞一括税抜処理区分」に[処理する]が選択されているため、消費税処理区分を[税込]へは変更出来ません。",
+        {0x10004010,
+         T::mtInformation,
+         ok,
+         u"情報",
+         {{u"「基本設定」の「消費税＞一括税抜処理区分」に[処理する]が選択されているため、消費税処理区分を[税込]"
+           u"へは変更出来ません。",
            false}}},
     };
     return table;
@@ -287,7 +334,8 @@ void ApplyCannedMessage2(int AMessageType, TMessage2InfoRec& AInfo)
 {
     pcInitMessage2Info(2, AInfo);
     const auto& table = cannedMessages();
-    const auto it = std::find_if(table.begin(), table.end(), [&](const CannedMessage& m) { return m.number == AMessageType; });
+    const auto it =
+        std::find_if(table.begin(), table.end(), [&](const CannedMessage& m) { return m.number == AMessageType; });
     if (it == table.end())
         return;
     AInfo.DlgType = it->kind;
@@ -391,8 +439,8 @@ void installMessage2Sink()
 
 TMessageBox2::TMessageBox2(QWidget* AOwner) : QDialog(AOwner)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
     setFont(jpfont::messageFont());
 
     FClientPanel = new QWidget(this);

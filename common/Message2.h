@@ -27,23 +27,23 @@ struct MessageRequest;
 // One line of the message.
 struct TMessage2CaptionRec {
     QString Text;
-    int Color = 0;    // $BBGGRR as the settings carry colours; 0 is black
-    QString LinkURL;  // when set, the line is a link to that address
+    int Color = 0;   // $BBGGRR as the settings carry colours; 0 is black
+    QString LinkURL; // when set, the line is a link to that address
 };
 
 inline constexpr int kMessage2Lines = 15;
 
 struct TMessage2InfoRec {
-    int MessageType = 0;  // 0: built by the caller; else the number of a canned message
+    int MessageType = 0; // 0: built by the caller; else the number of a canned message
     TMsgDlgType DlgType = TMsgDlgType::mtWarning;
     TMsgDlgButtons DlgButtons;
-    std::array<QString, 3> DlgButtonCaption;  // replace the captions of the shown buttons
-    int DlgButtonFocusIdx = 0;                // which shown button takes the focus (0..2)
+    std::array<QString, 3> DlgButtonCaption; // replace the captions of the shown buttons
+    int DlgButtonFocusIdx = 0;               // which shown button takes the focus (0..2)
     QString Title;
     std::array<TMessage2CaptionRec, kMessage2Lines> Caption;
-    int Agree = 0;  // 0 none; 1 a consent box that enables the first button; else a plain one
+    int Agree = 0; // 0 none; 1 a consent box that enables the first button; else a plain one
     QString AgreeCaption;
-    bool AgreeCheck = false;  // in and out
+    bool AgreeCheck = false; // in and out
 };
 
 // Resets the record and sets it up for a kind: 0 warning, 1 error, 2 information (one

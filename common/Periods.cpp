@@ -5,10 +5,7 @@
 
 namespace {
 
-QDate checkedDate(int y, int m, int d)
-{
-    return rtl::encodeDate(y, m, d);
-}
+QDate checkedDate(int y, int m, int d) { return rtl::encodeDate(y, m, d); }
 
 } // namespace
 
@@ -43,10 +40,7 @@ int fnMonthToKikanIdx(int monthNo)
     return 0;
 }
 
-bool fnIsLeapYear(std::uint16_t year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool fnIsLeapYear(std::uint16_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 QDate fnAddDays(int days, const QDate& d)
 {
@@ -91,10 +85,7 @@ QDate fnShimebiDate(int months, int closingDay, const QDate& d)
     return checkedDate(moved.year(), moved.month(), day);
 }
 
-int fnDayOf(const QDate& d)
-{
-    return rtl::dateOrZero(d).day();
-}
+int fnDayOf(const QDate& d) { return rtl::dateOrZero(d).day(); }
 
 int fnMonthsBetween(int closingDay, const QDate& d1, const QDate& d2)
 {

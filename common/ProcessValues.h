@@ -16,14 +16,14 @@
 // The process-wide values of the shared module: plain globals, zero or empty at load
 // unless noted. Only the user-interface thread reads or writes them.
 
-extern std::uint8_t AppModeKbn;   // product mode of the shared code; 0 (accounting data) here
-extern TBrAppType AppConType;     // connection kind in use
-extern std::uint8_t SbcKind;      // server-based-computing product, index into SbcSolutionName
-extern std::uint8_t EditionKbn;   // the edition: 0 standard, 1 the firm's edition
-extern bool AppTerminating;       // set by the database-error reporter when it ends the program
-extern int FbPort;                // TCP port of the database server in every connection string (3051)
-extern QString FbCharSet;         // character set of every connection ("UTF8")
-extern QString DataVersionText;   // data-version text of the error logs; nothing sets it
+extern std::uint8_t AppModeKbn; // product mode of the shared code; 0 (accounting data) here
+extern TBrAppType AppConType;   // connection kind in use
+extern std::uint8_t SbcKind;    // server-based-computing product, index into SbcSolutionName
+extern std::uint8_t EditionKbn; // the edition: 0 standard, 1 the firm's edition
+extern bool AppTerminating;     // set by the database-error reporter when it ends the program
+extern int FbPort;              // TCP port of the database server in every connection string (3051)
+extern QString FbCharSet;       // character set of every connection ("UTF8")
+extern QString DataVersionText; // data-version text of the error logs; nothing sets it
 // The process format settings as fixed at start: used wherever text is converted to dates
 // and numbers independently of the user's settings.
 extern rtl::FormatSettings FixedFormatSettings;

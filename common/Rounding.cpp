@@ -6,8 +6,7 @@ Currency fnHasuuSyori(int aMode, Currency aValue)
     const std::int64_t fraction = aValue.fractionRaw(); // same sign as the amount
     const std::int64_t away = aValue.raw() < 0 ? -1 : 1;
     switch (aMode) {
-    case 0:
-        break;
+    case 0: break;
     case 2:
         if (fraction != 0)
             units += away;

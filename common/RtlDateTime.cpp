@@ -4,25 +4,16 @@
 
 namespace rtl {
 
-QDate zeroDate()
-{
-    return QDate(1899, 12, 30);
-}
+QDate zeroDate() { return QDate(1899, 12, 30); }
 
-bool isZeroDate(const QDate& d)
-{
-    return d.isNull() || d == zeroDate();
-}
+bool isZeroDate(const QDate& d) { return d.isNull() || d == zeroDate(); }
 
 bool isZeroDate(const QDateTime& d)
 {
     return d.isNull() || !d.isValid() || (d.date() == zeroDate() && d.time() == QTime(0, 0));
 }
 
-QDate dateOrZero(const QDate& d)
-{
-    return d.isValid() ? d : zeroDate();
-}
+QDate dateOrZero(const QDate& d) { return d.isValid() ? d : zeroDate(); }
 
 QDateTime atMidnight(const QDate& d)
 {
@@ -47,10 +38,7 @@ QDate encodeDate(int year, int month, int day)
 
 namespace {
 
-QString pad(int v, int width)
-{
-    return QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0'));
-}
+QString pad(int v, int width) { return QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0')); }
 
 bool startsWithCI(const QString& s, qsizetype pos, QLatin1StringView what)
 {
@@ -69,8 +57,8 @@ bool hasAmPm(const QString& f, qsizetype pos)
             i = close;
             continue;
         }
-        if (startsWithCI(f, i, QLatin1StringView("am/pm")) || startsWithCI(f, i, QLatin1StringView("a/p"))
-            || startsWithCI(f, i, QLatin1StringView("ampm")))
+        if (startsWithCI(f, i, QLatin1StringView("am/pm")) || startsWithCI(f, i, QLatin1StringView("a/p")) ||
+            startsWithCI(f, i, QLatin1StringView("ampm")))
             return true;
     }
     return false;
@@ -298,9 +286,24 @@ bool scanDate(Scanner& sc, QDate& result, const FormatSettings& fs)
         if (!sc.scanNumber(n3, l3))
             return false;
         switch (order) {
-        case DateOrder::MDY: m = n1; d = n2; y = n3; yearDigits = l3; break;
-        case DateOrder::DMY: d = n1; m = n2; y = n3; yearDigits = l3; break;
-        case DateOrder::YMD: y = n1; m = n2; d = n3; yearDigits = l1; break;
+        case DateOrder::MDY:
+            m = n1;
+            d = n2;
+            y = n3;
+            yearDigits = l3;
+            break;
+        case DateOrder::DMY:
+            d = n1;
+            m = n2;
+            y = n3;
+            yearDigits = l3;
+            break;
+        case DateOrder::YMD:
+            y = n1;
+            m = n2;
+            d = n3;
+            yearDigits = l1;
+            break;
         }
         if (yearDigits <= 2 && y <= 99) {
             const int current = QDate::currentDate().year();

@@ -29,8 +29,7 @@ QDateTime atMidnight(const QDate& d);
 // A null value formats as the zero date.
 QString formatDateTime(const QString& format, const QDateTime& value,
                        const FormatSettings& settings = formatSettings());
-QString formatDateTime(const QString& format, const QDate& value,
-                       const FormatSettings& settings = formatSettings());
+QString formatDateTime(const QString& format, const QDate& value, const FormatSettings& settings = formatSettings());
 
 // The runtime's text-to-date conversions. A date is read in the order of the settings'
 // short date format, with its date separator; one or two-digit years take the century

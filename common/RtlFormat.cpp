@@ -3,9 +3,9 @@
 #include "common/RtlErrors.h"
 #include "common/RtlNumbers.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <charconv>
 #include <vector>
 
 namespace rtl {
@@ -144,7 +144,8 @@ QString format(const QString& pattern, std::initializer_list<FormatArg> args, co
                 const int digits = precision < 0 ? 14 : std::max(precision - 1, 0);
                 // Sign, point, exponent and its sign besides the digits ("-1.5E+4932").
                 std::vector<char> buf(static_cast<std::size_t>(digits) + 16);
-                const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::scientific, digits);
+                const auto r =
+                    std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::scientific, digits);
                 if (r.ec != std::errc())
                     throw ConvertError(QStringLiteral("number too long to format"));
                 text = QString::fromLatin1(buf.data(), r.ptr - buf.data()).toUpper();
@@ -152,8 +153,7 @@ QString format(const QString& pattern, std::initializer_list<FormatArg> args, co
             }
             break;
         }
-        default:
-            invalid(pattern);
+        default: invalid(pattern);
         }
         if (text.size() < width) {
             const QString fill(width - text.size(), QLatin1Char(' '));

@@ -2,8 +2,8 @@
 
 #include "common/RtlErrors.h"
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -42,7 +42,8 @@ bool parseInteger(const QString& s, i128 min, i128 max, i128& out)
     if (i < s.size() && s[i] == QLatin1Char('$')) {
         base = 16;
         ++i;
-    } else if (i + 1 < s.size() && s[i] == QLatin1Char('0') && (s[i + 1] == QLatin1Char('x') || s[i + 1] == QLatin1Char('X'))) {
+    } else if (i + 1 < s.size() && s[i] == QLatin1Char('0') &&
+               (s[i + 1] == QLatin1Char('x') || s[i + 1] == QLatin1Char('X'))) {
         base = 16;
         i += 2;
     } else if (i < s.size() && (s[i] == QLatin1Char('x') || s[i] == QLatin1Char('X'))) {
@@ -183,7 +184,8 @@ bool tryStrToFloat(const QString& text, long double& result, const FormatSetting
         result = 0;
         return true;
     }
-    const QByteArray c = (d.negative ? "-" : "") + d.digits + "e" + QByteArray::number(static_cast<qlonglong>(d.exponent));
+    const QByteArray c =
+        (d.negative ? "-" : "") + d.digits + "e" + QByteArray::number(static_cast<qlonglong>(d.exponent));
     const long double v = std::strtold(c.constData(), nullptr);
     if (!std::isfinite(v))
         return false;
@@ -429,8 +431,8 @@ QString formatSection(const QString& section, const DecimalDigits& value, bool w
         for (qsizetype p = intDigits.size() - 3; p > 0; p -= 3)
             intDigits.insert(p, fs.thousandSeparator);
     }
-    const bool isZero = intDigits.count(QLatin1Char('0')) + intDigits.count(fs.thousandSeparator) == intDigits.size()
-                        && fracDigits.count(QLatin1Char('0')) == fracDigits.size();
+    const bool isZero = intDigits.count(QLatin1Char('0')) + intDigits.count(fs.thousandSeparator) == intDigits.size() &&
+                        fracDigits.count(QLatin1Char('0')) == fracDigits.size();
 
     QString out;
     bool intWritten = false, pointWritten = false;
@@ -446,8 +448,7 @@ QString formatSection(const QString& section, const DecimalDigits& value, bool w
         }
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             quote = c;
-        } else if (c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char(',')
-                   || c == QLatin1Char('.')) {
+        } else if (c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char(',') || c == QLatin1Char('.')) {
             if (c == QLatin1Char('.')) {
                 if (!intWritten) {
                     out += intDigits;

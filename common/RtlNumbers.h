@@ -15,7 +15,7 @@ bool tryStrToInt(const QString& text, int& result);
 bool tryStrToInt64(const QString& text, qint64& result);
 int strToIntDef(const QString& text, int defaultValue);
 qint64 strToInt64Def(const QString& text, qint64 defaultValue);
-int strToInt(const QString& text);     // ConvertError when not a number
+int strToInt(const QString& text);      // ConvertError when not a number
 qint64 strToInt64(const QString& text); // ConvertError when not a number
 
 // Floating point and amounts: blanks around, an optional sign, digits with the settings'

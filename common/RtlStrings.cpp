@@ -56,10 +56,7 @@ QString lowerCase(const QString& s)
     return r;
 }
 
-bool sameText(const QString& a, const QString& b)
-{
-    return upperCase(a) == upperCase(b);
-}
+bool sameText(const QString& a, const QString& b) { return upperCase(a) == upperCase(b); }
 
 QString varToStr(const QVariant& v, const FormatSettings& settings)
 {

@@ -14,7 +14,8 @@ namespace rtl {
 template <class T, int Bits>
 class SmallSet {
     static_assert(Bits == 8 || Bits == 16 || Bits == 32, "unsupported set size");
-    using Mask = std::conditional_t<Bits == 8, std::uint8_t, std::conditional_t<Bits == 16, std::uint16_t, std::uint32_t>>;
+    using Mask =
+        std::conditional_t<Bits == 8, std::uint8_t, std::conditional_t<Bits == 16, std::uint16_t, std::uint32_t>>;
 
 public:
     constexpr SmallSet() = default;

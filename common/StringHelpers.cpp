@@ -7,15 +7,9 @@
 
 #include <QHash>
 
-bool fnIsHighSurrogate(QChar c)
-{
-    return c.unicode() >= 0xD800 && c.unicode() <= 0xDBFF;
-}
+bool fnIsHighSurrogate(QChar c) { return c.unicode() >= 0xD800 && c.unicode() <= 0xDBFF; }
 
-bool fnIsLowSurrogate(QChar c)
-{
-    return c.unicode() >= 0xDC00 && c.unicode() <= 0xDFFF;
-}
+bool fnIsLowSurrogate(QChar c) { return c.unicode() >= 0xDC00 && c.unicode() <= 0xDFFF; }
 
 int fnCharCount(const QString& s)
 {
@@ -41,8 +35,8 @@ constexpr char16_t kSemiVoicedMark = 0xFF9F; // ﾟ
 
 bool takesVoiced(char16_t full)
 {
-    return (full >= u'カ' && full <= u'ト' && full != u'ッ') || full == u'ハ' || full == u'ヒ' || full == u'フ'
-           || full == u'ヘ' || full == u'ホ' || full == u'ウ';
+    return (full >= u'カ' && full <= u'ト' && full != u'ッ') || full == u'ハ' || full == u'ヒ' || full == u'フ' ||
+           full == u'ヘ' || full == u'ホ' || full == u'ウ';
 }
 
 bool takesSemiVoiced(char16_t full)
@@ -53,8 +47,8 @@ bool takesSemiVoiced(char16_t full)
 char16_t voicedOf(char16_t full) { return full == u'ウ' ? u'ヴ' : static_cast<char16_t>(full + 1); }
 
 struct KanaTables {
-    QHash<char16_t, QString> toHalf;   // full-width katakana (with voiced forms) -> half-width
-    QHash<char16_t, char16_t> toFull;  // half-width katakana -> full-width
+    QHash<char16_t, QString> toHalf;  // full-width katakana (with voiced forms) -> half-width
+    QHash<char16_t, char16_t> toFull; // half-width katakana -> full-width
     KanaTables()
     {
         for (int i = 0; i < static_cast<int>(std::size(kHalfKana)); ++i) {
@@ -211,10 +205,7 @@ QString fnUpperCaseZenkaku(const QString& s)
     return r;
 }
 
-QString fnIntToCommaStr(int n)
-{
-    return rtl::formatFloat(QStringLiteral("#,##0"), n);
-}
+QString fnIntToCommaStr(int n) { return rtl::formatFloat(QStringLiteral("#,##0"), n); }
 
 QString fnGetNthLine(const QString& text, const QString& separator, int n)
 {

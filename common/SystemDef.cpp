@@ -2,7 +2,4 @@
 
 TSystemDef SystemDef;
 
-void resetSystemDef()
-{
-    SystemDef = TSystemDef();
-}
+void resetSystemDef() { SystemDef = TSystemDef(); }

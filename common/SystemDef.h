@@ -13,16 +13,16 @@ class QWidget;
 // start-up fills the folders, the computer and the connection; the log-on the operator;
 // the system settings after log-on the operator's options. Fields in declared order.
 struct TSystemDef {
-    int GROUPID = 0;            // group number of the installation (10000, or 0 for a group installation)
-    QString APPINI;             // path of the local connection ini
-    QString SYSUSER;            // the user's name (stands in for the computer in server-based mode)
+    int GROUPID = 0; // group number of the installation (10000, or 0 for a group installation)
+    QString APPINI;  // path of the local connection ini
+    QString SYSUSER; // the user's name (stands in for the computer in server-based mode)
     QString SYSTEM, USER, APPDATA;
-    QString ROOT, EXEPATH;      // folder of the executable; its path
+    QString ROOT, EXEPATH; // folder of the executable; its path
     QString FORM, IMAGE, HELP, SQL, CONF;
     QString INI, LOG, APPTEMP, TEMP, TEMP_IMAGE;
     QString PROGRAMFILES, EVIEW_DATA;
     QString IBPATHDEF, IBPATHDAT; // folder of the system database; of the open data set's database
-    QString SERVERNAME;         // host name of the database server
+    QString SERVERNAME;           // host name of the database server
     bool GOGLOBAL = false, GROUP = false, ANONYMOUS = false, PLURALDB = false;
     QString IBUSER, PASWORD, ROLE;
     QString SERIAL;
@@ -80,8 +80,8 @@ struct TSystemDef {
         SisanhyoTitle_OutputKbn = 0;
     QString SisanhyoTitle;
     // Element 1 the all-accounts layout, 2 the fixed A4 layout, 3 the fixed A3 layout.
-    rtl::Array<QString, 1, 3> SisanhyoSubTitle_BS, SisanhyoSubTitle_Sisan, SisanhyoSubTitle_Fusai,
-        SisanhyoSubTitle_PL, SisanhyoSubTitle_Hanbai;
+    rtl::Array<QString, 1, 3> SisanhyoSubTitle_BS, SisanhyoSubTitle_Sisan, SisanhyoSubTitle_Fusai, SisanhyoSubTitle_PL,
+        SisanhyoSubTitle_Hanbai;
     int DataPlaceRec = 0, TekiyoEditMode = 0, Motocho1Gyo = 0, MotochoFusenMark = 0, RensoJisyoFilterKbn = 0,
         SisanhyoJigyoNendo_OutputKbn = 0;
     QString IBPATHDAT_Kyoyu;

@@ -10,9 +10,9 @@ class Query;
 
 // One row of the open data set's tax-code master TAXMST.
 struct TTaxKbnRec {
-    int TCODE = 0;     // tax code
-    QString TNAME;     // tax name
-    QString GNAME;     // group name ("仮受", "仮払", ...)
+    int TCODE = 0; // tax code
+    QString TNAME; // tax name
+    QString GNAME; // group name ("仮受", "仮払", ...)
     int SinkokuKbn = 0;
     int KariukeKaribaraiKbn = 0; // 1 received tax, 2 paid tax, 0 none
     int TaishakuKbn = 0;         // debit/credit kind

@@ -28,15 +28,9 @@ std::vector<QString> characters(const QString& s)
     return chars;
 }
 
-int widthOf(const QString& ch)
-{
-    return ch.size() == 2 ? 2 : fnCharWidth(ch[0]);
-}
+int widthOf(const QString& ch) { return ch.size() == 2 ? 2 : fnCharWidth(ch[0]); }
 
-QString finish(const QString& s, bool trim)
-{
-    return trim ? rtl::trim(s) : s;
-}
+QString finish(const QString& s, bool trim) { return trim ? rtl::trim(s) : s; }
 
 } // namespace
 
@@ -121,10 +115,7 @@ QString fnPadLeftWidth(const QString& text, int count, bool trim)
     return finish(out, trim);
 }
 
-QString fnTrimChars(const QString& text)
-{
-    return fnPadRightWidth(text, static_cast<int>(text.size()), true);
-}
+QString fnTrimChars(const QString& text) { return fnPadRightWidth(text, static_cast<int>(text.size()), true); }
 
 bool fnIsLeadChar(QChar c)
 {

@@ -131,9 +131,7 @@ Currency asCurrency(const QVariant& v)
     }
     switch (v.metaType().id()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-        try {
-            return Currency::fromDouble(v.toDouble());
+    case QMetaType::Float: try { return Currency::fromDouble(v.toDouble());
         } catch (const std::exception&) {
             notA("an amount", v);
         }
@@ -171,8 +169,7 @@ std::optional<QString> fnTypedSettingText(TTypedStore AStore, const QString& ATy
     case Word::Integer: return QString::number(asInt64(AValue));
     case Word::Amount: return rtl::currToStr(asCurrency(AValue));
     case Word::Float: return rtl::floatToStr(asFloat(AValue));
-    case Word::DateTime:
-        return rtl::formatDateTime(QStringLiteral("yyyy/mm/dd hh:nn:ss"), asDateTime(AValue));
+    case Word::DateTime: return rtl::formatDateTime(QStringLiteral("yyyy/mm/dd hh:nn:ss"), asDateTime(AValue));
     case Word::Unknown: break;
     }
     return std::nullopt;

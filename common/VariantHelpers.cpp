@@ -3,10 +3,7 @@
 #include "common/RtlNumbers.h"
 #include "common/RtlStrings.h"
 
-bool fnVarIsBlank(const QVariant& v)
-{
-    return !v.isValid() || v.isNull();
-}
+bool fnVarIsBlank(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 QString fnVarToStrDef(const QVariant& v, const QString& defaultValue)
 {

@@ -60,22 +60,10 @@ void pcStrToVersion(const QString& text, TVersionRec& v)
     v.StringVersion = text;
 }
 
-bool fnVersionRecIsNewer(const TVersionRec& a, const TVersionRec& b)
-{
-    return versionNumber(a) > versionNumber(b);
-}
+bool fnVersionRecIsNewer(const TVersionRec& a, const TVersionRec& b) { return versionNumber(a) > versionNumber(b); }
 
-bool fnVersionRecIsOlder(const TVersionRec& a, const TVersionRec& b)
-{
-    return versionNumber(a) < versionNumber(b);
-}
+bool fnVersionRecIsOlder(const TVersionRec& a, const TVersionRec& b) { return versionNumber(a) < versionNumber(b); }
 
-bool fnVersionIsNewer(const QString& a, const QString& b)
-{
-    return fnVersionRecIsNewer(parsed(a), parsed(b));
-}
+bool fnVersionIsNewer(const QString& a, const QString& b) { return fnVersionRecIsNewer(parsed(a), parsed(b)); }
 
-bool fnVersionIsNotOlder(const QString& a, const QString& b)
-{
-    return !fnVersionRecIsOlder(parsed(a), parsed(b));
-}
+bool fnVersionIsNotOlder(const QString& a, const QString& b) { return !fnVersionRecIsOlder(parsed(a), parsed(b)); }

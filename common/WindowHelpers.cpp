@@ -36,8 +36,13 @@ void pcFlushInputMessages(QWidget* Window)
     if (!Window)
         return;
     static const QEvent::Type kInput[] = {
-        QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick, QEvent::MouseMove,
-        QEvent::Wheel,            QEvent::KeyPress,           QEvent::KeyRelease,
+        QEvent::MouseButtonPress,
+        QEvent::MouseButtonRelease,
+        QEvent::MouseButtonDblClick,
+        QEvent::MouseMove,
+        QEvent::Wheel,
+        QEvent::KeyPress,
+        QEvent::KeyRelease,
     };
     for (QEvent::Type t : kInput)
         QCoreApplication::removePostedEvents(Window, t);

@@ -55,10 +55,7 @@ const QString kManagedTarget = QStringLiteral(u"マイナンバー情報を管�
 
 // A text literal of SQL: apostrophes doubled, so that a folder or file name holding one
 // can neither break the statement nor change it.
-QString sqlLiteral(const QString& AText)
-{
-    return QString(AText).replace(QLatin1Char('\''), QStringLiteral("''"));
-}
+QString sqlLiteral(const QString& AText) { return QString(AText).replace(QLatin1Char('\''), QStringLiteral("''")); }
 
 // Makes sure that a file can be written under ALocal: creates it empty and removes it
 // again. Raises platform::OsError with the system's reason when the folder refuses.
@@ -91,8 +88,8 @@ void syncFile(const QString& ALocal)
 
 void syncFolderOf(const QString& ALocal)
 {
-    const int fd = ::open(QFile::encodeName(QFileInfo(ALocal).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(QFileInfo(ALocal).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -218,20 +215,18 @@ void TBackupRestoreThread::Execute()
             ok = Synchronize([this] { RestoreStep(); });
         }
         break;
-    case 2:
-        ok = Synchronize([this] { CopyStep(); });
-        break;
+    case 2: ok = Synchronize([this] { CopyStep(); }); break;
     case 3:
         RecvDataBaseName = DataBaseName;
         ok = Synchronize([this] { CopyStep(); });
         break;
-    default:
-        break;
+    default: break;
     }
     if (!ok) {
         FResult = false;
         if (ProcType == 0)
-            SetError(kBackupProc, QStringLiteral("100"), kBackupFailed, kBackupStopped + QStringLiteral("\r") + FRaised);
+            SetError(kBackupProc, QStringLiteral("100"), kBackupFailed,
+                     kBackupStopped + QStringLiteral("\r") + FRaised);
         else if (ProcType == 1)
             SetError(kRestoreProc, QStringLiteral("200"), kRestoreFailed,
                      kRestoreStopped + QStringLiteral("\r") + FRaised);
@@ -305,14 +300,11 @@ void TBackupRestoreThread::MyNumberRestoreStep()
 
 QString TBackupRestoreThread::ServerWorkFile() const
 {
-    return fnIncludeDelimiter(SystemDef.SERVER_TEMP) + QFileInfo(FileName).completeBaseName() + QLatin1Char('.')
-           + QString::number(SystemDef.OPCODE);
+    return fnIncludeDelimiter(SystemDef.SERVER_TEMP) + QFileInfo(FileName).completeBaseName() + QLatin1Char('.') +
+           QString::number(SystemDef.OPCODE);
 }
 
-QString TBackupRestoreThread::TransferKey() const
-{
-    return QStringLiteral("VSZ_%1").arg(SystemDef.OPCODE);
-}
+QString TBackupRestoreThread::TransferKey() const { return QStringLiteral("VSZ_%1").arg(SystemDef.OPCODE); }
 
 bool TBackupRestoreThread::BackupThroughFileTrans(const QString& ADataBase, const QString& AFile)
 {
@@ -329,12 +321,12 @@ bool TBackupRestoreThread::BackupThroughFileTrans(const QString& ADataBase, cons
         fb::Sql sql(&dm.IBFileMan, &dm.IBTransFileMan);
         sql.setSql(QStringLiteral("DELETE FROM FILETRANS WHERE CONTENT_ID='") + key + QStringLiteral("'"));
         sql.execute();
-        sql.setSql(QStringLiteral("INSERT INTO FILETRANS(CONTENT_ID,CONTENT) VALUES('") + key
-                   + QStringLiteral("',SP_FILETOBLOB('") + sqlLiteral(work) + QStringLiteral("'))"));
+        sql.setSql(QStringLiteral("INSERT INTO FILETRANS(CONTENT_ID,CONTENT) VALUES('") + key +
+                   QStringLiteral("',SP_FILETOBLOB('") + sqlLiteral(work) + QStringLiteral("'))"));
         sql.execute();
         dm.IBTransFileMan.commitRetaining();
-        sql.setSql(QStringLiteral("SELECT CONTENT_ID,CONTENT FROM FILETRANS WHERE CONTENT_ID='") + key
-                   + QStringLiteral("'"));
+        sql.setSql(QStringLiteral("SELECT CONTENT_ID,CONTENT FROM FILETRANS WHERE CONTENT_ID='") + key +
+                   QStringLiteral("'"));
         sql.execQuery();
         if (!sql.eof()) {
             const QByteArray content = sql.fieldByName(QStringLiteral("CONTENT")).asBytes();
@@ -403,9 +395,9 @@ bool TBackupRestoreThread::RestoreThroughFileTrans()
         sql.paramByName(QStringLiteral("CONTENT")).setBytes(content);
         sql.execute();
         tr.commitRetaining();
-        sql.setSql(QStringLiteral("SELECT CONTENT_ID,SP_BLOBTOFILE('") + sqlLiteral(work)
-                   + QStringLiteral("', CONTENT) AS CONTENT FROM FILETRANS WHERE CONTENT_ID='") + key
-                   + QStringLiteral("'"));
+        sql.setSql(QStringLiteral("SELECT CONTENT_ID,SP_BLOBTOFILE('") + sqlLiteral(work) +
+                   QStringLiteral("', CONTENT) AS CONTENT FROM FILETRANS WHERE CONTENT_ID='") + key +
+                   QStringLiteral("'"));
         sql.execQuery();
         sql.close();
         sql.setSql(QStringLiteral("DELETE FROM FILETRANS WHERE CONTENT_ID='") + key + QStringLiteral("'"));
@@ -476,16 +468,13 @@ TBrAppType TBackupRestoreThread::BackupFilePlace() const
     return ToolType == brttIBComp && !IsLocalServer() ? AppConType : bratSA;
 }
 
-bool TBackupRestoreThread::WorkCopyOnServer() const
-{
-    return AppConType == bratCS || AppConType == bratSBC;
-}
+bool TBackupRestoreThread::WorkCopyOnServer() const { return AppConType == bratCS || AppConType == bratSBC; }
 
 QString TBackupRestoreThread::WorkCopyFolder() const
 {
     if (WorkCopyOnServer())
-        return fnIncludeDelimiter(SystemDef.SERVER_TEMP) + QStringLiteral("backup-work.")
-               + QString::number(SystemDef.OPCODE);
+        return fnIncludeDelimiter(SystemDef.SERVER_TEMP) + QStringLiteral("backup-work.") +
+               QString::number(SystemDef.OPCODE);
     return fnIncludeDelimiter(fnProgramWorkFolder()) + QStringLiteral("backup-work");
 }
 
@@ -570,8 +559,8 @@ void TBackupRestoreThread::BackupStep()
     // local services write beside the database, and its work copy.
     removeWork();
     if (ToolType == brttIBComp && IsLocalServer() && AppConType == bratSA) {
-        const QString local = fnIncludeDelimiter(QFileInfo(DataBaseName).path())
-                              + QFileInfo(PrdBackupFile).completeBaseName() + QStringLiteral(".fb_");
+        const QString local = fnIncludeDelimiter(QFileInfo(DataBaseName).path()) +
+                              QFileInfo(PrdBackupFile).completeBaseName() + QStringLiteral(".fb_");
         QFile::remove(local);
     }
     if (workCopy)
@@ -663,8 +652,8 @@ void TBackupRestoreThread::RestoreStep()
     // What a killed restore left under the database's work name goes; the restore
     // writes it anew.
     {
-        const QString leftover = QFileInfo(DataBaseName).path() + QLatin1Char('/')
-                                 + QFileInfo(DataBaseName).completeBaseName() + QStringLiteral(".fd_");
+        const QString leftover = QFileInfo(DataBaseName).path() + QLatin1Char('/') +
+                                 QFileInfo(DataBaseName).completeBaseName() + QStringLiteral(".fd_");
         if (DM->AccFileExists(leftover, AppConType))
             DM->AccDeleteFile(leftover, AppConType, false);
     }
@@ -703,14 +692,14 @@ void TBackupRestoreThread::CopyStep()
 {
     TDM& dm = *DM;
     if (ToolType == brttGBak) {
-        FResult = dm.BackupFDB_GBak(0, ServerName, DataBaseName, FileName, true)
-                  && dm.RestoreFDB_GBak(0, ServerName, RecvDataBaseName, FileName, RestoreIndex);
+        FResult = dm.BackupFDB_GBak(0, ServerName, DataBaseName, FileName, true) &&
+                  dm.RestoreFDB_GBak(0, ServerName, RecvDataBaseName, FileName, RestoreIndex);
     } else if (IsLocalServer()) {
-        FResult = dm.BackupFDB(3, QString(), DataBaseName, FileName, false)
-                  && dm.RestoreFDB(3, QString(), RecvDataBaseName, FileName, RestoreIndex);
+        FResult = dm.BackupFDB(3, QString(), DataBaseName, FileName, false) &&
+                  dm.RestoreFDB(3, QString(), RecvDataBaseName, FileName, RestoreIndex);
     } else {
-        FResult = dm.BackupFDB(0, ServerName, DataBaseName, FileName, true)
-                  && dm.RestoreFDB(0, ServerName, RecvDataBaseName, FileName, RestoreIndex);
+        FResult = dm.BackupFDB(0, ServerName, DataBaseName, FileName, true) &&
+                  dm.RestoreFDB(0, ServerName, RecvDataBaseName, FileName, RestoreIndex);
     }
 }
 

@@ -4,10 +4,7 @@ namespace {
 IBalanceEngineSeams* g_engine = nullptr;
 }
 
-void installBalanceEngineSeams(IBalanceEngineSeams* AEngine)
-{
-    g_engine = AEngine;
-}
+void installBalanceEngineSeams(IBalanceEngineSeams* AEngine) { g_engine = AEngine; }
 
 IBalanceEngineSeams& balanceEngineSeams()
 {

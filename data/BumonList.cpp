@@ -70,8 +70,8 @@ QString TBumonList::excludedCodes() const
     if (FRemoveCommon)
         codes += QStringLiteral(",'00'");
     if (FRemoveGenka)
-        codes += QStringLiteral(",'80','81','82','83','84','85','86','87','88','89'")
-                 + QStringLiteral(",'90','91','92','93','94','95','96','97','98','99'");
+        codes += QStringLiteral(",'80','81','82','83','84','85','86','87','88','89'") +
+                 QStringLiteral(",'90','91','92','93','94','95','96','97','98','99'");
     return codes;
 }
 
@@ -110,8 +110,8 @@ void TBumonList::fill(const QString& ASCODE, bool AAssigned)
         if (AAssigned)
             open({QStringLiteral("SELECT DISTINCT GM.GCODE,GM.GNAME FROM GROUPMST GM"),
                   QStringLiteral("INNER JOIN GROUPLIST GL ON (GL.GCODE=GM.GCODE)"),
-                  QStringLiteral("INNER JOIN SISETUBUM SB ON (SB.BCODE=GL.BCODE)"), QStringLiteral("WHERE SB.SCODE=:SCODE"),
-                  QStringLiteral("ORDER BY GM.GCODE")},
+                  QStringLiteral("INNER JOIN SISETUBUM SB ON (SB.BCODE=GL.BCODE)"),
+                  QStringLiteral("WHERE SB.SCODE=:SCODE"), QStringLiteral("ORDER BY GM.GCODE")},
                  &ASCODE);
         else
             open({QStringLiteral("SELECT GCODE,GNAME FROM GROUPMST"), QStringLiteral("WHERE GCODE NOT LIKE '^%'"),
@@ -123,10 +123,9 @@ void TBumonList::fill(const QString& ASCODE, bool AAssigned)
             r.NAME = s(FIBSQL1, "GNAME");
             r.BType = 0;
             FBumonListRec.push_back(r);
-            FItemString << (FUseFilterCombo
-                                ? masterlist::filterComboLine({QStringLiteral("(%1)").arg(r.CODE), r.CODE,
-                                                               masterlist::quotesToApostrophes(r.NAME)})
-                                : QStringLiteral("(%1):%2").arg(r.CODE, r.NAME));
+            FItemString << (FUseFilterCombo ? masterlist::filterComboLine({QStringLiteral("(%1)").arg(r.CODE), r.CODE,
+                                                                           masterlist::quotesToApostrophes(r.NAME)})
+                                            : QStringLiteral("(%1):%2").arg(r.CODE, r.NAME));
             FIBSQL1.next();
         }
         FIBSQL1.close();
@@ -140,7 +139,8 @@ void TBumonList::fill(const QString& ASCODE, bool AAssigned)
              &ASCODE);
     else
         open({QStringLiteral("SELECT BCODE,BNAME FROM BUMONMST"),
-              QStringLiteral("WHERE BCODE NOT IN(") + excludedCodes() + QLatin1Char(')'), QStringLiteral("ORDER BY BCODE")},
+              QStringLiteral("WHERE BCODE NOT IN(") + excludedCodes() + QLatin1Char(')'),
+              QStringLiteral("ORDER BY BCODE")},
              nullptr);
     while (!FIBSQL1.eof()) {
         TBumonListRec r;
@@ -305,7 +305,10 @@ QString TBumonList::Item(int AIndex) const { return inRange(AIndex) ? FItemStrin
 QString TBumonList::ItemCode(int AIndex) const { return inRange(AIndex) ? FBumonListRec[AIndex].CODE : QString(); }
 QString TBumonList::ItemName(int AIndex) const { return inRange(AIndex) ? FBumonListRec[AIndex].NAME : QString(); }
 int TBumonList::ItemType(int AIndex) const { return inRange(AIndex) ? FBumonListRec[AIndex].BType : -1; }
-QString TBumonList::ItemExField(int AIndex) const { return inRange(AIndex) ? FBumonListRec[AIndex].ExField : QString(); }
+QString TBumonList::ItemExField(int AIndex) const
+{
+    return inRange(AIndex) ? FBumonListRec[AIndex].ExField : QString();
+}
 QString TBumonList::ItemKensakuKey(int AIndex) const
 {
     return inRange(AIndex) ? FBumonListRec[AIndex].KensakuKey : QString();

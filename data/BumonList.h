@@ -13,7 +13,7 @@ class Transaction;
 
 // One row of the department list: a department or a department group.
 struct TBumonListRec {
-    QString CODE;       // department code (BCODE) or group code (GCODE)
+    QString CODE; // department code (BCODE) or group code (GCODE)
     QString NAME;
     int BType = 0;      // 1 department (and the top row), 0 department group
     QString ExField;    // XSTR of BUMONMST when asked for

@@ -377,8 +377,8 @@ bool TDataInfomation::readDataList(const QString& ADataPath, TDataInfomationRec&
     QString folder = rtl::upperCase(ADataPath);
     QString sep = folder;
     sep.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    const QString table = sep.contains(QStringLiteral("\\DATA\\")) ? QStringLiteral("DATALIST")
-                                                                    : QStringLiteral("DATALIST_EX");
+    const QString table =
+        sep.contains(QStringLiteral("\\DATA\\")) ? QStringLiteral("DATALIST") : QStringLiteral("DATALIST_EX");
     bool found = false;
     try {
         fb::TransactionGuard guard(dm.IBTransactionDEF, fb::EndRule::Commit);
@@ -389,11 +389,11 @@ bool TDataInfomation::readDataList(const QString& ADataPath, TDataInfomationRec&
                                   ",D.VER_MAJOR,D.VER_MINOR1,D.VER_MINOR2\n"
                                   ",D.CLOUD\n"
                                   ",D.READ_ONLY\n"
-                                  "FROM ")
-                   + table
-                   + QStringLiteral(" D\n"
-                                    "LEFT JOIN OPERATOR O ON(D.GROUPID=O.GROUPID AND D.DATALOCK=O.OPCODE)\n"
-                                    "WHERE (D.DATALOCK<>0)AND(UPPER(D.PASNAME)=:PASNAME)AND(D.GROUPID=:GROUPID)"));
+                                  "FROM ") +
+                   table +
+                   QStringLiteral(" D\n"
+                                  "LEFT JOIN OPERATOR O ON(D.GROUPID=O.GROUPID AND D.DATALOCK=O.OPCODE)\n"
+                                  "WHERE (D.DATALOCK<>0)AND(UPPER(D.PASNAME)=:PASNAME)AND(D.GROUPID=:GROUPID)"));
         sql.paramByName(QStringLiteral("PASNAME")).setString(folder);
         sql.paramByName(QStringLiteral("GROUPID")).setInteger(SystemDef.GROUPID);
         sql.execQuery();
@@ -541,11 +541,11 @@ int TDataInfomation::GetDataInfoRec(TDataInfomationRec& ADataInfoRec)
         r.CloudShare = brcsUnUse;
         r.ReadOnly = 0;
 
-        r.GassanDataKbn = rtl::checkedNarrow<std::uint8_t>(
-            fnReadAccReg(QStringLiteral(u"基本設定"), QStringLiteral(u"合算データ区分"), QStringLiteral(u"整数"),
-                         QStringLiteral("0"))
-                .toInt(),
-            "GassanDataKbn");
+        r.GassanDataKbn = rtl::checkedNarrow<std::uint8_t>(fnReadAccReg(QStringLiteral(u"基本設定"),
+                                                                        QStringLiteral(u"合算データ区分"),
+                                                                        QStringLiteral(u"整数"), QStringLiteral("0"))
+                                                               .toInt(),
+                                                           "GassanDataKbn");
 
         if (const TDataVersion v = fnReadDataVersion(dm.IBDatabaseDAT, dm.IBTransactionDAT, TDataVersionRow::Rec1);
             v.Found) {
@@ -668,9 +668,9 @@ void TDataInfomation::UpdateDataInfomation(const QString& AHostName, const QStri
         r.VerRevision = version.Revision;
         const bool readOnlyColumn =
             fnVersionIsNotOlder(versionText(r.VerMajor, r.VerMinor, r.VerRevision), QStringLiteral("12.0.0"));
-        sql.setSql(QStringLiteral("UPDATE ACCDEF1 SET ENTTEXT=:ENTTEXT,DATALOCK=:DATALOCK")
-                   + (readOnlyColumn ? QStringLiteral(",READ_ONLY=:READ_ONLY") : QString())
-                   + QStringLiteral("\nWHERE REC=1"));
+        sql.setSql(QStringLiteral("UPDATE ACCDEF1 SET ENTTEXT=:ENTTEXT,DATALOCK=:DATALOCK") +
+                   (readOnlyColumn ? QStringLiteral(",READ_ONLY=:READ_ONLY") : QString()) +
+                   QStringLiteral("\nWHERE REC=1"));
         sql.paramByName(QStringLiteral("ENTTEXT")).setString(r.DataListName);
         sql.paramByName(QStringLiteral("DATALOCK")).setInteger(r.UpdateLock);
         if (readOnlyColumn)

@@ -91,8 +91,8 @@ public:
     // SHARE_STATUS, with SHARE_OPCODE and SHARE_OPERATOR (deleted for brksNone).
     void WriteIniFileKyoyuDataStatus(const QString& ADataPath, TBrKyoyuStatus AStatus);
     // One key written as text, or deleted with ADelete; the file is saved at once.
-    void WriteIniValue(const QString& ADataPath, const QString& ASection, const QString& AKey,
-                       const QVariant& AValue, bool ADelete);
+    void WriteIniValue(const QString& ADataPath, const QString& ASection, const QString& AKey, const QVariant& AValue,
+                       bool ADelete);
     // One key's text; empty when missing, and always for client/server.
     QVariant ReadIniValue(const QString& ADataPath, const QString& ASection, const QString& AKey);
     // Reads the source's information (on SystemDef.SERVERNAME) and, when that answers 1,

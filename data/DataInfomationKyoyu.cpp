@@ -33,12 +33,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QString kSharedDamaged = QStringLiteral(
-    u"共有サーバー上のデータが破損しているため、共有データの取得を中止します。\r"
-    u"データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。");
-const QString kSharedGone = QStringLiteral(
-    u"共有サーバーが起動していない、接続が切断されている \rまたは 共有サーバー上のデータ領域が削除された可能性があります。\r"
-    u"処理を中止します。");
+const QString kSharedDamaged =
+    QStringLiteral(u"共有サーバー上のデータが破損しているため、共有データの取得を中止します。\r"
+                   u"データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。");
+const QString kSharedGone = QStringLiteral(u"共有サーバーが起動していない、接続が切断されている \rまたは "
+                                           u"共有サーバー上のデータ領域が削除された可能性があります。\r"
+                                           u"処理を中止します。");
 const QString kCopyFailed = QStringLiteral(u"データのコピーに失敗しました。");
 const QString kLocalInUseOnReceive =
     QStringLiteral(u"このコンピュータのデータを他のプログラムが使用中のため、共有データの取得を中止します。");
@@ -214,8 +214,8 @@ void TDataInfomation::restoreIni(const QString& ADataPath, const std::optional<Q
 int TDataInfomation::SetKyouyuState(const QString& AKyoyuPath, TBrKyoyuStatus AKyoyuStatus)
 {
     ReadIniFile(AKyoyuPath, DataInfoRec);
-    const bool change = (AKyoyuStatus == brksExec && DataInfoRec.KyoyuStatus != brksExec)
-                        || (AKyoyuStatus == brksNone && DataInfoRec.KyoyuStatus != brksNone);
+    const bool change = (AKyoyuStatus == brksExec && DataInfoRec.KyoyuStatus != brksExec) ||
+                        (AKyoyuStatus == brksNone && DataInfoRec.KyoyuStatus != brksNone);
     if (!change)
         return 0;
     WriteIniFileKyoyuDataStatus(AKyoyuPath, AKyoyuStatus);

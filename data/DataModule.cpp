@@ -30,10 +30,11 @@ TDM* DM = nullptr;
 namespace {
 
 const QString kDefConnectFailed = QStringLiteral(u"システムデータベースの接続処理に失敗しました。");
-const QString kDatConnectFailed = QStringLiteral(
-    u"ユーザーデータベースの接続処理に失敗しました。\rDBファイルが削除、破損 または 使用中の可能性がありますので接続パスを確認して下さい。");
+const QString kDatConnectFailed = QStringLiteral(u"ユーザーデータベースの接続処理に失敗しました。\rDBファイルが削除、破"
+                                                 u"損 または 使用中の可能性がありますので接続パスを確認して下さい。");
 const QString kInConnectionFailed = QStringLiteral(u"データベースの使用情報の取得に失敗しました。");
-const QString kDropFailed = QStringLiteral(u"ユーザーデータベースの削除処理に失敗しました。\r接続パスを確認して下さい。");
+const QString kDropFailed =
+    QStringLiteral(u"ユーザーデータベースの削除処理に失敗しました。\r接続パスを確認して下さい。");
 
 // The server's administrator, with whom the in-use test reads the server's attachments.
 const QString kAdminUser = QStringLiteral("SYSDBA");
@@ -496,14 +497,19 @@ bool TDM::IsFirebirdRunning()
     QStringList lines;
     lines << QStringLiteral(u"ログイン処理に失敗しました。以下の理由が考えられます。");
     if (AppConType == bratSBC) {
-        lines << QStringLiteral(u"１）%1ソリューションが正常に動作しているか確認して下さい。").arg(SbcSolutionName[SbcKind])
+        lines << QStringLiteral(u"１）%1ソリューションが正常に動作しているか確認して下さい。")
+                     .arg(SbcSolutionName[SbcKind])
               << QStringLiteral(u"２）サーバー上でFireBirdサービスが起動しているか確認して下さい。")
-              << QStringLiteral(u"３）ログイン画面の[サーバー設定]ボタンを押して正しい情報が設定されているか確認して下さい。")
-              << QStringLiteral(u"４）Windowsファイヤーウォール(市販のセキュリティソフト含む)が有効の場合は、このアプリケーションがサーバーと通信できる状態か確認して下さい。");
+              << QStringLiteral(
+                     u"３）ログイン画面の[サーバー設定]ボタンを押して正しい情報が設定されているか確認して下さい。")
+              << QStringLiteral(u"４）Windowsファイヤーウォール(市販のセキュリティソフト含む)"
+                                u"が有効の場合は、このアプリケーションがサーバーと通信できる状態か確認して下さい。");
     } else {
         lines << QStringLiteral(u"１）サーバー上でFireBirdサービスが起動しているか確認して下さい。")
-              << QStringLiteral(u"２）ログイン画面の[サーバー設定]ボタンを押して正しい情報が設定されているか確認して下さい。")
-              << QStringLiteral(u"３）Windowsファイヤーウォール(市販のセキュリティソフト含む)が有効の場合は、このアプリケーションがサーバーと通信できる状態か確認して下さい。");
+              << QStringLiteral(
+                     u"２）ログイン画面の[サーバー設定]ボタンを押して正しい情報が設定されているか確認して下さい。")
+              << QStringLiteral(u"３）Windowsファイヤーウォール(市販のセキュリティソフト含む)"
+                                u"が有効の場合は、このアプリケーションがサーバーと通信できる状態か確認して下さい。");
     }
     TMessage2InfoRec info;
     pcInitMessage2Info(2, info);

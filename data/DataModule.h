@@ -86,9 +86,9 @@ public:
     fb::Query IBQSysDefGet, IBQSysDefPut, QueryDef; // system database
     fb::Query IBQACC1, IBQACC2, IBQACC3;            // data set's database
     fb::Query IBQueryFileMan;                       // file-transfer database
-    fb::Sql IBSQL1;       // previous-year database; parameter check off
-    fb::Sql IBSQLDEF;     // system database
-    fb::Sql IBSQLFileMan; // file-transfer database
+    fb::Sql IBSQL1;                                 // previous-year database; parameter check off
+    fb::Sql IBSQLDEF;                               // system database
+    fb::Sql IBSQLFileMan;                           // file-transfer database
     // "SP_SETEVENT" of the system database: inputs EVENTNO, OPCODE, TXT.
     fb::StoredProc IBStoredProcPUTEVENT;
 
@@ -246,8 +246,8 @@ public:
     // them and answers false, and false at once when AFile is not on this machine.
     bool BackupFDB_GBak(int AProtocl, const QString& AServerName, const QString& ADataBaseName, const QString& AFile,
                         bool ADirect);
-    bool RestoreFDB_GBak(int AProtocl, const QString& AServerName, const QString& ADataBaseName,
-                         const QString& AFile, bool ARestoreIndex);
+    bool RestoreFDB_GBak(int AProtocl, const QString& AServerName, const QString& ADataBaseName, const QString& AFile,
+                         bool ARestoreIndex);
     // Why the last RestoreFDB or RestoreFDB_GBak failed, in the operator's words (a backup
     // cut short, a full disk, a damaged file); empty after one that succeeded.
     const QString& LastRestoreFailure() const { return FLastRestoreFailure; }
@@ -283,8 +283,7 @@ public:
     // unless AKyoseiCheck is 1 or DataHasonCheck is 1; otherwise the answer of the
     // program's data validation (ProgramSeams.h), or, when none is installed, after telling
     // the operator that the validation is not available.
-    int ValidateFbDataBase(const QString& AHostName, const QString& ADataName, int ASilent,
-                           int AKyoseiCheck) override;
+    int ValidateFbDataBase(const QString& AHostName, const QString& ADataName, int ASilent, int AKyoseiCheck) override;
     // True when the open data set has no password or the operator typed it (three
     // tries). AHandle plays no part.
     bool IsDataPassword(int AHandle);
@@ -481,21 +480,16 @@ public:
                                 const QString& ABCODE);
     bool GetTounendoZanEntry(const QString& ASCODE, const QString& AKCODE, const QString& AHCODE,
                              const QString& ABCODE);
-    bool GetKanendoZanEntry(const QString& ASCODE, const QString& AKCODE, const QString& AHCODE,
-                            const QString& ABCODE);
-    bool GetKaisiZanEntry(const QString& ASCODE, const QString& AKCODE, const QString& AHCODE,
-                          const QString& ABCODE);
+    bool GetKanendoZanEntry(const QString& ASCODE, const QString& AKCODE, const QString& AHCODE, const QString& ABCODE);
+    bool GetKaisiZanEntry(const QString& ASCODE, const QString& AKCODE, const QString& AHCODE, const QString& ABCODE);
     bool GetGenkaSyokyakuEntry(const QString& ASCODE, const QString& AKCODE);
     // The same per medical business kind AJigyo (1, 2, 4 or 8; any other value tests every
     // branch). Failures answer false silently.
     bool GetJigyobetuTounendoSiwakeEntry(int AJigyo, const QString& AKCODE, const QString& AHCODE,
                                          const QString& ABCODE);
-    bool GetJigyobetuTounendoZanEntry(int AJigyo, const QString& AKCODE, const QString& AHCODE,
-                                      const QString& ABCODE);
-    bool GetJigyobetuKanendoZanEntry(int AJigyo, const QString& AKCODE, const QString& AHCODE,
-                                     const QString& ABCODE);
-    bool GetJigyobetuKaisiZanEntry(int AJigyo, const QString& AKCODE, const QString& AHCODE,
-                                   const QString& ABCODE);
+    bool GetJigyobetuTounendoZanEntry(int AJigyo, const QString& AKCODE, const QString& AHCODE, const QString& ABCODE);
+    bool GetJigyobetuKanendoZanEntry(int AJigyo, const QString& AKCODE, const QString& AHCODE, const QString& ABCODE);
+    bool GetJigyobetuKaisiZanEntry(int AJigyo, const QString& AKCODE, const QString& AHCODE, const QString& ABCODE);
     bool GetJigyobetuGenkaSyokyakuEntry(int AJigyo, const QString& AKCODE);
     // The opening balance of the owner's capital in year ANendo (individuals only, else 0).
     Currency GetMotoirekinKaisizan(int ANendo, const QString& ASCODE, const QString& ABCODE);

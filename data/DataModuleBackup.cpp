@@ -29,11 +29,14 @@ const QString kBackupFailed = QStringLiteral(u"データベースのバックア
 const QString kRestoreFailed = QStringLiteral(u"データベースのリストアに失敗しました。");
 const QString kMoveFailed = QStringLiteral(u"データベースバックアップファイルのMoveに失敗しました。");
 const QString kInstallFailed = QStringLiteral(u"データベースのインストールパス取得に失敗しました。");
-const QString kBackupToolStartFailed = QStringLiteral(u"バックアップツール(gbak.exe)が起動出来ませんでした。\r処理を終了します。");
-const QString kRestoreToolStartFailed = QStringLiteral(u"リストアツール(gbak.exe)が起動出来ませんでした。\r処理を終了します。");
+const QString kBackupToolStartFailed =
+    QStringLiteral(u"バックアップツール(gbak.exe)が起動出来ませんでした。\r処理を終了します。");
+const QString kRestoreToolStartFailed =
+    QStringLiteral(u"リストアツール(gbak.exe)が起動出来ませんでした。\r処理を終了します。");
 const QString kBackupToolFailed = QStringLiteral(u"バックアップ中にエラーが発生しました。\r");
 const QString kRestoreToolFailed = QStringLiteral(u"リストア中にエラーが発生しました。\r");
-const QString kRestoreTargetInUse = QStringLiteral(u"リストア先のデータベースが使用中のため、置き換えられませんでした。");
+const QString kRestoreTargetInUse =
+    QStringLiteral(u"リストア先のデータベースが使用中のため、置き換えられませんでした。");
 const QString kRestoreIncomplete = QStringLiteral(u"リストアが最後まで完了しませんでした。");
 const QString kRestorePlaceFailed = QStringLiteral(u"リストアしたデータベースを所定の名前に置き換えられませんでした。");
 
@@ -61,7 +64,10 @@ QString connectName(const QString& AServerName, const QString& APath)
     return AServerName.isEmpty() ? APath : QStringLiteral("%1/%2:%3").arg(AServerName).arg(FbPort).arg(APath);
 }
 
-int lastDelimiter(const QString& path) { return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))); }
+int lastDelimiter(const QString& path)
+{
+    return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+}
 
 // The folder of a file path, without its trailing delimiter (paths of this machine or of
 // the server alike).
@@ -191,11 +197,11 @@ bool TDM::BackupFDB(int AProtocl, const QString& AServerName, const QString& ADa
     bool engineFailed = false; // the service reported the failure in its output
     try {
         IBBackupService1.attach(serviceServer(AProtocl, AServerName), SystemDef.IBUSER, SystemDef.PASWORD);
-        const QStringList output = IBBackupService1.backup(
-            ADataBaseName, work,
-            fb::ServiceManager::IgnoreLimbo | fb::ServiceManager::NoGarbageCollection
-                | fb::ServiceManager::NonTransportable,
-            0, [](const QString&) { pumpMessages(); });
+        const QStringList output =
+            IBBackupService1.backup(ADataBaseName, work,
+                                    fb::ServiceManager::IgnoreLimbo | fb::ServiceManager::NoGarbageCollection |
+                                        fb::ServiceManager::NonTransportable,
+                                    0, [](const QString&) { pumpMessages(); });
         IBBackupService1.detach();
         if (const QString failed = failureLines(output); !failed.isEmpty()) {
             engineFailed = true;
@@ -304,9 +310,9 @@ int TDM::ValidateFDB(int AProtocl, const QString& AServerName, const QString& AD
     int result = 1;
     try {
         IBValidationService1.attach(serviceServer(AProtocl, AServerName), SystemDef.IBUSER, SystemDef.PASWORD);
-        const QStringList lines = IBValidationService1.validate(
-            ADataBaseName, fb::ServiceManager::ValidateDB | fb::ServiceManager::ValidateFull
-                               | fb::ServiceManager::IgnoreChecksum);
+        const QStringList lines = IBValidationService1.validate(ADataBaseName, fb::ServiceManager::ValidateDB |
+                                                                                   fb::ServiceManager::ValidateFull |
+                                                                                   fb::ServiceManager::IgnoreChecksum);
         for (const QString& line : lines)
             if (!rtl::trim(line).isEmpty()) {
                 result = 0;
@@ -429,8 +435,8 @@ bool TDM::BackupFDB_GBak(int AProtocl, const QString& AServerName, const QString
     return true;
 }
 
-bool TDM::RestoreFDB_GBak(int AProtocl, const QString& AServerName, const QString& ADataBaseName,
-                          const QString& AFile, bool ARestoreIndex)
+bool TDM::RestoreFDB_GBak(int AProtocl, const QString& AServerName, const QString& ADataBaseName, const QString& AFile,
+                          bool ARestoreIndex)
 {
     if (AServerName == QStringLiteral("127.0.0.1"))
         return RestoreFDB(kLocalProtocol, AServerName, ADataBaseName, AFile, ARestoreIndex);

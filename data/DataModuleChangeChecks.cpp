@@ -229,8 +229,8 @@ bool TDM::fnBumonTest()
         return keeps;
     } catch (const fb::Error& e) {
         IBQACC1.close();
-        pcFbErrorReport(e, QStringLiteral("TDM.fnBumonTest"), QStringLiteral(u"支店別の部門有無のチェックに失敗しました。"),
-                        true);
+        pcFbErrorReport(e, QStringLiteral("TDM.fnBumonTest"),
+                        QStringLiteral(u"支店別の部門有無のチェックに失敗しました。"), true);
         return false;
     }
 }
@@ -247,11 +247,11 @@ bool TDM::fnExistence_Table(const QString& ATableName)
 
 bool TDM::fnExistence_Field(const QString& ATableName, const QString& AFieldName)
 {
-    return catalogueTest(*this, QStringLiteral("TDM.fnExistence_Field"),
-                         QStringLiteral(u"テーブル項目の存在情報の取得に失敗しました。"),
-                         QStringLiteral("SELECT count(*) FROM RDB$RELATION_FIELDS WHERE (RDB$RELATION_NAME=:TABLE_NAME) "
-                                        "AND (RDB$FIELD_NAME=:FIELD_NAME )"),
-                         {{QStringLiteral("TABLE_NAME"), ATableName}, {QStringLiteral("FIELD_NAME"), AFieldName}});
+    return catalogueTest(
+        *this, QStringLiteral("TDM.fnExistence_Field"), QStringLiteral(u"テーブル項目の存在情報の取得に失敗しました。"),
+        QStringLiteral("SELECT count(*) FROM RDB$RELATION_FIELDS WHERE (RDB$RELATION_NAME=:TABLE_NAME) "
+                       "AND (RDB$FIELD_NAME=:FIELD_NAME )"),
+        {{QStringLiteral("TABLE_NAME"), ATableName}, {QStringLiteral("FIELD_NAME"), AFieldName}});
 }
 
 bool TDM::fnExistence_VIEW(const QString& AVIEWName)
@@ -286,7 +286,8 @@ int TDM::GetYukouSiwakeCount(const QString& ASCODE)
     return ask<int>(*this, QStringLiteral("TDM.GetYukouSiwakeCount"), TFailure::ReportOutermost, 0, [&] {
         TQuestion q;
         if (!rtl::trim(ASCODE).isEmpty()) {
-            q.lines << QStringLiteral("SELECT SIWAKECOUNT AS SWKCNT FROM SISETUMST") << QStringLiteral("WHERE (SCODE=:SCODE)");
+            q.lines << QStringLiteral("SELECT SIWAKECOUNT AS SWKCNT FROM SISETUMST")
+                    << QStringLiteral("WHERE (SCODE=:SCODE)");
             q.params.append({QStringLiteral("SCODE"), ASCODE});
         } else {
             q.lines << QStringLiteral("SELECT SUM(SIWAKECOUNT) AS SWKCNT FROM SISETUMST");
@@ -397,8 +398,7 @@ void excludeCarriedEarnings(TQuestion& q, TWhereAnd& w, const QString& AKCODE)
 
 } // namespace
 
-bool TDM::GetKanendoZanEntry(const QString& ASCODE, const QString& AKCODE, const QString& AHCODE,
-                             const QString& ABCODE)
+bool TDM::GetKanendoZanEntry(const QString& ASCODE, const QString& AKCODE, const QString& AHCODE, const QString& ABCODE)
 {
     return ask<bool>(*this, QStringLiteral("TDM.GetKanendoZanEntry"), TFailure::ReportAlways, false, [&] {
         TQuestion q;
@@ -415,8 +415,7 @@ bool TDM::GetKanendoZanEntry(const QString& ASCODE, const QString& AKCODE, const
     });
 }
 
-bool TDM::GetKaisiZanEntry(const QString& ASCODE, const QString& AKCODE, const QString& AHCODE,
-                           const QString& ABCODE)
+bool TDM::GetKaisiZanEntry(const QString& ASCODE, const QString& AKCODE, const QString& AHCODE, const QString& ABCODE)
 {
     return ask<bool>(*this, QStringLiteral("TDM.GetKaisiZanEntry"), TFailure::ReportAlways, false, [&] {
         TQuestion q;
@@ -475,8 +474,7 @@ bool TDM::GetJigyobetuTounendoSiwakeEntry(int AJigyo, const QString& AKCODE, con
     });
 }
 
-bool TDM::GetJigyobetuTounendoZanEntry(int AJigyo, const QString& AKCODE, const QString& AHCODE,
-                                       const QString& ABCODE)
+bool TDM::GetJigyobetuTounendoZanEntry(int AJigyo, const QString& AKCODE, const QString& AHCODE, const QString& ABCODE)
 {
     return ask<bool>(*this, QString(), TFailure::Silent, false, [&] {
         TQuestion q;
@@ -491,8 +489,7 @@ bool TDM::GetJigyobetuTounendoZanEntry(int AJigyo, const QString& AKCODE, const 
     });
 }
 
-bool TDM::GetJigyobetuKanendoZanEntry(int AJigyo, const QString& AKCODE, const QString& AHCODE,
-                                      const QString& ABCODE)
+bool TDM::GetJigyobetuKanendoZanEntry(int AJigyo, const QString& AKCODE, const QString& AHCODE, const QString& ABCODE)
 {
     return ask<bool>(*this, QString(), TFailure::Silent, false, [&] {
         TQuestion q;
@@ -510,8 +507,7 @@ bool TDM::GetJigyobetuKanendoZanEntry(int AJigyo, const QString& AKCODE, const Q
     });
 }
 
-bool TDM::GetJigyobetuKaisiZanEntry(int AJigyo, const QString& AKCODE, const QString& AHCODE,
-                                    const QString& ABCODE)
+bool TDM::GetJigyobetuKaisiZanEntry(int AJigyo, const QString& AKCODE, const QString& AHCODE, const QString& ABCODE)
 {
     return ask<bool>(*this, QString(), TFailure::Silent, false, [&] {
         TQuestion q;

@@ -97,8 +97,8 @@ std::optional<bool> TDM::ServerFileAnswer(const QString& AMode, const QString& A
             IBSQLDEF.paramByName(QStringLiteral("FILEPATH1")).setString(AFilePath1);
         }
         IBSQLDEF.execQuery();
-        result = !IBSQLDEF.eof() && !IBSQLDEF.fieldByName(QStringLiteral("WBOOL")).isNull()
-                 && IBSQLDEF.fieldByName(QStringLiteral("WBOOL")).asInteger() == 1;
+        result = !IBSQLDEF.eof() && !IBSQLDEF.fieldByName(QStringLiteral("WBOOL")).isNull() &&
+                 IBSQLDEF.fieldByName(QStringLiteral("WBOOL")).asInteger() == 1;
         IBSQLDEF.close();
         guard.commit();
     } catch (const fb::Error& e) {
@@ -280,8 +280,8 @@ bool TDM::replaceWithWorkFile(const QString& AWork, const QString& ATarget, TBrA
         // it only once the copy is complete, so the file that was there survives a failure.
         const QString part = *to + QStringLiteral(".copy-part");
         QFile::remove(part);
-        if (!fnCopyFile(*from, part)
-            || std::rename(QFile::encodeName(part).constData(), QFile::encodeName(*to).constData()) != 0) {
+        if (!fnCopyFile(*from, part) ||
+            std::rename(QFile::encodeName(part).constData(), QFile::encodeName(*to).constData()) != 0) {
             QFile::remove(part);
             return false;
         }

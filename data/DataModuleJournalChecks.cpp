@@ -45,8 +45,9 @@ bool TDM::IsKimatuZeinukiSeiseiZumi(int AType, int ASiwakeTable)
     if (ASiwakeTable < 0 || ASiwakeTable > 2)
         return false;
     return askQuietly(*this, false, [&](fb::Query& q) {
-        QStringList lines{QStringLiteral("SELECT COUNT(SWKREC) AS RECCNT FROM %1").arg(QLatin1String(views[ASiwakeTable])),
-                          QStringLiteral("WHERE (DELFLG=0) AND (TAISHAKU=1) AND (LINKKUB=:LINKKUB)")};
+        QStringList lines{
+            QStringLiteral("SELECT COUNT(SWKREC) AS RECCNT FROM %1").arg(QLatin1String(views[ASiwakeTable])),
+            QStringLiteral("WHERE (DELFLG=0) AND (TAISHAKU=1) AND (LINKKUB=:LINKKUB)")};
         if (AType == 1)
             lines << QStringLiteral("AND (MNUM=16)");
         q.close();
@@ -91,8 +92,8 @@ bool TDM::IsFurikaeSiwake()
 bool TDM::IsSyouninZumiSiwake(const QString& AJyoken)
 {
     return askQuietly(*this, false, [&](fb::Query& q) {
-        QStringList lines{QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM SIWAKE_VIEW"), QStringLiteral("WHERE (DELFLG=0)"),
-                          QStringLiteral("AND (SHONIN_HIZUKE IS NOT NULL)")};
+        QStringList lines{QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM SIWAKE_VIEW"),
+                          QStringLiteral("WHERE (DELFLG=0)"), QStringLiteral("AND (SHONIN_HIZUKE IS NOT NULL)")};
         // The caller's condition is SQL text of the caller's own making.
         if (!AJyoken.isEmpty())
             lines << QStringLiteral("AND ") + AJyoken;
@@ -146,7 +147,8 @@ bool TDM::UpdateSiwakeNippouLinkKey(const QString& AOLDBCODE, const QString& ANE
                 continue;
             key.replace(occurrence, QString(newKey).replace(QLatin1Char('\\'), QStringLiteral("\\\\")));
             IBQACC1.paramByName(QStringLiteral("LINKKEY")).setString(key);
-            IBQACC1.paramByName(QStringLiteral("SWKREC")).setInteger(IBQACC2.fieldByName(QStringLiteral("SWKREC")).asInt64());
+            IBQACC1.paramByName(QStringLiteral("SWKREC"))
+                .setInteger(IBQACC2.fieldByName(QStringLiteral("SWKREC")).asInt64());
             IBQACC1.execSQL();
         }
         IBQACC1.close();

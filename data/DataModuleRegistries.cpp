@@ -122,8 +122,8 @@ void TDM::funcPutSysReg(const QString& _Field, const QString& _Type, const QVari
     funcPutSysReg(_Field, _Type, _Val, SystemDef.OPCODE);
 }
 
-QVariant TDM::fnGetSisetuItem(const QString& _SCODE, const QString& _GROUP, const QString& _Field,
-                              const QString& _Type, const QVariant& _Val)
+QVariant TDM::fnGetSisetuItem(const QString& _SCODE, const QString& _GROUP, const QString& _Field, const QString& _Type,
+                              const QVariant& _Val)
 {
     QVariant result;
     reported(QStringLiteral("TDM.fnGetSisetuItem"), QStringLiteral(u"施設別保存項目の参照に失敗しました。"), [&] {

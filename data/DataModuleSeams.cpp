@@ -39,8 +39,8 @@ std::unique_ptr<IDataInfomation> newDataInfomation()
     if (infoFactory())
         p = infoFactory()();
     if (!p)
-        throw ENotAvailable(
-            QStringLiteral(u"データの使用状況の記録（データごとのiniファイル）は、このバージョンではまだ利用できません。"));
+        throw ENotAvailable(QStringLiteral(
+            u"データの使用状況の記録（データごとのiniファイル）は、このバージョンではまだ利用できません。"));
     return p;
 }
 

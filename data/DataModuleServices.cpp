@@ -105,8 +105,8 @@ bool TDM::IsDataPassword(int AHandle)
     dialog->InputMaxLength = 8;
     dialog->InputImeDisabled = true;
     dialog->InputType = 30;
-    dialog->InputHint = QStringLiteral(
-        u"パスワード(英数字8文字以内)を入力し、[OK]ボタンを押して下さい。3回続けて失敗すると「データ選択」画面に戻ります。");
+    dialog->InputHint = QStringLiteral(u"パスワード(英数字8文字以内)を入力し、[OK]"
+                                       u"ボタンを押して下さい。3回続けて失敗すると「データ選択」画面に戻ります。");
     dialog->Position = dsScreenCenter;
     dialog->Prepare();
     for (int attempt = 1; attempt <= 3; ++attempt) {

@@ -13,7 +13,8 @@
 namespace {
 
 const QString kDamaged = QStringLiteral(
-    u"データ検証の結果、このデータは破損している恐れがあります。\rデータのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。\rご不明な点がございましたら、お問い合わせ先をご確認の上ご連絡下さい。");
+    u"データ検証の結果、このデータは破損している恐れがあります。\rデータのバックアップを行っている場合は、適正な方法で"
+    u"破損前の状態へ戻して下さい。\rご不明な点がございましたら、お問い合わせ先をご確認の上ご連絡下さい。");
 
 // DATA_STATUS 1 in the data set's data-list row.
 void markDataList(TDM& dm, const QString& ADataDir)
@@ -27,7 +28,8 @@ void markDataList(TDM& dm, const QString& ADataDir)
             dm.IBSQLDEF.setSql(QStringLiteral("UPDATE DATALIST SET DATA_STATUS=1\nWHERE REC=:REC"));
             dm.IBSQLDEF.paramByName(QStringLiteral("REC")).setInteger(rec);
         } else {
-            dm.IBSQLDEF.setSql(QStringLiteral("UPDATE CHILD_DATALIST SET DATA_STATUS=1\nWHERE REC=:REC AND ROWNO=:ROWNO"));
+            dm.IBSQLDEF.setSql(
+                QStringLiteral("UPDATE CHILD_DATALIST SET DATA_STATUS=1\nWHERE REC=:REC AND ROWNO=:ROWNO"));
             dm.IBSQLDEF.paramByName(QStringLiteral("REC")).setInteger(rec);
             dm.IBSQLDEF.paramByName(QStringLiteral("ROWNO")).setInteger(child);
         }

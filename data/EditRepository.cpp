@@ -42,10 +42,7 @@ enum class Place { Directive, Required, Optional, Literal };
 
 const QString kQtMeta = QStringLiteral("AaNnXx90Dd#HhBb><!;[]{}\\");
 
-QLineEdit* lineEditOf(QWidget* w)
-{
-    return qobject_cast<QLineEdit*>(w);
-}
+QLineEdit* lineEditOf(QWidget* w) { return qobject_cast<QLineEdit*>(w); }
 
 // A line editor that can keep its text unselected when it opens (the date masks).
 class TRepoLineEdit : public QLineEdit {
@@ -77,8 +74,7 @@ void applyIme(QWidget* w, TImeMode mode)
         w->setAttribute(Qt::WA_InputMethodEnabled, true);
         w->setInputMethodHints(Qt::ImhNone);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -100,12 +96,9 @@ QString fnEditMaskToInputMask(const QString& AEditMask)
     for (int i = 0; i < parts.Mask.size(); ++i) {
         const QChar c = parts.Mask.at(i);
         switch (c.unicode()) {
-        case '!':
-            break; // leading blanks are always allowed here
+        case '!': break; // leading blanks are always allowed here
         case '>':
-        case '<':
-            out += c;
-            break;
+        case '<': out += c; break;
         case '\\':
             if (i + 1 < parts.Mask.size()) {
                 out += QLatin1Char('\\');
@@ -113,24 +106,14 @@ QString fnEditMaskToInputMask(const QString& AEditMask)
             }
             break;
         case '0':
-        case '9':
-            out += QLatin1Char('0');
-            break;
-        case '#':
-            out += QLatin1Char('#');
-            break;
+        case '9': out += QLatin1Char('0'); break;
+        case '#': out += QLatin1Char('#'); break;
         case 'L':
-        case 'l':
-            out += QLatin1Char('a');
-            break;
+        case 'l': out += QLatin1Char('a'); break;
         case 'A':
-        case 'a':
-            out += QLatin1Char('n');
-            break;
+        case 'a': out += QLatin1Char('n'); break;
         case 'C':
-        case 'c':
-            out += QLatin1Char('x');
-            break;
+        case 'c': out += QLatin1Char('x'); break;
         default:
             if (kQtMeta.contains(c))
                 out += QLatin1Char('\\');
@@ -151,9 +134,7 @@ bool fnEditMaskComplete(const QString& AEditMask, const QString& AText)
         switch (c.unicode()) {
         case '!':
         case '>':
-        case '<':
-            place = Place::Directive;
-            break;
+        case '<': place = Place::Directive; break;
         case '\\':
             ++i;
             place = Place::Literal;
@@ -161,19 +142,13 @@ bool fnEditMaskComplete(const QString& AEditMask, const QString& AText)
         case '0':
         case 'L':
         case 'A':
-        case 'C':
-            place = Place::Required;
-            break;
+        case 'C': place = Place::Required; break;
         case '9':
         case '#':
         case 'l':
         case 'a':
-        case 'c':
-            place = Place::Optional;
-            break;
-        default:
-            place = Place::Literal;
-            break;
+        case 'c': place = Place::Optional; break;
+        default: place = Place::Literal; break;
         }
         if (place == Place::Directive)
             continue;
@@ -240,10 +215,8 @@ QString TEditRepositoryItem::fnDisplayText(const QVariant& AValue) const
         return rtl::formatCurr(Properties.DisplayFormat, c);
     }
     case TEditItemKind::CheckBox:
-    case TEditItemKind::ImageComboBox:
-        return {};
-    default:
-        return rtl::varToStr(AValue);
+    case TEditItemKind::ImageComboBox: return {};
+    default: return rtl::varToStr(AValue);
     }
 }
 
@@ -291,8 +264,7 @@ QVariant TEditRepositoryItem::fnEditValue(const QVariant& ADisplayValue) const
             return {};
         return text;
     }
-    default:
-        return ADisplayValue;
+    default: return ADisplayValue;
     }
 }
 
@@ -306,10 +278,7 @@ int TEditRepositoryItem::fnImageIndex(const QVariant& AValue) const
     return -1;
 }
 
-QString TEditRepositoryItem::displayText(const QVariant& value, const QLocale&) const
-{
-    return fnDisplayText(value);
-}
+QString TEditRepositoryItem::displayText(const QVariant& value, const QLocale&) const { return fnDisplayText(value); }
 
 void TEditRepositoryItem::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
@@ -328,7 +297,8 @@ void TEditRepositoryItem::drawCheck(QPainter& APainter, const QStyleOptionViewIt
     if (!Properties.Glyph) {
         QStyleOptionViewItem opt = AOption;
         opt.rect = box;
-        opt.state = (opt.state & ~(QStyle::State_On | QStyle::State_Off)) | (AChecked ? QStyle::State_On : QStyle::State_Off);
+        opt.state =
+            (opt.state & ~(QStyle::State_On | QStyle::State_Off)) | (AChecked ? QStyle::State_On : QStyle::State_Off);
         const QStyle* style = AOption.widget ? AOption.widget->style() : QApplication::style();
         style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &opt, &APainter, AOption.widget);
         return;
@@ -344,8 +314,8 @@ void TEditRepositoryItem::drawCheck(QPainter& APainter, const QStyleOptionViewIt
         QPen pen(grey ? QColor(140, 140, 140) : QColor(0, 60, 160));
         pen.setWidth(2);
         APainter.setPen(pen);
-        APainter.drawPolyline(QPolygon({box.topLeft() + QPoint(3, 6), box.topLeft() + QPoint(5, 9),
-                                        box.topLeft() + QPoint(10, 3)}));
+        APainter.drawPolyline(
+            QPolygon({box.topLeft() + QPoint(3, 6), box.topLeft() + QPoint(5, 9), box.topLeft() + QPoint(10, 3)}));
     }
     APainter.restore();
 }
@@ -367,7 +337,8 @@ void TEditRepositoryItem::paint(QPainter* painter, const QStyleOptionViewItem& o
         drawCheck(*painter, opt, value.toBool());
     } else if (Properties.Images) {
         const int picture = fnImageIndex(value);
-        const QRect target = QStyle::alignedRect(Qt::LeftToRight, Properties.Alignment, Properties.Images->size(), opt.rect);
+        const QRect target =
+            QStyle::alignedRect(Qt::LeftToRight, Properties.Alignment, Properties.Images->size(), opt.rect);
         Properties.Images->draw(*painter, target, picture);
     }
 }
@@ -419,8 +390,7 @@ QWidget* TEditRepositoryItem::createEditor(QWidget* parent, const QStyleOptionVi
         return c;
     }
     case TEditItemKind::Label:
-    case TEditItemKind::CheckBox:
-        return nullptr; // labels only show; check boxes toggle in place
+    case TEditItemKind::CheckBox: return nullptr; // labels only show; check boxes toggle in place
     }
     return nullptr;
 }
@@ -486,15 +456,13 @@ bool TEditRepositoryItem::editorEvent(QEvent* event, QAbstractItemModel* model, 
         toggle = me->button() == Qt::LeftButton && option.rect.contains(me->position().toPoint());
         break;
     }
-    case QEvent::MouseButtonDblClick:
-        return true;
+    case QEvent::MouseButtonDblClick: return true;
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
         toggle = key == Qt::Key_Space || key == Qt::Key_Select;
         break;
     }
-    default:
-        return false;
+    default: return false;
     }
     if (!toggle || Properties.ReadOnly || !(index.flags() & Qt::ItemIsEnabled))
         return toggle;
@@ -630,8 +598,8 @@ TEditProperties withHandler(TEditProperties p, TValidateHandler handler)
 #define ITEM(name, props) name(QStringLiteral(#name), props)
 
 TEditRepository::TEditRepository(const TPictureLists& APictures)
-    : ITEM(cxEditRepo_Curr_Kingaku11, withHandler(amount(11, 99'999'999'999, QStringLiteral("0")),
-                                                  cxEditRepo_Curr_Kingaku11PropertiesValidate)),
+    : ITEM(cxEditRepo_Curr_Kingaku11,
+           withHandler(amount(11, 99'999'999'999, QStringLiteral("0")), cxEditRepo_Curr_Kingaku11PropertiesValidate)),
       ITEM(cxEditRepo_Curr_Kingaku10, amount(10, 9'999'999'999, QString())),
       ITEM(cxEditRepo_Curr_Kingaku9, amount(9, 999'999'999, QStringLiteral("0"))),
       ITEM(cxEditRepo_Curr_Kingaku8, amount(8, 99'999'999, QStringLiteral("0"))),
@@ -642,8 +610,7 @@ TEditRepository::TEditRepository(const TPictureLists& APictures)
                p.ReadOnly = true;
                return p;
            }()),
-      ITEM(cxEditRepo_Curr_WariaiP1, ratio(1, false)),
-      ITEM(cxEditRepo_Curr_WariaiP2, ratio(2, false)),
+      ITEM(cxEditRepo_Curr_WariaiP1, ratio(1, false)), ITEM(cxEditRepo_Curr_WariaiP2, ratio(2, false)),
       ITEM(cxEditRepo_Curr_WariaiP3, ratio(3, true)),
       ITEM(cxEditRepo_Curr_WariaiP1_Plus, withHandler(ratio(1, true), cxEditRepo_Curr_WariaiP1_PlusPropertiesValidate)),
       ITEM(cxEditRepo_Text_KCODE, text(kCentre, TImeMode::imClose, 4)),
@@ -665,12 +632,9 @@ TEditRepository::TEditRepository(const TPictureLists& APictures)
       ITEM(cxEditRepo_Combo_KamokuTaisyaku,
            combo(kCentre, {QStringLiteral("（未選択）"), QStringLiteral("借＋"), QStringLiteral("借－"),
                            QStringLiteral("貸＋"), QStringLiteral("貸－")})),
-      ITEM(cxEditRepo_Label_Center, label(Qt::AlignHCenter)),
-      ITEM(cxEditRepo_Label_Left, label(Qt::AlignLeft)),
-      ITEM(cxEditRepo_Label_Right, label(Qt::AlignRight)),
-      ITEM(cxEditRepo_Check, check(true, false)),
-      ITEM(cxEditRepo_Check_Gray, check(true, true)),
-      ITEM(cxEditRepo_Check_noImg, check(false, false)),
+      ITEM(cxEditRepo_Label_Center, label(Qt::AlignHCenter)), ITEM(cxEditRepo_Label_Left, label(Qt::AlignLeft)),
+      ITEM(cxEditRepo_Label_Right, label(Qt::AlignRight)), ITEM(cxEditRepo_Check, check(true, false)),
+      ITEM(cxEditRepo_Check_Gray, check(true, true)), ITEM(cxEditRepo_Check_noImg, check(false, false)),
       ITEM(cxEditRepo_Image_Kyouyu, images(APictures.ImageList3216, {{0, 1}, {1, 0}})),
       ITEM(cxEditRepo_Image_Lock, images(APictures.ImageList3216, {{0, 0}, {1, 2}})),
       ITEM(cxEditRepo_Image_CloudShare, images(APictures.ImageList3216, {{0, 0}, {1, 3}})),
@@ -689,19 +653,48 @@ TEditRepository::TEditRepository(const TPictureLists& APictures)
 
 std::vector<TEditRepositoryItem*> TEditRepository::items()
 {
-    return {&cxEditRepo_Curr_Kingaku11,     &cxEditRepo_Curr_Kingaku10,        &cxEditRepo_Curr_Kingaku9,
-            &cxEditRepo_Curr_Kingaku8,      &cxEditRepo_Curr_KingakuNonZero,   &cxEditRepo_Curr_KingakuRO,
-            &cxEditRepo_Curr_WariaiP1,      &cxEditRepo_Curr_WariaiP2,         &cxEditRepo_Curr_WariaiP3,
-            &cxEditRepo_Curr_WariaiP1_Plus, &cxEditRepo_Text_KCODE,            &cxEditRepo_Text_HCODE,
-            &cxEditRepo_Text_BCODE,         &cxEditRepo_Text_SCODE,            &cxEditRepo_Text_TCODE,
-            &cxEditRepo_Text_Syohyo,        &cxEditRepo_Text_Name,             &cxEditRepo_Text_Tekiyo,
-            &cxEditRepo_Text_Torihikisaki,  &cxEditRepo_Text_MMDD,             &cxEditRepo_Text_Hizuke6,
-            &cxEditRepo_Text_Hizuke4,       &cxEditRepo_Text_Hizuke2,          &cxEditRepo_Text_Seireki,
-            &cxEditRepo_Text_Wareki,        &cxEditRepo_Combo_Gengo,           &cxEditRepo_Combo_KamokuTaisyaku,
-            &cxEditRepo_Label_Center,       &cxEditRepo_Label_Left,            &cxEditRepo_Label_Right,
-            &cxEditRepo_Check,              &cxEditRepo_Check_Gray,            &cxEditRepo_Check_noImg,
-            &cxEditRepo_Image_Kyouyu,       &cxEditRepo_Image_Lock,            &cxEditRepo_Image_CloudShare,
-            &cxEditRepo_Image_Memo,         &cxEditRepo_Image_Chosei,          &cxEditRepo_Image_Fusen,
-            &cxEditRepo_Image_Syouhyou,     &cxEditRepo_Image_MemoJimusyo,     &cxEditRepo_Image_Boolean_noDisplay,
-            &cxEditRepo_Image_Hyouka,       &cxEditRepo_Image_Hyouka2};
+    return {&cxEditRepo_Curr_Kingaku11,
+            &cxEditRepo_Curr_Kingaku10,
+            &cxEditRepo_Curr_Kingaku9,
+            &cxEditRepo_Curr_Kingaku8,
+            &cxEditRepo_Curr_KingakuNonZero,
+            &cxEditRepo_Curr_KingakuRO,
+            &cxEditRepo_Curr_WariaiP1,
+            &cxEditRepo_Curr_WariaiP2,
+            &cxEditRepo_Curr_WariaiP3,
+            &cxEditRepo_Curr_WariaiP1_Plus,
+            &cxEditRepo_Text_KCODE,
+            &cxEditRepo_Text_HCODE,
+            &cxEditRepo_Text_BCODE,
+            &cxEditRepo_Text_SCODE,
+            &cxEditRepo_Text_TCODE,
+            &cxEditRepo_Text_Syohyo,
+            &cxEditRepo_Text_Name,
+            &cxEditRepo_Text_Tekiyo,
+            &cxEditRepo_Text_Torihikisaki,
+            &cxEditRepo_Text_MMDD,
+            &cxEditRepo_Text_Hizuke6,
+            &cxEditRepo_Text_Hizuke4,
+            &cxEditRepo_Text_Hizuke2,
+            &cxEditRepo_Text_Seireki,
+            &cxEditRepo_Text_Wareki,
+            &cxEditRepo_Combo_Gengo,
+            &cxEditRepo_Combo_KamokuTaisyaku,
+            &cxEditRepo_Label_Center,
+            &cxEditRepo_Label_Left,
+            &cxEditRepo_Label_Right,
+            &cxEditRepo_Check,
+            &cxEditRepo_Check_Gray,
+            &cxEditRepo_Check_noImg,
+            &cxEditRepo_Image_Kyouyu,
+            &cxEditRepo_Image_Lock,
+            &cxEditRepo_Image_CloudShare,
+            &cxEditRepo_Image_Memo,
+            &cxEditRepo_Image_Chosei,
+            &cxEditRepo_Image_Fusen,
+            &cxEditRepo_Image_Syouhyou,
+            &cxEditRepo_Image_MemoJimusyo,
+            &cxEditRepo_Image_Boolean_noDisplay,
+            &cxEditRepo_Image_Hyouka,
+            &cxEditRepo_Image_Hyouka2};
 }

@@ -41,12 +41,12 @@ struct TEditProperties {
     int MaxLength = 0; // characters; 0 no limit
 
     // Amounts and ratios.
-    QString DisplayFormat;                  // "#,##0;-#,##0" and the like
+    QString DisplayFormat; // "#,##0;-#,##0" and the like
     bool UseDisplayFormatWhenEditing = false;
     int DecimalPlaces = 0;
     std::optional<Currency> MinValue, MaxValue; // only the assigned bounds count
-    bool Nullable = true;  // false: an empty entry posts 0
-    QString NullText;      // shown for an empty value
+    bool Nullable = true;                       // false: an empty entry posts 0
+    QString NullText;                           // shown for an empty value
 
     // Texts: an empty text is posted as an empty (null) value.
     bool UseNullString = false;
@@ -96,8 +96,7 @@ public:
     // a cell's own Qt::BackgroundRole, ForegroundRole or FontRole wins over it.
     QString displayText(const QVariant& value, const QLocale& locale) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,

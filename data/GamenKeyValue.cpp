@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int kRecordIdLength = 40;  // STYLENAME
-constexpr int kValueLength = 1024;   // SSTR
+constexpr int kRecordIdLength = 40; // STYLENAME
+constexpr int kValueLength = 1024;  // SSTR
 
 // Runs the body in the statement's transaction (started when not active). When it fails
 // and the transaction was started here, the failure is reported and the transaction

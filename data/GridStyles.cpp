@@ -10,37 +10,25 @@ QColor fnColorFromTColor(int AColor)
 {
     if ((AColor & tcolor::clSystemColor) != tcolor::clSystemColor) {
         const unsigned c = static_cast<unsigned>(AColor);
-        return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+        return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                      static_cast<int>((c >> 16) & 0xFF));
     }
     const QPalette pal = qGuiApp ? QGuiApplication::palette() : QPalette();
     switch (AColor) {
-    case tcolor::clWindowFrame:
-        return pal.color(QPalette::Shadow);
-    case tcolor::clWindowText:
-        return pal.color(QPalette::Active, QPalette::Text);
-    case tcolor::clHighlight:
-        return pal.color(QPalette::Active, QPalette::Highlight);
-    case tcolor::clHighlightText:
-        return pal.color(QPalette::Active, QPalette::HighlightedText);
-    case tcolor::clBtnFace:
-        return pal.color(QPalette::Button);
-    case tcolor::clGrayText:
-        return pal.color(QPalette::Disabled, QPalette::Text);
-    case tcolor::cl3DLight:
-        return pal.color(QPalette::Midlight);
-    case tcolor::clInfoBk:
-        return pal.color(QPalette::ToolTipBase);
-    case tcolor::clGradientInactiveCaption:
-        return QColor(215, 228, 242); // no palette role carries it
-    default:
-        return pal.color(QPalette::Window);
+    case tcolor::clWindowFrame: return pal.color(QPalette::Shadow);
+    case tcolor::clWindowText: return pal.color(QPalette::Active, QPalette::Text);
+    case tcolor::clHighlight: return pal.color(QPalette::Active, QPalette::Highlight);
+    case tcolor::clHighlightText: return pal.color(QPalette::Active, QPalette::HighlightedText);
+    case tcolor::clBtnFace: return pal.color(QPalette::Button);
+    case tcolor::clGrayText: return pal.color(QPalette::Disabled, QPalette::Text);
+    case tcolor::cl3DLight: return pal.color(QPalette::Midlight);
+    case tcolor::clInfoBk: return pal.color(QPalette::ToolTipBase);
+    case tcolor::clGradientInactiveCaption: return QColor(215, 228, 242); // no palette role carries it
+    default: return pal.color(QPalette::Window);
     }
 }
 
-QColor TcxStyle::backColor() const
-{
-    return Color ? fnColorFromTColor(*Color) : QColor();
-}
+QColor TcxStyle::backColor() const { return Color ? fnColorFromTColor(*Color) : QColor(); }
 
 QColor TcxStyle::textColor() const
 {
@@ -54,16 +42,13 @@ QColor TcxStyle::textColor() const
 QVariant TcxStyle::data(int ARole) const
 {
     switch (ARole) {
-    case Qt::BackgroundRole:
-        return Color ? QVariant(backColor()) : QVariant();
+    case Qt::BackgroundRole: return Color ? QVariant(backColor()) : QVariant();
     case Qt::ForegroundRole: {
         const QColor c = textColor();
         return c.isValid() ? QVariant(c) : QVariant();
     }
-    case Qt::FontRole:
-        return Font ? QVariant(*Font) : QVariant();
-    default:
-        return {};
+    case Qt::FontRole: return Font ? QVariant(*Font) : QVariant();
+    default: return {};
     }
 }
 
@@ -131,7 +116,8 @@ TGridStyleRepository::TGridStyleRepository()
 
 std::array<TcxStyle*, 16> TGridStyleRepository::styles()
 {
-    return {&cxStyleTitle,    &cxStyleTitleTop, &cxStyleTitleEnd,  &cxStyleMeisai,    &cxStyleMeisaiOdd, &cxStyleMeisaiEven,
-            &cxStyleGokei,    &cxStyleSelect,   &cxStyleLine,      &cxStyleHason,     &cxStyleKinsi,     &cxStyleKinsiCell,
-            &cxStyleInactive, &cxStyleTouka,    &cxStyleTitleRow,  &cxStyleKinsiFrame};
+    return {&cxStyleTitle,     &cxStyleTitleTop,   &cxStyleTitleEnd, &cxStyleMeisai,
+            &cxStyleMeisaiOdd, &cxStyleMeisaiEven, &cxStyleGokei,    &cxStyleSelect,
+            &cxStyleLine,      &cxStyleHason,      &cxStyleKinsi,    &cxStyleKinsiCell,
+            &cxStyleInactive,  &cxStyleTouka,      &cxStyleTitleRow, &cxStyleKinsiFrame};
 }

@@ -39,13 +39,13 @@ QColor fnColorFromTColor(int AColor);
 // text colour is TextColor when assigned, else the font's colour when a font is assigned.
 struct TcxStyle {
     QString Name;
-    std::optional<int> Color;     // background
+    std::optional<int> Color; // background
     std::optional<int> TextColor;
     std::optional<QFont> Font;
     int FontColor = tcolor::clWindowText;
 
-    QColor backColor() const;  // invalid when not assigned
-    QColor textColor() const;  // invalid when neither a text colour nor a font is assigned
+    QColor backColor() const; // invalid when not assigned
+    QColor textColor() const; // invalid when neither a text colour nor a font is assigned
     // The style as an item's Qt::BackgroundRole, ForegroundRole and FontRole; an invalid
     // variant for the others and for what is not assigned.
     QVariant data(int ARole) const;
@@ -60,22 +60,22 @@ class TGridStyleRepository {
 public:
     TGridStyleRepository();
 
-    TcxStyle cxStyleTitle;       // column and band headers
-    TcxStyle cxStyleTitleTop;    // header gradient start
-    TcxStyle cxStyleTitleEnd;    // header gradient end
-    TcxStyle cxStyleMeisai;      // detail rows
+    TcxStyle cxStyleTitle;    // column and band headers
+    TcxStyle cxStyleTitleTop; // header gradient start
+    TcxStyle cxStyleTitleEnd; // header gradient end
+    TcxStyle cxStyleMeisai;   // detail rows
     TcxStyle cxStyleMeisaiOdd;
     TcxStyle cxStyleMeisaiEven;
-    TcxStyle cxStyleGokei;       // total rows
-    TcxStyle cxStyleSelect;      // selection
-    TcxStyle cxStyleLine;        // lines
-    TcxStyle cxStyleHason;       // damaged data
-    TcxStyle cxStyleKinsi;       // forbidden cells
-    TcxStyle cxStyleKinsiCell;   // forbidden cell background
-    TcxStyle cxStyleInactive;    // inactive selection
-    TcxStyle cxStyleTouka;       // transparent marker
-    TcxStyle cxStyleTitleRow;    // row headers
-    TcxStyle cxStyleKinsiFrame;  // frame of forbidden cells
+    TcxStyle cxStyleGokei;      // total rows
+    TcxStyle cxStyleSelect;     // selection
+    TcxStyle cxStyleLine;       // lines
+    TcxStyle cxStyleHason;      // damaged data
+    TcxStyle cxStyleKinsi;      // forbidden cells
+    TcxStyle cxStyleKinsiCell;  // forbidden cell background
+    TcxStyle cxStyleInactive;   // inactive selection
+    TcxStyle cxStyleTouka;      // transparent marker
+    TcxStyle cxStyleTitleRow;   // row headers
+    TcxStyle cxStyleKinsiFrame; // frame of forbidden cells
 
     // Every style, in the order above.
     std::array<TcxStyle*, 16> styles();

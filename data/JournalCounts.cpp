@@ -23,7 +23,8 @@ int TDM::fnGetSiwakeCount(int Mode, const QString& Scode, const QString& KCODE, 
         case 2:
         case 3: {
             const int delflg = Mode == 1 ? 1 : Mode == 2 ? 2 : 0;
-            sql = branch ? QStringLiteral("SELECT COUNT(*) FROM SIWAKE WHERE (SCODE=:SCODE) AND (DELFLG=%1) AND (TAISHAKU=1) ")
+            sql = branch ? QStringLiteral(
+                               "SELECT COUNT(*) FROM SIWAKE WHERE (SCODE=:SCODE) AND (DELFLG=%1) AND (TAISHAKU=1) ")
                          : QStringLiteral("SELECT COUNT(*) FROM SIWAKE WHERE (DELFLG=%1) AND (TAISHAKU=1) ");
             sql = sql.arg(delflg);
             break;
@@ -31,7 +32,8 @@ int TDM::fnGetSiwakeCount(int Mode, const QString& Scode, const QString& KCODE, 
         case 5:
             sql = branch ? QStringLiteral("SELECT COUNT(*) FROM SIWAKE WHERE (SCODE=:SCODE) AND (KCODE=:KCODE) AND "
                                           "(HCODE=:HCODE) AND (DELFLG=0) ")
-                         : QStringLiteral("SELECT COUNT(*) FROM SIWAKE WHERE (KCODE=:KCODE) AND (HCODE=:HCODE) AND (DELFLG=0) ");
+                         : QStringLiteral(
+                               "SELECT COUNT(*) FROM SIWAKE WHERE (KCODE=:KCODE) AND (HCODE=:HCODE) AND (DELFLG=0) ");
             break;
         default:
             if (Mode == 4 && !branch)
@@ -56,7 +58,8 @@ int TDM::fnGetSiwakeCount(int Mode, const QString& Scode, const QString& KCODE, 
         guard.commit();
     } catch (const std::exception& e) {
         IBQACC1.close();
-        pcReportFailure(e, QStringLiteral("TDM.GetSiwakeCount"), QStringLiteral(u"仕訳の現在件数の取得に失敗しました。"));
+        pcReportFailure(e, QStringLiteral("TDM.GetSiwakeCount"),
+                        QStringLiteral(u"仕訳の現在件数の取得に失敗しました。"));
         result = -1;
     }
     return result;
@@ -78,14 +81,16 @@ void TDM::pcSiwakeDEL(int Mode, const QString& Scode, const QString& KCODE, cons
             if (run)
                 IBQACC1.paramByName(QStringLiteral("SCODE")).setString(Scode.trimmed());
         } else if (!HCODE.isEmpty()) {
-            IBQACC1.setSql(QStringLiteral("DELETE FROM SIWAKE WHERE (DELFLG<>0) AND( ((KCODE=:KCODE) AND (HCODE=:HCODE)) OR "
-                                          "((R_KCODE=:R_KCODE) AND (R_HCODE=:R_HCODE)) ) "));
+            IBQACC1.setSql(
+                QStringLiteral("DELETE FROM SIWAKE WHERE (DELFLG<>0) AND( ((KCODE=:KCODE) AND (HCODE=:HCODE)) OR "
+                               "((R_KCODE=:R_KCODE) AND (R_HCODE=:R_HCODE)) ) "));
             IBQACC1.paramByName(QStringLiteral("KCODE")).setString(KCODE);
             IBQACC1.paramByName(QStringLiteral("HCODE")).setString(HCODE);
             IBQACC1.paramByName(QStringLiteral("R_KCODE")).setString(KCODE);
             IBQACC1.paramByName(QStringLiteral("R_HCODE")).setString(HCODE);
         } else {
-            IBQACC1.setSql(QStringLiteral("DELETE FROM SIWAKE WHERE (DELFLG<>0) AND ((KCODE=:KCODE) OR (R_KCODE=:R_KCODE)) "));
+            IBQACC1.setSql(
+                QStringLiteral("DELETE FROM SIWAKE WHERE (DELFLG<>0) AND ((KCODE=:KCODE) OR (R_KCODE=:R_KCODE)) "));
             IBQACC1.paramByName(QStringLiteral("KCODE")).setString(KCODE);
             IBQACC1.paramByName(QStringLiteral("R_KCODE")).setString(KCODE);
         }
@@ -113,8 +118,8 @@ int TDM::fnGetKamokuCount()
         // own transaction is committed, also after a failure.
         fb::TransactionGuard guard(IBTransactionDAT, fb::EndRule::Commit, fb::Begin::Renew);
         IBQACC1.close();
-        IBQACC1.setSql(QStringLiteral("SELECT COUNT(*) FROM KAMOKU_SZ WHERE SCODE= '%1' ")
-                           .arg(sqlLiteralText(SystemDef.OPSCODE)));
+        IBQACC1.setSql(
+            QStringLiteral("SELECT COUNT(*) FROM KAMOKU_SZ WHERE SCODE= '%1' ").arg(sqlLiteralText(SystemDef.OPSCODE)));
         IBQACC1.open();
         result = IBQACC1.field(0).asInteger();
         IBQACC1.close();
@@ -149,9 +154,9 @@ void TDM::GetZandakaCash(int AValue)
         AccInf.CashOn_KakoZan = true;
         const QString key = QString::number(SystemDef.OPCODE2);
         for (const QString& group :
-             {QStringLiteral(u"仕訳帳＿摘要履歴"), QStringLiteral(u"仕訳帳＿取引履歴"), QStringLiteral(u"総勘定元帳＿摘要履歴"),
-              QStringLiteral(u"総勘定元帳＿取引履歴"), QStringLiteral(u"VelmarⅢ入力＿摘要履歴"),
-              QStringLiteral(u"VelmarⅢ入力＿取引履歴")})
+             {QStringLiteral(u"仕訳帳＿摘要履歴"), QStringLiteral(u"仕訳帳＿取引履歴"),
+              QStringLiteral(u"総勘定元帳＿摘要履歴"), QStringLiteral(u"総勘定元帳＿取引履歴"),
+              QStringLiteral(u"VelmarⅢ入力＿摘要履歴"), QStringLiteral(u"VelmarⅢ入力＿取引履歴")})
             pcDeleteAccRegBlob(group, key);
         return;
     }

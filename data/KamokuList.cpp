@@ -72,7 +72,8 @@ QStringList fnKamokuListConditions(const QString& ASCODE, const QString& ASelect
             lines << QStringLiteral("AND (%1)").arg(c);
     } else {
         for (const QString& c : conditions)
-            lines << QStringLiteral("%1 (%2)").arg(lines.isEmpty() ? QStringLiteral("WHERE") : QStringLiteral("AND"), c);
+            lines << QStringLiteral("%1 (%2)").arg(lines.isEmpty() ? QStringLiteral("WHERE") : QStringLiteral("AND"),
+                                                   c);
     }
     return lines;
 }
@@ -209,9 +210,9 @@ int TKamokuList::IsHojoBumon(const QString& AUC_KCODE)
     return masterlist::runQuiet(FIBSQL1.transaction(), 0, [&] {
         FIBSQL1.close();
         const bool branch = !FSCODE.isEmpty();
-        FIBSQL1.setSql(QStringLiteral("SELECT SCODE,BCODE,KCODE,HCODE FROM KAMOKU_VIEW\n")
-                       + (branch ? QStringLiteral("WHERE SCODE=:SCODE AND USERCODE=:USERCODE")
-                                 : QStringLiteral("WHERE USERCODE=:USERCODE")));
+        FIBSQL1.setSql(QStringLiteral("SELECT SCODE,BCODE,KCODE,HCODE FROM KAMOKU_VIEW\n") +
+                       (branch ? QStringLiteral("WHERE SCODE=:SCODE AND USERCODE=:USERCODE")
+                               : QStringLiteral("WHERE USERCODE=:USERCODE")));
         if (branch)
             FIBSQL1.paramByName(QStringLiteral("SCODE")).setString(FSCODE);
         FIBSQL1.paramByName(QStringLiteral("USERCODE")).setString(AUC_KCODE);
@@ -306,10 +307,11 @@ void THojoList::fill(const QString& ASCODE, const QString& AUSERCODE)
     }
     const bool branch = !ASCODE.isEmpty();
     FIBSQL1.close();
-    FIBSQL1.setSql(QStringLiteral("SELECT DISTINCT HCODE,HNAME,HKANA,HTAX_LCODE,HTAX_RCODE,HZEIRITUKBN FROM KAMOKU_VIEW2\n")
-                   + (branch ? QStringLiteral("WHERE SCODE=:SCODE AND USERCODE=:USERCODE AND HCODE<>' ' \n")
-                             : QStringLiteral("WHERE USERCODE=:USERCODE AND HCODE<>' ' \n"))
-                   + QStringLiteral("ORDER BY HCODE"));
+    FIBSQL1.setSql(
+        QStringLiteral("SELECT DISTINCT HCODE,HNAME,HKANA,HTAX_LCODE,HTAX_RCODE,HZEIRITUKBN FROM KAMOKU_VIEW2\n") +
+        (branch ? QStringLiteral("WHERE SCODE=:SCODE AND USERCODE=:USERCODE AND HCODE<>' ' \n")
+                : QStringLiteral("WHERE USERCODE=:USERCODE AND HCODE<>' ' \n")) +
+        QStringLiteral("ORDER BY HCODE"));
     if (branch)
         FIBSQL1.paramByName(QStringLiteral("SCODE")).setString(ASCODE);
     FIBSQL1.paramByName(QStringLiteral("USERCODE")).setString(AUSERCODE);
@@ -323,10 +325,9 @@ void THojoList::fill(const QString& ASCODE, const QString& AUSERCODE)
         r.RTCODE = i(FIBSQL1, "HTAX_RCODE");
         r.ZeirituKbn = i(FIBSQL1, "HZEIRITUKBN");
         FHojoListRec.push_back(r);
-        FItemString << (FUseFilterCombo
-                            ? masterlist::filterComboLine({r.CODE, masterlist::quotesToApostrophes(r.KANA),
-                                                           masterlist::quotesToApostrophes(r.NAME)})
-                            : QStringLiteral("%1:%2").arg(r.CODE, r.NAME));
+        FItemString << (FUseFilterCombo ? masterlist::filterComboLine({r.CODE, masterlist::quotesToApostrophes(r.KANA),
+                                                                       masterlist::quotesToApostrophes(r.NAME)})
+                                        : QStringLiteral("%1:%2").arg(r.CODE, r.NAME));
         FIBSQL1.next();
     }
     FIBSQL1.close();

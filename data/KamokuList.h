@@ -21,12 +21,12 @@ QStringList fnKamokuListConditions(const QString& ASCODE, const QString& ASelect
 
 // One account row of the account list.
 struct TKamokuListRec {
-    QString GCODE;      // account group (GROUPM0)
-    QString CODE;       // internal account code
-    QString USERCODE;   // the code the operator sees and types
+    QString GCODE;    // account group (GROUPM0)
+    QString CODE;     // internal account code
+    QString USERCODE; // the code the operator sees and types
     QString NAME;
-    QString BPFLG;      // "B" balance sheet, "P" profit and loss
-    int Work1 = 0;      // not filled
+    QString BPFLG; // "B" balance sheet, "P" profit and loss
+    int Work1 = 0; // not filled
     QString KANA;
     QString ExField;    // XSTR of KAMOKUMST when asked for
     QString KensakuKey; // not filled

@@ -8,10 +8,7 @@
 
 #include <stdexcept>
 
-void TLoginUserList::Execute()
-{
-    throw std::logic_error("TLoginUserList::Execute has no reading of its own");
-}
+void TLoginUserList::Execute() { throw std::logic_error("TLoginUserList::Execute has no reading of its own"); }
 
 void TLoginUserList::SetTransaction()
 {

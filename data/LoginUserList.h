@@ -13,8 +13,8 @@ class Transaction;
 
 // One logged-on operator on one computer.
 struct TLoginUserListRec {
-    int CODE = 0;   // operator code within the group
-    QString NAME;   // OPNAME of OPERATOR
+    int CODE = 0; // operator code within the group
+    QString NAME; // OPNAME of OPERATOR
     QString PCNAME;
 };
 
@@ -39,9 +39,9 @@ public:
 
     int ItemCount() const { return FItemCount; }
     QString ItemStrings() const;
-    QString Item(int AIndex) const;      // empty out of range
-    int ItemCode(int AIndex) const;      // 0 out of range
-    QString ItemName(int AIndex) const;  // empty out of range
+    QString Item(int AIndex) const;     // empty out of range
+    int ItemCode(int AIndex) const;     // 0 out of range
+    QString ItemName(int AIndex) const; // empty out of range
 
 protected:
     bool inRange(int AIndex) const { return AIndex >= 0 && AIndex < FItemCount; }

@@ -10,8 +10,8 @@ int TDM::GetNowMasterInfo(TSavedMasterInfoRec& ASavedMasterInfoRec)
 {
     try {
         fb::TransactionGuard guard(IBTransactionDAT, fb::EndRule::Commit);
-        ASavedMasterInfoRec.NowSiwakeCnt = GetSiwakeCount(QString(), ASavedMasterInfoRec.NowYukouSiwakeCnt,
-                                                          ASavedMasterInfoRec.NowUpDelSiwakeCnt);
+        ASavedMasterInfoRec.NowSiwakeCnt =
+            GetSiwakeCount(QString(), ASavedMasterInfoRec.NowYukouSiwakeCnt, ASavedMasterInfoRec.NowUpDelSiwakeCnt);
 
         IBQACC1.close();
         IBQACC1.setSql(QStringLiteral("SELECT COUNT(SCODE) AS RECCNT,SUM(F_Doubleabs(KISHU_KOMI))+"

@@ -42,10 +42,7 @@ std::function<QDateTime()>& logClock()
     return c;
 }
 
-QDateTime now()
-{
-    return logClock() ? logClock()() : QDateTime::currentDateTime();
-}
+QDateTime now() { return logClock() ? logClock()() : QDateTime::currentDateTime(); }
 
 // Shows a failure of an operation in the error dialog with the error's text.
 void showFailure(const QString& AMessage, const std::exception& AError)
@@ -112,10 +109,7 @@ QString readShougou()
 
 } // namespace
 
-void TMyNumberIO::setClock(std::function<QDateTime()> AClock)
-{
-    logClock() = std::move(AClock);
-}
+void TMyNumberIO::setClock(std::function<QDateTime()> AClock) { logClock() = std::move(AClock); }
 
 bool TMyNumberIO::GetMyNumberInfo(const QString& AHostName, const QString& ADataPath, const QString& ASenderName,
                                   const QString& AMyNumberInfoClear)
@@ -134,8 +128,7 @@ bool TMyNumberIO::GetMyNumberInfo(const QString& AHostName, const QString& AData
             pcDeleteAccReg(kGroup, kKey);
             pcDeleteAccReg(kGroup, kValue);
             TMyNumberLogRec rec;
-            InitLogRecord(rec, brlsDelete,
-                          ASenderName.isEmpty() ? QStringLiteral(u"アプリケーション") : ASenderName);
+            InitLogRecord(rec, brlsDelete, ASenderName.isEmpty() ? QStringLiteral(u"アプリケーション") : ASenderName);
             AddLog(rec);
             FClearLog = rec;
         }
@@ -218,14 +211,22 @@ void TMyNumberIO::InitLogRecord(TMyNumberLogRec& ARec, TBrLogState AState, const
     ARec.ProcName = fnPadRightWidth(AProcName, 40, true);
 
     static const char16_t* const kMiddle[] = {
-        u"**",         u"が登録",        u"が変更",        u"が削除",
-        u"が参照",     u"が印刷",        u"を含むデータが保存", u"を含むデータが復元",
-        u"を含めずにデータが保存", u"が既定値に設定", u"が変更",
+        u"**",
+        u"が登録",
+        u"が変更",
+        u"が削除",
+        u"が参照",
+        u"が印刷",
+        u"を含むデータが保存",
+        u"を含むデータが復元",
+        u"を含めずにデータが保存",
+        u"が既定値に設定",
+        u"が変更",
     };
     const int state = int(AState);
-    QString comment = QStringLiteral(u"マイナンバー情報")
-                      + QString::fromUtf16(kMiddle[state >= 0 && state <= 10 ? state : 0])
-                      + QStringLiteral(u"されました。");
+    QString comment = QStringLiteral(u"マイナンバー情報") +
+                      QString::fromUtf16(kMiddle[state >= 0 && state <= 10 ? state : 0]) +
+                      QStringLiteral(u"されました。");
     const bool sending = ARec.ProcName.contains(QStringLiteral(u"送信"));
     if (AState == brlsHozon && sending)
         comment = QStringLiteral(u"マイナンバー情報を含むデータが送信されました。");
@@ -247,9 +248,9 @@ bool TMyNumberIO::addLogOnce(TMyNumberLogRec& ARec, bool& ACollided, bool ALastA
     try {
         if (ARec.Hizuke.isNull())
             ARec.Hizuke = now();
-        auto sql = datSql(QStringLiteral(
-            "INSERT INTO MYNUMBER_LOG(FHIZUKE,FSERIAL,FOPCODE,FOPNAME,FHOST,FSTATE,FPROCNAME,FCOMMENT) "
-            "VALUES(:FHIZUKE,:FSERIAL,:FOPCODE,:FOPNAME,:FHOST,:FSTATE,:FPROCNAME,:FCOMMENT)"));
+        auto sql = datSql(
+            QStringLiteral("INSERT INTO MYNUMBER_LOG(FHIZUKE,FSERIAL,FOPCODE,FOPNAME,FHOST,FSTATE,FPROCNAME,FCOMMENT) "
+                           "VALUES(:FHIZUKE,:FSERIAL,:FOPCODE,:FOPNAME,:FHOST,:FSTATE,:FPROCNAME,:FCOMMENT)"));
         sql->paramByName(QStringLiteral("FHIZUKE")).setDateTime(ARec.Hizuke);
         sql->paramByName(QStringLiteral("FSERIAL")).setString(ARec.SerialNo);
         sql->paramByName(QStringLiteral("FOPCODE")).setString(ARec.OpCode);
@@ -311,9 +312,9 @@ void TMyNumberIO::readLog(int AHizukeOrder)
         count->close();
         if (FItemCount > 0) {
             auto sql = datSql(QStringLiteral("SELECT FHIZUKE,FSERIAL,FOPCODE,FOPNAME,FHOST,FSTATE,FPROCNAME,FCOMMENT "
-                                             "FROM MYNUMBER_LOG ")
-                              + (AHizukeOrder == 1 ? QStringLiteral("ORDER BY FHIZUKE DESC,FSERIAL,FOPCODE")
-                                                   : QStringLiteral("ORDER BY FHIZUKE,FSERIAL,FOPCODE")));
+                                             "FROM MYNUMBER_LOG ") +
+                              (AHizukeOrder == 1 ? QStringLiteral("ORDER BY FHIZUKE DESC,FSERIAL,FOPCODE")
+                                                 : QStringLiteral("ORDER BY FHIZUKE,FSERIAL,FOPCODE")));
             for (sql->execQuery(); !sql->eof(); sql->next()) {
                 TMyNumberLogRec rec;
                 rec.Hizuke = sql->fieldByName(QStringLiteral("FHIZUKE")).asDateTime();
@@ -336,10 +337,7 @@ void TMyNumberIO::readLog(int AHizukeOrder)
     }
 }
 
-void TMyNumberIO::ExecuteLog(int AHizukeOrder)
-{
-    readLog(AHizukeOrder);
-}
+void TMyNumberIO::ExecuteLog(int AHizukeOrder) { readLog(AHizukeOrder); }
 
 void TMyNumberIO::ExecuteLog(const QString& AHostName, const QString& ADataPath)
 {

@@ -39,14 +39,14 @@ enum TBrLogState {
 
 // One log line; a null Hizuke stands for the time of insertion.
 struct TMyNumberLogRec {
-    QDateTime Hizuke;  // FHIZUKE
-    QString SerialNo;  // FSERIAL
-    QString OpCode;    // FOPCODE
-    QString OpName;    // FOPNAME
-    QString HostName;  // FHOST, at most 60 characters
+    QDateTime Hizuke;             // FHIZUKE
+    QString SerialNo;             // FSERIAL
+    QString OpCode;               // FOPCODE
+    QString OpName;               // FOPNAME
+    QString HostName;             // FHOST, at most 60 characters
     TBrLogState State = brlsNone; // FSTATE
-    QString ProcName;  // FPROCNAME, at most 40 characters
-    QString Comment;   // FCOMMENT, at most 100 characters
+    QString ProcName;             // FPROCNAME, at most 40 characters
+    QString Comment;              // FCOMMENT, at most 100 characters
 };
 using TMyNumberLogList = std::vector<TMyNumberLogRec>;
 
@@ -113,7 +113,7 @@ private:
     QString FMyNumber;
     int FItemCount = 0;
     TMyNumberLogList FItemList;
-    QString FLogShougou;        // the company name read with the log
+    QString FLogShougou; // the company name read with the log
     bool FLogShougouRead = false;
     TMyNumberLogRec FClearLog; // the line written by the last clearing read
 };

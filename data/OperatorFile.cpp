@@ -207,15 +207,9 @@ QString line(const ProcessRight& ARow)
 
 QString line(int AGroupID, const Operator& ARow)
 {
-    return QStringList{QStringLiteral("3"),
-                       QString::number(AGroupID),
-                       QString::number(ARow.OpCode),
-                       quoted(ARow.OpName),
-                       QString::number(ARow.JobLevel),
-                       quoted(ARow.Pasword),
-                       quoted(ARow.DataPas),
-                       QString::number(ARow.Jimusho),
-                       QString::number(ARow.Okiniiri),
+    return QStringList{QStringLiteral("3"),        QString::number(AGroupID),      QString::number(ARow.OpCode),
+                       quoted(ARow.OpName),        QString::number(ARow.JobLevel), quoted(ARow.Pasword),
+                       quoted(ARow.DataPas),       QString::number(ARow.Jimusho),  QString::number(ARow.Okiniiri),
                        QString::number(ARow.Kansa)}
         .join(QLatin1Char(','));
 }

@@ -73,7 +73,8 @@ bool TDM::IsUseMenu(const QString& AMenuID, const QString& AOption)
         }
     } catch (const std::exception& e) {
         // The transaction could not be started.
-        pcReportFailure(e, QStringLiteral("TDM.SetJobControl"), QStringLiteral(u"メニュー制御情報の取得に失敗しました。"));
+        pcReportFailure(e, QStringLiteral("TDM.SetJobControl"),
+                        QStringLiteral(u"メニュー制御情報の取得に失敗しました。"));
         result = false;
     }
     return result;
@@ -154,11 +155,12 @@ QString TDM::GetOpeDefSisetu()
                         "WHERE SCODE=(SELECT MIN(SCODE) FROM SISETUMST WHERE (SCODE<>'') AND (SCODE<>'00'))"));
                 }
             } else {
-                IBQACC1.setSql((medical ? QStringLiteral("SELECT O.SCODE,S.SNAME,S.MB_JIGYOU AS JIGYOKBN,S.XSTR FROM "
-                                                         "OPDEFSISETU O\n")
-                                        : QStringLiteral("SELECT O.SCODE,S.SNAME,1 AS JIGYOKBN,S.XSTR FROM OPDEFSISETU O\n"))
-                               + QStringLiteral("INNER JOIN SISETUMST S ON (O.SCODE=S.SCODE)\n"
-                                                "WHERE OPCODE=:OPCODE"));
+                IBQACC1.setSql(
+                    (medical ? QStringLiteral("SELECT O.SCODE,S.SNAME,S.MB_JIGYOU AS JIGYOKBN,S.XSTR FROM "
+                                              "OPDEFSISETU O\n")
+                             : QStringLiteral("SELECT O.SCODE,S.SNAME,1 AS JIGYOKBN,S.XSTR FROM OPDEFSISETU O\n")) +
+                    QStringLiteral("INNER JOIN SISETUMST S ON (O.SCODE=S.SCODE)\n"
+                                   "WHERE OPCODE=:OPCODE"));
                 IBQACC1.paramByName(QStringLiteral("OPCODE")).setInteger(SystemDef.OPCODE);
             }
             const bool any = takeRows();
@@ -239,8 +241,8 @@ QString TDM::fnGetSisetumei(const QString& pSCODE)
             QString code = pSCODE;
             IBQACC2.close();
             IBQACC2.setSql(QStringLiteral("SELECT COUNT(SNAME) AS RECCNT FROM SISETUMST\n"
-                                          "WHERE (SCODE=:SCODE)")
-                           + (AccInf.SITEN_KANRI == 1 ? QStringLiteral("\nAND (SCODE<>'')") : QString()));
+                                          "WHERE (SCODE=:SCODE)") +
+                           (AccInf.SITEN_KANRI == 1 ? QStringLiteral("\nAND (SCODE<>'')") : QString()));
             IBQACC2.paramByName(QStringLiteral("SCODE")).setString(code);
             IBQACC2.open();
             const qint64 count = IBQACC2.fieldByName(QStringLiteral("RECCNT")).asInt64();
@@ -258,7 +260,8 @@ QString TDM::fnGetSisetumei(const QString& pSCODE)
             guard.commit();
         } catch (const std::exception& e) {
             IBQACC2.close();
-            pcReportFailure(e, QStringLiteral("TDM.fnGetSisetumei"), QStringLiteral(u"本・支店名の取得に失敗しました。"));
+            pcReportFailure(e, QStringLiteral("TDM.fnGetSisetumei"),
+                            QStringLiteral(u"本・支店名の取得に失敗しました。"));
         }
     } catch (const std::exception& e) {
         pcReportFailure(e, QStringLiteral("TDM.fnGetSisetumei"), QStringLiteral(u"本・支店名の取得に失敗しました。"));

@@ -37,7 +37,8 @@ void TImageList::draw(QPainter& APainter, const QRect& ARect, int AIndex) const
     if (AIndex < 0 || AIndex >= count())
         return;
     const QImage& img = images()[AIndex];
-    const QPoint topLeft(ARect.x() + (ARect.width() - img.width()) / 2, ARect.y() + (ARect.height() - img.height()) / 2);
+    const QPoint topLeft(ARect.x() + (ARect.width() - img.width()) / 2,
+                         ARect.y() + (ARect.height() - img.height()) / 2);
     APainter.drawImage(topLeft, img);
 }
 

@@ -11,7 +11,7 @@
 struct TDataVersionRec {
     int Major = 0;
     int Minor = 0;
-    int Rev = 0; // always 0 in the list
+    int Rev = 0;  // always 0 in the list
     QString Memo; // the label
 };
 

@@ -122,8 +122,8 @@ void TSitenList::read(int AOPCODE, bool AMedical)
             // state of the data connection.
             if (dynamic_cast<const fb::Error*>(&e)) {
                 const fb::Database& dat = DM->IBDatabaseDAT;
-                plainMessage(QStringLiteral("connect=") + (dat.connected() ? QStringLiteral("True")
-                                                                            : QStringLiteral("False")));
+                plainMessage(QStringLiteral("connect=") +
+                             (dat.connected() ? QStringLiteral("True") : QStringLiteral("False")));
                 plainMessage(dat.databaseName());
                 plainMessage(shownParams(dat.params()));
             }
@@ -183,16 +183,19 @@ void TSitenList::readEntryGroups(bool ARestricted, int ABLType, int AJigyoType)
 {
     if (ARestricted)
         openQuery({QStringLiteral("SELECT G.GCODE,G.GNAME,"),
-                   QStringLiteral(" CASE WHEN MIN(CASE WHEN S.SCODE IN (SELECT SCODE FROM OPLICENSE WHERE OPCODE=:OPCODE) THEN 1"),
+                   QStringLiteral(
+                       " CASE WHEN MIN(CASE WHEN S.SCODE IN (SELECT SCODE FROM OPLICENSE WHERE OPCODE=:OPCODE) THEN 1"),
                    QStringLiteral("      ELSE 0"), QStringLiteral("      END)=1 THEN 1"), QStringLiteral(" ELSE 0"),
                    QStringLiteral(" END AS PERMIT"), QStringLiteral("FROM SISETUGROUPLIST S"),
-                   QStringLiteral("INNER JOIN SISETUGROUP G ON (S.GCODE=G.GCODE)"), QStringLiteral("WHERE S.SCODE <> ''"),
-                   QStringLiteral("GROUP BY G.GCODE,G.GNAME"), QStringLiteral("ORDER BY G.GCODE")},
+                   QStringLiteral("INNER JOIN SISETUGROUP G ON (S.GCODE=G.GCODE)"),
+                   QStringLiteral("WHERE S.SCODE <> ''"), QStringLiteral("GROUP BY G.GCODE,G.GNAME"),
+                   QStringLiteral("ORDER BY G.GCODE")},
                   true);
     else
         openQuery({QStringLiteral("SELECT G.GCODE,G.GNAME, 1 AS PERMIT"), QStringLiteral("FROM SISETUGROUPLIST S"),
-                   QStringLiteral("INNER JOIN SISETUGROUP G ON (S.GCODE=G.GCODE)"), QStringLiteral("WHERE S.SCODE <> ''"),
-                   QStringLiteral("GROUP BY G.GCODE,G.GNAME"), QStringLiteral("ORDER BY G.GCODE")},
+                   QStringLiteral("INNER JOIN SISETUGROUP G ON (S.GCODE=G.GCODE)"),
+                   QStringLiteral("WHERE S.SCODE <> ''"), QStringLiteral("GROUP BY G.GCODE,G.GNAME"),
+                   QStringLiteral("ORDER BY G.GCODE")},
                   false);
     // A group is listed only when the operator may use every branch of it.
     while (!FIBSQL1.eof()) {
@@ -202,11 +205,10 @@ void TSitenList::readEntryGroups(bool ARestricted, int ABLType, int AJigyoType)
             r.NAME = FIBSQL1.fieldByName(QStringLiteral("GNAME")).asString();
             r.BLType = ABLType;
             r.JigyoType = AJigyoType;
-            const QString line =
-                FUseFilterCombo
-                    ? masterlist::filterComboLine({QStringLiteral("(%1)").arg(r.CODE), r.CODE,
-                                                   masterlist::quotesToApostrophes(r.NAME)})
-                    : QStringLiteral("(%1):%2").arg(r.CODE, r.NAME);
+            const QString line = FUseFilterCombo
+                                     ? masterlist::filterComboLine({QStringLiteral("(%1)").arg(r.CODE), r.CODE,
+                                                                    masterlist::quotesToApostrophes(r.NAME)})
+                                     : QStringLiteral("(%1):%2").arg(r.CODE, r.NAME);
             addRow(r, line);
         }
         FIBSQL1.next();

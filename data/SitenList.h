@@ -14,16 +14,16 @@ class Transaction;
 
 // One row of the branch list.
 struct TSitenListRec {
-    QString CODE;       // branch code, group code, or " " for a whole-company or business-kind row
+    QString CODE; // branch code, group code, or " " for a whole-company or business-kind row
     QString NAME;
-    int BLType = 0;     // 0 whole company, 1 group (medical: business-kind group), 2 branch,
-                        // 3 branch that keeps departments, 5 entry group of the medical reading
-    int JigyoType = 0;  // business kind: 1 in the basic reading; the medical reading's kind
-    int BumonKanri = 0; // department keeping
+    int BLType = 0;              // 0 whole company, 1 group (medical: business-kind group), 2 branch,
+                                 // 3 branch that keeps departments, 5 entry group of the medical reading
+    int JigyoType = 0;           // business kind: 1 in the basic reading; the medical reading's kind
+    int BumonKanri = 0;          // department keeping
     QString ExField, KensakuKey; // not filled by the reading
-    int Color = 0;      // branch colour ("COLOR" of the extra information); 0 on other rows
-    QString RendoCode;  // link code ("RENDOCODE")
-    QString KikanCode;  // facility code ("KIKANCODE"), medical reading only
+    int Color = 0;               // branch colour ("COLOR" of the extra information); 0 on other rows
+    QString RendoCode;           // link code ("RENDOCODE")
+    QString KikanCode;           // facility code ("KIKANCODE"), medical reading only
 };
 
 // The branch list of the open data set: a whole-company row, groups of branches, the

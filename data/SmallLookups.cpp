@@ -216,8 +216,8 @@ void TDM::KeyValueHozon(int AOPCODE, const QString& AKey, const QString& AValue)
     try {
         fb::TransactionGuard guard(IBTransactionDEF, fb::EndRule::RollBack);
         IBSQLDEF.close();
-        IBSQLDEF.setSql(
-            QStringLiteral("SELECT COUNT(OPCODE) AS RECCNT FROM STYLECOLOR\nWHERE OPCODE=:OPCODE AND STYLENAME=:STYLENAME"));
+        IBSQLDEF.setSql(QStringLiteral(
+            "SELECT COUNT(OPCODE) AS RECCNT FROM STYLECOLOR\nWHERE OPCODE=:OPCODE AND STYLENAME=:STYLENAME"));
         IBSQLDEF.paramByName(QStringLiteral("OPCODE")).setInteger(AOPCODE);
         IBSQLDEF.paramByName(QStringLiteral("STYLENAME")).setString(AKey);
         IBSQLDEF.execQuery();
@@ -225,7 +225,8 @@ void TDM::KeyValueHozon(int AOPCODE, const QString& AKey, const QString& AValue)
         IBSQLDEF.close();
         if (count > 0)
             IBSQLDEF.setSql(QStringLiteral(
-                "UPDATE STYLECOLOR SET OPCODE=:OPCODE,STYLENAME=:STYLENAME,LINECOLOR1=:LINECOLOR1,LINECOLOR2=:LINECOLOR2,"
+                "UPDATE STYLECOLOR SET "
+                "OPCODE=:OPCODE,STYLENAME=:STYLENAME,LINECOLOR1=:LINECOLOR1,LINECOLOR2=:LINECOLOR2,"
                 "LINECOLOR3=:LINECOLOR3,LINECOLOR4=:LINECOLOR4,LINECOLOR5=:LINECOLOR5,NETCOLOR1=:NETCOLOR1,"
                 "NETCOLOR2=:NETCOLOR2,SSTR=:SSTR\nWHERE OPCODE=:OPCODE AND STYLENAME=:STYLENAME"));
         else

@@ -7,7 +7,8 @@
 namespace {
 
 const QString kReadFailed = QStringLiteral(u"システム情報の取得に失敗しました。\rアプリケーションを終了します。");
-const QString kWriteFailed = QStringLiteral(u"システム情報の書き込みに失敗しました。\r現在のシステム設定は保存されません。");
+const QString kWriteFailed =
+    QStringLiteral(u"システム情報の書き込みに失敗しました。\r現在のシステム設定は保存されません。");
 
 } // namespace
 
@@ -61,8 +62,9 @@ bool TDM::SetSysIni(const TSystemIniRec& ASysIni)
                                                "RESERVE3=:RESERVE3,RESERVE4=:RESERVE4,RESERVE5=:RESERVE5,SSTR=:SSTR\n"
                                                "WHERE REC=:REC"));
         else
-            IBQSysDefPut.setSql(QStringLiteral("INSERT INTO SYSTEMINI(REC,RESERVE1,RESERVE2,RESERVE3,RESERVE4,RESERVE5,SSTR)\n"
-                                               "VALUES(:REC,:RESERVE1,:RESERVE2,:RESERVE3,:RESERVE4,:RESERVE5,:SSTR)"));
+            IBQSysDefPut.setSql(
+                QStringLiteral("INSERT INTO SYSTEMINI(REC,RESERVE1,RESERVE2,RESERVE3,RESERVE4,RESERVE5,SSTR)\n"
+                               "VALUES(:REC,:RESERVE1,:RESERVE2,:RESERVE3,:RESERVE4,:RESERVE5,:SSTR)"));
         IBQSysDefPut.paramByName(QStringLiteral("REC")).setInteger(ASysIni.Rec);
         IBQSysDefPut.paramByName(QStringLiteral("RESERVE1")).setInteger(ASysIni.Info1);
         IBQSysDefPut.paramByName(QStringLiteral("RESERVE2")).setInteger(ASysIni.Info2);

@@ -26,7 +26,8 @@
 namespace {
 
 const QString kGetFailed = QStringLiteral(u"システム情報の取得に失敗しました。\rアプリケーションを終了します。");
-const QString kPutFailed = QStringLiteral(u"システム情報の書き込みに失敗しました。\r現在のシステム設定は保存されません。");
+const QString kPutFailed =
+    QStringLiteral(u"システム情報の書き込みに失敗しました。\r現在のシステム設定は保存されません。");
 const QString kMessageFailed =
     QStringLiteral(u"システム情報の取得に失敗しました。\rアプリケーションを終了します。(SSTRﾌｨｰﾙﾄﾞ)");
 
@@ -207,9 +208,7 @@ bool TDM::fnGetSYSDEF()
                 "VALUES(:OPCODE,1,:ColHeaderColor,:ColHeaderGradColor1,:ColHeaderGradColor2\n"
                 ",:ClientColor,:ClientColor1,:ClientColor2,:TotalColor,:ActiveColor,:ROWHEADERCOLOR\n"
                 ",:NetColor1,:NetColor2,:PLineColor1,:PLineColor2,:DICSWITCH,:DicTekAuto,:DicTorAuto)"));
-            auto p = [this](const char* name) -> fb::Param& {
-                return IBQSysDefPut.paramByName(QLatin1String(name));
-            };
+            auto p = [this](const char* name) -> fb::Param& { return IBQSysDefPut.paramByName(QLatin1String(name)); };
             p("OPCODE").setInteger(SystemDef.OPCODE);
             p("ColHeaderColor").setInteger(DefColHeaderColor);
             p("ROWHEADERCOLOR").setInteger(DefColHeaderColor);
@@ -379,14 +378,14 @@ bool TDM::fnGetSYSDEF()
         d.SisanhyoSyukei_OutputKbn = d.Motocho1Gyo = d.MotochoFusenMark = d.RensoJisyoFilterKbn = 0;
         if (isEdition1()) {
             d.NextItemKeyPlus = regInt(*this, key::NextItem, QStringLiteral("1"));
-            d.KCodeLenMode = enumFrom<TBrKamokuCodeLen, brkcLen3>(regInt(*this, key::KCodeLen, QStringLiteral("0")),
-                                                                  "KCodeLenMode");
-            d.HCodeLenMode = enumFrom<TBrKamokuCodeLen, brkcLen3>(regInt(*this, key::HCodeLen, QStringLiteral("0")),
-                                                                  "HCodeLenMode");
-            d.BCodeLenMode = enumFrom<TBrKamokuCodeLen, brkcLen3>(regInt(*this, key::BCodeLen, QStringLiteral("1")),
-                                                                  "BCodeLenMode");
-            d.SwkHizukeFocus = enumFrom<TBrSwkHizukeFocus, brsfDD>(
-                regInt(*this, key::HizukeFocus, QStringLiteral("1")), "SwkHizukeFocus");
+            d.KCodeLenMode =
+                enumFrom<TBrKamokuCodeLen, brkcLen3>(regInt(*this, key::KCodeLen, QStringLiteral("0")), "KCodeLenMode");
+            d.HCodeLenMode =
+                enumFrom<TBrKamokuCodeLen, brkcLen3>(regInt(*this, key::HCodeLen, QStringLiteral("0")), "HCodeLenMode");
+            d.BCodeLenMode =
+                enumFrom<TBrKamokuCodeLen, brkcLen3>(regInt(*this, key::BCodeLen, QStringLiteral("1")), "BCodeLenMode");
+            d.SwkHizukeFocus = enumFrom<TBrSwkHizukeFocus, brsfDD>(regInt(*this, key::HizukeFocus, QStringLiteral("1")),
+                                                                   "SwkHizukeFocus");
             d.Motocho1Gyo = regInt(*this, key::Motocho1Gyo, QStringLiteral("0"));
             d.RensoJisyoFilterKbn = regInt(*this, key::RensoFilter, QStringLiteral("1"));
             d.MotochoSaisyuGyoZanOut = 1;
@@ -689,8 +688,9 @@ bool TDM::fnPutSysdefJisyoField()
     try {
         fb::TransactionGuard guard(IBTransactionDEF);
         IBQSysDefPut.close();
-        IBQSysDefPut.setSql(QStringLiteral("UPDATE SYSDEF SET DicNum1=:DicNum1,DicNum2=:DicNum2,DicSortType=:DicSortType\n"
-                                           "WHERE OPCODE=:OPCODE"));
+        IBQSysDefPut.setSql(
+            QStringLiteral("UPDATE SYSDEF SET DicNum1=:DicNum1,DicNum2=:DicNum2,DicSortType=:DicSortType\n"
+                           "WHERE OPCODE=:OPCODE"));
         IBQSysDefPut.paramByName(QStringLiteral("DicNum1")).setInteger(SystemDef.DicNum1);
         IBQSysDefPut.paramByName(QStringLiteral("DicNum2")).setInteger(SystemDef.DicNum2);
         IBQSysDefPut.paramByName(QStringLiteral("DicSortType")).setInteger(SystemDef.DicSortType);

@@ -30,15 +30,12 @@ int flag(bool b) { return b ? 1 : 0; }
 
 } // namespace
 
-int fnOperatorNumber(int AGroupID, int ACode)
-{
-    return rtl::checkedAdd(rtl::checkedMul(AGroupID, 10000), ACode);
-}
+int fnOperatorNumber(int AGroupID, int ACode) { return rtl::checkedAdd(rtl::checkedMul(AGroupID, 10000), ACode); }
 
 TUserList::TUserList()
 {
-    FIBTransaction1.params() = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                                           QStringLiteral("nowait")};
+    FIBTransaction1.params() =
+        QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
     FIBTransaction1.setDefaultDatabase(&DM->IBDatabaseDEF);
     FIBTransaction1.addDatabase(&DM->IBDatabaseDAT);
     FIBSQL1.setDatabase(&DM->IBDatabaseDEF);
@@ -71,8 +68,8 @@ void TUserList::fill()
     FIBSQL1.close();
     FIBSQL1.setSql(QStringLiteral("SELECT COUNT(O.GROUPID) AS RECCNT FROM OPERATOR O\n"
                                   "INNER JOIN LEVELNAME L ON (O.JOBLEVEL=L.LEVELNO)\n"
-                                  "WHERE (O.GROUPID=:GROUPID) AND (O.OPCODE>=10)")
-                   + (FSyouninsya ? kApprovers : QString()));
+                                  "WHERE (O.GROUPID=:GROUPID) AND (O.OPCODE>=10)") +
+                   (FSyouninsya ? kApprovers : QString()));
     FIBSQL1.paramByName(QStringLiteral("GROUPID")).setInteger(FGroupID);
     FIBSQL1.execQuery();
     const qint64 count = FIBSQL1.fieldByName(QStringLiteral("RECCNT")).asInt64();
@@ -81,8 +78,8 @@ void TUserList::fill()
         return;
     FUserListRec.reserve(FUserListRec.size() + static_cast<std::size_t>(count));
 
-    QString sql = kSelectColumns + QLatin1Char('\n') + kFromWhere + (FSyouninsya ? kApprovers : QString())
-                  + QStringLiteral("\nORDER BY O.OPCODE");
+    QString sql = kSelectColumns + QLatin1Char('\n') + kFromWhere + (FSyouninsya ? kApprovers : QString()) +
+                  QStringLiteral("\nORDER BY O.OPCODE");
     for (int tries = 1;; ++tries) {
         try {
             FIBSQL1.setSql(sql);
@@ -142,7 +139,8 @@ void TUserList::Execute()
         // The rows read so far stay in the list.
         FItemCount = static_cast<int>(FItemString.size());
         if (started) {
-            pcReportFailure(e, QStringLiteral("TUserList.Execute"), QStringLiteral(u"ユーザーリストの取得に失敗しました。"));
+            pcReportFailure(e, QStringLiteral("TUserList.Execute"),
+                            QStringLiteral(u"ユーザーリストの取得に失敗しました。"));
         }
     }
 }
@@ -217,8 +215,10 @@ bool TUserList::InsertUser(const TUserListRec& AUserListRec)
     return write(QStringLiteral("TUserList.InsertUser"), QStringLiteral(u"ユーザーの追加に失敗しました。"), [&] {
         FIBSQL1.close();
         FIBSQL1.setSql(QStringLiteral(
-            "INSERT INTO OPERATOR(GROUPID,OPCODE,OPNAME,JOBLEVEL,PASWORD,DATAPAS,JIMUSHO,OKINIIRI,KANSA,MYNUMBER_ADM,SHONIN)\n"
-            "VALUES(:GROUPID,:OPCODE,:OPNAME,:JOBLEVEL,:PASWORD,:DATAPAS,:JIMUSHO,:OKINIIRI,:KANSA,:MYNUMBER_ADM,:SHONIN)"));
+            "INSERT INTO "
+            "OPERATOR(GROUPID,OPCODE,OPNAME,JOBLEVEL,PASWORD,DATAPAS,JIMUSHO,OKINIIRI,KANSA,MYNUMBER_ADM,SHONIN)\n"
+            "VALUES(:GROUPID,:OPCODE,:OPNAME,:JOBLEVEL,:PASWORD,:DATAPAS,:JIMUSHO,:OKINIIRI,:KANSA,:MYNUMBER_ADM,:"
+            "SHONIN)"));
         FIBSQL1.paramByName(QStringLiteral("GROUPID")).setInteger(AUserListRec.GroupID);
         FIBSQL1.paramByName(QStringLiteral("OPCODE")).setInteger(AUserListRec.CODE);
         setOperatorParams(AUserListRec);
@@ -236,7 +236,8 @@ bool TUserList::UpdateUser(int AOldOpCode, const TUserListRec& AUserListRec)
     return write(QStringLiteral("TUserList.UpdateUser"), QStringLiteral(u"ユーザーの更新に失敗しました。"), [&] {
         FIBSQL1.close();
         FIBSQL1.setSql(QStringLiteral(
-            "UPDATE OPERATOR SET OPCODE=:NEWOPCODE,OPNAME=:OPNAME,JOBLEVEL=:JOBLEVEL,PASWORD=:PASWORD,DATAPAS=:DATAPAS,\n"
+            "UPDATE OPERATOR SET "
+            "OPCODE=:NEWOPCODE,OPNAME=:OPNAME,JOBLEVEL=:JOBLEVEL,PASWORD=:PASWORD,DATAPAS=:DATAPAS,\n"
             "JIMUSHO=:JIMUSHO,OKINIIRI=:OKINIIRI,KANSA=:KANSA,MYNUMBER_ADM=:MYNUMBER_ADM,SHONIN=:SHONIN\n"
             "WHERE (GROUPID=:GROUPID) AND (OPCODE=:OLDOPCODE)"));
         FIBSQL1.paramByName(QStringLiteral("GROUPID")).setInteger(FGroupID);

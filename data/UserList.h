@@ -14,16 +14,16 @@ using TUseSitenList = QStringList;
 // One operator of the system database with his permits in the open data set.
 struct TUserListRec {
     int GroupID = 0;
-    int CODE = 0;            // code within the group; listed operators have codes from 10
+    int CODE = 0; // code within the group; listed operators have codes from 10
     QString NAME;
-    QString Password;        // log-on password as stored
-    int Level = 0;           // job level; 9 is never restricted to branches
+    QString Password; // log-on password as stored
+    int Level = 0;    // job level; 9 is never restricted to branches
     QString LevelName;
     bool Accountant = false; // operator of the accounting office; never restricted
     bool EasyMenu = false;   // uses the favourites menu
     bool SitenSettei = false;
-    TUseSitenList UseSiten;  // OPLICENSE of the data set
-    QString DefSiten;        // OPDEFSISETU of the data set
+    TUseSitenList UseSiten; // OPLICENSE of the data set
+    QString DefSiten;       // OPDEFSISETU of the data set
     bool MyNumberAdm = false;
     bool SyouninsyaKbn = false; // approver
 };

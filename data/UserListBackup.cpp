@@ -25,14 +25,44 @@ namespace {
 
 // The SYSDEF columns of a type-4 line after OPCODE, in their order; FONTNAME and SSTR are
 // texts, the others integers.
-const std::array<const char*, 38> kSysdefColumns = {
-    "FontName",  "FontSize",    "FontStyle",   "FontCharSet",     "ColHeaderColor", "ColHeaderGradColor1",
-    "ColHeaderGradColor2",      "ClientColor", "ClientColor1",    "ClientColor2",   "TotalColor",
-    "ActiveColor", "NetColor1", "NetColor2",   "PLineColor1",     "PLineColor2",    "ShowHint",
-    "DicSwitch", "DicTekAuto",  "DicTorAuto",  "DicUsednt",       "DicType",        "DicNum1",
-    "DicSortType", "ShowDataSentaku", "SwkLine", "KingakuPlus",   "ZeroPrint",      "SankakuPlus",
-    "TEK_AUTOUP", "TOR_AUTOUP", "Reserve1",    "Reserve2",        "Reserve3",       "Reserve4",
-    "Reserve5",  "SSTR",        "RowHeaderColor"};
+const std::array<const char*, 38> kSysdefColumns = {"FontName",
+                                                    "FontSize",
+                                                    "FontStyle",
+                                                    "FontCharSet",
+                                                    "ColHeaderColor",
+                                                    "ColHeaderGradColor1",
+                                                    "ColHeaderGradColor2",
+                                                    "ClientColor",
+                                                    "ClientColor1",
+                                                    "ClientColor2",
+                                                    "TotalColor",
+                                                    "ActiveColor",
+                                                    "NetColor1",
+                                                    "NetColor2",
+                                                    "PLineColor1",
+                                                    "PLineColor2",
+                                                    "ShowHint",
+                                                    "DicSwitch",
+                                                    "DicTekAuto",
+                                                    "DicTorAuto",
+                                                    "DicUsednt",
+                                                    "DicType",
+                                                    "DicNum1",
+                                                    "DicSortType",
+                                                    "ShowDataSentaku",
+                                                    "SwkLine",
+                                                    "KingakuPlus",
+                                                    "ZeroPrint",
+                                                    "SankakuPlus",
+                                                    "TEK_AUTOUP",
+                                                    "TOR_AUTOUP",
+                                                    "Reserve1",
+                                                    "Reserve2",
+                                                    "Reserve3",
+                                                    "Reserve4",
+                                                    "Reserve5",
+                                                    "SSTR",
+                                                    "RowHeaderColor"};
 
 const QString kSysdefSelect = QStringLiteral(
     "SELECT OPCODE,FontName,FontSize,FontStyle,FontCharSet,\n"
@@ -179,7 +209,8 @@ bool TUserList::BackupRecored(const QString& AFile)
         return true;
     } catch (const std::exception& e) {
         FIBSQL1.close();
-        pcReportFailure(e, QStringLiteral("TUserList.BackupRecored"), QStringLiteral(u"オペレータ情報の保存に失敗しました。"));
+        pcReportFailure(e, QStringLiteral("TUserList.BackupRecored"),
+                        QStringLiteral(u"オペレータ情報の保存に失敗しました。"));
     }
     return false;
 }
@@ -299,7 +330,8 @@ bool TUserList::RestoreRecored(const QString& AFile, int AOpCode)
         return true;
     } catch (const std::exception& e) {
         FIBSQL1.close();
-        pcReportFailure(e, QStringLiteral("TUserList.RestoreRecored"), QStringLiteral(u"オペレータ情報の復元に失敗しました。"));
+        pcReportFailure(e, QStringLiteral("TUserList.RestoreRecored"),
+                        QStringLiteral(u"オペレータ情報の復元に失敗しました。"));
     }
     return false;
 }

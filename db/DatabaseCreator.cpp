@@ -61,12 +61,9 @@ std::optional<EngineVariant> engineVariantFromName(const QString& name)
 QString kindName(DatabaseKind kind)
 {
     switch (kind) {
-    case DatabaseKind::System:
-        return QStringLiteral("system");
-    case DatabaseKind::DataSet:
-        return QStringLiteral("dataset");
-    case DatabaseKind::FileMan:
-        return QStringLiteral("fileman");
+    case DatabaseKind::System: return QStringLiteral("system");
+    case DatabaseKind::DataSet: return QStringLiteral("dataset");
+    case DatabaseKind::FileMan: return QStringLiteral("fileman");
     }
     return QString();
 }
@@ -102,14 +99,12 @@ QStringList DatabaseCreator::engineScripts(EngineVariant engine)
 QStringList DatabaseCreator::scripts(DatabaseKind kind, DataSetVariant variant, std::optional<EngineVariant> engine)
 {
     switch (kind) {
-    case DatabaseKind::System:
-        return scriptsIn(QStringLiteral(":/db/system"));
+    case DatabaseKind::System: return scriptsIn(QStringLiteral(":/db/system"));
     case DatabaseKind::DataSet:
         return scriptsIn(QStringLiteral(":/db/dataset")) +
                scriptsIn(QStringLiteral(":/db/dataset/") + variantName(variant)) +
                engineScripts(engine.value_or(defaultEngineVariant(variant)));
-    case DatabaseKind::FileMan:
-        return scriptsIn(QStringLiteral(":/db/fileman"));
+    case DatabaseKind::FileMan: return scriptsIn(QStringLiteral(":/db/fileman"));
     }
     return {};
 }

@@ -48,7 +48,7 @@ std::optional<DataSetVariant> variantFromName(const QString& name);
 
 struct CreateOptions {
     QString user = QStringLiteral("SYSDBA");
-    QString password = QStringLiteral("masterkey"); // the embedded engine accepts any
+    QString password = QStringLiteral("masterkey");   // the embedded engine accepts any
     DataSetVariant variant = DataSetVariant::General; // data-set databases only
     // The engine's procedure set of a data-set database; none named: the variant's default.
     std::optional<EngineVariant> engine;

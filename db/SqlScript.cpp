@@ -16,16 +16,13 @@ QString describe(const QString& script, int line, const QString& statement, cons
     return s + QStringLiteral(": ") + reason;
 }
 
-QString firstLine(const QString& statement)
-{
-    return statement.section(QLatin1Char('\n'), 0, 0).trimmed();
-}
+QString firstLine(const QString& statement) { return statement.section(QLatin1Char('\n'), 0, 0).trimmed(); }
 
 } // namespace
 
 SchemaError::SchemaError(QString script, int line, QString statement, QString reason)
-    : std::runtime_error(describe(script, line, statement, reason).toStdString()),
-      m_script(std::move(script)), m_line(line), m_statement(std::move(statement)), m_reason(std::move(reason))
+    : std::runtime_error(describe(script, line, statement, reason).toStdString()), m_script(std::move(script)),
+      m_line(line), m_statement(std::move(statement)), m_reason(std::move(reason))
 {
 }
 

@@ -46,5 +46,8 @@ class EBalanceEngineUnavailable : public platform::Error {
 public:
     QString kindText() const override { return QStringLiteral(u"機能未対応エラー"); }
     EBalanceEngineUnavailable() : platform::Error(QStringLiteral("the balance engine is not available yet")) {}
-    QString text() const { return QStringLiteral("残高・試算表の集計はまだ使用できません。\rこのバージョンには含まれていません。"); }
+    QString text() const
+    {
+        return QStringLiteral("残高・試算表の集計はまだ使用できません。\rこのバージョンには含まれていません。");
+    }
 };

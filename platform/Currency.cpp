@@ -19,7 +19,10 @@ std::int64_t narrow(i128 v)
 // n / d rounded half to even (d > 0 or d < 0).
 i128 divRoundEven(i128 n, i128 d)
 {
-    if (d < 0) { n = -n; d = -d; }
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
     i128 q = n / d;
     i128 r = n % d;
     if (r == 0)

@@ -24,7 +24,12 @@ public:
 
     constexpr Currency() = default;
 
-    static constexpr Currency fromRaw(std::int64_t raw) { Currency c; c.m_raw = raw; return c; }
+    static constexpr Currency fromRaw(std::int64_t raw)
+    {
+        Currency c;
+        c.m_raw = raw;
+        return c;
+    }
     // Whole units; throws CurrencyOverflow when n * 10,000 does not fit.
     static Currency fromUnits(std::int64_t n);
     // Nearest value to four decimals (half away from zero); throws when out of range or not finite.
@@ -44,7 +49,7 @@ public:
     Currency operator+(Currency o) const;
     Currency operator-(Currency o) const;
     Currency operator*(Currency o) const;
-    Currency operator/(Currency o) const;     // throws std::domain_error on division by zero
+    Currency operator/(Currency o) const; // throws std::domain_error on division by zero
     Currency operator*(std::int64_t n) const;
     Currency& operator+=(Currency o) { return *this = *this + o; }
     Currency& operator-=(Currency o) { return *this = *this - o; }

@@ -137,8 +137,8 @@ std::optional<Drive> DriveTable::driveOfLocalPath(const QString& localPath) cons
     const QString p = cleanLocal(localPath);
     const Drive* best = nullptr;
     for (const Drive& d : m_drives) {
-        const bool inside = p == d.folder || d.folder == QLatin1String("/") ||
-                            p.startsWith(d.folder + QLatin1Char('/'));
+        const bool inside =
+            p == d.folder || d.folder == QLatin1String("/") || p.startsWith(d.folder + QLatin1Char('/'));
         if (inside && (!best || d.folder.size() > best->folder.size()))
             best = &d;
     }
@@ -164,8 +164,9 @@ void DriveTable::addDrive(const QString& fileName, const Drive& drive)
     if (letter < QLatin1Char('A') || letter > QLatin1Char('Z'))
         throw OsError(QStringLiteral("\"%1\" is not a drive letter.").arg(drive.letter), fileName);
     if (!QDir::isAbsolutePath(drive.folder))
-        throw OsError(QStringLiteral("The folder of drive %1: is not an absolute path: \"%2\".").arg(letter).arg(drive.folder),
-                      fileName);
+        throw OsError(
+            QStringLiteral("The folder of drive %1: is not an absolute path: \"%2\".").arg(letter).arg(drive.folder),
+            fileName);
     IniFile ini;
     QFile f(fileName);
     if (f.exists()) {
@@ -177,8 +178,9 @@ void DriveTable::addDrive(const QString& fileName, const Drive& drive)
             bytes.prepend("\xEF\xBB\xBF");
         ini.fromBytes(bytes);
         if (!ini.decodedCleanly())
-            throw OsError(QStringLiteral("The drive table \"%1\" is not valid UTF-8; it is left as it is.").arg(fileName),
-                          fileName);
+            throw OsError(
+                QStringLiteral("The drive table \"%1\" is not valid UTF-8; it is left as it is.").arg(fileName),
+                fileName);
     }
     // A section written in lower case is the same letter.
     for (const QString& section : ini.sections())
@@ -196,8 +198,9 @@ void DriveTable::addDrive(const QString& fileName, const Drive& drive)
         out.remove(0, 3);
     QSaveFile save(fileName);
     if (!complete || !save.open(QIODevice::WriteOnly) || save.write(out) != out.size() || !save.commit())
-        throw OsError(QStringLiteral("The drive table \"%1\" could not be written: %2").arg(fileName, save.errorString()),
-                      fileName);
+        throw OsError(
+            QStringLiteral("The drive table \"%1\" could not be written: %2").arg(fileName, save.errorString()),
+            fileName);
 }
 
 std::optional<QString> toLocalPath(const QString& path) { return DriveTable::load().toLocalPath(path); }
@@ -211,8 +214,8 @@ QString requireLocalPath(const QString& path)
     if (path.isEmpty())
         throw OsError(QStringLiteral("No file name was given."), path);
     if (DriveTable::hasDriveLetter(path))
-        throw OsError(QStringLiteral("\"%1\": the drive %2: is not in the drive table.").arg(path, path.left(1).toUpper()),
-                      path);
+        throw OsError(
+            QStringLiteral("\"%1\": the drive %2: is not in the drive table.").arg(path, path.left(1).toUpper()), path);
     throw OsError(QStringLiteral("\"%1\": the network share is not in the drive table.").arg(path), path);
 }
 

@@ -33,8 +33,8 @@ namespace platform {
 // folder as a network drive (there is no system dialog that maps a drive letter here).
 
 struct Drive {
-    QChar letter;          // upper case
-    QString folder;        // local, absolute, without trailing "/" (except "/" itself)
+    QChar letter;   // upper case
+    QString folder; // local, absolute, without trailing "/" (except "/" itself)
     bool network = false;
     QString universalName; // "\\server\share", without trailing "\"; may be empty
 };

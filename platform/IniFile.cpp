@@ -294,7 +294,8 @@ void IniFile::deleteKey(const QString& section, const QString& key)
     Section* s = find(section);
     if (!s)
         return;
-    std::erase_if(s->lines, [&](const Line& l) { return !l.key.isEmpty() && l.key.compare(key, Qt::CaseInsensitive) == 0; });
+    std::erase_if(s->lines,
+                  [&](const Line& l) { return !l.key.isEmpty() && l.key.compare(key, Qt::CaseInsensitive) == 0; });
 }
 
 void IniFile::eraseSection(const QString& section)

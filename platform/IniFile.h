@@ -67,9 +67,9 @@ public:
 
 private:
     struct Line {
-        QString key;   // empty for a comment or other line kept as it is
+        QString key; // empty for a comment or other line kept as it is
         QString value;
-        QString raw;   // the original text of a line that is not name=value
+        QString raw; // the original text of a line that is not name=value
     };
     struct Section {
         QString name;

@@ -87,7 +87,8 @@ int DialogMessageSink::show(const MessageRequest& request)
     std::vector<std::pair<QAbstractButton*, int>> map;
     for (std::size_t i = 0; i < request.buttons.size(); ++i) {
         const int b = request.buttons[i];
-        const QString custom = i < std::size_t(request.buttonCaptions.size()) ? request.buttonCaptions.at(int(i)) : QString();
+        const QString custom =
+            i < std::size_t(request.buttonCaptions.size()) ? request.buttonCaptions.at(int(i)) : QString();
         QPushButton* btn = box.addButton(custom.isEmpty() ? buttonCaption(b) : custom, buttonRole(b));
         map.emplace_back(btn, b);
         if (b == request.defaultButton)

@@ -28,7 +28,7 @@ enum MessageButton : int {
     MbYes = 6,
     MbNo = 7,
     MbClose = 8,
-    MbHelp = 9,      // a help button closes nothing: pressing it answers no result
+    MbHelp = 9, // a help button closes nothing: pressing it answers no result
     MbAll = 12,
     MbNoToAll = 13,
     MbYesToAll = 14,
@@ -38,17 +38,17 @@ enum MessageButton : int {
 struct MessageLine {
     QString text;
     QColor color = QColor(Qt::black);
-    QString link;  // when set, the line opens this address when clicked
+    QString link; // when set, the line opens this address when clicked
 };
 
 struct MessageRequest {
     MessageKind kind = MessageKind::Information;
-    QString caption;                 // empty: the application's title
-    QString text;                    // "\r" and "\n" both break lines
-    QString detail;                  // extra text (error details), may be empty
-    std::vector<int> buttons{MbOk};  // in the order shown
-    int defaultButton = MbNone;      // MbNone: the first button
-    int escapeResult = MbCancel;     // what Escape or closing the window answers
+    QString caption;                // empty: the application's title
+    QString text;                   // "\r" and "\n" both break lines
+    QString detail;                 // extra text (error details), may be empty
+    std::vector<int> buttons{MbOk}; // in the order shown
+    int defaultButton = MbNone;     // MbNone: the first button
+    int escapeResult = MbCancel;    // what Escape or closing the window answers
     QWidget* parent = nullptr;
     // Optional consent check box: while it is unchecked the OK/Yes button (with
     // `consentGates`) is disabled; `consentChecked` is its state when the message shows,
@@ -81,8 +81,8 @@ MessageSink& messageSink();
 void setMessageSink(MessageSink* sink);
 
 // Shorthands.
-int showMessage(MessageKind kind, const QString& text, std::vector<int> buttons = {MbOk},
-                int defaultButton = MbNone, QWidget* parent = nullptr);
+int showMessage(MessageKind kind, const QString& text, std::vector<int> buttons = {MbOk}, int defaultButton = MbNone,
+                QWidget* parent = nullptr);
 
 // The plain sink: QMessageBox, Japanese button captions.
 class DialogMessageSink : public MessageSink {

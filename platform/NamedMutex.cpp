@@ -60,7 +60,10 @@ int openForLock(const QByteArray& path, int flags)
 
 } // namespace
 
-QString NamedMutex::lockPath(const QString& name) { return runtimeFolder() + QLatin1Char('/') + name + QStringLiteral(".lock"); }
+QString NamedMutex::lockPath(const QString& name)
+{
+    return runtimeFolder() + QLatin1Char('/') + name + QStringLiteral(".lock");
+}
 
 bool NamedMutex::exists(const QString& name)
 {
@@ -89,7 +92,8 @@ bool NamedMutex::create(const QString& name)
         fd = openForLock(path, O_RDWR | O_CREAT | O_EXCL);
     if (fd < 0) {
         const int code = errno;
-        throw OsError(QStringLiteral("Cannot open the lock file \"%1\". %2").arg(file, QString::fromLocal8Bit(std::strerror(code))),
+        throw OsError(QStringLiteral("Cannot open the lock file \"%1\". %2")
+                          .arg(file, QString::fromLocal8Bit(std::strerror(code))),
                       file, code);
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -34,7 +34,8 @@ void PrinterObject::setPrinterIndex(int index)
         if (index < 0 || index >= count)
             throw PrinterError(kNoDefaultPrinterText, PrinterError::NoDefaultPrinter);
     } else if (index < 0 || index >= count) {
-        throw PrinterError(QStringLiteral("プリンタのインデックスが範囲外です (%1)").arg(index), PrinterError::BadIndex);
+        throw PrinterError(QStringLiteral("プリンタのインデックスが範囲外です (%1)").arg(index),
+                           PrinterError::BadIndex);
     }
     DeviceMode mode = m_backend.defaultDeviceMode(index);
     m_index = index;

@@ -27,19 +27,19 @@ PaperInfo paperOf(int number, const QPageSize& page)
 // number through Qt's mapping of those numbers (A4 when Qt does not know the number).
 QPageSize pageSizeOf(const DeviceMode& mode)
 {
-    if ((mode.dmFields & DM_PAPERLENGTH) && (mode.dmFields & DM_PAPERWIDTH) && mode.dmPaperLength > 0
-        && mode.dmPaperWidth > 0)
-        return QPageSize(QSizeF(mode.dmPaperWidth / 10.0, mode.dmPaperLength / 10.0), QPageSize::Millimeter,
-                         QString(), QPageSize::ExactMatch);
+    if ((mode.dmFields & DM_PAPERLENGTH) && (mode.dmFields & DM_PAPERWIDTH) && mode.dmPaperLength > 0 &&
+        mode.dmPaperWidth > 0)
+        return QPageSize(QSizeF(mode.dmPaperWidth / 10.0, mode.dmPaperLength / 10.0), QPageSize::Millimeter, QString(),
+                         QPageSize::ExactMatch);
     const QPageSize::PageSizeId id = QPageSize::id(mode.dmPaperSize);
     if (id == QPageSize::Custom)
         return QPageSize(QPageSize::A4);
     return QPageSize(id);
 }
 
-constexpr std::uint32_t kStoredFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_SCALE
-                                        | DM_COPIES | DM_DEFAULTSOURCE | DM_PRINTQUALITY | DM_YRESOLUTION
-                                        | DM_TTOPTION | DM_COLLATE | DM_FORMNAME;
+constexpr std::uint32_t kStoredFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_SCALE |
+                                        DM_COPIES | DM_DEFAULTSOURCE | DM_PRINTQUALITY | DM_YRESOLUTION | DM_TTOPTION |
+                                        DM_COLLATE | DM_FORMNAME;
 
 } // namespace
 

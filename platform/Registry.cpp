@@ -104,8 +104,8 @@ bool Registry::keyExists(const QString& key) const
 
 QStringList Registry::getKeyNames() const
 {
-    const QString base = m_current.isEmpty() ? registryRootName(m_root)
-                                             : registryRootName(m_root) + QLatin1Char('\\') + m_current;
+    const QString base =
+        m_current.isEmpty() ? registryRootName(m_root) : registryRootName(m_root) + QLatin1Char('\\') + m_current;
     QStringList out;
     for (const QString& s : m_data->ini.sections()) {
         const QString section = normalisedKey(s);
@@ -159,8 +159,8 @@ std::optional<Registry::Value> Registry::value(const QString& name) const
             const uint n = digits.toUInt(&ok, 16);
             if (!ok || digits.isEmpty() || digits.size() > 8 || digits.startsWith(QLatin1Char('+')) ||
                 digits.startsWith(QLatin1Char('-')))
-                throw RegistryError(QStringLiteral("Invalid number \"%1\" for value \"%2\" of key \"%3\"")
-                                        .arg(raw, name, full));
+                throw RegistryError(
+                    QStringLiteral("Invalid number \"%1\" for value \"%2\" of key \"%3\"").arg(raw, name, full));
             return Value(static_cast<qint32>(n));
         }
         return Value(raw);

@@ -157,7 +157,8 @@ struct TlsLineClient::Impl {
 
     // Runs one TLS operation to completion. Returns its positive result, or 0 when the
     // peer closed the connection.
-    template <typename Op> int drive(Op op, Clock::time_point deadline, Step step)
+    template <typename Op>
+    int drive(Op op, Clock::time_point deadline, Step step)
     {
         for (;;) {
             ERR_clear_error();

@@ -11,19 +11,19 @@
 #include <array>
 
 struct TDataField {
-    int Cnt = 0;         // rows already drawn in this field on the current page
-    QString Name;        // upper case
-    int X = 0;           // position, tenths of a millimetre on the page
+    int Cnt = 0;  // rows already drawn in this field on the current page
+    QString Name; // upper case
+    int X = 0;    // position, tenths of a millimetre on the page
     int Y = 0;
     QString FontName = QStringLiteral("ＭＳ 明朝");
     int FontSize = 10;
-    QString FontStyle;   // font option code, upper case
+    QString FontStyle; // font option code, upper case
     TColor Color = 0;
     TColor BrushColor = 0; // background value: below 16 transparent
-    int iAlign = 0;      // 0 left, 1 centre, 2 right
-    int X2 = 0;          // width (above 0 spreads the text); in record 0 the row pitch
-    int Lines = 0;       // 1: a single-row field
-    int Center = 0;      // 1: x is the centre of the first character, y the middle of the text
+    int iAlign = 0;        // 0 left, 1 centre, 2 right
+    int X2 = 0;            // width (above 0 spreads the text); in record 0 the row pitch
+    int Lines = 0;         // 1: a single-row field
+    int Center = 0;        // 1: x is the centre of the first character, y the middle of the text
 };
 
 inline constexpr int kFormBanks = 5;

@@ -27,10 +27,10 @@ struct NamedColor {
 };
 
 constexpr NamedColor kColorTable[16] = {
-    {u"黒", 0x000000},   {u"栗", 0x000080},   {u"緑", 0x008000},   {u"黄緑", 0x008080}, {u"濃紺", 0x800000},
-    {u"紫", 0x800080},   {u"暗青緑", 0x808000}, {u"灰", 0x808080},   {u"銀", 0xC0C0C0},   {u"赤", 0x0000FF},
-    {u"濃緑", 0x00FF00}, {u"青", 0xFF0000},   {u"赤紫", 0xFF00FF}, {u"空", 0xFFFF00},   {u"白", 0xFFFFFF},
-    {u"黄", 0x00FFFF},
+    {u"黒", 0x000000},   {u"栗", 0x000080}, {u"緑", 0x008000},     {u"黄緑", 0x008080},
+    {u"濃紺", 0x800000}, {u"紫", 0x800080}, {u"暗青緑", 0x808000}, {u"灰", 0x808080},
+    {u"銀", 0xC0C0C0},   {u"赤", 0x0000FF}, {u"濃緑", 0x00FF00},   {u"青", 0xFF0000},
+    {u"赤紫", 0xFF00FF}, {u"空", 0xFFFF00}, {u"白", 0xFFFFFF},     {u"黄", 0x00FFFF},
 };
 
 // A number of a colour field: the integer conversion, and a hexadecimal value of up to
@@ -84,7 +84,8 @@ QString formatPageNumber(const QString& Format, std::initializer_list<int> Args)
             for (++i; i < Format.size() && Format[i].isDigit() && precision < 1000; ++i)
                 precision = precision * 10 + Format[i].digitValue();
         }
-        if (i >= Format.size() || (Format[i] != QLatin1Char('d') && Format[i] != QLatin1Char('D')) || next == Args.end())
+        if (i >= Format.size() || (Format[i] != QLatin1Char('d') && Format[i] != QLatin1Char('D')) ||
+            next == Args.end())
             throw EPrintError(QStringLiteral("ImageOut.PageNumber"), QStringLiteral("書式が正しくありません"));
         const int value = *next++;
         QString digits = QString::number(std::abs(static_cast<qint64>(value)));
@@ -274,7 +275,8 @@ QString MapFontName(const QString& Name)
     if (Name == QLatin1String("JAN") && !g_janLogged) {
         // No bar-code face is installed here; the canvas draws its text in the default face.
         g_janLogged = true;
-        WritePrintErrorLog(QStringLiteral("ImageOut.MapFontName:JAN のフォントがありません。既定のフォントで印字します"));
+        WritePrintErrorLog(
+            QStringLiteral("ImageOut.MapFontName:JAN のフォントがありません。既定のフォントで印字します"));
     }
     return Name;
 }
@@ -315,8 +317,7 @@ int AlignedTextLeft(TPrintCanvas& Canvas, int DPI, int X, const QString& Alignme
     f.Charset = CharsetOfFont(FontName);
     Canvas.SetFont(f);
     const double factor = DPI / 254.0;
-    const int left =
-        AlignedTextX(AlignFromText(Alignment), RoundToInt(X * factor), Canvas.TextWidth(Text), 0, 0);
+    const int left = AlignedTextX(AlignFromText(Alignment), RoundToInt(X * factor), Canvas.TextWidth(Text), 0, 0);
     return RoundToInt(left / factor);
 }
 
@@ -420,8 +421,8 @@ void TPageDrawer::Draw(const QStringList& Lines)
 
 void TPageDrawer::dispatch(const QString& Word, const QString& /*Line*/)
 {
-    if (Word == QLatin1String("TEXT") || Word == QLatin1String("NTEXT") || Word == QLatin1String("UTEXT")
-        || Word == QLatin1String("VTEXT"))
+    if (Word == QLatin1String("TEXT") || Word == QLatin1String("NTEXT") || Word == QLatin1String("UTEXT") ||
+        Word == QLatin1String("VTEXT"))
         textCommand(Word);
     else if (Word == QLatin1String("@"))
         fieldCommand();

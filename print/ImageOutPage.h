@@ -50,7 +50,7 @@ private:
         int Align = 0;
         int Width = 0;
         int CharPos = 0;
-        int RowShift = 0; // device units
+        int RowShift = 0;  // device units
         int RowsBelow = 0; // rows of text height the text goes down (a field without a pitch)
     };
     void textCommand(const QString& Word);
@@ -101,6 +101,5 @@ private:
     TFieldCursor m_cursor{QString()};
     bool m_reportedMissing = false;
 
-    friend bool DrawPrintPage(const QString&, TextFile&, TPrintCanvas&, int, double, double, int, bool, int, int,
-                              int);
+    friend bool DrawPrintPage(const QString&, TextFile&, TPrintCanvas&, int, double, double, int, bool, int, int, int);
 };

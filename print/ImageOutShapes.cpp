@@ -241,7 +241,8 @@ void DrawBitmapStretched(TPrintCanvas& Canvas, int X1, int Y1, int X2, int Y2, c
 {
     try {
         if (Bitmap.isNull()) {
-            WritePrintErrorLog(Tag + QStringLiteral(" [BMP]メモリー不足です。 GlobalAlloc[ %1 ]").arg(Bitmap.sizeInBytes()));
+            WritePrintErrorLog(Tag +
+                               QStringLiteral(" [BMP]メモリー不足です。 GlobalAlloc[ %1 ]").arg(Bitmap.sizeInBytes()));
             return;
         }
         Canvas.StretchDraw(QRect(QPoint(X1, Y1), QPoint(X2, Y2)), Bitmap, AndMode);

@@ -131,7 +131,8 @@ void TPageDrawer::drawText(TextLine& T)
                 // little lower.
                 const int c = TextColumns(T.Text);
                 if (c > 0 && c < 127)
-                    m_canvas.TextOut(left, ConvertY(std::int64_t(m_subY) + yd + m_dy + ry(4)), QString(c, QLatin1Char(' ')));
+                    m_canvas.TextOut(left, ConvertY(std::int64_t(m_subY) + yd + m_dy + ry(4)),
+                                     QString(c, QLatin1Char(' ')));
             }
             if (!PrintEngine.CondensedFlag || condenseRatio(T.Text, T.Width) == 100) {
                 if (T.Text.contains(QLatin1Char('\t'))) {
@@ -141,7 +142,8 @@ void TPageDrawer::drawText(TextLine& T)
                     const QStringList rows = T.Text.split(QLatin1Char('\t'));
                     for (qsizetype k = 0; k < rows.size(); ++k)
                         if (!rows[k].isEmpty())
-                            m_canvas.TextOut(left, ConvertY(std::int64_t(m_subY) + yd + m_dy - shift + qint64(h) * k), rows[k]);
+                            m_canvas.TextOut(left, ConvertY(std::int64_t(m_subY) + yd + m_dy - shift + qint64(h) * k),
+                                             rows[k]);
                 } else {
                     int x = left;
                     int y = ConvertY(std::int64_t(m_subY) + yd + m_dy - shift);
@@ -163,8 +165,8 @@ void TPageDrawer::drawText(TextLine& T)
 double TPageDrawer::spreadPitch(const QString& Text, int Width, bool PairAsW)
 {
     const QChar last = Text.back();
-    const int lastWidth = PairAsW && last.isLowSurrogate() ? m_canvas.TextWidth(QStringLiteral("Ｗ"))
-                                                           : m_canvas.TextWidth(QString(last));
+    const int lastWidth =
+        PairAsW && last.isLowSurrogate() ? m_canvas.TextWidth(QStringLiteral("Ｗ")) : m_canvas.TextWidth(QString(last));
     const int cols = TextColumns(Text);
     const int divisor = CharCellWidth(last) == 1 ? cols - 1 : cols - 2;
     // A text of one surrogate pair has no gap to spread over.
@@ -217,7 +219,8 @@ void TPageDrawer::drawSpread(TextLine& T, int Xd, int Yd, int Shift)
             xpos += TextColumns(piece) == 1 ? pitch : 2 * pitch;
         }
     } else {
-        m_canvas.TextOut(ConvertX(std::int64_t(m_subX) + m_dx) + Xd, ConvertY(std::int64_t(m_subY) + Yd + m_dy), T.Text);
+        m_canvas.TextOut(ConvertX(std::int64_t(m_subX) + m_dx) + Xd, ConvertY(std::int64_t(m_subY) + Yd + m_dy),
+                         T.Text);
     }
 }
 
@@ -227,7 +230,8 @@ void TPageDrawer::drawVertical(TextLine& T, int Xd, int Yd, int Shift)
     const int th = m_canvas.TextHeight(T.Text.left(1));
     const int step = n > 2 ? RoundToInt((T.Width - th / m_xr) / double(n - 1)) : T.Width - RoundToInt(th / m_xr);
     if (step <= 0) {
-        m_canvas.TextOut(ConvertX(std::int64_t(m_subX) + m_dx) + Xd, ConvertY(std::int64_t(m_subY) + Yd + m_dy), T.Text);
+        m_canvas.TextOut(ConvertX(std::int64_t(m_subX) + m_dx) + Xd, ConvertY(std::int64_t(m_subY) + Yd + m_dy),
+                         T.Text);
         return;
     }
     const int x = ConvertX(std::int64_t(m_subX) + m_dx) + Xd;
@@ -289,7 +293,8 @@ void TPageDrawer::drawCondensed(TextLine& T, int Xd, int Yd, int Shift)
             xpos += TextColumns(piece) == 1 ? pitch : 2 * pitch;
         }
     } else {
-        m_canvas.TextOut(ConvertX(std::int64_t(m_subX) + m_dx) + Xd, ConvertY(std::int64_t(m_subY) + Yd + m_dy), T.Text);
+        m_canvas.TextOut(ConvertX(std::int64_t(m_subX) + m_dx) + Xd, ConvertY(std::int64_t(m_subY) + Yd + m_dy),
+                         T.Text);
     }
     m_canvas.SetFont(saved);
 }
@@ -328,7 +333,8 @@ void TPageDrawer::memoCommand()
     m_canvas.SetBrush(0xFFFFFF, bsSolid);
     m_canvas.SetFont(f);
     if (frame >= 0)
-        m_canvas.Rectangle(m_subX + x1 + m_dx - 5, m_subY + y1 + m_dy - 5, m_subX + x2 + m_dx + 5, m_subY + y2 + m_dy + 5);
+        m_canvas.Rectangle(m_subX + x1 + m_dx - 5, m_subY + y1 + m_dy - 5, m_subX + x2 + m_dx + 5,
+                           m_subY + y2 + m_dy + 5);
 
     const int h = m_canvas.TextHeight(text);
     const int usable = x2 - x1;
@@ -343,7 +349,8 @@ void TPageDrawer::memoCommand()
             // At least one character (a surrogate pair whole), then as many as fit.
             qsizetype end = start + (paragraph.at(start).isHighSurrogate() && start + 1 < paragraph.size() ? 2 : 1);
             while (end < paragraph.size()) {
-                const qsizetype next = end + (paragraph.at(end).isHighSurrogate() && end + 1 < paragraph.size() ? 2 : 1);
+                const qsizetype next =
+                    end + (paragraph.at(end).isHighSurrogate() && end + 1 < paragraph.size() ? 2 : 1);
                 if (m_canvas.TextWidth(paragraph.mid(start, next - start)) > usable)
                     break;
                 end = next;
@@ -389,8 +396,8 @@ void TPageDrawer::circleTextCommand(bool Second)
         if (!Second) {
             const qint64 cx = qint64(m_subX) + rx(x) + m_dx;
             const qint64 cy = qint64(m_subY) + yd + m_dy;
-            m_canvas.TextOut(ConvertX(cx - RoundToInt(m_canvas.TextWidth(text) / 2.0)), ConvertY(cy - RoundToInt(h * 0.5)),
-                             text);
+            m_canvas.TextOut(ConvertX(cx - RoundToInt(m_canvas.TextWidth(text) / 2.0)),
+                             ConvertY(cy - RoundToInt(h * 0.5)), text);
             m_canvas.Ellipse(ConvertX(cx - r), ConvertY(cy - r), ConvertX(cx + r), ConvertY(cy + r));
         } else {
             const int tx = x == 0 ? m_canvas.CurrentPos().x() : ConvertX(rx(x)) + ConvertX(std::int64_t(m_subX) + m_dx);

@@ -22,8 +22,8 @@ namespace {
 // window, frame, texts, borders, workspace, highlight, button face and shades).
 QColor systemColor(int index)
 {
-    const QPalette pal = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::palette()
-                                                                                       : QPalette();
+    const QPalette pal =
+        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::palette() : QPalette();
     switch (index) {
     case 1: return pal.color(QPalette::Dark);
     case 2: return pal.color(QPalette::Highlight);
@@ -212,8 +212,7 @@ void TQPainterCanvas::LineTo(int X, int Y)
 QRectF TQPainterCanvas::shapeRect(int X1, int Y1, int X2, int Y2) const
 {
     // The shape covers X1..X2 - 1; a pen drawn inside the frame stays within it.
-    QRectF r(QPointF(std::min(X1, X2), std::min(Y1, Y2)),
-             QPointF(std::max(X1, X2) - 1, std::max(Y1, Y2) - 1));
+    QRectF r(QPointF(std::min(X1, X2), std::min(Y1, Y2)), QPointF(std::max(X1, X2) - 1, std::max(Y1, Y2) - 1));
     if (m_pen.Style == psInsideFrame && m_pen.Width > 1) {
         const double h = m_pen.Width / 2.0;
         r.adjust(h, h, -h, -h);
@@ -273,7 +272,8 @@ void TQPainterCanvas::StretchDraw(const QRect& Rect, const QImage& Picture, bool
 {
     const QRect target(Rect.topLeft(), QSize(Rect.right() - Rect.left(), Rect.bottom() - Rect.top()));
     if (!AndMode) {
-        m_painter.drawImage(target, Picture.hasAlphaChannel() ? Picture.convertToFormat(QImage::Format_RGB32) : Picture);
+        m_painter.drawImage(target,
+                            Picture.hasAlphaChannel() ? Picture.convertToFormat(QImage::Format_RGB32) : Picture);
         return;
     }
     if (m_rasterOps) {

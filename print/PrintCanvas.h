@@ -25,17 +25,24 @@ class QPainter;
 enum TPrintPenStyle : int { psSolid = 0, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 // Brush styles as print data files number them.
 enum TPrintBrushStyle : int {
-    bsSolid = 0, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross
+    bsSolid = 0,
+    bsClear,
+    bsHorizontal,
+    bsVertical,
+    bsFDiagonal,
+    bsBDiagonal,
+    bsCross,
+    bsDiagCross
 };
 
 // Font style bits.
 enum : int { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 
 struct TPrintFontSpec {
-    QString Name;       // face as the file names it after mapping; "@" in front: vertical face
-    int Height = 13;    // character height in logical units (the size of the em)
-    int Style = 0;      // fs... bits
-    int CharWidth = 0;  // average character width of a narrowed font; 0 the face's own
+    QString Name;      // face as the file names it after mapping; "@" in front: vertical face
+    int Height = 13;   // character height in logical units (the size of the em)
+    int Style = 0;     // fs... bits
+    int CharWidth = 0; // average character width of a narrowed font; 0 the face's own
     int Charset = 0;
     bool FixedPitch = true;
 
@@ -179,7 +186,9 @@ public:
     };
 
     explicit TRecordingCanvas(bool Printing = false, bool RasterOps = true)
-        : m_printing(Printing), m_rasterOps(RasterOps) {}
+        : m_printing(Printing), m_rasterOps(RasterOps)
+    {
+    }
 
     bool Printing() const override { return m_printing; }
     bool RasterOps() const override { return m_rasterOps; }

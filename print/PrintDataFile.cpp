@@ -24,8 +24,8 @@ QString breaksToSpaces(const QString& text)
 
 QString PrintDataColorText(TColor Color)
 {
-    return QLatin1Char('$')
-           + QString::number(static_cast<std::uint32_t>(Color), 16).toUpper().rightJustified(6, QLatin1Char('0'));
+    return QLatin1Char('$') +
+           QString::number(static_cast<std::uint32_t>(Color), 16).toUpper().rightJustified(6, QLatin1Char('0'));
 }
 
 QString PrintDataHeaderValue(const QString& Text) { return breaksToSpaces(Text); }

@@ -23,9 +23,9 @@ inline const QString kPrintDataLineEnd = QStringLiteral("\r\n");
 
 // The 23 settings of the header, in the order they are written.
 struct TPrintDataHeader {
-    QString Path;     // folder of the data file, without a trailing delimiter
+    QString Path; // folder of the data file, without a trailing delimiter
     QString Version = PrintDataVersion;
-    QDate Date;       // the date of writing
+    QDate Date; // the date of writing
     QString Title;
     QString FormFile;
     int PaperSize = 9;

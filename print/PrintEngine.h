@@ -17,18 +17,18 @@ struct TPrintEngineState {
     // The printer-device object; absent until the start-up made it.
     std::unique_ptr<TVDBPrint> VdbPrint;
     TPrintFontLists FontLists;
-    QStringList WorkList;      // the interpreter's work list of texts
-    int PaperMode = 0;         // 0 paper from the paper table; 2 a paper outside it was looked up
+    QStringList WorkList; // the interpreter's work list of texts
+    int PaperMode = 0;    // 0 paper from the paper table; 2 a paper outside it was looked up
     int UserPaperWidth = 0;
     int UserPaperLength = 0;
-    int TotalPages = 1;        // pages of the document with its form
-    int PreviewPage = 1;       // the page the preview shows
+    int TotalPages = 1;  // pages of the document with its form
+    int PreviewPage = 1; // the page the preview shows
     int PrintPage = 1;
     QStringList PageNumberList; // per data page: "0" unnumbered, else its running number
     int NumberedPages = 0;
-    double RatioV = 0;         // paper-size conversion in thousandths; 0 none
+    double RatioV = 0; // paper-size conversion in thousandths; 0 none
     double RatioH = 0;
-    QString FormFileName;      // the form and data file of the document in hand
+    QString FormFileName; // the form and data file of the document in hand
     QString DataFileName;
     bool PrintEngineReady = false;
 
@@ -43,17 +43,17 @@ struct TPrintEngineState {
     bool PreviewBusy = false; // a preview paint, save or open is running
 
     // What the interpreter shares with the print job and the preview.
-    int OffsetX = 0;           // effective left and top margins, tenths of a millimetre
+    int OffsetX = 0; // effective left and top margins, tenths of a millimetre
     int OffsetY = 0;
-    int EvenLeftOffset = 0;    // extra left offset of even pages
-    QString PendingMessage;    // the text of the last MESSAGE line while printing
-    bool CondensedFlag = false; // the last font option asked for condensed text
-    int FormPageMax = 0;        // the form's pages read for variable fields, less one (0..4)
-    TDataFieldBanks DataFields; // the document form's fields, one bank per form page
+    int EvenLeftOffset = 0;       // extra left offset of even pages
+    QString PendingMessage;       // the text of the last MESSAGE line while printing
+    bool CondensedFlag = false;   // the last font option asked for condensed text
+    int FormPageMax = 0;          // the form's pages read for variable fields, less one (0..4)
+    TDataFieldBanks DataFields;   // the document form's fields, one bank per form page
     TDataFieldBank SubFormFields; // the fields a FORM line read for the sheet in hand
     bool SubFormFieldsInUse = false;
     bool SheetFormDrawn = false; // the sheet in hand began with its form page
-    int SubFormDepth = 0;      // sub-forms being drawn inside each other
+    int SubFormDepth = 0;        // sub-forms being drawn inside each other
 
     // Back to the state before the start-up (no printer-device object, not ready).
     void reset();

@@ -66,10 +66,9 @@ void WritePrintErrorLog(const QString& Text)
 {
     try {
         const QDateTime now = logClock() ? logClock()() : QDateTime::currentDateTime();
-        const QByteArray line =
-            (now.toString(QStringLiteral("yy/MM/dd hh:mm:ss")) + QStringLiteral("  ") + oneLine(Text)
-             + QStringLiteral("\r\n"))
-                .toUtf8();
+        const QByteArray line = (now.toString(QStringLiteral("yy/MM/dd hh:mm:ss")) + QStringLiteral("  ") +
+                                 oneLine(Text) + QStringLiteral("\r\n"))
+                                    .toUtf8();
         for (const QString& folder : candidateFolders())
             if (appendTo(folder, line))
                 return;

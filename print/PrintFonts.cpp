@@ -46,9 +46,8 @@ QFont PrintFont(const QString& FaceName, int PointSize)
 
 TPrintFontLists LoadFontLists(const FontFamilySource& Source)
 {
-    const FontFamilySource source = Source ? Source : [](QFontDatabase::WritingSystem ws) {
-        return QFontDatabase::families(ws);
-    };
+    const FontFamilySource source =
+        Source ? Source : [](QFontDatabase::WritingSystem ws) { return QFontDatabase::families(ws); };
     const auto fill = [&](QStringList& list, QFontDatabase::WritingSystem ws) {
         for (const QString& family : source(ws)) {
             const QString name = family.left(32);

@@ -48,10 +48,10 @@ struct TTarvelloDEF {
     QString FormName;
     QString DocTitlet;
     QString PdfFileName;
-    int PRINTERNUM = 0;  // index in the printer list; -1 the default printer
-    int PaperSize = 0;   // printer paper number (9 = A4); 0: looked up from name and size
+    int PRINTERNUM = 0; // index in the printer list; -1 the default printer
+    int PaperSize = 0;  // printer paper number (9 = A4); 0: looked up from name and size
     int OutPutPaper = 0;
-    int V_RATIO = 0;     // size corrections in thousandths (1000 = unchanged)
+    int V_RATIO = 0; // size corrections in thousandths (1000 = unchanged)
     int H_RATIO = 0;
     QString PaperName;
     int Orientation = 0; // 0 portrait, 1 landscape
@@ -62,7 +62,7 @@ struct TTarvelloDEF {
     int LHOSEI = 0;
     int FORM_THOSEI = 0;
     int FORM_LHOSEI = 0;
-    int BINNUM = 0;      // paper source (7 = automatic selection)
+    int BINNUM = 0; // paper source (7 = automatic selection)
     TColor NETCOLOR1 = 0;
     TColor NETCOLOR2 = 0;
     TColor UserColor1 = 0;
@@ -76,7 +76,7 @@ struct TTarvelloDEF {
     TColor OcrPurple = 0;
     bool FORMPRINT = false;
     bool ShowDLG = false;
-    int Zoom = 0;        // preview zoom step 5..20 (tenfold = percent)
+    int Zoom = 0; // preview zoom step 5..20 (tenfold = percent)
     bool SizeChange = false;
     bool ImageOut = false;
     bool CurrentPage = false;

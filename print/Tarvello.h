@@ -15,9 +15,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/Alignment.h"
 #include <cstdint>
 #include <functional>
-#include "common/Alignment.h"
 
 #include <memory>
 

@@ -107,8 +107,8 @@ int TVDBPrint::GetPaperNumber(const QString& PNAME, int PLength, int PWidth, int
         }
         if (PLength > 0 && PWidth > 0) {
             for (const platform::PaperInfo& p : papers) {
-                if (p.length > PLength - 10 && p.length < PLength + 10 && p.width > PWidth - 10
-                    && p.width < PWidth + 10) {
+                if (p.length > PLength - 10 && p.length < PLength + 10 && p.width > PWidth - 10 &&
+                    p.width < PWidth + 10) {
                     result = p.number;
                     return;
                 }
@@ -158,8 +158,7 @@ void TVDBPrint::SetTTOption(int Value)
 {
     if (FDefPrintErr)
         return;
-    guarded("Vdb.SetTTOption",
-            [&] { changeDeviceMode([&](DeviceMode& m) { m.dmTTOption = platform::lo16(Value); }); });
+    guarded("Vdb.SetTTOption", [&] { changeDeviceMode([&](DeviceMode& m) { m.dmTTOption = platform::lo16(Value); }); });
 }
 
 void TVDBPrint::SetUserPaperSize(int Length, int Width)

@@ -26,10 +26,10 @@ public:
     // above 0) the first whose length and width lie within 0.9 mm of them, else DEFNO.
     // 0 without a default printer.
     int GetPaperNumber(const QString& PNAME, int PLength, int PWidth, int DEFNO);
-    int GetDuplex();            // default 1
-    int GetPaperSize();         // default 9
+    int GetDuplex();    // default 1
+    int GetPaperSize(); // default 9
     void SetPaperSize(int Value);
-    int GetTTOption();          // default 0
+    int GetTTOption(); // default 0
     void SetTTOption(int Value);
     // A user paper size in tenths of a millimetre, and back to the numbered paper.
     void SetUserPaperSize(int Length, int Width);

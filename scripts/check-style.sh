@@ -4,13 +4,14 @@
 #   comment as the first line after `#pragma once` that is a sentence of words (a bare `//`
 #   or a tool's directive such as `// clang-format off` or `// NOLINT` is not one). The files
 #   written before the rule ran are listed in scripts/purpose-line-backlog.txt; the list only
-#   shrinks: a listed file that has its line, that is gone, or that is changed fails, so a
-#   file gets its line when it is next touched;
-# - the changed lines are laid out as .clang-format says, by the clang-format that setup
-#   installs (Debian's 14); the rest of a file is left as it is. A new file that git does not
-#   know yet is checked whole.
-# What is changed is judged against a commit before the change, never HEAD itself, so that a
-# work branch, the base branch after a merge and a clean checkout in CI judge the same lines:
+#   shrinks: a listed file that has its line, that is gone, or that is changed (beyond its
+#   layout) fails, so a file gets its line when it is next touched;
+# - every C++ file of the tree (those git knows and the new ones it does not know yet) is laid
+#   out as .clang-format says, by the clang-format that setup installs (Debian's 14): the
+#   whole tree is, so every line is judged, whichever commits brought it.
+# What is changed (for the backlog of purpose lines) is judged against a commit before the
+# change, never HEAD itself, so that a work branch, the base branch after a merge and a clean
+# checkout in CI judge the same files:
 # - on a work branch, the commit it forked from the base branch (default main, else
 #   $VELMAR_STYLE_BASE; origin/<base> when only that is there);
 # - on the base branch itself (or a checkout of it), the last change: the oldest of the
@@ -133,13 +134,19 @@ declare -A without=()
 if [ ${#production[@]} -gt 0 ]; then
   while IFS= read -r f; do without[$f]=1; done < <(without_purpose "${production[@]}")
 fi
+# A file whose change is its layout alone (what clang-format makes of its former text) is not
+# changed for the backlog: laying a file out is no occasion to write its purpose line.
+layout_only() { # file
+  [ -n "$since" ] && command -v clang-format-14 >/dev/null && git cat-file -e "$since:$1" 2>/dev/null &&
+    cmp -s <(git show "$since:$1" | clang-format-14 --assume-filename="$1") "$1"
+}
 missing="" stale=""
 for f in "${production[@]}"; do
   if [ -z "${without[$f]:-}" ]; then
     [ -n "${listed[$f]:-}" ] && stale+="$backlog_file:${listed[$f]}: $f has its purpose line now: take it off the list"$'\n'
   elif [ -z "${listed[$f]:-}" ]; then
     missing+="$f:1: the file does not open with its purpose line, a sentence saying what it holds"$'\n'
-  elif [ -n "${changed[$f]:-}" ]; then
+  elif [ -n "${changed[$f]:-}" ] && ! layout_only "$f"; then
     missing+="$f:1: the file is changed and still has no purpose line (then take it off $backlog_file)"$'\n'
   fi
 done
@@ -149,53 +156,20 @@ done
 [ -n "$missing" ] && report "purpose lines" "${missing%$'\n'}"
 [ -n "$stale" ] && report "the purpose-line backlog" "${stale%$'\n'}"
 
-# 2. The layout of the changed lines, and of the new files whole. The lines are those
-# `git clang-format` formats: each block of the diff from $since (zero lines of context).
-# clang-format reads the files first in batches, whole; a changed file laid out well as a
-# whole needs nothing more, the others are read again with their changed lines alone.
-# Each clang-format writes its findings through its own line-buffered sed, so that the
-# runs side by side never cut each other's lines.
-violations() { # [--lines=... file] or [files...] a line on stdin, per run
-  xargs -r -P "$(nproc)" "$@" sh -c 'clang-format-14 --dry-run "$@" 2>&1 |
+# 2. The layout of every file, whole. Each clang-format writes its findings through its own
+# line-buffered sed, so that the runs side by side never cut each other's lines.
+violations() { # files, a line each on stdin
+  xargs -r -P "$(nproc)" -n 16 sh -c 'clang-format-14 --dry-run "$@" 2>&1 |
     sed -nuE "s/^(.*):([0-9]+):[0-9]+: warning: code should be clang-formatted.*/\1:\2/p"' sh
 }
-if [ -z "$since" ] && [ "$whole" = 0 ] && [ ${#untracked[@]} -eq 0 ]; then
-  : # nothing to compare with (said above)
-elif ! command -v clang-format-14 >/dev/null; then
-  report "the layout of changed lines" "clang-format-14 is not installed (scripts/setup.sh installs it)"
+if ! command -v clang-format-14 >/dev/null; then
+  report "the layout" "clang-format-14 is not installed (scripts/setup.sh installs it)"
 else
-  new=("${untracked[@]}")
-  [ "$whole" = 1 ] && new=("${sources[@]}")
-  declare -A ranges=() isnew=()
-  if [ -n "$since" ]; then
-    while IFS=$'\t' read -r f args; do
-      ranges[$f]=$args
-    done < <(git diff -U0 --no-color --no-ext-diff --no-renames --diff-filter=d --src-prefix=a/ --dst-prefix=b/ \
-                 "$since" -- '*.h' '*.cpp' |
-               awk '/^\+\+\+ b\// { if (args != "") print file "\t" args; file = substr($0, 7); args = ""; next }
-                    /^@@ / { split($3, r, ","); start = substr(r[1], 2) + 0; count = (2 in r) ? r[2] + 0 : 1
-                             if (count == 0) count = 1
-                             if (start > 0) args = args " --lines=" start ":" (start + count - 1) }
-                    END { if (args != "") print file "\t" args }')
-  fi
-  for f in "${new[@]}"; do isnew[$f]=1; done
   hits=""
-  declare -A uneven=()
   while IFS= read -r at; do
-    f=${at%:*}
-    if [ -n "${isnew[$f]:-}" ]; then
-      hits+="$at: not laid out as .clang-format says (a new file: clang-format-14 -i $f)"$'\n'
-    else
-      uneven[$f]=1
-    fi
-  done < <(printf '%s\n' "${new[@]}" "${!ranges[@]}" | grep -v '^$' | sort -u | violations -n 16 | sort -t: -k1,1 -k2,2n -u)
-  if [ ${#uneven[@]} -gt 0 ]; then
-    while IFS= read -r at; do
-      hits+="$at: not laid out as .clang-format says (git clang-format-14 ${since:0:12})"$'\n'
-    done < <(for f in "${!uneven[@]}"; do [ -n "${ranges[$f]:-}" ] && echo "${ranges[$f]} $f"; done |
-               violations -L 1 | sort -t: -k1,1 -k2,2n -u)
-  fi
-  [ -n "$hits" ] && report "the layout of changed lines" "${hits%$'\n'}"
+    hits+="$at: not laid out as .clang-format says (clang-format-14 -i ${at%:*})"$'\n'
+  done < <(printf '%s\n' "${sources[@]}" | grep -v '^$' | violations | sort -t: -k1,1 -k2,2n -u)
+  [ -n "$hits" ] && report "the layout" "${hits%$'\n'}"
 fi
 
 # The next run on the base branch judges everything since this one.

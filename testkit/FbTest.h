@@ -13,9 +13,9 @@ class Database;
 namespace testkit {
 
 // The private test server (scripts/fbserver.sh), as the test environment names it.
-QString serverName();       // "127.0.0.1/3051"
-QString serverPassword();   // SYSDBA's password on it
-QString serverDataDir();    // a folder the server can write, for its database files (of this run)
+QString serverName();     // "127.0.0.1/3051"
+QString serverPassword(); // SYSDBA's password on it
+QString serverDataDir();  // a folder the server can write, for its database files (of this run)
 // "127.0.0.1/3051:<path>"
 QString serverPath(const QString& path);
 

@@ -98,10 +98,7 @@ KillHarness::Run KillHarness::start(qint64 ADelayMs, bool AKill)
     return run;
 }
 
-KillHarness::Run KillHarness::runToEnd()
-{
-    return start(0, false);
-}
+KillHarness::Run KillHarness::runToEnd() { return start(0, false); }
 
 qint64 KillHarness::measure(Run* run)
 {
@@ -111,10 +108,7 @@ qint64 KillHarness::measure(Run* run)
     return r.started && r.exitCode == 0 ? r.delayMs : -1;
 }
 
-KillHarness::Run KillHarness::runAndKill(qint64 ADelayMs)
-{
-    return start(ADelayMs, true);
-}
+KillHarness::Run KillHarness::runAndKill(qint64 ADelayMs) { return start(ADelayMs, true); }
 
 void KillHarness::killSpread(int AKills, qint64 AMeasuredMs, const std::function<void(const Run&)>& ACheck,
                              const std::function<void(int)>& APrepare, unsigned ASeed)

@@ -22,12 +22,12 @@ class KillHarness {
 public:
     // One run of the child.
     struct Run {
-        int index = -1;        // its place in a series; -1 for a single run
-        qint64 delayMs = 0;    // how long after the start signal the kill was due
-        bool started = false;  // the start signal came
-        bool killed = false;   // it was still running when the kill was due, and was killed
-        int exitCode = -1;     // the exit code of a run that ended by itself, signal or not
-        QByteArray output;     // what it wrote (standard output and error)
+        int index = -1;       // its place in a series; -1 for a single run
+        qint64 delayMs = 0;   // how long after the start signal the kill was due
+        bool started = false; // the start signal came
+        bool killed = false;  // it was still running when the kill was due, and was killed
+        int exitCode = -1;    // the exit code of a run that ended by itself, signal or not
+        QByteArray output;    // what it wrote (standard output and error)
     };
 
     KillHarness(const QString& program, const QStringList& arguments);

@@ -29,8 +29,8 @@ QString schemaTemplate(dbschema::DatabaseKind kind, dbschema::DataSetVariant var
     // Each kind, variant and engine set has a template of its own.
     QString prefix = dbschema::kindName(kind) + QLatin1Char('-') + dbschema::variantName(variant) + QLatin1Char('-');
     if (kind == dbschema::DatabaseKind::DataSet)
-        prefix += dbschema::engineVariantName(engine.value_or(dbschema::defaultEngineVariant(variant))) +
-                  QLatin1Char('-');
+        prefix +=
+            dbschema::engineVariantName(engine.value_or(dbschema::defaultEngineVariant(variant))) + QLatin1Char('-');
     const QString base = dir + QLatin1Char('/') + prefix + QString::fromLatin1(hash.result().toHex().left(16));
     QLockFile lock(base + QStringLiteral(".lock"));
     lock.setStaleLockTime(0); // a lock left by a process that died is taken over

@@ -20,7 +20,7 @@ int ScriptedMessages::show(const platform::MessageRequest& request)
             m_consent.pop_front();
         }
         *request.consentResult = checked;
-        m_messages.back().consentResult = nullptr;  // the caller's variable may not outlive the call
+        m_messages.back().consentResult = nullptr; // the caller's variable may not outlive the call
     }
     if (!m_answers.empty()) {
         const int r = m_answers.front();

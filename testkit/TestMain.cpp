@@ -20,10 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void setDefault(const char* name, const char* value)
-{
-    setenv(name, value, 0);
-}
+void setDefault(const char* name, const char* value) { setenv(name, value, 0); }
 
 // The folder of one run of a test program: "<program>-<pid>" below a base folder, made
 // with mode 0700.

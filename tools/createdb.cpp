@@ -43,9 +43,9 @@ int main(int argc, char** argv)
                                             QStringLiteral("n"));
     const QCommandLineOption userOption(QStringLiteral("user"), QStringLiteral("Database user (default SYSDBA)."),
                                         QStringLiteral("user"), QStringLiteral("SYSDBA"));
-    const QCommandLineOption passwordOption(QStringLiteral("password"),
-                                            QStringLiteral("Password (default: $ISC_PASSWORD; the embedded engine takes any)."),
-                                            QStringLiteral("password"));
+    const QCommandLineOption passwordOption(
+        QStringLiteral("password"), QStringLiteral("Password (default: $ISC_PASSWORD; the embedded engine takes any)."),
+        QStringLiteral("password"));
     parser.addOptions({kindOption, variantOption, dataKindOption, userOption, passwordOption});
     parser.addPositionalArgument(QStringLiteral("database"), QStringLiteral("A file path, or host/port:path."));
     if (!parser.parse(app.arguments()))

@@ -71,11 +71,13 @@ int main(int argc, char** argv)
     if (QTranslator* texts = loadJapaneseQtTexts(&app))
         QCoreApplication::installTranslator(texts);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("会計データの中間ファイルを、ウィザードの画面を使わずに作成します。"));
-    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("この説明を表示します。"));
+    parser.setApplicationDescription(
+        QStringLiteral("会計データの中間ファイルを、ウィザードの画面を使わずに作成します。"));
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("この説明を表示します。"));
     parser.addOption(helpOption);
-    const QCommandLineOption rootOption(QStringLiteral("data-root"), QStringLiteral("データルート（VELMAR_DATA_ROOT）。"),
-                                        QStringLiteral("dir"));
+    const QCommandLineOption rootOption(QStringLiteral("data-root"),
+                                        QStringLiteral("データルート（VELMAR_DATA_ROOT）。"), QStringLiteral("dir"));
     const QCommandLineOption appInfoOption(
         QStringLiteral("appinfo-dir"),
         QStringLiteral("AppInfo.ini のフォルダ（省略時: $VELMAR_APPINFO_DIR、なければ ROOT/bin）。"),
@@ -123,8 +125,8 @@ int main(int argc, char** argv)
     if (!numeric || function < 0 || function > std::numeric_limits<qint32>::max())
         return usage(QStringLiteral("--function には 0 以上の数値を指定して下さい。"));
     request.functionId = static_cast<int>(function);
-    request.password = parser.isSet(passwordOption) ? parser.value(passwordOption)
-                                                    : qEnvironmentVariable("VELMAR_OPERATOR_PASSWORD");
+    request.password =
+        parser.isSet(passwordOption) ? parser.value(passwordOption) : qEnvironmentVariable("VELMAR_OPERATOR_PASSWORD");
     request.dataFolder = parser.value(dataOption);
     request.outFile = parser.value(outOption);
     if (parser.isSet(dataPasswordOption))

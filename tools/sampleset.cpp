@@ -42,7 +42,8 @@ int main(int argc, char** argv)
         std::printf("sample set kept: %s\n", qUtf8Printable(root));
     } else {
         if (QFileInfo::exists(root) && !QDir(root).isEmpty())
-            return fail(1, QStringLiteral("%1 holds no complete sample set; remove it or name an empty folder").arg(root));
+            return fail(1,
+                        QStringLiteral("%1 holds no complete sample set; remove it or name an empty folder").arg(root));
         // A failed build takes out what it made: the folder's contents, and the folder only
         // when the build made it (an empty folder the user named stays).
         const bool rootThere = QFileInfo::exists(root);

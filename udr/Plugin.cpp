@@ -93,7 +93,8 @@ std::vector<Slot> slots(Status* status, IMessageMetadata* meta, const std::vecto
         throw DeclarationError(std::string("the ") + what + " are not declared as this module takes them");
     std::vector<Slot> out;
     for (unsigned i = 0; i < wanted.size(); ++i) {
-        Slot s{m->getType(status, i) & ~1u, m->getLength(status, i), m->getOffset(status, i), m->getNullOffset(status, i)};
+        Slot s{m->getType(status, i) & ~1u, m->getLength(status, i), m->getOffset(status, i),
+               m->getNullOffset(status, i)};
         const bool isText = s.type == SQL_VARYING || s.type == SQL_TEXT;
         const bool fits = wanted[i] == SQL_VARYING ? isText
                           : wanted[i] == SQL_LONG  ? s.type == SQL_LONG && m->getScale(status, i) == 0
@@ -415,7 +416,7 @@ private:
 
 // The module's entry point: the UDR engine calls it once when it loads the module.
 extern "C" FB_DLL_EXPORT FB_BOOLEAN* FB_UDR_PLUGIN_ENTRY_POINT(IStatus* status, FB_BOOLEAN* theirUnloadFlag,
-                                                                IUdrPlugin* udrPlugin)
+                                                               IUdrPlugin* udrPlugin)
 {
     CheckStatusWrapper st(status);
     const auto ok = [&] { return (st.getState() & IStatus::STATE_ERRORS) == 0; };

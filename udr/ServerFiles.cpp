@@ -112,7 +112,7 @@ bool readProtected(const std::vector<std::string>& parts)
 
 std::string changeRule(const std::vector<std::string>& parts)
 {
-    static constexpr std::string_view systemFolders[] = {"bin",   "boot", "dev",  "etc", "lib", "lib32", "lib64",
+    static constexpr std::string_view systemFolders[] = {"bin",    "boot", "dev", "etc",  "lib", "lib32", "lib64",
                                                          "libx32", "proc", "run", "sbin", "sys", "usr"};
     if (parts.size() < 2)
         return "the root and the entries directly under it are never changed";

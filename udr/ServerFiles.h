@@ -66,7 +66,6 @@ void readFile(std::string_view path, const std::function<void(const char*, std::
 // SP_BLOBTOFILE: writes what `source` gives (it fills the buffer and answers how much, 0
 // at the end) into the file `path`, replacing a file of that name only once complete. The
 // folder must exist. New files are readable by the server's user only.
-void writeFile(std::string_view path, const Guard& guard,
-               const std::function<std::size_t(char*, std::size_t)>& source);
+void writeFile(std::string_view path, const Guard& guard, const std::function<std::size_t(char*, std::size_t)>& source);
 
 } // namespace serverfiles

@@ -27,10 +27,7 @@ constexpr int kClientHeight = 100;
 
 // ---------------------------------------------------------------- TxProgressForm
 
-TxProgressForm::TxProgressForm()
-{
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-}
+TxProgressForm::TxProgressForm() { setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint); }
 
 void TxProgressForm::done(int r)
 {
@@ -304,7 +301,7 @@ void TxAnimeProgressDialog::Hide()
     if (FOwnerWindow)
         FOwnerWindow->setEnabled(true);
     if (FInModal)
-        return;  // the modal showing frees its window itself when the work returns
+        return; // the modal showing frees its window itself when the work returns
     delete FForm;
     FForm = nullptr;
     FAnimation = nullptr;

@@ -15,8 +15,15 @@ class TxProgressSpinner;
 enum class TxLabelPosition { xlpRight, xlpBottom };
 // The platform's built-in clips; every one shows as the turning wheel.
 enum class TCommonAVI {
-    aviNone, aviFindFolder, aviFindFile, aviFindComputer, aviCopyFiles, aviCopyFile, aviRecycleFile,
-    aviEmptyRecycle, aviDeleteFile
+    aviNone,
+    aviFindFolder,
+    aviFindFile,
+    aviFindComputer,
+    aviCopyFiles,
+    aviCopyFile,
+    aviRecycleFile,
+    aviEmptyRecycle,
+    aviDeleteFile
 };
 
 // The small window of the progress dialog, built anew by each showing.
@@ -28,7 +35,7 @@ public:
 
     TxProgressForm();
 
-    std::function<void()> OnRunWork;  // set for a modal showing
+    std::function<void()> OnRunWork; // set for a modal showing
     std::function<void()> OnFormClose;
 
     void done(int r) override;

@@ -129,8 +129,7 @@ TBaseFormStyles::TBaseFormStyles()
       cxStyleMeisaiEven(style("cxStyleMeisaiEven", tcolor::clInfoBk)),
       cxStyleGokei(style("cxStyleGokei", rgb(254, 236, 209))),
       cxStyleSelect(style("cxStyleSelect", rgb(255, 128, 0), tcolor::clWhite)),
-      cxStyleLine(style("cxStyleLine", tcolor::clWindowFrame)),
-      cxStyleHason(style("cxStyleHason", tcolor::clRed)),
+      cxStyleLine(style("cxStyleLine", tcolor::clWindowFrame)), cxStyleHason(style("cxStyleHason", tcolor::clRed)),
       cxStyleKinsi(style("cxStyleKinsi", tcolor::clWhite, tcolor::clGrayText)),
       cxStyleKinsiCell(style("cxStyleKinsiCell", tcolor::cl3DLight)),
       cxStyleInactive(style("cxStyleInactive", tcolor::clGradientInactiveCaption)),
@@ -145,10 +144,10 @@ TBaseFormStyles::TBaseFormStyles()
 
 std::array<TcxStyle*, 19> TBaseFormStyles::styles()
 {
-    return {&cxStyleTitle,      &cxStyleTitleTop,   &cxStyleTitleEnd,   &cxStyleMeisai,      &cxStyleMeisaiOdd,
-            &cxStyleMeisaiEven, &cxStyleGokei,      &cxStyleSelect,     &cxStyleLine,        &cxStyleHason,
-            &cxStyleKinsi,      &cxStyleKinsiCell,  &cxStyleInactive,   &cxStyleTouka,       &cxStyleTitleRow,
-            &cxStyleKinsiFrame, &cxStyleHighlight,  &cxStyleMeisaiZenki, &cxStyleMeisaiZZenki};
+    return {&cxStyleTitle,      &cxStyleTitleTop,  &cxStyleTitleEnd,    &cxStyleMeisai,      &cxStyleMeisaiOdd,
+            &cxStyleMeisaiEven, &cxStyleGokei,     &cxStyleSelect,      &cxStyleLine,        &cxStyleHason,
+            &cxStyleKinsi,      &cxStyleKinsiCell, &cxStyleInactive,    &cxStyleTouka,       &cxStyleTitleRow,
+            &cxStyleKinsiFrame, &cxStyleHighlight, &cxStyleMeisaiZenki, &cxStyleMeisaiZZenki};
 }
 
 // --- Creation and destruction ------------------------------------------------------------
@@ -176,8 +175,8 @@ TBSDI::TBSDI(QWidget* AOwner, TFormBorderStyle ABorderStyle)
     f.setPixelSize(13);
     setFont(f);
     setSizeGripEnabled(false);
-    IBTransactionDAT.params() = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                                            QStringLiteral("nowait")};
+    IBTransactionDAT.params() =
+        QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
     MojiBunkatu.setDelimiter(QLatin1Char(','));
     FormCreate(this);
     // Key preview, the right-click block and the hints see the application's events.
@@ -189,10 +188,7 @@ TBSDI::TBSDI(QWidget* AOwner, TFormBorderStyle ABorderStyle)
     });
 }
 
-TBSDI::~TBSDI()
-{
-    FormDestroy();
-}
+TBSDI::~TBSDI() { FormDestroy(); }
 
 void TBSDI::FormCreate(QObject* Sender)
 {
@@ -685,9 +681,7 @@ void TBSDI::ApplyPosition()
     case poScreenCenter:
     case poDesktopCenter: break;
     case poMainFormCenter: over = ApplicationMainForm(); break;
-    case poOwnerFormCenter:
-        over = parentWidget() ? parentWidget()->window() : ApplicationMainForm();
-        break;
+    case poOwnerFormCenter: over = parentWidget() ? parentWidget()->window() : ApplicationMainForm(); break;
     default: return;
     }
     QRect area;
@@ -753,7 +747,8 @@ int TBSDI::CheckShowDisplay(TIShowType AShowType)
     if (!InitFlg)
         return failed(InitFailedText());
     if (AShowType == istShowModal && !MultiShow && otherProcessesOpen())
-        return failed(QStringLiteral(u"メニュー以外の処理が開いています。\r全ての処理を閉じてから処理を実行してください。"));
+        return failed(
+            QStringLiteral(u"メニュー以外の処理が開いています。\r全ての処理を閉じてから処理を実行してください。"));
     return 1;
 }
 
@@ -804,8 +799,8 @@ void TBSDI::ZenkaiGamenValueFukugen()
     if (!FGamenKeyValue && DM)
         FGamenKeyValue = std::make_unique<TGamenKeyValue>();
     if (FGamenKeyValue)
-        GamenValue = FGamenKeyValue->ValueFukugen(objectName().isEmpty() ? QString::fromLatin1(metaObject()->className())
-                                                                         : objectName());
+        GamenValue = FGamenKeyValue->ValueFukugen(
+            objectName().isEmpty() ? QString::fromLatin1(metaObject()->className()) : objectName());
 }
 
 void TBSDI::GamenValueHozon()
@@ -825,13 +820,21 @@ int TBSDI::IsKansaZumiHizuke(int AProcType, const QDate& AHizuke, int AKessan, i
         const QString date = fnDateToStrSlash(QStringLiteral("yyyy/mm/dd"), 2, AccInf.KANSA_FIXDATE);
         QString text;
         switch (AProcType) {
-        case 0: text = QStringLiteral(u"%1以前の日付は監査処理が終了しているため、入力が禁止されています。").arg(date); break;
+        case 0:
+            text = QStringLiteral(u"%1以前の日付は監査処理が終了しているため、入力が禁止されています。").arg(date);
+            break;
         case 1: text = QStringLiteral(u"この仕訳は監査処理が終了しているため、修正は禁止されています。"); break;
         case 2: text = QStringLiteral(u"この仕訳は監査処理が終了しているため、削除は禁止されています。"); break;
         case 3: text = QStringLiteral(u"この仕訳は監査処理が終了しているため、削除取消は禁止されています。"); break;
-        case 4: text = QStringLiteral(u"%1以前の日付は監査処理が終了しているため、転送が禁止されています。").arg(date); break;
-        case 5: text = QStringLiteral(u"%1以前の日付は監査処理が終了しているため、削除は禁止されています。").arg(date); break;
-        case 6: text = QStringLiteral(u"%1以前の日付は監査処理が終了しているため、作成が禁止されています。").arg(date); break;
+        case 4:
+            text = QStringLiteral(u"%1以前の日付は監査処理が終了しているため、転送が禁止されています。").arg(date);
+            break;
+        case 5:
+            text = QStringLiteral(u"%1以前の日付は監査処理が終了しているため、削除は禁止されています。").arg(date);
+            break;
+        case 6:
+            text = QStringLiteral(u"%1以前の日付は監査処理が終了しているため、作成が禁止されています。").arg(date);
+            break;
         default: break;
         }
         if (!text.isEmpty())

@@ -116,21 +116,21 @@ public:
     void SetParentHandle(QWidget* AValue);
     QString ParentTitle;
     int DataType = 0;
-    bool MenuMin = false;   // minimise the host's menu window when the form is shown
-    bool HistAdd = false;   // write the operation history
-    bool MultiShow = false; // may be shown modally while other processes of the host are open
-    bool FormSize = false;  // keep the form's size and place per operator
+    bool MenuMin = false;    // minimise the host's menu window when the form is shown
+    bool HistAdd = false;    // write the operation history
+    bool MultiShow = false;  // may be shown modally while other processes of the host are open
+    bool FormSize = false;   // keep the form's size and place per operator
     bool AccDefRead = false; // re-read the data set's basic information when first shown
     bool Zoom = false;
     int ZoomRank = 0;
-    bool CreateCancelFlg = false; // a descendant whose creation must be abandoned
-    bool InitFlg = false;         // set by a descendant as the last step of its creation
+    bool CreateCancelFlg = false;   // a descendant whose creation must be abandoned
+    bool InitFlg = false;           // set by a descendant as the last step of its creation
     bool ShoweEventExecFlg = false; // the first-showing work has run
     bool FirstTimeFlg = true;       // until the dialog's Prepare ran
     bool BtnExecFlg = false;
-    bool ImeOnFlg = false;          // an input-method composition is in progress
-    bool ManualFree = false;        // the caller frees the form; closing does not
-    bool HideOnClose = false;       // closing only hides the form: its caller reads it afterwards
+    bool ImeOnFlg = false;    // an input-method composition is in progress
+    bool ManualFree = false;  // the caller frees the form; closing does not
+    bool HideOnClose = false; // closing only hides the form: its caller reads it afterwards
     const TSize& SizePar() const { return FSizePar; }
     int KeepSize() const { return FSizePar.KeepSize; }
     void SetKeepSize(int AValue) { FSizePar.KeepSize = AValue; }
@@ -153,8 +153,7 @@ public:
     void SetRegGroup(const QString& AValue);
     // The label or memo that shows the long hint of the focused control.
     QWidget* HintObject = nullptr;
-    bool UpdateSiten = false, UpdateKamoku = false, UpdateHojo = false, UpdateBumon = false,
-         UpdateKobetuGenka = false;
+    bool UpdateSiten = false, UpdateKamoku = false, UpdateHojo = false, UpdateBumon = false, UpdateKobetuGenka = false;
     QString GamenValue; // the operator's saved screen value of this form
     int GamenMode = 0;
     bool MouseRButtonEnable = false; // let right-clicks through
@@ -273,8 +272,8 @@ public:
     // --- Typed settings of the data set, on the form's transaction ----------------------
     QVariant fnGetAccReg(const QString& _GROUP, const QString& _Field, const QString& _TYPE, const QString& _Val);
     void pcPutAccReg(const QString& _GROUP, const QString& _Field, const QString& _Type, const QVariant& _Val);
-    QVariant fnGetSisetuItem(const QString& _SCODE, const QString& _GROUP, const QString& _Field,
-                             const QString& _Type, const QVariant& _Val);
+    QVariant fnGetSisetuItem(const QString& _SCODE, const QString& _GROUP, const QString& _Field, const QString& _Type,
+                             const QVariant& _Val);
     void pcPutSisetuItem(const QString& _SCODE, const QString& _GROUP, const QString& _Field, const QString& _Type,
                          const QVariant& _Val);
 

@@ -164,8 +164,8 @@ QVariant TBSDI::fnGetSisetuItem(const QString& _SCODE, const QString& _GROUP, co
     return ReadTypedSetting(_Type, text);
 }
 
-void TBSDI::pcPutSisetuItem(const QString& _SCODE, const QString& _GROUP, const QString& _Field,
-                            const QString& _Type, const QVariant& _Val)
+void TBSDI::pcPutSisetuItem(const QString& _SCODE, const QString& _GROUP, const QString& _Field, const QString& _Type,
+                            const QVariant& _Val)
 {
     const QString text = storedText(_Type, _Val);
     BindDatTransaction();

@@ -16,8 +16,8 @@
 
 #include <QComboBox>
 #include <QFontInfo>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -243,8 +243,8 @@ void TBSDI::SetFormControlSizeToFSizePar()
         entry.Height = w->height();
         entry.Tag = w->property("Tag").toInt();
         if (auto* combo = qobject_cast<QComboBox*>(w))
-            entry.ItemHeiht = combo->count() > 0 && combo->view() ? combo->view()->sizeHintForRow(0)
-                                                                   : combo->fontMetrics().height();
+            entry.ItemHeiht =
+                combo->count() > 0 && combo->view() ? combo->view()->sizeHintForRow(0) : combo->fontMetrics().height();
         if (auto* label = qobject_cast<QLabel*>(w); label && medical) {
             QString text = label->text();
             text.replace(QStringLiteral(u"本・支店"), QStringLiteral(u"施設"));
@@ -482,8 +482,9 @@ void TBSDI::PutFormSize()
         fnStoredFormSize(state, place, MainClientSize(), SystemDef.ControlBarHeight, SystemDef.FlameHeight);
     auto q = formSizeQuery();
     onSystemDatabase(*q, QStringLiteral("TBSDI.PutFormSize"), [&] {
-        q->setSql(QStringLiteral("UPDATE FORMRSIZE SET FMTOP=:FMTOP,FMLEFT=:FMLEFT,FMHEIGHT=:FMHEIGHT,FMWIDTH=:FMWIDTH\n"
-                                 "WHERE OPCODE=:OPCODE AND FMNAME=:FMNAME"));
+        q->setSql(
+            QStringLiteral("UPDATE FORMRSIZE SET FMTOP=:FMTOP,FMLEFT=:FMLEFT,FMHEIGHT=:FMHEIGHT,FMWIDTH=:FMWIDTH\n"
+                           "WHERE OPCODE=:OPCODE AND FMNAME=:FMNAME"));
         q->paramByName(QStringLiteral("FMTOP")).setInteger(s.Top);
         q->paramByName(QStringLiteral("FMLEFT")).setInteger(s.Left);
         q->paramByName(QStringLiteral("FMHEIGHT")).setInteger(s.Height);

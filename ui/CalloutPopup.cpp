@@ -40,7 +40,8 @@ protected:
     {
         QPainterPath outline = shape();
         outline.translate(0.5, 0.5);
-        setMask(QRegion(outline.toFillPolygon().toPolygon()).united(QRegion(outline.toFillPolygon().toPolygon().translated(-1, -1))));
+        setMask(QRegion(outline.toFillPolygon().toPolygon())
+                    .united(QRegion(outline.toFillPolygon().toPolygon().translated(-1, -1))));
     }
     void paintEvent(QPaintEvent*) override
     {

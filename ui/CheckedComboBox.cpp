@@ -170,10 +170,7 @@ TxCheckedComboBox::~TxCheckedComboBox()
     FPrivForm->hide();
 }
 
-QSize TxCheckedComboBox::sizeHint() const
-{
-    return {120, height()};
-}
+QSize TxCheckedComboBox::sizeHint() const { return {120, height()}; }
 
 int TxCheckedComboBox::ItemHeight() const
 {
@@ -256,8 +253,7 @@ void TxCheckedComboBox::SetMultiSelect(bool AValue)
 
 void TxCheckedComboBox::UpdateText()
 {
-    FEdit->setText(
-        CheckedDisplayText(FResult, FDispStyle, FSortDisplay, FItems, FEmptyValue, FKensuValueFormat));
+    FEdit->setText(CheckedDisplayText(FResult, FDispStyle, FSortDisplay, FItems, FEmptyValue, FKensuValueFormat));
 }
 
 void TxCheckedComboBox::ItemsChange()
@@ -340,10 +336,7 @@ void TxCheckedComboBox::SetUnCheckedAll(QObject* /*Sender*/)
         OnChange(this);
 }
 
-QString TxCheckedComboBox::GetText() const
-{
-    return CheckedQuotedText(FResult, FQuoteStyle);
-}
+QString TxCheckedComboBox::GetText() const { return CheckedQuotedText(FResult, FQuoteStyle); }
 
 QStringList TxCheckedComboBox::CheckedItems() const
 {
@@ -393,10 +386,7 @@ void TxCheckedComboBox::CheckClicked(QListWidgetItem* AItem)
         OnClickCheck(this);
 }
 
-bool TxCheckedComboBox::Dropped() const
-{
-    return FPrivForm->isVisible();
-}
+bool TxCheckedComboBox::Dropped() const { return FPrivForm->isVisible(); }
 
 void TxCheckedComboBox::DropDown()
 {
@@ -465,9 +455,7 @@ bool TxCheckedComboBox::ListKeyDown(QKeyEvent* e)
 {
     const auto mods = e->modifiers() & ~Qt::KeypadModifier;
     switch (e->key()) {
-    case Qt::Key_Escape:
-        CloseUp();
-        return true;
+    case Qt::Key_Escape: CloseUp(); return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Tab:
@@ -522,8 +510,8 @@ bool TxCheckedComboBox::eventFilter(QObject* o, QEvent* e)
         if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
             setFocus(Qt::MouseFocusReason);
             update();
-        } else if (e->type() == QEvent::MouseButtonRelease
-                   && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        } else if (e->type() == QEvent::MouseButtonRelease &&
+                   static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
             update();
             if (OnPanelClick)
                 OnPanelClick(this);
@@ -539,8 +527,8 @@ void TxCheckedComboBox::keyPressEvent(QKeyEvent* e)
         ButtonClick();
         return;
     }
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && keystyle::GivesCarriageReturn(e)
-        && !keystyle::DefaultButtonTakesEnter(this)) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && keystyle::GivesCarriageReturn(e) &&
+        !keystyle::DefaultButtonTakesEnter(this)) {
         e->accept();
         MoveFocus(true);
         return;

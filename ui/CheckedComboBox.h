@@ -177,7 +177,7 @@ private:
     QString FKeyDelimiter = QStringLiteral(":");
     bool FMultiSelect = true;
     QString FButtonImage;
-    int FButtonTag = 0;     // 1: the list closed with the pointer on the drop image
+    int FButtonTag = 0; // 1: the list closed with the pointer on the drop image
     bool FUpdating = false;
     bool FFocusedLook = false;
     bool FDestroying = false;

@@ -12,10 +12,7 @@ bool TCheckedResult::Add(const QString& AText)
     return true;
 }
 
-bool TCheckedResult::Remove(const QString& AText)
-{
-    return FTexts.removeOne(AText);
-}
+bool TCheckedResult::Remove(const QString& AText) { return FTexts.removeOne(AText); }
 
 void TCheckedResult::Assign(const QStringList& ATexts)
 {

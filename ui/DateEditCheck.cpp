@@ -111,13 +111,13 @@ TDateEditCheckResult fnCheckDateEditInput(const TDateEditInput& in, const TGengo
     const QString second = in.SecondText.trimmed();
 
     // Every number field of the style empty: no value.
-    const bool allEmpty = (!parts.Year || year.isEmpty()) && (!parts.Month || month.isEmpty())
-                          && (!parts.Day || day.isEmpty()) && (!parts.Hour || hour.isEmpty())
-                          && (!parts.Minute || minute.isEmpty()) && (!parts.Second || second.isEmpty());
+    const bool allEmpty = (!parts.Year || year.isEmpty()) && (!parts.Month || month.isEmpty()) &&
+                          (!parts.Day || day.isEmpty()) && (!parts.Hour || hour.isEmpty()) &&
+                          (!parts.Minute || minute.isEmpty()) && (!parts.Second || second.isEmpty());
     if (allEmpty) {
         r.Empty = true;
         if (!in.CanEmpty) {
-            const TDateEditField first = gengoShown ? TDateEditField::Gengo
+            const TDateEditField first = gengoShown   ? TDateEditField::Gengo
                                          : parts.Year ? TDateEditField::Year
                                          : ampmShown  ? TDateEditField::Ampm
                                                       : TDateEditField::Hour;

@@ -91,26 +91,25 @@ struct TDateEditInput {
     TVostelExRekiSet Gengo = rsWareki;
     TVostelExYeardigitSet Yeardigit = yddigit4;
     QString YearText, MonthText, DayText, HourText, MinuteText, SecondText;
-    int GengoIndex = -1;  // the chosen entry of the era list, -1 none
-    int AmpmIndex = -1;   // 0 morning, 1 afternoon, -1 none
-    QDateTime MinDate;    // null: unset
+    int GengoIndex = -1; // the chosen entry of the era list, -1 none
+    int AmpmIndex = -1;  // 0 morning, 1 afternoon, -1 none
+    QDateTime MinDate;   // null: unset
     QDateTime MaxDate;
     bool CanEmpty = true;
 };
 
 struct TDateEditCheckResult {
     bool Ok = true;
-    bool Empty = false;       // every field empty: no value
+    bool Empty = false; // every field empty: no value
     TVostelExDateEditErrors Errors;
-    QString Message;          // the message of the error, empty when Ok
+    QString Message; // the message of the error, empty when Ok
     TDateEditField Focus = TDateEditField::None;
-    QDateTime Value;          // the value when Ok and not Empty
+    QDateTime Value; // the value when Ok and not Empty
 };
 
 // Checks the input. `AEras` are the eras of the era list in its order (after "西暦"
 // where that is listed); `AToday` gives the century of a two-digit year.
-TDateEditCheckResult fnCheckDateEditInput(const TDateEditInput& AInput, const TGengoArray& AEras,
-                                          const QDate& AToday);
+TDateEditCheckResult fnCheckDateEditInput(const TDateEditInput& AInput, const TGengoArray& AEras, const QDate& AToday);
 
 // The age from Date1 to Date2 in whole years and months. AgeType 0 counts a month once
 // its day is reached; any other type treats the last day of Date2's month as day 0 of the

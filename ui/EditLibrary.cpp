@@ -4,10 +4,7 @@
 #include "common/RtlErrors.h"
 #include "platform/ShiftJis.h"
 
-int fnAnsiLength(const QString& Text)
-{
-    return platform::cp932Length(Text);
-}
+int fnAnsiLength(const QString& Text) { return platform::cp932Length(Text); }
 
 long double fnCutDecimals(int ADecimals, long double AValue)
 {

@@ -58,7 +58,7 @@ TStoredFormSize fnStoredFormSize(TWindowState AState, const QRect& AForm, const 
 
 // The placement of a dialog over the main form (SetDaialogShowPlace).
 struct TDialogPlaceInput {
-    QRect Place;              // ALeft, ATop, AWidth, AHeight (in the main form's client coordinates)
+    QRect Place; // ALeft, ATop, AWidth, AHeight (in the main form's client coordinates)
     TsdiDaialogShowPlace ShowPlace = dsCenter;
     bool FirstTimeFlg = true;
     bool Dialog = true;       // the form has the dialog border style

@@ -14,7 +14,7 @@
 // One grid's design metrics. A column index above 2000, or a value outside 16 bits,
 // raises rtl::RangeError.
 struct TGridSizeRec {
-    double DefaultRowHeight = 0;  // data rows, or a string grid's default row
+    double DefaultRowHeight = 0; // data rows, or a string grid's default row
     std::int16_t BandHeaderHeight = 0;
     std::int16_t HeaderHeight = 0;
     double Reserve = 0;
@@ -29,7 +29,7 @@ struct TGridSizeRec {
 // One size-table entry (TCompSize): a component's design place and size.
 struct TCompSize {
     int Left = 0, Top = 0, Width = 0, Height = 0, Tag = 0;
-    int ItemHeiht = 0;  // a combo box's item height
+    int ItemHeiht = 0; // a combo box's item height
     std::unique_ptr<TGridSizeRec> Grid;
 };
 
@@ -37,14 +37,14 @@ struct TCompSize {
 // the form, in the order the form lists them.
 struct TSize {
     std::vector<TCompSize>* PResizePmem = nullptr; // for descendants; the base form leaves it unset
-    std::vector<TCompSize> ResizePmem;              // the size table
-    bool HasTable = false;                          // the table exists (recorded and not yet freed)
+    std::vector<TCompSize> ResizePmem;             // the size table
+    bool HasTable = false;                         // the table exists (recorded and not yet freed)
     int ComponentCount = 0;
-    int ResizeFlg = 0;   // 1 once recorded
+    int ResizeFlg = 0; // 1 once recorded
     int BaseWidth = 0, BaseHeight = 0;
     int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0; // 0: none
     int FontHeight = 0;
-    int KeepSize = 0;    // for descendants
+    int KeepSize = 0;            // for descendants
     std::unique_ptr<QFont> Font; // the operator's font when the form was created
     int InitScale = 100, Scale = 100;
 };

@@ -37,9 +37,8 @@ TcxGridLayout fnGridLayout(const std::vector<TcxGridLayoutBand>& ABands,
         std::vector<std::pair<int, std::size_t>> lastOfRow; // row, column
         int width = 0;
         for (auto& [row, columns] : rows) {
-            std::stable_sort(columns.begin(), columns.end(), [&](std::size_t a, std::size_t z) {
-                return AColumns[a].ColIndex < AColumns[z].ColIndex;
-            });
+            std::stable_sort(columns.begin(), columns.end(),
+                             [&](std::size_t a, std::size_t z) { return AColumns[a].ColIndex < AColumns[z].ColIndex; });
             int x = 0;
             for (std::size_t c : columns) {
                 const TcxGridLayoutColumn& col = AColumns[c];

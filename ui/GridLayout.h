@@ -25,7 +25,7 @@ struct TcxGridLayoutCell {
     bool Placed = false; // visible, in a visible band
     int Left = 0;        // from the record's left edge
     int Width = 0;
-    int Line = 0;        // first line within the record
+    int Line = 0; // first line within the record
     int LineCount = 1;
 };
 

@@ -36,8 +36,8 @@ bool isPlainEditor(const TcxGridColumn* AColumn)
 {
     const TEditRepositoryItem* item = AColumn ? AColumn->EditItem() : nullptr;
     // The grid pack's colour editor has no counterpart among the shared editors.
-    return !item || (item->Properties.Kind != TEditItemKind::CheckBox &&
-                     item->Properties.Kind != TEditItemKind::ImageComboBox);
+    return !item ||
+           (item->Properties.Kind != TEditItemKind::CheckBox && item->Properties.Kind != TEditItemKind::ImageComboBox);
 }
 
 void drawFrame(QPainter& ACanvas, const QRect& ABounds, const QColor& AColor, TcxBorders ABorders)
@@ -243,7 +243,8 @@ void CustomDrawGridCell(TcxGridTableView* Sender, QPainter* ACanvas, TcxGridTabl
     }
 
     const bool cellSelect = Sender->OptionsSelection.CellSelect;
-    const TcxGridBandedColumnPosition position = Sender->IsBanded() ? column->Position() : TcxGridBandedColumnPosition{};
+    const TcxGridBandedColumnPosition position =
+        Sender->IsBanded() ? column->Position() : TcxGridBandedColumnPosition{};
     const TcxBorders borders =
         fnGridCellFrameBorders(ADrawInfo, cellSelect, AViewInfo->Focused, AViewInfo->RecordFocused, column->Index(),
                                Sender->IsBanded() ? position.RowIndex : 0, Sender->IsBanded() ? position.LineCount : 1);

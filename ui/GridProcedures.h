@@ -29,8 +29,8 @@ struct TcxDrawCellInfo {
     QColor BackColor = QColor(Qt::black);
     QColor TextColor = QColor(Qt::black);
     QColor FrameColor = QColor(Qt::black);
-    bool IsDwawText = false;     // draw Text even when it is empty
-    QString Text;                // drawn in a cell of a plain editor
+    bool IsDwawText = false; // draw Text even when it is empty
+    QString Text;            // drawn in a cell of a plain editor
     // Where a Text too long for its cell gives way: at the right, or in the middle for
     // names whose end tells them apart (a copy's 「～コピー」, a folder's last part).
     Qt::TextElideMode Elide = Qt::ElideRight;

@@ -105,13 +105,15 @@ TcxGridDataController::TcxGridDataController(QObject* AParent) : QAbstractTableM
 void TcxGridDataController::CheckRecord(int ARecordIndex) const
 {
     if (ARecordIndex < 0 || ARecordIndex >= RecordCount())
-        throw rtl::RangeError(QStringLiteral("record index %1 out of bounds (0..%2)").arg(ARecordIndex).arg(RecordCount() - 1));
+        throw rtl::RangeError(
+            QStringLiteral("record index %1 out of bounds (0..%2)").arg(ARecordIndex).arg(RecordCount() - 1));
 }
 
 void TcxGridDataController::CheckItem(int AItemIndex) const
 {
     if (AItemIndex < 0 || AItemIndex >= ItemCount())
-        throw rtl::RangeError(QStringLiteral("item index %1 out of bounds (0..%2)").arg(AItemIndex).arg(ItemCount() - 1));
+        throw rtl::RangeError(
+            QStringLiteral("item index %1 out of bounds (0..%2)").arg(AItemIndex).arg(ItemCount() - 1));
 }
 
 int TcxGridDataController::AddItem(const QString& AValueType)
@@ -166,7 +168,8 @@ int TcxGridDataController::AppendRecord() { return InsertRecord(RecordCount()); 
 int TcxGridDataController::InsertRecord(int ARecordIndex)
 {
     if (ARecordIndex < 0 || ARecordIndex > RecordCount())
-        throw rtl::RangeError(QStringLiteral("record index %1 out of bounds (0..%2)").arg(ARecordIndex).arg(RecordCount()));
+        throw rtl::RangeError(
+            QStringLiteral("record index %1 out of bounds (0..%2)").arg(ARecordIndex).arg(RecordCount()));
     beginInsertRows(QModelIndex(), ARecordIndex, ARecordIndex);
     FRecords.insert(FRecords.begin() + ARecordIndex, std::vector<QVariant>(FValueTypes.size()));
     endInsertRows();

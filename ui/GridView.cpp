@@ -243,10 +243,7 @@ void TcxGridColumn::SetProperties(const TEditProperties& AValue)
     ApplyDelegate();
 }
 
-TEditRepositoryItem* TcxGridColumn::EditItem() const
-{
-    return FRepositoryItem ? FRepositoryItem : FProperties.get();
-}
+TEditRepositoryItem* TcxGridColumn::EditItem() const { return FRepositoryItem ? FRepositoryItem : FProperties.get(); }
 
 void TcxGridColumn::ApplyDelegate()
 {
@@ -318,8 +315,8 @@ void TcxGridColumnHeaderViewInfo::Paint(QPainter& ACanvas) const
     ACanvas.setFont(Font);
     ACanvas.setPen(TextColor);
     const QRect text = ContentBounds.adjusted(2, 0, -2, 0);
-    const bool ellipsis = GridView && (Column ? GridView->OptionsView.HeaderEndEllipsis
-                                              : GridView->OptionsView.BandHeaderEndEllipsis);
+    const bool ellipsis =
+        GridView && (Column ? GridView->OptionsView.HeaderEndEllipsis : GridView->OptionsView.BandHeaderEndEllipsis);
     const QString shown = ellipsis ? QFontMetrics(Font).elidedText(Text, Qt::ElideRight, text.width()) : Text;
     ACanvas.setClipRect(ContentBounds);
     ACanvas.drawText(text, static_cast<int>(AlignmentHorz | AlignmentVert) | Qt::TextSingleLine, shown);
@@ -329,8 +326,8 @@ void TcxGridColumnHeaderViewInfo::Paint(QPainter& ACanvas) const
 // --- The view --------------------------------------------------------------------------------------------------
 
 TcxGridTableView::TcxGridTableView(TcxGrid* AGrid)
-    : QAbstractItemView(AGrid), FDataController(new TcxGridDataController(this)),
-      FHeader(new TcxGridHeaderSite(this)), FIndicator(new TcxGridIndicatorSite(this))
+    : QAbstractItemView(AGrid), FDataController(new TcxGridDataController(this)), FHeader(new TcxGridHeaderSite(this)),
+      FIndicator(new TcxGridIndicatorSite(this))
 {
     setModel(FDataController);
     setTabKeyNavigation(false);
@@ -458,7 +455,8 @@ QRect TcxGridTableView::CellBounds(int ARecordIndex, const TcxGridColumn* AColum
     if (full.isEmpty())
         return {};
     full.translate(-horizontalOffset(), (ARecordIndex - TopRecordIndex()) * RecordHeight());
-    const bool vertical = OptionsView.GridLines == TcxGridLines::glBoth || OptionsView.GridLines == TcxGridLines::glVertical;
+    const bool vertical =
+        OptionsView.GridLines == TcxGridLines::glBoth || OptionsView.GridLines == TcxGridLines::glVertical;
     const bool horizontal =
         OptionsView.GridLines == TcxGridLines::glBoth || OptionsView.GridLines == TcxGridLines::glHorizontal;
     return full.adjusted(0, 0, vertical ? -1 : 0, horizontal ? -1 : 0);
@@ -599,9 +597,9 @@ void TcxGridTableView::Changed()
         setSelectionBehavior(behaviour);
         const QModelIndex current = currentIndex();
         if (current.isValid())
-            selectionModel()->select(current, QItemSelectionModel::ClearAndSelect |
-                                                  (behaviour == SelectRows ? QItemSelectionModel::Rows
-                                                                           : QItemSelectionModel::NoUpdate));
+            selectionModel()->select(
+                current, QItemSelectionModel::ClearAndSelect |
+                             (behaviour == SelectRows ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate));
     }
     EditTriggers triggers = NoEditTriggers;
     if (OptionsData.Editing) {
@@ -610,7 +608,8 @@ void TcxGridTableView::Changed()
             triggers |= CurrentChanged | SelectedClicked;
     }
     setEditTriggers(triggers);
-    const bool vertical = OptionsView.ScrollBars == TcxScrollBars::ssVertical || OptionsView.ScrollBars == TcxScrollBars::ssBoth;
+    const bool vertical =
+        OptionsView.ScrollBars == TcxScrollBars::ssVertical || OptionsView.ScrollBars == TcxScrollBars::ssBoth;
     const bool horizontal =
         OptionsView.ScrollBars == TcxScrollBars::ssHorizontal || OptionsView.ScrollBars == TcxScrollBars::ssBoth;
     setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
@@ -870,7 +869,7 @@ void TcxGridTableView::paintEvent(QPaintEvent* event)
 }
 
 TcxGridTableDataCellViewInfo TcxGridTableView::CellViewInfo(int ARecordIndex, TcxGridColumn* AColumn,
-                                                           const QRect& ABounds) const
+                                                            const QRect& ABounds) const
 {
     TcxGridTableDataCellViewInfo vi;
     vi.GridView = const_cast<TcxGridTableView*>(this);

@@ -244,12 +244,12 @@ struct TcxGridTableDataCellViewInfo {
     TcxGridColumn* Item = nullptr;
     int RecordIndex = -1;
     QModelIndex Index;
-    QRect Bounds;              // the cell without its grid lines
-    bool Focused = false;      // the focused cell of the view
+    QRect Bounds;         // the cell without its grid lines
+    bool Focused = false; // the focused cell of the view
     bool RecordFocused = false;
-    bool Selected = false;     // drawn with the selection (or inactive) style
+    bool Selected = false; // drawn with the selection (or inactive) style
     QVariant Value;
-    QString Text;              // the display text of the value
+    QString Text; // the display text of the value
     TcxEditViewInfo EditViewInfo;
 
     // Paints the cell as its editor does: the background, then the value, in the colours
@@ -274,10 +274,10 @@ struct TcxGridColumnHeaderViewInfo {
     void Paint(QPainter& ACanvas) const;
 };
 
-using TcxGridCustomDrawCellEvent =
-    std::function<void(TcxGridTableView* Sender, QPainter* ACanvas, TcxGridTableDataCellViewInfo* AViewInfo, bool& ADone)>;
-using TcxGridCustomDrawColumnHeaderEvent =
-    std::function<void(TcxGridTableView* Sender, QPainter* ACanvas, TcxGridColumnHeaderViewInfo* AViewInfo, bool& ADone)>;
+using TcxGridCustomDrawCellEvent = std::function<void(TcxGridTableView* Sender, QPainter* ACanvas,
+                                                      TcxGridTableDataCellViewInfo* AViewInfo, bool& ADone)>;
+using TcxGridCustomDrawColumnHeaderEvent = std::function<void(TcxGridTableView* Sender, QPainter* ACanvas,
+                                                              TcxGridColumnHeaderViewInfo* AViewInfo, bool& ADone)>;
 
 class TcxGridHeaderSite;
 class TcxGridIndicatorSite;
@@ -340,10 +340,10 @@ public:
     // --- Metrics and painting --------------------------------------------------------------
     virtual bool IsBanded() const { return false; }
     int RecordLineCount() const { return Layout().LineCount; }
-    int LineHeight() const;       // one line of a record
-    int HeaderLineHeight() const; // one line of the column headers
+    int LineHeight() const;           // one line of a record
+    int HeaderLineHeight() const;     // one line of the column headers
     int BandHeaderAreaHeight() const; // 0 without shown band headers
-    int HeaderAreaHeight() const; // band headers and column headers; 0 without headers
+    int HeaderAreaHeight() const;     // band headers and column headers; 0 without headers
     // The cell of a record without its grid lines, in the window's (viewport's)
     // coordinates; empty for a hidden column.
     QRect CellBounds(int ARecordIndex, const TcxGridColumn* AColumn) const;

@@ -38,9 +38,9 @@ public:
                 NotifyIMEListeners(widget, false);
             }
         }
-        FComposing.erase(std::remove_if(FComposing.begin(), FComposing.end(),
-                                        [](const QPointer<QWidget>& w) { return w.isNull(); }),
-                         FComposing.end());
+        FComposing.erase(
+            std::remove_if(FComposing.begin(), FComposing.end(), [](const QPointer<QWidget>& w) { return w.isNull(); }),
+            FComposing.end());
         return false;
     }
 
@@ -69,9 +69,9 @@ void AddIMEListener(const TIMEStartEndNotifyEvent& AListener)
 void RemoveIMEListener(const TIMEStartEndNotifyEvent& AListener)
 {
     auto& list = listeners();
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const TIMEStartEndNotifyEvent& l) { return l.SameAs(AListener); }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [&](const TIMEStartEndNotifyEvent& l) { return l.SameAs(AListener); }),
+        list.end());
 }
 
 void NotifyIMEListeners(QWidget* AWnd, bool AStart)

@@ -275,7 +275,8 @@ void TInputDlgBox::GamenSettei()
     setWindowTitle(WindowTitle);
     lblMain->setText(MainCaption);
     QPalette pal = lblMain->palette();
-    pal.setColor(QPalette::WindowText, MainCaptionColor.isValid() ? MainCaptionColor : palette().color(QPalette::WindowText));
+    pal.setColor(QPalette::WindowText,
+                 MainCaptionColor.isValid() ? MainCaptionColor : palette().color(QPalette::WindowText));
     lblMain->setPalette(pal);
 
     QWidget* shown = pnlText;

@@ -155,8 +155,8 @@ void TxComboBox::keyPressEvent(QKeyEvent* e)
         return;
     }
     if (!FDropped && s == ksEnter) {
-        if (!keystyle::DefaultButtonTakesEnter(this) && (FKeyStyles & ksEnter) && keystyle::GivesCarriageReturn(e)
-            && !isWindow()) {
+        if (!keystyle::DefaultButtonTakesEnter(this) && (FKeyStyles & ksEnter) && keystyle::GivesCarriageReturn(e) &&
+            !isWindow()) {
             e->accept();
             focusNextPrevChild(true);
             return;

@@ -13,13 +13,9 @@
 #include <QKeyEvent>
 #include <QValidator>
 
-
 namespace {
 
-bool isTypedChar(const QString& t)
-{
-    return !t.isEmpty() && t.at(0).unicode() >= 0x20 && t.at(0).unicode() != 0x7F;
-}
+bool isTypedChar(const QString& t) { return !t.isEmpty() && t.at(0).unicode() >= 0x20 && t.at(0).unicode() != 0x7F; }
 
 } // namespace
 
@@ -44,8 +40,8 @@ public:
         if (prefix > 0 && input.at(prefix - 1).isHighSurrogate())
             --prefix;
         qsizetype suffix = 0;
-        while (suffix < old.size() - prefix && suffix < input.size() - prefix
-               && old.at(old.size() - 1 - suffix) == input.at(input.size() - 1 - suffix))
+        while (suffix < old.size() - prefix && suffix < input.size() - prefix &&
+               old.at(old.size() - 1 - suffix) == input.at(input.size() - 1 - suffix))
             ++suffix;
         if (suffix > 0 && input.at(input.size() - suffix).isLowSurrogate())
             --suffix;
@@ -122,10 +118,7 @@ void TxEdit::SetLong(int AValue)
         setText(QString::number(AValue));
 }
 
-QString TxEdit::kana() const
-{
-    return fnLCMapString(LCMAP_HALFWIDTH, fnLCMapString(LCMAP_KATAKANA, FBuff));
-}
+QString TxEdit::kana() const { return fnLCMapString(LCMAP_HALFWIDTH, fnLCMapString(LCMAP_KATAKANA, FBuff)); }
 
 void TxEdit::Setkana(const QString& AValue)
 {
@@ -190,8 +183,8 @@ void TxEdit::keyPressEvent(QKeyEvent* e)
 
     const TKeyStyle s = keystyle::StyleOfKey(e);
     if (s == ksEnter) {
-        if (!keystyle::DefaultButtonTakesEnter(this) && (FKeyStyles & ksEnter) && keystyle::GivesCarriageReturn(e)
-            && !isWindow()) {
+        if (!keystyle::DefaultButtonTakesEnter(this) && (FKeyStyles & ksEnter) && keystyle::GivesCarriageReturn(e) &&
+            !isWindow()) {
             e->accept();
             focusNextPrevChild(true);
             return;

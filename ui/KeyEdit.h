@@ -11,7 +11,7 @@
 
 #include <QLineEdit>
 
-class Currency;  // platform/Currency.h (not included here: moc cannot read <compare>)
+class Currency; // platform/Currency.h (not included here: moc cannot read <compare>)
 class QValidator;
 
 enum class TBorderStyle { bsNone, bsSingle };
@@ -86,14 +86,14 @@ private:
     TKeyStyles FKeyStyles = kDefaultKeyStyles;
     TCursorPos FCursorPos = TCursorPos::cpAllSel;
     bool FKANABOOL = false;
-    bool FCapturing = false;   // reading capture runs between entry and exit
-    QString FBuff;             // the reading typed since entry
-    kana::ReadingCapture FReading;  // the reading of what the input method commits
+    bool FCapturing = false;       // reading capture runs between entry and exit
+    QString FBuff;                 // the reading typed since entry
+    kana::ReadingCapture FReading; // the reading of what the input method commits
     bool FKillPaste = true;
     TImeMode FImeMode = TImeMode::imDontCare;
     int FMaxLengthB = 0;
     int FMaxLength = 0;
-    bool FTyping = false;      // a key typed by hand is checked by the key rule only
-    QString FLastText;         // the text before the change the byte limit looks at
+    bool FTyping = false; // a key typed by hand is checked by the key rule only
+    QString FLastText;    // the text before the change the byte limit looks at
     QValidator* FByteLimit = nullptr;
 };

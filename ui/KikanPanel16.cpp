@@ -35,10 +35,7 @@ void TxKikanPanel16::SetKikan(const QDate& tKishu, const QDate& tKimatu, const Q
     ArrangeButtons();
 }
 
-void TxKikanPanel16::SetEdno(int AValue)
-{
-    TxKikanPanelBase::SetEdno(AValue > FLASTPANELNO ? FLASTPANELNO : AValue);
-}
+void TxKikanPanel16::SetEdno(int AValue) { TxKikanPanelBase::SetEdno(AValue > FLASTPANELNO ? FLASTPANELNO : AValue); }
 
 void TxKikanPanel16::SetKessan(bool AValue)
 {

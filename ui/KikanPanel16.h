@@ -20,7 +20,7 @@ public:
     // period of `tKaisi`; `iSime` is the closing day (1..28, 99 month end).
     virtual void SetKikan(const QDate& tKishu, const QDate& tKimatu, const QDate& tKaisi, int iSime);
 
-    void SetEdno(int AValue) override;  // at most LastNo
+    void SetEdno(int AValue) override; // at most LastNo
     bool Kessan() const { return FKessan; }
     void SetKessan(bool AValue);
     // The sixteen-period slots (0-based) of the first and last selected buttons.

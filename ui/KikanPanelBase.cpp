@@ -69,55 +69,28 @@ TxKikanPanelBase::TxKikanPanelBase(int ACount, QWidget* AParent) : QFrame(AParen
     }
 }
 
-QColor TxKikanPanelBase::BtnFace()
-{
-    return {0xF0, 0xF0, 0xF0};
-}
+QColor TxKikanPanelBase::BtnFace() { return {0xF0, 0xF0, 0xF0}; }
 
-QColor TxKikanPanelBase::WindowText()
-{
-    return {0x00, 0x00, 0x00};
-}
+QColor TxKikanPanelBase::WindowText() { return {0x00, 0x00, 0x00}; }
 
-TxKikanButton* TxKikanPanelBase::Button(int AIndex) const
-{
-    return FButton.at(static_cast<std::size_t>(AIndex));
-}
+TxKikanButton* TxKikanPanelBase::Button(int AIndex) const { return FButton.at(static_cast<std::size_t>(AIndex)); }
 
-QString TxKikanPanelBase::ButtonCaption(int AIndex) const
-{
-    return Button(AIndex)->text();
-}
+QString TxKikanPanelBase::ButtonCaption(int AIndex) const { return Button(AIndex)->text(); }
 
-QColor TxKikanPanelBase::ButtonColor(int AIndex) const
-{
-    return FBtnBack.at(static_cast<std::size_t>(AIndex));
-}
+QColor TxKikanPanelBase::ButtonColor(int AIndex) const { return FBtnBack.at(static_cast<std::size_t>(AIndex)); }
 
-QColor TxKikanPanelBase::ButtonFontColor(int AIndex) const
-{
-    return FBtnFont.at(static_cast<std::size_t>(AIndex));
-}
+QColor TxKikanPanelBase::ButtonFontColor(int AIndex) const { return FBtnFont.at(static_cast<std::size_t>(AIndex)); }
 
 bool TxKikanPanelBase::ButtonEnabled(int AIndex) const
 {
     return Button(AIndex)->isEnabledTo(const_cast<TxKikanPanelBase*>(this));
 }
 
-QRect TxKikanPanelBase::ButtonHitRect(int AIndex) const
-{
-    return FRECT.at(static_cast<std::size_t>(AIndex));
-}
+QRect TxKikanPanelBase::ButtonHitRect(int AIndex) const { return FRECT.at(static_cast<std::size_t>(AIndex)); }
 
-void TxKikanPanelBase::SetButtonCaption(int AIndex, const QString& ACaption)
-{
-    Button(AIndex)->setText(ACaption);
-}
+void TxKikanPanelBase::SetButtonCaption(int AIndex, const QString& ACaption) { Button(AIndex)->setText(ACaption); }
 
-void TxKikanPanelBase::SetButtonEnabled(int AIndex, bool AEnabled)
-{
-    Button(AIndex)->setEnabled(AEnabled);
-}
+void TxKikanPanelBase::SetButtonEnabled(int AIndex, bool AEnabled) { Button(AIndex)->setEnabled(AEnabled); }
 
 void TxKikanPanelBase::SetBackColor(const QColor& AValue)
 {

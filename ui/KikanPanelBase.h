@@ -39,7 +39,8 @@ private:
 class TxKikanPanelBase : public QFrame {
     Q_OBJECT
 public:
-    using MouseEvent = std::function<void(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos)>;
+    using MouseEvent =
+        std::function<void(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos)>;
     using NotifyEvent = std::function<void(QObject* Sender)>;
 
     int ButtonCount() const { return static_cast<int>(FButton.size()); }
@@ -83,7 +84,8 @@ public:
 
     // The handlers of the buttons (Sender is the button).
     virtual void ButtonDblClick(TxKikanButton* Sender);
-    virtual void ButtonMouseDown(TxKikanButton* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos);
+    virtual void ButtonMouseDown(TxKikanButton* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                                 QPoint Pos);
     virtual void ButtonMouseMove(TxKikanButton* Sender, Qt::KeyboardModifiers Shift, QPoint Pos);
     virtual void ButtonMouseUp(TxKikanButton* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos);
     virtual void RefreshColors();
@@ -140,7 +142,7 @@ protected:
 
     std::vector<TxKikanButton*> FButton;
     std::vector<QRect> FRECT;
-    std::vector<bool> FWired;   // buttons that follow the mouse while the panel has the focus
+    std::vector<bool> FWired; // buttons that follow the mouse while the panel has the focus
     std::vector<QColor> FBtnBack;
     std::vector<QColor> FBtnFont;
     bool FFlag = false;

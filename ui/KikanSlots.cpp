@@ -8,10 +8,7 @@
 
 namespace {
 
-bool validSime(int iSime)
-{
-    return (iSime >= 1 && iSime <= 28) || iSime == 99;
-}
+bool validSime(int iSime) { return (iSime >= 1 && iSime <= 28) || iSime == 99; }
 
 // Month offsets 0-2, 3-5, 6-8 and 9-11 on the sixteen buttons: a quarter's closing
 // button follows each three months.
@@ -41,10 +38,7 @@ int KikanMonthOffset(int iSime, const QDate& d, const QDate& tKishu)
 // An offset of twelve to fourteen months (a year of thirteen to fifteen months) falls
 // past the last button like any other offset beyond the year: it takes button 15 and
 // never indexes past the sixteen buttons.
-int GetKikanNo(int iSime, const QDate& d, const QDate& tKishu)
-{
-    return slot16(KikanMonthOffset(iSime, d, tKishu));
-}
+int GetKikanNo(int iSime, const QDate& d, const QDate& tKishu) { return slot16(KikanMonthOffset(iSime, d, tKishu)); }
 
 int GetKikanNo12(int iSime, const QDate& d, const QDate& tKishu)
 {
@@ -52,8 +46,8 @@ int GetKikanNo12(int iSime, const QDate& d, const QDate& tKishu)
     return (e >= 0 && e <= 11) ? e : 11;
 }
 
-TKikanLayout16 KikanLayout16(const QDate& tKishu, const QDate& tKimatu, const QDate& tKaisi, int iSime,
-                             bool AKessan, bool AKikanMove)
+TKikanLayout16 KikanLayout16(const QDate& tKishu, const QDate& tKimatu, const QDate& tKaisi, int iSime, bool AKessan,
+                             bool AKikanMove)
 {
     TKikanLayout16 l;
     // The year end's month is at most button 14, so that its closing button (with or
@@ -93,8 +87,7 @@ TKikanLayout16 KikanLayout16(const QDate& tKishu, const QDate& tKimatu, const QD
     return l;
 }
 
-TKikanLayout12 KikanLayout12(const QDate& tKishu, const QDate& tKimatu, const QDate& tKaisi, int iSime,
-                             bool AKikanMove)
+TKikanLayout12 KikanLayout12(const QDate& tKishu, const QDate& tKimatu, const QDate& tKaisi, int iSime, bool AKikanMove)
 {
     TKikanLayout12 l;
     l.FKikan = GetKikanNo12(iSime, tKimatu, tKishu);
@@ -158,7 +151,4 @@ std::vector<TKikanButtonGeometry> KikanButtonGeometry(int AWidth, int AHeight, i
     return out;
 }
 
-int KikanSnappedWidth(int AWidth, int ACount)
-{
-    return ACount * std::max(0, (AWidth - 8) / ACount) + 8;
-}
+int KikanSnappedWidth(int AWidth, int ACount) { return ACount * std::max(0, (AWidth - 8) / ACount) + 8; }

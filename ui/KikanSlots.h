@@ -32,21 +32,21 @@ int GetKikanNo12(int iSime, const QDate& d, const QDate& tKishu);
 // One button of a laid-out year.
 struct TKikanButtonLayout {
     QString Caption;
-    int Num = -1;         // sixteen-period slot of the button, -1 after the year
+    int Num = -1; // sixteen-period slot of the button, -1 after the year
     bool Enabled = true;
 };
 
 // The sixteen-button panel's year (what SetKikan lays out).
 struct TKikanLayout16 {
-    int FKikan = 0;       // last button a selection may reach
-    int LastNo = 0;       // last button in use (the year-end closing button)
-    int FStMonth = 0;     // first button in use
+    int FKikan = 0;   // last button a selection may reach
+    int LastNo = 0;   // last button in use (the year-end closing button)
+    int FStMonth = 0; // first button in use
     int Stno = 0;
     int Edno = 0;
     std::array<TKikanButtonLayout, 16> Buttons;
 };
-TKikanLayout16 KikanLayout16(const QDate& tKishu, const QDate& tKimatu, const QDate& tKaisi, int iSime,
-                             bool AKessan, bool AKikanMove);
+TKikanLayout16 KikanLayout16(const QDate& tKishu, const QDate& tKimatu, const QDate& tKaisi, int iSime, bool AKessan,
+                             bool AKikanMove);
 
 // The twelve-month panel's year. `FNUM` of each button is fixed (its sixteen-period slot).
 struct TKikanLayout12 {

@@ -215,11 +215,8 @@ void TxPlBtnImage::Assign(const TxPlBtnImage& ASource)
 // ---------------------------------------------------------------- TxPlButton
 
 TxPlButton::TxPlButton(QWidget* AParent)
-    : QAbstractButton(AParent),
-      FCaptionA(std::make_unique<TxPlBtnCaption>(this)),
-      FCaptionB(std::make_unique<TxPlBtnCaption>(this)),
-      FImage(std::make_unique<TxPlBtnImage>(this)),
-      FColor(kBtnFace)
+    : QAbstractButton(AParent), FCaptionA(std::make_unique<TxPlBtnCaption>(this)),
+      FCaptionB(std::make_unique<TxPlBtnCaption>(this)), FImage(std::make_unique<TxPlBtnImage>(this)), FColor(kBtnFace)
 {
     resize(75, 26);
     setFocusPolicy(Qt::StrongFocus);
@@ -393,9 +390,9 @@ void TxPlButton::keyPressEvent(QKeyEvent* e)
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         const auto mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         if (mods == Qt::NoModifier && FHasFocus)
-            click();        // the focused button's own Enter: a full click
+            click(); // the focused button's own Enter: a full click
         else
-            PlainClick();   // the click handler only, the form's modal result untouched
+            PlainClick(); // the click handler only, the form's modal result untouched
         e->accept();
         return;
     }
@@ -473,8 +470,8 @@ void TxPlButton::resizeEvent(QResizeEvent* e)
 void TxPlButton::changeEvent(QEvent* e)
 {
     QAbstractButton::changeEvent(e);
-    if (e->type() == QEvent::EnabledChange || e->type() == QEvent::FontChange
-        || (e->type() == QEvent::PaletteChange && FParentColor))
+    if (e->type() == QEvent::EnabledChange || e->type() == QEvent::FontChange ||
+        (e->type() == QEvent::PaletteChange && FParentColor))
         update();
 }
 
@@ -489,9 +486,8 @@ bool TxPlButton::event(QEvent* e)
 
 // ---------------------------------------------------------------- painting
 
-TxPlButton::CaptionTops TxPlButton::ComputeCaptionTops(int AHeight, int AHeightA, int AHeightB, bool AHasA,
-                                                       bool AHasB, int ALineSpace, bool AVertCenter,
-                                                       int ACaptionTop)
+TxPlButton::CaptionTops TxPlButton::ComputeCaptionTops(int AHeight, int AHeightA, int AHeightB, bool AHasA, bool AHasB,
+                                                       int ALineSpace, bool AVertCenter, int ACaptionTop)
 {
     CaptionTops t{0, 0, ACaptionTop};
     if (AVertCenter) {
@@ -564,9 +560,8 @@ void TxPlButton::DrawButton(QPainter& p)
     const QFontMetrics fm(font());
     const bool hasA = !FCaptionA->Caption().isEmpty();
     const bool hasB = !FCaptionB->Caption().isEmpty();
-    const CaptionTops tops =
-        ComputeCaptionTops(height(), fm.height(), fm.height(), hasA, hasB, FCaptionLineSpace, FCaptionVertCenter,
-                           FCaptionTop);
+    const CaptionTops tops = ComputeCaptionTops(height(), fm.height(), fm.height(), hasA, hasB, FCaptionLineSpace,
+                                                FCaptionVertCenter, FCaptionTop);
     if (FCaptionVertCenter)
         FCaptionTop = tops.storedTop;
     DrawCaption(p, *FCaptionA, tops.a);
@@ -627,9 +622,7 @@ void TxPlButton::DrawCaption(QPainter& p, TxPlBtnCaption& ACaption, int ATop)
     case TxPlBtnAlignment::taCenter:
         pieces.emplace_back(divT(width(), 2) - divT(fm.horizontalAdvance(text), 2) + d, text);
         break;
-    case TxPlBtnAlignment::taLeft:
-        pieces.emplace_back(ACaption.Left() + 2 + d, text);
-        break;
+    case TxPlBtnAlignment::taLeft: pieces.emplace_back(ACaption.Left() + 2 + d, text); break;
     case TxPlBtnAlignment::taRight:
         pieces.emplace_back(width() - ACaption.Right() - 2 - fm.horizontalAdvance(text) + d, text);
         break;
@@ -693,8 +686,7 @@ void TxPlButton::DrawFrame(QPainter& p)
         break;
     }
     case TxPlButtonStyle::bsFlatNoFrame:
-    case TxPlButtonStyle::bsRoundRectNoFrame:
-        break;
+    case TxPlButtonStyle::bsRoundRectNoFrame: break;
     }
 }
 

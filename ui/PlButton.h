@@ -68,9 +68,9 @@ public:
     // Keeps a bitmap or an icon; any other kind of picture clears the graphic.
     void SetPicture(const TxPlBtnGraphic& AValue);
     int Left() const { return FLeft; }
-    void SetLeft(int AValue);    // also turns HorzCenter off
+    void SetLeft(int AValue); // also turns HorzCenter off
     int Top() const { return FTop; }
-    void SetTop(int AValue);     // also turns VertCenter off
+    void SetTop(int AValue); // also turns VertCenter off
     bool TransParent() const { return FTransParent; }
     void SetTransParent(bool AValue);
     bool VertCenter() const { return FVertCenter; }
@@ -128,7 +128,7 @@ public:
     int CaptionLineSpace() const { return FCaptionLineSpace; }
     void SetCaptionLineSpace(int AValue);
     int CaptionTop() const { return FCaptionTop; }
-    void SetCaptionTop(int AValue);  // also turns CaptionVertCenter off
+    void SetCaptionTop(int AValue); // also turns CaptionVertCenter off
     bool CaptionVertCenter() const { return FCaptionVertCenter; }
     void SetCaptionVertCenter(bool AValue);
     TxPlBtnFrameType FlatFrameType() const { return FFlatFrameType; }
@@ -150,7 +150,11 @@ public:
     QRegion ButtonRegion() const { return mask(); }
 
     // The arithmetic of the painting, exposed for the layout rules.
-    struct CaptionTops { int a; int b; int storedTop; };
+    struct CaptionTops {
+        int a;
+        int b;
+        int storedTop;
+    };
     static CaptionTops ComputeCaptionTops(int AHeight, int AHeightA, int AHeightB, bool AHasA, bool AHasB,
                                           int ALineSpace, bool AVertCenter, int ACaptionTop);
     // The left x of each character of an evenly spread caption.

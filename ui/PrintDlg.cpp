@@ -211,7 +211,8 @@ void TPrintDlgBox::GamenSettei()
     setWindowTitle(WindowTitle);
     lblMain->setText(MainCaption);
     QPalette pal = lblMain->palette();
-    pal.setColor(QPalette::WindowText, MainCaptionColor.isValid() ? MainCaptionColor : palette().color(QPalette::WindowText));
+    pal.setColor(QPalette::WindowText,
+                 MainCaptionColor.isValid() ? MainCaptionColor : palette().color(QPalette::WindowText));
     lblMain->setPalette(pal);
     lblColor->setVisible(ColorArea);
     grpColor->setVisible(ColorArea);
@@ -238,13 +239,11 @@ void TPrintDlgBox::HintSettei()
                                         u"「色選択」ﾎﾞﾀﾝを押すと好みの色に変更できます。"));
     btnColorSelect->setToolTip(QStringLiteral(u"「色選択」画面を開きます。|「色選択」画面を開きます。\r\n"
                                               u"「ｶﾗｰ印刷」を行う場合の色を指定します。"));
-    txtStartPage->setToolTip(
-        QStringLiteral(u"1ﾍﾟｰｼﾞ目のﾍﾟｰｼﾞ番号を指定します。|1ﾍﾟｰｼﾞ目のﾍﾟｰｼﾞ番号を指定します。"));
+    txtStartPage->setToolTip(QStringLiteral(u"1ﾍﾟｰｼﾞ目のﾍﾟｰｼﾞ番号を指定します。|1ﾍﾟｰｼﾞ目のﾍﾟｰｼﾞ番号を指定します。"));
     chkBoth->setToolTip(QStringLiteral(
         u"偶数ﾍﾟｰｼﾞの余白を右側に取る場合にﾁｪｯｸします。|偶数ﾍﾟｰｼﾞの余白を右側に取る場合にﾁｪｯｸします。\r\n"
         u"両面への印刷は「印刷」ﾎﾞﾀﾝ押下後に表示する「印刷」画面で「ﾌﾟﾛﾊﾟﾃｨ」ﾎﾞﾀﾝを押して設定します。"));
-    btnPreview->setToolTip(
-        QStringLiteral(u"帳票の印刷ｲﾒｰｼﾞを画面に表示します。|帳票の印刷ｲﾒｰｼﾞを画面に表示します。"));
+    btnPreview->setToolTip(QStringLiteral(u"帳票の印刷ｲﾒｰｼﾞを画面に表示します。|帳票の印刷ｲﾒｰｼﾞを画面に表示します。"));
     btnCopy->setToolTip(QStringLiteral(u"帳票の情報をｸﾘｯﾌﾟﾎﾞｰﾄﾞにｺﾋﾟｰします。|帳票の情報をｸﾘｯﾌﾟﾎﾞｰﾄﾞにｺﾋﾟｰします。\r\n"
                                        u"ｺﾋﾟｰした情報はﾜｰﾌﾟﾛｿﾌﾄ、表計算ｿﾌﾄで貼り付けられます。"));
     btnOK->setToolTip(QStringLiteral(u"帳票を印刷します。|帳票を印刷します。"));

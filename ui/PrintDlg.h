@@ -92,9 +92,9 @@ protected:
     void btnOKClick(TBrPrintModalResult AResult);
     void btnColorSelectClick();
 
-    QStringList FOptions;               // the option lines
+    QStringList FOptions; // the option lines
     QString FPrefixID = QStringLiteral("020-");
-    fb::Sql IBSQL1;                     // the system database
+    fb::Sql IBSQL1; // the system database
 
 private:
     QWidget* FBottomPanel = nullptr;

@@ -68,7 +68,8 @@ TPrnColorSetBox::TPrnColorSetBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog)
             button->SetButtonStyle(TxPlButtonStyle::bsRoundRect);
             SetButtonCaption(button, QStringLiteral(u"変更"));
             button->setProperty("Tag", row);
-            connect(button, &QAbstractButton::clicked, this, [this, button] { btnColorClick(button->property("Tag").toInt()); });
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, button] { btnColorClick(button->property("Tag").toInt()); });
             buttons[row] = button;
         }
         pnlLineColor1 = FPanels[0];

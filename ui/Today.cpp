@@ -20,19 +20,13 @@ QDate today()
     return s ? s() : QDate::currentDate();
 }
 
-void setToday(std::function<QDate()> ASource)
-{
-    source() = std::move(ASource);
-}
+void setToday(std::function<QDate()> ASource) { source() = std::move(ASource); }
 
 FixedToday::FixedToday(const QDate& ADate) : m_previous(source())
 {
     source() = [ADate] { return ADate; };
 }
 
-FixedToday::~FixedToday()
-{
-    source() = std::move(m_previous);
-}
+FixedToday::~FixedToday() { source() = std::move(m_previous); }
 
 } // namespace uiclock

@@ -22,17 +22,11 @@ const QChar kBackspace(8);
 const QChar kTab(9);
 const QChar kEnter(13);
 const QChar kEscape(27);
-const QChar kNakaguro(0x30FB);  // ・
+const QChar kNakaguro(0x30FB); // ・
 
-QString withoutCommas(QString s)
-{
-    return s.remove(QLatin1Char(','));
-}
+QString withoutCommas(QString s) { return s.remove(QLatin1Char(',')); }
 
-int commaCount(const QString& s)
-{
-    return static_cast<int>(s.count(QLatin1Char(',')));
-}
+int commaCount(const QString& s) { return static_cast<int>(s.count(QLatin1Char(','))); }
 
 long double floatValue(const QString& s)
 {
@@ -212,10 +206,7 @@ void TVostelEdit::SetTextRaw(const QString& AText)
     SyncLimit();
 }
 
-double TVostelEdit::NumericValue() const
-{
-    return Numeric() ? static_cast<double>(floatValue(text())) : 0.0;
-}
+double TVostelEdit::NumericValue() const { return Numeric() ? static_cast<double>(floatValue(text())) : 0.0; }
 
 int TVostelEdit::InputLength(const QString& AText, bool AByteMode) const
 {
@@ -363,7 +354,7 @@ bool TVostelEdit::KeyDown(QKeyEvent* e)
             MoveFocus(true);
             return true;
         }
-        return false;  // with acTabKey the Tab reaches the character rules
+        return false; // with acTabKey the Tab reaches the character rules
     case Qt::Key_Return:
     case Qt::Key_Enter:
         FCommaOut = false;
@@ -467,10 +458,9 @@ bool TVostelEdit::KeyPress(QChar& Key, Qt::KeyboardModifiers AShift)
             }
         }
         if (!Key.isNull() && Numeric()) {
-            const bool allowed = Key == kBackspace || Key == kTab || Key == kEscape
-                                 || (Key >= QLatin1Char('0') && Key <= QLatin1Char('9'))
-                                 || (Key == QLatin1Char('.') && floatStyle)
-                                 || (Key == QLatin1Char('-') && minusStyle);
+            const bool allowed = Key == kBackspace || Key == kTab || Key == kEscape ||
+                                 (Key >= QLatin1Char('0') && Key <= QLatin1Char('9')) ||
+                                 (Key == QLatin1Char('.') && floatStyle) || (Key == QLatin1Char('-') && minusStyle);
             if (!allowed)
                 Key = QChar();
         }
@@ -511,8 +501,8 @@ bool TVostelEdit::KeyPress(QChar& Key, Qt::KeyboardModifiers AShift)
         FAutoNextCtls_Result = {};
         if (Key == kEscape)
             return false;
-        if (Key == kBackspace && floatStyle && !hasSelectedText() && cursorPosition() > 0
-            && text().at(cursorPosition() - 1) == QLatin1Char('.')) {
+        if (Key == kBackspace && floatStyle && !hasSelectedText() && cursorPosition() > 0 &&
+            text().at(cursorPosition() - 1) == QLatin1Char('.')) {
             // The point is never deleted by Backspace.
             setCursorPosition(cursorPosition() - 1);
             return false;

@@ -157,7 +157,7 @@ private:
     bool FEnterKeyNoBeep = false;
     int FMaxLengthB = 0;
     int FMaxLength = 0;
-    int FWindowLimit = 0;  // the limit on typing (0: none), as the platform's edit keeps it
+    int FWindowLimit = 0; // the limit on typing (0: none), as the platform's edit keeps it
     double FNumericMax = 0;
     double FNumericMin = 0;
     kana::ReadingCapture FReading;

@@ -137,14 +137,11 @@ TVostelExDateEdit::TVostelExDateEdit(QWidget* AParent) : QWidget(AParent), FDisa
     for (int i = 0; i < 6; ++i)
         FLabelText[i] = labels[i];
     Build();
-    FFocusConnection = connect(qApp, &QApplication::focusChanged, this,
-                               [this](QWidget* o, QWidget* n) { FocusMoved(o, n); });
+    FFocusConnection =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* o, QWidget* n) { FocusMoved(o, n); });
 }
 
-TVostelExDateEdit::~TVostelExDateEdit()
-{
-    disconnect(FFocusConnection);
-}
+TVostelExDateEdit::~TVostelExDateEdit() { disconnect(FFocusConnection); }
 
 void TVostelExDateEdit::Build()
 {
@@ -160,10 +157,10 @@ void TVostelExDateEdit::Build()
         });
         return c;
     };
-    const QString names[6] = {QStringLiteral("YearEdit"), QStringLiteral("MonthEdit"), QStringLiteral("DayEdit"),
+    const QString names[6] = {QStringLiteral("YearEdit"), QStringLiteral("MonthEdit"),  QStringLiteral("DayEdit"),
                               QStringLiteral("HourEdit"), QStringLiteral("MinuteEdit"), QStringLiteral("SecondEdit")};
-    const QString labelNames[6] = {QStringLiteral("YearLabel"), QStringLiteral("MonthLabel"),
-                                   QStringLiteral("DayLabel"), QStringLiteral("HourLabel"),
+    const QString labelNames[6] = {QStringLiteral("YearLabel"),   QStringLiteral("MonthLabel"),
+                                   QStringLiteral("DayLabel"),    QStringLiteral("HourLabel"),
                                    QStringLiteral("MinuteLabel"), QStringLiteral("SecondLabel")};
     auto makeField = [this, &names, &labelNames](int i) {
         auto* e = new QLineEdit(this);
@@ -200,10 +197,7 @@ void TVostelExDateEdit::Build()
     LayOut();
 }
 
-int TVostelExDateEdit::LineHeight() const
-{
-    return QFontMetrics(font()).height() + 8;
-}
+int TVostelExDateEdit::LineHeight() const { return QFontMetrics(font()).height() + 8; }
 
 void TVostelExDateEdit::LayOut()
 {
@@ -212,8 +206,8 @@ void TVostelExDateEdit::LayOut()
     const int lh = LineHeight();
     const int listW = fm.horizontalAdvance(QStringLiteral("0000")) + 26;
     const bool fourDigits = FGengo != rsWareki && FYeardigit == yddigit4;
-    const int yearW = fm.horizontalAdvance(fourDigits ? QStringLiteral("0000") : QStringLiteral("00"))
-                      + (fourDigits ? 20 : 16);
+    const int yearW =
+        fm.horizontalAdvance(fourDigits ? QStringLiteral("0000") : QStringLiteral("00")) + (fourDigits ? 20 : 16);
     const int fieldW = fm.horizontalAdvance(QStringLiteral("00")) + 16;
     FEdits[0]->setMaxLength(fourDigits ? 4 : 2);
 
@@ -500,14 +494,46 @@ void TVostelExDateEdit::SetDateTime(const QDateTime& AValue)
     ShowValue(v);
 }
 
-int TVostelExDateEdit::GengoYear() { CheckInput(); return FValue.isNull() ? 0 : FGengoYear; }
-int TVostelExDateEdit::Year() { CheckInput(); return FYear; }
-int TVostelExDateEdit::Month() { CheckInput(); return FMonth; }
-int TVostelExDateEdit::Day() { CheckInput(); return FDay; }
-int TVostelExDateEdit::Hour() { CheckInput(); return FHour; }
-int TVostelExDateEdit::Minute() { CheckInput(); return FMinute; }
-int TVostelExDateEdit::Second() { CheckInput(); return FSecond; }
-QString TVostelExDateEdit::GengoStr() { CheckInput(); return FGengoStr; }
+int TVostelExDateEdit::GengoYear()
+{
+    CheckInput();
+    return FValue.isNull() ? 0 : FGengoYear;
+}
+int TVostelExDateEdit::Year()
+{
+    CheckInput();
+    return FYear;
+}
+int TVostelExDateEdit::Month()
+{
+    CheckInput();
+    return FMonth;
+}
+int TVostelExDateEdit::Day()
+{
+    CheckInput();
+    return FDay;
+}
+int TVostelExDateEdit::Hour()
+{
+    CheckInput();
+    return FHour;
+}
+int TVostelExDateEdit::Minute()
+{
+    CheckInput();
+    return FMinute;
+}
+int TVostelExDateEdit::Second()
+{
+    CheckInput();
+    return FSecond;
+}
+QString TVostelExDateEdit::GengoStr()
+{
+    CheckInput();
+    return FGengoStr;
+}
 
 QString TVostelExDateEdit::GengoYearStr()
 {
@@ -533,7 +559,11 @@ QString TVostelExDateEdit::DayStr()
     return FValue.isNull() ? QString() : TwoDigits(FDay);
 }
 
-QString TVostelExDateEdit::AmpmStr() { CheckInput(); return FAmpmStr; }
+QString TVostelExDateEdit::AmpmStr()
+{
+    CheckInput();
+    return FAmpmStr;
+}
 
 QString TVostelExDateEdit::HourStr()
 {
@@ -710,8 +740,7 @@ void TVostelExDateEdit::changeEvent(QEvent* e)
     if (e->type() == QEvent::EnabledChange) {
         ApplyColors();
         UpdateFocusProxy();
-    }
-    else if (e->type() == QEvent::FontChange)
+    } else if (e->type() == QEvent::FontChange)
         LayOut();
     QWidget::changeEvent(e);
 }
@@ -743,10 +772,7 @@ void TVostelExDateEdit::ChildFocusIn(QWidget* AChild)
             e->selectAll();
 }
 
-void TVostelExDateEdit::ChildFocusOut(QWidget* /*AChild*/)
-{
-    ApplyColors();
-}
+void TVostelExDateEdit::ChildFocusOut(QWidget* /*AChild*/) { ApplyColors(); }
 
 void TVostelExDateEdit::FocusMoved(QWidget* /*AOld*/, QWidget* ANew)
 {
@@ -824,8 +850,7 @@ bool TVostelExDateEdit::HandleChildKey(QWidget* AChild, QKeyEvent* e)
     case Qt::Key_Backspace:
     case Qt::Key_Escape:
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return false;
+    case Qt::Key_Backtab: return false;
     default: break;
     }
     // Characters: digits in the number fields, nothing in the lists.
@@ -843,12 +868,8 @@ bool TVostelExDateEdit::eventFilter(QObject* o, QEvent* e)
             if (HandleChildKey(w, static_cast<QKeyEvent*>(e)))
                 return true;
             break;
-        case QEvent::FocusIn:
-            ChildFocusIn(w);
-            break;
-        case QEvent::FocusOut:
-            ChildFocusOut(w);
-            break;
+        case QEvent::FocusIn: ChildFocusIn(w); break;
+        case QEvent::FocusOut: ChildFocusOut(w); break;
         case QEvent::MouseButtonRelease:
             if (OnClick)
                 OnClick(w);

@@ -95,7 +95,7 @@ public:
 
     // Properties.
     QDateTime MinDate() const { return FMinDate; }
-    void SetMinDate(const QDateTime& AValue);  // null: unset
+    void SetMinDate(const QDateTime& AValue); // null: unset
     QDateTime MaxDate() const { return FMaxDate; }
     void SetMaxDate(const QDateTime& AValue);
     TVostelExDateEditStyle EditStyle() const { return FEditStyle; }
@@ -210,7 +210,7 @@ private:
     QString FLabelText[6];
 
     rtl::FormatSettings FFormatSettings;
-    QDateTime FValue;  // null: no value
+    QDateTime FValue; // null: no value
     QDateTime FMinDate;
     QDateTime FMaxDate;
     TGengoArray FGengoRec;

@@ -1,13 +1,12 @@
 #pragma once
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QStringList>
-#include <QLabel>
-#include <QAbstractButton>
 
 #include <functional>
-
 
 // A page container that walks its pages like a wizard: it drives the form's Back and
 // Next buttons, keeps an optional header and information label in step with the shown

@@ -250,7 +250,8 @@ private:
 // the first difference and leaves the actual file next to the build for review.
 inline QByteArray sampleSetGolden()
 {
-    const QString path = qEnvironmentVariable("VELMAR_SOURCE_DIR") + QStringLiteral("/app/tests/e2e/golden/sample-set.xml");
+    const QString path =
+        qEnvironmentVariable("VELMAR_SOURCE_DIR") + QStringLiteral("/app/tests/e2e/golden/sample-set.xml");
     return QFileInfo::exists(path) ? testkit::readBytes(path) : QByteArray();
 }
 
@@ -263,7 +264,7 @@ inline ::testing::AssertionResult sameBytes(const QByteArray& actual, const QByt
     qsizetype i = 0;
     while (i < actual.size() && i < expected.size() && actual[i] == expected[i])
         ++i;
-    return ::testing::AssertionFailure() << "differs from the golden file at byte " << i << " (the file written is kept in "
-                                         << kept.toStdString() << "): "
-                                         << actual.mid(std::max<qsizetype>(0, i - 80), 160).toStdString();
+    return ::testing::AssertionFailure() << "differs from the golden file at byte " << i
+                                         << " (the file written is kept in " << kept.toStdString()
+                                         << "): " << actual.mid(std::max<qsizetype>(0, i - 80), 160).toStdString();
 }

@@ -9,8 +9,7 @@
 
 namespace branchdata {
 
-inline void branch(fb::Database& db, const QString& code, const QString& name, int bumex, int kind,
-                   const QString& xstr)
+inline void branch(fb::Database& db, const QString& code, const QString& name, int bumex, int kind, const QString& xstr)
 {
     fb::Transaction tr(&db);
     fb::Sql q(&db, &tr);

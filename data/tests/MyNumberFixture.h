@@ -103,14 +103,16 @@ protected:
                        const QString& shougou = QStringLiteral(u"株式会社テスト"))
     {
         dsfiles::execute(
-            file, {QStringLiteral(u"DELETE FROM ACCREG WHERE AGROUP='基本設定' AND ACODE IN ('＃USE','＃KEY','＃VALUE')"),
-                   QStringLiteral(u"INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('基本設定','＃USE','整数','1')"),
-                   QStringLiteral(u"INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('基本設定','＃KEY','文字','%1')")
-                       .arg(fnMyNumberScramble(password)),
-                   QStringLiteral(u"INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('基本設定','＃VALUE','文字','%1')")
-                       .arg(fnMyNumberScramble(number)),
-                   QStringLiteral("DELETE FROM ACCDEF1"),
-                   QStringLiteral("INSERT INTO ACCDEF1 (REC, SHOUGOU) VALUES (1, '%1')").arg(shougou)});
+            file,
+            {QStringLiteral(u"DELETE FROM ACCREG WHERE AGROUP='基本設定' AND ACODE IN ('＃USE','＃KEY','＃VALUE')"),
+             QStringLiteral(u"INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('基本設定','＃USE','整数','1')"),
+             QStringLiteral(u"INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('基本設定','＃KEY','文字','%1')")
+                 .arg(fnMyNumberScramble(password)),
+             QStringLiteral(
+                 u"INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('基本設定','＃VALUE','文字','%1')")
+                 .arg(fnMyNumberScramble(number)),
+             QStringLiteral("DELETE FROM ACCDEF1"),
+             QStringLiteral("INSERT INTO ACCDEF1 (REC, SHOUGOU) VALUES (1, '%1')").arg(shougou)});
     }
     // The personal-number settings of a data set as stored: "code|type|text".
     static QStringList settings(const QString& file)

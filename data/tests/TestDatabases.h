@@ -8,19 +8,10 @@
 // local path; a server test's folder is one the server reads too).
 namespace testdb {
 
-inline void createSystem(const QString& path)
-{
-    testkit::copySchemaDatabase(path, dbschema::DatabaseKind::System);
-}
+inline void createSystem(const QString& path) { testkit::copySchemaDatabase(path, dbschema::DatabaseKind::System); }
 
-inline void createDataSet(const QString& path)
-{
-    testkit::copySchemaDatabase(path, dbschema::DatabaseKind::DataSet);
-}
+inline void createDataSet(const QString& path) { testkit::copySchemaDatabase(path, dbschema::DatabaseKind::DataSet); }
 
-inline void createFileMan(const QString& path)
-{
-    testkit::copySchemaDatabase(path, dbschema::DatabaseKind::FileMan);
-}
+inline void createFileMan(const QString& path) { testkit::copySchemaDatabase(path, dbschema::DatabaseKind::FileMan); }
 
 } // namespace testdb

@@ -22,8 +22,8 @@ bool TBunsanDataController::AddChildData(QWidget*, const QString& AParentPath, c
     return ctl.AddChildData(QString());
 }
 
-void TBunsanDataController::SetGassanDataKbn(const QString& AParentPath, const TDataListRec& AParent,
-                                             std::uint8_t AKbn, int ACount)
+void TBunsanDataController::SetGassanDataKbn(const QString& AParentPath, const TDataListRec& AParent, std::uint8_t AKbn,
+                                             int ACount)
 {
     TGassanDataCtl ctl;
     prepare(ctl, AParentPath, AParent);

@@ -7,8 +7,8 @@
 #include "common/AccInf.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
-#include "datasets/lists/DataListParts.h"
 #include "datasets/journal/SiwakeTextIO.h"
+#include "datasets/lists/DataListParts.h"
 
 namespace {
 

@@ -60,16 +60,19 @@ QString importText(const QString& s, int count) { return fnTrimWide(fnPadRightWi
 
 const QStringList& layout1Headers()
 {
-    static const QStringList h = {
-        QStringLiteral(u"日付"), QStringLiteral(u"決算区分"), QStringLiteral(u"証憑番号"),
-        QStringLiteral(u"本支店コード"), QStringLiteral(u"支店名"), QStringLiteral(u"借方分類コード"),
-        QStringLiteral(u"借方科目コード"), QStringLiteral(u"借方補助コード"), QStringLiteral(u"借方部門コード"),
-        QStringLiteral(u"借方消費税コード"), QStringLiteral(u"借方科目名"), QStringLiteral(u"借方補助名"),
-        QStringLiteral(u"借方部門名"), QStringLiteral(u"貸方分類コード"), QStringLiteral(u"貸方科目コード"),
-        QStringLiteral(u"貸方補助コード"), QStringLiteral(u"貸方部門コード"), QStringLiteral(u"貸方消費税コード"),
-        QStringLiteral(u"貸方科目名"), QStringLiteral(u"貸方補助名"), QStringLiteral(u"貸方部門名"),
-        QStringLiteral(u"金額"), QStringLiteral(u"税額"), QStringLiteral(u"税額自動区分"),
-        QStringLiteral(u"税入力区分"), QStringLiteral(u"税率")};
+    static const QStringList h = {QStringLiteral(u"日付"),           QStringLiteral(u"決算区分"),
+                                  QStringLiteral(u"証憑番号"),       QStringLiteral(u"本支店コード"),
+                                  QStringLiteral(u"支店名"),         QStringLiteral(u"借方分類コード"),
+                                  QStringLiteral(u"借方科目コード"), QStringLiteral(u"借方補助コード"),
+                                  QStringLiteral(u"借方部門コード"), QStringLiteral(u"借方消費税コード"),
+                                  QStringLiteral(u"借方科目名"),     QStringLiteral(u"借方補助名"),
+                                  QStringLiteral(u"借方部門名"),     QStringLiteral(u"貸方分類コード"),
+                                  QStringLiteral(u"貸方科目コード"), QStringLiteral(u"貸方補助コード"),
+                                  QStringLiteral(u"貸方部門コード"), QStringLiteral(u"貸方消費税コード"),
+                                  QStringLiteral(u"貸方科目名"),     QStringLiteral(u"貸方補助名"),
+                                  QStringLiteral(u"貸方部門名"),     QStringLiteral(u"金額"),
+                                  QStringLiteral(u"税額"),           QStringLiteral(u"税額自動区分"),
+                                  QStringLiteral(u"税入力区分"),     QStringLiteral(u"税率")};
     return h;
 }
 
@@ -302,18 +305,18 @@ QString SiwakeLayout0Line(const ISiwakeRowSource& ARow, bool AGassanIO)
     const QDateTime hizuke = ARow.dateTime(QStringLiteral("HIZUKE"));
     cols << (hizuke.isValid() ? rtl::formatDateTime(QStringLiteral("yyyy/mm/dd"), hizuke.date()) : QString())
          << t("KESSAN") << t("DNUM") << t("SNUM") << trimControl(t("SCODE")) << t("KGROUP") << t("USERCODE")
-         << t("HCODE") << t("BCODE") << t("TAXCODE") << t("R_KGROUP") << t("R_USERCODE") << t("R_HCODE")
-         << t("R_BCODE") << t("R_TAXCODE") << t("KINGAKU") << t("ZEIGAKU") << t("ZEIRITUNO") << t("AUTCALCU")
-         << t("TAXCALCU") << t("OLDRATE") << q("TEKTEXT") << q("TORTEXT") << t("FUSEN1") << t("FUSEN2")
-         << q("COMMENT") << q("AO_COMMENT")
+         << t("HCODE") << t("BCODE") << t("TAXCODE") << t("R_KGROUP") << t("R_USERCODE") << t("R_HCODE") << t("R_BCODE")
+         << t("R_TAXCODE") << t("KINGAKU") << t("ZEIGAKU") << t("ZEIRITUNO") << t("AUTCALCU") << t("TAXCALCU")
+         << t("OLDRATE") << q("TEKTEXT") << q("TORTEXT") << t("FUSEN1") << t("FUSEN2") << q("COMMENT")
+         << q("AO_COMMENT")
          << quoted(ConvOutText(
                 FormatDenpyouNo(ARow.integer(QStringLiteral("LINKKUB")), ARow.integer(QStringLiteral("LINKREC"))), 0))
          << QString();
     const QDateTime rtime = ARow.dateTime(QStringLiteral("RTIME"));
-    cols << (rtime.isValid() ? rtl::formatDateTime(AGassanIO ? QStringLiteral("yyyy/mm/dd hh:nn:ss")
-                                                              : QStringLiteral("yyyy/mm/dd"),
-                                                    rtime)
-                             : QString());
+    cols << (rtime.isValid()
+                 ? rtl::formatDateTime(AGassanIO ? QStringLiteral("yyyy/mm/dd hh:nn:ss") : QStringLiteral("yyyy/mm/dd"),
+                                       rtime)
+                 : QString());
     if (AGassanIO) {
         const bool approved = SiwakeRowApproved(ARow);
         cols << q("KNAME") << q("HNAME") << q("BNAME") << t("SIKIN") << q("R_KNAME") << q("R_HNAME") << q("R_BNAME")
@@ -348,8 +351,8 @@ QString SiwakeLayout12Line(const ISiwakeRowSource& ARow, int AFileFormat, const 
       << SiwakeRateText(ARow.currency(QStringLiteral("RIT")), ARow.currency(QStringLiteral("R_RIT")),
                         ARow.integer(QStringLiteral("OLDRATE")));
     if (AFileFormat == 1) {
-        v << ConvOutText(t("TEKTEXT"), 1) << ConvOutText(t("TORTEXT"), 1) << t("FUSEN1")
-          << ConvOutText(t("COMMENT"), 1) << ConvOutText(t("AO_COMMENT"), 1)
+        v << ConvOutText(t("TEKTEXT"), 1) << ConvOutText(t("TORTEXT"), 1) << t("FUSEN1") << ConvOutText(t("COMMENT"), 1)
+          << ConvOutText(t("AO_COMMENT"), 1)
           << rtl::formatDateTime(QStringLiteral("yyyy/mm/dd hh:nn:ss"), ARow.dateTime(QStringLiteral("RTIME")))
           << (approved ? rtl::formatDateTime(QStringLiteral("yyyy/mm/dd hh:nn:ss"),
                                              ARow.dateTime(QStringLiteral("SHONIN_HIZUKE")))
@@ -487,8 +490,7 @@ void SiwakeImportEntry(const QStringList& AFields, const TSWKIMPREC& AMap, const
                 if (s->BCODE.trimmed().isEmpty())
                     s->BCODE = QStringLiteral("00");
                 break;
-            default:
-                break;
+            default: break;
             }
         }
     }

@@ -88,11 +88,11 @@ QString SiwakeLayout12Line(const ISiwakeRowSource& ARow, int AFileFormat, const 
 
 // What an imported row carries besides the entry itself.
 struct TSiwakeImportExtras {
-    int FileDNUM = 0;        // the file's group number (renumbered by the run)
-    int DenpyouKbn = 0;      // a parsed denpyou kind 12..14, else 0
-    int DenpyouNo = 0;       // the file's denpyou number
-    QDateTime EditTime;      // consolidation: the entry's time from column 29
-    QDateTime ApprovalTime;  // consolidation: the approval's date and time from column 40
+    int FileDNUM = 0;       // the file's group number (renumbered by the run)
+    int DenpyouKbn = 0;     // a parsed denpyou kind 12..14, else 0
+    int DenpyouNo = 0;      // the file's denpyou number
+    QDateTime EditTime;     // consolidation: the entry's time from column 29
+    QDateTime ApprovalTime; // consolidation: the approval's date and time from column 40
 };
 
 // How an imported row becomes an entry.
@@ -100,7 +100,7 @@ struct TSiwakeImportContext {
     TSiwakeWrite* Writer = nullptr; // its loaded branch serves the tax-code-0 defaults
     int FileFormat = 0;
     bool GassanIO = false;
-    int BumonKanri = 0;             // the branch's department-management kind (layout 2)
+    int BumonKanri = 0; // the branch's department-management kind (layout 2)
 };
 
 // Builds an entry from the fields of one row (split, with ITEMCOUNT fields). A denpyou

@@ -196,14 +196,14 @@ void TSiwakeTextIO::logRefusal(ImportRun& ARun, const QString& APath, bool AWarn
         FLogList << QStringLiteral("// %1").arg(AMessage) << ALine;
     }
     if (FLogTxtWrite && ARun.LogOpen)
-        WriteTextLine(ARun.Log, QStringLiteral(u"%1 %2 %3行目 %4-%5:%6")
-                                    .arg(rtl::formatDateTime(QStringLiteral("yyyy/mm/dd hh:nn:ss"),
-                                                             QDateTime::currentDateTime()),
-                                         APath)
-                                    .arg(n)
-                                    .arg(AWarning ? QStringLiteral("W") : QStringLiteral("E"))
-                                    .arg(ANumber)
-                                    .arg(AMessage));
+        WriteTextLine(
+            ARun.Log,
+            QStringLiteral(u"%1 %2 %3行目 %4-%5:%6")
+                .arg(rtl::formatDateTime(QStringLiteral("yyyy/mm/dd hh:nn:ss"), QDateTime::currentDateTime()), APath)
+                .arg(n)
+                .arg(AWarning ? QStringLiteral("W") : QStringLiteral("E"))
+                .arg(ANumber)
+                .arg(AMessage));
 }
 
 QString TSiwakeTextIO::pendingMarkerPath(const QString& APath)
@@ -272,9 +272,9 @@ bool TSiwakeTextIO::fnSiwakeInput(const QString& _Path, const QString& _Separato
         return false;
 
     FCurrentDir = QFileInfo(_Path).absolutePath();
-    FLogTxtPath = QStringLiteral("%1/%2%3.txt")
-                      .arg(FCurrentDir, QStringLiteral("importlog"),
-                           QDate::currentDate().toString(QStringLiteral("yyMMdd")));
+    FLogTxtPath =
+        QStringLiteral("%1/%2%3.txt")
+            .arg(FCurrentDir, QStringLiteral("importlog"), QDate::currentDate().toString(QStringLiteral("yyMMdd")));
     const QChar logMode = QFileInfo::exists(FLogTxtPath) ? QLatin1Char('A') : QLatin1Char('W');
     FOKCount = 0;
     FErrCount = 0;
@@ -400,7 +400,8 @@ bool TSiwakeTextIO::fnSiwakeInput(const QString& _Path, const QString& _Separato
                 w.setTransStart(false);
                 if (!known) {
                     logRefusal(run, _Path, true, 3,
-                               QStringLiteral(u"本・支店コードが登録されていない または オペレータ権限外の本・支店の仕訳です。"),
+                               QStringLiteral(
+                                   u"本・支店コードが登録されていない または オペレータ権限外の本・支店の仕訳です。"),
                                line, false);
                 } else if (!taken) {
                     logRefusal(run, _Path, true, 2, QStringLiteral(u"処理中の本・支店以外の仕訳です。"), line, false);
@@ -492,7 +493,8 @@ bool TSiwakeTextIO::fnSiwakeInput(const QString& _Path, const QString& _Separato
             if (entries)
                 entries->rollback();
             logRefusal(run, _Path, false, 0,
-                       QStringLiteral(u"[IB例外] ") + QStringLiteral("Code=%1 %2").arg(qint64(e.gdsCode())).arg(e.text()),
+                       QStringLiteral(u"[IB例外] ") +
+                           QStringLiteral("Code=%1 %2").arg(qint64(e.gdsCode())).arg(e.text()),
                        line, false);
             closing();
         } catch (...) {

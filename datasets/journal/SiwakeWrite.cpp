@@ -85,50 +85,39 @@ void setSide(fb::Sql& q, const QString& p, const TSwkBalance& s)
 QString SiwakeTestMessage(int ACode, int AKind, TWriteType AWriteType)
 {
     const bool input = AWriteType == wtInput;
-    auto pick = [input](const char16_t* a, const char16_t* b) {
-        return QString::fromUtf16(input ? a : b);
-    };
+    auto pick = [input](const char16_t* a, const char16_t* b) { return QString::fromUtf16(input ? a : b); };
     switch (ACode) {
     case 1:
-        return pick(u"日付が会計期間外または、決算区分の指定が不正です。", u"日付が会計期間外または、決算区分の設定が不正です。");
-    case 2:
-        return pick(u"監査済みの仕訳は訂正できません。", u"監査済みの仕訳が設定されました。");
-    case 3:
-        return pick(u"監査済みの日付は入力できません。", u"日付に監査済みの日付が設定されました。");
-    case 40:
-        return pick(u"承認済みの仕訳は訂正できません。", u"承認済みの仕訳が設定されました。");
-    case 4:
-        return pick(u"個別原価コードが見つかりません。", u"個別原価コードの設定が不正です。");
-    case 5:
-        return pick(u"本・支店コードが不正です。データを選択し直してください。", u"本・支店コードが不正です。");
+        return pick(u"日付が会計期間外または、決算区分の指定が不正です。",
+                    u"日付が会計期間外または、決算区分の設定が不正です。");
+    case 2: return pick(u"監査済みの仕訳は訂正できません。", u"監査済みの仕訳が設定されました。");
+    case 3: return pick(u"監査済みの日付は入力できません。", u"日付に監査済みの日付が設定されました。");
+    case 40: return pick(u"承認済みの仕訳は訂正できません。", u"承認済みの仕訳が設定されました。");
+    case 4: return pick(u"個別原価コードが見つかりません。", u"個別原価コードの設定が不正です。");
+    case 5: return pick(u"本・支店コードが不正です。データを選択し直してください。", u"本・支店コードが不正です。");
     case 11:
         if (AKind == 1)
             return pick(u"借方の補助コードを入力してください。", u"借方の補助コードの設定が不正です。");
         if (AKind == 2)
             return pick(u"借方の部門コードが見つかりません。", u"借方の部門コードの設定が不正です。");
         return pick(u"借方の科目コードが見つかりません。", u"借方の科目コードの設定が不正です。");
-    case 12:
-        return pick(u"借方の消費税コードを確認してください。", u"借方の消費税コードの設定が不正です。");
+    case 12: return pick(u"借方の消費税コードを確認してください。", u"借方の消費税コードの設定が不正です。");
     case 21:
         if (AKind == 1)
             return pick(u"貸方の補助コードを入力してください。", u"貸方の補助コードの設定が不正です。");
         if (AKind == 2)
             return pick(u"貸方の部門コードが見つかりません。", u"貸方の部門コードの設定が不正です。");
         return pick(u"貸方の科目コードが見つかりません。", u"貸方の科目コードの設定が不正です。");
-    case 22:
-        return pick(u"貸方の消費税コードを確認してください。", u"貸方の消費税コードの設定が不正です。");
+    case 22: return pick(u"貸方の消費税コードを確認してください。", u"貸方の消費税コードの設定が不正です。");
     case 31:
         if (AKind == 1)
             return pick(u"マイナス金額は入力できません。", u"金額にマイナス値が設定されました。");
         if (AKind == 2)
             return pick(u"金額桁数がオーバーしています。", u"金額の設定が不正です。（桁数オーバー）");
         return pick(u"金額を入力してください。", u"金額の設定が不正です。（０円 または null）");
-    case 41:
-        return QStringLiteral(u"借方と貸方の消費税率が違います。");
-    case 42:
-        return QStringLiteral(u"借方・貸方消費税コードで仕入税額控除の割合が違います。");
-    default:
-        return QString();
+    case 41: return QStringLiteral(u"借方と貸方の消費税率が違います。");
+    case 42: return QStringLiteral(u"借方・貸方消費税コードで仕入税額控除の割合が違います。");
+    default: return QString();
     }
 }
 

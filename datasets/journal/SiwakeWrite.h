@@ -24,8 +24,7 @@ enum TWriteType { wtInput = 0, wtKousin = 1 };
 
 // Which checks TestSiwake runs. Hizuke is not consulted: the date check always runs.
 struct TSiwakeTestItem {
-    bool Hizuke = true, Kamoku = true, TaxKbn = true, Kingaku = true, Tekiyo = true, KobetuGenka = true,
-         Syounin = true;
+    bool Hizuke = true, Kamoku = true, TaxKbn = true, Kingaku = true, Tekiyo = true, KobetuGenka = true, Syounin = true;
 };
 
 // The items an account needs besides itself.
@@ -157,8 +156,7 @@ private:
         QString KCODE, USERCODE, HCODE, BCODE, KNAME, HNAME, BNAME;
     };
     void GetOldSiwakeCodes(int ARec, OldCodes& ALeft, OldCodes& ARight);
-    bool checkSide(TSWKREC& ARec, TSwkBalance& ASide, bool ADebit, const OldCodes& AOld, int& AErrNo,
-                   QString& AErrMsg);
+    bool checkSide(TSWKREC& ARec, TSwkBalance& ASide, bool ADebit, const OldCodes& AOld, int& AErrNo, QString& AErrMsg);
     bool checkSideTax(TSWKREC& ARec, TSwkBalance& ASide, TSwkBalance& AOther, bool ADebit, int& AErrNo,
                       QString& AErrMsg);
     int countRows(const QString& ASql, const QString& ASCODE, const QString& AUserCode);

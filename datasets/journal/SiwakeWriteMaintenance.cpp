@@ -54,12 +54,8 @@ void TSiwakeWrite::GetSiwake(TSWKREC& ARec, int ARec_, int AReadSiwakeView)
     InitSiwakeRec(ARec, 0, QDate::currentDate());
     QString sql;
     switch (FNendo) {
-    case 1:
-        sql = QStringLiteral("SELECT * FROM KAKOSIWAKE1_VIEW WHERE REC=:REC");
-        break;
-    case 2:
-        sql = QStringLiteral("SELECT * FROM KAKOSIWAKE2_VIEW WHERE REC=:REC");
-        break;
+    case 1: sql = QStringLiteral("SELECT * FROM KAKOSIWAKE1_VIEW WHERE REC=:REC"); break;
+    case 2: sql = QStringLiteral("SELECT * FROM KAKOSIWAKE2_VIEW WHERE REC=:REC"); break;
     case 0:
         if (AReadSiwakeView != 0)
             sql = QStringLiteral("SELECT * FROM SIWAKE_VIEW WHERE REC=:REC");
@@ -80,8 +76,7 @@ void TSiwakeWrite::GetSiwake(TSWKREC& ARec, int ARec_, int AReadSiwakeView)
                 "INNER JOIN KAMOKUMST K2 ON (S.R_KCODE = K2.KCODE)\n"
                 "WHERE S.REC=:REC");
         break;
-    default:
-        return;
+    default: return;
     }
     takeHandOver();
     try {
@@ -293,8 +288,8 @@ int TSiwakeWrite::putFusenOrMemo(const char* ATag, int ASwkRec, int ALinkKbn, in
 int TSiwakeWrite::PutSiwakeFusenInfo(int ASwkRec, int ALinkKbn, int ALinkRec, const QString& ALinkKey, int AKbn,
                                      int AFusen)
 {
-    return putFusenOrMemo("TSiwakeWrite.PutSiwakeFusenInfo", ASwkRec, ALinkKbn, ALinkRec, ALinkKey, AKbn, false,
-                          AFusen, QString());
+    return putFusenOrMemo("TSiwakeWrite.PutSiwakeFusenInfo", ASwkRec, ALinkKbn, ALinkRec, ALinkKey, AKbn, false, AFusen,
+                          QString());
 }
 
 int TSiwakeWrite::PutSiwakeMemoInfo(int ASwkRec, int ALinkKbn, int ALinkRec, const QString& ALinkKey, int AKbn,
@@ -338,8 +333,7 @@ int TSiwakeWrite::DeleteSiwakeChushutuWork(const TSiwakeChushutuWorkRec& AWKRec)
 {
     return handedOver(QString(), fb::EndRule::Commit, [&] {
         FIBSQL1.close();
-        FIBSQL1.setSql(
-            QStringLiteral("DELETE FROM WK_SIWAKE_CHUSHUTU\nWHERE (RECTYPE=:RECTYPE AND OPCODE=:OPCODE)"));
+        FIBSQL1.setSql(QStringLiteral("DELETE FROM WK_SIWAKE_CHUSHUTU\nWHERE (RECTYPE=:RECTYPE AND OPCODE=:OPCODE)"));
         FIBSQL1.paramByName(QStringLiteral("RECTYPE")).setInteger(AWKRec.RecType);
         FIBSQL1.paramByName(QStringLiteral("OPCODE")).setInteger(AWKRec.OPCODE);
         FIBSQL1.execute();

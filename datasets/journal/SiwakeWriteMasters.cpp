@@ -12,7 +12,6 @@
 #include "common/Versions.h"
 #include "platform/firebird/Transaction.h"
 
-
 namespace {
 
 const QString kJoins = QStringLiteral("FROM KAMOKU_SZ SZ\n"
@@ -249,7 +248,7 @@ TNeedItem TSiwakeWrite::GetNeedItem(const QString& AUserCode) const
 }
 
 bool TSiwakeWrite::GetKamokuRec(const QString& ASCODE, const QString& ABCODE, const QString& AUserCode,
-                               const QString& AHCODE)
+                                const QString& AHCODE)
 {
     // Remembered answers only where no transaction hand-over is asked for, which the
     // look-up would use up.

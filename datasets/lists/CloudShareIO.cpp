@@ -40,8 +40,8 @@ bool isDataSetOf(const fb::Database& ADatabase, const QString& AIBPathDat)
 
 TCloudShareIO::TCloudShareIO()
 {
-    FIBTransaction1.params() = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                                           QStringLiteral("nowait")};
+    FIBTransaction1.params() =
+        QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
     if (DM)
         FIBTransaction1.setDefaultDatabase(&DM->IBDatabaseDAT);
     // What a caller left open when this object goes is rolled back, by the disconnect of
@@ -149,17 +149,18 @@ bool TCloudShareIO::ClearCloudShareLine(const QString& AServerName, const QStrin
 int TCloudShareIO::GetCloudShareLine(const QString& AServerName, const QString& AIBPathDat)
 {
     int line = 0;
-    const bool ok = run(AServerName, AIBPathDat, kGetFailed, kGetOtherFailed, [&](fb::Database& ADatabase, bool ANewer) {
-        if (!ANewer)
-            return;
-        fb::Sql sql(&ADatabase, &FIBTransaction1);
-        sql.setSql(QStringLiteral("SELECT CLOUD_LINE FROM ACCDEF1\nWHERE REC=1"));
-        sql.execQuery();
-        while (!sql.eof()) {
-            line = sql.fieldByName(QStringLiteral("CLOUD_LINE")).asInteger();
-            sql.next();
-        }
-        sql.close();
-    });
+    const bool ok =
+        run(AServerName, AIBPathDat, kGetFailed, kGetOtherFailed, [&](fb::Database& ADatabase, bool ANewer) {
+            if (!ANewer)
+                return;
+            fb::Sql sql(&ADatabase, &FIBTransaction1);
+            sql.setSql(QStringLiteral("SELECT CLOUD_LINE FROM ACCDEF1\nWHERE REC=1"));
+            sql.execQuery();
+            while (!sql.eof()) {
+                line = sql.fieldByName(QStringLiteral("CLOUD_LINE")).asInteger();
+                sql.next();
+            }
+            sql.close();
+        });
     return ok ? line : 0;
 }

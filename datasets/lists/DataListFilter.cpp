@@ -5,10 +5,7 @@
 
 namespace {
 
-QString wideUpper(const QString& AText)
-{
-    return fnUpperCaseZenkaku(fnLCMapString(LCMAP_FULLWIDTH, AText));
-}
+QString wideUpper(const QString& AText) { return fnUpperCaseZenkaku(fnLCMapString(LCMAP_FULLWIDTH, AText)); }
 
 int numberOr0(const QString& AText)
 {

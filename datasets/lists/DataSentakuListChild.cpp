@@ -19,14 +19,14 @@ const QString kTagPrefix = QStringLiteral("TDataSentakuListCtl.");
 // The optional columns of a write, and their parameters.
 QString optionalColumns(bool ACloud, bool AReadOnly)
 {
-    return QString(ACloud ? QStringLiteral(",CLOUD") : QString())
-           + (AReadOnly ? QStringLiteral(",READ_ONLY") : QString());
+    return QString(ACloud ? QStringLiteral(",CLOUD") : QString()) +
+           (AReadOnly ? QStringLiteral(",READ_ONLY") : QString());
 }
 
 QString optionalValues(bool ACloud, bool AReadOnly)
 {
-    return QString(ACloud ? QStringLiteral(",:CLOUD") : QString())
-           + (AReadOnly ? QStringLiteral(",:READ_ONLY") : QString());
+    return QString(ACloud ? QStringLiteral(",:CLOUD") : QString()) +
+           (AReadOnly ? QStringLiteral(",:READ_ONLY") : QString());
 }
 
 // A LIKE pattern that matches every path below AFolder, whatever characters the folder's

@@ -254,8 +254,8 @@ void TDataSentakuListCtl::DataInfoRecToDataListRec(const TDataInfomationRec& AIn
     AData.CloudShare = AInfoRec.CloudShare;
     AData.ReadOnly = AInfoRec.ReadOnly;
     if (AData.NetDrive != 0) {
-        if (AData.DataListName.isEmpty() || AData.DataListName == QStringLiteral(u"空き領域")
-            || AData.DataListName == QStringLiteral(u"新しい領域"))
+        if (AData.DataListName.isEmpty() || AData.DataListName == QStringLiteral(u"空き領域") ||
+            AData.DataListName == QStringLiteral(u"新しい領域"))
             AData.DataListName = AData.Shougou;
     } else if (AData.DataListName.isEmpty()) {
         AData.DataListName = AData.Shougou;
@@ -269,8 +269,8 @@ void TDataSentakuListCtl::DataInfoRecToDataListRec(const TDataInfomationRec& AIn
 
 QString TDataSentakuListCtl::cloudLines() const
 {
-    return (FDB_V1101_CloudShare ? QStringLiteral(",CLOUD") : QStringLiteral(",0 AS CLOUD")) + QLatin1Char('\n')
-           + (FDB_V1200_ReadOnly ? QStringLiteral(",READ_ONLY") : QStringLiteral(",0 AS READ_ONLY"));
+    return (FDB_V1101_CloudShare ? QStringLiteral(",CLOUD") : QStringLiteral(",0 AS CLOUD")) + QLatin1Char('\n') +
+           (FDB_V1200_ReadOnly ? QStringLiteral(",READ_ONLY") : QStringLiteral(",0 AS READ_ONLY"));
 }
 
 QString TDataSentakuListCtl::selectColumns(bool AChild, bool AShared) const
@@ -582,12 +582,10 @@ bool TDataSentakuListCtl::InsertDataListRecord(TDataListRec& AData, bool AErrorT
         return false;
     if (FAppType == bratSA)
         return true;
-    const QString optionalColumns = QString(FDB_V1101_CloudShare ? QStringLiteral(",CLOUD") : QString())
-                                    + (FDB_V1200_ReadOnly ? QStringLiteral(",READ_ONLY") : QString())
-                                    + QLatin1Char(')');
-    const QString optionalValues = QString(FDB_V1101_CloudShare ? QStringLiteral(",:CLOUD") : QString())
-                                   + (FDB_V1200_ReadOnly ? QStringLiteral(",:READ_ONLY") : QString())
-                                   + QLatin1Char(')');
+    const QString optionalColumns = QString(FDB_V1101_CloudShare ? QStringLiteral(",CLOUD") : QString()) +
+                                    (FDB_V1200_ReadOnly ? QStringLiteral(",READ_ONLY") : QString()) + QLatin1Char(')');
+    const QString optionalValues = QString(FDB_V1101_CloudShare ? QStringLiteral(",:CLOUD") : QString()) +
+                                   (FDB_V1200_ReadOnly ? QStringLiteral(",:READ_ONLY") : QString()) + QLatin1Char(')');
     return runInTransactionOrReport(
         defTransaction(), fb::EndRule::RollBack,
         {kTagPrefix + QStringLiteral("InsertDataListRecord"), QStringLiteral(u"データリストの追加に失敗しました。"),

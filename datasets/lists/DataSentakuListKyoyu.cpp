@@ -45,8 +45,8 @@ const QString kDamaged =
 const QString kUnreachable = QStringLiteral(u"共有サーバーが起動していない、接続が切断されている または "
                                             u"共有サーバー上のデータ領域が削除された可能性があります。");
 
-const QString kIniUnreadable = QStringLiteral(
-    u"共有サーバー上のデータ情報ファイルを読み込むことが出来ないため、共有データの保管を中止します。");
+const QString kIniUnreadable =
+    QStringLiteral(u"共有サーバー上のデータ情報ファイルを読み込むことが出来ないため、共有データの保管を中止します。");
 const QString kReplaceHeldAsk = QStringLiteral(
     u"このコンピュータのデータは共有取得中で、共有保管されていない変更を含んでいる可能性があります。\r"
     u"受信すると、このコンピュータのデータは共有サーバー上のデータに置き換えられ、その変更は失われます。\r"
@@ -507,8 +507,8 @@ bool TDataSentakuListCtl::GetLocalPathToData(const QString& ALocalPath, TDataLis
         const fb::ReadOnlyStarts lookUp(defTransaction());
         fb::TransactionGuard tr(defTransaction(), fb::EndRule::Commit);
         fb::Sql& q = sql1();
-        q.setSql(QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM ") + table
-                 + QStringLiteral("\nWHERE (GROUPID=:GROUPID) AND (UPPER(PASNAME)=:PASNAME)"));
+        q.setSql(QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM ") + table +
+                 QStringLiteral("\nWHERE (GROUPID=:GROUPID) AND (UPPER(PASNAME)=:PASNAME)"));
         q.paramByName(QStringLiteral("GROUPID")).setInteger(SystemDef.GROUPID);
         q.paramByName(QStringLiteral("PASNAME")).setString(rtl::upperCase(ALocalPath));
         q.execQuery();
@@ -521,8 +521,8 @@ bool TDataSentakuListCtl::GetLocalPathToData(const QString& ALocalPath, TDataLis
             const QString parent = dlparts::parentFolder(ALocalPath);
             const int rec = child ? (parent.isEmpty() ? 0 : rtl::strToIntDef(dlparts::lastFolderName(parent), 0))
                                   : rtl::strToIntDef(lastName, 0);
-            q.setSql(QStringLiteral("SELECT PASNAME FROM ") + table
-                     + QStringLiteral("\nWHERE (REC=:REC) AND (GROUPID=:GROUPID)"));
+            q.setSql(QStringLiteral("SELECT PASNAME FROM ") + table +
+                     QStringLiteral("\nWHERE (REC=:REC) AND (GROUPID=:GROUPID)"));
             q.paramByName(QStringLiteral("REC")).setInteger(rec);
             q.paramByName(QStringLiteral("GROUPID")).setInteger(SystemDef.GROUPID);
             q.execQuery();
@@ -586,8 +586,8 @@ void TDataSentakuListCtl::GetSharePathToLocalPath(const QString& AKyoyuPath, std
     try {
         fb::TransactionGuard tr(defTransaction(), fb::EndRule::Commit);
         fb::Sql& q = sql1();
-        q.setSql(QStringLiteral("SELECT REC FROM ") + FDataListTableNM
-                 + QStringLiteral("\nWHERE (PASNAME=:PASNAME) AND (GROUPID=:GROUPID)\nORDER BY REC"));
+        q.setSql(QStringLiteral("SELECT REC FROM ") + FDataListTableNM +
+                 QStringLiteral("\nWHERE (PASNAME=:PASNAME) AND (GROUPID=:GROUPID)\nORDER BY REC"));
         q.paramByName(QStringLiteral("PASNAME")).setString(lookup);
         q.paramByName(QStringLiteral("GROUPID")).setInteger(SystemDef.GROUPID);
         q.execQuery();

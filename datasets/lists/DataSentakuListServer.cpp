@@ -193,26 +193,26 @@ void TDataSentakuListCtl::ServerExecute(TBrKyoyuReadMode AReadMode, const QStrin
                     q.close();
                     FItemCount = static_cast<int>(FItemList.size());
                 };
-                q.setSql(columns + QStringLiteral("WHERE (DRIVELETTER=:DRIVELETTER) AND (GROUPID=:GROUPID)\n") + filter
-                         + (filter.isEmpty() ? QString() : QStringLiteral("\n")) + order);
+                q.setSql(columns + QStringLiteral("WHERE (DRIVELETTER=:DRIVELETTER) AND (GROUPID=:GROUPID)\n") +
+                         filter + (filter.isEmpty() ? QString() : QStringLiteral("\n")) + order);
                 bindDrive();
                 take();
                 if (!filter.isEmpty()) {
-                    q.setSql(columns
-                             + rtl::format(QStringLiteral("WHERE (DRIVELETTER=:DRIVELETTER) AND (GROUPID=:GROUPID) AND "
-                                                          "(ENTTEXT='' OR ENTTEXT='%s' OR ENTTEXT='%s')"),
-                                           {kAkiRyoiki, kAtarashiiRyoiki})
-                             + QStringLiteral("\nORDER BY PASNAME"));
+                    q.setSql(columns +
+                             rtl::format(QStringLiteral("WHERE (DRIVELETTER=:DRIVELETTER) AND (GROUPID=:GROUPID) AND "
+                                                        "(ENTTEXT='' OR ENTTEXT='%s' OR ENTTEXT='%s')"),
+                                         {kAkiRyoiki, kAtarashiiRyoiki}) +
+                             QStringLiteral("\nORDER BY PASNAME"));
                     bindDrive();
                     take();
                 }
             }
             readChildRows(QStringLiteral("SELECT COUNT(REC) AS RECCNT FROM CHILD_SERVERDATALIST\n"
                                          "WHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER)"),
-                          selectColumns(true, true)
-                              + QStringLiteral("\nFROM CHILD_SERVERDATALIST\n"
-                                               "WHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER)\n"
-                                               "ORDER BY REC,PASNAME"),
+                          selectColumns(true, true) +
+                              QStringLiteral("\nFROM CHILD_SERVERDATALIST\n"
+                                             "WHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER)\n"
+                                             "ORDER BY REC,PASNAME"),
                           drive);
         } else {
             q.setSql(

@@ -20,7 +20,8 @@ bool UpdateSereverDataListRecord(TDataSentakuListCtl& AListCtl, TDataListRec ADa
     info.AppType = AppConType;
     info.WriteIniValue(AData.DataPath, QStringLiteral("DATAINFO"), QStringLiteral("DATALISTNAME"), AData.DataListName,
                        false);
-    info.WriteIniValue(AData.DataPath, QStringLiteral("DATASTS"), QStringLiteral("UPDATE_LOCK"), AData.UpdateLock, false);
+    info.WriteIniValue(AData.DataPath, QStringLiteral("DATASTS"), QStringLiteral("UPDATE_LOCK"), AData.UpdateLock,
+                       false);
     info.WriteIniValue(AData.DataPath, QStringLiteral("DATASTS"), QStringLiteral("READ_ONLY"), AData.ReadOnly, false);
     return true;
 }

@@ -80,10 +80,7 @@ QString lastPathElement(const QString& path)
     return parts.isEmpty() ? QString() : parts.last();
 }
 
-QString joinPath(const QString& folder, const QString& name)
-{
-    return fnIncludeDelimiter(folder) + name;
-}
+QString joinPath(const QString& folder, const QString& name) { return fnIncludeDelimiter(folder) + name; }
 
 // Why a child's folder name cannot be used, or empty when it can: the name becomes a
 // sub-folder of the data folder and of the work folder, so it must be one plain folder
@@ -228,7 +225,8 @@ void readConvertInfo(const QString& AFileName)
     // A count beyond any consolidated data set is no count the migration tool wrote: taking
     // it would read entries without end.
     if (children < 0 || children > kMaxConvertChildren)
-        throw EConvertInfo(QStringLiteral(u"コンバート情報ファイルの分散データ数が不正です。(gassanchildcnt=%1)").arg(children));
+        throw EConvertInfo(
+            QStringLiteral(u"コンバート情報ファイルの分散データ数が不正です。(gassanchildcnt=%1)").arg(children));
     ConvertRun.GassanChildCnt = children;
     ConvertRun.ChildPaths.clear();
     ConvertRun.ChildSqlCounts.clear();
@@ -259,17 +257,13 @@ QString convertInitDatabaseName(int ADataType, int ACodeType)
     if (ADataType != 2)
         return QString();
     switch (ACodeType) {
-    case 1:
-        return PrdInitFile21;
-    case 2:
-        return PrdInitFile22;
-    case 3:
-        return PrdInitFile23;
+    case 1: return PrdInitFile21;
+    case 2: return PrdInitFile22;
+    case 3: return PrdInitFile23;
     case 4:
         // Start-up does not set this kind's name from the application information.
         return QStringLiteral("init_acc24.fbK");
-    default:
-        return QString();
+    default: return QString();
     }
 }
 

@@ -63,9 +63,9 @@ QString relayConvertColumn(const QString& AValue, int AWidth)
 
 QString convertVersionMemo(const QDateTime& ANow)
 {
-    const QString memo = ANow.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")) + QLatin1Char(',')
-                         + QString::number(SystemDef.OPCODE2) + QLatin1Char(',') + SystemDef.OPNAME
-                         + QLatin1Char(',') + SystemDef.PCNAME + QStringLiteral(u",コンバート");
+    const QString memo = ANow.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")) + QLatin1Char(',') +
+                         QString::number(SystemDef.OPCODE2) + QLatin1Char(',') + SystemDef.OPNAME + QLatin1Char(',') +
+                         SystemDef.PCNAME + QStringLiteral(u",コンバート");
     return rtl::trim(fnPadRightWidth(memo, kMemoLength, false));
 }
 
@@ -107,8 +107,8 @@ void writeDataVersion()
     if (ConvertRun.DataType == 3) {
         execSqlLines({QStringLiteral("UPDATE MK_JYUNSHISAN_HENDO"), QStringLiteral("SET NUM=REC")});
     } else {
-        execSqlLines({QStringLiteral("UPDATE AO_FUDOUSAN"),
-                      QStringLiteral("SET KUBUN=F_LRTrim(KUBUN),YOUTO=F_LRTrim(YOUTO)")});
+        execSqlLines(
+            {QStringLiteral("UPDATE AO_FUDOUSAN"), QStringLiteral("SET KUBUN=F_LRTrim(KUBUN),YOUTO=F_LRTrim(YOUTO)")});
         relayFudousan();
     }
 

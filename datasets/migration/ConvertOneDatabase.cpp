@@ -146,11 +146,13 @@ void runSteps()
     runStep(
         QStringLiteral(u"インデックスを有効化…"), QStringLiteral(u"インデックスの有効化要求"),
         QStringLiteral(u"インデックスの有効化成功"), [] { switchIndexes(1); }, AfterStep::Checkpoint);
-    runStep(QStringLiteral(u"終了処理中…"), QStringLiteral(u"ジェネレーター値の更新要求"),
-            QStringLiteral(u"ジェネレーター値の更新成功"),
-            [] { execSqlLines({QStringLiteral("EXECUTE PROCEDURE INIT_GENERATOR;")}); }, AfterStep::None);
-    runStep(QString(), QStringLiteral(u"データバージョンの書き込み要求"), QStringLiteral(u"データバージョンの書き込み成功"),
-            [] { writeDataVersion(); }, AfterStep::None);
+    runStep(
+        QStringLiteral(u"終了処理中…"), QStringLiteral(u"ジェネレーター値の更新要求"),
+        QStringLiteral(u"ジェネレーター値の更新成功"),
+        [] { execSqlLines({QStringLiteral("EXECUTE PROCEDURE INIT_GENERATOR;")}); }, AfterStep::None);
+    runStep(
+        QString(), QStringLiteral(u"データバージョンの書き込み要求"), QStringLiteral(u"データバージョンの書き込み成功"),
+        [] { writeDataVersion(); }, AfterStep::None);
 }
 
 // Loads one table's SQL file; answers the number of statements executed. The statements

@@ -35,10 +35,7 @@ void resetConvertRun()
     Fb15AppType = -1;
 }
 
-void addConvertLog(const QString& ALine)
-{
-    ConvertRun.Log << ALine;
-}
+void addConvertLog(const QString& ALine) { ConvertRun.Log << ALine; }
 
 void setConvertProgress(const QString& AText)
 {

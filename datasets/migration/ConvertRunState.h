@@ -18,12 +18,12 @@ class Sql;
 
 // The record handed from the dialog to the conversion (by value).
 struct TConvertFb30Rec {
-    int SelDataNo = 0;        // record number of the data-list row (carried)
-    QString SelDataPath;      // the target data folder
-    int AppType = 0;          // the connection kind at the start of the run (carried)
-    QString Fb15Folder;       // the folder of the migration tool's output
-    QString Fb15InfoFile;     // its information file "convert_info.txt"
-    int Fb15SqlCount = 0;     // statements to load for the database being converted
+    int SelDataNo = 0;    // record number of the data-list row (carried)
+    QString SelDataPath;  // the target data folder
+    int AppType = 0;      // the connection kind at the start of the run (carried)
+    QString Fb15Folder;   // the folder of the migration tool's output
+    QString Fb15InfoFile; // its information file "convert_info.txt"
+    int Fb15SqlCount = 0; // statements to load for the database being converted
 };
 
 // The module-wide state of a run.

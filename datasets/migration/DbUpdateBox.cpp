@@ -42,10 +42,10 @@ namespace {
 
 const QString kCaption = QStringLiteral(u"データベースの更新");
 const QString kVersionReadFailed = QStringLiteral(u"データベースバージョンの取得に失敗しました。");
-const QString kDefInUse = QStringLiteral(
-    u"現在、他のオペレータがシステムを利用中です。\rデータベースの更新を行うにはシステムを終了するようにご連絡して下さい。");
-const QString kDatInUse = QStringLiteral(
-    u"現在、他のオペレータが会計データを利用中です。\rデータベースの更新を行うには会計データの利用を停止するようにご連絡して下さい。");
+const QString kDefInUse = QStringLiteral(u"現在、他のオペレータがシステムを利用中です。\rデータベースの更新を行うにはシ"
+                                         u"ステムを終了するようにご連絡して下さい。");
+const QString kDatInUse = QStringLiteral(u"現在、他のオペレータが会計データを利用中です。\rデータベースの更新を行うには"
+                                         u"会計データの利用を停止するようにご連絡して下さい。");
 const QString kDefFailed = QStringLiteral(u"システムデータの更新に失敗しました。");
 const QString kDatFailed = QStringLiteral(u"会計データの更新に失敗しました。");
 const QString kBackupKeptAt = QStringLiteral(u"[更新前データのバックアップ]");
@@ -149,8 +149,8 @@ TDbUpdateBox::TDbUpdateBox(QWidget* AOwner) : QDialog(AOwner)
     xAnimeProgressDialog1->setObjectName(QStringLiteral("xAnimeProgressDialog1"));
 
     // The form's own transactions and statements on the data module's databases.
-    IBTransactionDEF.params() = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                                            QStringLiteral("nowait")};
+    IBTransactionDEF.params() =
+        QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
     IBTransactionDAT.params() = IBTransactionDEF.params();
     if (DM) {
         IBTransactionDEF.setDefaultDatabase(&DM->IBDatabaseDEF);
@@ -212,17 +212,11 @@ void TDbUpdateBox::SetDbUpdateList(std::uint8_t ADbType, const TArrayDbUpdateLis
     (ADbType == 0 ? FDefDbUpdateList : FUserDbUpdateList) = AList;
 }
 
-QString TDbUpdateBox::DBVersion() const
-{
-    return QStringLiteral("%1.%2.%3").arg(FDbMajor).arg(FDbMinor).arg(FDbRev);
-}
+QString TDbUpdateBox::DBVersion() const { return QStringLiteral("%1.%2.%3").arg(FDbMajor).arg(FDbMinor).arg(FDbRev); }
 
 // --- The gate ------------------------------------------------------------------------
 
-void TDbUpdateBox::DbUpdateInit(std::uint8_t ADbType)
-{
-    DbUpdateInit(ADbType, QString());
-}
+void TDbUpdateBox::DbUpdateInit(std::uint8_t ADbType) { DbUpdateInit(ADbType, QString()); }
 
 void TDbUpdateBox::DbUpdateInit(std::uint8_t ADbType, const QString& AVersion)
 {
@@ -318,7 +312,8 @@ void TDbUpdateBox::DbUpdateInit(std::uint8_t ADbType, const QString& AVersion)
         const TDbUpdateListRec& step = list[i];
         const int row = ListView1->rowCount();
         ListView1->insertRow(row);
-        ListView1->setItem(row, 0, new QTableWidgetItem(QStringLiteral("%1.%2.%3").arg(step.Major).arg(step.Minor).arg(step.Rev)));
+        ListView1->setItem(
+            row, 0, new QTableWidgetItem(QStringLiteral("%1.%2.%3").arg(step.Major).arg(step.Minor).arg(step.Rev)));
         ListView1->setItem(row, 1, new QTableWidgetItem(step.Comment1));
         ListView1->setItem(row, 2, new QTableWidgetItem(QString()));
         FBackupJikkou += step.DbHenko;
@@ -380,10 +375,7 @@ void TDbUpdateBox::ReadDbVersion()
 
 // --- The form ------------------------------------------------------------------------
 
-void TDbUpdateBox::cboxAgreeClick()
-{
-    btnOk->setEnabled(cboxAgree->isHidden() || cboxAgree->isChecked());
-}
+void TDbUpdateBox::cboxAgreeClick() { btnOk->setEnabled(cboxAgree->isHidden() || cboxAgree->isChecked()); }
 
 void TDbUpdateBox::ListView1SelectItem(int ARow)
 {
@@ -449,10 +441,7 @@ void TDbUpdateBox::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
-void TDbUpdateBox::reject()
-{
-    btnCancelClick();
-}
+void TDbUpdateBox::reject() { btnCancelClick(); }
 
 void TDbUpdateBox::btnCancelClick()
 {

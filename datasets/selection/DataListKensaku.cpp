@@ -54,8 +54,9 @@ void bindSort(fb::Sql& ASql, const TDataKensakuRec& ARec)
 } // namespace
 
 const TDataKbnChoice kDataKbnChoices[7] = {
-    {u"選択なし", 0, 0},         {u"法人", 1, 1},           {u"個人(一般)", 2, 1}, {u"個人(不動産)", 2, 2},
-    {u"医療法人", 3, 1},         {u"個人(クリニック)", 2, 3}, {u"個人(農業)", 2, 4},
+    {u"選択なし", 0, 0},     {u"法人", 1, 1},     {u"個人(一般)", 2, 1},
+    {u"個人(不動産)", 2, 2}, {u"医療法人", 3, 1}, {u"個人(クリニック)", 2, 3},
+    {u"個人(農業)", 2, 4},
 };
 
 int fnDataKbnIndex(std::int32_t ADataType, std::int32_t ACodeType)
@@ -103,8 +104,8 @@ TDataListKensakuBox::TDataListKensakuBox(QWidget* AOwner) : TBSDI(AOwner, bsDial
 {
     // The caller reads the results after the dialog closed.
     HideOnClose = true;
-    FTransaction.params() = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                                        QStringLiteral("nowait")};
+    FTransaction.params() =
+        QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
     if (DM)
         FTransaction.setDefaultDatabase(&DM->IBDatabaseDEF);
     RunFormCreate([this] {
@@ -284,8 +285,8 @@ bool TDataListKensakuBox::run(const QString& ATag, const QString& AFailure, cons
 bool TDataListKensakuBox::SelectRecord(TDataKensakuRec& ARec)
 {
     InitRecord(ARec);
-    return run(QStringLiteral("TDataListKensakuBox.SelectRecord"), QStringLiteral(u"検索条件レコードの参照に失敗しました。"),
-               [&] {
+    return run(QStringLiteral("TDataListKensakuBox.SelectRecord"),
+               QStringLiteral(u"検索条件レコードの参照に失敗しました。"), [&] {
                    fb::Sql sql(&DM->IBDatabaseDEF, &FTransaction);
                    sql.setSql(QStringLiteral("SELECT JYOKENUSE,DATATYPE,CODETYPE,DATACODE,DATANAME,TANTO,DATAVER,"
                                              "SEIHINNAME,SORTCOL,SORTTYPE FROM KENSAKUJYOKEN\n"
@@ -328,8 +329,8 @@ bool TDataListKensakuBox::SelectRecord(TDataKensakuRec& ARec)
 
 bool TDataListKensakuBox::UpdateRecord(const TDataKensakuRec& ARec)
 {
-    return run(QStringLiteral("TDataListKensakuBox.UpdateRecord"), QStringLiteral(u"検索条件レコードの更新に失敗しました。"),
-               [&] {
+    return run(QStringLiteral("TDataListKensakuBox.UpdateRecord"),
+               QStringLiteral(u"検索条件レコードの更新に失敗しました。"), [&] {
                    fb::Sql sql(&DM->IBDatabaseDEF, &FTransaction);
                    sql.setSql(QStringLiteral(
                        "UPDATE KENSAKUJYOKEN\n"

@@ -66,12 +66,12 @@ void TDataMochidashiBox::SetPrepar(bool AValue)
     if (!AValue || !InitFlg)
         return;
     // 1. The hints.
-    btnMochidashi->setToolTip(
-        QStringLiteral(u"データの処理方法を選択します。|データを持ち出すため、「データ選択（サーバ）」画面で選択した場所にある"
-                       u"データをコンピュータ内のデータエリアへコピーします。"));
-    btnMochikaeri->setToolTip(
-        QStringLiteral(u"データの処理方法を選択します。|データを持ち帰ったため、「データ選択（サーバ）」画面で選択した場所へ"
-                       u"コンピュータ内のデータエリアよりコピーします。"));
+    btnMochidashi->setToolTip(QStringLiteral(
+        u"データの処理方法を選択します。|データを持ち出すため、「データ選択（サーバ）」画面で選択した場所にある"
+        u"データをコンピュータ内のデータエリアへコピーします。"));
+    btnMochikaeri->setToolTip(QStringLiteral(
+        u"データの処理方法を選択します。|データを持ち帰ったため、「データ選択（サーバ）」画面で選択した場所へ"
+        u"コンピュータ内のデータエリアよりコピーします。"));
     btnOK->setToolTip(QStringLiteral(u"内容を登録して画面を閉じます。|内容を登録して画面を閉じます。"));
     btnCancel->setToolTip(QStringLiteral(u"画面を閉じます。|画面を閉じます。"));
     // 2. A data set that was carried out can only come back in.

@@ -199,7 +199,8 @@ bool TDataPlaceBox::LoadPlaceList(bool ANamedOnly)
         if (all == 0) {
             const QString sysdir = SystemDef.IBPATHDEF;
             IBSQL2.close();
-            IBSQL2.setSql(QStringLiteral("INSERT INTO DATAPLACEMAN(REC,ORDERKBN,NAME,PATH)\nVALUES(:REC,:ORDERKBN,:NAME,:PATH)"));
+            IBSQL2.setSql(
+                QStringLiteral("INSERT INTO DATAPLACEMAN(REC,ORDERKBN,NAME,PATH)\nVALUES(:REC,:ORDERKBN,:NAME,:PATH)"));
             for (int rec = 0; rec < 100; ++rec) {
                 IBSQL2.paramByName(QStringLiteral("REC")).setInteger(rec);
                 IBSQL2.paramByName(QStringLiteral("ORDERKBN")).setInteger(rec + 1);
@@ -227,8 +228,8 @@ bool TDataPlaceBox::LoadPlaceList(bool ANamedOnly)
         const int count = IBSQL1.eof() ? 0 : IBSQL1.fieldByName(QStringLiteral("RECCNT")).asInteger();
         IBSQL1.close();
         FDataPlaceList.reserve(static_cast<std::size_t>(std::max(0, count)));
-        IBSQL1.setSql(QStringLiteral("SELECT REC,ORDERKBN,NAME,PATH FROM DATAPLACEMAN\n") + named
-                      + QStringLiteral("\nORDER BY ORDERKBN,REC"));
+        IBSQL1.setSql(QStringLiteral("SELECT REC,ORDERKBN,NAME,PATH FROM DATAPLACEMAN\n") + named +
+                      QStringLiteral("\nORDER BY ORDERKBN,REC"));
         for (IBSQL1.execQuery(); !IBSQL1.eof(); IBSQL1.next()) {
             TDataPlaceRec rec;
             rec.Rec = IBSQL1.fieldByName(QStringLiteral("REC")).asInteger();
@@ -338,8 +339,8 @@ bool TDataPlaceBox::HasDataInPlace(int ARec)
                 IBSQL2.paramByName(QStringLiteral("MODE")).setString(QStringLiteral("DEXIST"));
                 IBSQL2.paramByName(QStringLiteral("FILEPATH1")).setString(folder);
                 IBSQL2.execQuery();
-                const bool exists = !IBSQL2.eof() && !IBSQL2.fieldByName(QStringLiteral("WBOOL")).isNull()
-                                    && IBSQL2.fieldByName(QStringLiteral("WBOOL")).asInteger() == 1;
+                const bool exists = !IBSQL2.eof() && !IBSQL2.fieldByName(QStringLiteral("WBOOL")).isNull() &&
+                                    IBSQL2.fieldByName(QStringLiteral("WBOOL")).asInteger() == 1;
                 IBSQL2.close();
                 if (exists)
                     return true; // the guard ends the transaction started here
@@ -484,8 +485,9 @@ void TDataPlaceBox::UpdateDataPlaceKeys()
 
 void TDataPlaceBox::SetPlaceHints()
 {
-    QString grid = QStringLiteral(u"データ管理フォルダの情報を管理します。|[F2]で新規作成、[F3]で名称変更、[F5]で削除します。（例外：\"ﾄﾞﾗｲﾌﾞ:"
-                                  u"\\vostelzaimu2\\data\"行の削除は禁止）\r\n[上へ][下へ]でリストの並べ替えが行えます。");
+    QString grid = QStringLiteral(
+        u"データ管理フォルダの情報を管理します。|[F2]で新規作成、[F3]で名称変更、[F5]で削除します。（例外：\"ﾄﾞﾗｲﾌﾞ:"
+        u"\\vostelzaimu2\\data\"行の削除は禁止）\r\n[上へ][下へ]でリストの並べ替えが行えます。");
     const QString serverDir = PrdServerDir.isEmpty() ? QStringLiteral("\\vostelzaimu2\\data") : PrdServerDir;
     grid.replace(QStringLiteral("\\vostelzaimu2\\data"), serverDir.toUpper(), Qt::CaseInsensitive);
     cxGridView1->setToolTip(grid);
@@ -534,8 +536,9 @@ void TDataPlaceBox::F2Click()
     const int rec = dc->Value(row, dpcRec).toInt();
     const QString folder = dc->Value(row, dpcPath).toString();
     QString name;
-    if (!InputName(QStringLiteral(u"新規作成"), QStringLiteral(u"新しく作成するデータ管理フォルダの名称を入力して下さい。"),
-                   QString(), QStringLiteral(u"新しく作成するデータ管理フォルダの名称を入力します。"), name))
+    if (!InputName(QStringLiteral(u"新規作成"),
+                   QStringLiteral(u"新しく作成するデータ管理フォルダの名称を入力して下さい。"), QString(),
+                   QStringLiteral(u"新しく作成するデータ管理フォルダの名称を入力します。"), name))
         return;
     // 1.
     if (name.isEmpty()) {
@@ -572,7 +575,8 @@ void TDataPlaceBox::F3Click()
     const int rec = dc->Value(row, dpcRec).toInt();
     QString name;
     if (!InputName(QStringLiteral(u"名称の変更"), QStringLiteral(u"データ管理フォルダの名称を入力して下さい。"),
-                   dc->Value(row, dpcName).toString(), QStringLiteral(u"データ管理フォルダの管理名称を変更します。"), name))
+                   dc->Value(row, dpcName).toString(), QStringLiteral(u"データ管理フォルダの管理名称を変更します。"),
+                   name))
         return;
     if (name.isEmpty()) {
         ShowInformation({QStringLiteral(u"名称が入力されていません。")});
@@ -602,8 +606,9 @@ void TDataPlaceBox::F5Click()
         return;
     // 1.-2.
     if (HasDataInPlace(rec)) {
-        ShowInformation({QStringLiteral(u"このフォルダ配下には会計データが存在しているため削除することが出来ません。"),
-                         QStringLiteral(u"どうしても削除を行いたい場合は、配下の会計データをすべて削除してから処理して下さい。")});
+        ShowInformation(
+            {QStringLiteral(u"このフォルダ配下には会計データが存在しているため削除することが出来ません。"),
+             QStringLiteral(u"どうしても削除を行いたい場合は、配下の会計データをすべて削除してから処理して下さい。")});
         return;
     }
     // 3.
@@ -699,9 +704,7 @@ void TDataPlaceBox::FormKeyUp(QObject* Sender, int& AKey, Qt::KeyboardModifiers 
     case Qt::Key_F6:
     case Qt::Key_F7:
     case Qt::Key_F8:
-    case Qt::Key_F12:
-        AKey = 0;
-        return;
+    case Qt::Key_F12: AKey = 0; return;
     default: break;
     }
     TBSDI::FormKeyUp(Sender, AKey, Shift);

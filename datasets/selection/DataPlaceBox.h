@@ -23,9 +23,9 @@ struct TcxGridColumnHeaderViewInfo;
 
 // One data place as last loaded from DATAPLACEMAN.
 struct TDataPlaceRec {
-    int Rec = 0;    // REC, 0 to 99
-    int RecKbn = 0; // pending change: 0 none, 1 named anew, 2 name or order changed, 9 released
-    int Order = 0;  // ORDERKBN
+    int Rec = 0;      // REC, 0 to 99
+    int RecKbn = 0;   // pending change: 0 none, 1 named anew, 2 name or order changed, 9 released
+    int Order = 0;    // ORDERKBN
     QString DataPath; // PATH
     QString Name;     // NAME; empty = the place is free
     QString Alias;    // always empty

@@ -273,7 +273,8 @@ void TDataSentakuBox::NotAvailable(const QString& AWhat)
 {
     TMessage2InfoRec rec;
     pcInitMessage2Info(2, rec);
-    rec.Caption[0].Text = (AWhat.isEmpty() ? QStringLiteral(u"この処理") : AWhat) + QStringLiteral(u"はまだ使用できません。");
+    rec.Caption[0].Text =
+        (AWhat.isEmpty() ? QStringLiteral(u"この処理") : AWhat) + QStringLiteral(u"はまだ使用できません。");
     rec.Caption[1].Text = QStringLiteral(u"このバージョンには含まれていません。");
     fnShowMessage2(rec);
 }
@@ -472,7 +473,8 @@ bool TDataSentakuBox::eventFilter(QObject* AObject, QEvent* AEvent)
         // activation. The list is loaded after the focus has settled on its new control.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(AEvent)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-            QMetaObject::invokeMethod(this, [this] { Guard([this] { cmbDataManExit(); }); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { Guard([this] { cmbDataManExit(); }); }, Qt::QueuedConnection);
     } else if (AObject == cxGridView1 || AObject == txtIncSerch) {
         if (AEvent->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(AEvent);
@@ -640,8 +642,7 @@ void TDataSentakuBox::F12Click()
                     return;
                 }
             }
-            SystemDef.OneTimeDataPath =
-                QStringLiteral("PATH1=%1\rPATH2=%2").arg(FDataPath, FKyoyuDataPath);
+            SystemDef.OneTimeDataPath = QStringLiteral("PATH1=%1\rPATH2=%2").arg(FDataPath, FKyoyuDataPath);
             Accept();
         } else {
             ClearSelection();
@@ -695,9 +696,9 @@ void TDataSentakuBox::F12Click()
             }
             return;
         }
-        const int answer = ShowConfirmation(
-            {QStringLiteral(u"選択したパスにはデータが存在しません。"), QStringLiteral(u"新規にデータを作成しますか？")},
-            true);
+        const int answer = ShowConfirmation({QStringLiteral(u"選択したパスにはデータが存在しません。"),
+                                             QStringLiteral(u"新規にデータを作成しますか？")},
+                                            true);
         // The folder is chosen only when the new-data screen created the data set in it.
         if (answer == 6 && DataSinkiSakusei() == 1) {
             WritePaths();
@@ -715,7 +716,8 @@ void TDataSentakuBox::F12Click()
             if (gassan != 10)
                 return;
             for (int i = 0; i < cxGridView1->DataController()->RecordCount(); ++i)
-                if (RowValue(i, dscGassan) == 10 && RowValue(i, dscParent) == parent && RowValue(i, dscChild) == child) {
+                if (RowValue(i, dscGassan) == 10 && RowValue(i, dscParent) == parent &&
+                    RowValue(i, dscChild) == child) {
                     FocusGridRecord(cxGridView1, i, dscNo, -1);
                     return;
                 }

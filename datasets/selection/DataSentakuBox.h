@@ -40,17 +40,17 @@ class TxPlButton;
 // way from a row to its data-list entry and the row's states); 11 to 20 are shown. A
 // column's index is also its Tag.
 enum TDataSentakuColumn : int {
-    dscRec = 0,         // the entry's Rec
-    dscGassan = 1,      // consolidation kind (10 a child row)
-    dscParent = 2,      // index of the parent entry in FDataList
-    dscChild = 3,       // index in the parent's ChildData (0 for a parent row)
-    dscDataVer = 4,     // "major.minor.revision"
-    dscKyoyuLock = 5,   // the shared copy is taken
-    dscDataLock = 6,    // operator number of a data-list lock
-    dscUpdateLock = 7,  // barred from updating and in need of an update
-    dscStatus = 8,      // 1 damaged
+    dscRec = 0,        // the entry's Rec
+    dscGassan = 1,     // consolidation kind (10 a child row)
+    dscParent = 2,     // index of the parent entry in FDataList
+    dscChild = 3,      // index in the parent's ChildData (0 for a parent row)
+    dscDataVer = 4,    // "major.minor.revision"
+    dscKyoyuLock = 5,  // the shared copy is taken
+    dscDataLock = 6,   // operator number of a data-list lock
+    dscUpdateLock = 7, // barred from updating and in need of an update
+    dscStatus = 8,     // 1 damaged
     dscReadOnly = 9,
-    dscNameBlank = 10,  // 1 when the shown name is blank
+    dscNameBlank = 10, // 1 when the shown name is blank
     dscNo = 11,
     dscCode = 12,
     dscCloud = 13,
@@ -59,8 +59,8 @@ enum TDataSentakuColumn : int {
     dscKikan = 16,
     dscPath = 17,
     dscVersion = 18,
-    dscKyoyu = 19,      // 0 shows the share picture
-    dscLock = 20,       // 1 shows the lock picture
+    dscKyoyu = 19, // 0 shows the share picture
+    dscLock = 20,  // 1 shows the lock picture
     dscColumnCount = 21
 };
 
@@ -434,7 +434,7 @@ private:
     // Whether a data set of the given version needs the data update that it is barred
     // from (the update-lock cell of its row), asked of the data-version gate.
     bool rowNeedsDataUpdate(const QString& AVersionText);
-    TDbUpdateBox* FDbUpdateBox = nullptr; // created on first use, owned by the dialog
+    TDbUpdateBox* FDbUpdateBox = nullptr;             // created on first use, owned by the dialog
     TDataSyosaiInfoBox* FDataSyosaiInfoBox = nullptr; // created on first use, owned by the dialog
     TServerSentakuBox* FServerSentakuBox = nullptr;   // created on first use, owned by the dialog
     // The share cell (column 19) of a parent row and its child rows.
@@ -462,4 +462,3 @@ private:
 // Registers the dialog under "BrDataSenkaku" in the registry of screens by name. The
 // program calls it once at start-up.
 void installDataSelectionScreen();
-

@@ -1,8 +1,8 @@
 // The status gate of the data-selection dialog: whether a folder's data set may be
 // processed now, the marks written while it is, the target check and the comparison of
 // two data sets, the taken mark of shared copies and the version-update check of a row.
-#include "datasets/selection/DataSentakuBox.h"
 #include "common/TextColumns.h"
+#include "datasets/selection/DataSentakuBox.h"
 #include "ui/GridRecords.h"
 
 #include "common/ConstantTables.h"
@@ -130,7 +130,8 @@ bool TDataSentakuBox::CheckDestData(const QString& ASyoriName, const TDataInfoma
         FMessageBox->ProcType = 1;
         FMessageBox->WindowTitle = QStringLiteral(u"警告");
         FMessageBox->MainCaption =
-            QStringLiteral(u"%1先の合算データ区分が妥当ではありません。\rデータリストの空行を選んで処理を行って下さい。")
+            QStringLiteral(
+                u"%1先の合算データ区分が妥当ではありません。\rデータリストの空行を選んで処理を行って下さい。")
                 .arg(ASyoriName);
         FMessageBox->MainCaptionColor = 0x0000FF;
         FMessageBox->MessageCaption = FMessageList;

@@ -26,17 +26,17 @@ enum TDataSentakuKey : std::uint8_t { dskEsc, dskF1, dskF2, dskF3, dskF4, dskF5,
 struct TFuncKeyInput {
     TBrAppType AppType = bratSA;
     TdsProcType ProcType = dsptStartCall;
-    bool GridActive = false;     // the grid is the form's active control
-    int RowCount = 0;            // rows of the list
-    bool Copy = false;           // a copy waits for its paste
-    bool CloudShare = false;     // the cloud share is offered (TDM.IsCloudShare)
-    bool KyoyuAutoVisible = true;   // the automatic-share box shows
-    bool KyoyuAutoChecked = false;  // and is ticked
-    int KyoyuDataAutoCopy = 0;      // the operator's automatic-share setting
+    bool GridActive = false;       // the grid is the form's active control
+    int RowCount = 0;              // rows of the list
+    bool Copy = false;             // a copy waits for its paste
+    bool CloudShare = false;       // the cloud share is offered (TDM.IsCloudShare)
+    bool KyoyuAutoVisible = true;  // the automatic-share box shows
+    bool KyoyuAutoChecked = false; // and is ticked
+    int KyoyuDataAutoCopy = 0;     // the operator's automatic-share setting
     bool GridEnabled = true;
     bool BottomEnabled = true;
-    TDataListRec Entry;                     // the focused row's entry
-    std::uint8_t ParentGassanDataKbn = 0;   // its parent's consolidation kind (a child row)
+    TDataListRec Entry;                   // the focused row's entry
+    std::uint8_t ParentGassanDataKbn = 0; // its parent's consolidation kind (a child row)
     // The shared-copy buttons as they are (kept while the automatic-share box is ticked).
     bool KyoyuDownEnabled = false;
     bool KyoyuUpEnabled = false;
@@ -52,8 +52,8 @@ struct TFuncKeyOutput {
     bool KyoyuUpEnabled = false;
     bool CloudShareEnabled = false;
     bool DataConvertEnabled = false;
-    bool SearchEnabled = true;        // the search and cancel-search buttons may work
-    bool GridHintShown = false;       // the grid's hint goes to the hint memo
+    bool SearchEnabled = true;  // the search and cancel-search buttons may work
+    bool GridHintShown = false; // the grid's hint goes to the hint memo
 };
 
 // The captions and button states by the rules of the dialog, applied in order (a rule

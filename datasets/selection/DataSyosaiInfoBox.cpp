@@ -48,10 +48,7 @@ QString withExtension(const QString& APath, const QString& AExt)
     return (dot > slash ? APath.left(dot) : APath) + AExt;
 }
 
-QString joinPath(const QString& AFolder, const QString& AFile)
-{
-    return fnIncludeDelimiter(AFolder) + AFile;
-}
+QString joinPath(const QString& AFolder, const QString& AFile) { return fnIncludeDelimiter(AFolder) + AFile; }
 
 void removeLocal(const QString& APath)
 {
@@ -123,9 +120,9 @@ TDataSyosaiInfoBox::TDataSyosaiInfoBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog
         Image1->setObjectName(QStringLiteral("Image1"));
         Image1->setGeometry(12, 100, 18, 18);
         Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
-        lblDataSeigenMessage = label(grpKanri, "lblDataSeigenMessage",
-                                     QStringLiteral(u"現在、オペレータ毎のデータ選択は制限されていません。"),
-                                     QRect(34, 100, 498, 18));
+        lblDataSeigenMessage =
+            label(grpKanri, "lblDataSeigenMessage",
+                  QStringLiteral(u"現在、オペレータ毎のデータ選択は制限されていません。"), QRect(34, 100, 498, 18));
         QPalette blue = lblDataSeigenMessage->palette();
         blue.setColor(QPalette::WindowText, Qt::blue);
         lblDataSeigenMessage->setPalette(blue);
@@ -145,11 +142,12 @@ TDataSyosaiInfoBox::TDataSyosaiInfoBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog
         grpKihon = new QGroupBox(QStringLiteral(u"基本情報"), this);
         grpKihon->setObjectName(QStringLiteral("grpKihon"));
         grpKihon->setGeometry(8, 208, 544, 228);
-        const char16_t* captions[] = {u"コード:",   u"データ区分:",   u"会社名:",     u"フリガナ:",
-                                      u"データリスト名:", u"会計年度:", u"会計期間:",   u"担当者コード:",
-                                      u"部門管理:", u"本支店管理:",   u"仕訳件数:"};
+        const char16_t* captions[] = {u"コード:",         u"データ区分:", u"会社名:",   u"フリガナ:",
+                                      u"データリスト名:", u"会計年度:",   u"会計期間:", u"担当者コード:",
+                                      u"部門管理:",       u"本支店管理:", u"仕訳件数:"};
         for (int i = 0; i < 11; ++i)
-            label(grpKihon, nullptr, QString::fromUtf16(captions[i]), QRect(12, 24 + i * 18 + (i > 4 ? 8 : 0), 110, 18));
+            label(grpKihon, nullptr, QString::fromUtf16(captions[i]),
+                  QRect(12, 24 + i * 18 + (i > 4 ? 8 : 0), 110, 18));
         const QRect value(126, 0, 406, 18);
         auto at = [&](int i) { return value.translated(0, 24 + i * 18 + (i > 4 ? 8 : 0)); };
         lblCode = label(grpKihon, "lblCode", kNotSet, at(0));
@@ -187,8 +185,9 @@ TDataSyosaiInfoBox::TDataSyosaiInfoBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog
         btnCancel->SetModalResult(2);
         connect(btnOK, &QAbstractButton::clicked, this, [this] { btnOKClick(); });
         for (int i = 0; i < 7; ++i)
-            SetFunctionKeyButton(Qt::Key_F1 + i, *keys[i], i == 6 ? std::function<void()>([this] { Saikotiku(); })
-                                                               : std::function<void()>([] {}));
+            SetFunctionKeyButton(Qt::Key_F1 + i, *keys[i],
+                                 i == 6 ? std::function<void()>([this] { Saikotiku(); })
+                                        : std::function<void()>([] {}));
         xAnimeProgressDialog1 = new TxAnimeProgressDialog(this);
         AddIMEListener(TIMEStartEndNotifyEvent::of(this, &TDataSyosaiInfoBox::txtListNameImeStartEnd));
 
@@ -245,9 +244,9 @@ void TDataSyosaiInfoBox::GamenSettei()
     const bool hasName = !row.Shougou.isEmpty();
     if (info.Status == brdsError || info.Status == brdsLock || !hasName)
         enabled = false;
-    FSaikotikuFlg = hasName && ((ProcType == 0 && row.NetDrive == 0 && row.KyoyuLock == 0)
-                                || (ProcType == 0 && row.NetDrive == 1 && row.KyoyuLock == 1)
-                                || (ProcType == 1 && info.KyoyuStatus == brksNone));
+    FSaikotikuFlg = hasName && ((ProcType == 0 && row.NetDrive == 0 && row.KyoyuLock == 0) ||
+                                (ProcType == 0 && row.NetDrive == 1 && row.KyoyuLock == 1) ||
+                                (ProcType == 1 && info.KyoyuStatus == brksNone));
 
     // 4. Status and folder.
     QString statusName;
@@ -321,22 +320,25 @@ void TDataSyosaiInfoBox::GamenSettei()
         cboxStatusClear->setVisible(false);
 
     // 10. Hints.
-    txtDataPath->setToolTip(DataPath + QStringLiteral(u"|データの場所です。\r\n\r\n") + title + QStringLiteral(u"は、\"")
-                            + SystemDef.APPDATA + QStringLiteral(u"\"です。"));
-    cboxStatusClear->setToolTip(
-        QStringLiteral(u"データ状態を回復します。|「データ処理中にアプリケーションが異常終了した」等でデータが「使用中」に"
-                       u"なってしまった場合に、この項目にチェックを入れて［OK］を押すと次回よりデータの選択が可能となります。"));
-    cboxDataUpdateLock->setToolTip(
-        QStringLiteral(u"データ更新の許可／禁止を設定します。|この項目にチェックを入れると、「データ選択」画面から古いバージョン"
-                       u"のデータ（更新が必要なデータ）の選択を不可にします。\r\n※選択不可データはグレー表示されます。"));
-    cboxDataReadOnly->setToolTip(QStringLiteral(
-        u"仕訳入力の許可／禁止を設定します。|この項目にチェックを入れると、仕訳の入力、訂正及び削除処理を禁止にします。"));
+    txtDataPath->setToolTip(DataPath + QStringLiteral(u"|データの場所です。\r\n\r\n") + title +
+                            QStringLiteral(u"は、\"") + SystemDef.APPDATA + QStringLiteral(u"\"です。"));
+    cboxStatusClear->setToolTip(QStringLiteral(
+        u"データ状態を回復します。|「データ処理中にアプリケーションが異常終了した」等でデータが「使用中」に"
+        u"なってしまった場合に、この項目にチェックを入れて［OK］を押すと次回よりデータの選択が可能となります。"));
+    cboxDataUpdateLock->setToolTip(QStringLiteral(
+        u"データ更新の許可／禁止を設定します。|この項目にチェックを入れると、「データ選択」画面から古いバージョン"
+        u"のデータ（更新が必要なデータ）の選択を不可にします。\r\n※選択不可データはグレー表示されます。"));
+    cboxDataReadOnly->setToolTip(
+        QStringLiteral(u"仕訳入力の許可／禁止を設定します。|"
+                       u"この項目にチェックを入れると、仕訳の入力、訂正及び削除処理を禁止にします。"));
     txtListName->setToolTip(
-        enabled ? QStringLiteral(u"ﾃﾞｰﾀ選択画面におけるﾃﾞｰﾀの表示名を変更できます。|「データ選択」画面におけるﾃﾞｰﾀの表示名を"
-                                 u"変更できます。\r\n決算書、試算表、元帳などの社名の印字は「基本設定」の「名称・期間」ﾀﾌﾞで"
-                                 u"変更します。")
-                : QStringLiteral(u"ﾃﾞｰﾀ選択画面におけるﾃﾞｰﾀの表示名です。|「データ選択」画面におけるﾃﾞｰﾀの表示名です。\r\n"
-                                 u"決算書、試算表、元帳などの社名の印字は「基本設定」の「名称・期間」ﾀﾌﾞで変更します。"));
+        enabled
+            ? QStringLiteral(
+                  u"ﾃﾞｰﾀ選択画面におけるﾃﾞｰﾀの表示名を変更できます。|「データ選択」画面におけるﾃﾞｰﾀの表示名を"
+                  u"変更できます。\r\n決算書、試算表、元帳などの社名の印字は「基本設定」の「名称・期間」ﾀﾌﾞで"
+                  u"変更します。")
+            : QStringLiteral(u"ﾃﾞｰﾀ選択画面におけるﾃﾞｰﾀの表示名です。|「データ選択」画面におけるﾃﾞｰﾀの表示名です。\r\n"
+                             u"決算書、試算表、元帳などの社名の印字は「基本設定」の「名称・期間」ﾀﾌﾞで変更します。"));
     btnOK->setToolTip(QStringLiteral(u"内容を登録して画面を閉じます。|内容を登録して画面を閉じます。"));
     btnCancel->setToolTip(QStringLiteral(u"画面を閉じます。|画面を閉じます。"));
 
@@ -365,8 +367,7 @@ void TDataSyosaiInfoBox::btnOKClick()
     if (txtListName->isEnabled() && fnTrimWide(txtListName->text()).isEmpty()) {
         if (platform::showMessage(platform::MessageKind::Confirmation,
                                   QStringLiteral(u"データリスト名が入力されていません。会社名を設定しますか？"),
-                                  {platform::MbOk, platform::MbCancel})
-            == platform::MbOk)
+                                  {platform::MbOk, platform::MbCancel}) == platform::MbOk)
             txtListName->setText(FDataInfomationRec.Shougou);
         return;
     }
@@ -404,7 +405,8 @@ void TDataSyosaiInfoBox::SetRowLock(bool ALock)
             sql.setSql(QStringLiteral("UPDATE DATALIST_EX SET DATALOCK=:DATALOCK\n"
                                       "WHERE (REC=:REC) AND (GROUPID=:GROUPID) AND (DATAPLACEREC=:DATAPLACEREC)"));
         else
-            sql.setSql(QStringLiteral("UPDATE DATALIST SET DATALOCK=:DATALOCK\nWHERE (REC=:REC) AND (GROUPID=:GROUPID)"));
+            sql.setSql(
+                QStringLiteral("UPDATE DATALIST SET DATALOCK=:DATALOCK\nWHERE (REC=:REC) AND (GROUPID=:GROUPID)"));
         const int group = std::max(1, SystemDef.GROUPID);
         const int rowGroup = DataListRec->Group != 0 ? DataListRec->Group : SystemDef.GROUPID;
         sql.paramByName(QStringLiteral("DATALOCK")).setInteger(ALock ? SystemDef.OPCODE % (group * 10000) : 0);
@@ -429,18 +431,20 @@ bool TDataSyosaiInfoBox::Saikotiku()
         return false;
     // 1. Nobody else may be connected to the data set.
     if (ServerKind() && DM->AccDatInConnection(1, SystemDef.SERVERNAME, DataPath, false)) {
-        platform::showMessage(platform::MessageKind::Information,
-                              QStringLiteral(u"現在、他のユーザーがデータに接続中です。他のユーザーがデータに接続している間は"
-                                             u"データの再構築は行えません。"));
+        platform::showMessage(
+            platform::MessageKind::Information,
+            QStringLiteral(u"現在、他のユーザーがデータに接続中です。他のユーザーがデータに接続している間は"
+                           u"データの再構築は行えません。"));
         return false;
     }
     // 2. Confirmation.
-    QString question = QStringLiteral(u"データの再構築を行いますか？\r\r注意１）データサイズによりデータ再構築に時間がかかる場合"
-                                      u"があります。再構築中にコンピュータの電源は切らないで下さい。");
+    QString question =
+        QStringLiteral(u"データの再構築を行いますか？\r\r注意１）データサイズによりデータ再構築に時間がかかる場合"
+                       u"があります。再構築中にコンピュータの電源は切らないで下さい。");
     if (FDataInfomationRec.Status == brdsHason)
         question += QStringLiteral(u"\r注意２）破損データの場合はデータ再構築が適正に行われない場合があります。");
-    if (platform::showMessage(platform::MessageKind::Confirmation, question, {platform::MbOk, platform::MbCancel})
-        != platform::MbOk)
+    if (platform::showMessage(platform::MessageKind::Confirmation, question, {platform::MbOk, platform::MbCancel}) !=
+        platform::MbOk)
         return false;
 
     // 3.-4. Progress and the row lock.
@@ -455,8 +459,8 @@ bool TDataSyosaiInfoBox::Saikotiku()
     const QString dataFile = joinPath(DataPath, PrdDataFile);
     const bool workingCopy = ProcType == 1 && FSaikotikuFlg;
     const QString copy = workingCopy ? joinPath(work, PrdDataFile) : withExtension(dataFile, kSafetyExt);
-    const QString backup = withExtension(joinPath(ServerKind() ? DataPath : work, PrdTransferBackupFile),
-                                         QStringLiteral(".fb_"));
+    const QString backup =
+        withExtension(joinPath(ServerKind() ? DataPath : work, PrdTransferBackupFile), QStringLiteral(".fb_"));
     // The working copy lies in this machine's work folder; everything else where the
     // connection kind keeps the data set.
     const TBrAppType copyKind = workingCopy ? bratSA : AppConType;
@@ -475,8 +479,8 @@ bool TDataSyosaiInfoBox::Saikotiku()
             const QString target = workingCopy ? copy : dataFile;
             const int protocol = workingCopy || !ServerKind() ? 3 : 0;
             const QString server = protocol == 3 ? QString() : SystemDef.SERVERNAME;
-            bool worked = DM->BackupFDB(protocol, server, target, backup, true)
-                          && DM->RestoreFDB(protocol, server, target, backup, true);
+            bool worked = DM->BackupFDB(protocol, server, target, backup, true) &&
+                          DM->RestoreFDB(protocol, server, target, backup, true);
             // 9. The working copy goes back over the data file.
             if (worked && workingCopy)
                 worked = DM->AccCopyFile(copy, dataFile, AppConType);
@@ -491,7 +495,8 @@ bool TDataSyosaiInfoBox::Saikotiku()
         }
     } catch (const std::exception&) {
         xAnimeProgressDialog1->AnimationActive(false);
-        platform::showMessage(platform::MessageKind::Information, QStringLiteral(u"データ再構築の処理に失敗しました。"));
+        platform::showMessage(platform::MessageKind::Information,
+                              QStringLiteral(u"データ再構築の処理に失敗しました。"));
         if (copied && !workingCopy) {
             try {
                 DM->AccCopyFile(copy, dataFile, AppConType);
@@ -517,7 +522,8 @@ bool TDataSyosaiInfoBox::Saikotiku()
 
     // 11. Success.
     if (result) {
-        platform::showMessage(platform::MessageKind::Information, QStringLiteral(u"データの再構築は適正に行われました。"));
+        platform::showMessage(platform::MessageKind::Information,
+                              QStringLiteral(u"データの再構築は適正に行われました。"));
         GamenSettei();
         SaikotikuZumi = true;
     }

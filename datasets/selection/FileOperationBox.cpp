@@ -121,10 +121,7 @@ TFileOperationBox::TFileOperationBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog)
 
 TFileOperationBox::~TFileOperationBox() = default;
 
-QString TFileOperationBox::FIniFullPath() const
-{
-    return fnIncludeDelimiter(IniFolder) + IniFile;
-}
+QString TFileOperationBox::FIniFullPath() const { return fnIncludeDelimiter(IniFolder) + IniFile; }
 
 void TFileOperationBox::SetBackupFolderChoice(int AProcType, const QString& ATitle, const QString& AMainCaption,
                                               const QString& AFolderHint)
@@ -246,10 +243,7 @@ void TFileOperationBox::PutPlace(const QString& APlace)
     cmbFileSelect->SetItemIndex(index);
 }
 
-QString TFileOperationBox::Place() const
-{
-    return fnExcludeDelimiter(cmbFileSelect->Text());
-}
+QString TFileOperationBox::Place() const { return fnExcludeDelimiter(cmbFileSelect->Text()); }
 
 void TFileOperationBox::btnSansyoClick()
 {
@@ -264,7 +258,8 @@ void TFileOperationBox::btnSansyoClick()
         dialog->setWindowTitle(QStringLiteral(u"ファイルの選択"));
         QStringList filters;
         if (!DefaultFileFilter.isEmpty() && !DefaultExt.isEmpty())
-            filters << QStringLiteral("%1 (*.%2 *.%3)").arg(DefaultFileFilter, DefaultExt.toLower(), DefaultExt.toUpper());
+            filters
+                << QStringLiteral("%1 (*.%2 *.%3)").arg(DefaultFileFilter, DefaultExt.toLower(), DefaultExt.toUpper());
         filters << QStringLiteral(u"すべてのﾌｧｲﾙ(*.*) (*)");
         dialog->setNameFilters(filters);
         dialog->setDefaultSuffix(DefaultExt);
@@ -308,9 +303,9 @@ bool TFileOperationBox::btnOKClick()
 
 void TFileOperationBox::btnHistDeleteClick()
 {
-    if (platform::showMessage(platform::MessageKind::Confirmation, QStringLiteral(u"履歴を削除します。よろしいですか？"),
-                              {platform::MbOk, platform::MbCancel})
-        != platform::MbOk)
+    if (platform::showMessage(platform::MessageKind::Confirmation,
+                              QStringLiteral(u"履歴を削除します。よろしいですか？"),
+                              {platform::MbOk, platform::MbCancel}) != platform::MbOk)
         return;
     const QString current = cmbFileSelect->Text();
     cmbFileSelect->clear();

@@ -102,6 +102,6 @@ private:
 
     QString FResultFilePath;
     bool FPlacePending = false; // an OK chose a place that waits for KeepChosenPlace
-    QStringList FHistory;     // the section's lines
-    QStringList FHistoryName; // the remembered places, newest first
+    QStringList FHistory;       // the section's lines
+    QStringList FHistoryName;   // the remembered places, newest first
 };

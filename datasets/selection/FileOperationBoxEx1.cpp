@@ -80,9 +80,9 @@ void TFileOperationBoxEx1::SetPrepare(bool AValue)
 void TFileOperationBoxEx1::btnSelect1Click()
 {
     const bool place = btnSelect1->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(lblFileSelect), static_cast<QWidget*>(cmbFileSelect),
-                       static_cast<QWidget*>(btnSansyo), static_cast<QWidget*>(btnHistDelete),
-                       static_cast<QWidget*>(lblFileName), static_cast<QWidget*>(txtFileName)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(lblFileSelect), static_cast<QWidget*>(cmbFileSelect), static_cast<QWidget*>(btnSansyo),
+          static_cast<QWidget*>(btnHistDelete), static_cast<QWidget*>(lblFileName), static_cast<QWidget*>(txtFileName)})
         w->setEnabled(place);
 }
 

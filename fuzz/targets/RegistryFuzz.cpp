@@ -11,10 +11,10 @@ void walk(platform::Registry& reg, int depth, int& budget)
     // A value that is not what its form says (a "dword:" that is no number) is refused
     // with the registry's own error.
     for (const QString& name : reg.getValueNames()) {
-        for (const auto& read : {std::function<void()>([&] { reg.getDataType(name); }),
-                                 std::function<void()>([&] { reg.value(name); }),
-                                 std::function<void()>([&] { reg.readString(name); }),
-                                 std::function<void()>([&] { reg.readInteger(name); })}) {
+        for (const auto& read :
+             {std::function<void()>([&] { reg.getDataType(name); }), std::function<void()>([&] { reg.value(name); }),
+              std::function<void()>([&] { reg.readString(name); }),
+              std::function<void()>([&] { reg.readInteger(name); })}) {
             try {
                 read();
             } catch (const platform::RegistryError&) {

@@ -9,7 +9,7 @@
 namespace fb {
 class Query;
 class Sql;
-}
+} // namespace fb
 
 // The code of the common department, whose sums the readings share out over the others.
 inline const QString COMMON_DEPARTMENT = QStringLiteral("00");

@@ -57,10 +57,7 @@ Error toError(const Firebird::FbException& e) { return toError(e.getStatus()); }
 // dynamic thread-local block of the engine (libEngine12.so, loaded with dlopen) once the
 // UDR engine has been loaded as well, and crashes at exit; it is told not to track dynamic
 // thread-local blocks. The engine's own allocations are not reported anyway (below).
-extern "C" const char* __asan_default_options()
-{
-    return "intercept_tls_get_addr=0";
-}
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 
 // Under the address sanitizer: the database client keeps its character-set converters
 // and engine state for the life of the process, and the desktop bus library that Qt's

@@ -17,8 +17,8 @@ bool Error::hasGdsCode(std::intptr_t code) const
 
 bool Error::isConnectionLost() const
 {
-    static constexpr std::intptr_t lost[] = {gds::networkError, gds::netReadError, gds::netWriteError,
-                                             gds::lostDbConnection, gds::connLost, gds::shutdown,
+    static constexpr std::intptr_t lost[] = {gds::networkError,     gds::netReadError, gds::netWriteError,
+                                             gds::lostDbConnection, gds::connLost,     gds::shutdown,
                                              gds::attShutdown};
     return std::any_of(std::begin(lost), std::end(lost), [this](std::intptr_t c) { return hasGdsCode(c); });
 }

@@ -37,10 +37,10 @@ private:
 
 // gds codes the program tests for by name.
 namespace gds {
-constexpr std::intptr_t ioError = 335544344;        // I/O error on the database file
+constexpr std::intptr_t ioError = 335544344; // I/O error on the database file
 constexpr std::intptr_t uniqueKeyViolation = 335544665;
-constexpr std::intptr_t noDup = 335544349;          // duplicate in a unique index
-constexpr std::intptr_t login = 335544472;          // user name or password not defined
+constexpr std::intptr_t noDup = 335544349; // duplicate in a unique index
+constexpr std::intptr_t login = 335544472; // user name or password not defined
 constexpr std::intptr_t unavailable = 335544375;
 constexpr std::intptr_t networkError = 335544721;
 constexpr std::intptr_t netReadError = 335544726;

@@ -28,7 +28,7 @@ public:
 
     bool isNull() const;
     QString asString() const;
-    int asInteger() const;     // checked: a value outside 32 bits raises an error
+    int asInteger() const; // checked: a value outside 32 bits raises an error
     qint64 asInt64() const;
     Currency asCurrency() const;
     double asDouble() const;

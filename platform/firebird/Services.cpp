@@ -88,7 +88,7 @@ void ServiceManager::attach(const QString& serverName, const QString& user, cons
     m_user = user;
     m_password = password;
     const QString target = serverName.trimmed().isEmpty() ? QStringLiteral("service_mgr")
-                                                           : serverName.trimmed() + QStringLiteral(":service_mgr");
+                                                          : serverName.trimmed() + QStringLiteral(":service_mgr");
     m_remote = !serverName.trimmed().isEmpty();
     m_svc.reset(detail::call([&](ThrowStatusWrapper& st) {
         auto spb = builder(st, IXpbBuilder::SPB_ATTACH);

@@ -60,8 +60,8 @@ public:
     void detach();
     bool attached() const { return static_cast<bool>(m_svc); }
 
-    QStringList backup(const QString& dbName, const QString& backupFile, unsigned options = 0,
-                       int blockingFactor = 0, const LineSink& sink = {});
+    QStringList backup(const QString& dbName, const QString& backupFile, unsigned options = 0, int blockingFactor = 0,
+                       const LineSink& sink = {});
     QStringList restore(const QString& backupFile, const QString& dbName, unsigned options = CreateNewDB,
                         int pageSize = 0, int pageBuffers = 0, bool readOnly = false, const LineSink& sink = {});
     // Repair-service validation; its output lines name what is wrong. An empty list

@@ -42,8 +42,8 @@ ParsedSql parseNamedParams(const QString& sql)
             j = j < 0 ? n : j + 2;
             out.sql += QStringView(sql).mid(i, j - i);
             i = j;
-        } else if (c == QLatin1Char(':') && i + 1 < n && isNameStart(sql[i + 1])
-                   && (i == 0 || !isNameChar(sql[i - 1]))) {
+        } else if (c == QLatin1Char(':') && i + 1 < n && isNameStart(sql[i + 1]) &&
+                   (i == 0 || !isNameChar(sql[i - 1]))) {
             qsizetype j = i + 1;
             while (j < n && isNameChar(sql[j]))
                 ++j;

@@ -729,10 +729,7 @@ void Query::moveTo(int pos)
     setCurrentRow(m_rows[static_cast<std::size_t>(pos)].get());
 }
 
-bool Query::isEmpty()
-{
-    return m_rows.empty() && !fetchMore();
-}
+bool Query::isEmpty() { return m_rows.empty() && !fetchMore(); }
 
 void Query::first()
 {
@@ -801,9 +798,8 @@ bool Query::locate(const QString& fieldName, const QVariant& value, bool caseIns
         if (!value.isValid() || value.isNull())
             equal = f.isNull();
         else if (value.typeId() == QMetaType::QString)
-            equal = !f.isNull()
-                    && f.asString().compare(value.toString(),
-                                            caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+            equal = !f.isNull() && f.asString().compare(value.toString(),
+                                                        caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
         else
             equal = !f.isNull() && f.asVariant() == value;
         if (equal) {

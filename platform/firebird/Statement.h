@@ -32,8 +32,8 @@ class Statement;
 // One named input parameter. Every placeholder of the same name takes the same value.
 class Param {
 public:
-    using Value = std::variant<std::monostate, qint64, Currency, double, QString, QByteArray, QDate, QTime,
-                               QDateTime, bool>;
+    using Value =
+        std::variant<std::monostate, qint64, Currency, double, QString, QByteArray, QDate, QTime, QDateTime, bool>;
 
     explicit Param(QString name) : m_name(std::move(name)) {}
     const QString& name() const { return m_name; }
@@ -138,8 +138,8 @@ private:
     Transaction* m_tr = nullptr;
     QString m_sql;
     bool m_paramCheck = true;
-    std::vector<std::unique_ptr<Param>> m_params;      // distinct names
-    std::vector<Param*> m_positions;                   // one per placeholder
+    std::vector<std::unique_ptr<Param>> m_params; // distinct names
+    std::vector<Param*> m_positions;              // one per placeholder
     std::vector<Field> m_fields;
     detail::Released<Firebird::IStatement> m_stmt;
     detail::Released<Firebird::IResultSet> m_cursor;

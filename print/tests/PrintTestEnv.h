@@ -74,8 +74,8 @@ public:
                     {71, QStringLiteral("A4 Long"), 2100, 2980},
                     {12, QStringLiteral("B4 (JIS)"), 2570, 3640}};
         p.mode.dmDeviceName = name;
-        p.mode.dmFields = platform::DM_ORIENTATION | platform::DM_PAPERSIZE | platform::DM_COPIES | platform::DM_COLOR
-                          | platform::DM_DUPLEX | platform::DM_FORMNAME;
+        p.mode.dmFields = platform::DM_ORIENTATION | platform::DM_PAPERSIZE | platform::DM_COPIES | platform::DM_COLOR |
+                          platform::DM_DUPLEX | platform::DM_FORMNAME;
         p.mode.dmPaperSize = 9;
         p.mode.dmColor = 2;
         p.mode.dmDuplex = 1;

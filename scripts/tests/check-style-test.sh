@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The style check on a small repository: a branch forked from main passes as it is, and each
-# change in the table below (a file without its purpose line, a listed file touched or given
-# its line, a changed line laid out otherwise than .clang-format says) must pass or fail as
-# the table says, naming the file and the line. Lines that main already had are not judged;
-# a change committed on main itself, merged into it or seen from a clean clone of it is.
+# change in the table below (a file without its purpose line, a listed file touched, laid out
+# anew or given its line, a line laid out otherwise than .clang-format says) must pass or fail
+# as the table says, naming the file and the line. Every line of the tree is judged, on a
+# branch, on main itself, after a merge or a fast-forward and in a clean clone, whichever
+# commit brought it.
 set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
 check=$here/check-style.sh
@@ -23,7 +24,7 @@ int f();'
 put data/Module.cpp '// The module of the fixture.
 #include "data/Module.h"
 
-int  f( ){return 1;}
+int f() { return 1; }
 
 int g() { return 2; }'
 put data/Old.cpp '#include "data/Module.h"
@@ -44,6 +45,7 @@ export VELMAR_STYLE_RECORD=$work/tree/.git/style-checked
 
 commit='git -c user.name=t -c user.email=t@t commit -qam change'
 bad="sed -i 's/return 2;/return  2 ;/' data/Module.cpp"
+badold="sed -i 's/return 3;/return  3 ;/' data/Old.cpp"
 # name | expected exit status | change made on the branch | text the report must hold
 cases=(
   "the branch as it is|0|true"
@@ -57,7 +59,10 @@ cases=(
   "a listed file that is gone|1|git rm -q data/Old.cpp && $commit|scripts/purpose-line-backlog.txt:2"
   "a changed line laid out otherwise|1|sed -i 's/return 2;/return  2 ;/' data/Module.cpp && $commit|data/Module.cpp:6"
   "a changed line not yet committed|1|sed -i 's/return 2;/return  2 ;/' data/Module.cpp|data/Module.cpp:6"
-  "a change laid out well beside an old line laid out otherwise|0|sed -i 's/return 2;/return 5;/' data/Module.cpp && $commit"
+  "a change laid out well|0|sed -i 's/return 2;/return 5;/' data/Module.cpp && $commit"
+  "a listed file laid out anew, nothing else changed|0|git checkout -q main && $badold && $commit && git checkout -qb relaid && clang-format-14 -i data/Old.cpp && $commit"
+  "a listed file laid out anew and changed|1|git checkout -q main && $badold && $commit && git checkout -qb relaid && clang-format-14 -i data/Old.cpp && sed -i 's/return 3;/return 6;/' data/Old.cpp && $commit|data/Old.cpp:1"
+  "a line laid out otherwise that the branch does not touch|1|git checkout -q main && $bad && $commit && git checkout -q work && git -c user.name=t -c user.email=t@t merge -q --no-edit main|data/Module.cpp:6"
   "a bare comment as the purpose line|1|printf '#pragma once\\n//\\nint k();\\n' >data/New.h && git add data/New.h|data/New.h:1"
   "a tool's directive as the purpose line|1|printf '// clang-format off\\nint k();\\n' >data/New.cpp && git add data/New.cpp|data/New.cpp:1"
   "a purpose line in a block comment of its own|0|printf '/*\\n * The new part of the fixture.\\n */\\nint k();\\n' >data/New.cpp && git add data/New.cpp"
@@ -70,6 +75,7 @@ cases=(
   "main two commits after the last run that passed|1|git checkout -q main && git rev-parse HEAD >.git/style-checked && $bad && $commit && echo '// more' >>data/Module.h && $commit|data/Module.cpp:6"
   "main with its last change recorded as passed is judged again all the same|1|git checkout -q main && $bad && $commit && git rev-parse HEAD >.git/style-checked|data/Module.cpp:6"
   "a clean clone of main whose last change is laid out otherwise|1|git checkout -q main && $bad && $commit && cd .. && git clone -q tree clone && rm -rf tree && mv clone tree|data/Module.cpp:6"
+  "a clean clone of main two commits after a line laid out otherwise|1|git checkout -q main && $bad && $commit && echo '// more' >>data/Module.h && $commit && cd .. && git clone -q tree clone && rm -rf tree && mv clone tree|data/Module.cpp:6"
   "a clean clone of main whose last change is laid out well|0|git checkout -q main && sed -i 's/return 2;/return 5;/' data/Module.cpp && $commit && cd .. && git clone -q tree clone && rm -rf tree && mv clone tree"
 )
 source "$(dirname "$0")/run-cases.sh"

@@ -66,7 +66,7 @@ void AssetWriter::addAssets(const std::vector<AssetRow>& assets)
         first.setInteger(a.first);
         last.setInteger(a.last);
         life.setInteger(a.life);
-        const qint64 values[] = {a.syutokin, a.matumi, a.syoukinkei, a.kisokin, a.futu,
+        const qint64 values[] = {a.syutokin, a.matumi, a.syoukinkei, a.kisokin,     a.futu,
                                  a.wari,     a.chosei, a.kaitei,     a.kaiteiInput, a.zanka};
         for (std::size_t i = 0; i < std::size(values); ++i)
             amounts[i]->setCurrency(Currency::fromUnits(values[i]));

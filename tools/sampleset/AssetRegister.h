@@ -25,7 +25,7 @@ struct AssetRow {
     int method = 0; // GSHOUHOU: 1 straight-line, 2 declining-balance, 3 equal amortisation,
                     // 4 lump-sum, 5 small-amount, 6 lease
     QString name;
-    QDate date;     // invalid: NULL
+    QDate date; // invalid: NULL
     int first = 1, last = 12;
     int life = 0;
     qint64 syutokin = 0, matumi = 0, syoukinkei = 0, kisokin = 0;

@@ -97,7 +97,10 @@ void Connection::execute(const QStringList& statements)
 
 DataRoot::DataRoot(const QString& root) : m_root(QDir(root).absolutePath()) {}
 
-QString DataRoot::dataFolder(int area) const { return systemFolder() + QLatin1Char('/') + QString::asprintf("%.4d", area); }
+QString DataRoot::dataFolder(int area) const
+{
+    return systemFolder() + QLatin1Char('/') + QString::asprintf("%.4d", area);
+}
 
 void DataRoot::writeAppInfo(bool withMainKey, const QString& oem) const
 {
@@ -105,15 +108,21 @@ void DataRoot::writeAppInfo(bool withMainKey, const QString& oem) const
     if (withMainKey)
         ini.writeString(QStringLiteral("Application"), QStringLiteral("OEM"), oem);
     ini.writeString(QStringLiteral("Application"), QStringLiteral("RegKey"), QStringLiteral("SOFTWARE\\Brisko"));
-    const QStringList zaimu = {
-        QStringLiteral("AppName=vostelzaimu2"), QStringLiteral("AppTitle=Corvane財務"),
-        QStringLiteral("RegKey=VOSTELZAIMU"), QStringLiteral("HomeDir=brisko\\vostelzaimu2"),
-        QStringLiteral("ShareDir=vostelzaimu2"), QStringLiteral("ServerDir=\\vostelzaimu2\\data"),
-        QStringLiteral("ServerTempDir=\\vostelzaimu2\\temp"), QStringLiteral("DataDefFile=vsaccdef2.fdb"),
-        QStringLiteral("DataFile=vsacc2.fdb"), QStringLiteral("DataBackupFile=vsacc2.fbk"),
-        QStringLiteral("DataInitFile=init_acc%d.fbk"), QStringLiteral("DataIniFile=vsacc2.ini")};
+    const QStringList zaimu = {QStringLiteral("AppName=vostelzaimu2"),
+                               QStringLiteral("AppTitle=Corvane財務"),
+                               QStringLiteral("RegKey=VOSTELZAIMU"),
+                               QStringLiteral("HomeDir=brisko\\vostelzaimu2"),
+                               QStringLiteral("ShareDir=vostelzaimu2"),
+                               QStringLiteral("ServerDir=\\vostelzaimu2\\data"),
+                               QStringLiteral("ServerTempDir=\\vostelzaimu2\\temp"),
+                               QStringLiteral("DataDefFile=vsaccdef2.fdb"),
+                               QStringLiteral("DataFile=vsacc2.fdb"),
+                               QStringLiteral("DataBackupFile=vsacc2.fbk"),
+                               QStringLiteral("DataInitFile=init_acc%d.fbk"),
+                               QStringLiteral("DataIniFile=vsacc2.ini")};
     for (const QString& line : zaimu)
-        ini.writeString(QStringLiteral("Zaimu"), line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1));
+        ini.writeString(QStringLiteral("Zaimu"), line.section(QLatin1Char('='), 0, 0),
+                        line.section(QLatin1Char('='), 1));
     ini.writeString(QStringLiteral("RIdivo"), QStringLiteral("DataDir"), QStringLiteral("devuziv"));
     saveIni(ini, appInfoFile());
 }
@@ -135,8 +144,8 @@ void DataRoot::writeRegistry(const QString& version, const QString& product) con
         return;
     }
     writeFile(m_root + QStringLiteral("/registry.ini"),
-              "; installed products\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Brisko\\" + key.toUtf8() + "]\nProduct=" +
-                  product.toUtf8() + "\nVersion=" + version.toUtf8() + "\n");
+              "; installed products\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Brisko\\" + key.toUtf8() +
+                  "]\nProduct=" + product.toUtf8() + "\nVersion=" + version.toUtf8() + "\n");
 }
 
 void DataRoot::writeLocalIni(int connect, const QString& serverHost, const QString& serverDir,
@@ -174,7 +183,8 @@ void DataRoot::createSystemDatabase(const CreateDatabase& create, const QList<Op
     t.addDatabase(&c.db());
     fb::TransactionGuard guard(t);
     fb::Sql sql(&c.db(), &t);
-    sql.setSql(QStringLiteral("INSERT INTO DATALIST (REC, GROUPID, ENTTEXT, PASNAME) VALUES (:REC, :GROUPID, '', :PASNAME)"));
+    sql.setSql(
+        QStringLiteral("INSERT INTO DATALIST (REC, GROUPID, ENTTEXT, PASNAME) VALUES (:REC, :GROUPID, '', :PASNAME)"));
     for (int area = 1; area <= areas; ++area) {
         sql.paramByName(QStringLiteral("REC")).setInteger(area);
         sql.paramByName(QStringLiteral("GROUPID")).setInteger(kGroup);
@@ -190,8 +200,9 @@ void DataRoot::addOperators(fb::Database& db, const QList<Operator>& operators)
     t.addDatabase(&db);
     fb::TransactionGuard guard(t);
     fb::Sql sql(&db, &t);
-    sql.setSql(QStringLiteral("INSERT INTO OPERATOR (GROUPID, OPCODE, OPNAME, JOBLEVEL, PASWORD, JIMUSHO, MYNUMBER_ADM, SHONIN) "
-                              "VALUES (:GROUPID, :OPCODE, :OPNAME, :JOBLEVEL, :PASWORD, :JIMUSHO, :MYNUMBER_ADM, :SHONIN)"));
+    sql.setSql(QStringLiteral(
+        "INSERT INTO OPERATOR (GROUPID, OPCODE, OPNAME, JOBLEVEL, PASWORD, JIMUSHO, MYNUMBER_ADM, SHONIN) "
+        "VALUES (:GROUPID, :OPCODE, :OPNAME, :JOBLEVEL, :PASWORD, :JIMUSHO, :MYNUMBER_ADM, :SHONIN)"));
     for (const Operator& o : operators) {
         sql.paramByName(QStringLiteral("GROUPID")).setInteger(kGroup);
         sql.paramByName(QStringLiteral("OPCODE")).setInteger(o.code);
@@ -214,7 +225,7 @@ void DataRoot::createDataSet(const CreateDatabase& create, int area, const DataS
         Connection c(dataDatabase(area));
         fb::Transaction t;
         t.addDatabase(&c.db());
-            fb::TransactionGuard guard(t);
+        fb::TransactionGuard guard(t);
         fb::Sql sql(&c.db(), &t);
         sql.setSql(QStringLiteral(
             "INSERT INTO ACCDEF1 (REC, ENTTEXT, SHOUGOU, SKANA, SCODE1, DATATYPE, CODETYPE, NENDO, SIME, KAISINO, "

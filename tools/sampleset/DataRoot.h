@@ -26,27 +26,27 @@ QStringList embeddedParams();
 
 // An operator of the system database.
 struct Operator {
-    int code = 0;          // the number within the group (the log-on code)
+    int code = 0; // the number within the group (the log-on code)
     QString name;
     QString password;
     int jobLevel = 0;
-    int jimusho = 0;       // 1: an office operator, who may use every data set
+    int jimusho = 0; // 1: an office operator, who may use every data set
     int myNumberAdm = 0;
     int shonin = 0;
 };
 
 // What a data set's master row and its data-list row say about it.
 struct DataSetHeader {
-    QString listName;      // ENTTEXT, at most 40 characters
-    QString shougou;       // the company name
+    QString listName; // ENTTEXT, at most 40 characters
+    QString shougou;  // the company name
     QString kana;
-    QString code;          // SCODE1, the data set's code
-    int dataType = 1;      // 1 corporation
+    QString code;     // SCODE1, the data set's code
+    int dataType = 1; // 1 corporation
     int codeType = 1;
-    int nendo = 1;         // the fiscal-year number
-    QDate kishu, kimatu;   // the fiscal year
+    int nendo = 1;           // the fiscal-year number
+    QDate kishu, kimatu;     // the fiscal year
     int lumpSumRounding = 0; // SDAI_HASUU1
-    QString dataPassword;  // empty: none
+    QString dataPassword;    // empty: none
 };
 
 // A data root of its own for the program, as VELMAR_DATA_ROOT names it: "AppInfo.ini" in

@@ -38,8 +38,8 @@ DataSetHeader emptyCorporation()
 void buildSampleSet(const QString& root, const CreateDatabase& create)
 {
     const DataRoot r(root);
-    for (const QString& f : {r.appInfoFile(), r.localIni(), r.systemDatabase(), r.dataDatabase(SampleSet::kRegisterArea),
-                             r.dataDatabase(SampleSet::kEmptyArea)})
+    for (const QString& f : {r.appInfoFile(), r.localIni(), r.systemDatabase(),
+                             r.dataDatabase(SampleSet::kRegisterArea), r.dataDatabase(SampleSet::kEmptyArea)})
         if (QFileInfo::exists(f))
             throw std::runtime_error("the sample set would overwrite " + f.toStdString());
     r.writeAppInfo();

@@ -45,8 +45,8 @@ public:
         db.params() = engine.params;
         db.connect();
         tr.setDefaultDatabase(&db);
-        tr.params() = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                                  QStringLiteral("nowait")};
+        tr.params() =
+            QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
     }
     ~Connection()
     {
@@ -85,10 +85,7 @@ struct ModeCase {
     std::vector<Entry> after;
 };
 
-inline void PrintTo(const ModeCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+inline void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
 // The folder every case starts from:
 //   src.bin "source bytes", old.bin "old", folder/ (empty), tree/top.txt "top",
@@ -112,17 +109,35 @@ inline std::vector<ModeCase> modeCases()
         {"ModeInAnyLetterCase", F, "fExist", "@/src.bin", "", 1, {}},
         {"FileMissing", F, "FEXIST", "@/missing", "", 0, {}},
         {"FolderIsNoFile", F, "FEXIST", "@/folder", "", 0, {}},
-        {"CopyToNewFile", F, "FCOPY", "@/src.bin", "@/copy.bin", 1, {{"copy.bin", "source bytes"}, {"src.bin", "source bytes"}}},
+        {"CopyToNewFile",
+         F,
+         "FCOPY",
+         "@/src.bin",
+         "@/copy.bin",
+         1,
+         {{"copy.bin", "source bytes"}, {"src.bin", "source bytes"}}},
         {"CopyReplacesFile", F, "FCOPY", "@/src.bin", "@/old.bin", 1, {{"old.bin", "source bytes"}}},
         {"CopyIntoFolder", F, "FCOPY", "@/src.bin", "@/folder", 1, {{"folder/src.bin", "source bytes"}}},
         {"CopyOfMissingFile", F, "FCOPY", "@/missing", "@/copy.bin", 0, {{"copy.bin", nullptr}}},
         {"CopyIntoMissingFolder", F, "FCOPY", "@/src.bin", "@/nofolder/copy.bin", 0, {{"nofolder", nullptr}}},
         {"CopyWithoutDestination", F, "FCOPY", "@/src.bin", "", 0, {}},
         {"CopyWithNullDestination", F, "FCOPY", "@/src.bin", nullptr, 0, {}},
-        {"DeleteFileIgnoresSecondPath", F, "FDEL", "@/old.bin", "@/src.bin", 1, {{"old.bin", nullptr}, {"src.bin", "source bytes"}}},
+        {"DeleteFileIgnoresSecondPath",
+         F,
+         "FDEL",
+         "@/old.bin",
+         "@/src.bin",
+         1,
+         {{"old.bin", nullptr}, {"src.bin", "source bytes"}}},
         {"DeleteMissingFile", F, "FDEL", "@/missing", "", 0, {}},
         {"DeleteRefusesFolder", F, "FDEL", "@/folder", "", 0, {{"folder", isFolder}}},
-        {"UnknownFileMode", F, "FMOVE", "@/src.bin", "@/moved.bin", 0, {{"src.bin", "source bytes"}, {"moved.bin", nullptr}}},
+        {"UnknownFileMode",
+         F,
+         "FMOVE",
+         "@/src.bin",
+         "@/moved.bin",
+         0,
+         {{"src.bin", "source bytes"}, {"moved.bin", nullptr}}},
         {"FolderModeOfFileOperation", F, "DEXIST", "@/folder", "", 0, {}},
         {"NullMode", F, nullptr, "@/src.bin", "", 0, {}},
         {"EmptyPath", F, "FEXIST", "", "", 0, {}},
@@ -130,8 +145,20 @@ inline std::vector<ModeCase> modeCases()
         {"NullPath", F, "FEXIST", nullptr, nullptr, 0, {}},
         {"RelativePath", F, "FEXIST", "src.bin", "", 0, {}},
         {"DotDotPath", F, "FEXIST", "@/folder/../src.bin", "", 0, {}},
-        {"CopyToTheRootRefused", F, "FCOPY", "@/src.bin", "/velmar-udr-test.bin", 0, {{"/velmar-udr-test.bin", nullptr}}},
-        {"CopyIntoSystemFolderRefused", F, "FCOPY", "@/src.bin", "/etc/velmar-udr-test.bin", 0, {{"/etc/velmar-udr-test.bin", nullptr}}},
+        {"CopyToTheRootRefused",
+         F,
+         "FCOPY",
+         "@/src.bin",
+         "/velmar-udr-test.bin",
+         0,
+         {{"/velmar-udr-test.bin", nullptr}}},
+        {"CopyIntoSystemFolderRefused",
+         F,
+         "FCOPY",
+         "@/src.bin",
+         "/etc/velmar-udr-test.bin",
+         0,
+         {{"/etc/velmar-udr-test.bin", nullptr}}},
         {"DeleteRunningDatabaseRefused", F, "FDEL", "@/db/system.fdb", "", 0, {{"db/system.fdb", isFile}}},
         {"FolderExists", D, "DEXIST", "@/folder", nullptr, 1, {}},
         {"FileIsNoFolder", D, "DEXIST", "@/src.bin", nullptr, 0, {}},
@@ -140,7 +167,13 @@ inline std::vector<ModeCase> modeCases()
         {"MakeExistingFolder", D, "MkDir", "@/folder", nullptr, 1, {{"folder", isFolder}}},
         {"MakeFolderWithJapaneseName", D, "MKDIR", "@/会計 データ/0001", nullptr, 1, {{"会計 データ/0001", isFolder}}},
         {"MakeWhereAFileIs", D, "MKDIR", "@/src.bin", nullptr, 0, {{"src.bin", "source bytes"}}},
-        {"MakeInSystemFolderRefused", D, "MKDIR", "/etc/velmar-udr-test", nullptr, 0, {{"/etc/velmar-udr-test", nullptr}}},
+        {"MakeInSystemFolderRefused",
+         D,
+         "MKDIR",
+         "/etc/velmar-udr-test",
+         nullptr,
+         0,
+         {{"/etc/velmar-udr-test", nullptr}}},
         {"MakeUnderTheRootRefused", D, "MKDIR", "/velmar-udr-test/sub", nullptr, 0, {{"/velmar-udr-test", nullptr}}},
         {"RemoveFolderWithContent", D, "RMDIR", "@/tree", nullptr, 1, {{"tree", nullptr}, {"src.bin", "source bytes"}}},
         {"RemoveEmptyFolder", D, "RmDir", "@/folder", nullptr, 1, {{"folder", nullptr}}},
@@ -190,7 +223,8 @@ inline int callProcedure(Connection& c, const ModeCase& mc, const QString& base)
 inline void checkEntries(const ModeCase& mc, const QString& base)
 {
     for (const Entry& e : mc.after) {
-        const QString path = e.path[0] == '/' ? QString::fromUtf8(e.path) : base + QLatin1Char('/') + QString::fromUtf8(e.path);
+        const QString path =
+            e.path[0] == '/' ? QString::fromUtf8(e.path) : base + QLatin1Char('/') + QString::fromUtf8(e.path);
         const QFileInfo info(path);
         if (!e.holds) {
             EXPECT_FALSE(info.exists() || info.isSymLink()) << e.path << " is still there";
@@ -253,7 +287,8 @@ inline void runBackupTransfer(const Engine& engine)
                   QStringLiteral("',SP_FILETOBLOB('") + work + QStringLiteral("'))"));
     c.tr.commitRetaining();
     fb::Sql sel(&c.db, &c.tr);
-    sel.setSql(QStringLiteral("SELECT CONTENT_ID,CONTENT FROM FILETRANS WHERE CONTENT_ID='") + key + QStringLiteral("'"));
+    sel.setSql(QStringLiteral("SELECT CONTENT_ID,CONTENT FROM FILETRANS WHERE CONTENT_ID='") + key +
+               QStringLiteral("'"));
     sel.execQuery();
     ASSERT_FALSE(sel.eof());
     const QByteArray got = sel.fieldByName(QStringLiteral("CONTENT")).asBytes();
@@ -314,7 +349,8 @@ inline void runTransferFailures(const Engine& engine)
         {QStringLiteral("SELECT SP_FILETOBLOB('%1') FROM RDB$DATABASE").arg(base), "not a regular file"},
         {QStringLiteral("SELECT SP_FILETOBLOB('vsacc2.12') FROM RDB$DATABASE"), "not absolute"},
         {QStringLiteral("SELECT SP_BLOBTOFILE('%1', NULL) FROM RDB$DATABASE").arg(work), "no content"},
-        {QStringLiteral("SELECT SP_BLOBTOFILE('%1/nofolder/vsacc2.12', CAST('x' AS BLOB SUB_TYPE BINARY)) FROM RDB$DATABASE")
+        {QStringLiteral(
+             "SELECT SP_BLOBTOFILE('%1/nofolder/vsacc2.12', CAST('x' AS BLOB SUB_TYPE BINARY)) FROM RDB$DATABASE")
              .arg(base),
          "No such file"},
         {QStringLiteral("SELECT SP_BLOBTOFILE('/etc/vsacc2.12', CAST('x' AS BLOB SUB_TYPE BINARY)) FROM RDB$DATABASE"),
@@ -330,7 +366,8 @@ inline void runTransferFailures(const Engine& engine)
             sel.execQuery();
             ADD_FAILURE() << f.sql.toStdString() << " answered";
         } catch (const fb::Error& e) {
-            EXPECT_TRUE(e.text().contains(QString::fromLatin1(f.says))) << f.sql.toStdString() << ": " << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QString::fromLatin1(f.says)))
+                << f.sql.toStdString() << ": " << e.text().toStdString();
         }
         c.tr.rollback();
     }

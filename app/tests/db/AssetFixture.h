@@ -39,8 +39,8 @@ public:
         db.params() = testkit::sysdbaParams();
         db.connect();
         tr.setDefaultDatabase(&db);
-        tr.params() = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                                  QStringLiteral("nowait")};
+        tr.params() =
+            QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
     }
 
     ~AssetDatabase() { resetAccInf(); }

@@ -33,7 +33,8 @@ protected:
     }
     static QStringList departments(const QString& folder)
     {
-        return rows(folder + QStringLiteral("/vsacc2.fdb"), QStringLiteral("SELECT BCODE FROM BUMONMST ORDER BY BCODE"));
+        return rows(folder + QStringLiteral("/vsacc2.fdb"),
+                    QStringLiteral("SELECT BCODE FROM BUMONMST ORDER BY BCODE"));
     }
     static void addDepartment(const QString& folder, const QString& code)
     {
@@ -96,7 +97,8 @@ TEST_F(DataSetCopiesTest, SharedDataSetIsReceivedAndSentBackAtClose)
     form->btnDataSentakuClick();
     EXPECT_EQ(DoubleSelectionScreen::shown, 2);
     ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_EQ(messages.texts().first(), QStringLiteral("このデータは共有取得が行われていません。データ選択画面を開きます。"));
+    EXPECT_EQ(messages.texts().first(),
+              QStringLiteral("このデータは共有取得が行われていません。データ選択画面を開きます。"));
     EXPECT_EQ(messages.messages()[0].kind, platform::MessageKind::Information);
     EXPECT_FALSE(DM->IBDatabaseDAT.connected());
     EXPECT_EQ(form->listDataInfo->rowCount(), 0);
@@ -112,7 +114,8 @@ TEST_F(DataSetCopiesTest, SharedDataSetIsReceivedAndSentBackAtClose)
     EXPECT_TRUE(form->FDatConnected);
     EXPECT_EQ(WizardHarness::listRows(*form), listed(spec.name));
     EXPECT_EQ(departments(local), QStringList{QStringLiteral("S1")});
-    EXPECT_EQ(rowsDef(QStringLiteral("SELECT KYOYULOCK FROM DATALIST WHERE REC = 1")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT KYOYULOCK FROM DATALIST WHERE REC = 1")),
+              QStringList{QStringLiteral("1")});
     EXPECT_EQ(marks(shared).KyoyuStatus, brksExec);
     EXPECT_EQ(marks(shared).KyoyuOpCode, 10010);
     EXPECT_EQ(marks(local).Status, brdsExec);
@@ -149,7 +152,8 @@ TEST_F(DataSetCopiesTest, SharedDataSetIsReceivedAndSentBackAtClose)
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(DM->IBDatabaseDAT.connected());
     EXPECT_EQ(departments(onNas), (QStringList{QStringLiteral("L1"), QStringLiteral("S1")}));
-    EXPECT_EQ(rowsDef(QStringLiteral("SELECT KYOYULOCK FROM DATALIST WHERE REC = 1")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT KYOYULOCK FROM DATALIST WHERE REC = 1")),
+              QStringList{QStringLiteral("0")});
     EXPECT_EQ(marks(shared).KyoyuStatus, brksNone);
     EXPECT_EQ(marks(shared).Status, brdsNone);
     EXPECT_EQ(marks(local).Status, brdsNone);
@@ -171,7 +175,8 @@ TEST_F(DataSetCopiesTest, SharedCopyGoesBackWhenTheCloudReceiveFails)
         QStringList texts;
     };
     const Case cases[] = {
-        {"no communication client", false,
+        {"no communication client",
+         false,
          {QStringLiteral("クラウド共有データの送受信はまだ使用できません。\rこのバージョンには含まれていません。")}},
         {"the receive fails", true, {}},
     };
@@ -192,8 +197,10 @@ TEST_F(DataSetCopiesTest, SharedCopyGoesBackWhenTheCloudReceiveFails)
         EXPECT_EQ(DoubleSelectionScreen::shown, 2);
         EXPECT_FALSE(form->FDatConnected);
         EXPECT_FALSE(DM->IBDatabaseDAT.connected());
-        EXPECT_EQ(CloudDouble::calls, c.client ? QStringList{QStringLiteral("receive %1 1 0").arg(set.local)} : QStringList{});
-        EXPECT_EQ(rowsDef(QStringLiteral("SELECT KYOYULOCK FROM DATALIST WHERE REC = 1")), QStringList{QStringLiteral("0")});
+        EXPECT_EQ(CloudDouble::calls,
+                  c.client ? QStringList{QStringLiteral("receive %1 1 0").arg(set.local)} : QStringList{});
+        EXPECT_EQ(rowsDef(QStringLiteral("SELECT KYOYULOCK FROM DATALIST WHERE REC = 1")),
+                  QStringList{QStringLiteral("0")});
         EXPECT_EQ(marks(set.shared).KyoyuStatus, brksNone);
         EXPECT_EQ(marks(set.local).Status, brdsNone);
     }
@@ -232,7 +239,11 @@ TEST_F(DataSetCopiesTest, CloudCopyOfTheChosenDataSet)
         QStringList texts;
     };
     const Case cases[] = {
-        {"no communication client", 0, false, 0, false,
+        {"no communication client",
+         0,
+         false,
+         0,
+         false,
          {QStringLiteral("クラウド共有データの送受信はまだ使用できません。\rこのバージョンには含まれていません。")}},
         {"received", 0, true, 0, true, {}},
         {"receive failed", 0, true, 5, false, {}},

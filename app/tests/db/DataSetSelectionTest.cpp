@@ -45,8 +45,8 @@ TEST_F(DataSetSelectionTest, CurrentVersionIsAcceptedMarkedInUseAndFreedAtClose)
     DoubleSelectionScreen::choose(a);
     form->btnDataSentakuClick();
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(DoubleSelectionScreen::lastOptions,
-              (QStringList{"SyoriType=3", "JyokenSet=1", "DataType=-13", "CodeType=0", "DataVerMajor=17", "FormStyle=2"}));
+    EXPECT_EQ(DoubleSelectionScreen::lastOptions, (QStringList{"SyoriType=3", "JyokenSet=1", "DataType=-13",
+                                                               "CodeType=0", "DataVerMajor=17", "FormStyle=2"}));
     expectAccepted(a, QStringLiteral("株式会社テスト"));
     EXPECT_EQ(SystemDef.DataVersion, QStringLiteral("17.0.0"));
 
@@ -94,14 +94,23 @@ TEST_F(DataSetSelectionTest, RefusalsAskForAnotherDataSet)
          false,
          {QStringLiteral("このプログラムで処理できるデータバージョンに達していません。"),
           QStringLiteral("データバージョン:17.0.0以降のデータを選択して下さい。"), kSelectAnother}},
-        {"wrong password three times", locked, {QStringLiteral("x"), QStringLiteral("abc"), QStringLiteral("abc123")}, false, password},
+        {"wrong password three times",
+         locked,
+         {QStringLiteral("x"), QStringLiteral("abc"), QStringLiteral("abc123")},
+         false,
+         password},
         {"password cancelled", locked, {std::nullopt}, false, password},
-        {"no rights over the data", DataSetSpec{}, {}, true, {QStringLiteral("このデータを扱う権限がありません。"), kSelectAnother}},
+        {"no rights over the data",
+         DataSetSpec{},
+         {},
+         true,
+         {QStringLiteral("このデータを扱う権限がありません。"), kSelectAnother}},
         {"a branch not permitted",
          branched,
          {},
          true,
-         {QStringLiteral("このデータを扱う権限が不足しています。（支店毎の処理権限をすべて有していない）"), kSelectAnother}},
+         {QStringLiteral("このデータを扱う権限が不足しています。（支店毎の処理権限をすべて有していない）"),
+          kSelectAnother}},
     };
     int rec = 2;
     for (const Case& c : cases) {
@@ -153,7 +162,8 @@ TEST_F(DataSetSelectionTest, OkAfterARefusalOpensTheSelectionAgain)
     form->btnDataSentakuClick();
     EXPECT_EQ(DoubleSelectionScreen::shown, 2);
     ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_TRUE(messages.texts().first().startsWith(QStringLiteral("このプログラムで処理できるデータバージョンに達していません。")));
+    EXPECT_TRUE(messages.texts().first().startsWith(
+        QStringLiteral("このプログラムで処理できるデータバージョンに達していません。")));
     expectAccepted(b, QStringLiteral("株式会社新"));
     EXPECT_EQ(marks(a).Status, brdsNone);
 }

@@ -155,7 +155,8 @@ TEST(FixedAssetRegisterTest, EveryBranchReadFromTheRegisterGivesTheRowWorkedOutB
         THojinZeiGenka19DataMake maker(d.db, d.tr);
         TXmlSaveDoc doc(QStringLiteral("1.0"), QStringLiteral("Shift_JIS"), QString());
         doc.fnXmlNewRootNode(QStringLiteral("REPORT"), QString());
-        ASSERT_EQ(maker.fnHojinGenkaXmlDataNodeSakusei(doc), TScheduleResult::AssetsRead) << messages.texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(maker.fnHojinGenkaXmlDataNodeSakusei(doc), TScheduleResult::AssetsRead)
+            << messages.texts().join(QLatin1Char('|')).toStdString();
         const std::vector<QStringList>* rows[] = {nullptr,
                                                   &maker.Teigakuhou_VALUE,
                                                   &maker.Teirituhou_VALUE,
@@ -251,7 +252,8 @@ TEST_F(FixedAssetReaderTest, AssetWithoutAcquisitionDateStopsTheReading)
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].kind, platform::MessageKind::Error);
     // The message says which asset: its management number and name.
-    EXPECT_EQ(messages.texts()[0], QStringLiteral("例外エラー\r取得年月が設定されていません。\r管理番号:2 資産名:日付なし\r\r"));
+    EXPECT_EQ(messages.texts()[0],
+              QStringLiteral("例外エラー\r取得年月が設定されていません。\r管理番号:2 資産名:日付なし\r\r"));
     EXPECT_FALSE(d.tr.inTransaction()) << "the transaction started here is ended";
 }
 

@@ -1,6 +1,6 @@
+#include "../GoldenRegister.h"
 #include "AssetFixture.h"
 #include "BuiltInEras.h"
-#include "../GoldenRegister.h"
 
 #include "app/IntermediateFile.h"
 
@@ -71,7 +71,6 @@ QByteArray golden()
     return testkit::readBytes(qEnvironmentVariable("VELMAR_SOURCE_DIR") +
                               QStringLiteral("/app/tests/db/golden/intermediate.xml"));
 }
-
 
 class IntermediateFileTest : public ::testing::Test {
 protected:

@@ -46,8 +46,9 @@ TEST_F(LogonEmbeddedTest, CodesUpToNineAreRefusedWithoutTheDatabase)
         testkit::ScriptedMessages messages;
         TLogonBox box;
         EXPECT_EQ(LogonHarness::logOn(box, QString::fromUtf8(code), QStringLiteral("pw10")), 0);
-        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(
-                                        "コードまたはパスワードが違います。\r正しいコードまたはパスワードを入力して下さい。")});
+        EXPECT_EQ(messages.texts(),
+                  QStringList{QStringLiteral(
+                      "コードまたはパスワードが違います。\r正しいコードまたはパスワードを入力して下さい。")});
         EXPECT_FALSE(DM->IBDatabaseDEF.connected());
     }
 }
@@ -81,7 +82,8 @@ TEST_F(LogonEmbeddedTest, AnswersOfTheLogOnProcedure)
     TLogonBox elsewhere;
     EXPECT_EQ(LogonHarness::logOn(elsewhere, QStringLiteral("10"), QStringLiteral("pw10")), 0);
     EXPECT_EQ(messages.texts(),
-              QStringList{QStringLiteral("指定したユーザーは既にシステムへログインしているため、ログインできませんでした。")});
+              QStringList{
+                  QStringLiteral("指定したユーザーは既にシステムへログインしているため、ログインできませんでした。")});
     EXPECT_EQ(LogonHarness::logonRows(), 1);
 }
 

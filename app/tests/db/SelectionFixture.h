@@ -133,12 +133,14 @@ protected:
         testkit::copySchemaDatabase(folder + QStringLiteral("/vsacc2.fdb"), dbschema::DatabaseKind::DataSet);
         QStringList sql;
         const QStringList v = spec.version.split(QLatin1Char('.'));
-        sql << QStringLiteral("UPDATE OR INSERT INTO ACCVERSION (REC, MAJOR, MINOR1, MINOR2) VALUES (1, %1, %2, %3) MATCHING (REC)")
+        sql << QStringLiteral("UPDATE OR INSERT INTO ACCVERSION (REC, MAJOR, MINOR1, MINOR2) VALUES (1, %1, %2, %3) "
+                              "MATCHING (REC)")
                    .arg(v.value(0), v.value(1), v.value(2));
         if (spec.masterRow)
-            sql << QStringLiteral("INSERT INTO ACCDEF1 (REC, DATATYPE, CODETYPE, SHOUGOU, NENDO, KISHU, KIMATU, KAISINO, "
-                                  "SIME, SITEN, CLOUD_LINE) VALUES (1, 1, 1, '%1', 12, '2024-04-01', '2025-03-31', 4, 31, "
-                                  "%2, %3)")
+            sql << QStringLiteral(
+                       "INSERT INTO ACCDEF1 (REC, DATATYPE, CODETYPE, SHOUGOU, NENDO, KISHU, KIMATU, KAISINO, "
+                       "SIME, SITEN, CLOUD_LINE) VALUES (1, 1, 1, '%1', 12, '2024-04-01', '2025-03-31', 4, 31, "
+                       "%2, %3)")
                        .arg(spec.name)
                        .arg(spec.branches ? 1 : 0)
                        .arg(spec.cloudLine);

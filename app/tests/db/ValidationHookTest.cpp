@@ -86,11 +86,12 @@ TEST_F(ValidationHookTest, DamagedDataSetIsMarkedInTheListAndItsIni)
 {
     SystemDef.DataHasonFlg = 0;
     EXPECT_EQ(validateDataHook(QStringLiteral("srv"), QStringLiteral("/d/0012"), 0).toInt(), 0);
-    EXPECT_EQ(steps.calls, (QStringList{QStringLiteral("validate 0 srv /d/0012/vsacc2.fdb"),
-                                        QStringLiteral("ini 0 /d/0012 10")}));
+    EXPECT_EQ(steps.calls,
+              (QStringList{QStringLiteral("validate 0 srv /d/0012/vsacc2.fdb"), QStringLiteral("ini 0 /d/0012 10")}));
     EXPECT_EQ(SystemDef.DataHasonFlg, 1);
     ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_TRUE(messages.texts().first().startsWith(QStringLiteral("データ検証の結果、このデータは破損している恐れがあります。")));
+    EXPECT_TRUE(messages.texts().first().startsWith(
+        QStringLiteral("データ検証の結果、このデータは破損している恐れがあります。")));
     EXPECT_EQ(status(QStringLiteral("DATALIST"), QStringLiteral("REC=12")), 1);
     EXPECT_EQ(status(QStringLiteral("CHILD_DATALIST"), QStringLiteral("REC=12 AND ROWNO=3")), 0);
     EXPECT_FALSE(DM->IBTransactionDEF.inTransaction());

@@ -47,7 +47,7 @@ protected:
         return form;
     }
     WizardHarness h;
-    AssetDatabase d; // after the harness: it keeps AccInf's fiscal year for the reader
+    AssetDatabase d;      // after the harness: it keeps AccInf's fiscal year for the reader
     testkit::TempDir out; // the operator's folder: the data set's own folder takes no output
     testkit::ScriptedMessages messages;
 };

@@ -52,8 +52,8 @@ TEST_F(LogOnTest, WrongPasswordAndTooSmallCodeKeepTheDialogUntilCancel)
     testkit::FakeCaller caller(4301);
     const ProgramRun r = runProgram(f, {QStringLiteral("4301,9,5,/tmp/o.xml")}, script);
     ASSERT_TRUE(r.finished) << r.output.toStdString();
-    const QString wrong = QStringLiteral(
-        "error コードまたはパスワードが違います。\\r正しいコードまたはパスワードを入力して下さい。");
+    const QString wrong =
+        QStringLiteral("error コードまたはパスワードが違います。\\r正しいコードまたはパスワードを入力して下さい。");
     EXPECT_EQ(r.messages(), (QStringList{wrong, wrong})) << r.log.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(logonRows(f), 0);
     ASSERT_TRUE(caller.waitForLines(4));
@@ -94,8 +94,8 @@ TEST_F(LogOnTest, TerminationRequestInTheWizardClosesTheRunAndTellsTheCaller)
     EXPECT_TRUE(r.messages().isEmpty()) << r.log.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(logonRows(f), 0);
     ASSERT_TRUE(caller.waitForLines(4)) << caller.lines().join('|').toStdString();
-    EXPECT_EQ(caller.lines(), (QStringList{QStringLiteral("disable"), QStringLiteral("front"),
-                                           QStringLiteral("enable"), QStringLiteral("post 9 5 2")}));
+    EXPECT_EQ(caller.lines(), (QStringList{QStringLiteral("disable"), QStringLiteral("front"), QStringLiteral("enable"),
+                                           QStringLiteral("post 9 5 2")}));
 }
 
 // An error that no handler catches, at the log-on and in the wizard: shown, the close
@@ -116,7 +116,8 @@ TEST_F(LogOnTest, UncaughtErrorEndsTheRunTheOrderlyWay)
         testkit::FakeCaller caller(4304);
         const ProgramRun r = runProgram(f, {QStringLiteral("4304,9,5,/tmp/o.xml")}, c.script);
         ASSERT_TRUE(r.finished) << r.output.toStdString();
-        EXPECT_EQ(r.messages(), QStringList{shown}) << r.log.join(QLatin1Char('\n')).toStdString() << r.output.toStdString();
+        EXPECT_EQ(r.messages(), QStringList{shown})
+            << r.log.join(QLatin1Char('\n')).toStdString() << r.output.toStdString();
         EXPECT_EQ(logonRows(f), 0);
         ASSERT_TRUE(caller.waitForLines(4)) << caller.lines().join('|').toStdString();
         EXPECT_EQ(caller.lines(), (QStringList{QStringLiteral("disable"), QStringLiteral("front"),

@@ -13,7 +13,8 @@
 
 namespace {
 
-const QString kBadArguments = QStringLiteral("error 不正な引数が渡されました。\\r\\rアプリケーションを強制終了します。");
+const QString kBadArguments =
+    QStringLiteral("error 不正な引数が渡されました。\\r\\rアプリケーションを強制終了します。");
 const QStringList kCancelLogOn = {QStringLiteral("click LogonBox CancelBtn")};
 
 class StartupTest : public ::testing::Test {
@@ -81,8 +82,8 @@ TEST_F(StartupTest, CallerIsDisabledThenToldEndStateTwoWhenLogOnIsCancelled)
     const ProgramRun r = runProgram(f, {QStringLiteral("4242,1025,5,%1/out.xml").arg(f.root())}, kCancelLogOn);
     ASSERT_TRUE(r.finished);
     ASSERT_TRUE(caller.waitForLines(4));
-    EXPECT_EQ(caller.lines(), (QStringList{QStringLiteral("disable"), QStringLiteral("front"),
-                                           QStringLiteral("enable"), QStringLiteral("post 1025 5 2")}));
+    EXPECT_EQ(caller.lines(), (QStringList{QStringLiteral("disable"), QStringLiteral("front"), QStringLiteral("enable"),
+                                           QStringLiteral("post 1025 5 2")}));
 }
 
 TEST_F(StartupTest, TwoArgumentsStopAndStillTellTheCallerNamedByTheFirst)
@@ -93,8 +94,8 @@ TEST_F(StartupTest, TwoArgumentsStopAndStillTellTheCallerNamedByTheFirst)
     EXPECT_EQ(r.messages(), QStringList{kBadArguments});
     EXPECT_FALSE(r.shows(QStringLiteral("LogonBox")));
     ASSERT_TRUE(caller.waitForLines(3));
-    EXPECT_EQ(caller.lines(), (QStringList{QStringLiteral("front"), QStringLiteral("enable"),
-                                           QStringLiteral("post 1025 0 2")}));
+    EXPECT_EQ(caller.lines(),
+              (QStringList{QStringLiteral("front"), QStringLiteral("enable"), QStringLiteral("post 1025 0 2")}));
 }
 
 TEST_F(StartupTest, ArgumentWhoseNumbersAreNotNumbersStopsWithoutTouchingAnyWindow)
@@ -147,12 +148,13 @@ TEST_F(StartupTest, SettingsThatCannotBeInitialisedStopWithEndStateTwo)
     const ProgramRun r = runProgram(f, {QStringLiteral("4247,1025,5,/tmp/o.xml")}, {});
     ASSERT_TRUE(r.finished);
     ASSERT_EQ(r.messages().size(), 1) << r.log.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(r.messages().first().startsWith(QStringLiteral("error アプリケーションの初期設定がおこなわれていないため\\r")))
+    EXPECT_TRUE(
+        r.messages().first().startsWith(QStringLiteral("error アプリケーションの初期設定がおこなわれていないため\\r")))
         << r.messages().first().toStdString();
     EXPECT_FALSE(r.shows(QStringLiteral("LogonBox")));
     ASSERT_TRUE(caller.waitForLines(4));
-    EXPECT_EQ(caller.lines(), (QStringList{QStringLiteral("disable"), QStringLiteral("front"),
-                                           QStringLiteral("enable"), QStringLiteral("post 1025 5 2")}));
+    EXPECT_EQ(caller.lines(), (QStringList{QStringLiteral("disable"), QStringLiteral("front"), QStringLiteral("enable"),
+                                           QStringLiteral("post 1025 5 2")}));
 }
 
 struct LockCase {
@@ -193,7 +195,8 @@ TEST_F(StartupTest, AppInfoProblemsStopWithTheirMessagesAndEndStateTwo)
          QStringLiteral("error アプリケーションの設定ファイル(AppInfo.ini)が見つかりませんでした。") + tail},
         {"no main key", [&] { f.writeAppInfo(false); },
          QStringLiteral("error アプリケーションの設定ファイル(AppInfo.ini)の値を参照できませんでした。") + tail},
-        {"unreadable", [&] {
+        {"unreadable",
+         [&] {
              QFile::remove(f.appInfoFile());
              QDir().mkpath(f.appInfoFile()); // a folder where the file should be
          },
@@ -221,8 +224,9 @@ TEST_F(StartupTest, InstalledProductVersionGate)
         QString version;
         bool starts;
     } cases[] = {
-        {QStringLiteral("16.9.99"), false}, {QStringLiteral("17"), true}, {QStringLiteral("17.0.0"), true},
-        {QString(), false},                 {QStringLiteral("17.0.0.1"), false},
+        {QStringLiteral("16.9.99"), false},  {QStringLiteral("17"), true},
+        {QStringLiteral("17.0.0"), true},    {QString(), false},
+        {QStringLiteral("17.0.0.1"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version.toStdString());

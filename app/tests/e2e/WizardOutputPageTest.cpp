@@ -5,8 +5,8 @@
 #include "WizardWalk.h"
 
 #include "platform/IniFile.h"
-#include "testkit/FbTest.h"
 #include "testkit/FakeCaller.h"
+#include "testkit/FbTest.h"
 #include "tools/sampleset/DataRoot.h"
 
 #include <QDirIterator>
@@ -48,8 +48,8 @@ protected:
         ASSERT_TRUE(w.create()) << w.messages.texts().join(QLatin1Char('|')).toStdString();
         ASSERT_TRUE(w.showAndLogOn(false, QString::number(SampleSet::kOperatorCode), SampleSet::kOperatorPassword));
         w.next();
-        ASSERT_TRUE(w.chooseDataSet(sampleset::sampleCorporation().listName)
-                        .contains(sampleset::sampleCorporation().listName));
+        ASSERT_TRUE(
+            w.chooseDataSet(sampleset::sampleCorporation().listName).contains(sampleset::sampleCorporation().listName));
         ASSERT_TRUE(w.form->FDatConnected);
         w.next();
         ASSERT_EQ(w.form->currentPageName(), QStringLiteral("page4"));
@@ -104,7 +104,8 @@ TEST_F(WizardOutputPageTest, DatabasesAndNamesThatCannotBeHeldAreRefusedOnThePag
         ASSERT_EQ(w.messages.messages().size(), 1u) << w.messages.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(w.messages.messages().front().kind, platform::MessageKind::Warning);
         EXPECT_EQ(w.messages.texts().front().section(QLatin1Char('\r'), 0, 0), c.reason);
-        EXPECT_TRUE(w.messages.texts().front().contains(QStringLiteral("別のﾌｧｲﾙを指定してから[次へ]をｸﾘｯｸしてください。")));
+        EXPECT_TRUE(
+            w.messages.texts().front().contains(QStringLiteral("別のﾌｧｲﾙを指定してから[次へ]をｸﾘｯｸしてください。")));
         EXPECT_EQ(w.form->Button2->text(), QStringLiteral("次へ(&N) >"));
     }
     EXPECT_TRUE(databasesUnder(w.root().root()) == before) << "every database stays byte for byte";
@@ -119,7 +120,8 @@ TEST_F(WizardOutputPageTest, DatabasesAndNamesThatCannotBeHeldAreRefusedOnThePag
     w.endRun();
     const platform::IniFile settings(w.root().velmarIni());
     EXPECT_EQ(settings.readString(QStringLiteral("GROUPTSUSAN_G"), QStringLiteral("EXPORTFILE")), QString());
-    EXPECT_EQ(QDir(w.documents()).entryList(QDir::Files), (QStringList{QStringLiteral("link.xml"), QStringLiteral("old-backup.xml")}));
+    EXPECT_EQ(QDir(w.documents()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("link.xml"), QStringLiteral("old-backup.xml")}));
 }
 
 TEST_F(WizardOutputPageTest, EarlierFileIsReplacedOnlyWithConsent)
@@ -161,8 +163,8 @@ TEST_F(WizardOutputPageTest, CallersPathThatNamesADatabaseEndsWithEndStateTwoAnd
     ASSERT_TRUE(w.create({QStringLiteral("4421,1025,7,") + database}));
     ASSERT_TRUE(w.showAndLogOn(false, QString::number(SampleSet::kOperatorCode), SampleSet::kOperatorPassword));
     w.next();
-    ASSERT_TRUE(w.chooseDataSet(sampleset::sampleCorporation().listName)
-                    .contains(sampleset::sampleCorporation().listName));
+    ASSERT_TRUE(
+        w.chooseDataSet(sampleset::sampleCorporation().listName).contains(sampleset::sampleCorporation().listName));
     w.next();
     ASSERT_EQ(w.form->currentPageName(), QStringLiteral("page5"));
     w.messages.clear();
@@ -236,8 +238,8 @@ TEST_P(WizardUsefulLifeTest, MessageNamesTheAsset)
         const QStringList row = testkit::queryRows(
             c.db(), QStringLiteral("SELECT KANRI, MEISYOU FROM KS_SISAN WHERE TAIYOUYY = %1").arg(GetParam()));
         ASSERT_EQ(row.size(), 1);
-        asset = QStringLiteral("管理番号:%1 資産名:%2").arg(row.first().section(QLatin1Char('|'), 0, 0),
-                                                         row.first().section(QLatin1Char('|'), 1));
+        asset = QStringLiteral("管理番号:%1 資産名:%2")
+                    .arg(row.first().section(QLatin1Char('|'), 0, 0), row.first().section(QLatin1Char('|'), 1));
     }
     ASSERT_NO_FATAL_FAILURE(walkToOutputPage());
     w.typeFileName(QStringLiteral("life.xml"));
@@ -245,9 +247,10 @@ TEST_P(WizardUsefulLifeTest, MessageNamesTheAsset)
     ASSERT_EQ(w.form->currentPageName(), QStringLiteral("page5"));
     w.next(); // 完了
     ASSERT_FALSE(w.messages.texts().isEmpty());
-    EXPECT_EQ(w.messages.texts().first(),
-              QStringLiteral("例外エラー\r耐用年数（%1年）が償却率表の範囲（0～100年）にありません。\r").arg(GetParam()) + asset +
-                  QStringLiteral("\r\r"));
+    EXPECT_EQ(
+        w.messages.texts().first(),
+        QStringLiteral("例外エラー\r耐用年数（%1年）が償却率表の範囲（0～100年）にありません。\r").arg(GetParam()) +
+            asset + QStringLiteral("\r\r"));
     EXPECT_EQ(w.messages.texts().last(), QStringLiteral("中間ファイルの作成に失敗しました。\r"));
     EXPECT_EQ(w.form->EndState, 2);
     EXPECT_TRUE(w.closed());

@@ -110,7 +110,8 @@ TEST_F(WizardWalkTest, EmptyRegisterInformsWritesNothingAndTheCallerGetsEndState
 {
     testkit::FakeCaller caller(4412);
     const QString out = w.documents() + QStringLiteral("/aoba.xml");
-    ASSERT_NO_FATAL_FAILURE(walkToSummary({QStringLiteral("4412,1025,7,") + out}, sampleset::emptyCorporation().listName));
+    ASSERT_NO_FATAL_FAILURE(
+        walkToSummary({QStringLiteral("4412,1025,7,") + out}, sampleset::emptyCorporation().listName));
     EXPECT_EQ(SystemDef.IBPATHDAT, w.root().dataFolder(SampleSet::kEmptyArea));
 
     w.next(); // 完了
@@ -145,15 +146,16 @@ TEST_F(WizardWalkTest, BrokenAssetReportsTheErrorWritesNothingAndTheCallerGetsEn
     QString asset;
     {
         sampleset::Connection c(w.root().dataDatabase(SampleSet::kRegisterArea));
-        const QStringList row = testkit::queryRows(
-            c.db(), QStringLiteral("SELECT KANRI, MEISYOU FROM KS_SISAN WHERE SYUTODATE IS NULL"));
+        const QStringList row =
+            testkit::queryRows(c.db(), QStringLiteral("SELECT KANRI, MEISYOU FROM KS_SISAN WHERE SYUTODATE IS NULL"));
         ASSERT_EQ(row.size(), 1);
         const QStringList fields = row.first().split(QLatin1Char('|'));
         asset = QStringLiteral("管理番号:%1 資産名:%2").arg(fields.value(0), fields.value(1));
     }
     testkit::FakeCaller caller(4413);
     const QString out = w.documents() + QStringLiteral("/broken.xml");
-    ASSERT_NO_FATAL_FAILURE(walkToSummary({QStringLiteral("4413,1025,7,") + out}, sampleset::sampleCorporation().listName));
+    ASSERT_NO_FATAL_FAILURE(
+        walkToSummary({QStringLiteral("4413,1025,7,") + out}, sampleset::sampleCorporation().listName));
 
     w.next(); // 完了
     EXPECT_EQ(w.messages.texts(), (QStringList{QStringLiteral("例外エラー\r取得年月が設定されていません。\r") + asset +

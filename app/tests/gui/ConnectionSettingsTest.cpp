@@ -86,14 +86,16 @@ TEST_F(ConnectionSettingsTest, ShowingReadsTheServerSectionWithItsDefaults)
 TEST_F(ConnectionSettingsTest, OkInClientServerModeChangesOnlyTheServerSection)
 {
     write(QStringLiteral("[APPLICATION]\r\nCONNECT=0\r\n[LOCAL]\r\nHOSTNAME=\r\nSYSDIR=/l\r\n"));
-    const QByteArray localBefore = platform::IniFile(SystemDef.APPINI).sectionValues(QStringLiteral("LOCAL")).join(',').toUtf8();
+    const QByteArray localBefore =
+        platform::IniFile(SystemDef.APPINI).sectionValues(QStringLiteral("LOCAL")).join(',').toUtf8();
     AppConType = bratCS;
     testkit::ScriptedMessages messages;
     TAppIniCreateBox box;
     box.show();
     box.txtHostName->setText(QString());
     box.OKBtnClick();
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("コンピュータ名が指定されていません。\r入力してください。")});
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("コンピュータ名が指定されていません。\r入力してください。")});
     EXPECT_EQ(box.result(), 0);
 
     box.txtHostName->setText(QStringLiteral("SRV-A"));
@@ -102,7 +104,8 @@ TEST_F(ConnectionSettingsTest, OkInClientServerModeChangesOnlyTheServerSection)
     EXPECT_EQ(box.result(), QDialog::Accepted);
     platform::IniFile ini(SystemDef.APPINI);
     EXPECT_EQ(ini.readString(QStringLiteral("SERVER"), QStringLiteral("HOSTNAME")), QStringLiteral("srv-a"));
-    EXPECT_EQ(ini.readString(QStringLiteral("SERVER"), QStringLiteral("SYSDIR")), QStringLiteral("e:\\vostelzaimu2\\data"));
+    EXPECT_EQ(ini.readString(QStringLiteral("SERVER"), QStringLiteral("SYSDIR")),
+              QStringLiteral("e:\\vostelzaimu2\\data"));
     EXPECT_EQ(ini.readString(QStringLiteral("APPLICATION"), QStringLiteral("CONNECT")), QStringLiteral("0"));
     EXPECT_EQ(ini.sectionValues(QStringLiteral("LOCAL")).join(',').toUtf8(), localBefore);
 }

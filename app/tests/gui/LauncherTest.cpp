@@ -35,8 +35,8 @@ TEST_F(LauncherTest, ScreenGetsTheOptionLinesAndTheFormStyle)
     EXPECT_EQ(DoubleSelectionScreen::lastOptions, (QStringList{"SyoriType=3", "FormStyle=2"}));
     DoubleSelectionScreen::answer = 2;
     EXPECT_EQ(runRegisteredForm(QStringLiteral("brdatasenkaku"), 0, dataSelectionOptions(QStringLiteral("17"))), 2);
-    EXPECT_EQ(DoubleSelectionScreen::lastOptions,
-              (QStringList{"SyoriType=3", "JyokenSet=1", "DataType=-13", "CodeType=0", "DataVerMajor=17", "FormStyle=0"}));
+    EXPECT_EQ(DoubleSelectionScreen::lastOptions, (QStringList{"SyoriType=3", "JyokenSet=1", "DataType=-13",
+                                                               "CodeType=0", "DataVerMajor=17", "FormStyle=0"}));
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr); // the hour-glass is gone again
 }

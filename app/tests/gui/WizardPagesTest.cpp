@@ -29,8 +29,9 @@ TEST(WizardPages, ByHandTheFourPagesWithTheirChecksAndTheSummary)
     auto form = h.create();
     ASSERT_TRUE(form);
     EXPECT_EQ(WizardHarness::pages(*form), (QStringList{"page1", "page2", "page4", "page5"}));
-    EXPECT_EQ(form->Memo1a->toPlainText(),
-              QStringLiteral("『Corvane財務 vostelzaimu170』から『グループ通算のVelmar（減価償却）』へデータを連動させるための中間ファイルを作成します。"));
+    EXPECT_EQ(form->Memo1a->toPlainText(), QStringLiteral("『Corvane財務 "
+                                                          "vostelzaimu170』から『グループ通算のVelmar（減価償却）』へデ"
+                                                          "ータを連動させるための中間ファイルを作成します。"));
     EXPECT_TRUE(form->Memo1b->toPlainText().endsWith(QStringLiteral("作成を始めるには[次へ]をクリックしてください。")));
     shot(*form, "page1");
 
@@ -41,8 +42,8 @@ TEST(WizardPages, ByHandTheFourPagesWithTheirChecksAndTheSummary)
     EXPECT_EQ(messages.texts(), QStringList{kNoData});
 
     form->btnDataSentakuClick();
-    EXPECT_EQ(WizardHarness::listRows(*form),
-              (QStringList{"データ区分=法人", "会社名=株式会社テスト", "会計年度=12期", "会計期間=2024/04/01 ～ 2025/03/31"}));
+    EXPECT_EQ(WizardHarness::listRows(*form), (QStringList{"データ区分=法人", "会社名=株式会社テスト", "会計年度=12期",
+                                                           "会計期間=2024/04/01 ～ 2025/03/31"}));
     shot(*form, "page2");
     form->Wizard1->NextClick();
     ASSERT_EQ(form->currentPageName(), QStringLiteral("page4"));
@@ -70,8 +71,11 @@ TEST(WizardPages, ByHandTheFourPagesWithTheirChecksAndTheSummary)
             EXPECT_EQ(messages.texts().first(), kNoFile);
         }
         if (o.refusedAsRoot) {
-            EXPECT_EQ(messages.texts().first(),
-                      QStringLiteral("ｼｽﾃﾑﾄﾞﾗｲﾌﾞ(/)直下にﾌｧｲﾙは指定できません。\r別のﾄﾞﾗｲﾌﾞまたはﾌｫﾙﾀﾞを指定してから[次へ]をｸﾘｯｸしてください。\r"));
+            EXPECT_EQ(
+                messages.texts().first(),
+                QStringLiteral(
+                    "ｼｽﾃﾑﾄﾞﾗｲﾌﾞ(/"
+                    ")直下にﾌｧｲﾙは指定できません。\r別のﾄﾞﾗｲﾌﾞまたはﾌｫﾙﾀﾞを指定してから[次へ]をｸﾘｯｸしてください。\r"));
         }
         EXPECT_EQ(form->Button2->text(), QStringLiteral("次へ(&N) >"));
         messages.clear();
@@ -84,7 +88,9 @@ TEST(WizardPages, ByHandTheFourPagesWithTheirChecksAndTheSummary)
     EXPECT_EQ(form->DataExpInfo->ExpFilePath, path);
     EXPECT_EQ(form->Memo5b->toPlainText().toStdString(),
               (QStringLiteral("【連動元情報】\n 会社名        : 株式会社テスト\n 会計年度      : 12 期\n"
-                             " 会計期間      : 2024年 4月 1日 ～ 2025年 3月31日\n\n【中間ファイル】\n ") + path).toStdString());
+                              " 会計期間      : 2024年 4月 1日 ～ 2025年 3月31日\n\n【中間ファイル】\n ") +
+               path)
+                  .toStdString());
     EXPECT_EQ(form->Button2->text(), QStringLiteral("完了(&F)"));
     shot(*form, "page5");
     form->Wizard1->BackClick();
@@ -104,7 +110,8 @@ TEST(WizardPages, WithACallerTheOutputPageIsLeftOut)
     ASSERT_TRUE(form);
     EXPECT_EQ(WizardHarness::pages(*form), (QStringList{"page1", "page2", "page5"}));
     EXPECT_EQ(form->Memo1a->toPlainText(),
-              QStringLiteral("『Corvane財務 vostelzaimu170』から『グループ通算のVelmar（減価償却）』へデータの連動を行います。"));
+              QStringLiteral(
+                  "『Corvane財務 vostelzaimu170』から『グループ通算のVelmar（減価償却）』へデータの連動を行います。"));
     EXPECT_EQ(form->DataExpInfo->ExpFilePath, QStringLiteral("/srv/out/rc.xml"));
     form->Wizard1->NextClick();
     form->btnDataSentakuClick();
@@ -154,8 +161,8 @@ TEST(WizardPages, DataPageOpensTheRegisteredSelectionScreen)
     DoubleSelectionScreen::answer = 2;
     messages.clear();
     form->btnDataSentakuClick();
-    EXPECT_EQ(DoubleSelectionScreen::lastOptions,
-              (QStringList{"SyoriType=3", "JyokenSet=1", "DataType=-13", "CodeType=0", "DataVerMajor=17", "FormStyle=2"}));
+    EXPECT_EQ(DoubleSelectionScreen::lastOptions, (QStringList{"SyoriType=3", "JyokenSet=1", "DataType=-13",
+                                                               "CodeType=0", "DataVerMajor=17", "FormStyle=2"}));
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_EQ(form->listDataInfo->rowCount(), 0);
 
@@ -180,8 +187,9 @@ TEST(WizardPages, CancelAsksAndCloseBoxCancels)
     ASSERT_TRUE(form);
     messages.answer(platform::MbNo);
     form->btnCancelClick();
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(
-                                    "[キャンセル]ボタンが押されました。\r連動データの作成ウィザードを終了してもよろしいですか？\r")});
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral(
+                  "[キャンセル]ボタンが押されました。\r連動データの作成ウィザードを終了してもよろしいですか？\r")});
     EXPECT_EQ(messages.messages().front().buttons, (std::vector<int>{platform::MbYes, platform::MbNo}));
     EXPECT_EQ(form->EndState, 2);
     EXPECT_EQ(h.steps.cloudSends, 0);

@@ -79,8 +79,8 @@ TEST_F(LogOnProgramServerTest, ServerThatDoesNotAnswerGivesTheDiagnosisAndEndSta
                        "１）サーバー上でFireBirdサービスが起動しているか確認して下さい。")))
         << r.messages().first().toStdString();
     ASSERT_TRUE(caller.waitForLines(4));
-    EXPECT_EQ(caller.lines(), (QStringList{QStringLiteral("disable"), QStringLiteral("front"),
-                                           QStringLiteral("enable"), QStringLiteral("post 9 5 2")}));
+    EXPECT_EQ(caller.lines(), (QStringList{QStringLiteral("disable"), QStringLiteral("front"), QStringLiteral("enable"),
+                                           QStringLiteral("post 9 5 2")}));
 }
 
 } // namespace

@@ -46,8 +46,9 @@ TEST_F(LogonServerTest, ClientServerLogOnThroughTheServer)
     EXPECT_TRUE(DM->IBDatabaseDEF.connected());
     EXPECT_TRUE(DM->IBDatabaseDEF.databaseName().startsWith(QStringLiteral("127.0.0.1/")));
     EXPECT_EQ(LogonHarness::logonRows(), 1);
-    EXPECT_EQ(platform::IniFile(fixture.localIni()).readString(QStringLiteral("APPLICATION"), QStringLiteral("CONNECT")),
-              QStringLiteral("1"));
+    EXPECT_EQ(
+        platform::IniFile(fixture.localIni()).readString(QStringLiteral("APPLICATION"), QStringLiteral("CONNECT")),
+        QStringLiteral("1"));
 }
 
 TEST_F(LogonServerTest, EmptyServerNameIsRefusedBeforeAnyConnection)
@@ -56,8 +57,9 @@ TEST_F(LogonServerTest, EmptyServerNameIsRefusedBeforeAnyConnection)
     testkit::ScriptedMessages messages;
     TLogonBox box;
     EXPECT_EQ(LogonHarness::logOn(box, QStringLiteral("10"), QStringLiteral("pw10")), 0);
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("データサーバーのコンピュータ名が設定されていません。\r"
-                                                           "[サーバー設定]ボタンを押して正しい情報を入力して下さい。")});
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("データサーバーのコンピュータ名が設定されていません。\r"
+                                         "[サーバー設定]ボタンを押して正しい情報を入力して下さい。")});
     EXPECT_FALSE(DM->IBDatabaseDEF.connected());
 }
 
@@ -69,12 +71,13 @@ TEST_F(LogonServerTest, ServerThatDoesNotAnswerGivesTheClientServerDiagnosis)
     EXPECT_EQ(LogonHarness::logOn(box, QStringLiteral("10"), QStringLiteral("pw10")), 0);
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages().front().kind, platform::MessageKind::Information);
-    EXPECT_EQ(messages.texts().first(),
-              QStringLiteral("ログイン処理に失敗しました。以下の理由が考えられます。\r"
-                             "１）サーバー上でFireBirdサービスが起動しているか確認して下さい。\r"
-                             "２）ログイン画面の[サーバー設定]ボタンを押して正しい情報が設定されているか確認して下さい。\r"
-                             "３）Windowsファイヤーウォール(市販のセキュリティソフト含む)が有効の場合は、"
-                             "このアプリケーションがサーバーと通信できる状態か確認して下さい。"));
+    EXPECT_EQ(
+        messages.texts().first(),
+        QStringLiteral("ログイン処理に失敗しました。以下の理由が考えられます。\r"
+                       "１）サーバー上でFireBirdサービスが起動しているか確認して下さい。\r"
+                       "２）ログイン画面の[サーバー設定]ボタンを押して正しい情報が設定されているか確認して下さい。\r"
+                       "３）Windowsファイヤーウォール(市販のセキュリティソフト含む)が有効の場合は、"
+                       "このアプリケーションがサーバーと通信できる状態か確認して下さい。"));
     EXPECT_FALSE(DM->IBDatabaseDEF.connected());
 }
 

@@ -19,7 +19,8 @@ QString remoteProtocol(fb::Database& db)
 {
     fb::Transaction t(&db);
     fb::Query q(&db, &t);
-    q.setSql(QStringLiteral("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    q.setSql(
+        QStringLiteral("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
     q.open();
     const QString protocol = q.field(0).asString().trimmed();
     q.close();

@@ -27,28 +27,55 @@ public:
     void pcCalcPeriods(TBalanceRecArray& rows, int syuukei, int kikan, int first, int last, int jigyo) override
     {
         calls << QStringLiteral("CalcPeriods[%1](%2,%3,%4,%5,%6)")
-                     .arg(rows.length()).arg(syuukei).arg(kikan).arg(first).arg(last).arg(jigyo);
+                     .arg(rows.length())
+                     .arg(syuukei)
+                     .arg(kikan)
+                     .arg(first)
+                     .arg(last)
+                     .arg(jigyo);
     }
     void pcReadKessanSisanhyo(TBalanceRecArray& rows, TQSortArray& keys, int a1, int zei, int jigyo, int a0) override
     {
         calls << QStringLiteral("Kessan[%1/%2](%3,%4,%5,%6)")
-                     .arg(rows.length()).arg(keys.length()).arg(a1).arg(zei).arg(jigyo).arg(a0);
+                     .arg(rows.length())
+                     .arg(keys.length())
+                     .arg(a1)
+                     .arg(zei)
+                     .arg(jigyo)
+                     .arg(a0);
         failIfAsked();
     }
     void pcReadSisanhyo(TBalanceRecArray& rows, TQSortArray& keys, const QString& c1, const QString& c2, int zei,
                         int bt, int paper, int a2, int haifu, int jigyo, int a0) override
     {
         calls << QStringLiteral("Sisanhyo[%1/%2](%3,%4,%5,%6,%7,%8,%9,%10,%11)")
-                     .arg(rows.length()).arg(keys.length()).arg(c1, c2).arg(zei).arg(bt).arg(paper).arg(a2).arg(haifu)
-                     .arg(jigyo).arg(a0);
+                     .arg(rows.length())
+                     .arg(keys.length())
+                     .arg(c1, c2)
+                     .arg(zei)
+                     .arg(bt)
+                     .arg(paper)
+                     .arg(a2)
+                     .arg(haifu)
+                     .arg(jigyo)
+                     .arg(a0);
         failIfAsked();
     }
     void pcReadZandaka(TBalanceRecArray& rows, TQSortArray& keys, const QString& c1, const QString& c2, int zei, int bt,
                        int paper, int haifu, int jigyo, int a1, int a2, int a0) override
     {
         calls << QStringLiteral("Zandaka[%1/%2](%3,%4,%5,%6,%7,%8,%9,%10,%11,%12)")
-                     .arg(rows.length()).arg(keys.length()).arg(c1, c2).arg(zei).arg(bt).arg(paper).arg(haifu)
-                     .arg(jigyo).arg(a1).arg(a2).arg(a0);
+                     .arg(rows.length())
+                     .arg(keys.length())
+                     .arg(c1, c2)
+                     .arg(zei)
+                     .arg(bt)
+                     .arg(paper)
+                     .arg(haifu)
+                     .arg(jigyo)
+                     .arg(a1)
+                     .arg(a2)
+                     .arg(a0);
     }
 
     QStringList calls;
@@ -110,13 +137,10 @@ TEST_F(AccDataLoaderTest, TrialBalanceReadings)
         int selEnd12, endAfter;
         QStringList calls;
     } cases[] = {
-        {0, 7, 15, 0, 6, 7,
-         {"Sisanhyo[500/500](S1,B1,3,4,5,2,6,7,0)", "CalcPeriods[500](8,0,1,8,7)"}},
+        {0, 7, 15, 0, 6, 7, {"Sisanhyo[500/500](S1,B1,3,4,5,2,6,7,0)", "CalcPeriods[500](8,0,1,8,7)"}},
         // A short year read to its end: the month of the period before, and the periods to 16.
-        {0, 11, 11, 0, 9, 15,
-         {"Sisanhyo[500/500](S1,B1,3,4,5,2,6,7,0)", "CalcPeriods[500](8,0,1,16,7)"}},
-        {4, 15, 15, 0, 12, 15,
-         {"Sisanhyo[500/500](S1,B1,3,4,5,2,6,7,0)", "CalcPeriods[500](8,0,5,16,7)"}},
+        {0, 11, 11, 0, 9, 15, {"Sisanhyo[500/500](S1,B1,3,4,5,2,6,7,0)", "CalcPeriods[500](8,0,1,16,7)"}},
+        {4, 15, 15, 0, 12, 15, {"Sisanhyo[500/500](S1,B1,3,4,5,2,6,7,0)", "CalcPeriods[500](8,0,5,16,7)"}},
         // Balances instead of a trial balance, without the period calculation.
         {0, 11, 11, 1, 9, 15, {"Zandaka[500/500](S1,B1,3,4,5,6,7,1,2,0)"}},
         {0, 3, 15, 2, 3, 3, {"Zandaka[500/500](S1,B1,3,4,5,6,7,1,2,0)"}},
@@ -145,7 +169,7 @@ TEST_F(AccDataLoaderTest, FinancialStatementReadings)
         int startAfter, endAfter;
         QString periods;
     } cases[] = {
-        {2, 3, 15, 1, 0, 7, "CalcPeriods[500](0,7,1,8,7)"},   // before the year end: the first half
+        {2, 3, 15, 1, 0, 7, "CalcPeriods[500](0,7,1,8,7)"}, // before the year end: the first half
         {4, 15, 15, 1, 4, 15, "CalcPeriods[500](0,7,5,16,7)"},
         {4, 15, 15, 2, 0, 15, "CalcPeriods[500](0,7,1,16,7)"}, // a later starting month: from period 1
         {0, 11, 11, 1, 0, 15, "CalcPeriods[500](0,7,1,16,7)"}, // a short year read to its end

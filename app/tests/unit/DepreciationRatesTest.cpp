@@ -21,14 +21,8 @@ struct TellingRow {
 
 // The rows that the export's description of the declining-balance schedule prints.
 const TellingRow kTellingRows[] = {
-    {2, 0, 0, 0, 0},
-    {3, 1000, 2789, 1000, 11089},
-    {4, 1000, 5274, 1000, 12499},
-    {5, 1000, 6249, 500, 10800},
-    {6, 500, 5776, 334, 9911},
-    {10, 334, 4448, 250, 6552},
-    {20, 143, 2517, 112, 3486},
-    {50, 53, 1072, 42, 1440},
+    {2, 0, 0, 0, 0},           {3, 1000, 2789, 1000, 11089}, {4, 1000, 5274, 1000, 12499}, {5, 1000, 6249, 500, 10800},
+    {6, 500, 5776, 334, 9911}, {10, 334, 4448, 250, 6552},   {20, 143, 2517, 112, 3486},   {50, 53, 1072, 42, 1440},
     {100, 26, 546, 20, 742},
 };
 
@@ -67,8 +61,8 @@ std::vector<PublishedRow> publishedRates()
             const qsizetype point = digits.indexOf(QLatin1Char('.'));
             // 3 decimals for rates, 5 for guarantee rates, none for the useful life.
             const int decimals = header[i].endsWith(QStringLiteral("guarantee")) ? 5
-                                 : header[i] == QStringLiteral("useful_life") ? 0
-                                                                              : 3;
+                                 : header[i] == QStringLiteral("useful_life")    ? 0
+                                                                                 : 3;
             if ((point < 0 ? 0 : digits.size() - point - 1) != decimals)
                 return {};
             digits.remove(QLatin1Char('.'));

@@ -18,9 +18,15 @@ TEST(ExportFormatsTest, AmountFormats)
         const char* hash; // "#"
         const char* zero; // "0"
     } cases[] = {
-        {0, "", "0"},          {1234567, "1234567", "1234567"}, {-15, "-15", "-15"},
-        {2.5, "3", "3"},       {-2.5, "-3", "-3"},              {2.4999, "2", "2"},
-        {0.4, "", "0"},        {-0.4, "", "0"},                 {922337203685477.0, "922337203685477", "922337203685477"},
+        {0, "", "0"},
+        {1234567, "1234567", "1234567"},
+        {-15, "-15", "-15"},
+        {2.5, "3", "3"},
+        {-2.5, "-3", "-3"},
+        {2.4999, "2", "2"},
+        {0.4, "", "0"},
+        {-0.4, "", "0"},
+        {922337203685477.0, "922337203685477", "922337203685477"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -31,9 +37,9 @@ TEST(ExportFormatsTest, AmountFormats)
 
 TEST(ExportFormatsTest, DecimalIsQStringNumbersText)
 {
-    for (const std::int64_t v : {std::int64_t{0}, std::int64_t{7}, std::int64_t{-7}, std::int64_t{60}, std::int64_t{-1000},
-                                 std::int64_t{2147483647}, std::int64_t{-2147483648LL}, std::numeric_limits<std::int64_t>::max(),
-                                 std::numeric_limits<std::int64_t>::min()})
+    for (const std::int64_t v : {std::int64_t{0}, std::int64_t{7}, std::int64_t{-7}, std::int64_t{60},
+                                 std::int64_t{-1000}, std::int64_t{2147483647}, std::int64_t{-2147483648LL},
+                                 std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()})
         EXPECT_EQ(fnExportDecimal(v), QString::number(v));
 }
 
@@ -78,8 +84,8 @@ TEST(ExportFormatsTest, ProductsKeepFourDecimalsBeforeTruncation)
     // 0.06552 of 1,000,001: 65,520.06552 kept as 65,520.0655.
     EXPECT_EQ(fnExportMulRate(Currency::fromUnits(1000001), 6552, 5).raw(), 655200655);
     // the fifth decimal rounds half to even, as every Currency product does
-    EXPECT_EQ(fnExportMulRate(Currency::fromRaw(5), 5, 1).raw(), 2);   // 0.00025 -> 0.0002
-    EXPECT_EQ(fnExportMulRate(Currency::fromRaw(15), 5, 1).raw(), 8);  // 0.00075 -> 0.0008
+    EXPECT_EQ(fnExportMulRate(Currency::fromRaw(5), 5, 1).raw(), 2);  // 0.00025 -> 0.0002
+    EXPECT_EQ(fnExportMulRate(Currency::fromRaw(15), 5, 1).raw(), 8); // 0.00075 -> 0.0008
     EXPECT_EQ(fnHasuuSyori(0, fnExportMulRate(Currency::fromUnits(999), 5, 2)), Currency::fromUnits(49)); // 49.95
     EXPECT_EQ(fnHasuuSyori(0, yen(-1.9)), Currency::fromUnits(-1));
     // The rate at its shortest decimal form, whatever its power of ten.

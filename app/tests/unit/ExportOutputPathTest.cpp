@@ -67,9 +67,11 @@ TEST(ExportOutputPath, NamesThatCannotBeHeld)
         {QStringLiteral("/tmp/a\tb.xml"), QStringLiteral("中間ファイル名に改行などの制御文字は使用できません。")},
         {QStringLiteral("/tmp/\U0001F600\U0001F600.xml"),
          QStringLiteral("中間ファイル名にシフトJISで表せない文字（\U0001F600）が含まれています。")},
-        {QStringLiteral("/tmp/caf\u00E9.xml"), QStringLiteral("中間ファイル名にシフトJISで表せない文字（\u00E9）が含まれています。")},
+        {QStringLiteral("/tmp/caf\u00E9.xml"),
+         QStringLiteral("中間ファイル名にシフトJISで表せない文字（\u00E9）が含まれています。")},
         {QStringLiteral("/tmp/") + QString(256, QLatin1Char('a')), QStringLiteral("中間ファイル名が長すぎます。")},
-        {QStringLiteral("/tmp/") + QString(86, QChar(0x3042)), QStringLiteral("中間ファイル名が長すぎます。")}, // 258 bytes
+        {QStringLiteral("/tmp/") + QString(86, QChar(0x3042)),
+         QStringLiteral("中間ファイル名が長すぎます。")}, // 258 bytes
         {QStringLiteral("/tmp/"), QStringLiteral("中間ファイル名が正しくありません。")},
         {QStringLiteral(".."), QStringLiteral("中間ファイル名が正しくありません。")},
     };

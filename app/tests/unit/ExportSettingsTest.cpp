@@ -37,7 +37,8 @@ TEST_F(ExportSettingsTest, IdentityOfTheLink)
     THojinZeiGenkaDataExport e(exe, QString(), 0);
     EXPECT_EQ(e.PGNAME, QStringLiteral("Corvane財務 vostelzaimu170"));
     EXPECT_EQ(e.PGVER, QStringLiteral("17.2.5"));
-    EXPECT_EQ(e.RENDOCAPTION, QStringLiteral("グループ通算のVelmar（令和04年度版 以降） from Corvane財務 vostelzaimu170（減価償却）"));
+    EXPECT_EQ(e.RENDOCAPTION,
+              QStringLiteral("グループ通算のVelmar（令和04年度版 以降） from Corvane財務 vostelzaimu170（減価償却）"));
     EXPECT_EQ(e.RENDOSAKIAPP, QStringLiteral("グループ通算のVelmar（減価償却）"));
     EXPECT_EQ(e.RENDOSAKIID, QStringLiteral("GC_G"));
     EXPECT_EQ(e.GYOUMUPREFIX, QStringLiteral("RC25"));
@@ -73,7 +74,8 @@ TEST_F(ExportSettingsTest, MissingSettingsFileReadsEmptyAndIsCreatedAtTheEnd)
 
 TEST_F(ExportSettingsTest, FunctionNumberDecidesWhetherTheOutputPathIsKept)
 {
-    writeVelmarIni(QStringLiteral("[OTHER]\r\nA=1\r\n[GROUPTSUSAN_G]\r\nDATA=/d/0001\r\nKOMONSAKI=旧社名\r\nEXPORTFILE=/old/out.xml\r\n"));
+    writeVelmarIni(QStringLiteral(
+        "[OTHER]\r\nA=1\r\n[GROUPTSUSAN_G]\r\nDATA=/d/0001\r\nKOMONSAKI=旧社名\r\nEXPORTFILE=/old/out.xml\r\n"));
     {
         THojinZeiGenkaDataExport e(exe, QStringLiteral("/cmd/line.xml"), 5);
         EXPECT_EQ(e.FUNCTIONID, 5);
@@ -85,7 +87,8 @@ TEST_F(ExportSettingsTest, FunctionNumberDecidesWhetherTheOutputPathIsKept)
     }
     platform::IniFile after(f.velmarIni());
     EXPECT_EQ(after.readString(QStringLiteral("GROUPTSUSAN_G"), QStringLiteral("KOMONSAKI")), QStringLiteral("新社名"));
-    EXPECT_EQ(after.readString(QStringLiteral("GROUPTSUSAN_G"), QStringLiteral("EXPORTFILE")), QStringLiteral("/old/out.xml"));
+    EXPECT_EQ(after.readString(QStringLiteral("GROUPTSUSAN_G"), QStringLiteral("EXPORTFILE")),
+              QStringLiteral("/old/out.xml"));
     EXPECT_EQ(after.readString(QStringLiteral("OTHER"), QStringLiteral("A")), QStringLiteral("1"));
     EXPECT_EQ(after.encoding(), platform::IniFile::Encoding::Cp932); // an existing file keeps its encoding
     {
@@ -95,8 +98,9 @@ TEST_F(ExportSettingsTest, FunctionNumberDecidesWhetherTheOutputPathIsKept)
         e.ExpFilePath = QStringLiteral("/new/out.xml");
         e.RememberOutputPath();
     }
-    EXPECT_EQ(platform::IniFile(f.velmarIni()).readString(QStringLiteral("GROUPTSUSAN_G"), QStringLiteral("EXPORTFILE")),
-              QStringLiteral("/new/out.xml"));
+    EXPECT_EQ(
+        platform::IniFile(f.velmarIni()).readString(QStringLiteral("GROUPTSUSAN_G"), QStringLiteral("EXPORTFILE")),
+        QStringLiteral("/new/out.xml"));
 }
 
 // The next run is proposed the last file written: a path that was named (on the output

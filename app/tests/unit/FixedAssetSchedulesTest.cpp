@@ -64,14 +64,10 @@ TEST(FixedAssetSchedulesTest, RateTableChoice)
         QDate yearEnd;
         bool rate200;
     } cases[] = {
-        {QDate(2012, 4, 1), 0, 0, QDate(2025, 3, 31), true},
-        {QDate(2012, 4, 1), 1, 0, QDate(2025, 3, 31), false},
-        {QDate(2012, 4, 1), 1, 1, QDate(2025, 3, 31), true},
-        {QDate(2012, 3, 31), 0, 0, QDate(2025, 3, 31), false},
-        {QDate(2012, 3, 31), 0, 1, QDate(2025, 3, 31), true},
-        {QDate(2007, 4, 1), 0, 1, QDate(2025, 3, 31), true},
-        {QDate(2007, 3, 31), 0, 1, QDate(2025, 3, 31), false},
-        {QDate(2012, 4, 1), 0, 0, QDate(2007, 3, 31), false},
+        {QDate(2012, 4, 1), 0, 0, QDate(2025, 3, 31), true},   {QDate(2012, 4, 1), 1, 0, QDate(2025, 3, 31), false},
+        {QDate(2012, 4, 1), 1, 1, QDate(2025, 3, 31), true},   {QDate(2012, 3, 31), 0, 0, QDate(2025, 3, 31), false},
+        {QDate(2012, 3, 31), 0, 1, QDate(2025, 3, 31), true},  {QDate(2007, 4, 1), 0, 1, QDate(2025, 3, 31), true},
+        {QDate(2007, 3, 31), 0, 1, QDate(2025, 3, 31), false}, {QDate(2012, 4, 1), 0, 0, QDate(2007, 3, 31), false},
     };
     for (const Case& c : cases) {
         TKsSisanRec r;
@@ -102,8 +98,10 @@ TEST(FixedAssetSchedulesTest, MissingAcquisitionDateIsErrorFour)
     const TKsSisanRec zero = asset(QStringLiteral("備品"), QStringLiteral("日付なし"), QDate(1899, 12, 30));
     for (const TKsSisanRec& a : {r, zero}) {
         const std::function<void()> calls[] = {
-            [&] { fnTeigakuhouRow(a, kYear2024); }, [&] { fnTeirituhouRow(a, kYear2024); },
-            [&] { fnKintouSyokyakuRow(a); },        [&] { fnSyogakuSyokyakuRow(a); },
+            [&] { fnTeigakuhouRow(a, kYear2024); },
+            [&] { fnTeirituhouRow(a, kYear2024); },
+            [&] { fnKintouSyokyakuRow(a); },
+            [&] { fnSyogakuSyokyakuRow(a); },
             [&] { fnLeaseRow(a); },
         };
         for (const auto& call : calls) {
@@ -143,8 +141,7 @@ TEST(FixedAssetSchedulesTest, LumpSumTotals)
     } cases[] = {{0, "200"}, {1, "201"}, {2, "200"}, {3, "200"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        EXPECT_EQ(fnIkkatuToukiRow(yen(601), c.mode),
-                  (QStringList{"601", "12", c.third, c.third, "", "", "", "", ""}));
+        EXPECT_EQ(fnIkkatuToukiRow(yen(601), c.mode), (QStringList{"601", "12", c.third, c.third, "", "", "", "", ""}));
     }
     // 2 / 3 = 0.6667: half away gives 1, truncation gives nothing (an empty amount).
     EXPECT_EQ(fnIkkatuToukiRow(yen(2), 2)[2], QStringLiteral("1"));
@@ -153,9 +150,9 @@ TEST(FixedAssetSchedulesTest, LumpSumTotals)
 
 TEST(FixedAssetSchedulesTest, SmallAmountNameOfMoreThanTwoPiecesKeepsTheFirstTwo)
 {
-    TKsSisanRec r = asset(QStringLiteral("備品"), QString(16, QLatin1Char('a')) + QString(16, QLatin1Char('b')) +
-                                                     QStringLiteral("c"),
-                          QDate(2024, 6, 30));
+    TKsSisanRec r =
+        asset(QStringLiteral("備品"),
+              QString(16, QLatin1Char('a')) + QString(16, QLatin1Char('b')) + QStringLiteral("c"), QDate(2024, 6, 30));
     const QStringList v = fnSyogakuSyokyakuRow(r);
     EXPECT_EQ(v[6], QString(16, QLatin1Char('a')));
     EXPECT_EQ(v[7], QString(16, QLatin1Char('b')));
@@ -178,7 +175,7 @@ TEST(FixedAssetSchedulesTest, PaddedNamesAreThoseOfThePaddingRoutine)
         QString(20, QLatin1Char('a')),
         QStringLiteral("𠮷野家の看板") + QString(14, QLatin1Char('x')),
         QStringLiteral("a") + QChar(0xD842) + QStringLiteral("b"), // a lone high half
-        QChar(0xDFB7) + QStringLiteral("c"),                          // a lone low half
+        QChar(0xDFB7) + QStringLiteral("c"),                       // a lone low half
     };
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());

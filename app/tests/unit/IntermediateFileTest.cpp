@@ -1,5 +1,5 @@
-#include "app/DataExportError.h"
 #include "app/IntermediateFile.h"
+#include "app/DataExportError.h"
 
 #include "testkit/ScriptedMessages.h"
 #include "testkit/TempDir.h"
@@ -60,8 +60,8 @@ TEST_F(IntermediateFileUnitTest, ExportErrorsBecomeResultsAndMessages)
     } cases[] = {
         {16, QStringLiteral("対象の減価償却資産が登録されていません。"), QString(), TExportEnd::NothingToExport,
          platform::MessageKind::Information, QStringLiteral("対象の減価償却資産が登録されていません。\r\r")},
-        {7, QStringLiteral("減価償却資産の取得に失敗しました。"), QString(), TExportEnd::Failed, platform::MessageKind::Error,
-         QStringLiteral("減価償却資産の取得に失敗しました。\r\r")},
+        {7, QStringLiteral("減価償却資産の取得に失敗しました。"), QString(), TExportEnd::Failed,
+         platform::MessageKind::Error, QStringLiteral("減価償却資産の取得に失敗しました。\r\r")},
         {4, QStringLiteral("取得年月が設定されていません。"), QStringLiteral("資産名:机"), TExportEnd::Failed,
          platform::MessageKind::Error, QStringLiteral("取得年月が設定されていません。\r資産名:机\r")},
     };

@@ -1,5 +1,5 @@
-#include "app/ExportTextSplitter.h"
 #include "app/StartupRules.h"
+#include "app/ExportTextSplitter.h"
 #include "app/WizardForm.h"
 
 #include <gtest/gtest.h>
@@ -32,10 +32,10 @@ TEST_P(ExportSplitterTest, DelimitedSplitIsNotStrict)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExportSplitterTest,
     ::testing::Values(SplitCase{"17.2.15", '.', {"17", "2", "15"}}, SplitCase{"17.0", '.', {"17", "0"}},
-                      SplitCase{"ab cd,ef", ',', {"ab", "cd", "ef"}},
-                      SplitCase{"\"a,b\",c", ',', {"a,b", "c"}}, SplitCase{"\"say \"\"hi\"\"\",x", ',', {"say \"hi\"", "x"}},
-                      SplitCase{"a,", ',', {"a", ""}}, SplitCase{"", ',', {""}}, SplitCase{"   ", ',', {""}},
-                      SplitCase{"  a , b ", ',', {"a", "b"}}, SplitCase{"a,,b", ',', {"a", "", "b"}}));
+                      SplitCase{"ab cd,ef", ',', {"ab", "cd", "ef"}}, SplitCase{"\"a,b\",c", ',', {"a,b", "c"}},
+                      SplitCase{"\"say \"\"hi\"\"\",x", ',', {"say \"hi\"", "x"}}, SplitCase{"a,", ',', {"a", ""}},
+                      SplitCase{"", ',', {""}}, SplitCase{"   ", ',', {""}}, SplitCase{"  a , b ", ',', {"a", "b"}},
+                      SplitCase{"a,,b", ',', {"a", "", "b"}}));
 
 TEST(ExportSplitterLength, PieceNeverEndsOnTheFirstHalfOfATwoUnitCharacter)
 {
@@ -64,10 +64,10 @@ TEST(VersionGate, InstalledAgainstRequired)
         const char* required;
         bool atLeast;
     } cases[] = {
-        {"16.9.99", "17.0.0", false}, {"17.0.0", "17.0.0", true}, {"17", "17.0.0", true},
-        {"17.2.15", "17.0.0", true},  {"", "17.0.0", false},      {"17.0.0.1", "17.0.0", false},
-        {"abc", "17.0.0", false},     {"18.x", "17.0.0", true},    {"0.0.1", "0.0.0", true},
-        {"0.0.0", "0.0.0", false},    // the installed version must be above 0
+        {"16.9.99", "17.0.0", false},  {"17.0.0", "17.0.0", true}, {"17", "17.0.0", true},
+        {"17.2.15", "17.0.0", true},   {"", "17.0.0", false},      {"17.0.0.1", "17.0.0", false},
+        {"abc", "17.0.0", false},      {"18.x", "17.0.0", true},   {"0.0.1", "0.0.0", true},
+        {"0.0.0", "0.0.0", false},     // the installed version must be above 0
         {"16.100.0", "17.0.0", false}, // a part of 100 or more does not spill into the major
     };
     for (const auto& c : cases)

@@ -26,8 +26,8 @@ using ParsedDoc = std::unique_ptr<xmlDoc, DocFree>;
 ParsedDoc parse(const QByteArray& bytes)
 {
     pcXmlInitShiftJis();
-    return ParsedDoc(xmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                                   XML_PARSE_NONET));
+    return ParsedDoc(
+        xmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr, XML_PARSE_NONET));
 }
 
 QString textOf(xmlNode* n)
@@ -68,8 +68,8 @@ protected:
 struct LeafCase {
     const char* label;
     QString value;
-    QByteArray bytes;      // the leaf as it stands in the file
-    QString parsedBack;    // what a conforming parser reads from the file
+    QByteArray bytes;   // the leaf as it stands in the file
+    QString parsedBack; // what a conforming parser reads from the file
 };
 
 // One leaf <V> under the root <R>; the expected bytes are those of code page 932 with the
@@ -86,14 +86,13 @@ TEST_F(XmlWriterTest, LeafValueReachesTheFileAsTheTableSays)
         {"empty value: no character data", QString(), "<V/>", QString()},
         {"kanji in code page 932", QStringLiteral("株式会社"), "<V>\x8a\x94\x8e\xae\x89\xef\x8e\xd0</V>",
          QStringLiteral("株式会社")},
-        {"Windows characters: fullwidth tilde, circled one, IBM kanji",
-         QStringLiteral("～①髙"), "<V>\x81\x60\x87\x40\xfb\xfc</V>", QStringLiteral("～①髙")},
-        {"half-width katakana and backslash", QStringLiteral("ﾃﾞｰﾀ C:\\a~b"),
-         "<V>\xc3\xde\xb0\xc0 C:\\a~b</V>", QStringLiteral("ﾃﾞｰﾀ C:\\a~b")},
+        {"Windows characters: fullwidth tilde, circled one, IBM kanji", QStringLiteral("～①髙"),
+         "<V>\x81\x60\x87\x40\xfb\xfc</V>", QStringLiteral("～①髙")},
+        {"half-width katakana and backslash", QStringLiteral("ﾃﾞｰﾀ C:\\a~b"), "<V>\xc3\xde\xb0\xc0 C:\\a~b</V>",
+         QStringLiteral("ﾃﾞｰﾀ C:\\a~b")},
         {"euro sign: not in code page 932", QStringLiteral("1€"), "<V>1&#8364;</V>", QStringLiteral("1€")},
         {"emoji (surrogate pair)", QStringLiteral("a😀b"), "<V>a&#128512;b</V>", QStringLiteral("a😀b")},
-        {"wave dash would come back as fullwidth tilde", QStringLiteral("〜"), "<V>&#12316;</V>",
-         QStringLiteral("〜")},
+        {"wave dash would come back as fullwidth tilde", QStringLiteral("〜"), "<V>&#12316;</V>", QStringLiteral("〜")},
         {"yen sign would come back as backslash", QStringLiteral("¥1"), "<V>&#165;1</V>", QStringLiteral("¥1")},
         {"carriage return survives", QStringLiteral("a\r\nb"), "<V>a&#13;\nb</V>", QStringLiteral("a\r\nb")},
         {"spaces are kept", QStringLiteral("ab  "), "<V>ab  </V>", QStringLiteral("ab  ")},
@@ -120,10 +119,9 @@ TEST_F(XmlWriterTest, AttributeValuesAreEscapedTwiceAndCheckedLikeText)
     doc.fnXmlNewChildBottomNode(root, QStringLiteral("C"), QStringLiteral("v"), QStringLiteral("k"),
                                 QStringLiteral("x<y"));
     const QByteArray bytes = save(doc);
-    EXPECT_EQ(bytes, kDecl +
-                         "<R><A line=\"1\"/>"
-                         "<B q=\"say &amp;quot;\x8e\x91\x8e\x59&amp;quot; &#8364;\"/>"
-                         "<C k=\"x&amp;lt;y\">v</C></R>\n");
+    EXPECT_EQ(bytes, kDecl + "<R><A line=\"1\"/>"
+                             "<B q=\"say &amp;quot;\x8e\x91\x8e\x59&amp;quot; &#8364;\"/>"
+                             "<C k=\"x&amp;lt;y\">v</C></R>\n");
     ParsedDoc parsed = parse(bytes);
     ASSERT_TRUE(parsed);
     xmlNode* a = firstElement(xmlDocGetRootElement(parsed.get()));
@@ -161,7 +159,8 @@ TEST_F(XmlWriterTest, AttributeArraysAreConvertedInPlaceAndEmptyNamesSkipped)
 {
     TXmlSaveDoc doc(QStringLiteral("1.0"), QStringLiteral("Shift_JIS"), QString());
     TXmlNode root = doc.fnXmlNewRootNode(QStringLiteral("R"), QString());
-    TXmlNodeAttrs attrs{{QStringLiteral("a"), QStringLiteral("1&2")}, {QString(), QStringLiteral("<lost>")},
+    TXmlNodeAttrs attrs{{QStringLiteral("a"), QStringLiteral("1&2")},
+                        {QString(), QStringLiteral("<lost>")},
                         {QStringLiteral("b"), QString()}};
     doc.fnXmlNewChildNodeA(root, QStringLiteral("E"), attrs);
     EXPECT_EQ(attrs[0].Value, QStringLiteral("1&amp;2"));
@@ -205,10 +204,7 @@ TEST_F(XmlWriterTest, RefusesWhatAnXmlFileCannotCarry)
 
 class XmlSaveFailureTest : public XmlWriterTest {
 protected:
-    void SetUp() override
-    {
-        doc.fnXmlNewRootNode(QStringLiteral("R"), QString());
-    }
+    void SetUp() override { doc.fnXmlNewRootNode(QStringLiteral("R"), QString()); }
     TXmlSaveDoc doc{QStringLiteral("1.0"), QStringLiteral("Shift_JIS"), QString()};
 };
 

@@ -63,9 +63,9 @@ TEST_F(CloseQueryTest, ACloudFormReconnectsItsOwnFolderAndTellsTheInstalledHostH
     EXPECT_TRUE(canClose);
     ASSERT_TRUE(form.FDatConnected) << messages.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(DM->IBDatabaseDAT.connected());
-    ASSERT_TRUE(messages.texts().isEmpty()) << messages.messages()[0].tag.toStdString() << " / "
-                                            << messages.messages()[0].text.toStdString() << " / "
-                                            << messages.messages()[0].detail.toStdString();
+    ASSERT_TRUE(messages.texts().isEmpty())
+        << messages.messages()[0].tag.toStdString() << " / " << messages.messages()[0].text.toStdString() << " / "
+        << messages.messages()[0].detail.toStdString();
     EXPECT_EQ(SystemDef.IBPATHDAT, dir.file(QStringLiteral("data/0001")));
     ASSERT_EQ(calls.size(), 5u);
     EXPECT_EQ(calls[0], QStringLiteral("refresh 0"));
@@ -82,5 +82,4 @@ TEST_F(CloseQueryTest, ACloudFormReconnectsItsOwnFolderAndTellsTheInstalledHostH
     form.FormClose(&form, action);
     EXPECT_FALSE(DM->IBDatabaseDAT.connected());
     EXPECT_NE(action, caNone);
-
 }

@@ -6,11 +6,12 @@ protected:
     QString dataSetOfVersion(const QString& name, int AMajor, int AMinor, int ARevision)
     {
         const QString folder = dataSet(name);
-        execData(folder, {QStringLiteral("UPDATE ACCVERSION SET MAJOR=%1, MINOR1=%2, MINOR2=%3 WHERE REC=1")
-                              .arg(AMajor)
-                              .arg(AMinor)
-                              .arg(ARevision),
-                          QStringLiteral("UPDATE OR INSERT INTO ACCDEF1 (REC, CLOUD_LINE) VALUES (1, 4) MATCHING (REC)")});
+        execData(folder,
+                 {QStringLiteral("UPDATE ACCVERSION SET MAJOR=%1, MINOR1=%2, MINOR2=%3 WHERE REC=1")
+                      .arg(AMajor)
+                      .arg(AMinor)
+                      .arg(ARevision),
+                  QStringLiteral("UPDATE OR INSERT INTO ACCDEF1 (REC, CLOUD_LINE) VALUES (1, 4) MATCHING (REC)")});
         return folder;
     }
     // The form working on a folder as a cloud operation does.
@@ -58,8 +59,8 @@ TEST_F(CommunicationRecordsTest, TheAreaIsClearedAndTheTimeWrittenFromVersion11_
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1.%2.%3").arg(c.major).arg(c.minor).arg(c.revision).toStdString());
-        const QString folder = dataSetOfVersion(QStringLiteral("%1").arg(++n, 4, 10, QLatin1Char('0')), c.major,
-                                                c.minor, c.revision);
+        const QString folder =
+            dataSetOfVersion(QStringLiteral("%1").arg(++n, 4, 10, QLatin1Char('0')), c.major, c.minor, c.revision);
         TfmDataTusin form;
         workOn(form, folder);
         EXPECT_TRUE(form.ReadDataVersionOrClearArea(false));
@@ -154,7 +155,8 @@ TEST_F(CommunicationRecordsTest, ComparingIntoAMissingOrEmptyFolderNeedsNoQuesti
     const QString missing = dir.file(QStringLiteral("data/0042"));
     EXPECT_TRUE(form.CompareDataWithFolder(QStringLiteral(u"受信"), source, missing));
     EXPECT_TRUE(QFileInfo(missing).isDir());
-    EXPECT_TRUE(form.CompareDataFolders(QStringLiteral(u"受信"), QString(), dir.file(QStringLiteral("data/x")), missing));
+    EXPECT_TRUE(
+        form.CompareDataFolders(QStringLiteral(u"受信"), QString(), dir.file(QStringLiteral("data/x")), missing));
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 

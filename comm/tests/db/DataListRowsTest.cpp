@@ -12,8 +12,10 @@ protected:
             "KISHU, KIMATU, DATALOCK, KYOYULOCK, TANTOU, VER_MAJOR, VER_MINOR1, VER_MINOR2, VER_TEXT) VALUES "
             "(12, 1, 'さくら', '株式会社さくら', 'C:/data/0012', 1, 2, 3, 17, '2024-04-01', '2025-03-31', 4, 1, 5, "
             "17, 0, 2, '17.0.2')"));
-        execDef(QStringLiteral("INSERT INTO DATALIST (REC, GROUPID, ENTTEXT, PASNAME) VALUES (3, 1, 'あおば', 'C:\\data\\0003')"));
-        execDef(QStringLiteral("INSERT INTO DATALIST (REC, GROUPID, ENTTEXT, PASNAME) VALUES (4, 2, 'other', 'C:\\x\\0004')"));
+        execDef(QStringLiteral(
+            "INSERT INTO DATALIST (REC, GROUPID, ENTTEXT, PASNAME) VALUES (3, 1, 'あおば', 'C:\\data\\0003')"));
+        execDef(QStringLiteral(
+            "INSERT INTO DATALIST (REC, GROUPID, ENTTEXT, PASNAME) VALUES (4, 2, 'other', 'C:\\x\\0004')"));
     }
 
     // An entry to write back, for the folder APath.
@@ -88,7 +90,8 @@ TEST_F(DataListRowsTest, StandAloneWritesTheRowOfTheFoldersFourDigits)
     form.FAllSentakuListRec = {entry(QStringLiteral("C:\\data\\0012"))};
     form.UpdateDataListRow(0);
     EXPECT_EQ(rowsDef(QStringLiteral("SELECT %1 FROM DATALIST WHERE REC=12").arg(columns())), QStringList{written()});
-    EXPECT_EQ(rowsDef(QStringLiteral("SELECT ENTTEXT FROM DATALIST WHERE REC=3")), QStringList{QStringLiteral(u"あおば")});
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT ENTTEXT FROM DATALIST WHERE REC=3")),
+              QStringList{QStringLiteral(u"あおば")});
     EXPECT_FALSE(DM->IBTransactionDEF.inTransaction());
 }
 
@@ -101,7 +104,8 @@ TEST_F(DataListRowsTest, ABlankOrUnnumberedFolderIsRefused)
             form.UpdateDataListRow(0);
             ADD_FAILURE() << "no error for " << path.toStdString();
         } catch (const std::runtime_error& e) {
-            EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral(u"データフォルダパスが不正です。\r処理を中止します。"));
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QStringLiteral(u"データフォルダパスが不正です。\r処理を中止します。"));
         }
     }
     EXPECT_FALSE(DM->IBTransactionDEF.inTransaction());
@@ -116,7 +120,8 @@ TEST_F(DataListRowsTest, AChildOfTwoOrThreeCharactersFindsItsParentEitherWay)
                            "(3, 2, 1, 'c2', 'C:\\data\\0003\\002')"));
     TfmDataTusin form;
     form.gassanKb = QStringLiteral("10");
-    form.FAllSentakuListRec = {entry(QStringLiteral("C:\\data\\0003\\01")), entry(QStringLiteral("C:\\data\\0003\\002"))};
+    form.FAllSentakuListRec = {entry(QStringLiteral("C:\\data\\0003\\01")),
+                               entry(QStringLiteral("C:\\data\\0003\\002"))};
     form.UpdateDataListRow(0);
     form.UpdateDataListRow(1);
     EXPECT_EQ(rowsDef(QStringLiteral("SELECT %1 FROM CHILD_DATALIST ORDER BY ROWNO").arg(columns())),
@@ -167,7 +172,8 @@ TEST_F(DataListRowsTest, AStandAloneRowOfAnotherGroupWithTheSameNumberIsLeftAlon
     TfmDataTusin form;
     form.FAllSentakuListRec = {entry(QStringLiteral("C:\\x\\0004"))};
     EXPECT_TRUE(form.UpdateDataListRow(0));
-    EXPECT_EQ(rowsDef(QStringLiteral("SELECT ENTTEXT FROM DATALIST WHERE REC=4")), QStringList{QStringLiteral("other")});
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT ENTTEXT FROM DATALIST WHERE REC=4")),
+              QStringList{QStringLiteral("other")});
 }
 
 TEST_F(DataListRowsTest, AChildIsFoundByItsWholeFolderNameInTheOperatorsGroupOnly)

@@ -34,7 +34,8 @@ TEST_F(DataComparisonTest, EqualDataOrMoreJournalsPassWithoutADialog)
 {
     TfmDataTusin form;
     ModalScript script("TMessageBox", {});
-    const auto a = info(QStringLiteral(u"株式会社さくら"), QStringLiteral("2024/04/01"), QStringLiteral("2025/03/31"), 12);
+    const auto a =
+        info(QStringLiteral(u"株式会社さくら"), QStringLiteral("2024/04/01"), QStringLiteral("2025/03/31"), 12);
     EXPECT_TRUE(form.CompareDataInfo(QStringLiteral(u"復元"), a, a));
     auto more = a;
     more.TotalSiwake = 20;
@@ -46,21 +47,23 @@ TEST_F(DataComparisonTest, EqualDataOrMoreJournalsPassWithoutADialog)
 TEST_F(DataComparisonTest, EveryDifferenceGivesItsBlockAndTheOperatorMustAgree)
 {
     TfmDataTusin form;
-    const auto source = info(QStringLiteral(u"株式会社さくら"), QStringLiteral("2024/04/01"), QStringLiteral("2025/03/31"), 999);
-    const auto target = info(QStringLiteral(u"有限会社あおば"), QStringLiteral("2023/04/01"), QStringLiteral("2024/03/31"), 1234);
+    const auto source =
+        info(QStringLiteral(u"株式会社さくら"), QStringLiteral("2024/04/01"), QStringLiteral("2025/03/31"), 999);
+    const auto target =
+        info(QStringLiteral(u"有限会社あおば"), QStringLiteral("2023/04/01"), QStringLiteral("2024/03/31"), 1234);
     QString title, mainCaption, agree;
     QStringList lines;
     ModalScript script("TMessageBox", {[&](QWidget& w) {
-                           auto& box = static_cast<TMessageBox&>(w);
-                           title = box.windowTitle();
-                           mainCaption = box.lblMain->text();
-                           lines = box.MessageArea->toPlainText().split(QLatin1Char('\n'));
-                           agree = box.cboxAgree->text();
-                           EXPECT_FALSE(box.btnOK->isEnabled());
-                           box.cboxAgree->setChecked(true);
-                           box.btnOK->click();
-                       },
-                                           [](QWidget& w) { static_cast<TMessageBox&>(w).btnCancel->click(); }});
+                                           auto& box = static_cast<TMessageBox&>(w);
+                                           title = box.windowTitle();
+                                           mainCaption = box.lblMain->text();
+                                           lines = box.MessageArea->toPlainText().split(QLatin1Char('\n'));
+                                           agree = box.cboxAgree->text();
+                                           EXPECT_FALSE(box.btnOK->isEnabled());
+                                           box.cboxAgree->setChecked(true);
+                                           box.btnOK->click();
+                                       },
+                                       [](QWidget& w) { static_cast<TMessageBox&>(w).btnCancel->click(); }});
     EXPECT_TRUE(form.CompareDataInfo(QStringLiteral(u"復元"), source, target));
     const QStringList expected = {
         QStringLiteral(u"会社名に違いがありました。"),
@@ -107,8 +110,10 @@ TEST_F(DataComparisonTest, FewerJournalsAloneAreADifferenceAndEraDatesAreShownIn
     b.Kishu = QStringLiteral("2019/05/01");
     form.CompareDataInfo(QStringLiteral(u"受信"), a, b);
     ASSERT_EQ(form.FMessageList.size(), 4);
-    EXPECT_EQ(form.FMessageList[1], QStringLiteral(u"　【受信元】：") + fnDateToStrSlash(QStringLiteral("yy/mm/dd"), 2, QDate(2024, 4, 1)));
-    EXPECT_EQ(form.FMessageList[2], QStringLiteral(u"　【受信先】：") + fnDateToStrSlash(QStringLiteral("yy/mm/dd"), 2, QDate(2019, 5, 1)));
+    EXPECT_EQ(form.FMessageList[1],
+              QStringLiteral(u"　【受信元】：") + fnDateToStrSlash(QStringLiteral("yy/mm/dd"), 2, QDate(2024, 4, 1)));
+    EXPECT_EQ(form.FMessageList[2],
+              QStringLiteral(u"　【受信先】：") + fnDateToStrSlash(QStringLiteral("yy/mm/dd"), 2, QDate(2019, 5, 1)));
     EXPECT_NE(form.FMessageList[2], QStringLiteral(u"　【受信先】：2019/05/01"));
 }
 
@@ -164,9 +169,10 @@ TEST_F(OverwriteConfirmationTest, OnlyThePasswordAsksThePlainConfirmation)
     EXPECT_EQ(form.ConfirmOverwriteDifferences(3), -1);
     ASSERT_EQ(messages.messages().size(), 2u);
     EXPECT_EQ(messages.messages()[0].kind, platform::MessageKind::Confirmation);
-    EXPECT_EQ(messages.texts()[0],
-              QStringLiteral(u"中継サーバーに下記相違点のあるデータが存在します。このまま送信して上書きしてもいいですか？"
-                             u"\r\n\r\nパスワードが違います。"));
+    EXPECT_EQ(
+        messages.texts()[0],
+        QStringLiteral(u"中継サーバーに下記相違点のあるデータが存在します。このまま送信して上書きしてもいいですか？"
+                       u"\r\n\r\nパスワードが違います。"));
 }
 
 TEST_F(OverwriteConfirmationTest, TheDifferencesFormShowsTheBlocksThatDifferLaidOutByCase)
@@ -178,8 +184,15 @@ TEST_F(OverwriteConfirmationTest, TheDifferencesFormShowsTheBlocksThatDifferLaid
     };
     auto seen = [](QWidget& w) {
         auto& f = static_cast<TfmHikakuMess2&>(w);
-        return TSeen{!f.Label3->isHidden(), !f.Label4->isHidden(), !f.Label7->isHidden(), f.Label4->y(),
-                     f.Label7->y(), f.Button1->y(), f.height(), f.Label5->text(), f.Label9->text()};
+        return TSeen{!f.Label3->isHidden(),
+                     !f.Label4->isHidden(),
+                     !f.Label7->isHidden(),
+                     f.Label4->y(),
+                     f.Label7->y(),
+                     f.Button1->y(),
+                     f.height(),
+                     f.Label5->text(),
+                     f.Label9->text()};
     };
     TSeen a{}, b{};
     ModalScript script("TfmHikakuMess2", {[&](QWidget& w) {

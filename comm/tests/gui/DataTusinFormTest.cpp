@@ -7,8 +7,8 @@
 #include "ui/PlugInFormRegistry.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -44,8 +44,8 @@ TEST_F(CommFormTest, CreationGivesTheRelayLayoutOfTheDataCommunicationScreen)
         const char16_t* caption;
         int width;
         bool visible;
-    } columns[] = {{u"No.", 40, true},       {u"状況", 75, false},      {u"データ名", 300, true},
-                   {u"会計年度", 80, true},  {u"会計期間", 180, true},  {u"送信日時", 134, true},
+    } columns[] = {{u"No.", 40, true},       {u"状況", 75, false},     {u"データ名", 300, true},
+                   {u"会計年度", 80, true},  {u"会計期間", 180, true}, {u"送信日時", 134, true},
                    {u"受信日時", 134, true}, {u"バージョン", 85, true}};
     for (int c = 0; c < 8; ++c) {
         SCOPED_TRACE(c);
@@ -268,7 +268,8 @@ TEST_F(CommFormTest, TheServiceKeysActOnTheFocusedRowAndTheOthersOnlyRecomputeCa
     EXPECT_EQ(form.iLine(), 1);
     form.F1Click(form.F5); // nothing to delete in it
     ASSERT_GE(messages.texts().size(), 2);
-    EXPECT_EQ(messages.texts().first(), QStringLiteral(u"お手元のデータをアップロードしてクラウドシェアを開始します。"));
+    EXPECT_EQ(messages.texts().first(),
+              QStringLiteral(u"お手元のデータをアップロードしてクラウドシェアを開始します。"));
     EXPECT_EQ(messages.texts().last(), QStringLiteral(u"  \r\n選択したフォルダには、データは存在しません。\r\n "));
     form.SetProcType(8);
     messages.clear();

@@ -1,9 +1,9 @@
 // The request values, the request blocks of the ten codes as the service receives them,
 // the date lines and the service settings.
 
+#include "comm/ServiceRequests.h"
 #include "comm/ExchangeSettings.h"
 #include "comm/ServiceExchange.h"
-#include "comm/ServiceRequests.h"
 #include "testkit/ScopedEnv.h"
 #include "testkit/TempDir.h"
 #include "tools/standin/ExchangeStandIn.h"

@@ -158,7 +158,8 @@ TEST_F(AccRegTest, WritingKeepsTheStoredTypeWordAndAnUnknownWordStoresNoText)
     EXPECT_EQ(accreg(QStringLiteral("G"), QStringLiteral("K")), (QStringList{kInt, QStringLiteral("abc")}));
 
     pcWriteAccReg(QStringLiteral("G"), QStringLiteral("U"), QStringLiteral(u"不明"), QStringLiteral("abc"));
-    EXPECT_EQ(accreg(QStringLiteral("G"), QStringLiteral("U")), (QStringList{QStringLiteral(u"不明"), QStringLiteral("<null>")}));
+    EXPECT_EQ(accreg(QStringLiteral("G"), QStringLiteral("U")),
+              (QStringList{QStringLiteral(u"不明"), QStringLiteral("<null>")}));
     pcWriteAccReg(QStringLiteral("G"), QStringLiteral("K"), QStringLiteral(u"不明"), QStringLiteral("x"));
     EXPECT_EQ(accreg(QStringLiteral("G"), QStringLiteral("K")), (QStringList{kInt, QStringLiteral("<null>")}));
 
@@ -193,7 +194,8 @@ TEST_F(AccRegTest, TransactionRule)
     db.datTr.rollback();
 
     // A value of the wrong kind is refused before anything is written.
-    EXPECT_THROW(pcWriteAccReg(QStringLiteral("G"), QStringLiteral("N"), kInt, QStringLiteral("abc")), rtl::ConvertError);
+    EXPECT_THROW(pcWriteAccReg(QStringLiteral("G"), QStringLiteral("N"), kInt, QStringLiteral("abc")),
+                 rtl::ConvertError);
     EXPECT_TRUE(accreg(QStringLiteral("G"), QStringLiteral("N")).isEmpty());
 }
 
@@ -246,7 +248,8 @@ TEST_F(AccRegTest, PicturesComeBackAsFilesThatAreNeverOverwritten)
 
 TEST_F(AccRegTest, MemosAreCodePage932Lines)
 {
-    pcWriteAccRegBlob(QStringLiteral("M"), QStringLiteral("1"), QStringLiteral(u"メモ"), QStringLiteral(u"一行目\n二行目"));
+    pcWriteAccRegBlob(QStringLiteral("M"), QStringLiteral("1"), QStringLiteral(u"メモ"),
+                      QStringLiteral(u"一行目\n二行目"));
     fb::Transaction t(&db.dat);
     fb::Query q(&db.dat, &t);
     q.setSql(QStringLiteral("SELECT FVALUE FROM ACCREG_BLOB_BINARY WHERE FKEY='1'"));
@@ -258,13 +261,15 @@ TEST_F(AccRegTest, MemosAreCodePage932Lines)
               QVariant(QStringLiteral(u"一行目\r\n二行目\r\n")));
 
     // A character the code page cannot hold is refused, and the stored memo stays.
-    EXPECT_THROW(pcWriteAccRegBlob(QStringLiteral("M"), QStringLiteral("1"), QStringLiteral(u"メモ"), QStringLiteral(u"€100")),
-                 rtl::ConvertError);
+    EXPECT_THROW(
+        pcWriteAccRegBlob(QStringLiteral("M"), QStringLiteral("1"), QStringLiteral(u"メモ"), QStringLiteral(u"€100")),
+        rtl::ConvertError);
     EXPECT_EQ(fnReadAccRegBlob(QStringLiteral("M"), QStringLiteral("1"), QString()),
               QVariant(QStringLiteral(u"一行目\r\n二行目\r\n")));
 
     pcWriteAccRegBlob(QStringLiteral("M"), QStringLiteral("2"), QStringLiteral(u"メモ"), QStringLiteral("x"));
-    pcDeleteAccRegBlob(QStringLiteral("M"), QStringLiteral("1"), QStringLiteral("WHERE FGROUP=:FGROUP AND FKEY<>:FKEY"));
+    pcDeleteAccRegBlob(QStringLiteral("M"), QStringLiteral("1"),
+                       QStringLiteral("WHERE FGROUP=:FGROUP AND FKEY<>:FKEY"));
     EXPECT_EQ(row(QStringLiteral("SELECT FKEY FROM ACCREG_BLOB_BINARY")), QStringList{QStringLiteral("1")});
     pcDeleteAccRegBlob(QStringLiteral("M"), QStringLiteral("1"));
     EXPECT_TRUE(row(QStringLiteral("SELECT FKEY FROM ACCREG_BLOB_BINARY")).isEmpty());
@@ -272,8 +277,9 @@ TEST_F(AccRegTest, MemosAreCodePage932Lines)
 
 TEST_F(AccRegTest, CorporateProfile)
 {
-    EXPECT_EQ(fnReadMsdHoukoku(QStringLiteral(u"法人概要"), QStringLiteral(u"設立"), QStringLiteral(u"日付"), QString()),
-              QVariant(QDate()));
+    EXPECT_EQ(
+        fnReadMsdHoukoku(QStringLiteral(u"法人概要"), QStringLiteral(u"設立"), QStringLiteral(u"日付"), QString()),
+        QVariant(QDate()));
     EXPECT_EQ(row(QStringLiteral(u"SELECT MDTYPE, MDTEXT1 FROM MSD_HOUKOKU WHERE MDCODE='設立'")),
               (QStringList{QStringLiteral(u"日付"), QString()}));
     EXPECT_EQ(fnReadMsdHoukoku(QStringLiteral("G"), QStringLiteral("R"), QStringLiteral(u"実数"), QStringLiteral("1")),
@@ -285,12 +291,14 @@ TEST_F(AccRegTest, CorporateProfile)
         bool expected;
     };
     const Case cases[] = {
-        {u"財団", u"", true}, {u"社団", u"社会", true}, {u"社団", u"特定", true}, {u"社団", u"一般", false}, {nullptr, nullptr, false},
+        {u"財団", u"", true},      {u"社団", u"社会", true},  {u"社団", u"特定", true},
+        {u"社団", u"一般", false}, {nullptr, nullptr, false},
     };
     for (const Case& c : cases) {
         exec(QStringLiteral("DELETE FROM ACCREG"));
         if (c.zaidan) {
-            pcWriteAccReg(QStringLiteral(u"法人概要"), QStringLiteral(u"財団社団"), kText, QString::fromUtf16(c.zaidan));
+            pcWriteAccReg(QStringLiteral(u"法人概要"), QStringLiteral(u"財団社団"), kText,
+                          QString::fromUtf16(c.zaidan));
             pcWriteAccReg(QStringLiteral(u"法人概要"), QStringLiteral(u"医療法人"), kText, QString::fromUtf16(c.iryo));
         }
         EXPECT_EQ(fnIsZaidanSyakaiTokutei(), c.expected);
@@ -298,7 +306,8 @@ TEST_F(AccRegTest, CorporateProfile)
 
     exec(QStringLiteral("DELETE FROM ACCREG"));
     EXPECT_FALSE(fnIsKikinAri());
-    EXPECT_EQ(accreg(QStringLiteral(u"法人概要"), QStringLiteral(u"基金")), (QStringList{kText, QStringLiteral(u"無")}));
+    EXPECT_EQ(accreg(QStringLiteral(u"法人概要"), QStringLiteral(u"基金")),
+              (QStringList{kText, QStringLiteral(u"無")}));
     pcWriteAccReg(QStringLiteral(u"法人概要"), QStringLiteral(u"基金"), kText, QStringLiteral(u"有"));
     EXPECT_TRUE(fnIsKikinAri());
 }

@@ -22,7 +22,8 @@ struct SettingsDb : IDatabaseSeams {
         dat.params() = testkit::sysdbaParams();
         dat.connect();
         datTr.setDefaultDatabase(&dat);
-        datTr.params() = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
+        datTr.params() =
+            QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
         datSs.setDefaultDatabase(&dat);
         datSs.params() = QStringList{QStringLiteral("concurrency"), QStringLiteral("nowait")};
         installDatabaseSeams(this);

@@ -1,17 +1,17 @@
 // Reading the tax master of a data set's database, with the transaction rule of the system.
 
+#include "common/TaxMaster.h"
 #include "common/AccInf.h"
 #include "common/ConsumptionTax.h"
 #include "common/DatabaseSeams.h"
 #include "common/SystemDef.h"
-#include "common/TaxMaster.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 #include "testkit/FbTest.h"
-#include "testkit/ScriptedMessages.h"
 #include "testkit/SchemaDb.h"
+#include "testkit/ScriptedMessages.h"
 #include "testkit/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +36,8 @@ protected:
         db.params() = testkit::sysdbaParams();
         db.connect();
         tr.setDefaultDatabase(&db);
-        tr.params() = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                                  QStringLiteral("nowait")};
+        tr.params() =
+            QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
     }
 
     void insertRows()
@@ -174,7 +174,7 @@ TEST_F(TaxLookUpTest, TheFirstLookUpReadsTheMasterWhichStaysUntilCleared)
 
     db.executeImmediate(QStringLiteral("UPDATE TAXMST SET TAX_UH = 2 WHERE TAX_CODE = 610"));
     EXPECT_EQ(fnGetKariukeKaribaraiKbn(610), 1); // kept for the run
-    pcClearTaxKbnList();                        // another data set is opened
+    pcClearTaxKbnList();                         // another data set is opened
     EXPECT_EQ(fnGetKariukeKaribaraiKbn(610), 2);
 }
 

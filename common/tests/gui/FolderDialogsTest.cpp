@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 // Answers the folder and computer dialogs from a queue (a null text: Cancel) and records what

@@ -83,7 +83,7 @@ TEST(MessageBox2, LayoutOfOneLine)
     TMessageBox2 box;
     box.SetMessageRec(confirmation(QStringLiteral("短い")));
     box.SetPrepare(true);
-    EXPECT_EQ(box.width(), 530);          // 30 + the message width of 500
+    EXPECT_EQ(box.width(), 530); // 30 + the message width of 500
     EXPECT_EQ(box.height(), 38 + 36 + 24);
     EXPECT_EQ(box.Line(0)->pos(), QPoint(80, 24));
     EXPECT_EQ(box.Icon()->geometry(), QRect(24, 16, 41, 41));
@@ -227,7 +227,7 @@ TEST(MessageBox2, CtrlCCopiesTitleAndAllFifteenLines)
         QGuiApplication::clipboard()->clear();
         whenShown([key, mods](TMessageBox2* box) {
             QTest::keyClick(box->Button(0), key, mods);
-            EXPECT_TRUE(box->isVisible());  // copying does not close it
+            EXPECT_TRUE(box->isVisible()); // copying does not close it
             QTest::keyClick(box->Button(0), Qt::Key_Return);
         });
         EXPECT_EQ(fnShowMessage2(r), 6);
@@ -280,7 +280,7 @@ TEST(MessageBox2, LinkLineOpensItsAddressAndTurnsPurple)
     EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     EXPECT_TRUE(link->font().underline());
     EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
-    QTest::mouseClick(box.Line(0), Qt::LeftButton);  // a plain line does nothing
+    QTest::mouseClick(box.Line(0), Qt::LeftButton); // a plain line does nothing
     QTest::mouseClick(link, Qt::LeftButton);
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     EXPECT_EQ(catcher.urls, QList<QUrl>{QUrl(QStringLiteral("https://support.example.jp/faq"))});
@@ -293,7 +293,7 @@ TEST(MessageBox2, PlainMessagesStillGoThroughTheSink)
     QTimer::singleShot(0, [] {
         QWidget* w = QApplication::activeModalWidget();
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(qobject_cast<TMessageBox2*>(w), nullptr);  // the plain dialog
+        EXPECT_EQ(qobject_cast<TMessageBox2*>(w), nullptr); // the plain dialog
         QTest::keyClick(w, Qt::Key_Escape);
     });
     EXPECT_EQ(platform::showMessage(platform::MessageKind::Information, QStringLiteral("完了しました。"),

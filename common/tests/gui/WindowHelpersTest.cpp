@@ -7,9 +7,9 @@
 #include <QElapsedTimer>
 #include <QFont>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -42,7 +42,7 @@ TEST(WindowHelpersTest, AdjustFrameSize)
         int size, mode, frame, result;
     };
     const Case cases[] = {
-        {600, 0, 8, 600}, {600, 0, 6, 600}, {600, 0, 10, 598}, {600, 1, 10, 596},
+        {600, 0, 8, 600},  {600, 0, 6, 600}, {600, 0, 10, 598}, {600, 1, 10, 596},
         {600, 2, 10, 600}, {600, 0, 7, 601}, {600, 1, 7, 602},
     };
     for (const Case& c : cases)
@@ -69,8 +69,8 @@ TEST(WindowHelpersTest, FlushInputDropsOnlyTheWindowsPendingInput)
     Recorder other;
     const QPointF at(1, 1);
     QCoreApplication::postEvent(&w, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
-    QCoreApplication::postEvent(&w, new QMouseEvent(QEvent::MouseButtonPress, at, at, at, Qt::LeftButton,
-                                                    Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        &w, new QMouseEvent(QEvent::MouseButtonPress, at, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
     QCoreApplication::postEvent(&w, new QEvent(QEvent::User));
     QCoreApplication::postEvent(&other, new QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier));
     pcFlushInputMessages(&w);

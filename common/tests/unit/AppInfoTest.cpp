@@ -84,15 +84,9 @@ QByteArray utf16WithBom(const QString& text)
     return QByteArray("\xFF\xFE") + QByteArray(enc.encode(text));
 }
 
-QByteArray cp932(const QString& text)
-{
-    return platform::toCp932Strict(text).value();
-}
+QByteArray cp932(const QString& text) { return platform::toCp932Strict(text).value(); }
 
-QByteArray utf8WithBom(const QString& text)
-{
-    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-}
+QByteArray utf8WithBom(const QString& text) { return QByteArray("\xEF\xBB\xBF") + text.toUtf8(); }
 
 class AppInfoTest : public ::testing::Test {
 protected:
@@ -187,8 +181,8 @@ TEST_F(AppInfoTest, NumbersAndSwitchesFallBackToTheirDefaults)
     struct Case {
         const char* menuLimit; // nullptr: no key
         bool expected;
-    } cases[] = {{"FALSE", false}, {"false", false}, {"False ", false}, {"0", true}, {"no", true}, {"", true},
-                 {nullptr, true}};
+    } cases[] = {{"FALSE", false}, {"false", false}, {"False ", false}, {"0", true},
+                 {"no", true},     {"", true},       {nullptr, true}};
     for (const Case& c : cases) {
         QString text = QStringLiteral("[Application]\r\nOEM=HalvernData\r\nVerMajorDiff=abc\r\n"
                                       "[Zaimu]\r\nDataListCnt=abc\r\nAppName=\r\n[Menu]\r\n");
@@ -211,8 +205,12 @@ TEST_F(AppInfoTest, QuotedValuesLoseTheirQuotesAsTheProfileFunctionsReadThem)
     struct Case {
         const char16_t* value;
         const char16_t* read;
-    } cases[] = {{u"\"Vostel財務\"", u"Vostel財務"}, {u"' spaced '", u" spaced "}, {u"\"", u"\""},
-                 {u"\"open", u"\"open"}, {u"a\"b\"", u"a\"b\""}, {u"\"mixed'", u"\"mixed'"}};
+    } cases[] = {{u"\"Vostel財務\"", u"Vostel財務"},
+                 {u"' spaced '", u" spaced "},
+                 {u"\"", u"\""},
+                 {u"\"open", u"\"open"},
+                 {u"a\"b\"", u"a\"b\""},
+                 {u"\"mixed'", u"\"mixed'"}};
     for (const Case& c : cases) {
         write(utf16WithBom(QStringLiteral("[Application]\r\nOEM=VostelData\r\n[Zaimu]\r\nAppTitle=%1\r\n")
                                .arg(QString::fromUtf16(c.value))));

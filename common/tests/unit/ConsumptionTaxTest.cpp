@@ -1,8 +1,8 @@
 // The consumption-tax rules: rounding, code normalisation and checks with their messages,
 // the rate table, deductible ratios and the tax amounts of journal records.
 
-#include "common/AccInf.h"
 #include "common/ConsumptionTax.h"
+#include "common/AccInf.h"
 #include "common/RtlErrors.h"
 #include "testkit/ScriptedMessages.h"
 
@@ -12,10 +12,7 @@
 
 namespace {
 
-Currency u(std::int64_t n)
-{
-    return Currency::fromUnits(n);
-}
+Currency u(std::int64_t n) { return Currency::fromUnits(n); }
 
 // A small tax master as a data set has it.
 TTaxKbnList sampleMaster()
@@ -84,10 +81,7 @@ struct RoundCase {
     std::int64_t expected;
 };
 
-void PrintTo(const RoundCase& c, std::ostream* os)
-{
-    *os << "mode " << c.mode << ", " << c.raw / 10000.0;
-}
+void PrintTo(const RoundCase& c, std::ostream* os) { *os << "mode " << c.mode << ", " << c.raw / 10000.0; }
 
 class RoundTaxTest : public ::testing::TestWithParam<RoundCase> {};
 
@@ -97,12 +91,12 @@ TEST_P(RoundTaxTest, RoundsToWholeUnitsByTheStoredMode)
     EXPECT_EQ(fnRoundTax(c.mode, Currency::fromRaw(c.raw)), u(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, RoundTaxTest,
-    ::testing::Values(RoundCase{0, -29000, -2}, RoundCase{0, 29999, 2},                     // truncate
-                      RoundCase{2, -23000, -3}, RoundCase{2, 20000, 2}, RoundCase{2, 1, 1}, // away from zero
-                      RoundCase{1, -25000, -3}, RoundCase{1, 24999, 2}, RoundCase{1, 25000, 3},
-                      RoundCase{5, 25000, 3}, RoundCase{-1, -24999, -2})); // others: half away
+INSTANTIATE_TEST_SUITE_P(Modes, RoundTaxTest,
+                         ::testing::Values(RoundCase{0, -29000, -2}, RoundCase{0, 29999, 2}, // truncate
+                                           RoundCase{2, -23000, -3}, RoundCase{2, 20000, 2},
+                                           RoundCase{2, 1, 1}, // away from zero
+                                           RoundCase{1, -25000, -3}, RoundCase{1, 24999, 2}, RoundCase{1, 25000, 3},
+                                           RoundCase{5, 25000, 3}, RoundCase{-1, -24999, -2})); // others: half away
 
 // ---- Codes
 
@@ -127,13 +121,12 @@ TEST_P(ConvTaxCodeTest, NormalisesSalesCodesByTheTaxationMethod)
     EXPECT_EQ(code, c.expected); // changed in place
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, ConvTaxCodeTest,
-    ::testing::Values(ConvCase{1, 3, 610, 613}, ConvCase{1, 3, 110, 113}, ConvCase{1, 5, 630, 635},
-                      ConvCase{1, 2, 310, 312}, ConvCase{1, 3, 611, 611}, ConvCase{1, 3, 620, 620},
-                      ConvCase{0, 3, 613, 610}, ConvCase{0, 3, 617, 617}, ConvCase{0, 0, 116, 110},
-                      ConvCase{0, 0, 311, 310}, ConvCase{0, 0, 636, 630}, ConvCase{0, 0, 110, 110},
-                      ConvCase{2, 3, 613, 610}, ConvCase{2, 3, 610, 610}));
+INSTANTIATE_TEST_SUITE_P(Codes, ConvTaxCodeTest,
+                         ::testing::Values(ConvCase{1, 3, 610, 613}, ConvCase{1, 3, 110, 113}, ConvCase{1, 5, 630, 635},
+                                           ConvCase{1, 2, 310, 312}, ConvCase{1, 3, 611, 611}, ConvCase{1, 3, 620, 620},
+                                           ConvCase{0, 3, 613, 610}, ConvCase{0, 3, 617, 617}, ConvCase{0, 0, 116, 110},
+                                           ConvCase{0, 0, 311, 310}, ConvCase{0, 0, 636, 630}, ConvCase{0, 0, 110, 110},
+                                           ConvCase{2, 3, 613, 610}, ConvCase{2, 3, 610, 610}));
 
 TEST_F(ConsumptionTaxTest, ConvTaxCodeOverflowIsAnErrorNotAWrap)
 {
@@ -175,28 +168,28 @@ TEST_P(CheckTaxCodeTest, ChecksTheCodeAgainstTheAccount)
     EXPECT_EQ(msg, QString::fromUtf16(c.msg));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Accounts, CheckTaxCodeTest,
-    ::testing::Values(
-        // the paid-tax account: purchase tax codes, 810 and 910
-        CheckCase{0, "1520", 711, true, u""}, CheckCase{0, "1520", 733, true, u""},
-        CheckCase{0, "1520", 776, true, u""}, CheckCase{0, "1520", 910, true, u""},
-        CheckCase{0, "1520", 734, false, kMsgKaribarai}, CheckCase{0, "1520", 610, false, kMsgKaribarai},
-        CheckCase{0, "1520", 0, false, kMsgKaribarai},
-        // an ordinary account: no 600 or 700 codes; its message is left as it was
-        CheckCase{0, "5110", 711, false, kMsg700}, CheckCase{0, "5110", 610, false, kMsg600},
-        CheckCase{0, "5110", 110, true, kKept}, CheckCase{0, "5110", 810, true, kKept},
-        // the received-tax account under standard taxation
-        CheckCase{0, "2190", 610, true, u""}, CheckCase{0, "2190", 640, true, u""},
-        CheckCase{0, "2190", 613, true, kMsgGensoku}, CheckCase{0, "2190", 636, true, kMsgGensoku},
-        CheckCase{0, "2190", 110, false, kMsgKariuke}, CheckCase{0, "2190", 650, false, kMsgKariuke},
-        CheckCase{0, "2190", 711, false, kMsg700},
-        // ... under simplified taxation
-        CheckCase{1, "2190", 610, true, kMsgKanni}, CheckCase{1, "2190", 630, true, kMsgKanni},
-        CheckCase{1, "2190", 613, true, u""}, CheckCase{1, "2190", 620, true, u""},
-        CheckCase{1, "2190", 910, true, u""}, CheckCase{1, "2190", 617, false, kMsgKariuke},
-        // ... and any other taxation value
-        CheckCase{2, "2190", 110, true, kKept}));
+INSTANTIATE_TEST_SUITE_P(Accounts, CheckTaxCodeTest,
+                         ::testing::Values(
+                             // the paid-tax account: purchase tax codes, 810 and 910
+                             CheckCase{0, "1520", 711, true, u""}, CheckCase{0, "1520", 733, true, u""},
+                             CheckCase{0, "1520", 776, true, u""}, CheckCase{0, "1520", 910, true, u""},
+                             CheckCase{0, "1520", 734, false, kMsgKaribarai},
+                             CheckCase{0, "1520", 610, false, kMsgKaribarai},
+                             CheckCase{0, "1520", 0, false, kMsgKaribarai},
+                             // an ordinary account: no 600 or 700 codes; its message is left as it was
+                             CheckCase{0, "5110", 711, false, kMsg700}, CheckCase{0, "5110", 610, false, kMsg600},
+                             CheckCase{0, "5110", 110, true, kKept}, CheckCase{0, "5110", 810, true, kKept},
+                             // the received-tax account under standard taxation
+                             CheckCase{0, "2190", 610, true, u""}, CheckCase{0, "2190", 640, true, u""},
+                             CheckCase{0, "2190", 613, true, kMsgGensoku}, CheckCase{0, "2190", 636, true, kMsgGensoku},
+                             CheckCase{0, "2190", 110, false, kMsgKariuke},
+                             CheckCase{0, "2190", 650, false, kMsgKariuke}, CheckCase{0, "2190", 711, false, kMsg700},
+                             // ... under simplified taxation
+                             CheckCase{1, "2190", 610, true, kMsgKanni}, CheckCase{1, "2190", 630, true, kMsgKanni},
+                             CheckCase{1, "2190", 613, true, u""}, CheckCase{1, "2190", 620, true, u""},
+                             CheckCase{1, "2190", 910, true, u""}, CheckCase{1, "2190", 617, false, kMsgKariuke},
+                             // ... and any other taxation value
+                             CheckCase{2, "2190", 110, true, kKept}));
 
 struct CounterCase {
     const char* account;
@@ -205,10 +198,7 @@ struct CounterCase {
     int codeAfter;
 };
 
-void PrintTo(const CounterCase& c, std::ostream* os)
-{
-    *os << c.account << " " << c.code;
-}
+void PrintTo(const CounterCase& c, std::ostream* os) { *os << c.account << " " << c.code; }
 
 class AiteTaxCodeTest : public ConsumptionTaxTest, public ::testing::WithParamInterface<CounterCase> {};
 
@@ -237,7 +227,8 @@ TEST_P(SyokuchiTaxCodeTest, TheSundryAccountTakesOnly810Or910)
     int code = c.code;
     EXPECT_EQ(fnCheckSyokuchiTaxCode(msg, QString::fromLatin1(c.account), code), c.ok);
     EXPECT_EQ(code, c.codeAfter);
-    EXPECT_EQ(msg, c.ok ? QString::fromUtf16(kKept) : QStringLiteral("諸口の消費税コードは、[810,910]を使用してください。"));
+    EXPECT_EQ(msg,
+              c.ok ? QString::fromUtf16(kKept) : QStringLiteral("諸口の消費税コードは、[810,910]を使用してください。"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, SyokuchiTaxCodeTest,
@@ -271,8 +262,9 @@ TEST_P(TokuteiTaxCodeTest, SpecifiedPurchasesNeedALaterDateAndAStandardRate)
 INSTANTIATE_TEST_SUITE_P(
     Codes, TokuteiTaxCodeTest,
     ::testing::Values(
-        TokuteiCase{551, 0, QDate(2015, 9, 30), false,
-                    u"特定課税仕入れ用の消費税コード[551,552,553,581,582,583]では[2015/10/01]より前の取引を登録できません。"},
+        TokuteiCase{
+            551, 0, QDate(2015, 9, 30), false,
+            u"特定課税仕入れ用の消費税コード[551,552,553,581,582,583]では[2015/10/01]より前の取引を登録できません。"},
         TokuteiCase{551, 4, QDate(2014, 5, 1), false,
                     u"特定課税仕入れ用の消費税コード[551,552,553,581,582,583]では税率[軽減8%]は使用できません。"},
         TokuteiCase{583, 1, QDate(2020, 1, 1), false,
@@ -346,8 +338,8 @@ TEST(KoujoRituTest, RatioKindsOfPurchaseCodes)
 {
     const struct {
         int code, kind, ratio;
-    } cases[] = {{511, 0, 100}, {563, 0, 100}, {713, 0, 100}, {761, 0, 100}, {514, 1, 80}, {566, 1, 80},
-                 {716, 1, 80},  {764, 1, 80},  {517, 2, 50},  {569, 2, 50},  {719, 2, 50}, {767, 2, 50},
+    } cases[] = {{511, 0, 100},  {563, 0, 100},  {713, 0, 100},  {761, 0, 100}, {514, 1, 80}, {566, 1, 80},
+                 {716, 1, 80},   {764, 1, 80},   {517, 2, 50},   {569, 2, 50},  {719, 2, 50}, {767, 2, 50},
                  {510, -1, 100}, {520, -1, 100}, {110, -1, 100}, {770, -1, 100}};
     for (const auto& c : cases) {
         Currency ratio = u(7);
@@ -466,10 +458,7 @@ struct SwkCase {
     int oldRateAfter, taxCalcuAfter;
 };
 
-void PrintTo(const SwkCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const SwkCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr std::int64_t R = 10000; // one unit in raw amount
 
@@ -509,73 +498,423 @@ TEST_P(SwkTaxTest, ComputesNetAndTaxOfBothSides)
 }
 
 // Accounts: 1110 cash, 4110 sales, 5110 purchases, 1520 paid tax; codes as in sampleMaster.
-INSTANTIATE_TEST_SUITE_P(
-    Records, SwkTaxTest,
-    ::testing::Values(
-        // tax included, received tax, each rounding mode
-        SwkCase{"included_1100_at_10_mode0", 0, 1, 1100 * R, 0, 0, {"1110", 0, 0}, {"4110", 110, 0}, 0, 0,
-                {1100, 0, 10}, {1000, 100, 10}, 100, 0, 0},
-        SwkCase{"included_1000_mode0", 0, 1, 1000 * R, 0, 0, {"1110", 0, 0}, {"4110", 110, 0}, 0, 0,
-                {1000, 0, 10}, {910, 90, 10}, 90, 0, 0},
-        SwkCase{"included_1000_mode1", 0, 1, 1000 * R, 0, 0, {"1110", 0, 0}, {"4110", 110, 0}, 1, 0,
-                {1000, 0, 10}, {909, 91, 10}, 91, 0, 0},
-        SwkCase{"included_1005_mode1", 0, 1, 1005 * R, 0, 0, {"1110", 0, 0}, {"4110", 110, 0}, 1, 0,
-                {1005, 0, 10}, {914, 91, 10}, 91, 0, 0},
-        SwkCase{"included_1005_mode2", 0, 1, 1005 * R, 0, 0, {"1110", 0, 0}, {"4110", 110, 0}, 2, 0,
-                {1005, 0, 10}, {913, 92, 10}, 92, 0, 0},
-        // the paid-tax side takes the paid-tax rounding mode
-        SwkCase{"included_purchase_paid_mode", 0, 1, 1005 * R, 0, 0, {"5110", 511, 0}, {"1110", 0, 0}, 0, 2,
-                {913, 92, 10}, {1005, 0, 10}, 92, 0, 0},
-        // deductible ratios: the tax, then its 80 % or 50 % rounded half up
-        SwkCase{"included_purchase_80", 0, 1, 1100 * R, 0, 0, {"5110", 514, 0}, {"1110", 0, 0}, 0, 0,
-                {1020, 80, 10}, {1100, 0, 10}, 80, 0, 0},
-        SwkCase{"included_purchase_80_half_up", 0, 1, 1005 * R, 0, 0, {"5110", 514, 0}, {"1110", 0, 0}, 0, 0,
-                {932, 73, 10}, {1005, 0, 10}, 73, 0, 0},
-        SwkCase{"included_purchase_80_mode2", 0, 1, 1005 * R, 0, 0, {"5110", 514, 0}, {"1110", 0, 0}, 0, 2,
-                {931, 74, 10}, {1005, 0, 10}, 74, 0, 0},
-        SwkCase{"included_purchase_50", 0, 1, 1005 * R, 0, 0, {"5110", 517, 0}, {"1110", 0, 0}, 0, 0,
-                {959, 46, 10}, {1005, 0, 10}, 46, 0, 0},
-        // tax added: the deductible base, its tax, then the ratio; the other side is evened up
-        SwkCase{"added_purchase_80", 1, 1, 1000 * R, 0, 0, {"5110", 514, 0}, {"1110", 0, 0}, 0, 0,
-                {1000, 78, 10}, {1078, 0, 10}, 78, 0, 1},
-        SwkCase{"added_purchase_50", 1, 1, 1000 * R, 0, 0, {"5110", 517, 0}, {"1110", 0, 0}, 0, 0,
-                {1000, 48, 10}, {1048, 0, 10}, 48, 0, 1},
-        SwkCase{"added_purchase_100", 1, 1, 1000 * R, 0, 0, {"5110", 511, 0}, {"1110", 0, 0}, 0, 0,
-                {1000, 100, 10}, {1100, 0, 10}, 100, 0, 1},
-        SwkCase{"added_15_mode0", 1, 1, 15 * R, 0, 0, {"1110", 0, 0}, {"4110", 110, 0}, 0, 0,
-                {16, 0, 10}, {15, 1, 10}, 1, 0, 1},
-        SwkCase{"added_15_mode1", 1, 1, 15 * R, 0, 0, {"1110", 0, 0}, {"4110", 110, 0}, 1, 0,
-                {17, 0, 10}, {15, 2, 10}, 2, 0, 1},
-        SwkCase{"added_14_mode1", 1, 1, 14 * R, 0, 0, {"1110", 0, 0}, {"4110", 110, 0}, 1, 0,
-                {15, 0, 10}, {14, 1, 10}, 1, 0, 1},
-        SwkCase{"added_14_mode2", 1, 1, 14 * R, 0, 0, {"1110", 0, 0}, {"4110", 110, 0}, 2, 0,
-                {16, 0, 10}, {14, 2, 10}, 2, 0, 1},
-        // tax entered by hand
-        SwkCase{"hand_included", 0, 0, 1100 * R, 99 * R, 0, {"1110", 0, 0}, {"4110", 110, 0}, 0, 0,
-                {1100, 0, 10}, {1001, 99, 10}, 99, 0, 0},
-        SwkCase{"hand_added", 1, 0, 1100 * R, 99 * R, 0, {"1110", 0, 0}, {"4110", 110, 0}, 0, 0,
-                {1199, 0, 10}, {1100, 99, 10}, 99, 0, 1},
-        SwkCase{"hand_no_tax", 2, 0, 1100 * R, 99 * R, 0, {"1110", 0, 0}, {"4110", 110, 0}, 0, 0,
-                {1100, 0, 10}, {1100, 0, 10}, 0, 0, 2},
-        // amounts are cut to whole units first
-        SwkCase{"fractions_cut", 0, 1, 1100 * R + 7500, 5 * R + 5000, 0, {"1110", 0, 0}, {"4110", 110, 0}, 0, 0,
-                {1100, 0, 10}, {1000, 100, 10}, 100, 0, 0},
-        // consumption-tax accounts and the codes 810 and 910 carry no tax and no rate
-        SwkCase{"tax_account", 0, 1, 100 * R, 0, 0, {"1520", 711, 0}, {"1110", 810, 0}, 0, 0,
-                {100, 0, 0}, {100, 0, 0}, 0, 0, 0},
-        // specified purchases never compute tax
-        SwkCase{"specified_purchase", 0, 1, 1100 * R, 0, 0, {"5110", 551, 0}, {"1110", 0, 0}, 0, 0,
-                {1100, 0, 10}, {1100, 0, 10}, 0, 0, 2},
-        // rate kinds: the reduced rate, a side of its own kind, one side with a rate
-        SwkCase{"reduced_8", 0, 1, 1080 * R, 0, 4, {"1110", 0, 4}, {"4110", 110, 4}, 0, 0,
-                {1080, 0, 8}, {1000, 80, 8}, 80, 4, 0},
-        SwkCase{"sides_of_two_kinds", 0, 1, 1080 * R, 0, 0, {"1110", 0, 0}, {"4110", 110, 4}, 0, 0,
-                {1080, 0, 10}, {1000, 80, 8}, 80, 0, 0},
-        SwkCase{"only_credit_has_rate", 0, 1, 1080 * R, 0, 0, {"1110", 810, 0}, {"4110", 110, 4}, 0, 0,
-                {1080, 0, 0}, {1000, 80, 8}, 80, 4, 0},
-        SwkCase{"only_debit_has_rate", 0, 1, 1080 * R, 0, 0, {"5110", 511, 3}, {"1110", 910, 0}, 0, 0,
-                {1000, 80, 8}, {1080, 0, 0}, 80, 3, 0}),
-    [](const ::testing::TestParamInfo<SwkCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Records, SwkTaxTest,
+                         ::testing::Values(
+                             // tax included, received tax, each rounding mode
+                             SwkCase{"included_1100_at_10_mode0",
+                                     0,
+                                     1,
+                                     1100 * R,
+                                     0,
+                                     0,
+                                     {"1110", 0, 0},
+                                     {"4110", 110, 0},
+                                     0,
+                                     0,
+                                     {1100, 0, 10},
+                                     {1000, 100, 10},
+                                     100,
+                                     0,
+                                     0},
+                             SwkCase{"included_1000_mode0",
+                                     0,
+                                     1,
+                                     1000 * R,
+                                     0,
+                                     0,
+                                     {"1110", 0, 0},
+                                     {"4110", 110, 0},
+                                     0,
+                                     0,
+                                     {1000, 0, 10},
+                                     {910, 90, 10},
+                                     90,
+                                     0,
+                                     0},
+                             SwkCase{"included_1000_mode1",
+                                     0,
+                                     1,
+                                     1000 * R,
+                                     0,
+                                     0,
+                                     {"1110", 0, 0},
+                                     {"4110", 110, 0},
+                                     1,
+                                     0,
+                                     {1000, 0, 10},
+                                     {909, 91, 10},
+                                     91,
+                                     0,
+                                     0},
+                             SwkCase{"included_1005_mode1",
+                                     0,
+                                     1,
+                                     1005 * R,
+                                     0,
+                                     0,
+                                     {"1110", 0, 0},
+                                     {"4110", 110, 0},
+                                     1,
+                                     0,
+                                     {1005, 0, 10},
+                                     {914, 91, 10},
+                                     91,
+                                     0,
+                                     0},
+                             SwkCase{"included_1005_mode2",
+                                     0,
+                                     1,
+                                     1005 * R,
+                                     0,
+                                     0,
+                                     {"1110", 0, 0},
+                                     {"4110", 110, 0},
+                                     2,
+                                     0,
+                                     {1005, 0, 10},
+                                     {913, 92, 10},
+                                     92,
+                                     0,
+                                     0},
+                             // the paid-tax side takes the paid-tax rounding mode
+                             SwkCase{"included_purchase_paid_mode",
+                                     0,
+                                     1,
+                                     1005 * R,
+                                     0,
+                                     0,
+                                     {"5110", 511, 0},
+                                     {"1110", 0, 0},
+                                     0,
+                                     2,
+                                     {913, 92, 10},
+                                     {1005, 0, 10},
+                                     92,
+                                     0,
+                                     0},
+                             // deductible ratios: the tax, then its 80 % or 50 % rounded half up
+                             SwkCase{"included_purchase_80",
+                                     0,
+                                     1,
+                                     1100 * R,
+                                     0,
+                                     0,
+                                     {"5110", 514, 0},
+                                     {"1110", 0, 0},
+                                     0,
+                                     0,
+                                     {1020, 80, 10},
+                                     {1100, 0, 10},
+                                     80,
+                                     0,
+                                     0},
+                             SwkCase{"included_purchase_80_half_up",
+                                     0,
+                                     1,
+                                     1005 * R,
+                                     0,
+                                     0,
+                                     {"5110", 514, 0},
+                                     {"1110", 0, 0},
+                                     0,
+                                     0,
+                                     {932, 73, 10},
+                                     {1005, 0, 10},
+                                     73,
+                                     0,
+                                     0},
+                             SwkCase{"included_purchase_80_mode2",
+                                     0,
+                                     1,
+                                     1005 * R,
+                                     0,
+                                     0,
+                                     {"5110", 514, 0},
+                                     {"1110", 0, 0},
+                                     0,
+                                     2,
+                                     {931, 74, 10},
+                                     {1005, 0, 10},
+                                     74,
+                                     0,
+                                     0},
+                             SwkCase{"included_purchase_50",
+                                     0,
+                                     1,
+                                     1005 * R,
+                                     0,
+                                     0,
+                                     {"5110", 517, 0},
+                                     {"1110", 0, 0},
+                                     0,
+                                     0,
+                                     {959, 46, 10},
+                                     {1005, 0, 10},
+                                     46,
+                                     0,
+                                     0},
+                             // tax added: the deductible base, its tax, then the ratio; the other side is evened up
+                             SwkCase{"added_purchase_80",
+                                     1,
+                                     1,
+                                     1000 * R,
+                                     0,
+                                     0,
+                                     {"5110", 514, 0},
+                                     {"1110", 0, 0},
+                                     0,
+                                     0,
+                                     {1000, 78, 10},
+                                     {1078, 0, 10},
+                                     78,
+                                     0,
+                                     1},
+                             SwkCase{"added_purchase_50",
+                                     1,
+                                     1,
+                                     1000 * R,
+                                     0,
+                                     0,
+                                     {"5110", 517, 0},
+                                     {"1110", 0, 0},
+                                     0,
+                                     0,
+                                     {1000, 48, 10},
+                                     {1048, 0, 10},
+                                     48,
+                                     0,
+                                     1},
+                             SwkCase{"added_purchase_100",
+                                     1,
+                                     1,
+                                     1000 * R,
+                                     0,
+                                     0,
+                                     {"5110", 511, 0},
+                                     {"1110", 0, 0},
+                                     0,
+                                     0,
+                                     {1000, 100, 10},
+                                     {1100, 0, 10},
+                                     100,
+                                     0,
+                                     1},
+                             SwkCase{"added_15_mode0",
+                                     1,
+                                     1,
+                                     15 * R,
+                                     0,
+                                     0,
+                                     {"1110", 0, 0},
+                                     {"4110", 110, 0},
+                                     0,
+                                     0,
+                                     {16, 0, 10},
+                                     {15, 1, 10},
+                                     1,
+                                     0,
+                                     1},
+                             SwkCase{"added_15_mode1",
+                                     1,
+                                     1,
+                                     15 * R,
+                                     0,
+                                     0,
+                                     {"1110", 0, 0},
+                                     {"4110", 110, 0},
+                                     1,
+                                     0,
+                                     {17, 0, 10},
+                                     {15, 2, 10},
+                                     2,
+                                     0,
+                                     1},
+                             SwkCase{"added_14_mode1",
+                                     1,
+                                     1,
+                                     14 * R,
+                                     0,
+                                     0,
+                                     {"1110", 0, 0},
+                                     {"4110", 110, 0},
+                                     1,
+                                     0,
+                                     {15, 0, 10},
+                                     {14, 1, 10},
+                                     1,
+                                     0,
+                                     1},
+                             SwkCase{"added_14_mode2",
+                                     1,
+                                     1,
+                                     14 * R,
+                                     0,
+                                     0,
+                                     {"1110", 0, 0},
+                                     {"4110", 110, 0},
+                                     2,
+                                     0,
+                                     {16, 0, 10},
+                                     {14, 2, 10},
+                                     2,
+                                     0,
+                                     1},
+                             // tax entered by hand
+                             SwkCase{"hand_included",
+                                     0,
+                                     0,
+                                     1100 * R,
+                                     99 * R,
+                                     0,
+                                     {"1110", 0, 0},
+                                     {"4110", 110, 0},
+                                     0,
+                                     0,
+                                     {1100, 0, 10},
+                                     {1001, 99, 10},
+                                     99,
+                                     0,
+                                     0},
+                             SwkCase{"hand_added",
+                                     1,
+                                     0,
+                                     1100 * R,
+                                     99 * R,
+                                     0,
+                                     {"1110", 0, 0},
+                                     {"4110", 110, 0},
+                                     0,
+                                     0,
+                                     {1199, 0, 10},
+                                     {1100, 99, 10},
+                                     99,
+                                     0,
+                                     1},
+                             SwkCase{"hand_no_tax",
+                                     2,
+                                     0,
+                                     1100 * R,
+                                     99 * R,
+                                     0,
+                                     {"1110", 0, 0},
+                                     {"4110", 110, 0},
+                                     0,
+                                     0,
+                                     {1100, 0, 10},
+                                     {1100, 0, 10},
+                                     0,
+                                     0,
+                                     2},
+                             // amounts are cut to whole units first
+                             SwkCase{"fractions_cut",
+                                     0,
+                                     1,
+                                     1100 * R + 7500,
+                                     5 * R + 5000,
+                                     0,
+                                     {"1110", 0, 0},
+                                     {"4110", 110, 0},
+                                     0,
+                                     0,
+                                     {1100, 0, 10},
+                                     {1000, 100, 10},
+                                     100,
+                                     0,
+                                     0},
+                             // consumption-tax accounts and the codes 810 and 910 carry no tax and no rate
+                             SwkCase{"tax_account",
+                                     0,
+                                     1,
+                                     100 * R,
+                                     0,
+                                     0,
+                                     {"1520", 711, 0},
+                                     {"1110", 810, 0},
+                                     0,
+                                     0,
+                                     {100, 0, 0},
+                                     {100, 0, 0},
+                                     0,
+                                     0,
+                                     0},
+                             // specified purchases never compute tax
+                             SwkCase{"specified_purchase",
+                                     0,
+                                     1,
+                                     1100 * R,
+                                     0,
+                                     0,
+                                     {"5110", 551, 0},
+                                     {"1110", 0, 0},
+                                     0,
+                                     0,
+                                     {1100, 0, 10},
+                                     {1100, 0, 10},
+                                     0,
+                                     0,
+                                     2},
+                             // rate kinds: the reduced rate, a side of its own kind, one side with a rate
+                             SwkCase{"reduced_8",
+                                     0,
+                                     1,
+                                     1080 * R,
+                                     0,
+                                     4,
+                                     {"1110", 0, 4},
+                                     {"4110", 110, 4},
+                                     0,
+                                     0,
+                                     {1080, 0, 8},
+                                     {1000, 80, 8},
+                                     80,
+                                     4,
+                                     0},
+                             SwkCase{"sides_of_two_kinds",
+                                     0,
+                                     1,
+                                     1080 * R,
+                                     0,
+                                     0,
+                                     {"1110", 0, 0},
+                                     {"4110", 110, 4},
+                                     0,
+                                     0,
+                                     {1080, 0, 10},
+                                     {1000, 80, 8},
+                                     80,
+                                     0,
+                                     0},
+                             SwkCase{"only_credit_has_rate",
+                                     0,
+                                     1,
+                                     1080 * R,
+                                     0,
+                                     0,
+                                     {"1110", 810, 0},
+                                     {"4110", 110, 4},
+                                     0,
+                                     0,
+                                     {1080, 0, 0},
+                                     {1000, 80, 8},
+                                     80,
+                                     4,
+                                     0},
+                             SwkCase{"only_debit_has_rate",
+                                     0,
+                                     1,
+                                     1080 * R,
+                                     0,
+                                     0,
+                                     {"5110", 511, 3},
+                                     {"1110", 910, 0},
+                                     0,
+                                     0,
+                                     {1000, 80, 8},
+                                     {1080, 0, 0},
+                                     80,
+                                     3,
+                                     0}),
+                         [](const ::testing::TestParamInfo<SwkCase>& p) { return std::string(p.param.name); });
 
 TEST_F(ConsumptionTaxTest, OldDataComputesWithItsOwnRateTable)
 {

@@ -32,7 +32,8 @@ TEST(ConversionsTest, FailedConversionsGiveZero)
     EXPECT_TRUE(fnStrToCurr(QStringLiteral("99999999999999999999")).isZero());
     EXPECT_EQ(fnStrToDateFs(QStringLiteral("2024/03/31")), QDate(2024, 3, 31));
     EXPECT_TRUE(rtl::isZeroDate(fnStrToDateFs(QStringLiteral("2024/02/30"))));
-    EXPECT_EQ(fnStrToDateTimeFs(QStringLiteral("2024/03/31 23:59:59")), QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59)));
+    EXPECT_EQ(fnStrToDateTimeFs(QStringLiteral("2024/03/31 23:59:59")),
+              QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59)));
     EXPECT_TRUE(rtl::isZeroDate(fnStrToDateTimeFs(QStringLiteral("yesterday"))));
 }
 

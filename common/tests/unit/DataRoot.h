@@ -20,9 +20,9 @@ struct DataRoot {
         QDir().mkpath(path(QStringLiteral("c")));
         QDir().mkpath(path(QStringLiteral("d")));
         QDir().mkpath(path(QStringLiteral("n")));
-        QByteArray ini = "[C]\nFolder=" + path(QStringLiteral("c")).toUtf8() + "\n[D]\nFolder=" +
-                         path(QStringLiteral("d")).toUtf8() + "\n[N]\nFolder=" + path(QStringLiteral("n")).toUtf8() +
-                         "\nNetwork=1\n";
+        QByteArray ini = "[C]\nFolder=" + path(QStringLiteral("c")).toUtf8() +
+                         "\n[D]\nFolder=" + path(QStringLiteral("d")).toUtf8() +
+                         "\n[N]\nFolder=" + path(QStringLiteral("n")).toUtf8() + "\nNetwork=1\n";
         if (withUniversalName)
             ini += "UniversalName=\\\\fileserver\\office\n";
         testkit::writeBytes(root.file(QStringLiteral("drives.ini")), ini);

@@ -53,9 +53,9 @@ TEST_F(DateTextsTest, SlashTextsInGregorianForm)
         const char* keyword;
         const char* expected;
     } cases[] = {
-        {"yyyy/mm/dd", "2024/05/07"}, {"yy/mm/dd", "24/05/07"}, {"yyyy/m/d", "2024/ 5/ 7"},
-        {"yy/m/d", "24/ 5/ 7"},       {"y/m/d", "24/ 5/ 7"},    {"yyyy/m", "2024/ 5"},
-        {"yy/m", "24/ 5"},            {"yy2/mm/dd", "24/05/07"}, {"dd.mm.yyyy", "07.05.2024"},
+        {"yyyy/mm/dd", "2024/05/07"}, {"yy/mm/dd", "24/05/07"}, {"yyyy/m/d", "2024/ 5/ 7"}, {"yy/m/d", "24/ 5/ 7"},
+        {"y/m/d", "24/ 5/ 7"},        {"yyyy/m", "2024/ 5"},    {"yy/m", "24/ 5"},          {"yy2/mm/dd", "24/05/07"},
+        {"dd.mm.yyyy", "07.05.2024"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(fnDateToStrSlash(QString::fromLatin1(c.keyword), 2, kDate), QString::fromLatin1(c.expected))

@@ -118,8 +118,8 @@ TEST(EncodingDetectionTest, DetectedTextFilesReadLineByLine)
         while (!f.Eof())
             lines << f.ReadLn();
         f.Close();
-        EXPECT_EQ(lines, (QStringList{QStringLiteral("仕訳,売上"), QStringLiteral("2行目"), QString(),
-                                      QStringLiteral("end")}))
+        EXPECT_EQ(lines,
+                  (QStringList{QStringLiteral("仕訳,売上"), QStringLiteral("2行目"), QString(), QStringLiteral("end")}))
             << c.name;
         EXPECT_FALSE(f.HadInvalidBytes()) << c.name;
     }

@@ -18,10 +18,7 @@ struct EraCase {
     int ee;
 };
 
-void PrintTo(const EraCase& c, std::ostream* os)
-{
-    *os << c.date.toString(Qt::ISODate).toStdString();
-}
+void PrintTo(const EraCase& c, std::ostream* os) { *os << c.date.toString(Qt::ISODate).toStdString(); }
 
 class EraBoundaryTest : public ErasTest, public ::testing::WithParamInterface<EraCase> {};
 
@@ -40,22 +37,17 @@ TEST_P(EraBoundaryTest, DateToEraAndBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, EraBoundaryTest,
-    ::testing::Values(
-        EraCase{QDate(2024, 5, 7), u"令和", "R", 6},
-        EraCase{QDate(2019, 5, 1), u"令和", "R", 1},
-        EraCase{QDate(2019, 4, 30), u"平成", "H", 31},
-        EraCase{QDate(1989, 1, 8), u"平成", "H", 1},
-        EraCase{QDate(1989, 1, 7), u"昭和", "S", 64},
-        EraCase{QDate(1926, 12, 25), u"昭和", "S", 1},
-        EraCase{QDate(1926, 12, 24), u"大正", "T", 15},
-        EraCase{QDate(1912, 7, 30), u"大正", "T", 1},
-        EraCase{QDate(1912, 7, 29), u"明治", "M", 45},
-        EraCase{QDate(1899, 12, 29), u"明治", "M", 32}, // the day before the zero date keeps its era
-        EraCase{QDate(1868, 9, 8), u"明治", "M", 1},
-        EraCase{QDate(1868, 1, 1), u"明治", "M", 1},  // before the first day, in the first era's year
-        EraCase{QDate(1867, 6, 1), u"明治", "M", 0},  // the year before it
-        EraCase{QDate(1866, 12, 31), u"", "", 1866},  // earlier: no era
-        EraCase{QDate(1850, 1, 1), u"", "", 1850}));
+    ::testing::Values(EraCase{QDate(2024, 5, 7), u"令和", "R", 6}, EraCase{QDate(2019, 5, 1), u"令和", "R", 1},
+                      EraCase{QDate(2019, 4, 30), u"平成", "H", 31}, EraCase{QDate(1989, 1, 8), u"平成", "H", 1},
+                      EraCase{QDate(1989, 1, 7), u"昭和", "S", 64}, EraCase{QDate(1926, 12, 25), u"昭和", "S", 1},
+                      EraCase{QDate(1926, 12, 24), u"大正", "T", 15}, EraCase{QDate(1912, 7, 30), u"大正", "T", 1},
+                      EraCase{QDate(1912, 7, 29), u"明治", "M", 45},
+                      EraCase{QDate(1899, 12, 29), u"明治", "M", 32}, // the day before the zero date keeps its era
+                      EraCase{QDate(1868, 9, 8), u"明治", "M", 1},
+                      EraCase{QDate(1868, 1, 1), u"明治", "M", 1}, // before the first day, in the first era's year
+                      EraCase{QDate(1867, 6, 1), u"明治", "M", 0}, // the year before it
+                      EraCase{QDate(1866, 12, 31), u"", "", 1866}, // earlier: no era
+                      EraCase{QDate(1850, 1, 1), u"", "", 1850}));
 
 TEST_F(ErasTest, TheZeroDateHasNoEra)
 {

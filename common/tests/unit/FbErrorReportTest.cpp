@@ -1,6 +1,6 @@
+#include "common/FbErrorReport.h"
 #include "common/AppTerminate.h"
 #include "common/DatabaseSeams.h"
-#include "common/FbErrorReport.h"
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
 #include "platform/ShiftJis.h"
@@ -84,9 +84,9 @@ protected:
     int terminations = 0;
 };
 
-const QRegularExpression kLine1(QStringLiteral(
-    "^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2},PC01,10012,Serial=SN-7,AppVer=17.0.1,"
-    "DBName=srv1:srv1/3051:/data/01/vsacc2.fdb,DataVer=12.1.0$"));
+const QRegularExpression
+    kLine1(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2},PC01,10012,Serial=SN-7,AppVer=17.0.1,"
+                          "DBName=srv1:srv1/3051:/data/01/vsacc2.fdb,DataVer=12.1.0$"));
 
 struct LogCase {
     const char16_t* tag;
@@ -174,7 +174,8 @@ TEST_F(FbErrorReportTest, LostConnectionShowsOnlyTheNetworkTextAndEndsTheApplica
         messages.clear();
         AppConType = c.kind;
         pcFbErrorReport(fb::Error(QStringLiteral("Unable to complete network request"), c.codes, -902),
-                        QStringLiteral("TUserList.InsertUser"), QStringLiteral(u"ユーザーの追加に失敗しました。"), true);
+                        QStringLiteral("TUserList.InsertUser"), QStringLiteral(u"ユーザーの追加に失敗しました。"),
+                        true);
         ASSERT_EQ(messages.messages().size(), 1u);
         EXPECT_EQ(messages.messages().front().text, c.expected);
         EXPECT_EQ(messages.messages().front().kind, platform::MessageKind::Error);
@@ -183,8 +184,9 @@ TEST_F(FbErrorReportTest, LostConnectionShowsOnlyTheNetworkTextAndEndsTheApplica
         EXPECT_EQ(terminations, 1);
         const QStringList last = lines(lastError());
         ASSERT_EQ(last.size(), 2);
-        EXPECT_EQ(last.at(1), QStringLiteral("Error=TUserList.InsertUser [%1] (-902)  ,Unable to complete network request")
-                                  .arg(c.codes.front()));
+        EXPECT_EQ(last.at(1),
+                  QStringLiteral("Error=TUserList.InsertUser [%1] (-902)  ,Unable to complete network request")
+                      .arg(c.codes.front()));
     }
 }
 
@@ -194,8 +196,10 @@ TEST_F(FbErrorReportTest, ReportsWhileTheApplicationEndsDoNothing)
     const QByteArray logBefore = testkit::readBytes(accessLog());
     ASSERT_EQ(messages.messages().size(), 1u);
 
-    pcFbErrorReport(fb::Error(QStringLiteral("again"), {335544721}, -902), QStringLiteral("B"), QStringLiteral("x"), true);
-    pcFbErrorReport(fb::Error(QStringLiteral("dup"), {335544349}, -803), QStringLiteral("C"), QStringLiteral("y"), true);
+    pcFbErrorReport(fb::Error(QStringLiteral("again"), {335544721}, -902), QStringLiteral("B"), QStringLiteral("x"),
+                    true);
+    pcFbErrorReport(fb::Error(QStringLiteral("dup"), {335544349}, -803), QStringLiteral("C"), QStringLiteral("y"),
+                    true);
     EXPECT_EQ(testkit::readBytes(accessLog()), logBefore);
     EXPECT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(terminations, 1);
@@ -207,9 +211,12 @@ TEST_F(FbErrorReportTest, ConsistencyFailureEndsTheApplicationWithTheCodesText)
     pcFbErrorReport(fb::Error(QStringLiteral("internal Firebird consistency check"), {335544333}, -902),
                     QStringLiteral("TDM.x"), QStringLiteral(u"失敗しました。"), true);
     ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_EQ(messages.messages().front().text,
-              QStringLiteral(u"（isc 内部のソフトウェア一貫性チェック）\r\r[OK]ボタンを押すとアプリケーションの終了処理に入ります。"
-                             u"（[OK]後、何回かメッセージが表示される場合があります）\rアプリケーションが終了しましたら再起動して下さい。\r"));
+    EXPECT_EQ(
+        messages.messages().front().text,
+        QStringLiteral(
+            u"（isc 内部のソフトウェア一貫性チェック）\r\r[OK]ボタンを押すとアプリケーションの終了処理に入ります。"
+            u"（[OK]"
+            u"後、何回かメッセージが表示される場合があります）\rアプリケーションが終了しましたら再起動して下さい。\r"));
     EXPECT_TRUE(AppTerminating);
     EXPECT_EQ(terminations, 1);
 }
@@ -217,11 +224,13 @@ TEST_F(FbErrorReportTest, ConsistencyFailureEndsTheApplicationWithTheCodesText)
 TEST_F(FbErrorReportTest, OtherErrorsShowTheCallersMessageWithDetails)
 {
     pcFbErrorReport(fb::Error(QStringLiteral("lock conflict on no wait transaction"), {335544345, 335544878}, -901),
-                    QStringLiteral("TDM.funcPutSysReg"), QStringLiteral(u"システム共通変数の保存に失敗しました。"), true);
+                    QStringLiteral("TDM.funcPutSysReg"), QStringLiteral(u"システム共通変数の保存に失敗しました。"),
+                    true);
     ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_EQ(messages.messages().front().text,
-              QStringLiteral(u"システム共通変数の保存に失敗しました。\r\r[詳細情報]\rIBXエラーコード:335544345\r"
-                             u"lock conflict on no wait transaction\r（NO WAIT トランザクションのロックが衝突しています）"));
+    EXPECT_EQ(
+        messages.messages().front().text,
+        QStringLiteral(u"システム共通変数の保存に失敗しました。\r\r[詳細情報]\rIBXエラーコード:335544345\r"
+                       u"lock conflict on no wait transaction\r（NO WAIT トランザクションのロックが衝突しています）"));
     EXPECT_EQ(messages.messages().front().kind, platform::MessageKind::Error);
     EXPECT_FALSE(AppTerminating);
     EXPECT_EQ(terminations, 0);
@@ -300,7 +309,8 @@ TEST_F(FbErrorReportTest, CommonEngineFailuresAreSaidInTheOperatorsWords)
 TEST_F(FbErrorReportTest, AnUnwritableLogDoesNotStopTheReport)
 {
     SystemDef.LOG = dir.file(QStringLiteral("no/such/folder"));
-    pcFbErrorReport(fb::Error(QStringLiteral("dup"), {335544349}, -803), QStringLiteral("T"), QStringLiteral("m"), true);
+    pcFbErrorReport(fb::Error(QStringLiteral("dup"), {335544349}, -803), QStringLiteral("T"), QStringLiteral("m"),
+                    true);
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_TRUE(messages.messages().front().text.startsWith(QStringLiteral("m\r\r")));
 
@@ -343,9 +353,10 @@ TEST_F(FbErrorReportTest, ErrorDialogShowsAndFilesItsLines)
     for (int round = 0; round < 2; ++round)
         pcFbErrorDialog(e, QStringLiteral(u"試算表読込"), false);
     ASSERT_EQ(messages.messages().size(), 2u);
-    EXPECT_EQ(messages.messages().front().text,
-              QStringLiteral(u"試算表読込\r\nErrCode<335544569>  SQLCODE<-204>\r\nDynamic SQL Error\n-Table unknown\r\r\n"
-                             u"（動的 SQL のエラーです）\r\n"));
+    EXPECT_EQ(
+        messages.messages().front().text,
+        QStringLiteral(u"試算表読込\r\nErrCode<335544569>  SQLCODE<-204>\r\nDynamic SQL Error\n-Table unknown\r\r\n"
+                       u"（動的 SQL のエラーです）\r\n"));
 
     const QStringList txt = lines(dir.file(QStringLiteral("FB_ERROR.TXT")));
     ASSERT_EQ(txt.size(), 14);

@@ -52,9 +52,9 @@ TEST(QSortTest, SortsByCodeUnitsAndMovesRecWithItsKey)
     QStringList sorted;
     for (const TQSORT& e : k)
         sorted << e.Key;
-    EXPECT_EQ(sorted, (QStringList{QStringLiteral("0099"), QStringLiteral("0100"), QStringLiteral("B"),
-                                   QStringLiteral("a"), QStringLiteral("b"), QStringLiteral(u"漢"),
-                                   QStringLiteral(u"ﾟ"), QStringLiteral(u"ﾟ")}));
+    EXPECT_EQ(sorted,
+              (QStringList{QStringLiteral("0099"), QStringLiteral("0100"), QStringLiteral("B"), QStringLiteral("a"),
+                           QStringLiteral("b"), QStringLiteral(u"漢"), QStringLiteral(u"ﾟ"), QStringLiteral(u"ﾟ")}));
     EXPECT_EQ(k[0].Rec, 6);
     EXPECT_EQ(k[2].Rec, 2);
     EXPECT_EQ(k[5].Rec, 7);

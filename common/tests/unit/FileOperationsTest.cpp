@@ -83,8 +83,8 @@ TEST(FileOperationsTest, RefusedDeletionsAndCopiesShowTheMessageAndTouchNothing)
     ASSERT_EQ(messages.messages().size(), 6u);
     EXPECT_EQ(messages.texts().at(0), QStringLiteral("ルート・システムディレクトリは、削除できません。<C:\\> \r"));
     EXPECT_EQ(messages.texts().at(1), QStringLiteral("ルート・システムディレクトリは、削除できません。<c:> \r"));
-    EXPECT_EQ(messages.texts().at(3), QStringLiteral("ルート・システムディレクトリは、削除できません。<") +
-                                          QStringLiteral("/usr> \r"));
+    EXPECT_EQ(messages.texts().at(3),
+              QStringLiteral("ルート・システムディレクトリは、削除できません。<") + QStringLiteral("/usr> \r"));
     EXPECT_EQ(messages.texts().at(4), QStringLiteral("指定ディレクトリ[C:\\data->D:\\]の複写・移動はできません。 \r"));
     for (const auto& m : messages.messages()) {
         EXPECT_EQ(m.kind, platform::MessageKind::Error);
@@ -269,12 +269,8 @@ TEST(FileOperationsTest, Delimiters)
         const char* with;
     };
     const Case cases[] = {
-        {"C:\\data\\", "C:\\data", "C:\\data\\"},
-        {"C:\\data", "C:\\data", "C:\\data\\"},
-        {"C:\\", "C:", "C:\\"},
-        {"/home/u/", "/home/u", "/home/u/"},
-        {"/home/u", "/home/u", "/home/u/"},
-        {"", "", "\\"},
+        {"C:\\data\\", "C:\\data", "C:\\data\\"}, {"C:\\data", "C:\\data", "C:\\data\\"}, {"C:\\", "C:", "C:\\"},
+        {"/home/u/", "/home/u", "/home/u/"},      {"/home/u", "/home/u", "/home/u/"},     {"", "", "\\"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(fnExcludeDelimiter(QString::fromUtf8(c.path)), QString::fromUtf8(c.without)) << c.path;

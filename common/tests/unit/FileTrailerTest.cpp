@@ -38,9 +38,9 @@ const QString kTrailer = kMarker + QStringLiteral("\r\nSHOUGOU=株式会社テ�
 struct TrailerCase {
     const char* name;
     QByteArray bytes;
-    qint64 offset;     // what fnFindFileTrailer answers
-    QString trailer;   // what fnReadFileTrailer gives
-    QByteArray cutTo;  // the file after cutting (empty: unchanged)
+    qint64 offset;    // what fnFindFileTrailer answers
+    QString trailer;  // what fnReadFileTrailer gives
+    QByteArray cutTo; // the file after cutting (empty: unchanged)
 };
 
 TEST(FileTrailerTest, FindsReadsAndCutsTheTrailer)
@@ -56,8 +56,8 @@ TEST(FileTrailerTest, FindsReadsAndCutsTheTrailer)
         {"marker twice: the earlier wins", body(3000) + utf16(kTrailer + kTrailer), 3000, kTrailer + kTrailer,
          body(3000)},
         {"marker before the searched end", body(100) + utf16(kTrailer) + body(3000), -1, QString(), QByteArray()},
-        {"text stops at a NUL unit", body(500) + utf16(kMarker) + QByteArray(2, '\0') + utf16(QStringLiteral("rest")), 500,
-         kMarker, body(500)},
+        {"text stops at a NUL unit", body(500) + utf16(kMarker) + QByteArray(2, '\0') + utf16(QStringLiteral("rest")),
+         500, kMarker, body(500)},
     };
     for (const TrailerCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,7 +104,8 @@ TEST(FileTrailerTest, AppendedTrailerReadsBackAndCutsToTheOriginalBytes)
     QString trailer;
     EXPECT_TRUE(fnReadFileTrailer(file, kMarker, trailer, false));
     EXPECT_EQ(trailer, kTrailer);
-    EXPECT_EQ(testkit::readBytes(dr.path(QStringLiteral("c/backup/vsacc2.fbk"))).size(), original.size() + 2 * kTrailer.size());
+    EXPECT_EQ(testkit::readBytes(dr.path(QStringLiteral("c/backup/vsacc2.fbk"))).size(),
+              original.size() + 2 * kTrailer.size());
 
     // A leftover work file of an interrupted run is deleted first.
     testkit::writeBytes(dr.path(QStringLiteral("c/backup/vsacc2.wk_")), "leftover");

@@ -68,8 +68,7 @@ TEST(IniHelpersTest, FilesInOtherEncodingsAreReadInTheirOwnAndWrittenAsUtf16)
 {
     DataRoot dr;
     const QString body = QStringLiteral("[LOCAL]\r\nHOSTNAME=サーバー①\r\n\r\n");
-    const QByteArray encodings[] = {platform::toCp932(body), QByteArray("\xEF\xBB\xBF") + body.toUtf8(),
-                                    utf16le(body)};
+    const QByteArray encodings[] = {platform::toCp932(body), QByteArray("\xEF\xBB\xBF") + body.toUtf8(), utf16le(body)};
     for (const QByteArray& bytes : encodings) {
         const QString file = dr.path(QStringLiteral("local.ini"));
         testkit::writeBytes(file, bytes);
@@ -94,8 +93,8 @@ TEST(IniHelpersTest, ReadingGivesTheDefaultForWhatIsMissing)
     EXPECT_EQ(v.toString(), QStringLiteral("none"));
     EXPECT_TRUE(fnReadIniStr(file, QStringLiteral("S"), QStringLiteral("k"), v, QStringLiteral("none")));
     EXPECT_EQ(v.toString(), QStringLiteral("value"));
-    EXPECT_FALSE(fnReadIniStr(QStringLiteral("Q:\\x.ini"), QStringLiteral("S"), QStringLiteral("K"), v,
-                              QStringLiteral("dflt")));
+    EXPECT_FALSE(
+        fnReadIniStr(QStringLiteral("Q:\\x.ini"), QStringLiteral("S"), QStringLiteral("K"), v, QStringLiteral("dflt")));
     EXPECT_EQ(v.toString(), QStringLiteral("dflt"));
 }
 
@@ -130,12 +129,13 @@ TEST(IniHelpersTest, AFileThatDoesNotDecodeIsReadButNeverWrittenBack)
 {
     DataRoot dr;
     const QString file = dr.path(QStringLiteral("vsacc2.ini"));
-    const QByteArray utf16Cut = utf16le(kExisting).chopped(1);               // UTF-16 of odd length
+    const QByteArray utf16Cut = utf16le(kExisting).chopped(1);                   // UTF-16 of odd length
     const QByteArray badCp932 = QByteArray("[LOCAL]\r\nHOSTNAME=\x81\x20x\r\n"); // a lead byte without its trail
     for (const QByteArray& bytes : {utf16Cut, badCp932}) {
         testkit::writeBytes(file, bytes);
         QVariant value;
-        EXPECT_TRUE(fnReadIniStr(file, QStringLiteral("DATASTS"), QStringLiteral("STATUS"), value, QStringLiteral("d")));
+        EXPECT_TRUE(
+            fnReadIniStr(file, QStringLiteral("DATASTS"), QStringLiteral("STATUS"), value, QStringLiteral("d")));
         EXPECT_THROW(pcWriteIniStr(file, QStringLiteral("DATASTS"), QStringLiteral("STATUS"), false, 2),
                      platform::OsError);
         EXPECT_THROW(pcWriteIniSection(file, QStringLiteral("HIST"), {QStringLiteral("a=b")}), platform::OsError);

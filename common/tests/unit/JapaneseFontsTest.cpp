@@ -1,5 +1,5 @@
-#include "common/ConstantTables.h"
 #include "common/JapaneseFonts.h"
+#include "common/ConstantTables.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -10,7 +10,8 @@ namespace {
 
 TEST(JapaneseFonts, SystemTypefacesMapToInstalledJapaneseFamilies)
 {
-    for (const QString& face : {FontGothic, FontMincho, QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("Meiryo UI")}) {
+    for (const QString& face :
+         {FontGothic, FontMincho, QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("Meiryo UI")}) {
         const QStringList families = jpfont::familiesFor(face);
         ASSERT_FALSE(families.isEmpty()) << face.toStdString();
         // The family the font resolves to can write Japanese.

@@ -127,8 +127,8 @@ TEST(JapaneseTextConverterTest, UrlFormText)
         QByteArray out;
     };
     const Case decodes[] = {
-        {"%2B", "+"},        {"a+b", "a b"},   {"%8A%bf", hex("8abf")}, {"100%", "100%"},
-        {"%zz%4", "%zz%4"}, {"%00x", QByteArray("\0x", 2)},
+        {"%2B", "+"},     {"a+b", "a b"},     {"%8A%bf", hex("8abf")},
+        {"100%", "100%"}, {"%zz%4", "%zz%4"}, {"%00x", QByteArray("\0x", 2)},
     };
     for (const Case& c : decodes)
         EXPECT_EQ(conv.WebDecode(c.in), c.out) << c.in.constData();
@@ -146,9 +146,16 @@ TEST(JapaneseTextConverterTest, Base64KeepsEveryByte)
         QByteArray encoded;
     };
     const Case cases[] = {
-        {"", ""},           {"f", "Zg=="},         {"fo", "Zm8="},          {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"abc", "YWJj"},
-        {QByteArray("\0\0\0", 3), "AAAA"},           {QByteArray("a\0", 2), "YQA="},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {"abc", "YWJj"},
+        {QByteArray("\0\0\0", 3), "AAAA"},
+        {QByteArray("a\0", 2), "YQA="},
         {hex("fbff00"), "+/8A"},
     };
     for (const Case& c : cases) {
@@ -167,10 +174,10 @@ TEST(JapaneseTextConverterTest, Base64KeepsEveryByte)
         QByteArray out;
         bool ok;
     } lenient[] = {
-        {"Zm8", "fo", true},                // no padding
-        {"Zm9v\r\nYmFy", "foobar", true},    // line breaks
-        {"Zg==Zg==", "ff", true},            // pieces one after another
-        {"Zm9vY", "foo", false},             // a single character cannot hold a byte
+        {"Zm8", "fo", true},                             // no padding
+        {"Zm9v\r\nYmFy", "foobar", true},                // line breaks
+        {"Zg==Zg==", "ff", true},                        // pieces one after another
+        {"Zm9vY", "foo", false},                         // a single character cannot hold a byte
         {"Zm9v!!!!", QByteArray("foo\0\0\0", 6), false}, // outside the alphabet
     };
     for (const auto& c : lenient) {

@@ -51,7 +51,7 @@ TEST(Message2Record, ConfirmationGoesThroughTheSinkAndReturnsTheAnswer)
     r.Caption[0].Text = QStringLiteral("データを削除します。よろしいですか？");
     sink.answer(platform::MbCancel);
     EXPECT_EQ(fnShowMessage2(r), 2);
-    EXPECT_EQ(fnShowMessage2(r), 1);  // unanswered: the first button
+    EXPECT_EQ(fnShowMessage2(r), 1); // unanswered: the first button
     ASSERT_EQ(sink.messages().size(), 2u);
     const platform::MessageRequest& m = sink.messages().front();
     EXPECT_EQ(m.kind, platform::MessageKind::Confirmation);
@@ -76,11 +76,12 @@ TEST(Message2Record, CannedMessageReplacesTheCallersLines)
     EXPECT_EQ(m.kind, platform::MessageKind::Confirmation);
     EXPECT_EQ(m.caption, QStringLiteral("エラー"));
     EXPECT_EQ(m.buttons, std::vector<int>{platform::MbOk});
-    EXPECT_EQ(m.text, QStringLiteral("データ使用後検証の結果、このデータは破損している恐れがあります。\r"
-                                     "データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。\r"
-                                     "ご不明な点がございましたら、お問い合わせ先をご確認の上ご連絡下さい。"));
-    EXPECT_TRUE(m.consentText.isEmpty());  // a canned message has no consent box
-    EXPECT_EQ(r.Caption[0].Text, QStringLiteral("呼び出し側の行"));  // the caller's record is kept
+    EXPECT_EQ(m.text,
+              QStringLiteral("データ使用後検証の結果、このデータは破損している恐れがあります。\r"
+                             "データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。\r"
+                             "ご不明な点がございましたら、お問い合わせ先をご確認の上ご連絡下さい。"));
+    EXPECT_TRUE(m.consentText.isEmpty());                           // a canned message has no consent box
+    EXPECT_EQ(r.Caption[0].Text, QStringLiteral("呼び出し側の行")); // the caller's record is kept
 }
 
 TEST(Message2Record, CannedMessageTable)
@@ -91,7 +92,7 @@ TEST(Message2Record, CannedMessageTable)
         TMsgDlgButtons buttons;
         const char* title;
         int lines;
-        int firstRed;  // index of the first red line, -1 for none
+        int firstRed; // index of the first red line, -1 for none
     };
     const Case cases[] = {
         {4112, TMsgDlgType::mtConfirmation, {B::mbOK, B::mbCancel}, "確認", 4, -1},
@@ -109,7 +110,7 @@ TEST(Message2Record, CannedMessageTable)
         {0x10003011, TMsgDlgType::mtConfirmation, {B::mbOK, B::mbCancel}, "内訳書の削除", 4, 1},
         {0x10003020, TMsgDlgType::mtConfirmation, {B::mbOK, B::mbCancel}, "付属明細表の削除", 1, -1},
         {0x10004010, TMsgDlgType::mtInformation, {B::mbOK}, "情報", 1, -1},
-        {12345, TMsgDlgType::mtInformation, {B::mbYes}, "情報", 0, -1},  // not canned: the reset record
+        {12345, TMsgDlgType::mtInformation, {B::mbYes}, "情報", 0, -1}, // not canned: the reset record
     };
     for (const Case& c : cases) {
         TMessage2InfoRec r;
@@ -183,9 +184,8 @@ TEST(Message2Record, ButtonsInSetOrderAtMostThree)
 TEST(Message2Record, ModalResultsOfTheStandardButtons)
 {
     const std::pair<TMsgDlgBtn, int> cases[] = {
-        {B::mbYes, 6}, {B::mbNo, 7},       {B::mbOK, 1},       {B::mbCancel, 2},
-        {B::mbAbort, 3}, {B::mbRetry, 4},  {B::mbIgnore, 5},   {B::mbAll, 12},
-        {B::mbNoToAll, 13}, {B::mbYesToAll, 14}, {B::mbHelp, 0}, {B::mbClose, 8},
+        {B::mbYes, 6},    {B::mbNo, 7},   {B::mbOK, 1},       {B::mbCancel, 2},    {B::mbAbort, 3}, {B::mbRetry, 4},
+        {B::mbIgnore, 5}, {B::mbAll, 12}, {B::mbNoToAll, 13}, {B::mbYesToAll, 14}, {B::mbHelp, 0},  {B::mbClose, 8},
     };
     for (auto [b, result] : cases)
         EXPECT_EQ(Message2ButtonResult(b), result) << Message2ButtonCaption(b).toStdString();

@@ -17,8 +17,8 @@ TEST(NumberHelpersTest, RoundDownDigit)
         long double x;
         long double expected;
     } cases[] = {
-        {1, 2.9L, 2},   {1, 2.9999995L, 3}, {3, 1.2345L, 1.23L}, {1, -2.5L, -3}, {1, -2.0L, -2},
-        {1, 0.0L, 0},   {4, 1.3333333L, 1.333L}, {0, 123.0L, 120},
+        {1, 2.9L, 2},   {1, 2.9999995L, 3}, {3, 1.2345L, 1.23L},     {1, -2.5L, -3},
+        {1, -2.0L, -2}, {1, 0.0L, 0},       {4, 1.3333333L, 1.333L}, {0, 123.0L, 120},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(static_cast<double>(fnRoundDownDigit(static_cast<std::int16_t>(c.digits), c.x)),
@@ -40,7 +40,7 @@ TEST(NumberHelpersTest, FlagsLevelsAndGrey)
     EXPECT_TRUE(fnIsBitFlag(flags, 1));
     EXPECT_TRUE(fnIsBitFlag(flags, 33)); // (33 - 1) mod 32 is bit 0
     EXPECT_FALSE(fnIsBitFlag(flags, 2));
-    EXPECT_TRUE(fnIsBitFlag(static_cast<int>(0x80000000u), 0)); // bit 31
+    EXPECT_TRUE(fnIsBitFlag(static_cast<int>(0x80000000u), 0));                               // bit 31
     EXPECT_TRUE(fnIsBitFlag(static_cast<int>(0x80000000u), std::numeric_limits<int>::min())); // no overflow of n - 1
     std::uint16_t w = 0;
     pcMakeLevelNo(w, 3, 5, 1000);
@@ -50,7 +50,7 @@ TEST(NumberHelpersTest, FlagsLevelsAndGrey)
     EXPECT_EQ(fnGrayColor(0x0000FF), 0x555555);
     EXPECT_EQ(fnGrayColor(0xFFFFFF), 0xFFFFFF);
     EXPECT_EQ(fnGrayColor(0), 0);
-    EXPECT_EQ(fnGrayColor(0x0201FF), 0x565656); // (255 + 1 + 2) / 3 = 86
+    EXPECT_EQ(fnGrayColor(0x0201FF), 0x565656);  // (255 + 1 + 2) / 3 = 86
     EXPECT_EQ(fnGrayColor(-16777201), 0x808080); // a system colour
 }
 
@@ -79,13 +79,10 @@ TEST(VersionsTest, ParsesAndCompares)
         bool newer;
         bool notOlder;
     } cases[] = {
-        {"12.1.0", "12.0.9", true, true},
-        {"12.1.0.5", "12.1.0.4", false, true}, // build is not compared
-        {"11.1.0", "11.1.0", false, true},
-        {"11.0.9", "11.1.0", false, false},
-        {"1.256.0", "2.0.0", false, true},     // base-256 digits
-        {"17", "17.0.0", false, true},
-        {"", "0.0.1", false, false},
+        {"12.1.0", "12.0.9", true, true},  {"12.1.0.5", "12.1.0.4", false, true}, // build is not compared
+        {"11.1.0", "11.1.0", false, true}, {"11.0.9", "11.1.0", false, false},
+        {"1.256.0", "2.0.0", false, true}, // base-256 digits
+        {"17", "17.0.0", false, true},     {"", "0.0.1", false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(fnVersionIsNewer(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.newer) << c.a << " " << c.b;

@@ -15,17 +15,12 @@ TEST(PeriodsTest, ClosingDates)
         int months, closingDay;
         QDate in, out;
     } cases[] = {
-        {0, 99, d(2023, 2, 10), d(2023, 2, 28)},
-        {0, 99, d(2024, 2, 10), d(2024, 2, 29)},
-        {0, 99, d(2024, 2, 29), d(2024, 2, 29)},
-        {1, 25, d(2024, 1, 26), d(2024, 3, 25)},
-        {0, 20, d(2024, 5, 21), d(2024, 6, 20)},
-        {0, 20, d(2024, 5, 20), d(2024, 5, 20)},
+        {0, 99, d(2023, 2, 10), d(2023, 2, 28)},  {0, 99, d(2024, 2, 10), d(2024, 2, 29)},
+        {0, 99, d(2024, 2, 29), d(2024, 2, 29)},  {1, 25, d(2024, 1, 26), d(2024, 3, 25)},
+        {0, 20, d(2024, 5, 21), d(2024, 6, 20)},  {0, 20, d(2024, 5, 20), d(2024, 5, 20)},
         {0, 31, d(2024, 5, 7), d(2024, 5, 7)}, // no closing-day adjustment
-        {0, 0, d(2024, 5, 7), d(2024, 5, 7)},
-        {2, 99, d(2024, 4, 1), d(2024, 6, 30)},
-        {-1, 99, d(2024, 3, 31), d(2024, 2, 29)},
-        {0, 28, d(2024, 12, 29), d(2025, 1, 28)},
+        {0, 0, d(2024, 5, 7), d(2024, 5, 7)},     {2, 99, d(2024, 4, 1), d(2024, 6, 30)},
+        {-1, 99, d(2024, 3, 31), d(2024, 2, 29)}, {0, 28, d(2024, 12, 29), d(2025, 1, 28)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(fnShimebiDate(c.months, c.closingDay, c.in), c.out)
@@ -92,39 +87,38 @@ const QDate k20Start = d(2024, 3, 21), k20End = d(2025, 3, 20);       // months 
 
 INSTANTIATE_TEST_SUITE_P(
     Years, KikanOfRangeTest,
-    ::testing::Values(
-        KikanCase{"april", 99, kAprStart, kAprEnd, d(2024, 4, 1), 1, 1},
-        KikanCase{"april", 99, kAprStart, kAprEnd, d(2024, 5, 15), 2, 2},
-        KikanCase{"april", 99, kAprStart, kAprEnd, d(2024, 6, 30), 3, 4},
-        KikanCase{"april", 99, kAprStart, kAprEnd, d(2024, 7, 1), 5, 5},
-        KikanCase{"april", 99, kAprStart, kAprEnd, d(2024, 8, 31), 6, 6},
-        KikanCase{"april", 99, kAprStart, kAprEnd, d(2024, 9, 1), 7, 8},
-        KikanCase{"april", 99, kAprStart, kAprEnd, d(2024, 10, 1), 9, 9},
-        KikanCase{"april", 99, kAprStart, kAprEnd, d(2024, 12, 31), 11, 12},
-        KikanCase{"april", 99, kAprStart, kAprEnd, d(2025, 1, 1), 13, 13},
-        KikanCase{"april", 99, kAprStart, kAprEnd, d(2025, 2, 28), 14, 14},
-        KikanCase{"april", 99, kAprStart, kAprEnd, d(2025, 3, 15), 15, 16},
-        KikanCase{"april", 99, kAprStart, kAprEnd, d(2025, 3, 31), 15, 16},
-        KikanCase{"april", 99, kAprStart, kAprEnd, d(2024, 3, 31), -1, -1}, // month before the year
-        KikanCase{"april", 99, kAprStart, kAprEnd, d(2025, 5, 10), 15, 16}, // after the year: last month
-        KikanCase{"january", 99, kJanStart, kJanEnd, d(2024, 1, 31), 1, 1},
-        KikanCase{"january", 99, kJanStart, kJanEnd, d(2024, 3, 31), 3, 4},
-        KikanCase{"january", 99, kJanStart, kJanEnd, d(2024, 4, 1), 5, 5},
-        KikanCase{"january", 99, kJanStart, kJanEnd, d(2024, 6, 30), 7, 8},
-        KikanCase{"january", 99, kJanStart, kJanEnd, d(2024, 9, 30), 11, 12},
-        KikanCase{"january", 99, kJanStart, kJanEnd, d(2024, 11, 30), 14, 14},
-        KikanCase{"january", 99, kJanStart, kJanEnd, d(2024, 12, 31), 15, 16},
-        KikanCase{"january", 99, kJanStart, kJanEnd, d(2023, 12, 31), -1, -1},
-        KikanCase{"short", 99, kShortStart, kShortEnd, d(2024, 4, 2), 1, 1},
-        KikanCase{"short", 99, kShortStart, kShortEnd, d(2024, 9, 30), 7, 8},
-        KikanCase{"short", 99, kShortStart, kShortEnd, d(2024, 10, 15), 9, 9},
-        KikanCase{"short", 99, kShortStart, kShortEnd, d(2024, 10, 31), 9, 16}, // year end closes as 16
-        KikanCase{"short", 99, kShortStart, kShortEnd, d(2025, 1, 31), 9, 9},
-        KikanCase{"closing day 20", 20, k20Start, k20End, d(2024, 4, 20), 1, 1},
-        KikanCase{"closing day 20", 20, k20Start, k20End, d(2024, 4, 21), 2, 2},
-        KikanCase{"closing day 20", 20, k20Start, k20End, d(2024, 6, 20), 3, 4},
-        KikanCase{"closing day 20", 20, k20Start, k20End, d(2025, 3, 20), 15, 16},
-        KikanCase{"closing day 20", 20, k20Start, k20End, d(2024, 3, 20), -1, -1}));
+    ::testing::Values(KikanCase{"april", 99, kAprStart, kAprEnd, d(2024, 4, 1), 1, 1},
+                      KikanCase{"april", 99, kAprStart, kAprEnd, d(2024, 5, 15), 2, 2},
+                      KikanCase{"april", 99, kAprStart, kAprEnd, d(2024, 6, 30), 3, 4},
+                      KikanCase{"april", 99, kAprStart, kAprEnd, d(2024, 7, 1), 5, 5},
+                      KikanCase{"april", 99, kAprStart, kAprEnd, d(2024, 8, 31), 6, 6},
+                      KikanCase{"april", 99, kAprStart, kAprEnd, d(2024, 9, 1), 7, 8},
+                      KikanCase{"april", 99, kAprStart, kAprEnd, d(2024, 10, 1), 9, 9},
+                      KikanCase{"april", 99, kAprStart, kAprEnd, d(2024, 12, 31), 11, 12},
+                      KikanCase{"april", 99, kAprStart, kAprEnd, d(2025, 1, 1), 13, 13},
+                      KikanCase{"april", 99, kAprStart, kAprEnd, d(2025, 2, 28), 14, 14},
+                      KikanCase{"april", 99, kAprStart, kAprEnd, d(2025, 3, 15), 15, 16},
+                      KikanCase{"april", 99, kAprStart, kAprEnd, d(2025, 3, 31), 15, 16},
+                      KikanCase{"april", 99, kAprStart, kAprEnd, d(2024, 3, 31), -1, -1}, // month before the year
+                      KikanCase{"april", 99, kAprStart, kAprEnd, d(2025, 5, 10), 15, 16}, // after the year: last month
+                      KikanCase{"january", 99, kJanStart, kJanEnd, d(2024, 1, 31), 1, 1},
+                      KikanCase{"january", 99, kJanStart, kJanEnd, d(2024, 3, 31), 3, 4},
+                      KikanCase{"january", 99, kJanStart, kJanEnd, d(2024, 4, 1), 5, 5},
+                      KikanCase{"january", 99, kJanStart, kJanEnd, d(2024, 6, 30), 7, 8},
+                      KikanCase{"january", 99, kJanStart, kJanEnd, d(2024, 9, 30), 11, 12},
+                      KikanCase{"january", 99, kJanStart, kJanEnd, d(2024, 11, 30), 14, 14},
+                      KikanCase{"january", 99, kJanStart, kJanEnd, d(2024, 12, 31), 15, 16},
+                      KikanCase{"january", 99, kJanStart, kJanEnd, d(2023, 12, 31), -1, -1},
+                      KikanCase{"short", 99, kShortStart, kShortEnd, d(2024, 4, 2), 1, 1},
+                      KikanCase{"short", 99, kShortStart, kShortEnd, d(2024, 9, 30), 7, 8},
+                      KikanCase{"short", 99, kShortStart, kShortEnd, d(2024, 10, 15), 9, 9},
+                      KikanCase{"short", 99, kShortStart, kShortEnd, d(2024, 10, 31), 9, 16}, // year end closes as 16
+                      KikanCase{"short", 99, kShortStart, kShortEnd, d(2025, 1, 31), 9, 9},
+                      KikanCase{"closing day 20", 20, k20Start, k20End, d(2024, 4, 20), 1, 1},
+                      KikanCase{"closing day 20", 20, k20Start, k20End, d(2024, 4, 21), 2, 2},
+                      KikanCase{"closing day 20", 20, k20Start, k20End, d(2024, 6, 20), 3, 4},
+                      KikanCase{"closing day 20", 20, k20Start, k20End, d(2025, 3, 20), 15, 16},
+                      KikanCase{"closing day 20", 20, k20Start, k20End, d(2024, 3, 20), -1, -1}));
 
 TEST(PeriodsTest, PeriodFromMonthDifference)
 {

@@ -12,10 +12,7 @@ struct RoundCase {
     std::int64_t expected; // whole units
 };
 
-void PrintTo(const RoundCase& c, std::ostream* os)
-{
-    *os << "mode " << c.mode << ", " << c.raw / 10000.0;
-}
+void PrintTo(const RoundCase& c, std::ostream* os) { *os << "mode " << c.mode << ", " << c.raw / 10000.0; }
 
 class HasuuSyoriTest : public ::testing::TestWithParam<RoundCase> {};
 
@@ -34,8 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundCase{0, 9999, 0}, RoundCase{0, -9999, 0}, RoundCase{0, 0, 0},
         // mode 2: away from zero whenever a fraction remains
         RoundCase{2, 20001, 3}, RoundCase{2, -20001, -3}, RoundCase{2, 20000, 2}, RoundCase{2, -20000, -2},
-        RoundCase{2, 12000, 2}, RoundCase{2, -12000, -2}, RoundCase{2, 1, 1}, RoundCase{2, -1, -1},
-        RoundCase{2, 0, 0},
+        RoundCase{2, 12000, 2}, RoundCase{2, -12000, -2}, RoundCase{2, 1, 1}, RoundCase{2, -1, -1}, RoundCase{2, 0, 0},
         // mode 1: half away from zero
         RoundCase{1, 25000, 3}, RoundCase{1, -25000, -3}, RoundCase{1, 24999, 2}, RoundCase{1, -24999, -2},
         RoundCase{1, 15000, 2}, RoundCase{1, 14999, 1}, RoundCase{1, -15000, -2}, RoundCase{1, 30000, 3},

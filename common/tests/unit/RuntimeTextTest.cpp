@@ -117,10 +117,20 @@ TEST_F(RuntimeTextTest, ReadsIntegers)
         bool ok;
         qint64 value;
     } cases[] = {
-        {"12", true, 12},       {" 12", true, 12},     {"12 ", false, 0},     {"-7", true, -7},
-        {"+7", true, 7},        {"$1F", true, 31},     {"0x1f", true, 31},    {"12x", false, 0},
-        {"", false, 0},         {"-", false, 0},       {"2147483647", true, 2147483647},
-        {"2147483648", false, 0}, {"-2147483648", true, -2147483648LL}, {"1.5", false, 0},
+        {"12", true, 12},
+        {" 12", true, 12},
+        {"12 ", false, 0},
+        {"-7", true, -7},
+        {"+7", true, 7},
+        {"$1F", true, 31},
+        {"0x1f", true, 31},
+        {"12x", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {"2147483647", true, 2147483647},
+        {"2147483648", false, 0},
+        {"-2147483648", true, -2147483648LL},
+        {"1.5", false, 0},
     };
     for (const Case& c : cases) {
         int v = -99;
@@ -144,7 +154,7 @@ TEST_F(RuntimeTextTest, ReadsAmountsExactly)
     } cases[] = {
         {"1.5", true, 15000},
         {" -12.3456 ", true, -123456},
-        {"0.00005", true, 0},      // a tie rounds to even
+        {"0.00005", true, 0}, // a tie rounds to even
         {"0.00015", true, 2},
         {"0.000151", true, 2},
         {"1.23455", true, 12346},
@@ -231,7 +241,8 @@ TEST_F(RuntimeTextTest, FormatsLikePrintf)
     EXPECT_EQ(longE.size(), 206); // 200 significant digits
     EXPECT_TRUE(longE.startsWith(QStringLiteral("-1.5000"))) << longE.toStdString();
     EXPECT_TRUE(longE.endsWith(QStringLiteral("0E+00"))) << longE.toStdString();
-    EXPECT_EQ(rtl::format(QStringLiteral("%1:s-%0:s"), {QStringLiteral("a"), QStringLiteral("b")}), QStringLiteral("b-a"));
+    EXPECT_EQ(rtl::format(QStringLiteral("%1:s-%0:s"), {QStringLiteral("a"), QStringLiteral("b")}),
+              QStringLiteral("b-a"));
     EXPECT_THROW(rtl::format(QStringLiteral("%d"), {QStringLiteral("x")}), rtl::ConvertError);
     EXPECT_THROW(rtl::format(QStringLiteral("%s %s"), {QStringLiteral("x")}), rtl::ConvertError);
     EXPECT_THROW(rtl::format(QStringLiteral("%"), {1}), rtl::ConvertError);

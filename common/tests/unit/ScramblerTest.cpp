@@ -1,5 +1,5 @@
-#include "common/RtlErrors.h"
 #include "common/Scrambler.h"
+#include "common/RtlErrors.h"
 
 #include <gtest/gtest.h>
 

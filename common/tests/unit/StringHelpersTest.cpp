@@ -1,5 +1,5 @@
-#include "common/RtlErrors.h"
 #include "common/StringHelpers.h"
+#include "common/RtlErrors.h"
 #include "common/StringList2.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "common/StringHelpers.h"
 #include "common/TextColumns.h"
+#include "common/StringHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +16,13 @@ TEST(TextColumnsTest, CharacterWidths)
     } cases[] = {
         {QString(), 0},
         {QStringLiteral("ab"), 2},
-        {QStringLiteral(u"ｱ"), 1},        // half-width katakana
-        {QStringLiteral(u"ｱﾞ"), 2},       // with its voiced mark
-        {QStringLiteral(u"ア"), 2},        // full-width katakana
-        {QStringLiteral(u"｡ﾟ"), 2},        // both ends of the half-width block
-        {kPair, 2},                         // a pair: two columns
+        {QStringLiteral(u"ｱ"), 1},  // half-width katakana
+        {QStringLiteral(u"ｱﾞ"), 2}, // with its voiced mark
+        {QStringLiteral(u"ア"), 2}, // full-width katakana
+        {QStringLiteral(u"｡ﾟ"), 2}, // both ends of the half-width block
+        {kPair, 2},                 // a pair: two columns
         {QStringLiteral("a") + kPair + QStringLiteral(u"漢"), 5},
-        {QStringLiteral("\t"), 2},          // control characters count two
+        {QStringLiteral("\t"), 2}, // control characters count two
         {QStringLiteral(u"～"), 2},
     };
     for (const Case& c : cases)
@@ -49,12 +49,13 @@ TEST(TextColumnsTest, PaddingByCharactersKeepsPairsWhole)
 TEST(TextColumnsTest, PaddingByColumnsNeverSplitsAWideCharacter)
 {
     const QString three = QStringLiteral(u"漢字列");
-    EXPECT_EQ(fnPadRightColumns(three, 5, false), QStringLiteral(u"漢字"));  // one column short
+    EXPECT_EQ(fnPadRightColumns(three, 5, false), QStringLiteral(u"漢字")); // one column short
     EXPECT_EQ(fnPadRightColumns(QStringLiteral("ab"), 4, false), QStringLiteral("ab  "));
     EXPECT_EQ(fnPadRightColumns(QStringLiteral(u"ｱｲ漢"), 4, false), QStringLiteral(u"ｱｲ漢"));
     EXPECT_EQ(fnPadRightColumns(QStringLiteral(u"ｱｲｳ"), 5, false), QStringLiteral(u"ｱｲｳ  "));
     EXPECT_EQ(fnPadRightColumns(QStringLiteral("a") + kPair + QStringLiteral("b"), 2, false), QStringLiteral("a"));
-    EXPECT_EQ(fnPadRightColumns(QStringLiteral("a") + kPair + QStringLiteral("b"), 3, false), QStringLiteral("a") + kPair);
+    EXPECT_EQ(fnPadRightColumns(QStringLiteral("a") + kPair + QStringLiteral("b"), 3, false),
+              QStringLiteral("a") + kPair);
     EXPECT_EQ(fnPadRightColumns(QStringLiteral(" ab"), 6, true), QStringLiteral("ab"));
     EXPECT_EQ(fnRightColumns(three, 5, false), QStringLiteral(u"字列"));
     EXPECT_EQ(fnRightColumns(QStringLiteral("a") + kPair, 2, false), kPair);

@@ -1,6 +1,6 @@
+#include "common/TypedSettings.h"
 #include "common/ProcessValues.h"
 #include "common/RtlErrors.h"
-#include "common/TypedSettings.h"
 #include "platform/Currency.h"
 
 #include <QDate>
@@ -33,7 +33,7 @@ TEST_F(TypedSettingsTest, ValuesAreStoredInTheTextFormOfTheirTypeWord)
         {S::SysReg, u"論理", false, QStringLiteral("FALSE")},
         {S::AccReg, u"論理", QStringLiteral("true"), QStringLiteral("TRUE")},
         {S::AccReg, u"日付", QDate(2024, 3, 31), QStringLiteral("2024/03/31")},
-        {S::AccReg, u"日付", QDate(), QString()},            // the zero date
+        {S::AccReg, u"日付", QDate(), QString()}, // the zero date
         {S::SisetReg, u"日付", QDate(1899, 12, 30), QString()},
         {S::AccReg, u"整数", 42, QStringLiteral("42")},
         {S::SysReg, u"整数", qint64(-9000000000), QStringLiteral("-9000000000")},
@@ -109,9 +109,10 @@ TEST_F(TypedSettingsTest, BooleanRulesDifferBetweenTheStores)
         bool accReg, msd, sysReg, sisetReg;
     };
     const Case cases[] = {
-        {"TRUE", true, true, true, true},   {"true", true, true, false, true},  {"True", true, true, false, true},
-        {"FALSE", false, false, false, false}, {"false", false, false, false, false},
-        {"yes", false, false, false, true}, {"1", false, false, false, true},   {" ", false, false, false, true},
+        {"TRUE", true, true, true, true},      {"true", true, true, false, true},
+        {"True", true, true, false, true},     {"FALSE", false, false, false, false},
+        {"false", false, false, false, false}, {"yes", false, false, false, true},
+        {"1", false, false, false, true},      {" ", false, false, false, true},
         {"", false, false, false, true},
     };
     const QString word = QStringLiteral(u"論理");

@@ -15,7 +15,10 @@ namespace {
 
 using Columns = std::vector<std::pair<const char*, QString>>;
 
-QString text(const QString& v) { return QLatin1Char('\'') + QString(v).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
+QString text(const QString& v)
+{
+    return QLatin1Char('\'') + QString(v).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
 QDate d(int y, int m, int day) { return QDate(y, m, day); }
 
 // The stored form of the data password of version 7 and later.
@@ -57,9 +60,11 @@ protected:
         insert("ACCDEF2", {{"KCODE", text(kcode)}, {"KNAME", text(name)}});
     }
 
-    void setting(const QString& key, const QString& type, const QString& value, const QString& group = QStringLiteral(u"基本設定"))
+    void setting(const QString& key, const QString& type, const QString& value,
+                 const QString& group = QStringLiteral(u"基本設定"))
     {
-        insert("ACCREG", {{"AGROUP", text(group)}, {"ACODE", text(key)}, {"ATYPE", text(type)}, {"ATEXT", text(value)}});
+        insert("ACCREG",
+               {{"AGROUP", text(group)}, {"ACODE", text(key)}, {"ATYPE", text(type)}, {"ATEXT", text(value)}});
     }
 
     // The stored text of a setting, or "(none)".
@@ -268,10 +273,25 @@ protected:
         e.UseZeiritu[4] = true;
         e.UseZeiritu[5] = true;
         // Accounts that only some kinds have.
-        for (QString* code : {&e.UKETORI_TEGATA, &e.WARIBIKI_TEGATA, &e.URAGAKI_TEGATA, &e.UC_UKETORI_TEGATA,
-                              &e.UC_WARIBIKI_TEGATA, &e.UC_URAGAKI_TEGATA, &e.JIGYOKASI, &e.JIGYOKARI, &e.MOTOIREKIN,
-                              &e.UC_JIGYOKASI, &e.UC_JIGYOKARI, &e.UC_MOTOIREKIN, &e.KYUYO, &e.SYOYO,
-                              &e.SYOYO_HIKIATE, &e.TAISYOKU_KYUFU, &e.UC_KYUYO, &e.UC_SYOYO, &e.UC_SYOYO_HIKIATE,
+        for (QString* code : {&e.UKETORI_TEGATA,
+                              &e.WARIBIKI_TEGATA,
+                              &e.URAGAKI_TEGATA,
+                              &e.UC_UKETORI_TEGATA,
+                              &e.UC_WARIBIKI_TEGATA,
+                              &e.UC_URAGAKI_TEGATA,
+                              &e.JIGYOKASI,
+                              &e.JIGYOKARI,
+                              &e.MOTOIREKIN,
+                              &e.UC_JIGYOKASI,
+                              &e.UC_JIGYOKARI,
+                              &e.UC_MOTOIREKIN,
+                              &e.KYUYO,
+                              &e.SYOYO,
+                              &e.SYOYO_HIKIATE,
+                              &e.TAISYOKU_KYUFU,
+                              &e.UC_KYUYO,
+                              &e.UC_SYOYO,
+                              &e.UC_SYOYO_HIKIATE,
                               &e.UC_TAISYOKU_KYUFU})
             code->clear();
     }
@@ -279,10 +299,11 @@ protected:
     void commonMasters()
     {
         systemAccount(QStringLiteral(u"不明"), QStringLiteral("K999"), QStringLiteral("9999"));
-        const char* totals[][2] = {{"5880", "当期製品製造原価計"}, {"5580", "材料費計"},  {"5680", "労務費計"},
+        const char* totals[][2] = {{"5880", "当期製品製造原価計"}, {"5580", "材料費計"}, {"5680", "労務費計"},
                                    {"5780", "製造経費計"},         {"5688", "外注費計"}, {"5790", "当期総製造費用"}};
         for (const auto& t : totals)
-            insert("ACCTOTALNAME", {{"KGROUP", text(QString::fromUtf8(t[0]))}, {"PLUSNAME", text(QString::fromUtf8(t[1]))}});
+            insert("ACCTOTALNAME",
+                   {{"KGROUP", text(QString::fromUtf8(t[0]))}, {"PLUSNAME", text(QString::fromUtf8(t[1]))}});
     }
 
     static void expectTotals(TACCINF& e)
@@ -337,7 +358,7 @@ TEST_F(AccInfoReaderTest, Corporation)
     systemAccount(QStringLiteral(u"割引手形"), QStringLiteral("K107"), QStringLiteral("117"));
     systemAccount(QStringLiteral(u"裏書手形"), QStringLiteral("K108"), QStringLiteral("118"));
     systemAccount(QStringLiteral(u"事業主貸"), QStringLiteral("K109"), QStringLiteral("119")); // not a corporation's
-    systemAccount(QStringLiteral(u"給料"), QStringLiteral("K110"), QStringLiteral("120"));    // only medical
+    systemAccount(QStringLiteral(u"給料"), QStringLiteral("K110"), QStringLiteral("120"));     // only medical
     insert("SISETUMST", {{"SCODE", "''"}, {"XSTR", text(QStringLiteral("RENDOCODE=123"))}});
     insert("SISETUMST", {{"SCODE", "'01'"}, {"XSTR", text(QStringLiteral("COLOR=1"))}});
     insert("BUMONMST", {{"BCODE", "' '"}});
@@ -348,7 +369,8 @@ TEST_F(AccInfoReaderTest, Corporation)
     const QString integer = QStringLiteral(u"整数");
     const QString txt = QStringLiteral(u"文字");
     setting(QStringLiteral(u"データパスワード"), txt, QStringLiteral("  old  "));
-    setting(QStringLiteral(u"データパスワードV2"), txt, QStringLiteral(" ") + scrambledPassword(QStringLiteral("Abc123")));
+    setting(QStringLiteral(u"データパスワードV2"), txt,
+            QStringLiteral(" ") + scrambledPassword(QStringLiteral("Abc123")));
     setting(QStringLiteral(u"過去明細取り込み"), integer, QStringLiteral("1"));
     setting(QStringLiteral(u"合算データ区分"), integer, QStringLiteral("1"));
     setting(QStringLiteral(u"合算データ数"), integer, QStringLiteral("2"));
@@ -486,7 +508,8 @@ TEST_F(AccInfoReaderTest, Corporation)
     EXPECT_EQ(DM->cxEditRepository1.cxEditRepo_Text_HCODE.Properties.MaxLength, 3);
     EXPECT_EQ(DM->cxEditRepository1.cxEditRepo_Text_Syohyo.Properties.MaxLength, 4);
     // Settings read for the first time are stored with their defaults.
-    EXPECT_EQ(storedSetting(QStringLiteral(u"基本設定"), QStringLiteral(u"監査処理＿決算仕訳含む")), QStringLiteral("TRUE"));
+    EXPECT_EQ(storedSetting(QStringLiteral(u"基本設定"), QStringLiteral(u"監査処理＿決算仕訳含む")),
+              QStringLiteral("TRUE"));
     EXPECT_EQ(storedSetting(QStringLiteral(u"基本設定"), QStringLiteral(u"使用税率5%")), QStringLiteral("FALSE"));
     EXPECT_EQ(storedSetting(QStringLiteral(u"減価償却設定"), QStringLiteral(u"250%定率法で償却する経過措置")),
               QStringLiteral("0"));
@@ -533,9 +556,10 @@ TEST_F(AccInfoReaderTest, IndividualOfAnOldVersion)
     setting(QStringLiteral(u"合算データ区分"), QStringLiteral(u"整数"), QStringLiteral("300")); // no consolidation kind
     setting(QStringLiteral(u"科目コード桁数"), QStringLiteral(u"整数"), QStringLiteral("2"));
     SystemDef.SotaiSiwakeNoHyoji = 2;
-    for (TEditRepositoryItem* item : {&DM->cxEditRepository1.cxEditRepo_Text_SCODE, &DM->cxEditRepository1.cxEditRepo_Text_BCODE,
-                                      &DM->cxEditRepository1.cxEditRepo_Text_KCODE, &DM->cxEditRepository1.cxEditRepo_Text_HCODE,
-                                      &DM->cxEditRepository1.cxEditRepo_Text_Syohyo})
+    for (TEditRepositoryItem* item :
+         {&DM->cxEditRepository1.cxEditRepo_Text_SCODE, &DM->cxEditRepository1.cxEditRepo_Text_BCODE,
+          &DM->cxEditRepository1.cxEditRepo_Text_KCODE, &DM->cxEditRepository1.cxEditRepo_Text_HCODE,
+          &DM->cxEditRepository1.cxEditRepo_Text_Syohyo})
         item->Properties.MaxLength = 9; // as another data set left them
 
     ASSERT_TRUE(DM->fnGetAccInfo());
@@ -625,7 +649,8 @@ TEST_F(AccInfoReaderTest, IndividualOfAnOldVersion)
     EXPECT_EQ(DM->cxEditRepository1.cxEditRepo_Text_KCODE.Properties.MaxLength, 4);
     EXPECT_EQ(DM->cxEditRepository1.cxEditRepo_Text_HCODE.Properties.MaxLength, 4);
     EXPECT_EQ(DM->cxEditRepository1.cxEditRepo_Text_Syohyo.Properties.MaxLength, 6);
-    EXPECT_EQ(storedSetting(QStringLiteral(u"基本設定"), QStringLiteral(u"監査処理＿決算仕訳含む")), QStringLiteral("FALSE"));
+    EXPECT_EQ(storedSetting(QStringLiteral(u"基本設定"), QStringLiteral(u"監査処理＿決算仕訳含む")),
+              QStringLiteral("FALSE"));
 }
 
 // A medical corporation: the medical engine variant, a head office with a business kind
@@ -792,8 +817,13 @@ TEST_F(AccInfoReaderTest, DataVersionsOlderAndNewer)
     if (HasFatalFailure())
         return;
     Columns row = commonColumns();
-    row.insert(row.end(), {{"DATATYPE", "1"}, {"CODETYPE", "1"}, {"SIME", "99"}, {"KAISINO", "1"},
-                           {"KISHU", "'2024-04-01'"}, {"KIMATU", "'2025-03-31'"}, {"KAISI", "'2024-04-01'"}});
+    row.insert(row.end(), {{"DATATYPE", "1"},
+                           {"CODETYPE", "1"},
+                           {"SIME", "99"},
+                           {"KAISINO", "1"},
+                           {"KISHU", "'2024-04-01'"},
+                           {"KIMATU", "'2025-03-31'"},
+                           {"KAISI", "'2024-04-01'"}});
     insert("ACCDEF1", row);
     const QString txt = QStringLiteral(u"文字");
     setting(QStringLiteral(u"データパスワード"), txt, QStringLiteral("plain"));
@@ -805,7 +835,7 @@ TEST_F(AccInfoReaderTest, DataVersionsOlderAndNewer)
         int rateEnd;
     };
     const Case cases[] = {
-        {nullptr, 0, 0, 0, "plain", 2}, {"6, 9, 9", 6, 9, 9, "plain", 2},    {"7, 0, 0", 7, 0, 0, "Abc123", 2},
+        {nullptr, 0, 0, 0, "plain", 2},      {"6, 9, 9", 6, 9, 9, "plain", 2},    {"7, 0, 0", 7, 0, 0, "Abc123", 2},
         {"11, 0, 9", 11, 0, 9, "Abc123", 2}, {"11, 1, 0", 11, 1, 0, "Abc123", 4}, {"99, 9, 9", 99, 9, 9, "Abc123", 4},
     };
     for (const Case& c : cases) {
@@ -832,8 +862,10 @@ TEST_F(AccInfoReaderTest, MissingMasterRow)
     EXPECT_FALSE(DM->fnGetAccInfo());
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].kind, platform::MessageKind::Error);
-    EXPECT_EQ(messages.messages()[0].text,
-              QStringLiteral(u"基本情報の取得に失敗しました。\r\r\r[詳細情報]\r基本設定(ACCDEF1)のレコードが見つかりませんでした。"));
+    EXPECT_EQ(
+        messages.messages()[0].text,
+        QStringLiteral(
+            u"基本情報の取得に失敗しました。\r\r\r[詳細情報]\r基本設定(ACCDEF1)のレコードが見つかりませんでした。"));
     accinf::expectSame(stale(), AccInf); // nothing was copied
     EXPECT_FALSE(DM->IBTransactionDAT.inTransaction());
 }
@@ -916,7 +948,7 @@ TEST_F(AccInfoReaderTest, DataBaseVersionText)
     if (HasFatalFailure())
         return;
     insert("ACCVERSION", {{"REC", "2"}, {"MAJOR", "18"}, {"MINOR1", "1"}, {"MINOR2", "4"}});
-    DM->IBTransactionDAT.startTransaction(); // left open by someone: committed first
+    DM->IBTransactionDAT.startTransaction();                     // left open by someone: committed first
     EXPECT_EQ(DM->fnGetDataBaseVer(), QStringLiteral("17.0.0")); // row 1, not the newest
     EXPECT_FALSE(DM->IBTransactionDAT.inTransaction());
     exec(QStringLiteral("DELETE FROM ACCVERSION WHERE REC=1"));
@@ -926,7 +958,8 @@ TEST_F(AccInfoReaderTest, DataBaseVersionText)
     exec(QStringLiteral("ALTER TABLE ACCVERSION DROP MINOR1"));
     EXPECT_EQ(DM->fnGetDataBaseVer(), QStringLiteral("0.0.0"));
     ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_TRUE(messages.messages()[0].text.startsWith(QStringLiteral(u"データベースのバージョンの取得に失敗しました。")));
+    EXPECT_TRUE(
+        messages.messages()[0].text.startsWith(QStringLiteral(u"データベースのバージョンの取得に失敗しました。")));
     EXPECT_FALSE(DM->IBTransactionDAT.inTransaction());
 }
 
@@ -935,14 +968,16 @@ TEST_F(AccInfoReaderTest, StatementLineNamesAndBusinessKinds)
     open(dbschema::DataSetVariant::Medical);
     if (HasFatalFailure())
         return;
-    insert("ACCTOTALNAME", {{"KGROUP", "'5580'"}, {"PLUSNAME", text(QStringLiteral(u"材料費計"))}, {"MINUSNAME", "'M'"}});
+    insert("ACCTOTALNAME",
+           {{"KGROUP", "'5580'"}, {"PLUSNAME", text(QStringLiteral(u"材料費計"))}, {"MINUSNAME", "'M'"}});
     insert("SISETUMST", {{"SCODE", "'00'"}, {"MB_JIGYOU", "16"}});
     insert("SISETUMST", {{"SCODE", "'01'"}, {"MB_JIGYOU", "4"}});
 
     EXPECT_EQ(DM->fnGetAccTotalName(QStringLiteral("5580"), QStringLiteral("PLUSNAME")), QStringLiteral(u"材料費計"));
     EXPECT_EQ(DM->fnGetAccTotalName(QStringLiteral("5580"), QStringLiteral("MINUSNAME")), QStringLiteral("M"));
     EXPECT_EQ(DM->fnGetAccTotalName(QStringLiteral("9999"), QStringLiteral("PLUSNAME")), QString());
-    EXPECT_TRUE(DM->fnPutAccTotalName(QStringLiteral("5580"), QStringLiteral("PLUSNAME"), QStringLiteral(u"原材料費計")));
+    EXPECT_TRUE(
+        DM->fnPutAccTotalName(QStringLiteral("5580"), QStringLiteral("PLUSNAME"), QStringLiteral(u"原材料費計")));
     EXPECT_EQ(DM->fnGetAccTotalName(QStringLiteral("5580"), QStringLiteral("PLUSNAME")), QStringLiteral(u"原材料費計"));
     EXPECT_FALSE(DM->IBTransactionDAT.inTransaction());
     EXPECT_TRUE(messages.messages().empty());

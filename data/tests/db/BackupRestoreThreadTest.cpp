@@ -4,8 +4,8 @@
 
 #include "common/WindowHelpers.h"
 #include "data/BackupRestoreThread.h"
-#include "testkit/SmallDisk.h"
 #include "testkit/ReadOnlyFolder.h"
+#include "testkit/SmallDisk.h"
 
 #include <QFileInfo>
 
@@ -34,10 +34,11 @@ protected:
     // Everything a data set holds that a backup must leave as it was.
     static QStringList liveRows(const QString& file)
     {
-        return dsfiles::rows(file, QStringLiteral("SELECT AGROUP, ACODE, ATYPE, ATEXT FROM ACCREG ORDER BY AGROUP, ACODE"))
-               + dsfiles::rows(file, QStringLiteral("SELECT FHIZUKE, FSTATE, FPROCNAME FROM MYNUMBER_LOG ORDER BY 1"))
-               + dsfiles::departments(file)
-               + dsfiles::rows(file, QStringLiteral("SELECT OPCODE, JOBNAME FROM OPINF ORDER BY 1"));
+        return dsfiles::rows(file,
+                             QStringLiteral("SELECT AGROUP, ACODE, ATYPE, ATEXT FROM ACCREG ORDER BY AGROUP, ACODE")) +
+               dsfiles::rows(file, QStringLiteral("SELECT FHIZUKE, FSTATE, FPROCNAME FROM MYNUMBER_LOG ORDER BY 1")) +
+               dsfiles::departments(file) +
+               dsfiles::rows(file, QStringLiteral("SELECT OPCODE, JOBNAME FROM OPINF ORDER BY 1"));
     }
     QString workFolder() const { return SystemDef.APPTEMP + QStringLiteral("/backup-work"); }
     QString backupWork() const { return dir.file(QStringLiteral("backup/vsacc2.fb_")); }
@@ -144,8 +145,8 @@ TEST_F(BackupRestoreThreadTest, NeitherDataNorSystemFileIsRefusedUntouched)
     testkit::writeBytes(other, "not ours");
     auto b = worker(0, other);
     run(*b);
-    expectError(*b, QStringLiteral("101"),
-                QStringLiteral(u"指定されたファイルはVostel財務用のデータではありません。"), kBackupStopped);
+    expectError(*b, QStringLiteral("101"), QStringLiteral(u"指定されたファイルはVostel財務用のデータではありません。"),
+                kBackupStopped);
     auto r = worker(1, other);
     run(*r);
     expectError(*r, QStringLiteral("201"), QStringLiteral(u"指定されたファイルはVostel財務用のデータではありません。"),

@@ -176,7 +176,8 @@ TEST_F(BackupValidationTest, FailedRestoreKeepsTheDatabaseThatWasThere)
     EXPECT_FALSE(DM->RestoreFDB(3, QString(), file02(), dir.file(QStringLiteral("none.fbk")), true));
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_TRUE(messages.messages().front().text.startsWith(kRestoreFailed));
-    EXPECT_TRUE(accessLogLine2().startsWith(QStringLiteral("Error=TDM.RestoreFDB ["))) << accessLogLine2().toStdString();
+    EXPECT_TRUE(accessLogLine2().startsWith(QStringLiteral("Error=TDM.RestoreFDB [")))
+        << accessLogLine2().toStdString();
     EXPECT_EQ(dsfiles::departments(file02()), before);
     EXPECT_EQ(filesIn(data02), QStringList{QStringLiteral("vsacc2.fdb")});
 }
@@ -241,9 +242,10 @@ TEST_F(BackupValidationTest, BackupToAnotherFileSystemReplacesTheFileThere)
     QTemporaryDir other(QStringLiteral("/dev/shm/velmar-test-XXXXXX"));
     if (!other.isValid())
         GTEST_SKIP() << "no second file system to write to";
-    struct stat a {}, b {};
-    if (::stat(QFile::encodeName(other.path()).constData(), &a) != 0
-        || ::stat(QFile::encodeName(dir.path()).constData(), &b) != 0 || a.st_dev == b.st_dev)
+    struct stat a {
+    }, b{};
+    if (::stat(QFile::encodeName(other.path()).constData(), &a) != 0 ||
+        ::stat(QFile::encodeName(dir.path()).constData(), &b) != 0 || a.st_dev == b.st_dev)
         GTEST_SKIP() << "the temporary folders share one file system";
 
     const QString fbk = other.path() + QStringLiteral("/vsacc2.fbk");
@@ -307,12 +309,13 @@ TEST_F(BackupValidationTest, DamagedDataSetIsFoundAndMarked)
     ASSERT_TRUE(dsfiles::corruptDataPage(file01()));
     ASSERT_TRUE(dsfiles::corruptDataPage(child + QStringLiteral("/vsacc2.fdb")));
     testdb::createDataSet(file02());
-    dsfiles::execute(defFile(),
-                     {QStringLiteral("INSERT INTO DATALIST (REC, GROUPID, PASNAME) VALUES (1, 10000, '%1')").arg(data01),
-                      QStringLiteral("INSERT INTO DATALIST (REC, GROUPID, PASNAME) VALUES (2, 10000, '%1')").arg(data02),
-                      QStringLiteral("INSERT INTO CHILD_DATALIST (REC, ROWNO, GROUPID, PASNAME) VALUES (1, 2, 10000, '%1')")
-                          .arg(child),
-                      QStringLiteral("INSERT INTO CHILD_DATALIST (REC, ROWNO, GROUPID, PASNAME) VALUES (1, 3, 10000, 'x')")});
+    dsfiles::execute(
+        defFile(),
+        {QStringLiteral("INSERT INTO DATALIST (REC, GROUPID, PASNAME) VALUES (1, 10000, '%1')").arg(data01),
+         QStringLiteral("INSERT INTO DATALIST (REC, GROUPID, PASNAME) VALUES (2, 10000, '%1')").arg(data02),
+         QStringLiteral("INSERT INTO CHILD_DATALIST (REC, ROWNO, GROUPID, PASNAME) VALUES (1, 2, 10000, '%1')")
+             .arg(child),
+         QStringLiteral("INSERT INTO CHILD_DATALIST (REC, ROWNO, GROUPID, PASNAME) VALUES (1, 3, 10000, 'x')")});
     ASSERT_TRUE(DM->fnAccDefConnected(QString(), true));
     installProgramSeams({.ValidateData = fnValidateDataHook});
     SystemDef.DataHasonCheck = 0;
@@ -333,7 +336,9 @@ TEST_F(BackupValidationTest, DamagedDataSetIsFoundAndMarked)
     EXPECT_EQ(SystemDef.DataHasonFlg, 1);
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages().front().text,
-              QStringLiteral(u"データ検証の結果、このデータは破損している恐れがあります。\rデータのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。\rご不明な点がございましたら、お問い合わせ先をご確認の上ご連絡下さい。"));
+              QStringLiteral(u"データ検証の結果、このデータは破損している恐れがあります。\rデータのバックアップを行って"
+                             u"いる場合は、適正な方法で破損前の状態へ戻して下さい。\rご不明な点がございましたら、お問い"
+                             u"合わせ先をご確認の上ご連絡下さい。"));
     EXPECT_EQ(messages.messages().front().kind, platform::MessageKind::Error);
     ASSERT_EQ(fakes.statusWrites.size(), 1u);
     EXPECT_EQ(fakes.statusWrites.at(0).path, data01);
@@ -466,7 +471,9 @@ TEST_F(BackupValidationTest, EraTableFromTheSystemDatabase)
     auto table = [] {
         QStringList out;
         for (const TGengoRec& g : GengoTable)
-            out << QStringLiteral("%1 %2 %3 %4").arg(g.Name, g.Sign, g.StartDate.toString(Qt::ISODate)).arg(g.YearOffSet);
+            out << QStringLiteral("%1 %2 %3 %4")
+                       .arg(g.Name, g.Sign, g.StartDate.toString(Qt::ISODate))
+                       .arg(g.YearOffSet);
         return out;
     };
     pcLoadGengoTable();
@@ -478,7 +485,8 @@ TEST_F(BackupValidationTest, EraTableFromTheSystemDatabase)
                                  QStringLiteral(u"INSERT INTO GENGO VALUES ('新元', 'N', DATE '2031-04-01', 2031)")});
     ASSERT_TRUE(DM->fnAccDefConnected(QString(), true));
     DM->SetGengoRecord();
-    EXPECT_EQ(table(), (QStringList{QStringLiteral(u"新元 N 2031-04-01 2031"), QStringLiteral(u"大正 T 1912-07-30 1912")}));
+    EXPECT_EQ(table(),
+              (QStringList{QStringLiteral(u"新元 N 2031-04-01 2031"), QStringLiteral(u"大正 T 1912-07-30 1912")}));
     EXPECT_EQ(DM->GengoChoiceItems, (QStringList{QStringLiteral("N"), QStringLiteral("T")}));
     EXPECT_FALSE(DM->IBTransactionDEF.inTransaction());
 
@@ -567,15 +575,17 @@ TEST_F(BackupValidationTest, ServerCallsAndTheirFailures)
 // regard to case, the installation's group only, the child number always 0.
 TEST_F(BackupValidationTest, DataListNumbersOnAServerConnection)
 {
-    dsfiles::execute(defFile(),
-                     {QStringLiteral("INSERT INTO DATALIST (REC, GROUPID, PASNAME) VALUES (5, 10000, '/srv/Data/0005')"),
-                      QStringLiteral("INSERT INTO DATALIST (REC, GROUPID, PASNAME) VALUES (6, 20000, '/srv/Data/0006')")});
+    dsfiles::execute(
+        defFile(),
+        {QStringLiteral("INSERT INTO DATALIST (REC, GROUPID, PASNAME) VALUES (5, 10000, '/srv/Data/0005')"),
+         QStringLiteral("INSERT INTO DATALIST (REC, GROUPID, PASNAME) VALUES (6, 20000, '/srv/Data/0006')")});
     ASSERT_TRUE(DM->fnAccDefConnected(QString(), true)); // embedded, as stand-alone
     AppConType = bratCS;
     struct Case {
         QString path;
         int rec;
-    } cases[] = {{QStringLiteral("/SRV/data/0005"), 5}, {QStringLiteral("/srv/Data/0006"), 0},
+    } cases[] = {{QStringLiteral("/SRV/data/0005"), 5},
+                 {QStringLiteral("/srv/Data/0006"), 0},
                  {QStringLiteral("/srv/Data/0005/2"), 0}};
     for (const Case& c : cases) {
         int rec = -1, child = -1;

@@ -81,16 +81,16 @@ TEST_F(BumonListTest, GroupsComeFirst)
     list.setGroupAdd(true);
     list.Execute(QStringLiteral("01"));
     // Groups whose code begins with a caret are hidden.
-    EXPECT_EQ(lines(list), (QStringList{QStringLiteral(u"全部門"), QStringLiteral("(G1):Front"),
-                                        QStringLiteral("(G2):Back\"end"), QStringLiteral("00:Common"),
-                                        QStringLiteral("10:Sales"), QStringLiteral("20:Ware\"house"),
-                                        QStringLiteral("85:Cost")}));
+    EXPECT_EQ(lines(list),
+              (QStringList{QStringLiteral(u"全部門"), QStringLiteral("(G1):Front"), QStringLiteral("(G2):Back\"end"),
+                           QStringLiteral("00:Common"), QStringLiteral("10:Sales"), QStringLiteral("20:Ware\"house"),
+                           QStringLiteral("85:Cost")}));
     EXPECT_EQ(types(list), QStringLiteral("1001111"));
     // The branch's own: groups with one of its departments, caret or not.
     list.Execute2(QStringLiteral("01"));
-    EXPECT_EQ(lines(list), (QStringList{QStringLiteral(u"全部門"), QStringLiteral("(G1):Front"),
-                                        QStringLiteral("(^W):Work"), QStringLiteral("00:Common"),
-                                        QStringLiteral("10:Sales")}));
+    EXPECT_EQ(lines(list),
+              (QStringList{QStringLiteral(u"全部門"), QStringLiteral("(G1):Front"), QStringLiteral("(^W):Work"),
+                           QStringLiteral("00:Common"), QStringLiteral("10:Sales")}));
     // GetListIndex compares the trimmed code and the kind.
     EXPECT_EQ(list.GetListIndex(QStringLiteral("10  "), 1), 4);
     EXPECT_EQ(list.GetListIndex(QStringLiteral(" G1"), 0), 1);
@@ -103,11 +103,10 @@ TEST_F(BumonListTest, GroupsComeFirst)
 
     list.setUseFilterCombo(true);
     list.Execute2(QStringLiteral("03"));
-    EXPECT_EQ(lines(list), (QStringList{QStringLiteral(u"\"全部門\"\t\"\"\t\"\""),
-                                        QStringLiteral("\"(G1)\"\t\"G1\"\t\"Front\""),
-                                        QStringLiteral("\"(G2)\"\t\"G2\"\t\"Back'end\""),
-                                        QStringLiteral("\"20\"\t\"\"\t\"Ware'house\""),
-                                        QStringLiteral("\"85\"\t\"\"\t\"Cost\"")}));
+    EXPECT_EQ(lines(list),
+              (QStringList{QStringLiteral(u"\"全部門\"\t\"\"\t\"\""), QStringLiteral("\"(G1)\"\t\"G1\"\t\"Front\""),
+                           QStringLiteral("\"(G2)\"\t\"G2\"\t\"Back'end\""),
+                           QStringLiteral("\"20\"\t\"\"\t\"Ware'house\""), QStringLiteral("\"85\"\t\"\"\t\"Cost\"")}));
 }
 
 TEST_F(BumonListTest, ABranchWithoutDepartmentsListsNothingUnlessWhole)
@@ -137,8 +136,8 @@ TEST_F(BumonListTest, CostDepartmentsAreLeftOutOnlyInMedicalDataSets)
     list.setRemoveGenka(true);
     EXPECT_TRUE(list.RemoveGenka());
     list.Execute(QStringLiteral("01"));
-    EXPECT_EQ(lines(list), (QStringList{QStringLiteral("00:Common"), QStringLiteral("10:Sales"),
-                                        QStringLiteral("20:Ware\"house")}));
+    EXPECT_EQ(lines(list),
+              (QStringList{QStringLiteral("00:Common"), QStringLiteral("10:Sales"), QStringLiteral("20:Ware\"house")}));
 }
 
 TEST_F(BumonListTest, ExtraFieldsAndAGroupCodeThatIsNoDepartment)
@@ -177,9 +176,9 @@ TEST_F(BumonListTest, RowTypeRules)
         {3, 0, 1, QString(), QString(), 1, 1},
         {1, 0, 2, QString(), QStringLiteral("10"), 0, 4},
         {1, 0, 2, QString(), QStringLiteral("10"), 1, 3},
-        {1, 0, 2, QString(), QStringLiteral("10"), 7, 3},  // any other kind counts as a department
+        {1, 0, 2, QString(), QStringLiteral("10"), 7, 3}, // any other kind counts as a department
         {1, 0, 2, QString(), QStringLiteral("10"), -1, 3},
-        {1, 0, 2, QString(), QStringLiteral("  "), 1, 2},  // blank department: unchanged
+        {1, 0, 2, QString(), QStringLiteral("  "), 1, 2}, // blank department: unchanged
         {1, 1, 2, QStringLiteral("01"), QStringLiteral("10"), 0, 4},
         {1, 1, 2, QStringLiteral("01"), QStringLiteral("10"), 1, 3},
         {1, 1, 0, QStringLiteral(" "), QStringLiteral("10"), 0, 6},

@@ -111,10 +111,11 @@ protected:
     {
         testdb::createDataSet(folder + QStringLiteral("/vsacc2.fdb"));
         exec(folder,
-             {QStringLiteral(u"INSERT INTO ACCDEF1 (REC, ENTTEXT, DATATYPE, CODETYPE, SCODE1, SKANA, SHOUGOU, TANTOU, "
-                             u"NENDO, KISHU, KIMATU, KAISI, KAISINO, SIME, SITEN, BUMON, DATALOCK, CLOUD_LINE, READ_ONLY) "
-                             u"VALUES (1, 'テスト商事', 1, 1, 'C001', 'ﾃｽﾄｼｮｳｼﾞ', '株式会社テスト商事', 5, 7, "
-                             u"'2024-04-01', '2025-03-31', '2024-04-01', 1, 31, 1, 1, 0, 3, 1)"),
+             {QStringLiteral(
+                  u"INSERT INTO ACCDEF1 (REC, ENTTEXT, DATATYPE, CODETYPE, SCODE1, SKANA, SHOUGOU, TANTOU, "
+                  u"NENDO, KISHU, KIMATU, KAISI, KAISINO, SIME, SITEN, BUMON, DATALOCK, CLOUD_LINE, READ_ONLY) "
+                  u"VALUES (1, 'テスト商事', 1, 1, 'C001', 'ﾃｽﾄｼｮｳｼﾞ', '株式会社テスト商事', 5, 7, "
+                  u"'2024-04-01', '2025-03-31', '2024-04-01', 1, 31, 1, 1, 0, 3, 1)"),
               QStringLiteral(u"INSERT INTO SISETUMST (SCODE, SNAME, SIWAKECOUNT) VALUES ('', '会社', 0)"),
               QStringLiteral(u"INSERT INTO SISETUMST (SCODE, SNAME, SIWAKECOUNT) VALUES ('01', '本店', 7)"),
               QStringLiteral(u"INSERT INTO SISETUMST (SCODE, SNAME, SIWAKECOUNT) VALUES ('02', '大阪', 5)"),
@@ -124,11 +125,16 @@ protected:
               QStringLiteral("INSERT INTO BUMONMST (BCODE, BNAME) VALUES ('10', 'D10')"),
               QStringLiteral("INSERT INTO BUMONMST (BCODE, BNAME) VALUES ('20', 'D20')"),
               // Updated and deleted journal lines: debit lines count, credit lines not.
-              QStringLiteral("INSERT INTO SIWAKE (REC, SWKREC, TAISHAKU, DELFLG, MNUM, SCODE) VALUES (1, 1, 1, 1, 5, '01')"),
-              QStringLiteral("INSERT INTO SIWAKE (REC, SWKREC, TAISHAKU, DELFLG, MNUM, SCODE) VALUES (2, 1, 2, 1, 5, '01')"),
-              QStringLiteral("INSERT INTO SIWAKE (REC, SWKREC, TAISHAKU, DELFLG, MNUM, SCODE) VALUES (3, 2, 1, 2, 5, '02')"),
-              QStringLiteral(u"INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('基本設定', '合算データ区分', '整数', '2')"),
-              QStringLiteral(u"INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('基本設定', '＃USE', '整数', '1')")});
+              QStringLiteral(
+                  "INSERT INTO SIWAKE (REC, SWKREC, TAISHAKU, DELFLG, MNUM, SCODE) VALUES (1, 1, 1, 1, 5, '01')"),
+              QStringLiteral(
+                  "INSERT INTO SIWAKE (REC, SWKREC, TAISHAKU, DELFLG, MNUM, SCODE) VALUES (2, 1, 2, 1, 5, '01')"),
+              QStringLiteral(
+                  "INSERT INTO SIWAKE (REC, SWKREC, TAISHAKU, DELFLG, MNUM, SCODE) VALUES (3, 2, 1, 2, 5, '02')"),
+              QStringLiteral(u"INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('基本設定', '合算データ区分', "
+                             u"'整数', '2')"),
+              QStringLiteral(
+                  u"INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('基本設定', '＃USE', '整数', '1')")});
     }
 
     static TDataInfomationRec expectedRecord()
@@ -196,7 +202,9 @@ protected:
 
     void permits(int opcode, const QStringList& branches)
     {
-        QStringList s{QStringLiteral("INSERT INTO OPDEFSISETU (OPCODE, SCODE) VALUES (%1, '%2')").arg(opcode).arg(branches.first())};
+        QStringList s{QStringLiteral("INSERT INTO OPDEFSISETU (OPCODE, SCODE) VALUES (%1, '%2')")
+                          .arg(opcode)
+                          .arg(branches.first())};
         for (const QString& b : branches)
             s << QStringLiteral("INSERT INTO OPLICENSE (OPCODE, SCODE) VALUES (%1, '%2')").arg(opcode).arg(b);
         exec(data, s);
@@ -357,7 +365,8 @@ TEST_F(DataInfomationDbTest, ListNameIsCutToFortyCharactersAndTrimmed)
 {
     TDataInfomation info;
     // 45 characters, a surrogate pair among them, with blanks where the cut falls.
-    const QString name = QStringLiteral(u"　株式会社𠮷野") + QString(32, QChar(u'あ')) + QStringLiteral(u"　 いうえおか");
+    const QString name =
+        QStringLiteral(u"　株式会社𠮷野") + QString(32, QChar(u'あ')) + QStringLiteral(u"　 いうえおか");
     QString stored = name;
     info.UpdateDataListName(QString(), data, stored);
     const QString expected = QStringLiteral(u"株式会社𠮷野") + QString(32, QChar(u'あ'));
@@ -462,13 +471,15 @@ TEST_F(DataInfomationDbTest, DataPassword)
     TDataInfomation info;
     EXPECT_FALSE(info.IsDataPasswordAuth(0, QString()));
     EXPECT_TRUE(info.IsDataPasswordAuth(0, dir.file(QStringLiteral("data/02")))); // no data file
-    EXPECT_TRUE(info.IsDataPasswordAuth(0, data)); // no password
+    EXPECT_TRUE(info.IsDataPasswordAuth(0, data));                                // no password
     EXPECT_EQ(passwords.shown, 0);
 
     // Version 6 keeps its password in plain text.
-    exec(data, {QStringLiteral("UPDATE ACCVERSION SET MAJOR=6"),
-                QStringLiteral(u"UPDATE OR INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('基本設定', 'データパスワード', "
-                               u"'文字', 'abc12')")});
+    exec(data,
+         {QStringLiteral("UPDATE ACCVERSION SET MAJOR=6"),
+          QStringLiteral(
+              u"UPDATE OR INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES ('基本設定', 'データパスワード', "
+              u"'文字', 'abc12')")});
     passwords.typed = {QStringLiteral("x"), QStringLiteral("abc12")};
     EXPECT_TRUE(info.IsDataPasswordAuth(0, data));
     EXPECT_EQ(passwords.shown, 2);

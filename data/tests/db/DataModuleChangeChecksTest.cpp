@@ -54,8 +54,8 @@ TEST_F(StructureTestsTest, PastYearBalanceCoversThePeriodsBeforeTheStartMonth)
         int periods;
         bool k500;
     };
-    const Case cases[] = {{1, 0, false}, {2, 1, false}, {3, 2, false}, {4, 4, false}, {5, 5, true},
-                          {7, 8, true},  {10, 12, true}, {13, 16, true}};
+    const Case cases[] = {{1, 0, false}, {2, 1, false}, {3, 2, false},  {4, 4, false},
+                          {5, 5, true},  {7, 8, true},  {10, 12, true}, {13, 16, true}};
     for (const Case& c : cases) {
         AccInf.KAISINO = c.kaisino;
         const qint64 n = c.periods;
@@ -91,7 +91,8 @@ TEST_F(StructureTestsTest, AFailedPastYearBalanceIsReportedAndRolledBack)
     EXPECT_FALSE(DM->fnSisetuKmk_KanendZan(QStringLiteral("01"), QStringLiteral("K900")));
     ASSERT_EQ(messages.messages().size(), 2u);
     EXPECT_TRUE(messages.messages()[0].text.startsWith(QStringLiteral(u"過年度残高のチェックに失敗しました。")));
-    EXPECT_EQ(reportedTags(), (QStringList{QStringLiteral("TDM.fnKanendZan"), QStringLiteral("TDM.fnSisetuKmk_KanendZan")}));
+    EXPECT_EQ(reportedTags(),
+              (QStringList{QStringLiteral("TDM.fnKanendZan"), QStringLiteral("TDM.fnSisetuKmk_KanendZan")}));
     EXPECT_FALSE(DM->IBTransactionDAT.inTransaction());
     // Periods 1 alone still read (only the dropped column fails).
     AccInf.KAISINO = 2;
@@ -168,7 +169,8 @@ TEST_F(StructureTestsTest, AFailedCountIsReportedOnceByTheOutermostCall)
     exec(QStringLiteral("UPDATE SISETUMST SET SIWAKECOUNT = 2147483647"));
     EXPECT_THROW(DM->GetYukouSiwakeCount(QString()), fb::Error);
     EXPECT_THROW(DM->GetSiwakeCount(QString()), fb::Error);
-    EXPECT_EQ(reportedTags(), (QStringList{QStringLiteral("TDM.GetYukouSiwakeCount"), QStringLiteral("TDM.GetSiwakeCount")}));
+    EXPECT_EQ(reportedTags(),
+              (QStringList{QStringLiteral("TDM.GetYukouSiwakeCount"), QStringLiteral("TDM.GetSiwakeCount")}));
     EXPECT_FALSE(DM->IBTransactionDAT.inTransaction());
 
     // Inside the caller's transaction nothing is reported: the caller reports.
@@ -193,7 +195,8 @@ TEST_F(StructureTestsTest, EntryTests)
         {"journal 01/K200", [&] { return DM->GetSiwakeEntry(0, "01", "K200", e, e); }, false},
         {"journal sub-account H1", [&] { return DM->GetSiwakeEntry(0, e, e, "H1", e); }, true},
         {"journal department 10 of 02", [&] { return DM->GetSiwakeEntry(0, "02", e, e, "10"); }, true},
-        {"journal 01/K500 only outside the periods", [&] { return DM->GetTounendoSiwakeEntry("01", "K500", e, e); }, false},
+        {"journal 01/K500 only outside the periods", [&] { return DM->GetTounendoSiwakeEntry("01", "K500", e, e); },
+         false},
         {"journal 02/K500", [&] { return DM->GetTounendoSiwakeEntry("02", "K500", e, e); }, true},
         {"previous year 01/K100", [&] { return DM->GetSiwakeEntry(1, "01", "K100", e, e); }, true},
         {"year before 01/K100", [&] { return DM->GetSiwakeEntry(2, "01", "K100", e, e); }, false},
@@ -252,7 +255,8 @@ TEST_F(StructureTestsTest, EntryTestFailures)
     EXPECT_FALSE(DM->GetGenkaSyokyakuEntry(e, e));
     EXPECT_FALSE(DM->GetJigyobetuTounendoSiwakeEntry(8, e, e, e));
     EXPECT_EQ(DM->GetSiwakeCount(1, QString()), 0);
-    EXPECT_EQ(reportedTags(), (QStringList{QStringLiteral("TDM.GetSiwakeEntry"), QStringLiteral("TDM.GetKaisiZanEntry")}));
+    EXPECT_EQ(reportedTags(),
+              (QStringList{QStringLiteral("TDM.GetSiwakeEntry"), QStringLiteral("TDM.GetKaisiZanEntry")}));
     EXPECT_TRUE(messages.messages().empty());
 }
 

@@ -18,8 +18,8 @@
 
 namespace {
 
-const QString kDatConnectFailed = QStringLiteral(
-    u"ユーザーデータベースの接続処理に失敗しました。\rDBファイルが削除、破損 または 使用中の可能性がありますので接続パスを確認して下さい。");
+const QString kDatConnectFailed = QStringLiteral(u"ユーザーデータベースの接続処理に失敗しました。\rDBファイルが削除、破"
+                                                 u"損 または 使用中の可能性がありますので接続パスを確認して下さい。");
 
 class EmbeddedDataModuleTest : public ::testing::Test {
 protected:
@@ -195,7 +195,8 @@ TEST_F(EmbeddedDataModuleTest, AFailedConnectIsReportedAndStartsTheDamageCheck)
         << messages.messages().front().text.toStdString();
     const QStringList log = accessLog();
     ASSERT_GE(log.size(), 2);
-    EXPECT_TRUE(log.at(1).startsWith(QStringLiteral("Error=TDM.fnAccDatConnected [335544323] ("))) << log.at(1).toStdString();
+    EXPECT_TRUE(log.at(1).startsWith(QStringLiteral("Error=TDM.fnAccDatConnected [335544323] (")))
+        << log.at(1).toStdString();
     EXPECT_EQ(fakes.damage.calls, QStringList{QStringLiteral("pc-server|") + data02 + QStringLiteral("|1|0")});
     EXPECT_TRUE(fakes.iniWrites.empty());
     EXPECT_FALSE(AppTerminating);
@@ -207,7 +208,8 @@ TEST_F(EmbeddedDataModuleTest, AFailedConnectIsReportedAndStartsTheDamageCheck)
     QDir().mkpath(dir.file(QStringLiteral("data/03/vsacc2.fdb")));
     messages.clear();
     EXPECT_FALSE(DM->fnAccDatConnected(QString(), dir.file(QStringLiteral("data/03")), false));
-    EXPECT_TRUE(accessLog().at(1).startsWith(QStringLiteral("Error=TDM.fnAccDatConnected [335544344] ("))) << accessLog().at(1).toStdString();
+    EXPECT_TRUE(accessLog().at(1).startsWith(QStringLiteral("Error=TDM.fnAccDatConnected [335544344] (")))
+        << accessLog().at(1).toStdString();
     EXPECT_EQ(fakes.damage.calls.size(), 1);
     EXPECT_EQ(messages.messages().size(), 1u);
 }
@@ -220,7 +222,8 @@ TEST_F(EmbeddedDataModuleTest, SystemDatabaseFailure)
     EXPECT_TRUE(messages.messages().empty());
     EXPECT_FALSE(DM->fnAccDefConnected(QString(), true));
     ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_TRUE(messages.messages().front().text.startsWith(QStringLiteral(u"システムデータベースの接続処理に失敗しました。\r\r")));
+    EXPECT_TRUE(messages.messages().front().text.startsWith(
+        QStringLiteral(u"システムデータベースの接続処理に失敗しました。\r\r")));
     EXPECT_TRUE(accessLog().at(1).startsWith(QStringLiteral("Error=TDM.fnAccDefConnected [")));
 }
 
@@ -230,7 +233,7 @@ TEST_F(EmbeddedDataModuleTest, InUseTest)
 {
     ASSERT_TRUE(DM->fnAccDatConnected(QString(), data01, false));
     EXPECT_FALSE(DM->AccDatInConnection(1, QString(), data01, false));
-    EXPECT_TRUE(DM->IBDatabaseDAT.connected()); // opened again
+    EXPECT_TRUE(DM->IBDatabaseDAT.connected());                      // opened again
     EXPECT_TRUE(DM->AccDatInConnection(1, QString(), data01, true)); // kept open: it counts itself
 
     fb::Database other;
@@ -306,8 +309,10 @@ TEST_F(EmbeddedDataModuleTest, SystemRegistry)
         const char16_t* type;
         QVariant value;
     };
-    const Case empties[] = {{u"文字", QStringLiteral(" ")},     {u"論理", false},
-                            {u"日付", QDate()},                 {u"整数", qint64(0)},
+    const Case empties[] = {{u"文字", QStringLiteral(" ")},
+                            {u"論理", false},
+                            {u"日付", QDate()},
+                            {u"整数", qint64(0)},
                             {u"金額", QVariant::fromValue(Currency())}};
     for (const Case& c : empties)
         EXPECT_EQ(DM->funcGetSysReg(QStringLiteral("EMPTY"), QString::fromUtf16(c.type), QString()), c.value);
@@ -402,7 +407,8 @@ TEST_F(EmbeddedDataModuleTest, BranchRegistry)
 {
     ASSERT_TRUE(DM->fnAccDatConnected(QString(), data01, false));
     for (const char* branch : {"01", "02"})
-        DM->IBDatabaseDAT.executeImmediate(QStringLiteral("INSERT INTO SISETUMST (SCODE) VALUES ('%1')").arg(QLatin1String(branch)));
+        DM->IBDatabaseDAT.executeImmediate(
+            QStringLiteral("INSERT INTO SISETUMST (SCODE) VALUES ('%1')").arg(QLatin1String(branch)));
     const QString group = QStringLiteral(u"印刷");
     // An item that was never read has no row: the write changes nothing.
     DM->pcPutSisetuItem(QStringLiteral("01"), group, QStringLiteral("A"), QStringLiteral(u"整数"), 3);
@@ -422,7 +428,8 @@ TEST_F(EmbeddedDataModuleTest, BranchRegistry)
     const Case cases[] = {{"true", true}, {"TRUE", true}, {"False", false}, {"", true}, {"0", true}};
     for (const Case& c : cases) {
         DM->fnGetSisetuItem(QStringLiteral("01"), group, QStringLiteral("B"), QStringLiteral(u"文字"), QString());
-        DM->pcPutSisetuItem(QStringLiteral("01"), group, QStringLiteral("B"), QStringLiteral(u"文字"), QLatin1String(c.text));
+        DM->pcPutSisetuItem(QStringLiteral("01"), group, QStringLiteral("B"), QStringLiteral(u"文字"),
+                            QLatin1String(c.text));
         EXPECT_EQ(DM->fnGetSisetuItem(QStringLiteral("01"), group, QStringLiteral("B"), QStringLiteral(u"論理"), false),
                   QVariant(c.value))
             << c.text;
@@ -435,18 +442,21 @@ TEST_F(EmbeddedDataModuleTest, BranchRegistry)
 
     const QDateTime when(QDate(2024, 5, 6), QTime(7, 8, 9));
     DM->fnGetSisetuItem(QStringLiteral("01"), group, QStringLiteral("C"), QStringLiteral(u"日時"), when);
-    EXPECT_EQ(DM->fnGetSisetuItem(QStringLiteral("01"), group, QStringLiteral("C"), QStringLiteral(u"日時"), QVariant()),
-              QVariant(when));
+    EXPECT_EQ(
+        DM->fnGetSisetuItem(QStringLiteral("01"), group, QStringLiteral("C"), QStringLiteral(u"日時"), QVariant()),
+        QVariant(when));
     DM->pcPutSisetuItem(QStringLiteral("01"), group, QStringLiteral("C"), QStringLiteral(u"日時"), when.addDays(1));
-    EXPECT_EQ(DM->fnGetSisetuItem(QStringLiteral("01"), group, QStringLiteral("C"), QStringLiteral(u"日時"), QVariant()),
-              QVariant(when.addDays(1)));
+    EXPECT_EQ(
+        DM->fnGetSisetuItem(QStringLiteral("01"), group, QStringLiteral("C"), QStringLiteral(u"日時"), QVariant()),
+        QVariant(when.addDays(1)));
     EXPECT_EQ(DM->fnGetSisetuItem(QStringLiteral("01"), group, QStringLiteral("C"), QStringLiteral(u"色"), QVariant()),
               QVariant(QStringLiteral("Data Type Error")));
     EXPECT_FALSE(DM->IBTransactionDAT.inTransaction());
     EXPECT_TRUE(messages.messages().empty());
 
     DM->fnAccDatDisConnected(data01, false, false, false);
-    EXPECT_FALSE(DM->fnGetSisetuItem(QStringLiteral("01"), group, QStringLiteral("A"), QStringLiteral(u"整数"), 9).isValid());
+    EXPECT_FALSE(
+        DM->fnGetSisetuItem(QStringLiteral("01"), group, QStringLiteral("A"), QStringLiteral(u"整数"), 9).isValid());
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_TRUE(messages.messages().front().text.startsWith(QStringLiteral(u"施設別保存項目の参照に失敗しました。")));
 }

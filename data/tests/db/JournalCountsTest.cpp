@@ -40,13 +40,14 @@ TEST_F(JournalCountsTest, CountsByState)
         int expected;
     };
     const Case cases[] = {
-        {1, "01", "", "", 1},     {1, "", "", "", 1},      {2, "02", "", "", 1},    {2, "01", "", "", 0},
-        {3, "01", "", "", 2},     {3, "", "", "", 3},      {3, " ", "", "", 3},
-        {4, "", "", "", 2},       // valid lines outside the year
-        {4, "01", "", "", 4},     // with a branch: its highest entry number, not a count
-        {5, "01", "K100", " ", 1}, {5, "", "K500", " ", 2}, {5, "", "K200", "H1", 1},
-        {0, "02", "", "", 5},     {9, "", "", "", 5},
-        {0, "03", "", "", 0},     // no entry at all: the maximum of nothing reads 0
+        {1, "01", "", "", 1},      {1, "", "", "", 1},
+        {2, "02", "", "", 1},      {2, "01", "", "", 0},
+        {3, "01", "", "", 2},      {3, "", "", "", 3},
+        {3, " ", "", "", 3},       {4, "", "", "", 2}, // valid lines outside the year
+        {4, "01", "", "", 4},                          // with a branch: its highest entry number, not a count
+        {5, "01", "K100", " ", 1}, {5, "", "K500", " ", 2},
+        {5, "", "K200", "H1", 1},  {0, "02", "", "", 5},
+        {9, "", "", "", 5},        {0, "03", "", "", 0}, // no entry at all: the maximum of nothing reads 0
     };
     for (const Case& c : cases)
         EXPECT_EQ(DM->fnGetSiwakeCount(c.mode, QString::fromUtf8(c.scode), QString::fromUtf8(c.kcode),
@@ -78,11 +79,11 @@ TEST_F(JournalCountsTest, DeletionNeverTouchesValidEntries)
         int left;
     };
     const Step steps[] = {
-        {3, "01", "", "", 10},     // no statement for another mode
-        {1, "02", "", "", 10},     // branch 02 has no deleted entry
-        {0, "", "K200", "H1", 9},  // the replaced line of K200/H1; the valid one stays
-        {0, "", "K900", "", 8},    // the deleted credit line of K900
-        {2, " 02 ", "", "", 7},    // the branch code is trimmed
+        {3, "01", "", "", 10},    // no statement for another mode
+        {1, "02", "", "", 10},    // branch 02 has no deleted entry
+        {0, "", "K200", "H1", 9}, // the replaced line of K200/H1; the valid one stays
+        {0, "", "K900", "", 8},   // the deleted credit line of K900
+        {2, " 02 ", "", "", 7},   // the branch code is trimmed
         {1, "01", "", "", 6},
     };
     for (const Step& s : steps) {
@@ -145,8 +146,8 @@ TEST_F(JournalCountsTest, TheWarmUpRunsOncePerDataSet)
 TEST_F(JournalCountsTest, NoWarmUpDeletesTheOperatorsInputHistories)
 {
     SystemDef.OPCODE2 = 3;
-    const QStringList groups{QStringLiteral(u"仕訳帳＿摘要履歴"),       QStringLiteral(u"仕訳帳＿取引履歴"),
-                             QStringLiteral(u"総勘定元帳＿摘要履歴"),   QStringLiteral(u"総勘定元帳＿取引履歴"),
+    const QStringList groups{QStringLiteral(u"仕訳帳＿摘要履歴"),      QStringLiteral(u"仕訳帳＿取引履歴"),
+                             QStringLiteral(u"総勘定元帳＿摘要履歴"),  QStringLiteral(u"総勘定元帳＿取引履歴"),
                              QStringLiteral(u"VelmarⅢ入力＿摘要履歴"), QStringLiteral(u"VelmarⅢ入力＿取引履歴")};
     for (const QString& g : groups) {
         pcWriteAccRegBlob(g, QStringLiteral("3"), QStringLiteral(u"メモ"), QStringLiteral("a"));

@@ -44,8 +44,8 @@ TEST_F(JournalStateTest, YearEndTaxExclusionAndTheTaxKindOfTheReturn)
     // No such lines yet.
     EXPECT_FALSE(DM->IsKimatuZeinukiSeiseiZumi(0, 0));
     EXPECT_EQ(DM->GetOutputZeikbn_TaxSinkokusyo(0, 0, 0), 0);
-    link(1, 1, 9);                                                          // this year, period 5
-    link(8, 4, 9);                                                          // a deleted entry's credit line
+    link(1, 1, 9);                                                                 // this year, period 5
+    link(8, 4, 9);                                                                 // a deleted entry's credit line
     exec(QStringLiteral("UPDATE KAKOSIWAKE1 SET LINKKUB=9, MNUM=16 WHERE REC=2")); // last year, period 16
     struct Case {
         int type, table;

@@ -83,9 +83,9 @@ TEST_F(KamokuListTest, FillsTheAccountsOfABranch)
     list.setTopItem(QStringLiteral(u"全科目"));
     list.Execute(QStringLiteral("01"));
     // One row per account although the view has one per sub-account.
-    EXPECT_EQ(lines(list), (QStringList{QStringLiteral(u"全科目"), QStringLiteral("100:Cash"),
-                                        QStringLiteral("200:Dep\"o"), QStringLiteral("500:Sales"),
-                                        QStringLiteral("999:Sundry")}));
+    EXPECT_EQ(lines(list),
+              (QStringList{QStringLiteral(u"全科目"), QStringLiteral("100:Cash"), QStringLiteral("200:Dep\"o"),
+                           QStringLiteral("500:Sales"), QStringLiteral("999:Sundry")}));
     EXPECT_EQ(list.ItemCount(), 5);
     EXPECT_EQ(list.SCODE(), QStringLiteral("01"));
     EXPECT_EQ(list.ItemStrings(), lines(list).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
@@ -126,11 +126,11 @@ TEST_F(KamokuListTest, WithoutABranchEveryAccountInTheFilterComboForm)
     TKamokuList list;
     list.setUseFilterCombo(true);
     list.Execute(QString());
-    EXPECT_EQ(lines(list), (QStringList{QStringLiteral("\"100\"\t\"KANA1\"\t\"Cash\""),
-                                        QStringLiteral("\"200\"\t\"KA'NA2\"\t\"Dep'o\""),
-                                        QStringLiteral("\"500\"\t\"KANA5\"\t\"Sales\""),
-                                        QStringLiteral("\"600\"\t\"KANA6\"\t\"Cost\""),
-                                        QStringLiteral("\"999\"\t\"KANA9\"\t\"Sundry\"")}));
+    EXPECT_EQ(
+        lines(list),
+        (QStringList{QStringLiteral("\"100\"\t\"KANA1\"\t\"Cash\""), QStringLiteral("\"200\"\t\"KA'NA2\"\t\"Dep'o\""),
+                     QStringLiteral("\"500\"\t\"KANA5\"\t\"Sales\""), QStringLiteral("\"600\"\t\"KANA6\"\t\"Cost\""),
+                     QStringLiteral("\"999\"\t\"KANA9\"\t\"Sundry\"")}));
     list.setTopItem(QStringLiteral("All"));
     list.Execute(QString());
     EXPECT_EQ(list.Item(0), QStringLiteral("\"All\"\t\"\"\t\"\""));
@@ -147,15 +147,28 @@ TEST_F(KamokuListTest, BalanceSheetGroupAndExclusionFilters)
         // Profit and loss leaves out the sundry account without being told.
         {QStringLiteral("01"), QStringLiteral("P"), {}, {}, {QStringLiteral("500")}},
         {QString(), QStringLiteral("P"), {}, {}, {QStringLiteral("500"), QStringLiteral("600")}},
-        {QStringLiteral("02"), QString(), {QStringLiteral("1000"), QStringLiteral("5000"), QStringLiteral("6000")}, {},
+        {QStringLiteral("02"),
+         QString(),
+         {QStringLiteral("1000"), QStringLiteral("5000"), QStringLiteral("6000")},
+         {},
          {QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("500"), QStringLiteral("600")}},
-        {QString(), QString(), {QStringLiteral("5000"), QStringLiteral("9000")}, {}, {QStringLiteral("500"), QStringLiteral("999")}},
+        {QString(),
+         QString(),
+         {QStringLiteral("5000"), QStringLiteral("9000")},
+         {},
+         {QStringLiteral("500"), QStringLiteral("999")}},
         {QString(), QStringLiteral("B"), {QStringLiteral("1000")}, {QStringLiteral("K1")}, {QStringLiteral("200")}},
-        {QStringLiteral("02"), QString(), {}, {QStringLiteral("K1"), QStringLiteral("K6")},
+        {QStringLiteral("02"),
+         QString(),
+         {},
+         {QStringLiteral("K1"), QStringLiteral("K6")},
          {QStringLiteral("200"), QStringLiteral("500")}},
         // A quote in a code stays inside its value.
         {QString(), QString(), {QStringLiteral("10'00")}, {}, {}},
-        {QString(), QString(), {}, {QStringLiteral("K'1"), QStringLiteral("K9")},
+        {QString(),
+         QString(),
+         {},
+         {QStringLiteral("K'1"), QStringLiteral("K9")},
          {QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("500"), QStringLiteral("600")}},
     };
     for (const Case& c : cases) {
@@ -183,14 +196,27 @@ TEST(KamokuListConditions, TheConditionLinesOfTheStatements)
     const Case cases[] = {
         {QString(), QString(), {}, {}, {}},
         {QStringLiteral("01"), QString(), {}, {}, {QStringLiteral("WHERE (SCODE=:SCODE)")}},
-        {QStringLiteral("01"), QString(), abc, {},
-         {QStringLiteral("WHERE (SCODE=:SCODE)"), QStringLiteral("AND ((GROUPM0='a') OR(GROUPM0='b') OR(GROUPM0='c'))")}},
-        {QStringLiteral("01"), QStringLiteral("P"), {QStringLiteral("a")}, {QStringLiteral("K1"), QStringLiteral("K'2")},
-         {QStringLiteral("WHERE (SCODE=:SCODE)"), QStringLiteral("AND (BPFLG='P')"), QStringLiteral("AND ((GROUPM0='a'))"),
-          QStringLiteral("AND ((KCODE<>'K1') AND(KCODE<>'K''2'))")}},
-        {QString(), QStringLiteral("B"), {}, {QStringLiteral("K1")},
+        {QStringLiteral("01"),
+         QString(),
+         abc,
+         {},
+         {QStringLiteral("WHERE (SCODE=:SCODE)"),
+          QStringLiteral("AND ((GROUPM0='a') OR(GROUPM0='b') OR(GROUPM0='c'))")}},
+        {QStringLiteral("01"),
+         QStringLiteral("P"),
+         {QStringLiteral("a")},
+         {QStringLiteral("K1"), QStringLiteral("K'2")},
+         {QStringLiteral("WHERE (SCODE=:SCODE)"), QStringLiteral("AND (BPFLG='P')"),
+          QStringLiteral("AND ((GROUPM0='a'))"), QStringLiteral("AND ((KCODE<>'K1') AND(KCODE<>'K''2'))")}},
+        {QString(),
+         QStringLiteral("B"),
+         {},
+         {QStringLiteral("K1")},
          {QStringLiteral("WHERE (BPFLG='B')"), QStringLiteral("AND ((KCODE<>'K1'))")}},
-        {QString(), QStringLiteral("x"), abc, {},
+        {QString(),
+         QStringLiteral("x"),
+         abc,
+         {},
          {QStringLiteral("WHERE ((GROUPM0='a') OR(GROUPM0='b') OR(GROUPM0='c'))")}},
     };
     for (const Case& c : cases)
@@ -387,8 +413,8 @@ TEST_F(KamokuListTest, FillsTheSubAccountsOfAnAccount)
     THojoList list;
     list.setTopItem(QStringLiteral("All"));
     list.Execute(QStringLiteral("01"), QStringLiteral("200"));
-    EXPECT_EQ(lines(list), (QStringList{QStringLiteral("All"), QStringLiteral("H1:Bank \"A\""),
-                                        QStringLiteral("H2:Bank B")}));
+    EXPECT_EQ(lines(list),
+              (QStringList{QStringLiteral("All"), QStringLiteral("H1:Bank \"A\""), QStringLiteral("H2:Bank B")}));
     EXPECT_EQ(list.SCODE(), QStringLiteral("01"));
     EXPECT_EQ(list.USERCODE(), QStringLiteral("200"));
     EXPECT_EQ(list.ItemLTCODE(0), 910);

@@ -42,7 +42,8 @@ TEST_F(LogonAndScreenValuesTest, LoggedOnOperatorsOfAGroup)
     EXPECT_EQ(lines(list), QStringList{QStringLiteral(u"11:佐藤")});
     // With him: once per computer.
     list.Execute(1, 10010, true);
-    EXPECT_EQ(lines(list), (QStringList{QStringLiteral(u"10:山田"), QStringLiteral(u"10:山田"), QStringLiteral(u"11:佐藤")}));
+    EXPECT_EQ(lines(list),
+              (QStringList{QStringLiteral(u"10:山田"), QStringLiteral(u"10:山田"), QStringLiteral(u"11:佐藤")}));
     EXPECT_EQ(list.GetListIndex(11), 2);
     EXPECT_EQ(list.ItemName(2), QStringLiteral(u"佐藤"));
     EXPECT_EQ(list.ItemCode(3), 0);
@@ -59,7 +60,8 @@ TEST_F(LogonAndScreenValuesTest, LoggedOnOperatorsOfAGroup)
     list.SetTransaction(&DM->IBTransactionDAT);
     EXPECT_THROW(list.Execute(1, 10010, true), fb::Error);
     ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_TRUE(messages.messages()[0].text.startsWith(QStringLiteral(u"ログインユーザーリストの取得に失敗しました。")));
+    EXPECT_TRUE(
+        messages.messages()[0].text.startsWith(QStringLiteral(u"ログインユーザーリストの取得に失敗しました。")));
     EXPECT_FALSE(DM->IBTransactionDEF.inTransaction());
 }
 
@@ -124,7 +126,8 @@ TEST_F(LogonAndScreenValuesTest, AFailedSaveKeepsTheStoredValue)
     other.params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("lc_ctype=UTF8");
     other.connect();
     fb::Transaction otherTr(&other);
-    otherTr.params() = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
+    otherTr.params() =
+        QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
     fb::Sql lock(&other, &otherTr);
     otherTr.startTransaction();
     lock.setSql(QStringLiteral("UPDATE STYLECOLOR SET SSTR='held'"));

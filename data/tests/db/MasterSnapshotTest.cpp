@@ -147,7 +147,8 @@ TEST_F(MasterSnapshotTest, Generators)
     // A name is written into the statement: anything but a plain name is refused unrun.
     EXPECT_THROW(DM->SetGeneratorValue(QStringLiteral("SIWAKE_REC_GEN TO 0; --"), 7), fb::Error);
     EXPECT_EQ(DM->GetGeneratorValue(QStringLiteral("SIWAKE_REC_GEN")), 41);
-    EXPECT_EQ(reportedTags(), (QStringList{QStringLiteral("TDM.GetGeneratorValue"), QStringLiteral("TDM.SetGeneratorValue")}));
+    EXPECT_EQ(reportedTags(),
+              (QStringList{QStringLiteral("TDM.GetGeneratorValue"), QStringLiteral("TDM.SetGeneratorValue")}));
     EXPECT_FALSE(DM->IBTransactionDAT.inTransaction());
 }
 

@@ -19,7 +19,8 @@ TEST_F(MyNumberIOTest, ClearingReadThenPasteLeavesSettingsAndLogAsTheyWere)
     EXPECT_FALSE(before.join(QLatin1Char(' ')).contains(kNumber)); // never stored in plain form
 
     TMyNumberIO io;
-    io.GetMyNumberInfo(QString(), file01(), QStringLiteral(u"データ選択＞データ保存"), QStringLiteral("MyNumber_Clear"));
+    io.GetMyNumberInfo(QString(), file01(), QStringLiteral(u"データ選択＞データ保存"),
+                       QStringLiteral("MyNumber_Clear"));
     EXPECT_EQ(io.MyNumberUseKbn(), 1);
     EXPECT_EQ(io.MyNumberPassword(), kPassword);
     EXPECT_EQ(io.MyNumber(), kNumber);

@@ -49,7 +49,10 @@ protected:
     {
         return testkit::queryRows(def(), QString::fromUtf8(sql), testkit::Nulls::Empty);
     }
-    QStringList operators() { return table("SELECT GROUPID,OPCODE,OPNAME,JOBLEVEL,PASWORD,DATAPAS,JIMUSHO,KANSA FROM OPERATOR ORDER BY 1,2"); }
+    QStringList operators()
+    {
+        return table("SELECT GROUPID,OPCODE,OPNAME,JOBLEVEL,PASWORD,DATAPAS,JIMUSHO,KANSA FROM OPERATOR ORDER BY 1,2");
+    }
     QStringList sysdef() { return table("SELECT OPCODE,FONTNAME,FONTSIZE,SSTR,ROWHEADERCOLOR FROM SYSDEF ORDER BY 1"); }
     QStringList rights()
     {
@@ -159,9 +162,9 @@ TEST_F(OperatorRecordsBackupTest, ARestoreKeepsTheRestoringOperatorAndChangesHis
     EXPECT_EQ(got, expectedRights);
     // His SYSDEF row is untouched; the others of the group are replaced; rows below the
     // group's first operator and those of other groups stay.
-    EXPECT_EQ(sysdef(), (QStringList{QStringLiteral("10001|Low|0||0"), QStringLiteral("10010|Changed|9|msg10|123"),
-                                     QStringLiteral("10012|Sans|11|msg12|1122867"),
-                                     QStringLiteral("20015|Other group|0||0")}));
+    EXPECT_EQ(sysdef(),
+              (QStringList{QStringLiteral("10001|Low|0||0"), QStringLiteral("10010|Changed|9|msg10|123"),
+                           QStringLiteral("10012|Sans|11|msg12|1122867"), QStringLiteral("20015|Other group|0||0")}));
     // His saved settings are the running ones now.
     EXPECT_EQ(SystemDef.FontName, QStringLiteral("Mono"));
     EXPECT_EQ(SystemDef.FontSize, 9);
@@ -272,8 +275,7 @@ TEST_F(OperatorRecordsBackupTest, OlderAndOddFilesAreRead)
     EXPECT_EQ(table("SELECT GROUPID,OPCODE FROM OPERATOR WHERE GROUPID<>1 OR OPCODE=11 ORDER BY 1,2"),
               (QStringList{QStringLiteral("2|10"), QStringLiteral("2|15")}));
     EXPECT_EQ(table("SELECT COUNT(*) FROM SYSDEF WHERE OPCODE=20010"), QStringList{QStringLiteral("0")});
-    EXPECT_EQ(table("SELECT ROWHEADERCOLOR FROM SYSDEF WHERE OPCODE=10012"),
-              QStringList{QString::number(0xDBDBDB)});
+    EXPECT_EQ(table("SELECT ROWHEADERCOLOR FROM SYSDEF WHERE OPCODE=10012"), QStringList{QString::number(0xDBDBDB)});
     EXPECT_EQ(SystemDef.FontName, QStringLiteral("Mine"));
     EXPECT_EQ(SystemDef.RowHeaderColor, 0xDBDBDB);
 }
@@ -337,8 +339,8 @@ TEST_F(OperatorRecordsBackupTest, AFailedRestoreLeavesTheTablesAsTheyWere)
     }
     // The own settings copied before the failure stay copied.
     list.setGroupID(1);
-    writeFile(utf8Lines({QStringLiteral("4,10010,\"Mine\",") + zeros35 + QStringLiteral("\"m\",1"),
-                         QStringLiteral("2,x,1,1")}));
+    writeFile(utf8Lines(
+        {QStringLiteral("4,10010,\"Mine\",") + zeros35 + QStringLiteral("\"m\",1"), QStringLiteral("2,x,1,1")}));
     EXPECT_FALSE(list.RestoreRecored(file, 10));
     EXPECT_EQ(SystemDef.FontName, QStringLiteral("Mine"));
     EXPECT_EQ(rights(), rightsBefore);

@@ -16,9 +16,9 @@ protected:
 
 TEST_F(OperatorRightsTest, MenusByLevelAndDataKind)
 {
-    for (const char* sql : {"INSERT INTO JOBCONTROL2 VALUES(5,'SIWAKE','MODE=1,KIND=2')",
-                            "INSERT INTO JOBCONTROL2 VALUES(5,'MOTOCHO',NULL)",
-                            "INSERT INTO JOBCONTROL2 VALUES(1005,'ZAIMU','X')"})
+    for (const char* sql :
+         {"INSERT INTO JOBCONTROL2 VALUES(5,'SIWAKE','MODE=1,KIND=2')",
+          "INSERT INTO JOBCONTROL2 VALUES(5,'MOTOCHO',NULL)", "INSERT INTO JOBCONTROL2 VALUES(1005,'ZAIMU','X')"})
         testkit::execSql(def(), QLatin1String(sql));
     struct Case {
         TBrZaimuDataType kind;
@@ -29,15 +29,11 @@ TEST_F(OperatorRightsTest, MenusByLevelAndDataKind)
     };
     const Case cases[] = {
         {brztBasic, 3, "ANY", "", true}, // a level without rows may use every menu
-        {brztBasic, 5, "SIWAKE", "", true},
-        {brztBasic, 5, "SIWAKE", "  ", true},
-        {brztBasic, 5, "SIWAKE", "KIND=2", true},
-        {brztBasic, 5, "SIWAKE", "KIND=3", false},
-        {brztBasic, 5, "MOTOCHO", "X", false},
-        {brztBasic, 5, "ZAIMU", "", false},
+        {brztBasic, 5, "SIWAKE", "", true},       {brztBasic, 5, "SIWAKE", "  ", true},
+        {brztBasic, 5, "SIWAKE", "KIND=2", true}, {brztBasic, 5, "SIWAKE", "KIND=3", false},
+        {brztBasic, 5, "MOTOCHO", "X", false},    {brztBasic, 5, "ZAIMU", "", false},
         {brztDunholt, 5, "ZAIMU", "", true}, // the medical variant's levels start at 1000
-        {brztDunholt, 5, "SIWAKE", "", false},
-        {brztDunholt, 3, "SIWAKE", "", true},
+        {brztDunholt, 5, "SIWAKE", "", false},    {brztDunholt, 3, "SIWAKE", "", true},
     };
     for (const Case& c : cases) {
         AccInf.ZaimuDataType = c.kind;
@@ -147,7 +143,7 @@ TEST_F(OperatorRightsTest, PermitsOfEveryBranchAndBranchNames)
     EXPECT_FALSE(DM->IsAuthSitenZentai(10010)); // two of three branches
     EXPECT_TRUE(DM->IsAuthSitenZentai(10012));  // all three
     EXPECT_FALSE(DM->IsAuthSitenZentai(10099)); // none
-    SystemDef.OPLevel = 9; // the logged-on operator sees every branch, whoever is asked about
+    SystemDef.OPLevel = 9;                      // the logged-on operator sees every branch, whoever is asked about
     EXPECT_TRUE(DM->IsAuthSitenZentai(10010));
     SystemDef.OPLevel = 5;
     AccInf.SITEN_KANRI = 0;

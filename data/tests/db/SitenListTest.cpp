@@ -142,9 +142,9 @@ TEST_F(SitenListTest, MedicalReadingWithBusinessKindsAndHeadOffice)
     list.setReadType(TBrSitenListSet{brslHoujin, brslGroup, brslSiten});
     list.Execute(10010);
     // Both hospitals are permitted, so their kind's row; M1 holds the care home.
-    EXPECT_EQ(lines(list), (QStringList{QStringLiteral(u"病院・診療所"), QStringLiteral(u"(M2):病院グループ"),
-                                        QStringLiteral(u"00:本部"), QStringLiteral(u"11:病院A"),
-                                        QStringLiteral(u"12:診療所B")}));
+    EXPECT_EQ(lines(list),
+              (QStringList{QStringLiteral(u"病院・診療所"), QStringLiteral(u"(M2):病院グループ"),
+                           QStringLiteral(u"00:本部"), QStringLiteral(u"11:病院A"), QStringLiteral(u"12:診療所B")}));
     EXPECT_EQ(types(list), QStringLiteral("15222"));
     EXPECT_EQ(list.ItemJigyoType(0), 8);
     EXPECT_EQ(list.ItemJigyoType(1), 0);

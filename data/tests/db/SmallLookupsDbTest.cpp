@@ -12,8 +12,9 @@ protected:
     {
         fb::Transaction t(&otherDef);
         fb::Query q(&otherDef, &t);
-        q.setSql(QStringLiteral("SELECT LINECOLOR1,LINECOLOR2,LINECOLOR3,LINECOLOR4,LINECOLOR5,NETCOLOR1,NETCOLOR2,SSTR "
-                                "FROM STYLECOLOR WHERE OPCODE=:O AND STYLENAME=:K"));
+        q.setSql(
+            QStringLiteral("SELECT LINECOLOR1,LINECOLOR2,LINECOLOR3,LINECOLOR4,LINECOLOR5,NETCOLOR1,NETCOLOR2,SSTR "
+                           "FROM STYLECOLOR WHERE OPCODE=:O AND STYLENAME=:K"));
         q.paramByName(QStringLiteral("O")).setInteger(opcode);
         q.paramByName(QStringLiteral("K")).setString(key);
         QStringList rows;

@@ -27,7 +27,13 @@ TEST_F(SystemIniRelayTest, InformationRowsAreInsertedUpdatedAndRead)
                   def(), QStringLiteral("SELECT REC,RESERVE1,RESERVE2,RESERVE3,RESERVE4,RESERVE5,SSTR FROM SYSTEMINI")),
               QStringList{QStringLiteral(u"30|11|2|3|4|55|変更")});
     ASSERT_TRUE(DM->GetSysIni(r));
-    EXPECT_EQ(QStringLiteral("%1 %2 %3 %4 %5 %6").arg(r.Info1).arg(r.Info2).arg(r.Info3).arg(r.Info4).arg(r.Info5).arg(r.InfoText),
+    EXPECT_EQ(QStringLiteral("%1 %2 %3 %4 %5 %6")
+                  .arg(r.Info1)
+                  .arg(r.Info2)
+                  .arg(r.Info3)
+                  .arg(r.Info4)
+                  .arg(r.Info5)
+                  .arg(r.InfoText),
               QStringLiteral(u"11 2 3 4 55 変更"));
     EXPECT_FALSE(DM->IBTransactionDEF.inTransaction());
     EXPECT_TRUE(messages.messages().empty());

@@ -7,7 +7,8 @@
 namespace {
 
 const QString kGetFailed = QStringLiteral(u"システム情報の取得に失敗しました。\rアプリケーションを終了します。");
-const QString kPutFailed = QStringLiteral(u"システム情報の書き込みに失敗しました。\r現在のシステム設定は保存されません。");
+const QString kPutFailed =
+    QStringLiteral(u"システム情報の書き込みに失敗しました。\r現在のシステム設定は保存されません。");
 
 // The settings that one run writes and the next reads, as "name=value" lines.
 QStringList snapshot()
@@ -19,17 +20,24 @@ QStringList snapshot()
     add("PrinterName", d.PrinterName);
     add("App", QStringLiteral("%1,%2,%3,%4").arg(d.AppLeft).arg(d.AppTop).arg(d.AppWidth).arg(d.AppHeight));
     add("LastMenu", d.LastMenu);
-    add("Font", QStringLiteral("%1,%2,%3,%4,%5").arg(d.FontName).arg(d.FontSize).arg(d.FontStyle).arg(d.FontCharSet).arg(d.FontHeight));
+    add("Font", QStringLiteral("%1,%2,%3,%4,%5")
+                    .arg(d.FontName)
+                    .arg(d.FontSize)
+                    .arg(d.FontStyle)
+                    .arg(d.FontCharSet)
+                    .arg(d.FontHeight));
     add("Grid", QStringLiteral("%1,%2,%3,%4").arg(d.GridResize).arg(d.ShowHint).arg(d.GridMaxRow).arg(d.GridRsiz));
-    for (int c : {d.ClientColor, d.ClientColor1, d.ClientColor2, d.ClientColor3, d.ForeColor, d.BorderColor,
-                  d.ActiveColor, d.ThruBorderColor, d.ColHeaderColor, d.FixedTopColor, d.RowHeaderColor,
-                  d.FixedLeftColor, d.TotalColor, d.NetColor1, d.NetColor2, d.LineColor1, d.LineColor2,
-                  d.ColHeaderGradColor1, d.ColHeaderGradColor2, d.PanelColor, d.PanelBackColor})
+    for (int c : {d.ClientColor,    d.ClientColor1,   d.ClientColor2,        d.ClientColor3,        d.ForeColor,
+                  d.BorderColor,    d.ActiveColor,    d.ThruBorderColor,     d.ColHeaderColor,      d.FixedTopColor,
+                  d.RowHeaderColor, d.FixedLeftColor, d.TotalColor,          d.NetColor1,           d.NetColor2,
+                  d.LineColor1,     d.LineColor2,     d.ColHeaderGradColor1, d.ColHeaderGradColor2, d.PanelColor,
+                  d.PanelBackColor})
         add("color", c);
-    for (int v : {d.PreviewZOOM, d.MenuPrintSw, d.HojWait, d.DicSwitch, d.DicTekAuto, d.DicTorAuto, d.DicUsednt,
-                  d.DicType, d.DicNum1, d.DicNum2, d.DicSortType, d.ShowDataSentaku, d.UserPrint, d.SwkTotal, d.SwkLine,
-                  d.KingakuPlus, d.ZeroPrint, d.SankakuPlus, d.DicTekAutoAdd, d.DicTorAutoAdd, d.ZeigakuSanko,
-                  d.SwkTorokuKakunin, d.Reserve5})
+    for (int v :
+         {d.PreviewZOOM,   d.MenuPrintSw,   d.HojWait,      d.DicSwitch,        d.DicTekAuto,  d.DicTorAuto,
+          d.DicUsednt,     d.DicType,       d.DicNum1,      d.DicNum2,          d.DicSortType, d.ShowDataSentaku,
+          d.UserPrint,     d.SwkTotal,      d.SwkLine,      d.KingakuPlus,      d.ZeroPrint,   d.SankakuPlus,
+          d.DicTekAutoAdd, d.DicTorAutoAdd, d.ZeigakuSanko, d.SwkTorokuKakunin, d.Reserve5})
         add("int", v);
     add("ZenkaiDrive", d.ZenkaiDrive);
     add("SSTR", d.SSTR);
@@ -37,13 +45,14 @@ QStringList snapshot()
                   d.SotaiSiwakeNoHyoji, d.BunsekiOutputGyoChosei, d.MotochoSaisyuGyoZanOut, d.SiwakeDefHizukeHyoji,
                   d.MotochoInputModeZanHyoji, d.NengoSwitch, d.BunsekiNendoOrder})
         add("flag", v);
-    for (int v : {d.NextItemKeyPlus, int(d.KCodeLenMode), int(d.HCodeLenMode), int(d.BCodeLenMode),
-                  int(d.SwkHizukeFocus), d.Motocho1Gyo, d.RensoJisyoFilterKbn, d.MotochoFusenMark,
-                  d.SisanhyoSyukei_OutputKbn, d.MotochoTitle_OutputKbn, d.SisanhyoBS_KaipageKbn,
-                  d.SisanhyoTitle_OutputKbn, d.SisanhyoKikan_OutputKbn, d.DataPlaceRec, d.TekiyoEditMode,
-                  d.DicTekiyoNasi, d.DicTorihikiNasi, d.SiwakechoUramenKeisen, d.SiwakechoTCodeOut,
-                  d.KessansyoTegataSosai, d.KessansyoHanbaihiKumikomi, d.RensoDicInputKbn, d.RensoDicSortType,
-                  d.SeizoGenkaGokei_OutputKbn})
+    for (int v : {d.NextItemKeyPlus,         int(d.KCodeLenMode),     int(d.HCodeLenMode),
+                  int(d.BCodeLenMode),       int(d.SwkHizukeFocus),   d.Motocho1Gyo,
+                  d.RensoJisyoFilterKbn,     d.MotochoFusenMark,      d.SisanhyoSyukei_OutputKbn,
+                  d.MotochoTitle_OutputKbn,  d.SisanhyoBS_KaipageKbn, d.SisanhyoTitle_OutputKbn,
+                  d.SisanhyoKikan_OutputKbn, d.DataPlaceRec,          d.TekiyoEditMode,
+                  d.DicTekiyoNasi,           d.DicTorihikiNasi,       d.SiwakechoUramenKeisen,
+                  d.SiwakechoTCodeOut,       d.KessansyoTegataSosai,  d.KessansyoHanbaihiKumikomi,
+                  d.RensoDicInputKbn,        d.RensoDicSortType,      d.SeizoGenkaGokei_OutputKbn})
         add("reg", v);
     add("titles", QStringList{d.SisanhyoTitle, d.Sisanhyo2KiTitle}.join(QLatin1Char(',')));
     for (int e = 1; e <= 3; ++e)
@@ -96,8 +105,9 @@ TEST_F(SystemSettingsTest, FirstLogOnWritesTheDefaultsOfEachEdition)
 {
     struct Case {
         int edition, opcode;
-        const char* sysdef; // SANKAKUPLUS CLIENTCOLOR2 TOTALCOLOR ACTIVECOLOR DICSWITCH DICTEKAUTO DICTORAUTO COLHEADERGRADCOLOR2
-        const char* items;  // the eight input-method switches, description item first
+        const char*
+            sysdef; // SANKAKUPLUS CLIENTCOLOR2 TOTALCOLOR ACTIVECOLOR DICSWITCH DICTEKAUTO DICTORAUTO COLHEADERGRADCOLOR2
+        const char* items; // the eight input-method switches, description item first
         int kaipage, saisyuGyoZan, focus, bcodeLen, tcodeOut;
     };
     const Case cases[] = {
@@ -121,9 +131,9 @@ TEST_F(SystemSettingsTest, FirstLogOnWritesTheDefaultsOfEachEdition)
                                  .arg(c.opcode)),
                   QLatin1String(c.sysdef));
         QString items;
-        for (const char* k : {"摘要＿辞書開く区分", "摘要＿連想開く区分", "摘要＿自動開く区分", "摘要＿入力なし区分",
-                              "取引先＿辞書開く区分", "取引先＿連想開く区分", "取引先＿自動開く区分",
-                              "取引先＿入力なし区分"})
+        for (const char* k :
+             {"摘要＿辞書開く区分", "摘要＿連想開く区分", "摘要＿自動開く区分", "摘要＿入力なし区分",
+              "取引先＿辞書開く区分", "取引先＿連想開く区分", "取引先＿自動開く区分", "取引先＿入力なし区分"})
             items += reg(c.opcode, QString::fromUtf8(k));
         EXPECT_EQ(items, QLatin1String(c.items));
         // The edition's own keys exist for the firm's edition only.
@@ -186,7 +196,8 @@ TEST_F(SystemSettingsTest, ARestartReadsBackWhatTheLastRunWrote)
         d.SisanhyoBS_KaipageKbn = 0, d.SisanhyoTitle_OutputKbn = 1, d.SisanhyoKikan_OutputKbn = 1;
         d.DataPlaceRec = 1, d.TekiyoEditMode = 1, d.DicTekiyoNasi = 1, d.DicTorihikiNasi = 1;
         d.SiwakechoUramenKeisen = 1, d.SiwakechoTCodeOut = 1, d.KessansyoTegataSosai = 1;
-        d.KessansyoHanbaihiKumikomi = 1, d.RensoDicInputKbn = 1, d.RensoDicSortType = 1, d.SeizoGenkaGokei_OutputKbn = 0;
+        d.KessansyoHanbaihiKumikomi = 1, d.RensoDicInputKbn = 1, d.RensoDicSortType = 1,
+        d.SeizoGenkaGokei_OutputKbn = 0;
         d.SisanhyoTitle = QStringLiteral(u"試算表（月次）"), d.Sisanhyo2KiTitle = QStringLiteral(u"比較");
         d.SisanhyoSubTitle_BS[1] = QStringLiteral("BS1"), d.SisanhyoSubTitle_Sisan[2] = QStringLiteral("S2");
         d.SisanhyoSubTitle_PL[3] = QStringLiteral("PL3"), d.SisanhyoSubTitle_Hanbai[2] = QStringLiteral("H2");
@@ -300,8 +311,9 @@ TEST_F(SystemSettingsTest, StepsOfOtherPartsNotInstalledAreToldAndSkipped)
     resetSystemSettingsSteps();
     ASSERT_TRUE(DM->fnGetSYSDEF());
     EXPECT_EQ(messages.texts(),
-              (QStringList{QStringLiteral(u"システムデータベースのバージョンの取得は、このバージョンではまだ利用できません。"),
-                           QStringLiteral(u"グリッドの書式の設定は、このバージョンではまだ利用できません。")}));
+              (QStringList{
+                  QStringLiteral(u"システムデータベースのバージョンの取得は、このバージョンではまだ利用できません。"),
+                  QStringLiteral(u"グリッドの書式の設定は、このバージョンではまだ利用できません。")}));
     EXPECT_EQ(testkit::queryValue(def(), QStringLiteral("SELECT COUNT(*) FROM SYSDEF")), QStringLiteral("1"));
 }
 
@@ -322,7 +334,8 @@ TEST_F(SystemSettingsTest, TheModuleFillsBothStepsWithItsOwnStylesAndVersion)
 TEST_F(SystemSettingsTest, NarrowWritesMessageAndDeletes)
 {
     ASSERT_TRUE(DM->fnGetSYSDEF());
-    SystemDef.DicNum1 = 4, SystemDef.DicNum2 = 5, SystemDef.DicSortType = 1, SystemDef.PrinterName = QStringLiteral("p");
+    SystemDef.DicNum1 = 4, SystemDef.DicNum2 = 5, SystemDef.DicSortType = 1,
+    SystemDef.PrinterName = QStringLiteral("p");
     ASSERT_TRUE(DM->fnPutSysdefJisyoField());
     EXPECT_EQ(testkit::queryValue(
                   def(), QStringLiteral("SELECT DICNUM1,DICNUM2,DICSORTTYPE,COALESCE(PRINTERNAME,'-') FROM SYSDEF")),
@@ -336,11 +349,11 @@ TEST_F(SystemSettingsTest, NarrowWritesMessageAndDeletes)
     EXPECT_EQ(SystemDef.SSTR, QStringLiteral(u"本日は締め日です"));
     SystemDef.OPCODE = 10010;
 
-    for (const char* sql : {"INSERT INTO LOGONUSERLIST VALUES(1,10,10010,'PC-A')",
-                            "INSERT INTO LOGONUSERLIST VALUES(1,10,10010,'PC-B')",
-                            "INSERT INTO LOGONUSERLIST VALUES(1,11,10011,'PC-C')",
-                            "INSERT INTO FORMRSIZE(OPCODE,FMNAME) VALUES(10010,'F1')",
-                            "INSERT INTO FORMRSIZE(OPCODE,FMNAME) VALUES(10011,'F1')"})
+    for (const char* sql :
+         {"INSERT INTO LOGONUSERLIST VALUES(1,10,10010,'PC-A')", "INSERT INTO LOGONUSERLIST VALUES(1,10,10010,'PC-B')",
+          "INSERT INTO LOGONUSERLIST VALUES(1,11,10011,'PC-C')",
+          "INSERT INTO FORMRSIZE(OPCODE,FMNAME) VALUES(10010,'F1')",
+          "INSERT INTO FORMRSIZE(OPCODE,FMNAME) VALUES(10011,'F1')"})
         testkit::execSql(def(), QLatin1String(sql));
     // Inside a caller's transaction the delete leaves the commit to the caller.
     DM->IBTransactionDEF.startTransaction();

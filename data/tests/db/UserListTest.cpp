@@ -65,7 +65,8 @@ TEST_F(UserListTest, FillsTheOperatorsOfAGroup)
     list.setGroupID(1);
     list.Execute();
     // Codes below 10 and operators of a level without a name are not listed.
-    EXPECT_EQ(lines(list), (QStringList{QStringLiteral(u"10:山田"), QStringLiteral(u"11:佐藤"), QStringLiteral(u"12:鈴木")}));
+    EXPECT_EQ(lines(list),
+              (QStringList{QStringLiteral(u"10:山田"), QStringLiteral(u"11:佐藤"), QStringLiteral(u"12:鈴木")}));
     EXPECT_EQ(list.ItemOpCode(0), 10010);
     const TUserListRec suzuki = list.GetUserInfo(12);
     EXPECT_EQ(suzuki.LevelName, QStringLiteral(u"一般"));
@@ -148,7 +149,8 @@ TEST_F(UserListTest, OperatorsAreWrittenWithTheirPermits)
     ASSERT_TRUE(list.InsertUser(op(5, "補助", 3, {}, QString())));
     EXPECT_EQ(list.GetListIndex(5), -1);
     for (const QString& row : permitRows())
-        EXPECT_FALSE(row.contains(QStringLiteral("|10021|")) || row.contains(QStringLiteral("|10022|"))) << row.toStdString();
+        EXPECT_FALSE(row.contains(QStringLiteral("|10021|")) || row.contains(QStringLiteral("|10022|")))
+            << row.toStdString();
 
     // A new code moves the permits; the empty default branch is the company.
     ASSERT_TRUE(list.UpdateUser(20, op(25, "高橋", 5, {QStringLiteral("02")}, QString())));
@@ -181,7 +183,8 @@ TEST_F(UserListTest, TheTwoDatabaseWriteIsAllOrNothing)
 
     // The data set refuses a permit for a branch it does not have, after the operator
     // row and the removal of his old permits were written.
-    EXPECT_FALSE(list.InsertUser(op(30, "失敗", 5, {QStringLiteral("01"), QStringLiteral("99")}, QStringLiteral("01"))));
+    EXPECT_FALSE(
+        list.InsertUser(op(30, "失敗", 5, {QStringLiteral("01"), QStringLiteral("99")}, QStringLiteral("01"))));
     EXPECT_EQ(operatorRows(), operatorsBefore);
     EXPECT_EQ(permitRows(), permitsBefore);
     ASSERT_EQ(messages.messages().size(), 1u);

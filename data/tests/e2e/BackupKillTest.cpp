@@ -20,10 +20,7 @@ constexpr int kKills = 12;
 
 // The stretch of a run that the kills are spread over: most of the measured run, as a run
 // beside other test programs may be quicker than the measured one.
-qint64 spreadOver(qint64 measuredMs)
-{
-    return measuredMs * 4 / 5;
-}
+qint64 spreadOver(qint64 measuredMs) { return measuredMs * 4 / 5; }
 
 const QString kNumber = QStringLiteral("123456789018");
 
@@ -48,9 +45,10 @@ protected:
     // Everything of the live data set that a backup must leave as it was.
     static QStringList liveRows(const QString& file)
     {
-        return dsfiles::rows(file, QStringLiteral("SELECT AGROUP, ACODE, ATYPE, ATEXT FROM ACCREG ORDER BY AGROUP, ACODE"))
-               + dsfiles::rows(file, QStringLiteral("SELECT FHIZUKE, FSTATE FROM MYNUMBER_LOG ORDER BY 1"))
-               + dsfiles::departments(file) + dsfiles::rows(file, QStringLiteral("SELECT OPCODE FROM OPINF ORDER BY 1"));
+        return dsfiles::rows(file,
+                             QStringLiteral("SELECT AGROUP, ACODE, ATYPE, ATEXT FROM ACCREG ORDER BY AGROUP, ACODE")) +
+               dsfiles::rows(file, QStringLiteral("SELECT FHIZUKE, FSTATE FROM MYNUMBER_LOG ORDER BY 1")) +
+               dsfiles::departments(file) + dsfiles::rows(file, QStringLiteral("SELECT OPCODE FROM OPINF ORDER BY 1"));
     }
     // The files that a run works in and that none leaves behind once it has ended.
     QStringList leftovers() const

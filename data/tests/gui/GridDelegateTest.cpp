@@ -147,8 +147,8 @@ TEST_F(GridDelegateTest, CheckBoxesToggleInPlaceUnlessReadOnly)
     QStyleOptionViewItem opt;
     opt.rect = QRect(0, 0, 120, 24);
     const auto click = [&](TEditRepositoryItem& item, const QModelIndex& index) {
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(60, 12), QPointF(60, 12), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(60, 12), QPointF(60, 12), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
         return item.editorEvent(&release, &model, opt, index);
     };
     QModelIndex index = cell(false);
@@ -229,9 +229,11 @@ TEST_F(GridDelegateTest, PostingGoesThroughTheChecksAndHandlers)
     EXPECT_EQ(post(repo.cxEditRepo_Curr_Kingaku11, 0.0, QStringLiteral("-1234")), QVariant(-1234.0));
     EXPECT_EQ(post(repo.cxEditRepo_Curr_WariaiP1_Plus, 10.0, QStringLiteral("120.5")), QVariant(100.0));
     EXPECT_EQ(post(repo.cxEditRepo_Curr_WariaiP1, 10.0, QStringLiteral("120.5")), QVariant(10.0));
-    EXPECT_EQ(post(repo.cxEditRepo_Text_Hizuke6, QString(), QStringLiteral(" 1/ 2/ 3")), QVariant(QStringLiteral("01/02/03")));
+    EXPECT_EQ(post(repo.cxEditRepo_Text_Hizuke6, QString(), QStringLiteral(" 1/ 2/ 3")),
+              QVariant(QStringLiteral("01/02/03")));
     EXPECT_EQ(post(repo.cxEditRepo_Text_Hizuke6, QString(), QString()), QVariant(QStringLiteral("00/00/00")));
-    EXPECT_EQ(post(repo.cxEditRepo_Text_Seireki, QStringLiteral("2020"), QStringLiteral("20")), QVariant(QStringLiteral("2020")));
+    EXPECT_EQ(post(repo.cxEditRepo_Text_Seireki, QStringLiteral("2020"), QStringLiteral("20")),
+              QVariant(QStringLiteral("2020")));
 
     // An amount validator refuses letters; a ratio editor shows its format while editing.
     const QModelIndex index = cell(12.5);

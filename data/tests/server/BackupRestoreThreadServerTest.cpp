@@ -123,8 +123,8 @@ TEST_F(BackupRestoreThreadServerTest, BackupAndRestoreWithAndWithoutTheFileTrans
         EXPECT_FALSE(DM->IBFileMan.connected());
         if (withFileMan) {
             // The transfer made the server's temporary folder; nothing stays behind: no row in the transfer table, no work file on the server.
-            EXPECT_TRUE(dsfiles::rows(testkit::serverPath(fileMan()), QStringLiteral("SELECT CONTENT_ID FROM FILETRANS"),
-                                      testkit::serverPassword())
+            EXPECT_TRUE(dsfiles::rows(testkit::serverPath(fileMan()),
+                                      QStringLiteral("SELECT CONTENT_ID FROM FILETRANS"), testkit::serverPassword())
                             .isEmpty());
             EXPECT_TRUE(QFileInfo(SystemDef.SERVER_TEMP).isDir());
             EXPECT_TRUE(QDir(SystemDef.SERVER_TEMP).entryList(QDir::Files).isEmpty());
@@ -155,7 +155,8 @@ TEST_F(BackupRestoreThreadServerTest, FailedTransferKeepsTheEarlierFileAndDataba
     EXPECT_FALSE(DM->IBFileMan.connected());
 
     testdb::createDataSet(file02());
-    dsfiles::execute(testkit::serverPath(file02()), {QStringLiteral(u"INSERT INTO BUMONMST (BCODE, BNAME) VALUES ('77', '残る部門')")},
+    dsfiles::execute(testkit::serverPath(file02()),
+                     {QStringLiteral(u"INSERT INTO BUMONMST (BCODE, BNAME) VALUES ('77', '残る部門')")},
                      testkit::serverPassword());
     auto r = worker(1, file02());
     run(*r);
@@ -203,10 +204,10 @@ TEST_F(BackupRestoreThreadServerTest, BackupWithoutNumbersComesFromAWorkCopyOnTh
         testkit::serverPassword());
     auto liveRows = [&] {
         return dsfiles::rows(live, QStringLiteral("SELECT AGROUP, ACODE, ATYPE, ATEXT FROM ACCREG ORDER BY 1, 2"),
-                             testkit::serverPassword())
-               + dsfiles::rows(live, QStringLiteral("SELECT FHIZUKE, FSTATE FROM MYNUMBER_LOG ORDER BY 1"),
-                               testkit::serverPassword())
-               + departments(file01());
+                             testkit::serverPassword()) +
+               dsfiles::rows(live, QStringLiteral("SELECT FHIZUKE, FSTATE FROM MYNUMBER_LOG ORDER BY 1"),
+                             testkit::serverPassword()) +
+               departments(file01());
     };
     const QStringList before = liveRows();
     SystemDef.OPMyNumberAdm = false;

@@ -36,8 +36,8 @@ protected:
         setTerminateApplicationHandler([this] { ++terminations; });
         AppConType = bratCS;
         // A folder of the server outside its "data" folder, so that only data01 lies in one.
-        root = QDir::cleanPath(testkit::serverDataDir() + QStringLiteral("/../info-")
-                               + QUuid::createUuid().toString(QUuid::WithoutBraces));
+        root = QDir::cleanPath(testkit::serverDataDir() + QStringLiteral("/../info-") +
+                               QUuid::createUuid().toString(QUuid::WithoutBraces));
         SystemDef.IBPATHDEF = root + QStringLiteral("/def");
         data01 = root + QStringLiteral("/data/01");
         place01 = root + QStringLiteral("/place/01");
@@ -54,9 +54,10 @@ protected:
         testdb::createSystem(SystemDef.IBPATHDEF + QStringLiteral("/vsaccdef2.fdb"));
         for (const QString& d : {data01, place01}) {
             testdb::createDataSet(d + QStringLiteral("/vsacc2.fdb"));
-            execute(database(d), {QStringLiteral(u"INSERT INTO ACCDEF1 (REC, ENTTEXT, DATATYPE, CODETYPE, SHOUGOU, "
-                                                 u"NENDO, KISHU, KIMATU) VALUES (1, 'テスト', 1, 1, '株式会社テスト', 7, "
-                                                 u"'2024-04-01', '2025-03-31')")});
+            execute(database(d),
+                    {QStringLiteral(u"INSERT INTO ACCDEF1 (REC, ENTTEXT, DATATYPE, CODETYPE, SHOUGOU, "
+                                    u"NENDO, KISHU, KIMATU) VALUES (1, 'テスト', 1, 1, '株式会社テスト', 7, "
+                                    u"'2024-04-01', '2025-03-31')")});
         }
         execute(database(SystemDef.IBPATHDEF, QStringLiteral("vsaccdef2.fdb")),
                 {QStringLiteral(u"INSERT INTO OPERATOR (GROUPID, OPCODE, OPNAME) VALUES (2, 5, '佐藤')")});
@@ -89,15 +90,16 @@ protected:
     }
     void listRow(const QString& table, const QString& folder, int lock, int dataType)
     {
-        execute(database(SystemDef.IBPATHDEF, QStringLiteral("vsaccdef2.fdb")),
-                {QStringLiteral("INSERT INTO %1 (%2REC, GROUPID, PASNAME, DATALOCK, ENTTEXT, DATACODE, DATATYPE, CODETYPE, "
-                                "SHOUGOU, NENDO, KISHU, KIMATU, TANTOU, UPDATE_LOCK, VER_TEXT, VER_MAJOR, VER_MINOR1, "
-                                "VER_MINOR2, CLOUD, READ_ONLY) VALUES (%3 1, 2, '%4', %5, 'LIST', 'D01', %6, 2, 'SHOUGOU', "
-                                "8, '2023-01-01', '2023-12-31', 4, 1, 'TEXT', 18, 1, 2, 1, 1)")
-                     .arg(table, table == QLatin1String("DATALIST_EX") ? QStringLiteral("DATAPLACEREC, ") : QString(),
-                          table == QLatin1String("DATALIST_EX") ? QStringLiteral("1,") : QString(), folder)
-                     .arg(lock)
-                     .arg(dataType)});
+        execute(
+            database(SystemDef.IBPATHDEF, QStringLiteral("vsaccdef2.fdb")),
+            {QStringLiteral("INSERT INTO %1 (%2REC, GROUPID, PASNAME, DATALOCK, ENTTEXT, DATACODE, DATATYPE, CODETYPE, "
+                            "SHOUGOU, NENDO, KISHU, KIMATU, TANTOU, UPDATE_LOCK, VER_TEXT, VER_MAJOR, VER_MINOR1, "
+                            "VER_MINOR2, CLOUD, READ_ONLY) VALUES (%3 1, 2, '%4', %5, 'LIST', 'D01', %6, 2, 'SHOUGOU', "
+                            "8, '2023-01-01', '2023-12-31', 4, 1, 'TEXT', 18, 1, 2, 1, 1)")
+                 .arg(table, table == QLatin1String("DATALIST_EX") ? QStringLiteral("DATAPLACEREC, ") : QString(),
+                      table == QLatin1String("DATALIST_EX") ? QStringLiteral("1,") : QString(), folder)
+                 .arg(lock)
+                 .arg(dataType)});
     }
 
     testkit::TempDir logDir;

@@ -74,7 +74,8 @@ protected:
     {
         fb::Transaction t(&db);
         fb::Query q(&db, &t);
-        q.setSql(QStringLiteral("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+        q.setSql(QStringLiteral(
+            "SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
         q.open();
         return q.field(0).asString();
     }
@@ -115,7 +116,8 @@ TEST_F(ServerDataModuleTest, InUseTestSeesASecondAttachment)
     EXPECT_TRUE(DM->IBDatabaseDAT.connected());
 
     fb::Database second;
-    second.setDatabaseName(TDM::fnServerDatabaseName(QStringLiteral("127.0.0.1"), data01, QStringLiteral("vsacc2.fdb")));
+    second.setDatabaseName(
+        TDM::fnServerDatabaseName(QStringLiteral("127.0.0.1"), data01, QStringLiteral("vsacc2.fdb")));
     second.params() = testkit::sysdbaParams(testkit::serverPassword());
     second.connect();
     EXPECT_TRUE(DM->AccDatInConnection(1, QString(), data01, false));
@@ -144,8 +146,10 @@ TEST_F(ServerDataModuleTest, WrongPasswordIsReportedAndTheModuleConnectsAfterwar
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_TRUE(messages.messages().front().text.startsWith(
         QStringLiteral(u"システムデータベースの接続処理に失敗しました。\r\r[詳細情報]\rIBXエラーコード:335544472\r")));
-    EXPECT_TRUE(messages.messages().front().text.endsWith(QStringLiteral(u"（ユーザー名とパスワードが定義されていません。）")));
-    EXPECT_TRUE(accessLog().at(1).startsWith(QStringLiteral(u"Error=TDM.fnAccDefConnected [335544472] (-902) （ユーザー名とパスワードが定義されていません。）,")));
+    EXPECT_TRUE(
+        messages.messages().front().text.endsWith(QStringLiteral(u"（ユーザー名とパスワードが定義されていません。）")));
+    EXPECT_TRUE(accessLog().at(1).startsWith(QStringLiteral(
+        u"Error=TDM.fnAccDefConnected [335544472] (-902) （ユーザー名とパスワードが定義されていません。）,")));
     EXPECT_FALSE(AppTerminating);
 
     SystemDef.PASWORD = testkit::serverPassword();
@@ -243,9 +247,9 @@ TEST_F(ServerDataModuleTest, ServerStoppedUnderAnOpenConnection)
         << log.at(1).toStdString();
 
     // The rest of the failure path is silent while the application ends.
-    EXPECT_FALSE(DM->fnGetSisetuItem(QStringLiteral("01"), QStringLiteral("G"), QStringLiteral("A"),
-                                     QStringLiteral(u"整数"), 1)
-                     .isValid());
+    EXPECT_FALSE(
+        DM->fnGetSisetuItem(QStringLiteral("01"), QStringLiteral("G"), QStringLiteral("A"), QStringLiteral(u"整数"), 1)
+            .isValid());
     EXPECT_TRUE(DM->fnAccDatDisConnected(QString(), false, false, false));
     EXPECT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(accessLog(), log);
@@ -256,7 +260,8 @@ TEST_F(ServerDataModuleTest, ServerStoppedUnderAnOpenConnection)
     AppTerminating = false;
     EXPECT_FALSE(DM->IBDatabaseDEF.connected());
     ASSERT_TRUE(DM->fnAccDefConnected(QString(), true));
-    EXPECT_EQ(DM->funcGetSysReg(QStringLiteral("SAVED"), QStringLiteral(u"整数"), QStringLiteral("0")), QVariant(qint64(41)));
+    EXPECT_EQ(DM->funcGetSysReg(QStringLiteral("SAVED"), QStringLiteral(u"整数"), QStringLiteral("0")),
+              QVariant(qint64(41)));
     fb::Transaction t(&DM->IBDatabaseDEF);
     fb::Query q(&DM->IBDatabaseDEF, &t);
     q.setSql(QStringLiteral("SELECT COUNT(*) FROM SYSREG WHERE SCODE='OPEN'"));

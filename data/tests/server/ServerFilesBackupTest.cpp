@@ -74,7 +74,10 @@ protected:
     {
         return dsfiles::departments(onServer(path), testkit::serverPassword());
     }
-    static int opinfCount(const QString& path) { return dsfiles::opinfCount(onServer(path), testkit::serverPassword()); }
+    static int opinfCount(const QString& path)
+    {
+        return dsfiles::opinfCount(onServer(path), testkit::serverPassword());
+    }
     QStringList filesIn(const QString& folder) const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
 
     testkit::TempDir local; // this machine's side: logs, the tool's log, backup files
@@ -222,9 +225,10 @@ TEST_F(ServerFilesBackupTest, DamagedDataSetOnTheServer)
 {
     QFile::copy(file01(), file02());
     ASSERT_TRUE(dsfiles::corruptDataPage(file02()));
-    dsfiles::execute(onServer(SystemDef.IBPATHDEF + QStringLiteral("/vsaccdef2.fdb")),
-                     {QStringLiteral("INSERT INTO DATALIST (REC, GROUPID, PASNAME) VALUES (2, 10000, '%1')").arg(data02)},
-                     testkit::serverPassword());
+    dsfiles::execute(
+        onServer(SystemDef.IBPATHDEF + QStringLiteral("/vsaccdef2.fdb")),
+        {QStringLiteral("INSERT INTO DATALIST (REC, GROUPID, PASNAME) VALUES (2, 10000, '%1')").arg(data02)},
+        testkit::serverPassword());
     EXPECT_EQ(DM->ValidateFDB(0, QStringLiteral("127.0.0.1"), file01()), 1);
     EXPECT_EQ(DM->ValidateFDB(0, QStringLiteral("127.0.0.1"), file02()), 0);
 
@@ -233,7 +237,8 @@ TEST_F(ServerFilesBackupTest, DamagedDataSetOnTheServer)
     EXPECT_EQ(DM->ValidateFbDataBase(QStringLiteral("localhost"), data02, 1, 1), 0);
     EXPECT_EQ(SystemDef.DataHasonFlg, 1);
     EXPECT_EQ(dsfiles::rows(onServer(SystemDef.IBPATHDEF + QStringLiteral("/vsaccdef2.fdb")),
-                            QStringLiteral("SELECT DATA_STATUS FROM DATALIST WHERE REC = 2"), testkit::serverPassword()),
+                            QStringLiteral("SELECT DATA_STATUS FROM DATALIST WHERE REC = 2"),
+                            testkit::serverPassword()),
               QStringList{QStringLiteral("1")});
     ASSERT_EQ(fakes.statusWrites.size(), 1u);
     EXPECT_EQ(fakes.statusWrites.at(0).appType, bratCS);

@@ -44,7 +44,8 @@ TEST_F(AccInfoNamesTest, DataKindNames)
     EXPECT_EQ(DM->fnGetDataTypeName(2), QStringLiteral(u"個人"));
     EXPECT_EQ(DM->fnGetDataTypeName(3), QStringLiteral(u"医療法人"));
     for (int kind : {0, 4, -1})
-        EXPECT_EQ(errorOf([&] { return DM->fnGetDataTypeName(kind); }), kDataType + QStringLiteral("(DataType=%1)").arg(kind));
+        EXPECT_EQ(errorOf([&] { return DM->fnGetDataTypeName(kind); }),
+                  kDataType + QStringLiteral("(DataType=%1)").arg(kind));
 }
 
 TEST_F(AccInfoNamesTest, CodeKindNames)
@@ -70,10 +71,8 @@ TEST_F(AccInfoNamesTest, CodeKindNames)
         int data, code;
         QString text;
     } errors[] = {
-        {1, 2, kDataType + QStringLiteral("(CodeType=2)")},
-        {3, 2, kCodeType + QStringLiteral("(CodeType=2)")},
-        {2, 5, kCodeType + QStringLiteral("(CodeType=5)")},
-        {2, 0, kCodeType + QStringLiteral("(CodeType=0)")},
+        {1, 2, kDataType + QStringLiteral("(CodeType=2)")}, {3, 2, kCodeType + QStringLiteral("(CodeType=2)")},
+        {2, 5, kCodeType + QStringLiteral("(CodeType=5)")}, {2, 0, kCodeType + QStringLiteral("(CodeType=0)")},
         {4, 1, kDataType + QStringLiteral("(DataType=4)")},
     };
     for (const auto& c : errors)
@@ -101,7 +100,8 @@ TEST_F(AccInfoNamesTest, EngineVariantPreparesTheEngine)
         engine.calls.clear();
         EXPECT_EQ(DM->GetZaimuDataType(c.data, c.code), c.variant) << c.data << "/" << c.code;
         const int medical = c.variant == brztDunholt ? 1 : 0;
-        EXPECT_EQ(engine.calls, (QStringList{QStringLiteral("layout %1").arg(medical), QStringLiteral("funds %1").arg(medical)}));
+        EXPECT_EQ(engine.calls,
+                  (QStringList{QStringLiteral("layout %1").arg(medical), QStringLiteral("funds %1").arg(medical)}));
     }
     AccInf.DATATYPE = 3;
     AccInf.CODETYPE = 1;

@@ -113,8 +113,8 @@ TEST(BackupTrailerTest, ConstructedEmptyAndCleared)
     EXPECT_FALSE(w.TerminatedFlg());
     fill(w);
     w.ZaimuInfClear();
-    EXPECT_TRUE(w.Inf_Shougou.isEmpty() && w.Inf_Kishu.isEmpty() && w.Inf_Kimatu.isEmpty()
-                && w.Inf_DataVersion.isEmpty());
+    EXPECT_TRUE(w.Inf_Shougou.isEmpty() && w.Inf_Kishu.isEmpty() && w.Inf_Kimatu.isEmpty() &&
+                w.Inf_DataVersion.isEmpty());
     EXPECT_EQ(w.Inf_SiwakeCnt + w.Inf_TotalSiwakeCnt + w.Inf_GassanKbn + w.Inf_UseMyNumberKbn, 0);
 }
 
@@ -156,8 +156,8 @@ TEST(BackupTrailerTest, BrokenTrailersGiveNothingAndLeaveTheFile)
             TBackupRestoreThread r;
             fill(r);
             EXPECT_EQ(r.GetZaimuInfFromBackupFile(file, cut), 0);
-            EXPECT_TRUE(r.Inf_Shougou.isEmpty() && r.Inf_Kishu.isEmpty() && r.Inf_Kimatu.isEmpty()
-                        && r.Inf_DataVersion.isEmpty());
+            EXPECT_TRUE(r.Inf_Shougou.isEmpty() && r.Inf_Kishu.isEmpty() && r.Inf_Kimatu.isEmpty() &&
+                        r.Inf_DataVersion.isEmpty());
             EXPECT_EQ(r.Inf_SiwakeCnt + r.Inf_TotalSiwakeCnt + r.Inf_GassanKbn + r.Inf_UseMyNumberKbn, 0);
             EXPECT_EQ(testkit::readBytes(file), c.bytes);
             EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("vsacc2.wk_"))));

@@ -22,7 +22,8 @@ TEST(BalanceEngineSeamsTest, WithoutAnEngineTheCallFailsClearly)
         balanceEngineSeams().pcSetLayoutTables(true);
         FAIL() << "no error";
     } catch (const ENotAvailable& e) {
-        EXPECT_EQ(e.text(), QStringLiteral(u"決算書のレイアウトと資金繰り区分の設定は、このバージョンではまだ利用できません。"));
+        EXPECT_EQ(e.text(),
+                  QStringLiteral(u"決算書のレイアウトと資金繰り区分の設定は、このバージョンではまだ利用できません。"));
     }
 }
 
@@ -33,7 +34,8 @@ TEST(BalanceEngineSeamsTest, CallsReachTheInstalledEngineUntilItIsRemoved)
     balanceEngineSeams().pcSetLayoutTables(true);
     balanceEngineSeams().SetSikinguriRecord(true);
     balanceEngineSeams().pcSetLayoutTables(false);
-    EXPECT_EQ(spy.calls, (QStringList{QStringLiteral("layout 1"), QStringLiteral("fund 1"), QStringLiteral("layout 0")}));
+    EXPECT_EQ(spy.calls,
+              (QStringList{QStringLiteral("layout 1"), QStringLiteral("fund 1"), QStringLiteral("layout 0")}));
     installBalanceEngineSeams(nullptr);
     EXPECT_THROW(balanceEngineSeams(), ENotAvailable);
 }

@@ -91,16 +91,15 @@ const QString kInfoSection = QStringLiteral(u"[DATAINFO]\r\n"
 
 bool operator==(const TDataInfomationRec& a, const TDataInfomationRec& b)
 {
-    return a.Status == b.Status && a.OpCode == b.OpCode && a.OpName == b.OpName && a.KyoyuStatus == b.KyoyuStatus
-           && a.KyoyuOpCode == b.KyoyuOpCode && a.KyoyuOpName == b.KyoyuOpName && a.UpdateLock == b.UpdateLock
-           && a.ReadOnly == b.ReadOnly && a.DataListName == b.DataListName && a.Code == b.Code
-           && a.DataKbn == b.DataKbn && a.CodeKbn == b.CodeKbn && a.Shougou == b.Shougou && a.Kana == b.Kana
-           && a.Nendo == b.Nendo && a.Kishu == b.Kishu && a.Kimatu == b.Kimatu && a.Tanto == b.Tanto
-           && a.SitenKanri == b.SitenKanri && a.SitenCnt == b.SitenCnt && a.BumonKanri == b.BumonKanri
-           && a.BumonCnt == b.BumonCnt && a.Siwake == b.Siwake && a.TotalSiwake == b.TotalSiwake
-           && a.VerMajor == b.VerMajor && a.VerMinor == b.VerMinor && a.VerRevision == b.VerRevision
-           && a.VerText == b.VerText && a.GassanDataKbn == b.GassanDataKbn && a.UseMyNumberKbn == b.UseMyNumberKbn
-           && a.CloudShare == b.CloudShare;
+    return a.Status == b.Status && a.OpCode == b.OpCode && a.OpName == b.OpName && a.KyoyuStatus == b.KyoyuStatus &&
+           a.KyoyuOpCode == b.KyoyuOpCode && a.KyoyuOpName == b.KyoyuOpName && a.UpdateLock == b.UpdateLock &&
+           a.ReadOnly == b.ReadOnly && a.DataListName == b.DataListName && a.Code == b.Code && a.DataKbn == b.DataKbn &&
+           a.CodeKbn == b.CodeKbn && a.Shougou == b.Shougou && a.Kana == b.Kana && a.Nendo == b.Nendo &&
+           a.Kishu == b.Kishu && a.Kimatu == b.Kimatu && a.Tanto == b.Tanto && a.SitenKanri == b.SitenKanri &&
+           a.SitenCnt == b.SitenCnt && a.BumonKanri == b.BumonKanri && a.BumonCnt == b.BumonCnt &&
+           a.Siwake == b.Siwake && a.TotalSiwake == b.TotalSiwake && a.VerMajor == b.VerMajor &&
+           a.VerMinor == b.VerMinor && a.VerRevision == b.VerRevision && a.VerText == b.VerText &&
+           a.GassanDataKbn == b.GassanDataKbn && a.UseMyNumberKbn == b.UseMyNumberKbn && a.CloudShare == b.CloudShare;
 }
 
 class DataInfomationIniTest : public ::testing::Test {
@@ -154,9 +153,9 @@ TEST_F(DataInfomationIniTest, FullWriteLaysOutBothSectionsAsUtf16WithByteOrderMa
     r.KyoyuOpCode = 10004;
     r.KyoyuOpName = QStringLiteral(u"佐藤");
     info.WriteIniFile(data, QStringLiteral("DATASTS"), r);
-    EXPECT_EQ(iniBytes(), utf16(kInfoSection
-                                + QStringLiteral(u"[DATASTS]\r\nSTATUS=2\r\nSHARE_STATUS=2\r\nSHARE_OPCODE=10004\r\n"
-                                                 u"SHARE_OPERATOR=佐藤\r\nUPDATE_LOCK=1\r\nREAD_ONLY=0\r\n\r\n")));
+    EXPECT_EQ(iniBytes(),
+              utf16(kInfoSection + QStringLiteral(u"[DATASTS]\r\nSTATUS=2\r\nSHARE_STATUS=2\r\nSHARE_OPCODE=10004\r\n"
+                                                  u"SHARE_OPERATOR=佐藤\r\nUPDATE_LOCK=1\r\nREAD_ONLY=0\r\n\r\n")));
 }
 
 TEST_F(DataInfomationIniTest, FullWriteRewritesItsSectionAndKeepsEverythingElse)
@@ -164,8 +163,9 @@ TEST_F(DataInfomationIniTest, FullWriteRewritesItsSectionAndKeepsEverythingElse)
     writeIni(QStringLiteral(u"; kept\r\n[OTHER]\r\nA=1\r\n\r\n[DATASTS]\r\nSTATUS=7\r\nEXTRA=x\r\n\r\n"
                             u"[DATAINFO]\r\nDATALISTNAME=old\r\nMEMO=m\r\n\r\n"));
     info.WriteIniFile(data, QStringLiteral("datainfo"), fullRecord());
-    EXPECT_EQ(iniBytes(), utf16(QStringLiteral(u"; kept\r\n[OTHER]\r\nA=1\r\n\r\n[DATASTS]\r\nSTATUS=7\r\nEXTRA=x\r\n\r\n")
-                                + kInfoSection));
+    EXPECT_EQ(iniBytes(),
+              utf16(QStringLiteral(u"; kept\r\n[OTHER]\r\nA=1\r\n\r\n[DATASTS]\r\nSTATUS=7\r\nEXTRA=x\r\n\r\n") +
+                    kInfoSection));
 }
 
 TEST_F(DataInfomationIniTest, ReadGivesBackWhatWasWritten)
@@ -316,7 +316,8 @@ TEST_F(DataInfomationIniTest, LineBreaksInsideATextStayInsideItsValue)
 
     SystemDef.OPNAME = QStringLiteral("x\r\nSTATUS=10");
     info.WriteIniFileDataStatus(data, brdsBack);
-    info.WriteIniValue(data, QStringLiteral("DATASTS"), QStringLiteral("MEMO"), QStringLiteral("m\nREAD_ONLY=1"), false);
+    info.WriteIniValue(data, QStringLiteral("DATASTS"), QStringLiteral("MEMO"), QStringLiteral("m\nREAD_ONLY=1"),
+                       false);
     back = read(data);
     EXPECT_EQ(back.Status, brdsBack);
     EXPECT_EQ(back.OpName, QStringLiteral("x STATUS=10"));
@@ -337,14 +338,16 @@ TEST_F(DataInfomationIniTest, OtherEncodingsAreReadByTheirByteOrderMarkOrAsCodeP
     }
     // A write turns it into UTF-16LE and keeps the value.
     info.WriteIniFileDataStatus(data, brdsNone);
-    EXPECT_EQ(iniBytes(), utf16(QStringLiteral(u"[DATAINFO]\r\nSHOUGOU=株式会社①\r\n\r\n[DATASTS]\r\nSTATUS=1\r\n\r\n")));
+    EXPECT_EQ(iniBytes(),
+              utf16(QStringLiteral(u"[DATAINFO]\r\nSHOUGOU=株式会社①\r\n\r\n[DATASTS]\r\nSTATUS=1\r\n\r\n")));
 }
 
 // An ini that does not decode in its encoding is refused by every writer, left byte for
 // byte as it is: written back whole it would lose what could not be read.
 TEST_F(DataInfomationIniTest, AnIniThatDoesNotDecodeIsLeftAsItIs)
 {
-    const QByteArray bad("[DATAINFO]\r\nSHOUGOU=\x8a\x94\xff\xfe\r\n[OTHER]\r\nNOTE=\x81\r\n"); // no valid code page 932
+    const QByteArray bad(
+        "[DATAINFO]\r\nSHOUGOU=\x8a\x94\xff\xfe\r\n[OTHER]\r\nNOTE=\x81\r\n"); // no valid code page 932
     testkit::writeBytes(ini(), bad);
     EXPECT_THROW(info.WriteIniFile(data, QString(), fullRecord()), platform::OsError);
     EXPECT_THROW(info.WriteIniFile(data, QStringLiteral("DATASTS"), fullRecord()), platform::OsError);
@@ -382,7 +385,8 @@ TEST_F(DataInfomationIniTest, StatusWritersMarkAndClearTheLoggedOnOperator)
     EXPECT_EQ(r.Shougou, fullRecord().Shougou); // the summary stays
 
     info.WriteIniValue(data, QStringLiteral("DATAINFO"), QStringLiteral("MEMO"), QStringLiteral(u"メモ"), false);
-    EXPECT_EQ(info.ReadIniValue(data, QStringLiteral("DATAINFO"), QStringLiteral("MEMO")).toString(), QStringLiteral(u"メモ"));
+    EXPECT_EQ(info.ReadIniValue(data, QStringLiteral("DATAINFO"), QStringLiteral("MEMO")).toString(),
+              QStringLiteral(u"メモ"));
     info.WriteIniValue(data, QStringLiteral("DATAINFO"), QStringLiteral("MEMO"), QVariant(), true);
     EXPECT_TRUE(info.ReadIniValue(data, QStringLiteral("DATAINFO"), QStringLiteral("MEMO")).toString().isEmpty());
 }
@@ -407,16 +411,17 @@ TEST_F(DataInfomationIniTest, ServerKindsNeitherWriteNorReadTheIni)
     info.AppType = bratSA;
     info.WriteIniFileDataStatus(QString(), brdsBack);
     EXPECT_TRUE(info.ReadIniValue(QString(), QStringLiteral("DATASTS"), QStringLiteral("STATUS")).toString().isEmpty());
-    EXPECT_EQ(info.ReadIniValue(data, QStringLiteral("DATASTS"), QStringLiteral("STATUS")).toString(), QStringLiteral("2"));
+    EXPECT_EQ(info.ReadIniValue(data, QStringLiteral("DATASTS"), QStringLiteral("STATUS")).toString(),
+              QStringLiteral("2"));
 }
 
 TEST_F(DataInfomationIniTest, InitialisingTheStatusSectionWritesTheDefaults)
 {
     info.WriteIniFile(data, QString(), fullRecord());
     info.InitIniFile(data, QStringLiteral("DATASTS"));
-    EXPECT_EQ(iniBytes(), utf16(kInfoSection
-                                + QStringLiteral("[DATASTS]\r\nSTATUS=1\r\nSHARE_STATUS=1\r\nUPDATE_LOCK=0\r\n"
-                                                 "READ_ONLY=0\r\n\r\n")));
+    EXPECT_EQ(iniBytes(),
+              utf16(kInfoSection + QStringLiteral("[DATASTS]\r\nSTATUS=1\r\nSHARE_STATUS=1\r\nUPDATE_LOCK=0\r\n"
+                                                  "READ_ONLY=0\r\n\r\n")));
     // Without a section, a folder that holds no data file is left as it is.
     const QByteArray before = iniBytes();
     info.InitIniFile(data, QString());

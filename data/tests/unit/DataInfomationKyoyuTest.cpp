@@ -20,12 +20,12 @@
 
 namespace {
 
-const QString kDamaged = QStringLiteral(
-    u"共有サーバー上のデータが破損しているため、共有データの取得を中止します。\r"
-    u"データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。");
-const QString kGone = QStringLiteral(
-    u"共有サーバーが起動していない、接続が切断されている \rまたは 共有サーバー上のデータ領域が削除された可能性があります。\r"
-    u"処理を中止します。");
+const QString kDamaged =
+    QStringLiteral(u"共有サーバー上のデータが破損しているため、共有データの取得を中止します。\r"
+                   u"データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。");
+const QString kGone = QStringLiteral(u"共有サーバーが起動していない、接続が切断されている \rまたは "
+                                     u"共有サーバー上のデータ領域が削除された可能性があります。\r"
+                                     u"処理を中止します。");
 
 // Check-out and check-in between a shared folder and a local one. The data sets are files
 // named like the data file; their status lives in the per-data ini.
@@ -73,8 +73,8 @@ protected:
 TEST_F(DataInfomationKyoyuTest, CheckOutCopiesTheDataSetAndMarksBothCopies)
 {
     EXPECT_EQ(info.DataDownLoad(shared, local, 0), 1);
-    EXPECT_EQ(files(local), (QStringList{QStringLiteral("vsacc2.fbk"), QStringLiteral("vsacc2.fdb"),
-                                         QStringLiteral("vsacc2.ini")}));
+    EXPECT_EQ(files(local),
+              (QStringList{QStringLiteral("vsacc2.fbk"), QStringLiteral("vsacc2.fdb"), QStringLiteral("vsacc2.ini")}));
     EXPECT_EQ(testkit::readBytes(local + QStringLiteral("/vsacc2.fdb")), QByteArray("shared data"));
     for (const QString& folder : {shared, local}) {
         const TDataInfomationRec r = state(folder);
@@ -235,8 +235,8 @@ TEST_F(DataInfomationKyoyuTest, ACopyThatFailsPartWayLeavesBothCopiesAsTheyWere)
     EXPECT_EQ(testkit::readBytes(shared + QStringLiteral("/vsacc2.ini")), sharedIni2);
     EXPECT_EQ(state(shared).KyoyuStatus, brksNone);
     EXPECT_EQ(state(local).KyoyuStatus, brksNone);
-    EXPECT_EQ(files(local), (QStringList{QStringLiteral("vsacc2.fbk"), QStringLiteral("vsacc2.fdb"),
-                                         QStringLiteral("vsacc2.ini")}));
+    EXPECT_EQ(files(local),
+              (QStringList{QStringLiteral("vsacc2.fbk"), QStringLiteral("vsacc2.fdb"), QStringLiteral("vsacc2.ini")}));
 }
 
 // A share that is not there (not mounted: its mount point is an empty folder) is never made

@@ -64,7 +64,8 @@ TEST_F(DataModuleTest, ComponentsAreBoundAsTheModuleDefinesThem)
     EXPECT_EQ(DM->IBDatabaseDEF.defaultTransaction(), &DM->IBTransactionDEF);
     EXPECT_EQ(DM->IBDatabaseDAT.defaultTransaction(), &DM->IBTransactionDAT);
     EXPECT_EQ(DM->IBTransactionDATSS.params(), (QStringList{QStringLiteral("concurrency"), QStringLiteral("nowait")}));
-    EXPECT_EQ(DM->IBTransactionZENStable.params(), (QStringList{QStringLiteral("write"), QStringLiteral("consistency")}));
+    EXPECT_EQ(DM->IBTransactionZENStable.params(),
+              (QStringList{QStringLiteral("write"), QStringLiteral("consistency")}));
     EXPECT_EQ(DM->IBQACC2.transaction(), &DM->IBTransactionDAT);
     EXPECT_EQ(DM->IBSQL1.database(), &DM->IBDatabaseZEN);
     EXPECT_FALSE(DM->IBSQL1.paramCheck());
@@ -134,16 +135,23 @@ TEST_F(DataModuleTest, ReachabilityOfTheServer)
     const Case cases[] = {
         {bratCS,
          0,
-         {u"ログイン処理に失敗しました。以下の理由が考えられます。", u"１）サーバー上でFireBirdサービスが起動しているか確認して下さい。",
+         {u"ログイン処理に失敗しました。以下の理由が考えられます。",
+          u"１）サーバー上でFireBirdサービスが起動しているか確認して下さい。",
           u"２）ログイン画面の[サーバー設定]ボタンを押して正しい情報が設定されているか確認して下さい。",
-          u"３）Windowsファイヤーウォール(市販のセキュリティソフト含む)が有効の場合は、このアプリケーションがサーバーと通信できる状態か確認して下さい。"}},
+          u"３）Windowsファイヤーウォール(市販のセキュリティソフト含む)"
+          u"が有効の場合は、このアプリケーションがサーバーと通信できる状態か確認して下さい。"}},
         {bratSBC,
          2,
-         {u"ログイン処理に失敗しました。以下の理由が考えられます。", u"１）RDSソリューションが正常に動作しているか確認して下さい。",
+         {u"ログイン処理に失敗しました。以下の理由が考えられます。",
+          u"１）RDSソリューションが正常に動作しているか確認して下さい。",
           u"２）サーバー上でFireBirdサービスが起動しているか確認して下さい。",
           u"３）ログイン画面の[サーバー設定]ボタンを押して正しい情報が設定されているか確認して下さい。",
-          u"４）Windowsファイヤーウォール(市販のセキュリティソフト含む)が有効の場合は、このアプリケーションがサーバーと通信できる状態か確認して下さい。"}},
-        {bratSBC, 0, {u"ログイン処理に失敗しました。以下の理由が考えられます。", u"１）ソリューションが正常に動作しているか確認して下さい。"}},
+          u"４）Windowsファイヤーウォール(市販のセキュリティソフト含む)"
+          u"が有効の場合は、このアプリケーションがサーバーと通信できる状態か確認して下さい。"}},
+        {bratSBC,
+         0,
+         {u"ログイン処理に失敗しました。以下の理由が考えられます。",
+          u"１）ソリューションが正常に動作しているか確認して下さい。"}},
     };
     for (const Case& c : cases) {
         messages.clear();

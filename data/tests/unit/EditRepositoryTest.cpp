@@ -13,10 +13,7 @@
 
 namespace {
 
-std::string str(const QVariant& v)
-{
-    return v.toString().toStdString();
-}
+std::string str(const QVariant& v) { return v.toString().toStdString(); }
 
 // ---- The three handlers
 
@@ -29,10 +26,7 @@ struct HandlerCase {
     bool errorOut;
 };
 
-void PrintTo(const HandlerCase& c, std::ostream* os)
-{
-    *os << c.name << " \"" << str(c.display) << "\"";
-}
+void PrintTo(const HandlerCase& c, std::ostream* os) { *os << c.name << " \"" << str(c.display) << "\""; }
 
 class ValidateHandlerTest : public ::testing::TestWithParam<HandlerCase> {};
 
@@ -80,9 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EditMaskTest, ConvertsToThePlatformNotationWithEveryPlaceOptional)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"!99/99/00;1; ", "00/00/00; "}, {"!99/00;1;_", "00/00;_"}, {"!0000;1; ", "0000; "},
-        {"!00;1; ", "00; "},            {"LL-aa;0;*", "aa-nn;*"},  {"99\\A;1;_", "00\\A;_"},
-        {"00:00", "00:00;_"}};
+        {"!99/99/00;1; ", "00/00/00; "}, {"!99/00;1;_", "00/00;_"}, {"!0000;1; ", "0000; "}, {"!00;1; ", "00; "},
+        {"LL-aa;0;*", "aa-nn;*"},        {"99\\A;1;_", "00\\A;_"},  {"00:00", "00:00;_"}};
     for (const auto& [mask, expected] : cases)
         EXPECT_EQ(fnEditMaskToInputMask(QString::fromLatin1(mask)), QString::fromLatin1(expected)) << mask;
 }
@@ -118,10 +111,7 @@ struct PostCase {
     QVariant value; // what is posted
 };
 
-void PrintTo(const PostCase& c, std::ostream* os)
-{
-    *os << c.name << " \"" << str(c.display) << "\"";
-}
+void PrintTo(const PostCase& c, std::ostream* os) { *os << c.name << " \"" << str(c.display) << "\""; }
 
 class PostTest : public EditRepositoryTest, public ::testing::WithParamInterface<PostCase> {};
 
@@ -185,10 +175,7 @@ struct TextCase {
     const char16_t* text;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os)
-{
-    *os << c.name << " " << str(c.value);
-}
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name << " " << str(c.value); }
 
 class DisplayTextTest : public EditRepositoryTest, public ::testing::WithParamInterface<TextCase> {};
 
@@ -200,22 +187,18 @@ TEST_P(DisplayTextTest, FormatsTheValue)
 
 INSTANTIATE_TEST_SUITE_P(
     Items, DisplayTextTest,
-    ::testing::Values(TextCase{P(cxEditRepo_Curr_Kingaku11), 1234567.0, u"1,234,567"},
-                      TextCase{P(cxEditRepo_Curr_Kingaku11), -1234, u"-1,234"},
-                      TextCase{P(cxEditRepo_Curr_Kingaku11), QVariant(), u"0"},
-                      TextCase{P(cxEditRepo_Curr_Kingaku10), QVariant(), u""},
-                      TextCase{P(cxEditRepo_Curr_Kingaku9), QVariant(), u"0"},
-                      TextCase{P(cxEditRepo_Curr_KingakuNonZero), 0, u""},
-                      TextCase{P(cxEditRepo_Curr_KingakuNonZero), -5000, u"-5,000"},
-                      TextCase{P(cxEditRepo_Curr_KingakuRO), 0, u"0"},
-                      TextCase{P(cxEditRepo_Curr_WariaiP1), 12.5, u"12.5"},
-                      TextCase{P(cxEditRepo_Curr_WariaiP1), -7, u"-7.0"},
-                      TextCase{P(cxEditRepo_Curr_WariaiP2), 5, u"5.00"},
-                      TextCase{P(cxEditRepo_Curr_WariaiP3), 33.25, u"33.250"},
-                      TextCase{P(cxEditRepo_Combo_KamokuTaisyaku), QStringLiteral("借＋"), u"借＋"},
-                      TextCase{P(cxEditRepo_Label_Left), QStringLiteral("株式会社"), u"株式会社"},
-                      TextCase{P(cxEditRepo_Check), true, u""},
-                      TextCase{P(cxEditRepo_Image_Lock), 1, u""}));
+    ::testing::Values(
+        TextCase{P(cxEditRepo_Curr_Kingaku11), 1234567.0, u"1,234,567"},
+        TextCase{P(cxEditRepo_Curr_Kingaku11), -1234, u"-1,234"},
+        TextCase{P(cxEditRepo_Curr_Kingaku11), QVariant(), u"0"},
+        TextCase{P(cxEditRepo_Curr_Kingaku10), QVariant(), u""},
+        TextCase{P(cxEditRepo_Curr_Kingaku9), QVariant(), u"0"}, TextCase{P(cxEditRepo_Curr_KingakuNonZero), 0, u""},
+        TextCase{P(cxEditRepo_Curr_KingakuNonZero), -5000, u"-5,000"}, TextCase{P(cxEditRepo_Curr_KingakuRO), 0, u"0"},
+        TextCase{P(cxEditRepo_Curr_WariaiP1), 12.5, u"12.5"}, TextCase{P(cxEditRepo_Curr_WariaiP1), -7, u"-7.0"},
+        TextCase{P(cxEditRepo_Curr_WariaiP2), 5, u"5.00"}, TextCase{P(cxEditRepo_Curr_WariaiP3), 33.25, u"33.250"},
+        TextCase{P(cxEditRepo_Combo_KamokuTaisyaku), QStringLiteral("借＋"), u"借＋"},
+        TextCase{P(cxEditRepo_Label_Left), QStringLiteral("株式会社"), u"株式会社"},
+        TextCase{P(cxEditRepo_Check), true, u""}, TextCase{P(cxEditRepo_Image_Lock), 1, u""}));
 
 struct ImageCase {
     TEditRepositoryItem TEditRepository::*item;
@@ -224,10 +207,7 @@ struct ImageCase {
     int picture;
 };
 
-void PrintTo(const ImageCase& c, std::ostream* os)
-{
-    *os << c.name << " " << str(c.value);
-}
+void PrintTo(const ImageCase& c, std::ostream* os) { *os << c.name << " " << str(c.value); }
 
 class ImageIndexTest : public EditRepositoryTest, public ::testing::WithParamInterface<ImageCase> {};
 
@@ -260,7 +240,8 @@ TEST_F(EditRepositoryTest, AmountsAreRightAlignedWithoutInputMethodAndPicturesCo
     for (TEditRepositoryItem* item : repo.items()) {
         if (item->Properties.Kind == TEditItemKind::Currency) {
             ++amounts;
-            EXPECT_EQ(item->Properties.Alignment & Qt::AlignHorizontal_Mask, Qt::AlignRight) << item->Name.toStdString();
+            EXPECT_EQ(item->Properties.Alignment & Qt::AlignHorizontal_Mask, Qt::AlignRight)
+                << item->Name.toStdString();
             EXPECT_EQ(item->Properties.ImeMode, TImeMode::imClose) << item->Name.toStdString();
         }
         if (item->Properties.Kind == TEditItemKind::ImageComboBox) {
@@ -308,22 +289,20 @@ TEST(GridColorTest, SettingsColoursAreBlueGreenRed)
     EXPECT_EQ(fnColorFromTColor(0x0080FF), QColor(255, 128, 0));
     EXPECT_EQ(fnColorFromTColor(tcolor::clRed), QColor(255, 0, 0));
     EXPECT_EQ(fnColorFromTColor(tcolor::clGreen), QColor(0, 128, 0));
-    EXPECT_EQ(fnColorFromTColor(tcolor::clWindowText), QGuiApplication::palette().color(QPalette::Active, QPalette::Text));
+    EXPECT_EQ(fnColorFromTColor(tcolor::clWindowText),
+              QGuiApplication::palette().color(QPalette::Active, QPalette::Text));
     EXPECT_EQ(fnColorFromTColor(tcolor::clInfoBk), QGuiApplication::palette().color(QPalette::ToolTipBase));
 }
 
 struct StyleCase {
     TcxStyle TGridStyleRepository::*style;
     const char* name;
-    QColor back;  // invalid: not assigned
-    QColor text;  // invalid: not assigned
+    QColor back; // invalid: not assigned
+    QColor text; // invalid: not assigned
     bool font;
 };
 
-void PrintTo(const StyleCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.name; }
 
 class GridStyleTest : public ::testing::TestWithParam<StyleCase> {};
 
@@ -345,33 +324,30 @@ TEST_P(GridStyleTest, ColoursAndFontOfEachStyle)
     EXPECT_EQ(s.data(Qt::ForegroundRole).isValid(), c.text.isValid());
 }
 
-QColor pal(QPalette::ColorGroup g, QPalette::ColorRole r)
-{
-    return QGuiApplication::palette().color(g, r);
-}
+QColor pal(QPalette::ColorGroup g, QPalette::ColorRole r) { return QGuiApplication::palette().color(g, r); }
 
 #define S(name) &TGridStyleRepository::name, #name
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, GridStyleTest,
-    ::testing::Values(
-        StyleCase{S(cxStyleTitle), QColor(185, 221, 251), pal(QPalette::Active, QPalette::Text), true},
-        StyleCase{S(cxStyleTitleTop), Qt::white, pal(QPalette::Active, QPalette::Text), true},
-        StyleCase{S(cxStyleTitleEnd), pal(QPalette::Active, QPalette::Midlight),
-                  pal(QPalette::Active, QPalette::HighlightedText), true},
-        StyleCase{S(cxStyleMeisai), Qt::white, pal(QPalette::Active, QPalette::Text), true},
-        StyleCase{S(cxStyleMeisaiOdd), Qt::white, Qt::black, false},
-        StyleCase{S(cxStyleMeisaiEven), pal(QPalette::Active, QPalette::ToolTipBase), Qt::black, false},
-        StyleCase{S(cxStyleGokei), QColor(254, 236, 209), Qt::black, false},
-        StyleCase{S(cxStyleSelect), QColor(255, 128, 0), Qt::white, false},
-        StyleCase{S(cxStyleLine), pal(QPalette::Active, QPalette::Shadow), pal(QPalette::Active, QPalette::Shadow), false},
-        StyleCase{S(cxStyleHason), QColor(255, 0, 0), Qt::black, false},
-        StyleCase{S(cxStyleKinsi), QColor(), pal(QPalette::Disabled, QPalette::Text), false},
-        StyleCase{S(cxStyleKinsiCell), pal(QPalette::Active, QPalette::Midlight), QColor(), false},
-        StyleCase{S(cxStyleInactive), QColor(215, 228, 242), QColor(), false},
-        StyleCase{S(cxStyleTouka), QColor(0, 128, 0), QColor(), false},
-        StyleCase{S(cxStyleTitleRow), QColor(247, 251, 255), QColor(), false},
-        StyleCase{S(cxStyleKinsiFrame), pal(QPalette::Disabled, QPalette::Text), QColor(), false}));
+    ::testing::Values(StyleCase{S(cxStyleTitle), QColor(185, 221, 251), pal(QPalette::Active, QPalette::Text), true},
+                      StyleCase{S(cxStyleTitleTop), Qt::white, pal(QPalette::Active, QPalette::Text), true},
+                      StyleCase{S(cxStyleTitleEnd), pal(QPalette::Active, QPalette::Midlight),
+                                pal(QPalette::Active, QPalette::HighlightedText), true},
+                      StyleCase{S(cxStyleMeisai), Qt::white, pal(QPalette::Active, QPalette::Text), true},
+                      StyleCase{S(cxStyleMeisaiOdd), Qt::white, Qt::black, false},
+                      StyleCase{S(cxStyleMeisaiEven), pal(QPalette::Active, QPalette::ToolTipBase), Qt::black, false},
+                      StyleCase{S(cxStyleGokei), QColor(254, 236, 209), Qt::black, false},
+                      StyleCase{S(cxStyleSelect), QColor(255, 128, 0), Qt::white, false},
+                      StyleCase{S(cxStyleLine), pal(QPalette::Active, QPalette::Shadow),
+                                pal(QPalette::Active, QPalette::Shadow), false},
+                      StyleCase{S(cxStyleHason), QColor(255, 0, 0), Qt::black, false},
+                      StyleCase{S(cxStyleKinsi), QColor(), pal(QPalette::Disabled, QPalette::Text), false},
+                      StyleCase{S(cxStyleKinsiCell), pal(QPalette::Active, QPalette::Midlight), QColor(), false},
+                      StyleCase{S(cxStyleInactive), QColor(215, 228, 242), QColor(), false},
+                      StyleCase{S(cxStyleTouka), QColor(0, 128, 0), QColor(), false},
+                      StyleCase{S(cxStyleTitleRow), QColor(247, 251, 255), QColor(), false},
+                      StyleCase{S(cxStyleKinsiFrame), pal(QPalette::Disabled, QPalette::Text), QColor(), false}));
 
 #undef S
 

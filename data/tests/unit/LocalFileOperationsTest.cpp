@@ -78,7 +78,8 @@ TEST_F(LocalFileOperationsTest, FolderCreationAndDeletion)
     // The shell deletion refuses the file system's root and tells why.
     EXPECT_FALSE(DM->AccDeleteDirectory(QStringLiteral("/"), bratSA, false));
     ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_TRUE(messages.messages().front().text.startsWith(QStringLiteral(u"ルート・システムディレクトリは、削除できません。")));
+    EXPECT_TRUE(messages.messages().front().text.startsWith(
+        QStringLiteral(u"ルート・システムディレクトリは、削除できません。")));
 }
 
 TEST_F(LocalFileOperationsTest, FileDeletion)
@@ -113,9 +114,11 @@ TEST_F(LocalFileOperationsTest, CopyToAFileNameOrIntoAFolder)
     QDir().mkpath(path(QStringLiteral("folder")));
 
     // A file name: created, or replaced.
-    EXPECT_TRUE(DM->AccCopyFile(path(QStringLiteral("src/vsacc2.fdb")), path(QStringLiteral("new/vsacc2.fdb")), bratSA));
+    EXPECT_TRUE(
+        DM->AccCopyFile(path(QStringLiteral("src/vsacc2.fdb")), path(QStringLiteral("new/vsacc2.fdb")), bratSA));
     EXPECT_EQ(testkit::readBytes(path(QStringLiteral("new/vsacc2.fdb"))), QByteArray("data"));
-    EXPECT_TRUE(DM->AccCopyFile(path(QStringLiteral("src/vsacc2.fdb")), path(QStringLiteral("dst/vsacc2.fdb")), bratSA));
+    EXPECT_TRUE(
+        DM->AccCopyFile(path(QStringLiteral("src/vsacc2.fdb")), path(QStringLiteral("dst/vsacc2.fdb")), bratSA));
     EXPECT_EQ(testkit::readBytes(path(QStringLiteral("dst/vsacc2.fdb"))), QByteArray("data"));
     // An existing folder: the file goes into it.
     EXPECT_TRUE(DM->AccCopyFile(path(QStringLiteral("src/vsacc2.fdb")), path(QStringLiteral("folder")), bratSA));
@@ -124,7 +127,8 @@ TEST_F(LocalFileOperationsTest, CopyToAFileNameOrIntoAFolder)
     EXPECT_TRUE(messages.messages().empty());
 
     // A copy that cannot be made keeps the file that was there and says why.
-    EXPECT_FALSE(DM->AccCopyFile(path(QStringLiteral("src/missing.fdb")), path(QStringLiteral("dst/vsacc2.fdb")), bratSA));
+    EXPECT_FALSE(
+        DM->AccCopyFile(path(QStringLiteral("src/missing.fdb")), path(QStringLiteral("dst/vsacc2.fdb")), bratSA));
     EXPECT_EQ(testkit::readBytes(path(QStringLiteral("dst/vsacc2.fdb"))), QByteArray("data"));
     EXPECT_EQ(messages.messages().size(), 1u);
 }

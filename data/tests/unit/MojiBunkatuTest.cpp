@@ -1,5 +1,5 @@
-#include "common/RtlErrors.h"
 #include "data/MojiBunkatu.h"
+#include "common/RtlErrors.h"
 
 #include <QStringList>
 
@@ -42,20 +42,14 @@ TEST_P(DelimitedCutTest, Items)
 INSTANTIATE_TEST_SUITE_P(
     Quoting, DelimitedCutTest,
     ::testing::Values(
-        SplitCase{"", ',', false, {""}},
-        SplitCase{"a,b,", ',', false, {"a", "b", ""}},
-        SplitCase{"a,,b", ',', false, {"a", "", "b"}},
-        SplitCase{"\"x,y\",z", ',', false, {"x,y", "z"}},
+        SplitCase{"", ',', false, {""}}, SplitCase{"a,b,", ',', false, {"a", "b", ""}},
+        SplitCase{"a,,b", ',', false, {"a", "", "b"}}, SplitCase{"\"x,y\",z", ',', false, {"x,y", "z"}},
         SplitCase{"\"say \"\"hi\"\"\",2", ',', false, {"say \"hi\"", "2"}},
-        SplitCase{"12.0.3", '.', false, {"12", "0", "3"}},
-        SplitCase{" a , b ", ',', false, {" a ", " b "}},
-        SplitCase{"\"ab\"cd,ef", ',', false, {"ab", "cd", "ef"}},
-        SplitCase{"\"unclosed,x", ',', false, {"unclosed,x"}},
-        SplitCase{"a\tb,c", ',', false, {"a\tb", "c"}},
-        SplitCase{"", ',', true, {""}},
+        SplitCase{"12.0.3", '.', false, {"12", "0", "3"}}, SplitCase{" a , b ", ',', false, {" a ", " b "}},
+        SplitCase{"\"ab\"cd,ef", ',', false, {"ab", "cd", "ef"}}, SplitCase{"\"unclosed,x", ',', false, {"unclosed,x"}},
+        SplitCase{"a\tb,c", ',', false, {"a\tb", "c"}}, SplitCase{"", ',', true, {""}},
         SplitCase{"a\tb,c", ',', true, {"a", "b", "c"}}, // a control character ends an item there
-        SplitCase{"\"x,y\",z,", ',', true, {"x,y", "z", ""}},
-        SplitCase{"1;\"2;3\"", ';', true, {"1", "2;3"}}));
+        SplitCase{"\"x,y\",z,", ',', true, {"x,y", "z", ""}}, SplitCase{"1;\"2;3\"", ';', true, {"1", "2;3"}}));
 
 TEST(MojiBunkatuTest, FixedLengthPieces)
 {

@@ -15,19 +15,14 @@ TEST(MyNumberFormatTest, CheckDigits)
         bool valid;
     };
     const Case cases[] = {
-        {brmnKojin, "123456789018", true},
-        {brmnKojin, "123456789017", false},
-        {brmnKojin, "000000000000", true},  // weighted sum 0 modulo 11: check digit 0
-        {brmnKojin, "234567890121", true},  // remainder 10: check digit 1
-        {brmnKojin, "987654321093", true},
-        {brmnKojin, "12345678901", false},  // too short
-        {brmnKojin, "1234567890180", false}, // an individual number of 13 digits
-        {brmnKojin, "12345678901a", false},
-        {brmnKojin, "", false},
-        {brmnHojin, "7000012050002", true},
-        {brmnHojin, "8000012050002", false},
-        {brmnHojin, "9234567890123", true},
-        {brmnHojin, "123456789018", false}, // a corporate number of 12 digits
+        {brmnKojin, "123456789018", true},   {brmnKojin, "123456789017", false},
+        {brmnKojin, "000000000000", true}, // weighted sum 0 modulo 11: check digit 0
+        {brmnKojin, "234567890121", true}, // remainder 10: check digit 1
+        {brmnKojin, "987654321093", true},   {brmnKojin, "12345678901", false}, // too short
+        {brmnKojin, "1234567890180", false},                                    // an individual number of 13 digits
+        {brmnKojin, "12345678901a", false},  {brmnKojin, "", false},
+        {brmnHojin, "7000012050002", true},  {brmnHojin, "8000012050002", false},
+        {brmnHojin, "9234567890123", true},  {brmnHojin, "123456789018", false}, // a corporate number of 12 digits
         {brmnHojin, "70000120500-2", false},
     };
     for (const Case& c : cases)

@@ -1,5 +1,5 @@
-#include "common/RtlErrors.h"
 #include "data/MyNumberScramble.h"
+#include "common/RtlErrors.h"
 
 #include <QSet>
 

@@ -128,9 +128,10 @@ TEST(OperatorFile, PercentSignsInTextsAreWrittenAsTheyAre)
     o.Okiniiri = 3;
     o.Kansa = 1;
     EXPECT_EQ(operatorfile::line(1, o), QStringLiteral("3,1,12,\"%9 %1%2\",5,\"5%6\",\"%3\",2,3,1"));
-    const QStringList lines{operatorfile::line(operatorfile::LevelName{3, QStringLiteral("%1%2")}),
-                            operatorfile::line(operatorfile::ProcessRight{3, QStringLiteral("%2"), QStringLiteral("%1")}),
-                            operatorfile::line(1, o)};
+    const QStringList lines{
+        operatorfile::line(operatorfile::LevelName{3, QStringLiteral("%1%2")}),
+        operatorfile::line(operatorfile::ProcessRight{3, QStringLiteral("%2"), QStringLiteral("%1")}),
+        operatorfile::line(1, o)};
     EXPECT_EQ(lines.at(0), QStringLiteral("1,3,\"%1%2\""));
     EXPECT_EQ(lines.at(1), QStringLiteral("20,3,\"%2\",\"%1\""));
     EXPECT_EQ(written(operatorfile::read(file(lines), 1, 10), 1), lines);

@@ -1,6 +1,6 @@
+#include "data/ProductVersions.h"
 #include "common/AppInfo.h"
 #include "common/SystemDef.h"
-#include "data/ProductVersions.h"
 #include "testkit/ScopedEnv.h"
 #include "testkit/TempDir.h"
 
@@ -10,34 +10,33 @@ namespace {
 
 // The registry of the installed products: several versions of the product (word
 // "ACCOUNTS", found in any letter case) and one of another product.
-const QByteArray kRegistry = QByteArrayLiteral(
-    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmar\\Accounts180]\n"
-    "Version=18.0.3\n"
-    "Type=Edition 18\n"
-    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmar\\accounts181]\n"
-    "Version=18.1.0\n"
-    "Type=\xE5\xB9\xB4\xE5\xBA\xA6\xE7\x89\x88 18.1\n" // 年度版 18.1
-    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmar\\Accounts16]\n"
-    "Version=16.5.0\n"
-    "Type=Old\n"
-    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmar\\AccountsTwo]\n"
-    "Version=21.2\n"
-    "Type=Two parts\n"
-    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmar\\AccountsFour]\n"
-    "Version=21.3.0.1\n"
-    "Type=Four parts\n"
-    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmar\\AccountsNumber]\n"
-    "Version=dword:00000015\n"
-    "Type=Number\n"
-    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmar\\Payroll190]\n"
-    "Version=19.5.0\n"
-    "Type=Payroll\n"
-    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmar\\Accounts215]\n"
-    "Version=21.5.0\n"
-    "Type=dword:00000002\n"
-    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmar\\Accounts181b]\n"
-    "Version=18.1.9\n"
-    "Type=Second 18.1\n");
+const QByteArray kRegistry = QByteArrayLiteral("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmar\\Accounts180]\n"
+                                               "Version=18.0.3\n"
+                                               "Type=Edition 18\n"
+                                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmar\\accounts181]\n"
+                                               "Version=18.1.0\n"
+                                               "Type=\xE5\xB9\xB4\xE5\xBA\xA6\xE7\x89\x88 18.1\n" // 年度版 18.1
+                                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmar\\Accounts16]\n"
+                                               "Version=16.5.0\n"
+                                               "Type=Old\n"
+                                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmar\\AccountsTwo]\n"
+                                               "Version=21.2\n"
+                                               "Type=Two parts\n"
+                                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmar\\AccountsFour]\n"
+                                               "Version=21.3.0.1\n"
+                                               "Type=Four parts\n"
+                                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmar\\AccountsNumber]\n"
+                                               "Version=dword:00000015\n"
+                                               "Type=Number\n"
+                                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmar\\Payroll190]\n"
+                                               "Version=19.5.0\n"
+                                               "Type=Payroll\n"
+                                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmar\\Accounts215]\n"
+                                               "Version=21.5.0\n"
+                                               "Type=dword:00000002\n"
+                                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmar\\Accounts181b]\n"
+                                               "Version=18.1.9\n"
+                                               "Type=Second 18.1\n");
 
 class ProductVersionsTest : public ::testing::Test {
 protected:
@@ -140,9 +139,9 @@ TEST_F(ProductVersionsTest, AnInstallationWithoutATypeIsKnownByItsVersion)
     TSeihinVersionList list;
     list.setTopItem(QStringLiteral(u"選択なし"));
     list.Execute(brstDesc);
-    EXPECT_EQ(entries(list), (QStringList{QStringLiteral(u" 選択なし"), QStringLiteral(u"20.0 28版"),
-                                          QStringLiteral(u"19.0 27版"), QStringLiteral(u"18.0 26版"),
-                                          QStringLiteral("17.5 17.5"), QStringLiteral(u"17.0 25版")}));
+    EXPECT_EQ(entries(list),
+              (QStringList{QStringLiteral(u" 選択なし"), QStringLiteral(u"20.0 28版"), QStringLiteral(u"19.0 27版"),
+                           QStringLiteral(u"18.0 26版"), QStringLiteral("17.5 17.5"), QStringLiteral(u"17.0 25版")}));
     EXPECT_EQ(list.GetListIndex(QString()), -1);
     EXPECT_EQ(list.GetListIndex(QStringLiteral("17.5")), 4);
 }
@@ -150,9 +149,9 @@ TEST_F(ProductVersionsTest, AnInstallationWithoutATypeIsKnownByItsVersion)
 TEST_F(ProductVersionsTest, NoProductKeyOrWordReadsNoRegistry)
 {
     writeRegistry(kRegistry);
-    for (const auto& [key, word] : {std::pair{QString(), QStringLiteral("Accounts")},
-                                    std::pair{QStringLiteral("SOFTWARE\\Velmar"), QString()},
-                                    std::pair{QStringLiteral("SOFTWARE\\Missing"), QStringLiteral("Accounts")}}) {
+    for (const auto& [key, word] :
+         {std::pair{QString(), QStringLiteral("Accounts")}, std::pair{QStringLiteral("SOFTWARE\\Velmar"), QString()},
+          std::pair{QStringLiteral("SOFTWARE\\Missing"), QStringLiteral("Accounts")}}) {
         AppInfo.ComRegKey = key;
         AppInfo.RegKey = word;
         TSeihinVersionList list;

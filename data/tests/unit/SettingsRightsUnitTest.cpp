@@ -93,9 +93,9 @@ TEST_F(SettingsRightsUnitTest, DataKindGateByProgramVersion)
         bool ok;
     };
     const Case cases[] = {
-        {6, 1, 1, true},  {6, 1, 2, false}, {6, 3, 1, true}, {6, 2, 4, true},  {6, 2, 5, false}, {6, 4, 1, false},
-        {12, 2, 4, true}, {5, 2, 4, false}, {5, 2, 3, true}, {3, 1, 1, true},  {3, 3, 2, false}, {4, 5, 1, false},
-        {2, 9, 9, true},  {0, 4, 7, true},
+        {6, 1, 1, true},  {6, 1, 2, false}, {6, 3, 1, true},  {6, 2, 4, true}, {6, 2, 5, false},
+        {6, 4, 1, false}, {12, 2, 4, true}, {5, 2, 4, false}, {5, 2, 3, true}, {3, 1, 1, true},
+        {3, 3, 2, false}, {4, 5, 1, false}, {2, 9, 9, true},  {0, 4, 7, true},
     };
     for (const Case& c : cases) {
         SystemDef.AppVerMajor = c.major;
@@ -174,7 +174,8 @@ TEST(MasterListLines, FilterComboAndItemStrings)
     EXPECT_EQ(masterlist::filterComboLine({QStringLiteral("(G1)"), QStringLiteral("G1"), QStringLiteral("x")}),
               QStringLiteral("\"(G1)\"\t\"G1\"\t\"x\""));
     EXPECT_EQ(masterlist::quotesToApostrophes(QStringLiteral("a\"b\"")), QStringLiteral("a'b'"));
-    EXPECT_EQ(masterlist::itemStrings({QStringLiteral("1:a"), QStringLiteral("2:b")}), QStringLiteral("1:a\r\n2:b\r\n"));
+    EXPECT_EQ(masterlist::itemStrings({QStringLiteral("1:a"), QStringLiteral("2:b")}),
+              QStringLiteral("1:a\r\n2:b\r\n"));
     EXPECT_EQ(masterlist::itemStrings({}), QString());
 }
 

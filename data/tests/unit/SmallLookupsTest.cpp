@@ -43,11 +43,11 @@ TEST_F(SmallLookupsTest, AuditLockOfADate)
         bool closed;
     };
     const Case cases[] = {
-        {d(2024, 3, 30), 0, false, true},  {d(2024, 3, 30), 1, false, true},
-        {d(2024, 3, 31), 0, false, true},  {d(2024, 3, 31), 1, false, false}, // closing entries of the day stay open
-        {d(2024, 4, 1), 0, false, false},  {d(2024, 3, 31), 0, true, true},
-        {d(2024, 3, 31), 1, true, true},   {d(2024, 4, 1), 1, true, false},
-        {QDate(), 0, false, false},        {QDate(1899, 12, 30), 0, true, false}, // the zero date
+        {d(2024, 3, 30), 0, false, true}, {d(2024, 3, 30), 1, false, true},
+        {d(2024, 3, 31), 0, false, true}, {d(2024, 3, 31), 1, false, false}, // closing entries of the day stay open
+        {d(2024, 4, 1), 0, false, false}, {d(2024, 3, 31), 0, true, true},
+        {d(2024, 3, 31), 1, true, true},  {d(2024, 4, 1), 1, true, false},
+        {QDate(), 0, false, false},       {QDate(1899, 12, 30), 0, true, false}, // the zero date
     };
     for (const Case& c : cases) {
         AccInf.KANSA_FIXKessanSiwake = c.fixedWithClosing;
@@ -100,7 +100,7 @@ TEST_F(SmallLookupsTest, DefaultCodesOfTheFirmsEditions)
         TBrKamokuCodeLen hlen;
         const char* hcode;
         const char* bcode;
-    } cases[] = {{0, brkcLen4, "", ""}, {0, brkcLen3, "", ""}, {1, brkcLen4, "9999", "00"},
+    } cases[] = {{0, brkcLen4, "", ""},      {0, brkcLen3, "", ""},       {1, brkcLen4, "9999", "00"},
                  {1, brkcLen3, "999", "00"}, {2, brkcLen2, "9999", "00"}, {3, brkcLen3, "", ""}};
     for (const auto& c : cases) {
         EditionKbn = static_cast<std::uint8_t>(c.edition);
@@ -129,7 +129,8 @@ TEST_F(SmallLookupsTest, AccountUseMarks)
     const struct {
         int value;
         const char16_t* marks;
-    } cases[] = {{15, u"病老訪他"}, {0, u"－－－－"}, {12, u"病老－－"}, {1, u"－－－他"}, {6, u"－老訪－"}, {8, u"病－－－"}};
+    } cases[] = {{15, u"病老訪他"}, {0, u"－－－－"}, {12, u"病老－－"},
+                 {1, u"－－－他"},  {6, u"－老訪－"}, {8, u"病－－－"}};
     for (const auto& c : cases)
         EXPECT_EQ(DM->GetKamokuUseKbnHyoukimei(c.value), QString::fromUtf16(c.marks)) << c.value;
 }
@@ -139,7 +140,8 @@ TEST_F(SmallLookupsTest, MedicalBusinessKindOfAName)
     const struct {
         const char16_t* name;
         int kind;
-    } cases[] = {{u"病院", 8}, {u"診療所", 8}, {u"老健", 4}, {u"訪問看護", 2}, {u"その他", 1}, {u"病院 ", -1}, {u"", -1}};
+    } cases[] = {{u"病院", 8},   {u"診療所", 8}, {u"老健", 4}, {u"訪問看護", 2},
+                 {u"その他", 1}, {u"病院 ", -1}, {u"", -1}};
     for (const auto& c : cases)
         EXPECT_EQ(DM->GetIryoHojin_JigyoKbn(QString::fromUtf16(c.name)), c.kind);
 }
@@ -164,9 +166,9 @@ TEST_F(SmallLookupsTest, VoucherColumnTitles)
         int kobetu;
         const char16_t* title;
     } cases[] = {
-        {0, 0, 0, u"証憑"},     {0, 1, 0, u"仕訳番号"}, {0, 0, 1, u"工事"},     {0, 1, 1, u"仕訳番号"},
-        {2, 0, 0, u"証　憑"},   {2, 1, 0, u"仕訳番号"}, {2, 0, 1, u"工　事"},   {2, 2, 0, u"工　事"},
-        {1, 2, 0, u"証憑"},     {1, 0, 1, u"工事"},     {3, 1, 0, u"証憑番号"}, {3, 0, 1, u"工事"},
+        {0, 0, 0, u"証憑"},   {0, 1, 0, u"仕訳番号"}, {0, 0, 1, u"工事"},     {0, 1, 1, u"仕訳番号"},
+        {2, 0, 0, u"証　憑"}, {2, 1, 0, u"仕訳番号"}, {2, 0, 1, u"工　事"},   {2, 2, 0, u"工　事"},
+        {1, 2, 0, u"証憑"},   {1, 0, 1, u"工事"},     {3, 1, 0, u"証憑番号"}, {3, 0, 1, u"工事"},
         {5, 2, 1, u"証憑"},
     };
     for (const auto& c : cases) {

@@ -20,8 +20,9 @@ protected:
         db.executeImmediate(QStringLiteral("DELETE FROM ACCVERSION"));
         if (!version.isEmpty()) {
             const QStringList parts = version.split(QLatin1Char('.'));
-            db.executeImmediate(QStringLiteral("INSERT INTO ACCVERSION (REC, MAJOR, MINOR1, MINOR2) VALUES (1, %1, %2, %3)")
-                                    .arg(parts[0], parts[1], parts[2]));
+            db.executeImmediate(
+                QStringLiteral("INSERT INTO ACCVERSION (REC, MAJOR, MINOR1, MINOR2) VALUES (1, %1, %2, %3)")
+                    .arg(parts[0], parts[1], parts[2]));
         }
         db.executeImmediate(QStringLiteral("INSERT INTO ACCDEF1 (REC, CLOUD_LINE) VALUES (1, %1)").arg(line));
         db.disconnect();
@@ -30,14 +31,17 @@ protected:
 
     static int storedLine(const QString& folder)
     {
-        return testkit::queryRows(folder + QStringLiteral("/vsacc2.fdb"), QStringLiteral("SELECT CLOUD_LINE FROM ACCDEF1"))
+        return testkit::queryRows(folder + QStringLiteral("/vsacc2.fdb"),
+                                  QStringLiteral("SELECT CLOUD_LINE FROM ACCDEF1"))
             .value(0)
             .toInt();
     }
 
     static QString cloudShare(const QString& folder)
     {
-        return TDataInfomation().ReadIniValue(folder, QStringLiteral("DATAINFO"), QStringLiteral("CLOUD_SHARE")).toString();
+        return TDataInfomation()
+            .ReadIniValue(folder, QStringLiteral("DATAINFO"), QStringLiteral("CLOUD_SHARE"))
+            .toString();
     }
 };
 
@@ -132,11 +136,13 @@ TEST_F(CloudShareIOTest, DatabaseErrorsAreReportedOnlyWhenTheTransactionIsOwn)
     TCloudShareIO io;
     EXPECT_FALSE(io.UpdateCloudShareLine(QString(), folder, 3));
     ASSERT_FALSE(messages.texts().isEmpty());
-    EXPECT_TRUE(messages.texts().join(QLatin1Char('\n')).contains(QStringLiteral(u"クラウドシェアの設定に失敗しました。")));
+    EXPECT_TRUE(
+        messages.texts().join(QLatin1Char('\n')).contains(QStringLiteral(u"クラウドシェアの設定に失敗しました。")));
     EXPECT_FALSE(io.transaction().inTransaction());
     messages.clear();
     EXPECT_EQ(io.GetCloudShareLine(QString(), folder), 0);
-    EXPECT_TRUE(messages.texts().join(QLatin1Char('\n')).contains(QStringLiteral(u"クラウドシェアの参照に失敗しました。")));
+    EXPECT_TRUE(
+        messages.texts().join(QLatin1Char('\n')).contains(QStringLiteral(u"クラウドシェアの参照に失敗しました。")));
     messages.clear();
 
     io.transaction().startTransaction();

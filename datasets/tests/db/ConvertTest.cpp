@@ -52,7 +52,8 @@ protected:
         static std::map<DataSetVariant, QString> made;
         if (auto it = made.find(variant); it != made.end())
             return it->second;
-        const QString name = variant == DataSetVariant::General ? QStringLiteral("init_acc11") : QStringLiteral("init_acc31");
+        const QString name =
+            variant == DataSetVariant::General ? QStringLiteral("init_acc11") : QStringLiteral("init_acc31");
         const QString fdb = store.file(name + QStringLiteral(".fdb"));
         const QString fbk = store.file(name + QStringLiteral(".fbK"));
         testkit::copySchemaDatabase(fdb, dbschema::DatabaseKind::DataSet, variant);
@@ -128,7 +129,11 @@ protected:
 
     QString count(const QString& query) { return testkit::queryRows(DM->IBDatabaseDAT, query).value(0); }
 
-    QString inactiveTriggers() { return count(QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$SYSTEM_FLAG = 0 AND RDB$TRIGGER_INACTIVE = 1")); }
+    QString inactiveTriggers()
+    {
+        return count(
+            QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$SYSTEM_FLAG = 0 AND RDB$TRIGGER_INACTIVE = 1"));
+    }
     QString inactiveIndexes()
     {
         return count(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME STARTING WITH 'IDX_' "
@@ -136,7 +141,8 @@ protected:
     }
     QString foreignKeys()
     {
-        return count(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'"));
+        return count(
+            QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'"));
     }
 };
 
@@ -233,9 +239,11 @@ TEST_F(ConvertTest, ConsolidationSettingsSurviveByConnectionKindAndConsolidation
         ConvertRun.Sql1.reset();
         ConvertRun.Sql2.reset();
         DM->fnAccDatDisConnected(target, false, false, false);
-        EXPECT_EQ(rowsOf(targetDb(), QStringLiteral(u"SELECT ACODE FROM ACCREG WHERE AGROUP IN ('基本設定','通信設定') "
-                                                    u"AND ACODE IN ('合算データ区分','合算データ数','クラウド区分') ORDER BY ACODE")),
-                  c.kept)
+        EXPECT_EQ(
+            rowsOf(targetDb(),
+                   QStringLiteral(u"SELECT ACODE FROM ACCREG WHERE AGROUP IN ('基本設定','通信設定') "
+                                  u"AND ACODE IN ('合算データ区分','合算データ数','クラウド区分') ORDER BY ACODE")),
+            c.kept)
             << n;
     }
 }
@@ -247,7 +255,8 @@ TEST_F(ConvertTest, ConvertsASmallDataSetFromItsSqlFiles)
     prepareRun(1, DataSetVariant::General, 12);
     // Masters loaded child first: the foreign keys are off during the load and hold again
     // afterwards. The sub-account's number stays empty: its insert trigger is off.
-    writeSql(QStringLiteral("HOJOMST"), QStringLiteral(u"INSERT INTO HOJOMST (KCODE,HCODE,HNAME) VALUES ('K100','H1','普通預金 A');\r\n"));
+    writeSql(QStringLiteral("HOJOMST"),
+             QStringLiteral(u"INSERT INTO HOJOMST (KCODE,HCODE,HNAME) VALUES ('K100','H1','普通預金 A');\r\n"));
     writeSql(QStringLiteral("KAMOKUMST"), QStringLiteral(u"INSERT INTO KAMOKUMST (KCODE) VALUES ('K100');\r\n"));
     // Menu rows: one pointed to another screen, two removed, one kept. A statement over
     // two lines, a ");" inside a value, and a last statement without its end.
@@ -264,9 +273,11 @@ TEST_F(ConvertTest, ConvertsASmallDataSetFromItsSqlFiles)
     writeSql(QStringLiteral("UTIWAKE06"), QStringLiteral(u"INSERT INTO UTIWAKE06 (KUBUN) VALUES ('  預金  ');\r\n"));
     writeSql(QStringLiteral("TUSIN_ID"), QStringLiteral("INSERT INTO TUSIN_ID (REC,HOLDER) VALUES (1,'A');\r\n"
                                                         "INSERT INTO TUSIN_ID (REC,HOLDER) VALUES (2,'B');\r\n"));
-    writeSql(QStringLiteral("ACCREG"),
-             QStringLiteral(u"INSERT INTO ACCREG (AGROUP,ACODE,ATYPE,ATEXT) VALUES ('通信設定','クラウド区分','整数','1');\r\n"
-                            u"INSERT INTO ACCREG (AGROUP,ACODE,ATYPE,ATEXT) VALUES ('基本設定','合算データ区分','整数','1');\r\n"));
+    writeSql(
+        QStringLiteral("ACCREG"),
+        QStringLiteral(
+            u"INSERT INTO ACCREG (AGROUP,ACODE,ATYPE,ATEXT) VALUES ('通信設定','クラウド区分','整数','1');\r\n"
+            u"INSERT INTO ACCREG (AGROUP,ACODE,ATYPE,ATEXT) VALUES ('基本設定','合算データ区分','整数','1');\r\n"));
 
     ASSERT_TRUE(convertOneDatabase()) << messages.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
@@ -277,13 +288,15 @@ TEST_F(ConvertTest, ConvertsASmallDataSetFromItsSqlFiles)
               QStringList{QStringLiteral(u"K100|H1|普通預金 A|<null>")});
     EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT CLASS,OPTIONS FROM OPMENU ORDER BY CLASS")),
               (QStringList{QStringLiteral("BrHensaiYoteihyo|A"), QStringLiteral("BrKeep|x);y")}));
-    EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT KUBUN,YOUTO,SHOZAITI,TINSYAKU FROM AO_FUDOUSAN")),
-              QStringList{QStringLiteral(u"店舗|貸付|0123456789            |行\r\n二行") + QString(19, QLatin1Char(' '))});
+    EXPECT_EQ(
+        rowsOf(db, QStringLiteral("SELECT KUBUN,YOUTO,SHOZAITI,TINSYAKU FROM AO_FUDOUSAN")),
+        QStringList{QStringLiteral(u"店舗|貸付|0123456789            |行\r\n二行") + QString(19, QLatin1Char(' '))});
     EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT KUBUN FROM UTIWAKE06")), QStringList{QStringLiteral(u"預金")});
     EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT REC,HOLDER FROM TUSIN_ID")), QStringList{QStringLiteral("2|B")});
     // Stand-alone, no consolidation kind 10: only the cloud kind goes.
-    EXPECT_EQ(rowsOf(db, QStringLiteral(u"SELECT AGROUP,ACODE FROM ACCREG WHERE ACODE IN ('クラウド区分','合算データ区分')")),
-              QStringList{QStringLiteral(u"基本設定|合算データ区分")});
+    EXPECT_EQ(
+        rowsOf(db, QStringLiteral(u"SELECT AGROUP,ACODE FROM ACCREG WHERE ACODE IN ('クラウド区分','合算データ区分')")),
+        QStringList{QStringLiteral(u"基本設定|合算データ区分")});
     // A table without a file is emptied of the initial database's rows.
     EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT COUNT(*) FROM SIWAKE")), QStringList{QStringLiteral("0")});
 
@@ -293,21 +306,27 @@ TEST_F(ConvertTest, ConvertsASmallDataSetFromItsSqlFiles)
     EXPECT_TRUE(version[0].endsWith(QStringLiteral(u",3,山田,WS01,コンバート"))) << version[0].toStdString();
 
     // Everything is switched on again.
-    EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$SYSTEM_FLAG = 0 AND RDB$TRIGGER_INACTIVE = 1")),
-              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(
+        rowsOf(db, QStringLiteral(
+                       "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$SYSTEM_FLAG = 0 AND RDB$TRIGGER_INACTIVE = 1")),
+        QStringList{QStringLiteral("0")});
     EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_INACTIVE = 1")),
               QStringList{QStringLiteral("0")});
-    EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'")),
-              QStringList{QStringLiteral("169")});
+    EXPECT_EQ(
+        rowsOf(db, QStringLiteral(
+                       "SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'")),
+        QStringList{QStringLiteral("169")});
 
     const QStringList& log = ConvertRun.Log;
-    EXPECT_EQ(log.mid(0, 5), (QStringList{QStringLiteral(u"初期化データベースのリストア要求"), target,
-                                          QStringLiteral(u"初期化データベースのリストア成功"),
-                                          QStringLiteral(u"データベースの接続要求"), QStringLiteral(u"データベースの接続成功")}));
+    EXPECT_EQ(log.mid(0, 5),
+              (QStringList{QStringLiteral(u"初期化データベースのリストア要求"), target,
+                           QStringLiteral(u"初期化データベースのリストア成功"),
+                           QStringLiteral(u"データベースの接続要求"), QStringLiteral(u"データベースの接続成功")}));
     const qsizetype opmenu = log.indexOf(QStringLiteral(u"OPMENUテーブルのレコード登録要求"));
     ASSERT_GE(opmenu, 0);
-    EXPECT_EQ(log.mid(opmenu, 3), (QStringList{QStringLiteral(u"OPMENUテーブルのレコード登録要求"), QStringLiteral(u"4件登録"),
-                                              QStringLiteral(u"OPMENUテーブルのレコード登録終了")}));
+    EXPECT_EQ(log.mid(opmenu, 3),
+              (QStringList{QStringLiteral(u"OPMENUテーブルのレコード登録要求"), QStringLiteral(u"4件登録"),
+                           QStringLiteral(u"OPMENUテーブルのレコード登録終了")}));
     const qsizetype siwake = log.indexOf(QStringLiteral(u"SIWAKEテーブルのレコード登録要求"));
     EXPECT_EQ(log.value(siwake + 1), QStringLiteral(u"SIWAKEテーブルのレコード登録終了"));
     EXPECT_EQ(log.last(), QStringLiteral(u"データバージョンの書き込み成功"));
@@ -316,21 +335,28 @@ TEST_F(ConvertTest, ConvertsASmallDataSetFromItsSqlFiles)
 TEST_F(ConvertTest, AMedicalDataSetNumbersItsNetAssetRowsAndKeepsItsRealEstateRows)
 {
     prepareRun(3, DataSetVariant::Medical, 2);
-    writeSql(QStringLiteral("MK_JYUNSHISAN_HENDO"), QStringLiteral("INSERT INTO MK_JYUNSHISAN_HENDO (REC,NUM) VALUES (7,0);\r\n"));
-    writeSql(QStringLiteral("AO_FUDOUSAN"), QStringLiteral("INSERT INTO AO_FUDOUSAN (REC,KUBUN,SHOZAITI) VALUES (1,' a ','abc');\r\n"));
+    writeSql(QStringLiteral("MK_JYUNSHISAN_HENDO"),
+             QStringLiteral("INSERT INTO MK_JYUNSHISAN_HENDO (REC,NUM) VALUES (7,0);\r\n"));
+    writeSql(QStringLiteral("AO_FUDOUSAN"),
+             QStringLiteral("INSERT INTO AO_FUDOUSAN (REC,KUBUN,SHOZAITI) VALUES (1,' a ','abc');\r\n"));
 
     ASSERT_TRUE(convertOneDatabase()) << messages.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(rowsOf(targetDb(), QStringLiteral("SELECT REC,NUM FROM MK_JYUNSHISAN_HENDO")), QStringList{QStringLiteral("7|7")});
-    EXPECT_EQ(rowsOf(targetDb(), QStringLiteral("SELECT KUBUN,SHOZAITI FROM AO_FUDOUSAN")), QStringList{QStringLiteral(" a |abc")});
-    EXPECT_EQ(rowsOf(targetDb(), QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'")),
+    EXPECT_EQ(rowsOf(targetDb(), QStringLiteral("SELECT REC,NUM FROM MK_JYUNSHISAN_HENDO")),
+              QStringList{QStringLiteral("7|7")});
+    EXPECT_EQ(rowsOf(targetDb(), QStringLiteral("SELECT KUBUN,SHOZAITI FROM AO_FUDOUSAN")),
+              QStringList{QStringLiteral(" a |abc")});
+    EXPECT_EQ(rowsOf(targetDb(),
+                     QStringLiteral(
+                         "SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'")),
               QStringList{QStringLiteral("202")});
 }
 
 TEST_F(ConvertTest, ASqlFileTheDatabaseRefusesLeavesAnErrorAndNoTarget)
 {
     prepareRun(1, DataSetVariant::General, 5);
-    writeSql(QStringLiteral("OPMENU"), QStringLiteral("INSERT INTO OPMENU (CLASS,OPTIONS) VALUES ('BrA','');\r\n"
-                                                      "INSERT INTO OPMENU (CLASS,NO_SUCH_COLUMN) VALUES ('BrB','');\r\n"));
+    writeSql(QStringLiteral("OPMENU"),
+             QStringLiteral("INSERT INTO OPMENU (CLASS,OPTIONS) VALUES ('BrA','');\r\n"
+                            "INSERT INTO OPMENU (CLASS,NO_SUCH_COLUMN) VALUES ('BrB','');\r\n"));
 
     EXPECT_FALSE(convertOneDatabase());
     EXPECT_FALSE(QFileInfo::exists(target));
@@ -381,7 +407,7 @@ TEST_F(ConvertTest, AFailedRestoreRemovesTheFolderAndTouchesNoDatabase)
     EXPECT_FALSE(convertOneDatabase());
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_EQ(ConvertRun.Log, (QStringList{QStringLiteral(u"初期化データベースのリストア要求"), target,
-                                          QStringLiteral(u"初期化データベースのリストア失敗")}));
+                                           QStringLiteral(u"初期化データベースのリストア失敗")}));
 }
 
 TEST_F(ConvertTest, AChildFolderIsMadeInsideTheMainFolder)
@@ -425,8 +451,9 @@ protected:
     {
         const QString folder = sub.isEmpty() ? work : work + QLatin1Char('/') + sub;
         QDir().mkpath(folder);
-        testkit::writeBytes(folder + QStringLiteral("/OPMENU.sql"),
-                            QStringLiteral("INSERT INTO OPMENU (CLASS,OPTIONS) VALUES ('%1','');\r\n").arg(menuClass).toLatin1());
+        testkit::writeBytes(
+            folder + QStringLiteral("/OPMENU.sql"),
+            QStringLiteral("INSERT INTO OPMENU (CLASS,OPTIONS) VALUES ('%1','');\r\n").arg(menuClass).toLatin1());
     }
 
     QStringList savedLog()
@@ -508,7 +535,8 @@ TEST_F(ConvertDataSetTest, AnUnknownDataSystemRestoresNothing)
     EXPECT_TRUE(QDir(target).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(convertWorkFolder(target)));
     const QStringList log = savedLog();
-    EXPECT_EQ(log.mid(log.size() - 2), (QStringList{QStringLiteral(u"データ体系: 2,5"), QStringLiteral(u"データ体系不明")}));
+    EXPECT_EQ(log.mid(log.size() - 2),
+              (QStringList{QStringLiteral(u"データ体系: 2,5"), QStringLiteral(u"データ体系不明")}));
 }
 
 // An information file that cannot be used raises its error before any database work, after

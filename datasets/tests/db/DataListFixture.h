@@ -96,10 +96,7 @@ protected:
     void execDef(const QString& sql) { otherDef->executeImmediate(sql); }
 
     // The rows of a query on the current system database, columns joined with "|".
-    QStringList rowsDef(const QString& query)
-    {
-        return testkit::queryRows(*otherDef, query);
-    }
+    QStringList rowsDef(const QString& query) { return testkit::queryRows(*otherDef, query); }
 
     // A row of DATALIST for the operator's group (the other columns take their defaults).
     void addArea(int rec, const QString& name, const QString& path, const QString& more = {},

@@ -72,9 +72,9 @@ TEST_F(SiwakeMaintenance, DeletesAndRestoresWithTheNextDayNumber)
     // On a date without other live entries the restored entry gets 0.
     writer.setTransStart(true);
     EXPECT_EQ(writer.RestoreSiwake(a.SWKREC), 1);
-    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT DELFLG, SDAYNUM, OPCODE FROM SIWAKE WHERE SWKREC = %1")
-                       .arg(a.SWKREC)),
-              QStringList({"0|0|10003"}));
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT DISTINCT DELFLG, SDAYNUM, OPCODE FROM SIWAKE WHERE SWKREC = %1").arg(a.SWKREC)),
+        QStringList({"0|0|10003"}));
     // On a date whose highest live day number is 4 it gets 5.
     exec(QStringLiteral("UPDATE SIWAKE SET HIZUKE = '2024-05-20' WHERE SWKREC = %1").arg(a.SWKREC));
     writer.setTransStart(true);

@@ -10,9 +10,35 @@ namespace {
 // One layout-0 row of branch 01: debit 500, credit 100, both tax codes 910.
 QStringList row(const char* scode, int dnum, qint64 amount, const QString& denpyou = QStringLiteral("\"0\""))
 {
-    QStringList f = {QStringLiteral("2024/05/10"), "0", QString::number(dnum), "0", QString::fromLatin1(scode),
-                     "", "500", "", "", "910", "", "100", "", "", "910", QString::number(amount), "0", "0", "0", "0",
-                     "0", QStringLiteral(u"\"摘要\""), "\"\"", "0", "0", "\"\"", "\"\"", denpyou, "",
+    QStringList f = {QStringLiteral("2024/05/10"),
+                     "0",
+                     QString::number(dnum),
+                     "0",
+                     QString::fromLatin1(scode),
+                     "",
+                     "500",
+                     "",
+                     "",
+                     "910",
+                     "",
+                     "100",
+                     "",
+                     "",
+                     "910",
+                     QString::number(amount),
+                     "0",
+                     "0",
+                     "0",
+                     "0",
+                     "0",
+                     QStringLiteral(u"\"摘要\""),
+                     "\"\"",
+                     "0",
+                     "0",
+                     "\"\"",
+                     "\"\"",
+                     denpyou,
+                     "",
                      QStringLiteral("2024/05/10")};
     return f;
 }
@@ -61,33 +87,33 @@ TEST_F(SiwakeTextRuns, ImportWritesGoodRowsLogsRefusalsAndLocksTheFile)
 {
     QStringList shortRow = row("01", 1, 100);
     shortRow.removeLast();
-    const QString p = writeFile("in.txt", {AccInf.SHOUGOU, joinRow(row("01", 7, 1000, QStringLiteral(u"\"振:12\""))),
-                                           QStringLiteral("// a comment"),
-                                           joinRow(row("01", 7, 2000, QStringLiteral(u"\"振:12\""))),
-                                           joinRow(row("01", 8, 3000)), joinRow(row("01", 0, 4000)),
-                                           joinRow(row("02", 9, 5000)), joinRow(row("05", 9, 6000)),
-                                           joinRow(shortRow), joinRow(row("01", 9, 0)), QString()});
+    const QString p =
+        writeFile("in.txt", {AccInf.SHOUGOU, joinRow(row("01", 7, 1000, QStringLiteral(u"\"振:12\""))),
+                             QStringLiteral("// a comment"), joinRow(row("01", 7, 2000, QStringLiteral(u"\"振:12\""))),
+                             joinRow(row("01", 8, 3000)), joinRow(row("01", 0, 4000)), joinRow(row("02", 9, 5000)),
+                             joinRow(row("05", 9, 6000)), joinRow(shortRow), joinRow(row("01", 9, 0)), QString()});
     io.setLogTxtWrite(true);
     ASSERT_TRUE(io.fnSiwakeInput(p, QStringLiteral("\t")));
     EXPECT_EQ(io.OKCount(), 4);
     EXPECT_EQ(io.ErrCount(), 4);
     EXPECT_FALSE(tr.inTransaction() && false);
     tr.commit();
-    EXPECT_EQ(journal(), QStringList({"1|12|1|1000|500|2", "1|12|1|2000|500|2", "2|0|0|3000|500|2",
-                                      "0|0|0|4000|500|2"}));
-    EXPECT_EQ(io.LogList().join(QLatin1Char('\n')).toStdString(),
-              QStringList({QStringLiteral(u"// 処理中の本・支店以外の仕訳です。"), joinRow(row("02", 9, 5000)),
-                           QStringLiteral(u"// 本・支店コードが登録されていない または オペレータ権限外の本・支店の仕訳です。"),
-                           joinRow(row("05", 9, 6000)),
-                           QStringLiteral(u"セパレーター(タブ)で区切られた項目(ﾌｨｰﾙﾄﾞ)が足りません。"),
-                           QStringLiteral("// ") + joinRow(shortRow).trimmed(), // the line as read, trimmed
-                           QStringLiteral(u"// 金額の設定が不正です。（０円 または null）"), joinRow(row("01", 9, 0))})
-                  .join(QLatin1Char('\n'))
-                  .toStdString());
+    EXPECT_EQ(journal(),
+              QStringList({"1|12|1|1000|500|2", "1|12|1|2000|500|2", "2|0|0|3000|500|2", "0|0|0|4000|500|2"}));
+    EXPECT_EQ(
+        io.LogList().join(QLatin1Char('\n')).toStdString(),
+        QStringList(
+            {QStringLiteral(u"// 処理中の本・支店以外の仕訳です。"), joinRow(row("02", 9, 5000)),
+             QStringLiteral(u"// 本・支店コードが登録されていない または オペレータ権限外の本・支店の仕訳です。"),
+             joinRow(row("05", 9, 6000)), QStringLiteral(u"セパレーター(タブ)で区切られた項目(ﾌｨｰﾙﾄﾞ)が足りません。"),
+             QStringLiteral("// ") + joinRow(shortRow).trimmed(), // the line as read, trimmed
+             QStringLiteral(u"// 金額の設定が不正です。（０円 または null）"), joinRow(row("01", 9, 0))})
+            .join(QLatin1Char('\n'))
+            .toStdString());
     EXPECT_TRUE(readAll(p).endsWith("\r\n.Lock\r\n"));
-    EXPECT_EQ(io.LogTxtPath(), dir.file(QStringLiteral("importlog") +
-                                        QDate::currentDate().toString(QStringLiteral("yyMMdd")) +
-                                        QStringLiteral(".txt")));
+    EXPECT_EQ(io.LogTxtPath(),
+              dir.file(QStringLiteral("importlog") + QDate::currentDate().toString(QStringLiteral("yyMMdd")) +
+                       QStringLiteral(".txt")));
     const QStringList log = QString::fromUtf8(readAll(io.LogTxtPath())).split(QStringLiteral("\r\n"));
     ASSERT_EQ(log.size(), 5);
     EXPECT_TRUE(log.at(0).endsWith(p + QStringLiteral(u" 5行目 W-2:処理中の本・支店以外の仕訳です。")))
@@ -179,7 +205,8 @@ TEST_F(SiwakeTextRuns, AmountsBeyondTenDigitsAreRefused)
     EXPECT_EQ(io.ErrCount(), 2);
     ASSERT_EQ(io.LogList().size(), 2);
     EXPECT_EQ(io.LogList().at(0),
-              QStringLiteral(u"(日付:2024/05/10 科目:500/100 摘要:摘要 金額:10000000000) 金額の設定が不正です。（桁数オーバー）"));
+              QStringLiteral(
+                  u"(日付:2024/05/10 科目:500/100 摘要:摘要 金額:10000000000) 金額の設定が不正です。（桁数オーバー）"));
     EXPECT_TRUE(io.LogList().at(1).endsWith(QStringLiteral(u"金額の設定が不正です。（０円 または null）")));
     tr.commit();
     EXPECT_EQ(journal(), QStringList({"0|0|0|9999999999|500|2"}));
@@ -238,8 +265,8 @@ TEST_F(SiwakeTextRuns, AnExportedFileIsImportedBack)
     EXPECT_EQ(io.OKCount(), 2);
     EXPECT_EQ(io.ErrCount(), 0);
     tr.commit();
-    EXPECT_EQ(journal(), QStringList({"1|13|1|1000|500|2", "1|0|0|2000|500|2", "2|13|2|1000|500|2",
-                                      "2|0|0|2000|500|2"}));
+    EXPECT_EQ(journal(),
+              QStringList({"1|13|1|1000|500|2", "1|0|0|2000|500|2", "2|13|2|1000|500|2", "2|0|0|2000|500|2"}));
 }
 
 TEST_F(SiwakeTextRuns, AnEmptyExportWritesTheMarkAndTheCompanyLine)
@@ -272,8 +299,12 @@ TEST_F(SiwakeTextRuns, TheConsolidationVariantKeepsTimesAndApprovals)
     io.setGassanIO(true);
     QStringList r = row("01", 1, 1000);
     r[29] = QStringLiteral("2024/05/11 09:08:07");
-    r << QStringLiteral(u"\"仕入\"") << "\"\"" << "\"\"" << "0" << QStringLiteral(u"\"現金\"") << "\"\"" << "\"\""
-      << "0" << "\"10005\"" << QStringLiteral(u"\"承認者\"") << "\"2024/05/12 13:14:15\"";
+    r << QStringLiteral(u"\"仕入\"") << "\"\""
+      << "\"\""
+      << "0" << QStringLiteral(u"\"現金\"") << "\"\""
+      << "\"\""
+      << "0"
+      << "\"10005\"" << QStringLiteral(u"\"承認者\"") << "\"2024/05/12 13:14:15\"";
     const QString in = writeFile("g.txt", {AccInf.SHOUGOU, joinRow(r)});
     ASSERT_TRUE(io.fnSiwakeInput(in, QStringLiteral("\t")));
     EXPECT_EQ(io.OKCount(), 1) << io.LogList().join(QLatin1Char('\n')).toStdString();

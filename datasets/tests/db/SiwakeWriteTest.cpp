@@ -70,11 +70,13 @@ TEST_F(SiwakeValidation, EachCheckRefusesWithItsNumberAndTheWordingOfTheWriteTyp
              AccInf.DATATYPE = 3;
              r.SCODE = QString();
          },
-         5, QStringLiteral(u"施設コードが不正です。"), QStringLiteral(u"施設コードが不正です。データを選択し直してください。")},
+         5, QStringLiteral(u"施設コードが不正です。"),
+         QStringLiteral(u"施設コードが不正です。データを選択し直してください。")},
         {"debit account", [](TSWKREC& r) { r.LK.KCODE = QStringLiteral("999"); }, 11,
          QStringLiteral(u"借方の科目コードの設定が不正です。"), QStringLiteral(u"借方の科目コードが見つかりません。")},
         {"debit sub-account", [](TSWKREC& r) { r.LK.KCODE = QStringLiteral("200"); }, 11,
-         QStringLiteral(u"借方の補助コードの設定が不正です。"), QStringLiteral(u"借方の補助コードを入力してください。")},
+         QStringLiteral(u"借方の補助コードの設定が不正です。"),
+         QStringLiteral(u"借方の補助コードを入力してください。")},
         {"debit department", [](TSWKREC& r) { r.LK.KCODE = QStringLiteral("300"); }, 11,
          QStringLiteral(u"借方の部門コードの設定が不正です。"), QStringLiteral(u"借方の部門コードが見つかりません。")},
         {"debit department of another branch",
@@ -82,15 +84,19 @@ TEST_F(SiwakeValidation, EachCheckRefusesWithItsNumberAndTheWordingOfTheWriteTyp
              r.LK.KCODE = QStringLiteral("100");
              r.LK.BCODE = QStringLiteral("10");
          },
-         11, QStringLiteral(u"借方の科目コードの設定が不正です。"), QStringLiteral(u"借方の科目コードが見つかりません。")},
+         11, QStringLiteral(u"借方の科目コードの設定が不正です。"),
+         QStringLiteral(u"借方の科目コードが見つかりません。")},
         {"debit tax code", [](TSWKREC& r) { r.LK.TAXCODE = 999; }, 12,
-         QStringLiteral(u"借方の消費税コードの設定が不正です。"), QStringLiteral(u"借方の消費税コードを確認してください。")},
+         QStringLiteral(u"借方の消費税コードの設定が不正です。"),
+         QStringLiteral(u"借方の消費税コードを確認してください。")},
         {"credit account", [](TSWKREC& r) { r.RK.KCODE = QStringLiteral("900"); }, 21,
          QStringLiteral(u"貸方の科目コードの設定が不正です。"), QStringLiteral(u"貸方の科目コードが見つかりません。")},
         {"credit sub-account", [](TSWKREC& r) { r.RK.KCODE = QStringLiteral("400"); }, 21,
-         QStringLiteral(u"貸方の補助コードの設定が不正です。"), QStringLiteral(u"貸方の補助コードを入力してください。")},
+         QStringLiteral(u"貸方の補助コードの設定が不正です。"),
+         QStringLiteral(u"貸方の補助コードを入力してください。")},
         {"credit tax code", [](TSWKREC& r) { r.RK.TAXCODE = 0; }, 22,
-         QStringLiteral(u"貸方の消費税コードの設定が不正です。"), QStringLiteral(u"貸方の消費税コードを確認してください。")},
+         QStringLiteral(u"貸方の消費税コードの設定が不正です。"),
+         QStringLiteral(u"貸方の消費税コードを確認してください。")},
         {"different rates",
          [](TSWKREC& r) {
              r.LK.RIT = Currency::fromUnits(10);
@@ -258,7 +264,7 @@ TEST_F(SiwakeValidation, AStoredEntryKeepsItsOwnNamesUnlessItsCodesChange)
     r.LK.KNAME = QStringLiteral(u"仕入（手入力）");
     writer.setTransStart(true);
     ASSERT_TRUE(writer.TestSiwake(r, no, msg));
-    EXPECT_EQ(r.LK.KNAME, QStringLiteral(u"仕入"));     // differs from the stored name: the master's
+    EXPECT_EQ(r.LK.KNAME, QStringLiteral(u"仕入")); // differs from the stored name: the master's
     exec(QStringLiteral(u"UPDATE SIWAKE SET KNAME = '仕入（手入力）' WHERE REC = %1").arg(r.REC));
     r.LK.KNAME = QStringLiteral(u"仕入（手入力）");
     writer.setTransStart(true);
@@ -372,9 +378,9 @@ TEST_F(SiwakeWriting, AStoredEntryIsReplaced)
     writer.setTransStart(true);
     EXPECT_EQ(writer.PutSiwake(r), 0);
     EXPECT_NE(r.REC, first);
-    EXPECT_EQ(testkit::queryRows(
-                  db, QStringLiteral("SELECT DELFLG, KINGAKU FROM SIWAKE WHERE TAISHAKU = 1 ORDER BY REC")),
-              QStringList({"2|1000", "0|2000"}));
+    EXPECT_EQ(
+        testkit::queryRows(db, QStringLiteral("SELECT DELFLG, KINGAKU FROM SIWAKE WHERE TAISHAKU = 1 ORDER BY REC")),
+        QStringList({"2|1000", "0|2000"}));
 }
 
 namespace {
@@ -490,7 +496,7 @@ TEST_F(SiwakeWriting, IndividualCostCodesOutsideTheCostLinesAreDropped)
         bool kept;
     };
     const Case cases[] = {
-        {"1110", "5100", 0, true}, {"4100", "1110", 0, true}, {"5880", "1110", 0, true},
+        {"1110", "5100", 0, true},  {"4100", "1110", 0, true},  {"5880", "1110", 0, true},
         {"1110", "6100", 0, false}, {"4200", "1110", 1, false}, {"5510", "1110", 1, true},
     };
     for (const Case& c : cases) {

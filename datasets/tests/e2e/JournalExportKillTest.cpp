@@ -118,8 +118,8 @@ TEST_F(JournalExportKill, AKilledExportLeavesTheEarlierFileOrTheWholeNewOne)
             EXPECT_EQ(strayFiles(), QStringList());
         },
         [&](int) { testkit::writeBytes(target(), kEarlier); });
-    EXPECT_GE(killed, 1);          // the series hit a running program (how many is up to the machine)
-    EXPECT_GE(earlierKept, 1);     // and some of them before it was put in place
+    EXPECT_GE(killed, 1);      // the series hit a running program (how many is up to the machine)
+    EXPECT_GE(earlierKept, 1); // and some of them before it was put in place
 
     // The next run ignores what a killed one left beside the target, also a temporary file
     // that a file system without unnamed temporary files keeps: the whole export in place.

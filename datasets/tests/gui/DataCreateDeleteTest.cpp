@@ -309,10 +309,10 @@ TEST_F(DataCreateDeleteTest, ADataAreaIsAddedOnlyWhenTheServerFindsNoFolder)
         messages.clear();
         const std::size_t before = box->DataList().size();
         ModalScript script("TInputDlgBox", {[&](QWidget& w) {
-                                                auto& d = static_cast<TInputDlgBox&>(w);
-                                                d.txtInput->setText(QLatin1String(c.input));
-                                                d.btnOK->click();
-                                            }});
+                               auto& d = static_cast<TInputDlgBox&>(w);
+                               d.txtInput->setText(QLatin1String(c.input));
+                               d.btnOK->click();
+                           }});
         AppConType = bratCS; // the area key of the server kinds
         box->DataRyoikiTuika();
         AppConType = bratSA;

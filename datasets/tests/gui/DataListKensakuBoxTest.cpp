@@ -59,12 +59,12 @@ TEST_F(DataListKensakuBoxTest, TheCombosHoldTheKindsTheGroupsOperatorsAndTheVers
     EXPECT_EQ(box->windowTitle(), QStringLiteral(u"検索条件の設定"));
     EXPECT_EQ(items(box->cmbDataKbn),
               (QStringList{QStringLiteral(u"選択なし"), QStringLiteral(u"法人"), QStringLiteral(u"個人(一般)"),
-                           QStringLiteral(u"個人(不動産)"), QStringLiteral(u"医療法人"), QStringLiteral(u"個人(クリニック)"),
-                           QStringLiteral(u"個人(農業)")}));
-    EXPECT_EQ(items(box->cmbTanto), (QStringList{QStringLiteral(u"選択なし"), QStringLiteral(u"11:佐藤"),
-                                                QStringLiteral(u"12:鈴木")}));
+                           QStringLiteral(u"個人(不動産)"), QStringLiteral(u"医療法人"),
+                           QStringLiteral(u"個人(クリニック)"), QStringLiteral(u"個人(農業)")}));
+    EXPECT_EQ(items(box->cmbTanto),
+              (QStringList{QStringLiteral(u"選択なし"), QStringLiteral(u"11:佐藤"), QStringLiteral(u"12:鈴木")}));
     EXPECT_EQ(items(box->cmbDataVer), (QStringList{QStringLiteral(u"選択なし"), QStringLiteral(u"27版"),
-                                                  QStringLiteral(u"26版"), QStringLiteral(u"25版")}));
+                                                   QStringLiteral(u"26版"), QStringLiteral(u"25版")}));
 }
 
 // Record -> combo index, and the index back to the data kind and code kind.
@@ -72,7 +72,7 @@ TEST_F(DataListKensakuBoxTest, DataKindIndexTable)
 {
     struct Case {
         int dataType, codeType, index;
-    } cases[] = {{0, 0, 0}, {1, 1, 1}, {1, 7, 1}, {2, 1, 2}, {2, 2, 3}, {3, 1, 4}, {3, 0, 4},
+    } cases[] = {{0, 0, 0}, {1, 1, 1}, {1, 7, 1}, {2, 1, 2}, {2, 2, 3}, {3, 1, 4},  {3, 0, 4},
                  {2, 3, 5}, {2, 4, 6}, {2, 9, 0}, {2, 0, 0}, {4, 1, 0}, {-13, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dataType << "/" << c.codeType);
@@ -239,7 +239,8 @@ TEST_F(DataListKensakuBoxTest, FirstUseInsertsZerosAndTheStoredSortIsConverted)
     rec.SortCol = 13;
     rec.SortType = 1;
     ASSERT_TRUE(box->UpdateRecordSortField(rec));
-    EXPECT_EQ(rowsDef(QStringLiteral("SELECT SORTCOL, SORTTYPE FROM KENSAKUJYOKEN")), QStringList{QStringLiteral("0|1")});
+    EXPECT_EQ(rowsDef(QStringLiteral("SELECT SORTCOL, SORTTYPE FROM KENSAKUJYOKEN")),
+              QStringList{QStringLiteral("0|1")});
 }
 
 TEST_F(DataListKensakuBoxTest, DatabaseErrorsAreReportedInOwnTransactionsOnly)
@@ -253,11 +254,13 @@ TEST_F(DataListKensakuBoxTest, DatabaseErrorsAreReportedInOwnTransactionsOnly)
     ASSERT_TRUE(DM->fnAccDefConnected(QString(), true));
     rec.DataCode = QStringLiteral("A");
     EXPECT_FALSE(box->UpdateRecord(rec));
-    EXPECT_TRUE(messages.texts().join(QLatin1Char('\n')).contains(QStringLiteral(u"検索条件レコードの更新に失敗しました。")));
+    EXPECT_TRUE(
+        messages.texts().join(QLatin1Char('\n')).contains(QStringLiteral(u"検索条件レコードの更新に失敗しました。")));
     EXPECT_FALSE(box->transaction().inTransaction());
     messages.clear();
     EXPECT_FALSE(box->SelectRecord(rec));
-    EXPECT_TRUE(messages.texts().join(QLatin1Char('\n')).contains(QStringLiteral(u"検索条件レコードの参照に失敗しました。")));
+    EXPECT_TRUE(
+        messages.texts().join(QLatin1Char('\n')).contains(QStringLiteral(u"検索条件レコードの参照に失敗しました。")));
     EXPECT_EQ(rec.OPCODE, 10003) << "the record keeps its initial values";
     messages.clear();
     box->transaction().startTransaction();

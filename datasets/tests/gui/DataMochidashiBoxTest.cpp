@@ -91,17 +91,19 @@ TEST_F(DataMochidashiBoxTest, TheLockAndTheChoiceOnEntryDecideWhatIsOffered)
 
 TEST_F(DataMochidashiBoxTest, OkAnswersTheCheckedChoice)
 {
-    EXPECT_EQ(run(0, 0, [](TDataMochidashiBox& d) {
-                  QTest::keyClick(d.btnMochikaeri, Qt::Key_Space);
-                  EXPECT_TRUE(d.btnMochikaeri->isChecked());
-                  d.btnOK->click();
-              }),
+    EXPECT_EQ(run(0, 0,
+                  [](TDataMochidashiBox& d) {
+                      QTest::keyClick(d.btnMochikaeri, Qt::Key_Space);
+                      EXPECT_TRUE(d.btnMochikaeri->isChecked());
+                      d.btnOK->click();
+                  }),
               1);
     EXPECT_EQ(box->DataSyoriKbn, 1);
-    EXPECT_EQ(run(0, 1, [](TDataMochidashiBox& d) {
-                  d.btnMochidashi->click();
-                  d.btnOK->click();
-              }),
+    EXPECT_EQ(run(0, 1,
+                  [](TDataMochidashiBox& d) {
+                      d.btnMochidashi->click();
+                      d.btnOK->click();
+                  }),
               1);
     EXPECT_EQ(box->DataSyoriKbn, 0);
 }
@@ -109,28 +111,31 @@ TEST_F(DataMochidashiBoxTest, OkAnswersTheCheckedChoice)
 TEST_F(DataMochidashiBoxTest, CancelEscAndTheFunctionKeysLeaveTheChoiceOnEntry)
 {
     // Cancel after another choice.
-    EXPECT_EQ(run(0, 1, [](TDataMochidashiBox& d) {
-                  d.btnMochidashi->click();
-                  d.btnCancel->click();
-              }),
+    EXPECT_EQ(run(0, 1,
+                  [](TDataMochidashiBox& d) {
+                      d.btnMochidashi->click();
+                      d.btnCancel->click();
+                  }),
               2);
     EXPECT_EQ(box->DataSyoriKbn, 1);
     // Esc.
-    EXPECT_EQ(run(0, 0, [](TDataMochidashiBox& d) {
-                  d.btnMochikaeri->click();
-                  QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Escape);
-              }),
+    EXPECT_EQ(run(0, 0,
+                  [](TDataMochidashiBox& d) {
+                      d.btnMochikaeri->click();
+                      QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Escape);
+                  }),
               2);
     EXPECT_EQ(box->DataSyoriKbn, 0);
     // F1 to F8 and F12 do nothing (F12 would press OK in other dialogs); Esc then closes.
-    EXPECT_EQ(run(1, 0, [](TDataMochidashiBox& d) {
-                  for (int key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F5, Qt::Key_F8, Qt::Key_F12})
-                      QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, static_cast<Qt::Key>(key));
-                  QApplication::processEvents();
-                  EXPECT_TRUE(d.isVisible());
-                  EXPECT_EQ(d.result(), 0);
-                  QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Escape);
-              }),
+    EXPECT_EQ(run(1, 0,
+                  [](TDataMochidashiBox& d) {
+                      for (int key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F5, Qt::Key_F8, Qt::Key_F12})
+                          QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, static_cast<Qt::Key>(key));
+                      QApplication::processEvents();
+                      EXPECT_TRUE(d.isVisible());
+                      EXPECT_EQ(d.result(), 0);
+                      QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Escape);
+                  }),
               2);
     EXPECT_EQ(box->DataSyoriKbn, 0);
 }

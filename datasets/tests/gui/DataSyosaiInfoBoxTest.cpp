@@ -99,8 +99,8 @@ TEST_F(DataSyosaiInfoBoxTest, FillsTheManagementAndBasicInformation)
     EXPECT_EQ(box->windowTitle(), QStringLiteral(u"データの詳細情報"));
     EXPECT_EQ(box->lblStatus->text(), QStringLiteral(u"－"));
     EXPECT_EQ(box->txtDataPath->toPlainText(), QStringLiteral(u"[ベルマー会計のデータ]/data/0001"));
-    EXPECT_TRUE(box->txtDataPath->toolTip().endsWith(QStringLiteral(u"[ベルマー会計のデータ]は、\"") + SystemDef.APPDATA
-                                                     + QStringLiteral(u"\"です。")));
+    EXPECT_TRUE(box->txtDataPath->toolTip().endsWith(QStringLiteral(u"[ベルマー会計のデータ]は、\"") +
+                                                     SystemDef.APPDATA + QStringLiteral(u"\"です。")));
     EXPECT_EQ(box->lblCode->text(), QStringLiteral("A001"));
     EXPECT_EQ(box->lblDataKbn->text(), QStringLiteral(u"法人"));
     EXPECT_EQ(box->lblName->text(), QStringLiteral(u"株式会社青葉商事"));
@@ -142,8 +142,9 @@ TEST_F(DataSyosaiInfoBoxTest, DataKindLabels)
     struct Case {
         int data, code;
         const char16_t* label;
-    } cases[] = {{1, 1, u"法人"},     {2, 1, u"個人(一般)"},       {2, 2, u"個人(不動産)"}, {3, 1, u"医療法人"},
-                 {2, 3, u"個人(クリニック)"}, {2, 4, u"個人(農業)"}, {2, 5, u"設定なし"},     {1, 2, u"設定なし"}};
+    } cases[] = {{1, 1, u"法人"},     {2, 1, u"個人(一般)"},       {2, 2, u"個人(不動産)"},
+                 {3, 1, u"医療法人"}, {2, 3, u"個人(クリニック)"}, {2, 4, u"個人(農業)"},
+                 {2, 5, u"設定なし"}, {1, 2, u"設定なし"}};
     for (const Case& c : cases) {
         info.DataKbn = c.data;
         info.CodeKbn = c.code;
@@ -261,7 +262,8 @@ TEST_F(DataSyosaiInfoBoxTest, ABlankListNameAsksForTheCompanyName)
                   box->btnOK->click();
               }),
               2);
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"データリスト名が入力されていません。会社名を設定しますか？")});
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral(u"データリスト名が入力されていません。会社名を設定しますか？")});
     EXPECT_EQ(box->txtListName->text(), QStringLiteral(u"株式会社青葉商事"));
     messages.answer(platform::MbCancel);
     EXPECT_EQ(showModal([this] {
@@ -317,7 +319,8 @@ TEST_F(DataSyosaiInfoBoxTest, RebuildBacksUpAndRestoresTheDataSet)
     EXPECT_EQ(box->lblStatus->text(), QStringLiteral(u"－"));
     EXPECT_TRUE(inputsEnabled()) << "the damage no longer bars the changes";
     EXPECT_FALSE(box->cboxStatusClear->isVisibleTo(box.get()));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{QStringLiteral("vsacc2.fdb"), QStringLiteral("vsacc2.ini")}));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+              (QStringList{QStringLiteral("vsacc2.fdb"), QStringLiteral("vsacc2.ini")}));
     EXPECT_TRUE(QDir(SystemDef.APPTEMP).entryList(QDir::Files).isEmpty());
     EXPECT_FALSE(DM->IBDatabaseDAT.connected());
 }
@@ -347,8 +350,10 @@ TEST_F(DataSyosaiInfoBoxTest, RebuildFromTheSharedDriveUsesAWorkingCopy)
     EXPECT_TRUE(box->Saikotiku());
     EXPECT_TRUE(box->SaikotikuZumi);
     EXPECT_NE(testkit::readBytes(file), before) << "the restored copy was put back";
-    EXPECT_EQ(testkit::queryRows(file, QStringLiteral("SELECT SHOUGOU FROM ACCDEF1")), QStringList{QStringLiteral("shared")});
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{QStringLiteral("vsacc2.fdb"), QStringLiteral("vsacc2.ini")}));
+    EXPECT_EQ(testkit::queryRows(file, QStringLiteral("SELECT SHOUGOU FROM ACCDEF1")),
+              QStringList{QStringLiteral("shared")});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+              (QStringList{QStringLiteral("vsacc2.fdb"), QStringLiteral("vsacc2.ini")}));
     EXPECT_TRUE(QDir(SystemDef.APPTEMP).entryList(QDir::Files).isEmpty());
 }
 
@@ -367,13 +372,16 @@ TEST_F(DataSyosaiInfoBoxTest, AFailedRebuildLeavesTheDataFileAsItWas)
     messages.answer(platform::MbOk);
     EXPECT_FALSE(box->Saikotiku());
     EXPECT_FALSE(box->SaikotikuZumi);
-    EXPECT_EQ(testkit::queryRows(holder, QStringLiteral("SELECT SHOUGOU FROM ACCDEF1")), QStringList{QStringLiteral("kept")});
+    EXPECT_EQ(testkit::queryRows(holder, QStringLiteral("SELECT SHOUGOU FROM ACCDEF1")),
+              QStringList{QStringLiteral("kept")});
     holder.disconnect();
-    EXPECT_EQ(testkit::queryRows(file, QStringLiteral("SELECT SHOUGOU FROM ACCDEF1")), QStringList{QStringLiteral("kept")});
+    EXPECT_EQ(testkit::queryRows(file, QStringLiteral("SELECT SHOUGOU FROM ACCDEF1")),
+              QStringList{QStringLiteral("kept")});
     TDataInfomationRec after;
     TDataInfomation().ReadIniFile(folder, after);
     EXPECT_EQ(after.Status, brdsHason);
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{QStringLiteral("vsacc2.fdb"), QStringLiteral("vsacc2.ini")}));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+              (QStringList{QStringLiteral("vsacc2.fdb"), QStringLiteral("vsacc2.ini")}));
 }
 
 TEST_F(DataSyosaiInfoBoxTest, AFailedCopyStopsBeforeTheRebuild)
@@ -384,7 +392,8 @@ TEST_F(DataSyosaiInfoBoxTest, AFailedCopyStopsBeforeTheRebuild)
     box->DataPath = folder + QStringLiteral("/missing");
     messages.answer(platform::MbOk);
     EXPECT_FALSE(box->Saikotiku());
-    EXPECT_TRUE(messages.texts().contains(QStringLiteral(u"データ再構築の前処理（会計データのコピー）に失敗しました。")));
+    EXPECT_TRUE(
+        messages.texts().contains(QStringLiteral(u"データ再構築の前処理（会計データのコピー）に失敗しました。")));
     EXPECT_FALSE(box->SaikotikuZumi);
 }
 

@@ -1,29 +1,29 @@
 // The data-version gate and the update runner on real embedded databases: the gate's
 // answers for versions around the newest step and the ceiling 17.0.0, and runs with
 // steps that succeed, fail, miss a file or raise, with backup and restore.
+#include "datasets/migration/DbUpdateBox.h"
 #include "common/AppInfo.h"
 #include "common/AppTerminate.h"
 #include "common/ConstantTables.h"
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
+#include "data/BalanceEngineSeams.h"
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
 #include "data/DataModuleSeams.h"
 #include "datasets/lists/DataSentakuListCtl.h"
-#include "datasets/migration/DbUpdateBox.h"
 #include "ledger/BalanceEngineSetup.h"
-#include "data/BalanceEngineSeams.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 #include "testkit/FbTest.h"
 #include "testkit/SchemaDb.h"
-#include "ui/KeyStyleControls.h"
-#include "ui/MessageBoxDialog.h"
-#include "ui/PlButton.h"
 #include "testkit/ScopedEnv.h"
 #include "testkit/ScriptedMessages.h"
 #include "testkit/TempDir.h"
+#include "ui/KeyStyleControls.h"
+#include "ui/MessageBoxDialog.h"
+#include "ui/PlButton.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,8 +46,8 @@
 namespace {
 
 const QString kDatFailed = QStringLiteral(u"会計データの更新に失敗しました。");
-const QString kDatInUse = QStringLiteral(
-    u"現在、他のオペレータが会計データを利用中です。\rデータベースの更新を行うには会計データの利用を停止するようにご連絡して下さい。");
+const QString kDatInUse = QStringLiteral(u"現在、他のオペレータが会計データを利用中です。\rデータベースの更新を行うには"
+                                         u"会計データの利用を停止するようにご連絡して下さい。");
 
 // A database file opened by a second attachment, as another program (or an update
 // step) would open it.
@@ -98,8 +98,8 @@ protected:
         SystemDef.APPTEMP = base + QStringLiteral("/temp");
         SystemDef.USER = base + QStringLiteral("/user");
         SystemDef.LOG = base + QStringLiteral("/log");
-        for (const QString& d : {SystemDef.IBPATHDEF, SystemDef.IBPATHDAT, SystemDef.APPTEMP, SystemDef.USER,
-                                 SystemDef.LOG})
+        for (const QString& d :
+             {SystemDef.IBPATHDEF, SystemDef.IBPATHDAT, SystemDef.APPTEMP, SystemDef.USER, SystemDef.LOG})
             QDir().mkpath(d);
         testkit::copySchemaDatabase(defFile(), dbschema::DatabaseKind::System);
         testkit::copySchemaDatabase(datFile(), dbschema::DatabaseKind::DataSet);
@@ -168,7 +168,11 @@ protected:
         return failing;
     }
 
-    QStringList versionRows() { return Attachment(datFile()).rows(QStringLiteral("SELECT REC, MAJOR, MINOR1, MINOR2 FROM ACCVERSION ORDER BY REC")); }
+    QStringList versionRows()
+    {
+        return Attachment(datFile()).rows(
+            QStringLiteral("SELECT REC, MAJOR, MINOR1, MINOR2 FROM ACCVERSION ORDER BY REC"));
+    }
 
     QStringList statuses() const
     {
@@ -287,7 +291,8 @@ TEST_F(DbUpdateBoxTest, DialogOfEachDatabaseKindAndTheAgreeRule)
     box->DbUpdateInit(1, QStringLiteral("17.0.0"));
     EXPECT_EQ(box->windowTitle(), QStringLiteral(u"データベースの更新"));
     EXPECT_EQ(box->lblTitle1->text(), QStringLiteral(u"会計データの更新を行います。"));
-    EXPECT_EQ(box->lblTitle2->text(), QStringLiteral(u"バックアップを取得せずに、この処理を行うと元に戻すことが出来ません。"));
+    EXPECT_EQ(box->lblTitle2->text(),
+              QStringLiteral(u"バックアップを取得せずに、この処理を行うと元に戻すことが出来ません。"));
     EXPECT_EQ(box->lblTitle3->text(), QStringLiteral(u"必ずバックアップを取得後に実行することを強く推奨します。"));
     EXPECT_FALSE(box->btnCancel->isHidden());
     EXPECT_FALSE(box->cboxAgree->isHidden());
@@ -327,8 +332,10 @@ TEST_F(DbUpdateBoxTest, VersionReadFromTheDatabaseOrReportedWhenItCannotBe)
     messages.clear();
 
     // The newest row counts, not the first one.
-    Attachment(datFile()).exec(QStringLiteral("INSERT INTO ACCVERSION (REC, MAJOR, MINOR1, MINOR2) VALUES (2, 17, 0, 4)"));
-    Attachment(datFile()).exec(QStringLiteral("INSERT INTO ACCVERSION (REC, MAJOR, MINOR1, MINOR2) VALUES (3, 16, 9, 9)"));
+    Attachment(datFile()).exec(
+        QStringLiteral("INSERT INTO ACCVERSION (REC, MAJOR, MINOR1, MINOR2) VALUES (2, 17, 0, 4)"));
+    Attachment(datFile()).exec(
+        QStringLiteral("INSERT INTO ACCVERSION (REC, MAJOR, MINOR1, MINOR2) VALUES (3, 16, 9, 9)"));
     ASSERT_TRUE(DM->fnAccDatConnected(QString(), QString(), false));
     box->DbUpdateInit(1);
     EXPECT_EQ(box->DBVersion(), QStringLiteral("17.0.4"));
@@ -361,11 +368,46 @@ TEST_F(DbUpdateBoxTest, RunnerTable)
         bool backup;
     };
     const Case cases[] = {
-        {"all succeed", {1, 1, 1}, 1, {0, 1, 2}, {QStringLiteral(u"完了/0"), QStringLiteral(u"完了/0"), QStringLiteral(u"完了/0")}, 1, false, true},
-        {"second fails", {1, 0, 1}, 1, {0, 1}, {QStringLiteral(u"完了/0"), QStringLiteral(u"失敗/1"), QStringLiteral(u"/-1")}, 4, true, true},
-        {"file missing", {1, 18, 1}, 1, {0, 1}, {QStringLiteral(u"完了/0"), QStringLiteral(u"ﾌｧｲﾙ不足/1"), QStringLiteral(u"/-1")}, 4, true, true},
-        {"first raises", {-99, 1, 1}, 1, {0}, {QStringLiteral(u"失敗/1"), QStringLiteral(u"/-1"), QStringLiteral(u"/-1")}, 4, true, true},
-        {"no weight, fails", {1, 7, 1}, 0, {0, 1}, {QStringLiteral(u"完了/0"), QStringLiteral(u"失敗/1"), QStringLiteral(u"/-1")}, 4, false, false},
+        {"all succeed",
+         {1, 1, 1},
+         1,
+         {0, 1, 2},
+         {QStringLiteral(u"完了/0"), QStringLiteral(u"完了/0"), QStringLiteral(u"完了/0")},
+         1,
+         false,
+         true},
+        {"second fails",
+         {1, 0, 1},
+         1,
+         {0, 1},
+         {QStringLiteral(u"完了/0"), QStringLiteral(u"失敗/1"), QStringLiteral(u"/-1")},
+         4,
+         true,
+         true},
+        {"file missing",
+         {1, 18, 1},
+         1,
+         {0, 1},
+         {QStringLiteral(u"完了/0"), QStringLiteral(u"ﾌｧｲﾙ不足/1"), QStringLiteral(u"/-1")},
+         4,
+         true,
+         true},
+        {"first raises",
+         {-99, 1, 1},
+         1,
+         {0},
+         {QStringLiteral(u"失敗/1"), QStringLiteral(u"/-1"), QStringLiteral(u"/-1")},
+         4,
+         true,
+         true},
+        {"no weight, fails",
+         {1, 7, 1},
+         0,
+         {0, 1},
+         {QStringLiteral(u"完了/0"), QStringLiteral(u"失敗/1"), QStringLiteral(u"/-1")},
+         4,
+         false,
+         false},
     };
     bool first = true;
     for (const Case& c : cases) {
@@ -396,7 +438,8 @@ TEST_F(DbUpdateBoxTest, RunnerTable)
         EXPECT_EQ(box->BackupFilePath(), SystemDef.APPTEMP + QStringLiteral("/dataup.fbk"));
         EXPECT_TRUE(box->pnlProgress->isHidden());
         EXPECT_EQ(box->ProgressBar1->maximum(), 3);
-        EXPECT_EQ(box->ProgressBar1->value(), std::count(c.statuses.begin(), c.statuses.end(), QStringLiteral(u"完了/0")));
+        EXPECT_EQ(box->ProgressBar1->value(),
+                  std::count(c.statuses.begin(), c.statuses.end(), QStringLiteral(u"完了/0")));
 
         const QStringList after = versionRows();
         if (c.restored)
@@ -507,7 +550,8 @@ TEST_F(DbUpdateBoxTest, TwoFailedRunsInARowKeepBothBackups)
         ASSERT_FALSE(messages.messages().empty());
         const QString text = messages.messages().back().text;
         EXPECT_TRUE(text.startsWith(kDatFailed + QStringLiteral(u"\r[エラー内容]\r"))) << text.toStdString();
-        EXPECT_TRUE(text.endsWith(QStringLiteral(u"\r[更新前データのバックアップ]\r") + expected)) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral(u"\r[更新前データのバックアップ]\r") + expected))
+            << text.toStdString();
         if (expected == first)
             firstBytes = testkit::readBytes(first);
     }
@@ -633,7 +677,8 @@ TEST_F(DbUpdateBoxTest, SystemDatabaseInUseListsTheOtherOperators)
     box->btnOk->click();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(title, QStringLiteral(u"情報"));
-    EXPECT_EQ(mainCaption, QStringLiteral(u"現在、他のオペレータがシステムを利用中です。\rデータベースの更新を行うにはシステムを終了するようにご連絡して下さい。"));
+    EXPECT_EQ(mainCaption, QStringLiteral(u"現在、他のオペレータがシステムを利用中です。\rデータベースの更新を行うには"
+                                          u"システムを終了するようにご連絡して下さい。"));
     EXPECT_EQ(lines, (QStringList{QStringLiteral(u"利用中のオペレータ (異常終了時のオペレータ含む)"), QString(),
                                   QStringLiteral(u"[ 0011 ]:  佐藤")}));
     EXPECT_EQ(type, 1);

@@ -59,8 +59,9 @@ TEST_F(DetailsAndSearchTest, DetailsNeedAResponsiveList)
     EXPECT_TRUE(box->btnDataInfo->isEnabled());
     box->cxGrid1->setEnabled(false);
     box->btnDataInfo->click();
-    EXPECT_TRUE(messages.texts().join(QLatin1Char('\n')).contains(
-        QStringLiteral(u"データリストが応答状態ではないので処理は行えません。")));
+    EXPECT_TRUE(messages.texts()
+                    .join(QLatin1Char('\n'))
+                    .contains(QStringLiteral(u"データリストが応答状態ではないので処理は行えません。")));
     EXPECT_EQ(box->DataSyosaiInfoBox(), nullptr);
 }
 
@@ -69,7 +70,8 @@ TEST_F(DetailsAndSearchTest, DetailsNeedAResponsiveList)
 TEST_F(DetailsAndSearchTest, RenamingStoresTheNewValues)
 {
     const QString folder = addDataSet(1, QStringLiteral(u"株式会社青葉商事"), QStringLiteral("A001"), 1, 17);
-    execData(folder, {QStringLiteral("INSERT INTO ACCDEF1 (REC, SHOUGOU, ENTTEXT) VALUES (1, '株式会社青葉商事', '')")});
+    execData(folder,
+             {QStringLiteral("INSERT INTO ACCDEF1 (REC, SHOUGOU, ENTTEXT) VALUES (1, '株式会社青葉商事', '')")});
     addDataSet(2, QStringLiteral(u"医療法人さくら会"), QStringLiteral("M100"), 3, 17);
     open({QStringLiteral("SyoriType=1")});
     focusRow(0);
@@ -194,8 +196,9 @@ TEST_F(DetailsAndSearchTest, SearchAndCancelSearch)
     EXPECT_EQ(codes(), (QStringList{QStringLiteral("A123"), QStringLiteral("A124")}));
     EXPECT_TRUE(box->btnSearchCancel->isEnabled());
     EXPECT_EQ(box->DataKensakuRec(1).DataCode, QStringLiteral("A12"));
-    EXPECT_EQ(rowsDef(QStringLiteral("SELECT DATACODE, JYOKENUSE FROM KENSAKUJYOKEN WHERE OPCODE = 10003 AND LISTTYPE = 0")),
-              QStringList{QStringLiteral("A12|0")});
+    EXPECT_EQ(
+        rowsDef(QStringLiteral("SELECT DATACODE, JYOKENUSE FROM KENSAKUJYOKEN WHERE OPCODE = 10003 AND LISTTYPE = 0")),
+        QStringList{QStringLiteral("A12|0")});
 
     box->btnSearchCancel->click();
     EXPECT_EQ(rows(), all);
@@ -254,9 +257,10 @@ TEST_F(DetailsAndSearchTest, RenamingAChildOfAConsolidatedDataSet)
 {
     const QString parent = addDataSet(1, QStringLiteral(u"合算親"), QStringLiteral("G1"), 1, 17, 0, 0, true,
                                       QStringLiteral("GASSAN"), QStringLiteral("1"));
-    execData(parent, {QStringLiteral("INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES "
-                                     "('基本設定', '合算データ区分', '整数', '1')"),
-                      QStringLiteral("INSERT INTO ACCDEF1 (REC, SHOUGOU, ENTTEXT, NENDO) VALUES (1, '合算親', '', 11)")});
+    execData(parent,
+             {QStringLiteral("INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES "
+                             "('基本設定', '合算データ区分', '整数', '1')"),
+              QStringLiteral("INSERT INTO ACCDEF1 (REC, SHOUGOU, ENTTEXT, NENDO) VALUES (1, '合算親', '', 11)")});
     for (const char* sub : {"0001", "0002"}) {
         const QString f = parent + QLatin1Char('/') + QLatin1String(sub);
         QDir().mkpath(f);

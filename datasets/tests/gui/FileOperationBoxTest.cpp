@@ -205,7 +205,8 @@ TEST_F(FileOperationBoxTest, FileModeNeedsAFileNameAndJoinsItToThePlace)
         box.btnOK->click();
     });
     EXPECT_EQ(refused, 2);
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"ファイル名を入力または[参照]ボタンより選択して下さい。\r")});
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral(u"ファイル名を入力または[参照]ボタンより選択して下さい。\r")});
     EXPECT_TRUE(box.ResultFilePath().isEmpty());
     box.txtFileName->setText(QStringLiteral(u"　data.fbk "));
     ASSERT_EQ(showModal(box, [&] { box.btnOK->click(); }), 1);
@@ -222,8 +223,8 @@ TEST_F(FileOperationBoxTest, BrowsingForAFileTakesItsFolderAndName)
     box.DefaultFileFilter = QStringLiteral(u"バックアップ");
     QTimer::singleShot(0, &box, [&] {
         EXPECT_EQ(box.OpenDialog1->windowTitle(), QStringLiteral(u"ファイルの選択"));
-        EXPECT_EQ(box.OpenDialog1->nameFilters(),
-                  (QStringList{QStringLiteral(u"バックアップ (*.fbk *.FBK)"), QStringLiteral(u"すべてのﾌｧｲﾙ(*.*) (*)")}));
+        EXPECT_EQ(box.OpenDialog1->nameFilters(), (QStringList{QStringLiteral(u"バックアップ (*.fbk *.FBK)"),
+                                                               QStringLiteral(u"すべてのﾌｧｲﾙ(*.*) (*)")}));
         EXPECT_EQ(QDir(box.OpenDialog1->directory()).absolutePath(), p("a"));
         box.OpenDialog1->selectFile(p("b") + QStringLiteral("/old.fbk"));
         static_cast<QDialog*>(box.OpenDialog1)->accept();
@@ -273,10 +274,7 @@ TEST_F(FileOperationBoxTest, TheSystemDriveRootIsRefusedUnderUserAccountControl)
     TFileOperationBox box;
     setUp(box, 2);
     messages.answer(platform::MbNo);
-    EXPECT_EQ(showModal(box, [&] {
-                  box.btnOK->click();
-              }),
-              2);
+    EXPECT_EQ(showModal(box, [&] { box.btnOK->click(); }), 2);
     EXPECT_EQ(messages.texts().size(), 1);
     EXPECT_EQ(history(), QStringList{QStringLiteral("HIST1=/")}) << "nothing saved";
 }

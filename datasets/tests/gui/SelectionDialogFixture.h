@@ -150,8 +150,8 @@ protected:
 
     static QStringList wizardLines()
     {
-        return {QStringLiteral("SyoriType=3"), QStringLiteral("JyokenSet=1"), QStringLiteral("DataType=-13"),
-                QStringLiteral("CodeType=0"), QStringLiteral("DataVerMajor=17"), QStringLiteral("FormStyle=2")};
+        return {QStringLiteral("SyoriType=3"), QStringLiteral("JyokenSet=1"),     QStringLiteral("DataType=-13"),
+                QStringLiteral("CodeType=0"),  QStringLiteral("DataVerMajor=17"), QStringLiteral("FormStyle=2")};
     }
 
     // A dialog prepared with the lines and shown modelessly, active, the grid focused.

@@ -83,7 +83,8 @@ TEST_F(StatusGateTest, RefusalTable)
     };
     const Case cases[] = {
         {"A001", inUse,
-         u"このデータは使用中のため処理が行えません。\r前回、異常終了した場合は情報ボタンを押してデータの状態を回復して下さい。",
+         u"このデータは使用中のため処理が行えません。\r前回、異常終了した場合は情報ボタンを押してデータの状態を回復して"
+         u"下さい。",
          QStringLiteral(u"　3"), QStringLiteral(u"　山田")},
         {"A123", locked, u"このデータはデータロック中のため処理が行えません。", QStringLiteral(u"　5"),
          QStringLiteral(u"　佐藤")},
@@ -193,15 +194,15 @@ TEST_F(StatusGateTest, DataComparisonAndTargetKinds)
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].title, QStringLiteral(u"データ照合チェックの結果"));
     EXPECT_EQ(boxes.shown[0].caption, QStringLiteral(u"以下の項目に違いが検出されました。"));
-    EXPECT_EQ(boxes.shown[0].lines,
-              (QStringList{QStringLiteral(u"会社名に違いがありました。"), QStringLiteral(u"　【復元元】：株式会社東"),
-                           QStringLiteral(u"　【復元先】：株式会社西"), QString(),
-                           QStringLiteral(u"　注）復元を続行した場合は配下の分散データは削除されます。"), QString(),
-                           QStringLiteral(u"期首に違いがありました。"), QStringLiteral(u"　【復元元】：2024/04/01"),
-                           QStringLiteral(u"　【復元先】：2023/04/01"), QString(),
-                           QStringLiteral(u"仕訳件数(修正・削除仕訳含む)が減っています。"),
-                           QStringLiteral(u"　【復元元】：999 件"), QStringLiteral(u"　【復元先】：12,345 件"),
-                           QString()}));
+    EXPECT_EQ(
+        boxes.shown[0].lines,
+        (QStringList{QStringLiteral(u"会社名に違いがありました。"), QStringLiteral(u"　【復元元】：株式会社東"),
+                     QStringLiteral(u"　【復元先】：株式会社西"), QString(),
+                     QStringLiteral(u"　注）復元を続行した場合は配下の分散データは削除されます。"), QString(),
+                     QStringLiteral(u"期首に違いがありました。"), QStringLiteral(u"　【復元元】：2024/04/01"),
+                     QStringLiteral(u"　【復元先】：2023/04/01"), QString(),
+                     QStringLiteral(u"仕訳件数(修正・削除仕訳含む)が減っています。"),
+                     QStringLiteral(u"　【復元元】：999 件"), QStringLiteral(u"　【復元先】：12,345 件"), QString()}));
     TDataInfomationRec none;
     EXPECT_FALSE(box->CompareDataSets(QStringLiteral(u"貼り付け"), none, saki));
     EXPECT_EQ(messages.texts().last(), QStringLiteral(u"貼り付け処理元のデータ情報が不正です。"));
@@ -237,8 +238,10 @@ TEST_F(StatusGateTest, DataComparisonAndTargetKinds)
         ASSERT_FALSE(boxes.shown.empty()) << k.source;
         EXPECT_EQ(boxes.shown[0].title, QStringLiteral(u"警告")) << k.source;
         {
-            EXPECT_EQ(boxes.shown[0].caption,
-                      QStringLiteral(u"復元先の合算データ区分が妥当ではありません。\rデータリストの空行を選んで処理を行って下さい。"));
+            EXPECT_EQ(
+                boxes.shown[0].caption,
+                QStringLiteral(
+                    u"復元先の合算データ区分が妥当ではありません。\rデータリストの空行を選んで処理を行って下さい。"));
         }
     }
 }
@@ -274,9 +277,10 @@ TEST_F(RowRefreshTest, ConsolidatedChildrenFromSubfolders)
 {
     const QString parent = addDataSet(1, QStringLiteral(u"合算親"), QStringLiteral("G1"), 1, 17, 0, 0, true,
                                       QStringLiteral("GASSAN"), QStringLiteral("1"));
-    execData(parent, {QStringLiteral("INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES "
-                                     "('基本設定', '合算データ区分', '整数', '1')"),
-                      QStringLiteral("INSERT INTO ACCDEF1 (REC, SHOUGOU, ENTTEXT, NENDO) VALUES (1, '合算親', '', 11)")});
+    execData(parent,
+             {QStringLiteral("INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES "
+                             "('基本設定', '合算データ区分', '整数', '1')"),
+              QStringLiteral("INSERT INTO ACCDEF1 (REC, SHOUGOU, ENTTEXT, NENDO) VALUES (1, '合算親', '', 11)")});
     for (const char* sub : {"0001", "0002", "0003", "0004"})
         QDir().mkpath(parent + QLatin1Char('/') + QLatin1String(sub));
     for (const char* sub : {"0001", "0003"}) {
@@ -300,8 +304,9 @@ TEST_F(RowRefreshTest, ConsolidatedChildrenFromSubfolders)
     EXPECT_EQ(cell(3, dscKikan), cell(0, dscKikan));
     EXPECT_FALSE(cell(0, dscKikan).isEmpty());
     EXPECT_EQ(cell(4, dscCode), QStringLiteral("N1"));
-    EXPECT_EQ(rowsDef(QStringLiteral("SELECT ROWNO, ENTTEXT FROM CHILD_DATALIST WHERE REC = 1 ORDER BY ROWNO")),
-              (QStringList{QStringLiteral(u"1|支店0001"), QStringLiteral(u"2|支店0003"), QStringLiteral(u"3|破損データ")}));
+    EXPECT_EQ(
+        rowsDef(QStringLiteral("SELECT ROWNO, ENTTEXT FROM CHILD_DATALIST WHERE REC = 1 ORDER BY ROWNO")),
+        (QStringList{QStringLiteral(u"1|支店0001"), QStringLiteral(u"2|支店0003"), QStringLiteral(u"3|破損データ")}));
     // Refreshing a child row keeps the children in place.
     box->DataListRefresh(2);
     EXPECT_EQ(rows(), 5);

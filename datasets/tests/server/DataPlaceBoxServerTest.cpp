@@ -48,7 +48,10 @@ protected:
 
     static QString sysName() { return SystemDef.IBPATHDEF.left(40); }
     QStringList rows(const QString& AQuery) { return testkit::queryRows(DM->IBDatabaseDEF, AQuery); }
-    QString place(int ARec) const { return SystemDef.IBPATHDEF + QStringLiteral("%1").arg(ARec, 2, 10, QLatin1Char('0')); }
+    QString place(int ARec) const
+    {
+        return SystemDef.IBPATHDEF + QStringLiteral("%1").arg(ARec, 2, 10, QLatin1Char('0'));
+    }
     QString cell(int ARow, int AColumn) const
     {
         return box->cxGridView1->DataController()->Value(ARow, AColumn).toString();
@@ -106,9 +109,10 @@ TEST_F(DataPlaceBoxServerTest, FirstUseMakesTheHundredPlaces)
 {
     box->SetPrepar(true);
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM DATAPLACEMAN")), QStringList{QStringLiteral("100")});
-    EXPECT_EQ(rows(QStringLiteral("SELECT REC, ORDERKBN, NAME, PATH FROM DATAPLACEMAN WHERE REC IN (0, 7, 99) ORDER BY REC")),
-              (QStringList{QStringLiteral("0|1|%1|%2").arg(SystemDef.IBPATHDEF.left(40), SystemDef.IBPATHDEF),
-                           QStringLiteral("7|8||%1").arg(place(7)), QStringLiteral("99|100||%1").arg(place(99))}));
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT REC, ORDERKBN, NAME, PATH FROM DATAPLACEMAN WHERE REC IN (0, 7, 99) ORDER BY REC")),
+        (QStringList{QStringLiteral("0|1|%1|%2").arg(SystemDef.IBPATHDEF.left(40), SystemDef.IBPATHDEF),
+                     QStringLiteral("7|8||%1").arg(place(7)), QStringLiteral("99|100||%1").arg(place(99))}));
     ASSERT_EQ(box->cxGridView1->DataController()->RecordCount(), 100);
     // The name holds 40 characters of the folder.
     EXPECT_EQ(cell(0, dpcName), SystemDef.IBPATHDEF.left(40));
@@ -135,7 +139,8 @@ TEST_F(DataPlaceBoxServerTest, NamingAPlaceWhoseFolderExistsNamesItAndMakesItsAr
     name(5, QStringLiteral(u"  大阪支社　"));
     EXPECT_EQ(inputTitles, QStringList{QStringLiteral(u"新規作成")});
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"既にデータサーバーにフォルダが作成されています。")});
-    EXPECT_EQ(rows(QStringLiteral("SELECT NAME FROM DATAPLACEMAN WHERE REC = 5")), QStringList{QStringLiteral(u"大阪支社")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT NAME FROM DATAPLACEMAN WHERE REC = 5")),
+              QStringList{QStringLiteral(u"大阪支社")});
     EXPECT_EQ(cell(rowOfRec(5), dpcName), QStringLiteral(u"大阪支社"));
     EXPECT_EQ(rows(QStringLiteral("SELECT GROUPID, REC, PASNAME FROM DATALIST_EX WHERE DATAPLACEREC = 5 ORDER BY REC")),
               (QStringList{QStringLiteral("2|1|%1/0001").arg(place(5)), QStringLiteral("2|2|%1/0002").arg(place(5)),
@@ -148,8 +153,7 @@ TEST_F(DataPlaceBoxServerTest, NamingAPlaceWhoseFolderExistsNamesItAndMakesItsAr
     name(6, QStringLiteral(u"福岡"));
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(QFileInfo(place(6)).isDir());
-    EXPECT_EQ(box->GetItemList(),
-              sysName() + QStringLiteral(u"\r大阪支社\r福岡\r"));
+    EXPECT_EQ(box->GetItemList(), sysName() + QStringLiteral(u"\r大阪支社\r福岡\r"));
 
     // Renaming keeps the areas.
     box->SetPrepar(true);
@@ -158,8 +162,10 @@ TEST_F(DataPlaceBoxServerTest, NamingAPlaceWhoseFolderExistsNamesItAndMakesItsAr
     box->F3->click();
     EXPECT_EQ(inputTitles.last(), QStringLiteral(u"名称の変更"));
     EXPECT_EQ(inputTexts.last(), QStringLiteral(u"大阪支社"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT NAME FROM DATAPLACEMAN WHERE REC = 5")), QStringList{QStringLiteral(u"大阪")});
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM DATALIST_EX WHERE DATAPLACEREC = 5")), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT NAME FROM DATAPLACEMAN WHERE REC = 5")),
+              QStringList{QStringLiteral(u"大阪")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM DATALIST_EX WHERE DATAPLACEREC = 5")),
+              QStringList{QStringLiteral("3")});
 }
 
 // A name of blanks is refused by the input dialog, a folder that cannot be made and a
@@ -170,11 +176,12 @@ TEST_F(DataPlaceBoxServerTest, AFailedNamingLeavesThePlaceFree)
     QFile file(SystemDef.IBPATHDEF + QStringLiteral("/plain-file"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    DM->IBDatabaseDEF.executeImmediate(
-        QStringLiteral("UPDATE DATAPLACEMAN SET PATH = '%1' WHERE REC = 8").arg(file.fileName() + QStringLiteral("/sub")));
+    DM->IBDatabaseDEF.executeImmediate(QStringLiteral("UPDATE DATAPLACEMAN SET PATH = '%1' WHERE REC = 8")
+                                           .arg(file.fileName() + QStringLiteral("/sub")));
     box->SetPrepar(true);
     const auto stillFree = [&](int ARec) {
-        EXPECT_EQ(rows(QStringLiteral("SELECT NAME FROM DATAPLACEMAN WHERE REC = %1").arg(ARec)), QStringList{QString()});
+        EXPECT_EQ(rows(QStringLiteral("SELECT NAME FROM DATAPLACEMAN WHERE REC = %1").arg(ARec)),
+                  QStringList{QString()});
         EXPECT_EQ(cell(rowOfRec(ARec), dpcName), QString());
         EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM DATALIST_EX WHERE DATAPLACEREC = %1").arg(ARec)),
                   QStringList{QStringLiteral("0")});
@@ -207,15 +214,18 @@ TEST_F(DataPlaceBoxServerTest, APlaceIsReleasedOnlyOnceAllItsFoldersAreGone)
 {
     box->SetPrepar(true);
     name(5, QStringLiteral(u"大阪"));
-    ASSERT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM DATALIST_EX WHERE DATAPLACEREC = 5")), QStringList{QStringLiteral("3")});
+    ASSERT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM DATALIST_EX WHERE DATAPLACEREC = 5")),
+              QStringList{QStringLiteral("3")});
     ASSERT_TRUE(QDir().mkpath(place(5) + QStringLiteral("/0002")));
     messages.clear();
     focusRec(5);
     box->F5->click();
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"このフォルダ配下には会計データが存在しているため削除することが"
-                                                           u"出来ません。\rどうしても削除を行いたい場合は、配下の会計データを"
-                                                           u"すべて削除してから処理して下さい。")});
-    EXPECT_EQ(rows(QStringLiteral("SELECT NAME FROM DATAPLACEMAN WHERE REC = 5")), QStringList{QStringLiteral(u"大阪")});
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral(u"このフォルダ配下には会計データが存在しているため削除することが"
+                                         u"出来ません。\rどうしても削除を行いたい場合は、配下の会計データを"
+                                         u"すべて削除してから処理して下さい。")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT NAME FROM DATAPLACEMAN WHERE REC = 5")),
+              QStringList{QStringLiteral(u"大阪")});
 
     // The folders gone, it is released after the question; its folder stays.
     ASSERT_TRUE(QDir(place(5) + QStringLiteral("/0002")).removeRecursively());
@@ -224,7 +234,8 @@ TEST_F(DataPlaceBoxServerTest, APlaceIsReleasedOnlyOnceAllItsFoldersAreGone)
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"[大阪]を削除します。よろしいですか？")});
     EXPECT_EQ(rows(QStringLiteral("SELECT NAME, PATH FROM DATAPLACEMAN WHERE REC = 5")),
               QStringList{QStringLiteral("|") + place(5)});
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM DATALIST_EX WHERE DATAPLACEREC = 5")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM DATALIST_EX WHERE DATAPLACEREC = 5")),
+              QStringList{QStringLiteral("0")});
     EXPECT_EQ(ButtonCaption(box->F2), QStringLiteral(u"F2:新規作成"));
     EXPECT_TRUE(QFileInfo(place(5)).isDir());
 
@@ -238,7 +249,8 @@ TEST_F(DataPlaceBoxServerTest, APlaceIsReleasedOnlyOnceAllItsFoldersAreGone)
     box->F5->click();
     ASSERT_EQ(messages.texts().size(), 1);
     EXPECT_TRUE(messages.texts().first().startsWith(QStringLiteral(u"このフォルダ配下には会計データが存在している")));
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM DATALIST_EX WHERE DATAPLACEREC = 5")), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM DATALIST_EX WHERE DATAPLACEREC = 5")),
+              QStringList{QStringLiteral("3")});
 
     // Place 0 is never released, whatever is asked.
     messages.clear();

@@ -107,7 +107,8 @@ TEST_F(DataSentakuPlaceServerTest, APlaceChosenWithTheKeyboardIsListedWhenTheCom
 {
     open();
     EXPECT_TRUE(box->pnlDataMan->isVisible());
-    EXPECT_EQ(comboItems(), (QStringList{SystemDef.IBPATHDEF.left(40), QStringLiteral("Osaka"), QStringLiteral("Empty")}));
+    EXPECT_EQ(comboItems(),
+              (QStringList{SystemDef.IBPATHDEF.left(40), QStringLiteral("Osaka"), QStringLiteral("Empty")}));
     EXPECT_EQ(box->cmbDataMan->currentIndex(), 0);
     EXPECT_EQ(names(), QStringList{QStringLiteral("Aoba")});
 

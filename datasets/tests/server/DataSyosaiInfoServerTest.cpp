@@ -76,8 +76,9 @@ TEST_F(DataSyosaiInfoServerTest, ADataSetOpenElsewhereIsNotRebuilt)
     other.connect();
     EXPECT_FALSE(box->Saikotiku());
     other.disconnect();
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"現在、他のユーザーがデータに接続中です。他のユーザーがデータに"
-                                                           u"接続している間はデータの再構築は行えません。")});
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral(u"現在、他のユーザーがデータに接続中です。他のユーザーがデータに"
+                                         u"接続している間はデータの再構築は行えません。")});
     EXPECT_EQ(dataListLock(), QStringList{QStringLiteral("0")});
 }
 
@@ -86,8 +87,8 @@ TEST_F(DataSyosaiInfoServerTest, TheRowIsLockedDuringTheRebuildAndReleasedAfterw
     prepare();
     // Another program watches the row while the rebuild keeps the message loop running.
     fb::Database watcher;
-    watcher.setDatabaseName(TDM::fnServerDatabaseName(QStringLiteral("127.0.0.1"), SystemDef.IBPATHDEF,
-                                                      QStringLiteral("vsaccdef2.fdb")));
+    watcher.setDatabaseName(
+        TDM::fnServerDatabaseName(QStringLiteral("127.0.0.1"), SystemDef.IBPATHDEF, QStringLiteral("vsaccdef2.fdb")));
     watcher.params() = testkit::sysdbaParams(testkit::serverPassword());
     watcher.connect();
     QStringList locks;
@@ -102,7 +103,8 @@ TEST_F(DataSyosaiInfoServerTest, TheRowIsLockedDuringTheRebuildAndReleasedAfterw
     EXPECT_TRUE(box->Saikotiku()) << messages.texts().join(QLatin1Char('\n')).toStdString();
     watch.stop();
     watcher.disconnect();
-    EXPECT_TRUE(locks.contains(QStringLiteral("15"))) << "operator 15 of group 2: " << locks.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(locks.contains(QStringLiteral("15")))
+        << "operator 15 of group 2: " << locks.join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(messages.texts().last(), QStringLiteral(u"データの再構築は適正に行われました。"));
     EXPECT_EQ(dataListLock(), QStringList{QStringLiteral("0")});
     EXPECT_EQ(testkit::queryRows(dataName(), QStringLiteral("SELECT SHOUGOU FROM ACCDEF1"), testkit::serverPassword()),
@@ -115,11 +117,12 @@ TEST_F(DataSyosaiInfoServerTest, TheRowIsLockedDuringTheRebuildAndReleasedAfterw
 // place (DATALIST for place 0, DATALIST_EX with the place number otherwise).
 TEST_F(DataSyosaiInfoServerTest, TheRebuildLocksOnlyTheRowOfItsGroupAndPlace)
 {
-    DM->IBDatabaseDEF.executeImmediate(
-        QStringLiteral("INSERT INTO DATALIST (REC, GROUPID, ENTTEXT, PASNAME, DATALOCK) VALUES (1, 3, 'Other', '/x', 7)"));
+    DM->IBDatabaseDEF.executeImmediate(QStringLiteral(
+        "INSERT INTO DATALIST (REC, GROUPID, ENTTEXT, PASNAME, DATALOCK) VALUES (1, 3, 'Other', '/x', 7)"));
     for (const char* values : {"(3, 1, 2, 0)", "(3, 1, 3, 7)", "(4, 1, 2, 0)"})
         DM->IBDatabaseDEF.executeImmediate(
-            QStringLiteral("INSERT INTO DATALIST_EX (DATAPLACEREC, REC, GROUPID, DATALOCK) VALUES %1").arg(QLatin1String(values)));
+            QStringLiteral("INSERT INTO DATALIST_EX (DATAPLACEREC, REC, GROUPID, DATALOCK) VALUES %1")
+                .arg(QLatin1String(values)));
     const QString all = QStringLiteral("SELECT 'P0', GROUPID, DATALOCK FROM DATALIST WHERE REC = 1 UNION ALL "
                                        "SELECT 'P' || DATAPLACEREC, GROUPID, DATALOCK FROM DATALIST_EX WHERE REC = 1 "
                                        "ORDER BY 1, 2");
@@ -131,10 +134,12 @@ TEST_F(DataSyosaiInfoServerTest, TheRebuildLocksOnlyTheRowOfItsGroupAndPlace)
         QStringList locked;
     };
     const Case cases[] = {
-        {0, {QStringLiteral("P0|2|15"), QStringLiteral("P0|3|7"), QStringLiteral("P3|2|0"), QStringLiteral("P3|3|7"),
-             QStringLiteral("P4|2|0")}},
-        {3, {QStringLiteral("P0|2|0"), QStringLiteral("P0|3|7"), QStringLiteral("P3|2|15"), QStringLiteral("P3|3|7"),
-             QStringLiteral("P4|2|0")}},
+        {0,
+         {QStringLiteral("P0|2|15"), QStringLiteral("P0|3|7"), QStringLiteral("P3|2|0"), QStringLiteral("P3|3|7"),
+          QStringLiteral("P4|2|0")}},
+        {3,
+         {QStringLiteral("P0|2|0"), QStringLiteral("P0|3|7"), QStringLiteral("P3|2|15"), QStringLiteral("P3|3|7"),
+          QStringLiteral("P4|2|0")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.place);

@@ -42,7 +42,8 @@ protected:
         SystemDef.GROUPID = 2;
         SystemDef.OPCODE = 20015;
         SystemDef.OPLevel = 9;
-        testkit::copySchemaDatabase(SystemDef.IBPATHDEF + QStringLiteral("/vsaccdef2.fdb"), dbschema::DatabaseKind::System);
+        testkit::copySchemaDatabase(SystemDef.IBPATHDEF + QStringLiteral("/vsaccdef2.fdb"),
+                                    dbschema::DatabaseKind::System);
         ASSERT_TRUE(DM->fnAccDefConnected(QString(), true));
     }
     void TearDown() override

@@ -50,8 +50,8 @@ TEST_F(ConvertInfo, ReadsTheSameValuesInEveryEncoding)
         EXPECT_EQ(ConvertRun.SqlCount, 120);
         EXPECT_EQ(ConvertRun.GassanDataKbn, 1);
         EXPECT_EQ(ConvertRun.GassanChildCnt, 2);
-        EXPECT_EQ(ConvertRun.ChildPaths,
-                  (QStringList{QStringLiteral(u"C:\\旧データ\\0001\\001"), QStringLiteral(u"C:\\旧データ\\0001\\本店\\")}));
+        EXPECT_EQ(ConvertRun.ChildPaths, (QStringList{QStringLiteral(u"C:\\旧データ\\0001\\001"),
+                                                      QStringLiteral(u"C:\\旧データ\\0001\\本店\\")}));
         EXPECT_EQ(ConvertRun.ChildSqlCounts, (std::vector<int>{40, 0}));
     }
 }
@@ -131,10 +131,14 @@ TEST(ConvertInitDatabase, NamesByDataKindAndCodeKind)
         QString name;
     };
     const Case cases[] = {
-        {1, 7, QStringLiteral("init_acc11.fbK")}, {2, 1, QStringLiteral("init_acc21.fbK")},
-        {2, 2, QStringLiteral("init_acc22.fbK")}, {2, 3, QStringLiteral("init_acc23.fbK")},
-        {2, 4, QStringLiteral("init_acc24.fbK")}, {3, -1, QStringLiteral("init_acc31.fbK")},
-        {2, 5, QString()},                        {4, 1, QString()},
+        {1, 7, QStringLiteral("init_acc11.fbK")},
+        {2, 1, QStringLiteral("init_acc21.fbK")},
+        {2, 2, QStringLiteral("init_acc22.fbK")},
+        {2, 3, QStringLiteral("init_acc23.fbK")},
+        {2, 4, QStringLiteral("init_acc24.fbK")},
+        {3, -1, QStringLiteral("init_acc31.fbK")},
+        {2, 5, QString()},
+        {4, 1, QString()},
         {-1, -1, QString()},
     };
     for (const Case& c : cases)

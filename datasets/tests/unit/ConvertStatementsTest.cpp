@@ -29,7 +29,8 @@ TEST(ConvertSwitchStatements, FormsOfTheStatements)
 {
     EXPECT_EQ(convertIndexStatements(0).first(), QStringLiteral("ALTER INDEX \"IDX_KAKOZAN_A01\" INACTIVE"));
     EXPECT_EQ(convertIndexStatements(1).last(), QStringLiteral("ALTER INDEX \"IDX_SIWAKE2_A01\" ACTIVE"));
-    EXPECT_EQ(convertTriggerStatements(1, 0).first(), QStringLiteral("ALTER TRIGGER \"ACCDEF1_AFTER_UPDATE\" INACTIVE"));
+    EXPECT_EQ(convertTriggerStatements(1, 0).first(),
+              QStringLiteral("ALTER TRIGGER \"ACCDEF1_AFTER_UPDATE\" INACTIVE"));
 
     // The medical list: three triggers fewer, two of its own around the branch master's.
     const QStringList medical = convertTriggerStatements(3, 1);
@@ -81,7 +82,8 @@ TEST(ConvertDataVersion, ColumnsAreReLaidAtTheirSplitColumn)
         {QStringLiteral("0123456789"), 22, QStringLiteral("0123456789") + QString(12, QLatin1Char(' '))},
         {full30, 22, QString(11, QChar(0x3042)) + QString(11, QLatin1Char(' ')) + QString(19, QChar(0x3042))},
         {QStringLiteral("  abc  "), 24, QStringLiteral("abc") + QString(21, QLatin1Char(' '))},
-        {QString(24, QLatin1Char('x')) + QStringLiteral("yz"), 24, QString(24, QLatin1Char('x')) + QStringLiteral("yz")},
+        {QString(24, QLatin1Char('x')) + QStringLiteral("yz"), 24,
+         QString(24, QLatin1Char('x')) + QStringLiteral("yz")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(relayConvertColumn(c.value, c.width), c.expected) << c.value.toStdString();

@@ -197,7 +197,7 @@ TEST(DataSentakuFilter, ConditionsTable)
 {
     const TDataSentakuRecArray list = {
         listed(QStringLiteral("AB001"), 1, 1, 17, 2, 0, QStringLiteral(u"株式会社ＡＢＣ")), // 0
-        listed(QStringLiteral("ab9"), 2, 1, 16, 9, 0, QStringLiteral("abc shop"), 7),      // 1
+        listed(QStringLiteral("ab9"), 2, 1, 16, 9, 0, QStringLiteral("abc shop"), 7),       // 1
         listed(QStringLiteral("XAB"), 3, 1, 12, 1, 4),                                      // 2
         listed(QString(), 0, 0, 0, 0, 0, QString()),                                        // 3 empty slot
         listed(QStringLiteral("C1"), 2, 2, 13, 0, 0),                                       // 4
@@ -216,13 +216,31 @@ TEST(DataSentakuFilter, ConditionsTable)
     const Case cases[] = {
         {"no condition", TDataKensakuRec(), {0, 1, 2, 3, 4, 5}},
         {"corporations and medical corporations", cond([](TDataKensakuRec& c) { c.DataType = -13; }), {0, 2, 5}},
-        {"kind and code kind", cond([](TDataKensakuRec& c) { c.DataType = 2; c.CodeType = 2; }), {4}},
+        {"kind and code kind",
+         cond([](TDataKensakuRec& c) {
+             c.DataType = 2;
+             c.CodeType = 2;
+         }),
+         {4}},
         {"kind alone", cond([](TDataKensakuRec& c) { c.DataType = 2; }), {1, 4}},
-        {"major 17", cond([](TDataKensakuRec& c) { c.DataVer = QStringLiteral("17"); c.DataVerKbn = 1; }), {0}},
-        {"at least 12.1", cond([](TDataKensakuRec& c) { c.DataVer = QStringLiteral("12.1"); c.DataVerKbn = 2; }),
+        {"major 17",
+         cond([](TDataKensakuRec& c) {
+             c.DataVer = QStringLiteral("17");
+             c.DataVerKbn = 1;
+         }),
+         {0}},
+        {"at least 12.1",
+         cond([](TDataKensakuRec& c) {
+             c.DataVer = QStringLiteral("12.1");
+             c.DataVerKbn = 2;
+         }),
          {0, 1, 2, 4}},
         {"exactly 12.1.4",
-         cond([](TDataKensakuRec& c) { c.DataVer = QStringLiteral("12.1.4"); c.DataVerKbn = 3; }), {2}},
+         cond([](TDataKensakuRec& c) {
+             c.DataVer = QStringLiteral("12.1.4");
+             c.DataVerKbn = 3;
+         }),
+         {2}},
         {"major.minor 16.9", cond([](TDataKensakuRec& c) { c.DataVer = QStringLiteral("16.9"); }), {1}},
         {"code prefix in any case", cond([](TDataKensakuRec& c) { c.DataCode = QStringLiteral("ab"); }), {0, 1}},
         {"name in half or full width", cond([](TDataKensakuRec& c) { c.DataName = QStringLiteral("abc"); }), {0, 1}},
@@ -242,15 +260,16 @@ TEST(DataSentakuFilter, ConditionsTable)
 TEST(DataSentakuFilter, EmptySlotsAndSortFields)
 {
     TDataListRec e;
-    for (const QString& name : {QString(), QStringLiteral(u"　 "), QStringLiteral(u"空き領域"), QStringLiteral(u"新しい領域")}) {
+    for (const QString& name :
+         {QString(), QStringLiteral(u"　 "), QStringLiteral(u"空き領域"), QStringLiteral(u"新しい領域")}) {
         e.DataListName = name;
         EXPECT_TRUE(fnIsEmptySlot(e)) << name.toStdString();
     }
     e.DataListName = QStringLiteral("A");
     EXPECT_FALSE(fnIsEmptySlot(e));
-    const std::pair<int, TBrSortField> fields[] = {{0, brsfRec},  {11, brsfRec},  {12, brsfDataCode}, {13, brsfRec},
-                                                   {14, brsfName}, {15, brsfNendo}, {16, brsfKikan},   {17, brsfPath},
-                                                   {18, brsfDataVer}};
+    const std::pair<int, TBrSortField> fields[] = {{0, brsfRec},    {11, brsfRec},  {12, brsfDataCode},
+                                                   {13, brsfRec},   {14, brsfName}, {15, brsfNendo},
+                                                   {16, brsfKikan}, {17, brsfPath}, {18, brsfDataVer}};
     for (const auto& [column, field] : fields)
         EXPECT_EQ(fnSortFieldOfColumn(column), field) << column;
 }

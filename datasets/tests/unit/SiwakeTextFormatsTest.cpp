@@ -135,8 +135,9 @@ TEST_F(SiwakeTextFormats, HeadersOfLayoutsOneAndTwo)
         u"\"貸方分類コード\",\"貸方科目コード\",\"貸方補助コード\",\"貸方部門コード\",\"貸方消費税コード\","
         u"\"貸方科目名\",\"貸方補助名\",\"貸方部門名\",\"金額\",\"税額\",\"税額自動区分\",\"税入力区分\",\"税率\",");
     EXPECT_EQ(SiwakeHeaderLine(1),
-              common + QStringLiteral(u"\"摘要（上段）\",\"取引先（下段）\",\"付箋\",\"メモ\",\"事務所メモ\",\"作成日\","
-                                      u"\"承認日\",\"承認者コード\",\"承認者名\""));
+              common +
+                  QStringLiteral(u"\"摘要（上段）\",\"取引先（下段）\",\"付箋\",\"メモ\",\"事務所メモ\",\"作成日\","
+                                 u"\"承認日\",\"承認者コード\",\"承認者名\""));
     EXPECT_EQ(SiwakeHeaderLine(2),
               common + QStringLiteral(u"\"税率区分\",\"摘要（上段）\",\"取引先（下段）\",\"付箋\",\"メモ\""));
     EXPECT_EQ(SiwakeHeaderLine(1).count(QLatin1Char(',')), 34);
@@ -164,8 +165,12 @@ TEST_F(SiwakeTextFormats, DenpyouNumbers)
         int kind, number;
     };
     const Case cases[] = {
-        {QStringLiteral(u"振:12"), 12, 12}, {QStringLiteral(u" 入 :3"), 13, 3}, {QStringLiteral(u"出:7:x"), 0, 0},
-        {QStringLiteral(u"振:0"), 0, 0},    {QStringLiteral(u"他:4"), 0, 0},    {QStringLiteral("12"), 0, 0},
+        {QStringLiteral(u"振:12"), 12, 12},
+        {QStringLiteral(u" 入 :3"), 13, 3},
+        {QStringLiteral(u"出:7:x"), 0, 0},
+        {QStringLiteral(u"振:0"), 0, 0},
+        {QStringLiteral(u"他:4"), 0, 0},
+        {QStringLiteral("12"), 0, 0},
         {QString(), 0, 0},
     };
     for (const Case& c : cases) {
@@ -284,7 +289,11 @@ TEST_F(SiwakeTextFormats, ImportedValuesOutsideTheirRangesAreReplaced)
     };
     EXPECT_EQ(import([](QStringList& f) { f[19] = QStringLiteral("-1"); }).TAXCALCU, 1);
     EXPECT_EQ(import([](QStringList& f) { f[19] = QStringLiteral("3"); }).TAXCALCU, 1);
-    EXPECT_EQ(import([](QStringList& f) { f[9] = QStringLiteral("810"); f[19] = QStringLiteral("0"); }).TAXCALCU, 2);
+    EXPECT_EQ(import([](QStringList& f) {
+                  f[9] = QStringLiteral("810");
+                  f[19] = QStringLiteral("0");
+              }).TAXCALCU,
+              2);
     EXPECT_EQ(import([](QStringList& f) { f[1] = QStringLiteral("2"); }).KESSAN, 0);
     EXPECT_EQ(import([](QStringList& f) { f[1] = QStringLiteral("1"); }).KESSAN, 1);
     EXPECT_EQ(import([](QStringList& f) { f[18] = QStringLiteral("5"); }).AUTCALCU, 1);

@@ -34,7 +34,11 @@ QByteArray readAll(const QString& path)
 
 class TextIOTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetAccInf(); AccInf.SHOUGOU = QStringLiteral(u"株式会社テスト"); }
+    void SetUp() override
+    {
+        resetAccInf();
+        AccInf.SHOUGOU = QStringLiteral(u"株式会社テスト");
+    }
     void TearDown() override { resetAccInf(); }
     QString file(const char* name, const QByteArray& bytes)
     {
@@ -90,7 +94,9 @@ TEST_F(TextIOTest, ReadingSkipsCommentsAndTheByteOrderMark)
 
 TEST_F(TextIOTest, OnlyTheFirstByteOrderMarkOfALineIsRemoved)
 {
-    const QString p = file("b.txt", "a\xEF\xBB\xBF" "b\xEF\xBB\xBF" "c\r\n");
+    const QString p = file("b.txt", "a\xEF\xBB\xBF"
+                                    "b\xEF\xBB\xBF"
+                                    "c\r\n");
     TTextIOFile F;
     io.OpenTextFile(F, p, QLatin1Char('R'));
     QString line;
@@ -180,7 +186,8 @@ TEST_F(TextIOTest, AppendingToAShiftJisFileWritesUtf8)
     io.OpenTextFile(F, p, QLatin1Char('A'));
     io.WriteTextLine(F, QStringLiteral(u"追加"));
     io.CloseTextFile(F, QLatin1Char('A'));
-    EXPECT_EQ(readAll(p), platform::toCp932(QStringLiteral(u"株式会社テスト\r\n")) + QStringLiteral(u"追加\r\n").toUtf8());
+    EXPECT_EQ(readAll(p),
+              platform::toCp932(QStringLiteral(u"株式会社テスト\r\n")) + QStringLiteral(u"追加\r\n").toUtf8());
 }
 
 TEST_F(TextIOTest, UnknownModesAreRefusedAndLeaveTheFileAlone)
@@ -199,11 +206,8 @@ TEST_F(TextIOTest, LockMarkerIsTheFirstFieldOfANonBlankLine)
         bool locked;
     };
     const Case cases[] = {
-        {"x\tA\r\n.Lock\r\n", true},
-        {".Lock\tmore\r\nrow\r\n", true},
-        {"row\r\n .Lock\r\n", false},
-        {"row\r\n//.Lock\r\n", false},
-        {"row\r\n\r\n", false},
+        {"x\tA\r\n.Lock\r\n", true},   {".Lock\tmore\r\nrow\r\n", true}, {"row\r\n .Lock\r\n", false},
+        {"row\r\n//.Lock\r\n", false}, {"row\r\n\r\n", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(io.IsLockFile(file("l.txt", c.bytes), QStringLiteral("\t")), c.locked) << c.bytes;

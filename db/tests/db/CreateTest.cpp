@@ -16,10 +16,7 @@ struct KindCase {
     const char* versionQuery; // the version row the system reads, as "major.minor.rev"
 };
 
-void PrintTo(const KindCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
 class CreateEachKind : public ::testing::TestWithParam<KindCase> {};
 
@@ -53,7 +50,10 @@ TEST_P(CreateEachKind, CreatesAnEmptyUtf8Dialect3DatabaseWithItsSchema)
         q.setSql(QString::fromUtf8(c.versionQuery));
         q.open();
         ASSERT_FALSE(q.eof());
-        EXPECT_EQ(QStringLiteral("%1.%2.%3").arg(q.field(0).asInteger()).arg(q.field(1).asInteger()).arg(q.field(2).asInteger()),
+        EXPECT_EQ(QStringLiteral("%1.%2.%3")
+                      .arg(q.field(0).asInteger())
+                      .arg(q.field(1).asInteger())
+                      .arg(q.field(2).asInteger()),
                   QStringLiteral("17.0.0"));
     }
     tr.commit();
@@ -62,14 +62,13 @@ TEST_P(CreateEachKind, CreatesAnEmptyUtf8Dialect3DatabaseWithItsSchema)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, CreateEachKind,
-    ::testing::Values(
-        KindCase{"system", DatabaseKind::System, DataSetVariant::General,
-                 "SELECT MAJOR,MINOR1,MINOR2 FROM VERSION ORDER BY MAJOR DESC,MINOR1 DESC,MINOR2 DESC"},
-        KindCase{"dataset_general", DatabaseKind::DataSet, DataSetVariant::General,
-                 "SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION WHERE REC=1"},
-        KindCase{"dataset_medical", DatabaseKind::DataSet, DataSetVariant::Medical,
-                 "SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION WHERE REC=1"},
-        KindCase{"fileman", DatabaseKind::FileMan, DataSetVariant::General, nullptr}),
+    ::testing::Values(KindCase{"system", DatabaseKind::System, DataSetVariant::General,
+                               "SELECT MAJOR,MINOR1,MINOR2 FROM VERSION ORDER BY MAJOR DESC,MINOR1 DESC,MINOR2 DESC"},
+                      KindCase{"dataset_general", DatabaseKind::DataSet, DataSetVariant::General,
+                               "SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION WHERE REC=1"},
+                      KindCase{"dataset_medical", DatabaseKind::DataSet, DataSetVariant::Medical,
+                               "SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION WHERE REC=1"},
+                      KindCase{"fileman", DatabaseKind::FileMan, DataSetVariant::General, nullptr}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CreateDatabase, RefusesAnExistingFileAndLeavesItAsItWas)
@@ -129,7 +128,8 @@ TEST(CreateDatabase, ScriptsRunInNameOrderPerKindAndVariant)
         DatabaseCreator::scripts(DatabaseKind::DataSet, DataSetVariant::Medical, dbschema::EngineVariant::General);
     EXPECT_TRUE(medicalWithGeneral.last().startsWith(QStringLiteral(":/db/dataset/engine-general/")));
     EXPECT_EQ(DatabaseCreator::scripts(DatabaseKind::System, DataSetVariant::General, dbschema::EngineVariant::General)
-                  .filter(QStringLiteral("engine")).size(),
+                  .filter(QStringLiteral("engine"))
+                  .size(),
               0);
     EXPECT_EQ(dbschema::engineVariantFor(3, 1), dbschema::EngineVariant::Medical);
     EXPECT_EQ(dbschema::engineVariantFor(3, 2), dbschema::EngineVariant::General);
@@ -158,7 +158,8 @@ TEST(CreateDatabase, AnEngineProcedureSetIsInstalledOnAnExistingDataSet)
     const auto procedures = [&db] {
         fb::Transaction tr(&db);
         fb::Query q(&db, &tr);
-        q.setSql(QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME STARTING WITH 'SP_SISANHYO'"));
+        q.setSql(
+            QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME STARTING WITH 'SP_SISANHYO'"));
         q.open();
         const int n = q.field(0).asInteger();
         q.close();

@@ -55,7 +55,8 @@ protected:
                             "VALUES ('%1', '%2', '%3', '%4', '%4', '%4', 1)")
                  .arg(kcode, user, name, group));
         exec(QStringLiteral("INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES ('%1', ' ', '')").arg(kcode));
-        exec(QStringLiteral("INSERT INTO KAMOKU_SZ (SCODE, KCODE, HCODE, BCODE) VALUES ('01', '%1', ' ', ' ')").arg(kcode));
+        exec(QStringLiteral("INSERT INTO KAMOKU_SZ (SCODE, KCODE, HCODE, BCODE) VALUES ('01', '%1', ' ', ' ')")
+                 .arg(kcode));
     }
 
     static void bind(fb::Statement& s, const Entry& e)
@@ -63,7 +64,8 @@ protected:
         s.paramByName(QStringLiteral("HIZUKE")).setDate(e.date);
         s.paramByName(QStringLiteral("MNUM")).setInteger(e.mnum);
         s.paramByName(QStringLiteral("SCODE")).setString(e.scode);
-        for (const auto& [prefix, side] : {std::pair{QStringLiteral("L_"), &e.debit}, std::pair{QStringLiteral("R_"), &e.credit}}) {
+        for (const auto& [prefix, side] :
+             {std::pair{QStringLiteral("L_"), &e.debit}, std::pair{QStringLiteral("R_"), &e.credit}}) {
             s.paramByName(prefix + QStringLiteral("KGROUP")).setString(side->kgroup);
             s.paramByName(prefix + QStringLiteral("KCODE")).setString(side->user);
             s.paramByName(prefix + QStringLiteral("HCODE")).setString(side->hcode);
@@ -81,9 +83,10 @@ protected:
         s.paramByName(QStringLiteral("LINKKEY")).setString(e.linkkey);
         s.paramByName(QStringLiteral("LINKKUB")).setInteger(e.linkkub);
         s.paramByName(QStringLiteral("OPNCODE")).setInteger(100000012);
-        for (const char* zero : {"KESSAN", "SDAYNUM", "MDAYNUM", "DNUM", "SNUM", "L_TAXDC", "R_TAXDC", "L_SIKIN", "R_SIKIN",
-                                 "ZEIRITUNO", "AUTCALCU", "TAXCALCU", "OLDRATE", "TEKCODE", "TORCODE", "FUSEN1", "FUSEN2",
-                                 "FUSEN3", "FUSEN4", "FUSEN5", "LINKREC", "LOCALFLG", "Reserve1", "Reserve2"})
+        for (const char* zero :
+             {"KESSAN",  "SDAYNUM",   "MDAYNUM",  "DNUM",     "SNUM",    "L_TAXDC",  "R_TAXDC",  "L_SIKIN",
+              "R_SIKIN", "ZEIRITUNO", "AUTCALCU", "TAXCALCU", "OLDRATE", "TEKCODE",  "TORCODE",  "FUSEN1",
+              "FUSEN2",  "FUSEN3",    "FUSEN4",   "FUSEN5",   "LINKREC", "LOCALFLG", "Reserve1", "Reserve2"})
             s.paramByName(QString::fromLatin1(zero)).setInteger(0);
     }
 
@@ -135,9 +138,10 @@ protected:
 
     QStringList monthlySums(int mnum = 1)
     {
-        return rows(QStringLiteral("SELECT KCODE,KAR_NUK,KAR_TAX,KAS_NUK,KAS_TAX FROM KAMOKU_MS WHERE SCODE='01' "
-                                   "AND MNUM=%1 AND (KAR_NUK<>0 OR KAR_TAX<>0 OR KAS_NUK<>0 OR KAS_TAX<>0) ORDER BY KCODE")
-                        .arg(mnum));
+        return rows(
+            QStringLiteral("SELECT KCODE,KAR_NUK,KAR_TAX,KAS_NUK,KAS_TAX FROM KAMOKU_MS WHERE SCODE='01' "
+                           "AND MNUM=%1 AND (KAR_NUK<>0 OR KAR_TAX<>0 OR KAS_NUK<>0 OR KAS_TAX<>0) ORDER BY KCODE")
+                .arg(mnum));
     }
 };
 
@@ -157,8 +161,7 @@ TEST_F(DataSetJournal, WritingAnEntryStoresBothLinesAndPostsThem)
                                   "FROM SIWAKE ORDER BY REC")),
               (QStringList{QStringLiteral("1|1|1|1|0|K100|K400|||1100|100000012"),
                            QStringLiteral("2|1|1|2|0|K400|K100|||1000|100000012")}));
-    EXPECT_EQ(monthlySums(), (QStringList{QStringLiteral("K100|1100|0|0|0"),
-                                          QStringLiteral("K400|0|0|1000|100")}));
+    EXPECT_EQ(monthlySums(), (QStringList{QStringLiteral("K100|1100|0|0|0"), QStringLiteral("K400|0|0|1000|100")}));
     EXPECT_EQ(rows(QStringLiteral("SELECT KKUBUN,KAR,KAS FROM KAMOKU_TAX WHERE KAR<>0 OR KAS<>0")),
               QStringList{QStringLiteral("1|0|100")});
     EXPECT_EQ(scalar(QStringLiteral("SELECT SIWAKECOUNT FROM SISETUMST WHERE SCODE='01'")), QStringLiteral("1"));
@@ -185,7 +188,8 @@ TEST_F(DataSetJournal, AnUnknownAccountCodeIsRefusedAndNothingIsWritten)
 TEST_F(DataSetJournal, TheDayNumberFollowsTheHighestOfItsDate)
 {
     insertEntry(sale());
-    EXPECT_EQ(insertEntry(sale()).section(QLatin1Char('|'), 2, 2), QStringLiteral("0")) << "0 while the date has only 0";
+    EXPECT_EQ(insertEntry(sale()).section(QLatin1Char('|'), 2, 2), QStringLiteral("0"))
+        << "0 while the date has only 0";
     exec(QStringLiteral("UPDATE SIWAKE SET SDAYNUM=4 WHERE SWKREC=1"));
     EXPECT_EQ(insertEntry(sale()).section(QLatin1Char('|'), 2, 2), QStringLiteral("5"));
 }
@@ -196,8 +200,7 @@ TEST_F(DataSetJournal, ACorrectionReplacesTheEntryAndReposts)
     EXPECT_EQ(updateEntry(1, 1, 1, 0, sale(2000, 200)), QStringLiteral("3|3|1|1|0"));
     EXPECT_EQ(rows(QStringLiteral("SELECT REC,SWKREC,SWKNO,DELFLG FROM SIWAKE ORDER BY REC")),
               (QStringList{"1|1|1|2", "2|1|1|2", "3|3|1|0", "4|3|1|0"}));
-    EXPECT_EQ(monthlySums(), (QStringList{QStringLiteral("K100|2200|0|0|0"),
-                                          QStringLiteral("K400|0|0|2000|200")}));
+    EXPECT_EQ(monthlySums(), (QStringList{QStringLiteral("K100|2200|0|0|0"), QStringLiteral("K400|0|0|2000|200")}));
     EXPECT_EQ(scalar(QStringLiteral("SELECT SIWAKECOUNT FROM SISETUMST WHERE SCODE='01'")), QStringLiteral("1"));
 
     // A second correction of the version read before: corrected meanwhile, here is the current one.
@@ -235,13 +238,15 @@ TEST_F(DataSetJournal, LinkKeysWrittenToTheLinkTableShowInTheViewAndTheLines)
                                                   "(LINKKUB=7) AND (LINKKEY LIKE '01;%') ORDER BY SWKREC"));
     ASSERT_EQ(found, QStringList{QStringLiteral("1|01;ROW=3")});
     exec(QStringLiteral("UPDATE SIWAKE2 SET LINKKEY='02;ROW=3' WHERE (SWKREC=1)"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT LINKKEY FROM SIWAKE_VIEW")), QStringList{QStringLiteral("02;ROW=3")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT LINKKEY FROM SIWAKE_VIEW")),
+              QStringList{QStringLiteral("02;ROW=3")});
     EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT LINKKEY FROM SIWAKE")), QStringList{QStringLiteral("02;ROW=3")});
     EXPECT_EQ(monthlySums().size(), 2) << "a link change does not touch the sums";
 
     exec(QStringLiteral("UPDATE SIWAKE2 SET SHONIN_OPCODE=100000025,SHONIN_NAME='承認者',"
                         "SHONIN_HIZUKE=TIMESTAMP '2024-05-01 10:00:00' WHERE SWKREC=1"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SIWAKE_VIEW WHERE (SHONIN_OPCODE <> 0)")), QStringLiteral("2"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SIWAKE_VIEW WHERE (SHONIN_OPCODE <> 0)")),
+              QStringLiteral("2"));
 }
 
 TEST_F(DataSetJournal, GeneratorsFollowTheDataAfterALoad)
@@ -282,15 +287,18 @@ TEST_F(DataSetJournal, FunctionsAnswerAbsoluteValueAndTrimmedText)
 
 TEST_F(DataSetJournal, ClosingAScreenRemovesItsHistoryRow)
 {
-    exec(QStringLiteral("INSERT INTO OPINF(OPCODE,JOBNAME,PCNAME,OPENTIME) VALUES(100000012,'翌年度更新','PC1',CURRENT_TIMESTAMP)"));
-    exec(QStringLiteral("INSERT INTO OPINF(OPCODE,JOBNAME,PCNAME,OPENTIME) VALUES(100000012,'繰越残高調整','PC1',CURRENT_TIMESTAMP)"));
+    exec(QStringLiteral(
+        "INSERT INTO OPINF(OPCODE,JOBNAME,PCNAME,OPENTIME) VALUES(100000012,'翌年度更新','PC1',CURRENT_TIMESTAMP)"));
+    exec(QStringLiteral(
+        "INSERT INTO OPINF(OPCODE,JOBNAME,PCNAME,OPENTIME) VALUES(100000012,'繰越残高調整','PC1',CURRENT_TIMESTAMP)"));
     exec(QStringLiteral("EXECUTE PROCEDURE OPINF_DELETE(100000012,'翌年度更新','正常終了')"));
     EXPECT_EQ(rows(QStringLiteral("SELECT JOBNAME FROM OPINF")), QStringList{QStringLiteral("繰越残高調整")});
 }
 
 TEST_F(DataSetJournal, NewIndividualCostCodesGetAnOpeningRowPerAccount)
 {
-    exec(QStringLiteral("INSERT INTO KOBETU(KOBETUCODE,KOBETUCODESTR,KOBETUNAME,KURIKOSIKUBUN) VALUES(7,'0007','工事A',0)"));
+    exec(QStringLiteral(
+        "INSERT INTO KOBETU(KOBETUCODE,KOBETUCODESTR,KOBETUNAME,KURIKOSIKUBUN) VALUES(7,'0007','工事A',0)"));
     EXPECT_EQ(rows(QStringLiteral("SELECT KCODE,KAISIZAN FROM KOBETU_KAMOKU WHERE KOBETUCODE=7 ORDER BY KCODE")),
               (QStringList{"K100|0", "K400|0", "K500|0"}));
     exec(QStringLiteral("UPDATE KOBETU_KAMOKU SET KAISIZAN=KAISIZAN+500 WHERE KOBETUCODE=7 AND KCODE='K500'"));
@@ -300,7 +308,8 @@ TEST_F(DataSetJournal, NewIndividualCostCodesGetAnOpeningRowPerAccount)
 
 TEST_F(DataSetJournal, NewMastersGetTheirNextNumbersAndChangeTimes)
 {
-    EXPECT_EQ(rows(QStringLiteral("SELECT KCODE,REC FROM KAMOKUMST ORDER BY KCODE")), (QStringList{"K100|1", "K400|2", "K500|3"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT KCODE,REC FROM KAMOKUMST ORDER BY KCODE")),
+              (QStringList{"K100|1", "K400|2", "K500|3"}));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM KAMOKUMST WHERE RTIME IS NULL")), QStringLiteral("0"));
     exec(QStringLiteral("INSERT INTO TEKDICTI (SCODE) VALUES ('01')"));
     exec(QStringLiteral("INSERT INTO TEKDIC (CREC, SCODE) VALUES (1, '01')"));
@@ -322,7 +331,8 @@ TEST_F(DataSetJournal, TheProgramsStatementsPrepare)
         "SELECT SUM(KOMIZAN_1+NUKIZAN_1+KOMIZAN_2+NUKIZAN_2) AS SUMVALUE FROM KAKOZAN "
         "WHERE (NENDO=0) AND (SCODE=:SCODE) AND (BCODE<>'')",
         "SELECT SUM(F_Doubleabs(KAR_NUK)+F_Doubleabs(KAS_NUK)) AS ITEMSUM FROM KAMOKU_MS WHERE (MNUM>=1 AND MNUM<=19)",
-        "SELECT COUNT(SCODE) AS RECCNT,SUM(F_Doubleabs(KISHU_KOMI))+SUM(F_Doubleabs(KISHU_NUKI)) AS KAISISUM FROM KAMOKU_SZ",
+        "SELECT COUNT(SCODE) AS RECCNT,SUM(F_Doubleabs(KISHU_KOMI))+SUM(F_Doubleabs(KISHU_NUKI)) AS KAISISUM FROM "
+        "KAMOKU_SZ",
         "SELECT COUNT(SWKREC) AS RECCNT FROM KAKOSIWAKE2_VIEW WHERE (DELFLG=0) AND (TAISHAKU=1) AND (LINKKUB=:LINKKUB) "
         "AND (MNUM=16)",
         "SELECT COUNT(REC) AS RECCNT FROM KAKOSIWAKE1_VIEW WHERE (DELFLG=0) AND (SHONIN_HIZUKE IS NOT NULL)",
@@ -357,7 +367,8 @@ TEST_F(DataSetJournal, TheProgramsStatementsPrepare)
         "S.ZEIGAKU,S.ZEIRITUNO,S.AUTCALCU,S.TAXCALCU,S.OLDRATE,S.TEKCODE,S.TEKTEXT,S.TORCODE,S.TORTEXT,S.FUSEN1,"
         "S.FUSEN2,S.FUSEN3,S.FUSEN4,S.FUSEN5,S.CTIME,S.COMMENT,S.AO_COMMENT,S.LINKKEY,S.LINKKUB,S.LINKREC,S.LOCALFLG,"
         "S.RESERVE1,S.RESERVE2,S.RTIME,S.OPCODE,NULL AS SHONIN_HIZUKE,0 AS SHONIN_OPCODE, '' AS SHONIN_NAME "
-        "FROM SIWAKE S INNER JOIN KAMOKUMST K1 ON (S.KCODE = K1.KCODE) INNER JOIN KAMOKUMST K2 ON (S.R_KCODE = K2.KCODE) "
+        "FROM SIWAKE S INNER JOIN KAMOKUMST K1 ON (S.KCODE = K1.KCODE) INNER JOIN KAMOKUMST K2 ON (S.R_KCODE = "
+        "K2.KCODE) "
         "WHERE S.REC=:REC",
         "SELECT HIZUKE,KESSAN,SDAYNUM,DNUM,SNUM,'01' AS SCODE,KGROUP,KCODE,USERCODE,HCODE,BCODE,TAXCODE,RIT,R_KGROUP,"
         "R_KCODE,R_USERCODE,R_HCODE,R_BCODE,R_TAXCODE,R_RIT,KINGAKU,ZEIGAKU,ZEIRITUNO,AUTCALCU,TAXCALCU,OLDRATE,"
@@ -371,14 +382,16 @@ TEST_F(DataSetJournal, TheProgramsStatementsPrepare)
         "KAS_IKKATSU=0",
         "INSERT INTO HOJOMST(KCODE,HCODE,HNAME,HKANA,REC,TAX_LCODE,TAX_RCODE,TAX_NUM,BPFLG,XSTR,RTIME,OPCODE) "
         "VALUES(:KCODE,:HCODE,:HNAME,:HKANA,:REC,:TAX_LCODE,:TAX_RCODE,:TAX_NUM,:BPFLG,:XSTR,:RTIME,:OPCODE)",
-        "SELECT SZ.SCODE,SZ.KCODE,SZ.HCODE,SZ.BCODE,SI.SNAME,KM.KCODE,KM.USERCODE,KM.REC,KM.GROUPM1,KM.GROUPM2,KM.KNAME,"
+        "SELECT "
+        "SZ.SCODE,SZ.KCODE,SZ.HCODE,SZ.BCODE,SI.SNAME,KM.KCODE,KM.USERCODE,KM.REC,KM.GROUPM1,KM.GROUPM2,KM.KNAME,"
         "KM.BLDAC,KM.DAC,KM.DELFLG,KM.TAX_LCODE,KM.TAX_RCODE,KM.FUN_LCODE,KM.FUN_RCODE,KM.HOJOSW,KM.BPFLG,KM.KEIHKUBU,"
         "KM.EXT1_A4,KM.EXT1_A3,KM.EXT1_KS,HM.HNAME,HM.REC AS H_REC,HM.TAX_LCODE AS H_TAX_LCODE,HM.TAX_RCODE AS "
         "H_TAX_RCODE,HM.BPFLG,HM.SIME,HM.SAITO,HM.CoDATE,HM.GENDO,HM.WARIAISW,HM.WARI1,HM.WARI2,HM.WARI3,HM.TEGATA,"
         "HM.YOKKMK,HM.YOKHOJ,HM.ADDRESS,HM.KOUZA,HM.BANK,HM.SITEN,HM.KANKEI,HM.TORIHIK,HM.RIRITU,HM.RIYUU,HM.TANPO,"
         "HM.YOUTO,HM.FURIKOMI,HM.KARINAME,HM.KARIDADD,BU.BNAME,KM.ZEIRITUKBN,HM.ZEIRITUKBN AS H_ZEIRITUKBN "
         "FROM KAMOKU_SZ SZ INNER JOIN SISETUMST SI ON (SZ.SCODE = SI.SCODE) INNER JOIN BUMONMST  BU ON (SZ.BCODE = "
-        "BU.BCODE) INNER JOIN KAMOKUMST KM ON (SZ.KCODE = KM.KCODE) INNER JOIN HOJOMST   HM ON (SZ.KCODE = HM.KCODE AND "
+        "BU.BCODE) INNER JOIN KAMOKUMST KM ON (SZ.KCODE = KM.KCODE) INNER JOIN HOJOMST   HM ON (SZ.KCODE = HM.KCODE "
+        "AND "
         "SZ.HCODE=HM.HCODE) WHERE SZ.SCODE=:SCODE ORDER BY SZ.SCODE,SZ.KCODE,SZ.HCODE,SZ.BCODE",
         "UPDATE SIWAKE SET FUSEN2=:FUSEN WHERE SWKREC IN ( SELECT DISTINCT SWKREC FROM SIWAKE2 "
         "WHERE (LINKKUB=:LINKKUB) AND (LINKREC=:LINKREC) AND (LINKKEY LIKE :LINKKEY) )",
@@ -390,7 +403,8 @@ TEST_F(DataSetJournal, TheProgramsStatementsPrepare)
         "INSERT INTO ACCVERSION(REC,MAJOR,MINOR1,MINOR2,MEMO) VALUES(:REC,:MAJOR,:MINOR1,:MINOR2,:MEMO)",
         "SELECT REC,HOLDER,PASWORD FROM TUSIN_ID WHERE REC=:REC",
         "SELECT PASWORD,WEB_HOLDER FROM ACCDEF1  WHERE REC=:REC ",
-        "SELECT RDB$RELATION_NAME AS TABLE_NAME FROM RDB$RELATIONS WHERE RDB$VIEW_SOURCE IS NULL AND RDB$SYSTEM_FLAG = 0 "
+        "SELECT RDB$RELATION_NAME AS TABLE_NAME FROM RDB$RELATIONS WHERE RDB$VIEW_SOURCE IS NULL AND RDB$SYSTEM_FLAG = "
+        "0 "
         "ORDER BY RDB$RELATION_NAME ASC",
     };
     tr.startTransaction();

@@ -13,10 +13,7 @@ namespace {
 
 using namespace schematest;
 
-QStringList words(const char* text)
-{
-    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
+QStringList words(const char* text) { return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts); }
 
 // The table a trigger of the migration's list belongs to, as the names say.
 QString triggerTable(const QString& trigger)
@@ -48,16 +45,11 @@ bool hasKey(const ForeignKeySpec& fk, DataSetVariant variant)
 QString ruleClause(Rule rule)
 {
     switch (rule) {
-    case Rule::Cascade:
-        return QStringLiteral("ON UPDATE CASCADE ON DELETE CASCADE");
-    case Rule::SetNull:
-        return QStringLiteral("ON UPDATE CASCADE ON DELETE SET NULL");
-    case Rule::NoAction:
-        return QStringLiteral("ON UPDATE CASCADE ON DELETE NO ACTION");
-    case Rule::UpdateOnly:
-        return QStringLiteral("ON UPDATE CASCADE");
-    case Rule::DeleteOnly:
-        return QStringLiteral("ON DELETE CASCADE");
+    case Rule::Cascade: return QStringLiteral("ON UPDATE CASCADE ON DELETE CASCADE");
+    case Rule::SetNull: return QStringLiteral("ON UPDATE CASCADE ON DELETE SET NULL");
+    case Rule::NoAction: return QStringLiteral("ON UPDATE CASCADE ON DELETE NO ACTION");
+    case Rule::UpdateOnly: return QStringLiteral("ON UPDATE CASCADE");
+    case Rule::DeleteOnly: return QStringLiteral("ON DELETE CASCADE");
     }
     return QString();
 }
@@ -66,16 +58,11 @@ QString ruleClause(Rule rule)
 QString catalogueRule(Rule rule)
 {
     switch (rule) {
-    case Rule::Cascade:
-        return QStringLiteral("CASCADE|CASCADE");
-    case Rule::SetNull:
-        return QStringLiteral("CASCADE|SET NULL");
-    case Rule::NoAction:
-        return QStringLiteral("CASCADE|NO ACTION");
-    case Rule::UpdateOnly:
-        return QStringLiteral("CASCADE|RESTRICT");
-    case Rule::DeleteOnly:
-        return QStringLiteral("RESTRICT|CASCADE");
+    case Rule::Cascade: return QStringLiteral("CASCADE|CASCADE");
+    case Rule::SetNull: return QStringLiteral("CASCADE|SET NULL");
+    case Rule::NoAction: return QStringLiteral("CASCADE|NO ACTION");
+    case Rule::UpdateOnly: return QStringLiteral("CASCADE|RESTRICT");
+    case Rule::DeleteOnly: return QStringLiteral("RESTRICT|CASCADE");
     }
     return QString();
 }
@@ -162,11 +149,12 @@ TEST_P(DataSetObjects, HoldsTheProceduresFunctionsAndGeneratorsTheProgramUses)
                       .toInt(),
                   p.inputs)
             << p.name;
-        EXPECT_EQ(rows(QStringLiteral("SELECT TRIM(RDB$PARAMETER_NAME) FROM RDB$PROCEDURE_PARAMETERS "
-                                      "WHERE RDB$PROCEDURE_NAME='%1' AND RDB$PARAMETER_TYPE=1 ORDER BY RDB$PARAMETER_NUMBER")
-                          .arg(name))
-                      .join(QLatin1Char(' ')),
-                  QString::fromLatin1(p.outputs))
+        EXPECT_EQ(
+            rows(QStringLiteral("SELECT TRIM(RDB$PARAMETER_NAME) FROM RDB$PROCEDURE_PARAMETERS "
+                                "WHERE RDB$PROCEDURE_NAME='%1' AND RDB$PARAMETER_TYPE=1 ORDER BY RDB$PARAMETER_NUMBER")
+                     .arg(name))
+                .join(QLatin1Char(' ')),
+            QString::fromLatin1(p.outputs))
             << p.name;
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME='%1'").arg(name)),
                   QStringLiteral("1"))
@@ -184,15 +172,18 @@ TEST_P(DataSetObjects, HoldsTheProceduresFunctionsAndGeneratorsTheProgramUses)
     for (int i = 0; i < 100; ++i)
         generators << QStringLiteral("SIWAKE%1_GEN").arg(i, 2, 10, QLatin1Char('0'));
     for (const QString& g : generators)
-        EXPECT_EQ(scalar(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(g)), QStringLiteral("0")) << g.toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(g)), QStringLiteral("0"))
+            << g.toStdString();
 }
 
 TEST_P(DataSetObjects, HoldsTheCurrentDataVersionAndNoOtherRows)
 {
-    EXPECT_EQ(rows(QStringLiteral("SELECT REC,MAJOR,MINOR1,MINOR2 FROM ACCVERSION ORDER BY MAJOR DESC,MINOR1 DESC,MINOR2 DESC")),
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT REC,MAJOR,MINOR1,MINOR2 FROM ACCVERSION ORDER BY MAJOR DESC,MINOR1 DESC,MINOR2 DESC")),
               QStringList{QStringLiteral("1|17|0|0")});
     for (const char* table : {"ACCDEF1", "KAMOKUMST", "SISETUMST", "TAXMST", "SIWAKE", "KS_SISAN"})
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table))), QStringLiteral("0"))
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table))),
+                  QStringLiteral("0"))
             << table;
 }
 
@@ -210,19 +201,22 @@ TEST_P(DataSetObjects, HoldsExactlyTheMigrationsTriggersAndSwitchesThem)
 
     for (const QString& t : expected)
         ddl(QStringLiteral("ALTER TRIGGER \"%1\" INACTIVE").arg(t));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$SYSTEM_FLAG = 0 AND RDB$TRIGGER_INACTIVE = 0")),
+    EXPECT_EQ(scalar(QStringLiteral(
+                  "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$SYSTEM_FLAG = 0 AND RDB$TRIGGER_INACTIVE = 0")),
               QStringLiteral("0"));
     for (const QString& t : expected)
         ddl(QStringLiteral("ALTER TRIGGER \"%1\" ACTIVE").arg(t));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$SYSTEM_FLAG = 0 AND RDB$TRIGGER_INACTIVE = 1")),
+    EXPECT_EQ(scalar(QStringLiteral(
+                  "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$SYSTEM_FLAG = 0 AND RDB$TRIGGER_INACTIVE = 1")),
               QStringLiteral("0"));
 }
 
 TEST_P(DataSetObjects, TheMigrationsIndexesCanBeSwitchedOffAndOn)
 {
     for (const QString& index : words(migrationIndexes)) {
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES I WHERE I.RDB$INDEX_NAME='%1' AND NOT EXISTS "
-                                        "(SELECT 1 FROM RDB$RELATION_CONSTRAINTS C WHERE C.RDB$INDEX_NAME = I.RDB$INDEX_NAME)")
+        EXPECT_EQ(scalar(QStringLiteral(
+                             "SELECT COUNT(*) FROM RDB$INDICES I WHERE I.RDB$INDEX_NAME='%1' AND NOT EXISTS "
+                             "(SELECT 1 FROM RDB$RELATION_CONSTRAINTS C WHERE C.RDB$INDEX_NAME = I.RDB$INDEX_NAME)")
                              .arg(index)),
                   QStringLiteral("1"))
             << index.toStdString();
@@ -255,8 +249,7 @@ TEST_P(DataSetObjects, HoldsExactlyTheMigrationsForeignKeysAndTheyCanBeDroppedAn
     EXPECT_EQ(foreignKeysInDatabase(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, DataSetObjects,
-                         ::testing::Values(DataSetVariant::General, DataSetVariant::Medical),
+INSTANTIATE_TEST_SUITE_P(Variants, DataSetObjects, ::testing::Values(DataSetVariant::General, DataSetVariant::Medical),
                          [](const auto& p) { return dbschema::variantName(p.param).toStdString(); });
 
 } // namespace

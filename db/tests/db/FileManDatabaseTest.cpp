@@ -17,7 +17,8 @@ TEST_F(FileManDatabase, HoldsTheTransferTableAndFunctions)
 {
     for (const RelationSpec& r : fileManRelations)
         for (const QString& column : QString::fromLatin1(r.columns).split(QLatin1Char(' ')))
-            EXPECT_TRUE(columnsOf(QString::fromLatin1(r.name)).contains(column)) << r.name << "." << column.toStdString();
+            EXPECT_TRUE(columnsOf(QString::fromLatin1(r.name)).contains(column))
+                << r.name << "." << column.toStdString();
     for (const RoutineSpec& f : fileManFunctions)
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$FUNCTION_ARGUMENTS WHERE RDB$FUNCTION_NAME='%1' "
                                         "AND RDB$ARGUMENT_NAME IS NOT NULL")

@@ -13,16 +13,10 @@
 #include <ostream>
 
 // Readable test output for texts and lists of texts.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace dbschema {
-inline void PrintTo(DataSetVariant variant, std::ostream* os)
-{
-    *os << variantName(variant).toStdString();
-}
+inline void PrintTo(DataSetVariant variant, std::ostream* os) { *os << variantName(variant).toStdString(); }
 } // namespace dbschema
 
 namespace schematest {
@@ -49,8 +43,8 @@ protected:
         db.params() = testkit::sysdbaParams();
         db.connect();
         tr.setDefaultDatabase(&db);
-        tr.params() = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                                  QStringLiteral("nowait")};
+        tr.params() =
+            QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
     }
 
     void TearDown() override
@@ -101,9 +95,10 @@ protected:
     // Names of the columns of a table or view, in their order.
     QStringList columnsOf(const QString& relation)
     {
-        return rows(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = '%1' "
-                                   "ORDER BY RDB$FIELD_POSITION")
-                        .arg(relation));
+        return rows(
+            QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = '%1' "
+                           "ORDER BY RDB$FIELD_POSITION")
+                .arg(relation));
     }
 
     testkit::TempDir dir;

@@ -70,8 +70,9 @@ TEST_F(SystemDatabase, HoldsTheBuiltInErasNewestFirstAndTheCurrentVersion)
               (QStringList{QStringLiteral("令和|R|2019/05/01|2019"), QStringLiteral("平成|H|1989/01/08|1989"),
                            QStringLiteral("昭和|S|1926/12/25|1926"), QStringLiteral("大正|T|1912/07/30|1912"),
                            QStringLiteral("明治|M|1868/09/08|1868")}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT MAJOR,MINOR1,MINOR2 FROM VERSION ORDER BY MAJOR DESC,MINOR1 DESC,MINOR2 DESC")),
-              QStringList{QStringLiteral("17|0|0")});
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT MAJOR,MINOR1,MINOR2 FROM VERSION ORDER BY MAJOR DESC,MINOR1 DESC,MINOR2 DESC")),
+        QStringList{QStringLiteral("17|0|0")});
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OPERATOR")), QStringLiteral("0")) << "no operator is seeded";
 }
 
@@ -79,19 +80,20 @@ TEST_F(SystemDatabase, FormSizesAreInsertedWithoutAColumnList)
 {
     // The window-size store relies on the column order.
     exec(QStringLiteral("INSERT INTO FORMRSIZE VALUES(10012 ,'TForm1',1,2,3,4,5,6)"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT OPCODE,FMNAME,FMTOP,FMLEFT,FMHEIGHT,FMWIDTH,DEFHEIGHT,DEFWIDTH FROM FORMRSIZE")),
-              QStringList{QStringLiteral("10012|TForm1|1|2|3|4|5|6")});
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT OPCODE,FMNAME,FMTOP,FMLEFT,FMHEIGHT,FMWIDTH,DEFHEIGHT,DEFWIDTH FROM FORMRSIZE")),
+        QStringList{QStringLiteral("10012|TForm1|1|2|3|4|5|6")});
 }
 
 TEST_F(SystemDatabase, TheDefaultSettingsRowLeavesTheOtherSettingsZero)
 {
-    exec(QStringLiteral(
-        "INSERT INTO SYSDEF(OPCODE,SankakuPlus,ColHeaderColor,ColHeaderGradColor1,ColHeaderGradColor2"
-        ",ClientColor,ClientColor1,ClientColor2,TotalColor,ActiveColor,ROWHEADERCOLOR"
-        ",NetColor1,NetColor2,PLineColor1,PLineColor2,DICSWITCH,DicTekAuto,DicTorAuto)"
-        "VALUES(10012,1,14408667,16777215,14408667,16777215,16777215,14807295,9357311,2386943,14408667"
-        ",14155735,14155735,31000,31000,0,1,1)"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT SANKAKUPLUS,ROWHEADERCOLOR,RESERVE4,FONTSIZE,SHOUHYOU FROM SYSDEF WHERE OPCODE=10012")),
+    exec(QStringLiteral("INSERT INTO SYSDEF(OPCODE,SankakuPlus,ColHeaderColor,ColHeaderGradColor1,ColHeaderGradColor2"
+                        ",ClientColor,ClientColor1,ClientColor2,TotalColor,ActiveColor,ROWHEADERCOLOR"
+                        ",NetColor1,NetColor2,PLineColor1,PLineColor2,DICSWITCH,DicTekAuto,DicTorAuto)"
+                        "VALUES(10012,1,14408667,16777215,14408667,16777215,16777215,14807295,9357311,2386943,14408667"
+                        ",14155735,14155735,31000,31000,0,1,1)"));
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT SANKAKUPLUS,ROWHEADERCOLOR,RESERVE4,FONTSIZE,SHOUHYOU FROM SYSDEF WHERE OPCODE=10012")),
               QStringList{QStringLiteral("1|14408667|0|0|<null>")});
 }
 
@@ -110,7 +112,8 @@ TEST_F(SystemDatabase, LogOnAnswersForEachCase)
     const Case cases[] = {
         {"wrong password", QStringLiteral("PC1"), 10000, 12, QStringLiteral("pw"), QStringLiteral("-1|12|0")},
         {"unknown operator", QStringLiteral("PC1"), 10000, 13, QStringLiteral("pw12"), QStringLiteral("-1|13|0")},
-        {"other group's password", QStringLiteral("PC1"), 10000, 12, QStringLiteral("other"), QStringLiteral("-1|12|0")},
+        {"other group's password", QStringLiteral("PC1"), 10000, 12, QStringLiteral("other"),
+         QStringLiteral("-1|12|0")},
         {"success", QStringLiteral("PC1"), 10000, 12, QStringLiteral("pw12"), QStringLiteral("0|12|5")},
         {"empty password", QStringLiteral("PC1"), 10000, 25, QString(), QStringLiteral("0|25|9")},
         {"again from another computer", QStringLiteral("PC2"), 10000, 12, QStringLiteral("pw12"),

@@ -40,10 +40,7 @@ struct KindCase {
     const char* probe;    // a query that must answer one row
 };
 
-void PrintTo(const KindCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
 class CreateDbTool : public ::testing::TestWithParam<KindCase> {};
 
@@ -61,10 +58,14 @@ TEST_P(CreateDbTool, CreatesTheKindAtThePath)
 INSTANTIATE_TEST_SUITE_P(
     Kinds, CreateDbTool,
     ::testing::Values(KindCase{"system", {"--kind", "system"}, "system", "SELECT 1 FROM VERSION WHERE MAJOR=17"},
-                      KindCase{"fileman", {"--kind", "FileMan"}, "fileman",
+                      KindCase{"fileman",
+                               {"--kind", "FileMan"},
+                               "fileman",
                                "SELECT 1 FROM RDB$FUNCTIONS WHERE RDB$FUNCTION_NAME='SP_FILETOBLOB'"},
                       // Data kind 3 gets the medical schema, with its own triggers.
-                      KindCase{"dataset_of_kind_3", {"--kind", "dataset", "--data-kind", "3"}, "dataset",
+                      KindCase{"dataset_of_kind_3",
+                               {"--kind", "dataset", "--data-kind", "3"},
+                               "dataset",
                                "SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME='SISETUMST_BEFORE_INSERT'"}),
     [](const auto& p) { return std::string(p.param.name); });
 

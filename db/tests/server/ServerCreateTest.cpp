@@ -23,18 +23,16 @@ struct ServerCase {
     const char* probe; // a query that must answer one row
 };
 
-void PrintTo(const ServerCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const ServerCase& c, std::ostream* os) { *os << c.name; }
 
 class ServerCreate : public ::testing::TestWithParam<ServerCase> {};
 
 TEST_P(ServerCreate, CreatesTheDatabaseThroughTheServer)
 {
     const ServerCase& c = GetParam();
-    const QString name = testkit::serverPath(testkit::serverDataDir() + QLatin1Char('/') +
-                                             QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".fdb"));
+    const QString name =
+        testkit::serverPath(testkit::serverDataDir() + QLatin1Char('/') +
+                            QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".fdb"));
     dbschema::CreateOptions options;
     options.password = testkit::serverPassword();
     options.variant = c.variant;
@@ -63,14 +61,14 @@ TEST_P(ServerCreate, CreatesTheDatabaseThroughTheServer)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ServerCreate,
-    ::testing::Values(ServerCase{"system", DatabaseKind::System, DataSetVariant::General,
-                                 "SELECT MAJOR FROM VERSION WHERE MAJOR=17"},
-                      ServerCase{"dataset_general", DatabaseKind::DataSet, DataSetVariant::General,
-                                 "SELECT REC FROM ACCVERSION WHERE REC=1 AND MAJOR=17"},
-                      ServerCase{"dataset_medical", DatabaseKind::DataSet, DataSetVariant::Medical,
-                                 "SELECT RDB$TRIGGER_NAME FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME='SISETUMST_BEFORE_INSERT'"},
-                      ServerCase{"fileman", DatabaseKind::FileMan, DataSetVariant::General,
-                                 "SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$RELATION_NAME='FILETRANS'"}),
+    ::testing::Values(
+        ServerCase{"system", DatabaseKind::System, DataSetVariant::General, "SELECT MAJOR FROM VERSION WHERE MAJOR=17"},
+        ServerCase{"dataset_general", DatabaseKind::DataSet, DataSetVariant::General,
+                   "SELECT REC FROM ACCVERSION WHERE REC=1 AND MAJOR=17"},
+        ServerCase{"dataset_medical", DatabaseKind::DataSet, DataSetVariant::Medical,
+                   "SELECT RDB$TRIGGER_NAME FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME='SISETUMST_BEFORE_INSERT'"},
+        ServerCase{"fileman", DatabaseKind::FileMan, DataSetVariant::General,
+                   "SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$RELATION_NAME='FILETRANS'"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ServerCreateRefused, AWrongPasswordCreatesNothing)

@@ -13,10 +13,7 @@ struct SplitCase {
     std::vector<std::pair<const char*, int>> statements; // text and starting line
 };
 
-void PrintTo(const SplitCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 class SplitScript : public ::testing::TestWithParam<SplitCase> {};
 
@@ -33,22 +30,26 @@ TEST_P(SplitScript, SplitsIntoStatementsWithTheirLines)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitScript,
-    ::testing::Values(
-        SplitCase{"plain", "CREATE TABLE A (X INTEGER);\nCREATE TABLE B (Y INTEGER);\n",
-                  {{"CREATE TABLE A (X INTEGER)", 1}, {"CREATE TABLE B (Y INTEGER)", 2}}},
-        SplitCase{"comments_before_and_inside",
-                  "/* head\n   comment */\n-- line ; comment\nINSERT INTO T VALUES (1) /* ; */;\n",
-                  {{"INSERT INTO T VALUES (1) /* ; */", 4}}},
-        SplitCase{"terminator_in_text_and_doubled_quote", "INSERT INTO T VALUES ('a;b', 'it''s;');",
-                  {{"INSERT INTO T VALUES ('a;b', 'it''s;')", 1}}},
-        SplitCase{"terminator_in_quoted_name", "SELECT \"A;B\" FROM T;", {{"SELECT \"A;B\" FROM T", 1}}},
-        SplitCase{"set_term_around_psql",
-                  "SET TERM ^ ;\nCREATE PROCEDURE P AS\nBEGIN\n  X = 1;\n  Y = 2;\nEND^\nSET TERM ; ^\nCOMMIT;\nDROP TABLE T;",
-                  {{"CREATE PROCEDURE P AS\nBEGIN\n  X = 1;\n  Y = 2;\nEND", 2}, {"DROP TABLE T", 9}}},
-        SplitCase{"japanese_text_and_multi_line", "INSERT INTO GENGO VALUES (\n '令和',\n 'R');",
-                  {{"INSERT INTO GENGO VALUES (\n '令和',\n 'R')", 1}}},
-        SplitCase{"lone_terminators_and_trailing_comment", ";;\nSELECT 1 FROM X;\n-- done\n",
-                  {{"SELECT 1 FROM X", 2}}}),
+    ::testing::Values(SplitCase{"plain",
+                                "CREATE TABLE A (X INTEGER);\nCREATE TABLE B (Y INTEGER);\n",
+                                {{"CREATE TABLE A (X INTEGER)", 1}, {"CREATE TABLE B (Y INTEGER)", 2}}},
+                      SplitCase{"comments_before_and_inside",
+                                "/* head\n   comment */\n-- line ; comment\nINSERT INTO T VALUES (1) /* ; */;\n",
+                                {{"INSERT INTO T VALUES (1) /* ; */", 4}}},
+                      SplitCase{"terminator_in_text_and_doubled_quote",
+                                "INSERT INTO T VALUES ('a;b', 'it''s;');",
+                                {{"INSERT INTO T VALUES ('a;b', 'it''s;')", 1}}},
+                      SplitCase{"terminator_in_quoted_name", "SELECT \"A;B\" FROM T;", {{"SELECT \"A;B\" FROM T", 1}}},
+                      SplitCase{"set_term_around_psql",
+                                "SET TERM ^ ;\nCREATE PROCEDURE P AS\nBEGIN\n  X = 1;\n  Y = 2;\nEND^\nSET TERM ; "
+                                "^\nCOMMIT;\nDROP TABLE T;",
+                                {{"CREATE PROCEDURE P AS\nBEGIN\n  X = 1;\n  Y = 2;\nEND", 2}, {"DROP TABLE T", 9}}},
+                      SplitCase{"japanese_text_and_multi_line",
+                                "INSERT INTO GENGO VALUES (\n '令和',\n 'R');",
+                                {{"INSERT INTO GENGO VALUES (\n '令和',\n 'R')", 1}}},
+                      SplitCase{"lone_terminators_and_trailing_comment",
+                                ";;\nSELECT 1 FROM X;\n-- done\n",
+                                {{"SELECT 1 FROM X", 2}}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 struct BadCase {
@@ -57,10 +58,7 @@ struct BadCase {
     int line;
 };
 
-void PrintTo(const BadCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class SplitScriptRefuses : public ::testing::TestWithParam<BadCase> {};
 

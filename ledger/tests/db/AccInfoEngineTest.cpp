@@ -19,10 +19,7 @@ struct KindCase {
     const char16_t* fund12; // caption of fund category 12
 };
 
-void PrintTo(const KindCase& c, std::ostream* os)
-{
-    *os << "data type " << c.dataType;
-}
+void PrintTo(const KindCase& c, std::ostream* os) { *os << "data type " << c.dataType; }
 
 class AccInfoEngineTest : public DataSetFixture, public ::testing::WithParamInterface<KindCase> {
 protected:
@@ -57,9 +54,9 @@ TEST_P(AccInfoEngineTest, TheDataKindChoosesTheLayoutAndTheFundTable)
     EXPECT_EQ(SikinguriRecord[2][1], QString::fromUtf16(c.fund12));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, AccInfoEngineTest,
-                         ::testing::Values(KindCase{dbschema::DataSetVariant::General, 1, 36, "8400", 39, u"売掛金回収"},
-                                           KindCase{dbschema::DataSetVariant::Medical, 3, 32, "9600", 38,
-                                                    u"医業未収金回収"}));
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, AccInfoEngineTest,
+    ::testing::Values(KindCase{dbschema::DataSetVariant::General, 1, 36, "8400", 39, u"売掛金回収"},
+                      KindCase{dbschema::DataSetVariant::Medical, 3, 32, "9600", 38, u"医業未収金回収"}));
 
 } // namespace

@@ -8,10 +8,7 @@
 
 namespace {
 
-Currency units(std::int64_t n)
-{
-    return Currency::fromUnits(n);
-}
+Currency units(std::int64_t n) { return Currency::fromUnits(n); }
 
 class DirectFiltersTest : public LedgerFixture {
 protected:

@@ -12,10 +12,7 @@
 
 namespace {
 
-Currency u(std::int64_t n)
-{
-    return Currency::fromUnits(n);
-}
+Currency u(std::int64_t n) { return Currency::fromUnits(n); }
 
 struct Expected {
     int row;
@@ -104,7 +101,7 @@ TEST_F(DirectTrialBalanceTest, ExcludingTaxTheSuspenseAccountsTakeTheTaxSums)
     EXPECT_EQ(read(1), 56);
     expectRows({
         {52, "K131", 2550, {{1, 1077, 0}, {2, 396, 0}, {3, 10, 0}, {16, 0, 500}}, 3533},
-        {53, "K190", 0, {{1, 40, 0}}, 40},              // paid tax of department 10
+        {53, "K190", 0, {{1, 40, 0}}, 40},               // paid tax of department 10
         {54, "K310", 0, {{1, 0, 100}, {2, 0, 50}}, 150}, // received tax of departments 10 and 20
         {55, "K410", 0, {{1, 0, 1000}, {2, 0, 495}}, 1495},
         {56, "K610", 0, {{1, 400, 0}}, 400},

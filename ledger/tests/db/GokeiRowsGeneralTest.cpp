@@ -17,11 +17,11 @@ protected:
     void seedTotalLines()
     {
         const char* lines[] = {
-            "1, '1120', 'P1', 0, NULL, 0",   "2, '1180', 'P2', 0, NULL, 0",  "5, '1390', 'P5', 1, 'K5', 0",
+            "1, '1120', 'P1', 0, NULL, 0",   "2, '1180', 'P2', 0, NULL, 0",    "5, '1390', 'P5', 1, 'K5', 0",
             "6, '1580', 'P6', 1, 'K6', 0",   "11, '1900', 'P11', 1, 'K11', 0", "19, '3280', 'P19', 1, 'K19', 0",
-            "26, '3999', 'P26', 0, NULL, 0", "30, '4000', 'P30', 0, NULL, 0", "28, '4800', 'P28', 0, NULL, 2",
-            "29, '5250', 'P29', 0, NULL, 0", "35, '5880', 'P35', 0, NULL, 0", "40, '7280', 'A40', 0, NULL, 1",
-            "40, '7281', 'B40', 0, NULL, 2", "42, '8180', 'P42', 0, NULL, 0", "45, '8400', 'P45', 0, NULL, 0",
+            "26, '3999', 'P26', 0, NULL, 0", "30, '4000', 'P30', 0, NULL, 0",  "28, '4800', 'P28', 0, NULL, 2",
+            "29, '5250', 'P29', 0, NULL, 0", "35, '5880', 'P35', 0, NULL, 0",  "40, '7280', 'A40', 0, NULL, 1",
+            "40, '7281', 'B40', 0, NULL, 2", "42, '8180', 'P42', 0, NULL, 0",  "45, '8400', 'P45', 0, NULL, 0",
             "47, '9000', 'P47', 0, NULL, 0",
         };
         for (const char* l : lines)
@@ -51,7 +51,7 @@ TEST_F(GokeiRowsGeneralTest, TrialBalanceLinesTakeCodesNamesFlagsAndKeys)
     EXPECT_EQ(keys[1].Rec, 1);
     EXPECT_EQ(rows[26].KAMOKU.BPFLG, QStringLiteral("B"));
     EXPECT_EQ(rows[30].KAMOKU.BPFLG, QStringLiteral("P"));
-    EXPECT_EQ(name(5), QStringLiteral("P5")); // no financial-statement names outside 10/30
+    EXPECT_EQ(name(5), QStringLiteral("P5"));   // no financial-statement names outside 10/30
     EXPECT_EQ(key(28), QStringLiteral("4800")); // a trial-balance line
     // Two lines on row 40: the later one in code order wins codes and name; the key is
     // set by the line of this statement kind.
@@ -91,7 +91,7 @@ TEST_F(GokeiRowsGeneralTest, FinancialStatementNamesAndHiddenLinesByBalanceType)
         EXPECT_EQ(name(6), QString::fromUtf16(c.n6));
         EXPECT_EQ(name(11), QString::fromUtf16(c.n11));
         EXPECT_EQ(name(19), QString::fromUtf16(c.n19));
-        EXPECT_EQ(key(28), hidden);                // a trial-balance line
+        EXPECT_EQ(key(28), hidden);                 // a trial-balance line
         EXPECT_EQ(key(40), QStringLiteral("7280")); // the statement's own line keys row 40
         EXPECT_EQ(rows[40].KAMOKU.GROUPM1, QStringLiteral("7281"));
         EXPECT_EQ(key(47), QStringLiteral("9000"));

@@ -193,16 +193,17 @@ protected:
     {
         exec(QStringLiteral("UPDATE KAMOKU_MS SET %1 WHERE SCODE = '%2' AND KCODE = '%3' AND HCODE = '%4' AND "
                             "BCODE = '%5' AND MNUM = %6")
-                 .arg(QString::fromLatin1(set), QString::fromLatin1(s), QString::fromLatin1(k),
-                      QString::fromLatin1(h), QString::fromLatin1(b))
+                 .arg(QString::fromLatin1(set), QString::fromLatin1(s), QString::fromLatin1(k), QString::fromLatin1(h),
+                      QString::fromLatin1(b))
                  .arg(m));
     }
     void tax(const char* s, const char* b, int kind, int m, const char* set)
     {
-        exec(QStringLiteral("UPDATE KAMOKU_TAX SET %1 WHERE SCODE = '%2' AND BCODE = '%3' AND KKUBUN = %4 AND MNUM = %5")
-                 .arg(QString::fromLatin1(set), QString::fromLatin1(s), QString::fromLatin1(b))
-                 .arg(kind)
-                 .arg(m));
+        exec(
+            QStringLiteral("UPDATE KAMOKU_TAX SET %1 WHERE SCODE = '%2' AND BCODE = '%3' AND KKUBUN = %4 AND MNUM = %5")
+                .arg(QString::fromLatin1(set), QString::fromLatin1(s), QString::fromLatin1(b))
+                .arg(kind)
+                .arg(m));
     }
 
     static TCalcSisanhyoSettingRec setting(int layout, int tax, const char* scode, int sgroup, const char* bcode,

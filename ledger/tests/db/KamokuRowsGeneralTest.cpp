@@ -11,10 +11,7 @@
 
 namespace {
 
-Currency units(std::int64_t n)
-{
-    return Currency::fromUnits(n);
-}
+Currency units(std::int64_t n) { return Currency::fromUnits(n); }
 
 using Columns = std::map<QString, QString>; // column -> SQL literal
 
@@ -25,13 +22,20 @@ protected:
         LedgerFixture::SetUp();
         if (HasFatalFailure())
             return;
-        QStringList cols{QStringLiteral("SEQ INTEGER"),        QStringLiteral("DEPT INTEGER DEFAULT 1"),
-                         QStringLiteral("GROUPM1 VARCHAR(10)"), QStringLiteral("GROUPM2 VARCHAR(10)"),
-                         QStringLiteral("USERCODE VARCHAR(10)"), QStringLiteral("KCODE VARCHAR(10)"),
-                         QStringLiteral("KNAME VARCHAR(40)"),    QStringLiteral("BSPL VARCHAR(1)"),
-                         QStringLiteral("TAISHAKU INTEGER DEFAULT 1"), QStringLiteral("HOJCNT INTEGER DEFAULT 0"),
-                         QStringLiteral("MSTREC INTEGER DEFAULT 0"), QStringLiteral("SUBREC INTEGER DEFAULT 0"),
-                         QStringLiteral("HCODE VARCHAR(10)"),    QStringLiteral("HNAME VARCHAR(40)")};
+        QStringList cols{QStringLiteral("SEQ INTEGER"),
+                         QStringLiteral("DEPT INTEGER DEFAULT 1"),
+                         QStringLiteral("GROUPM1 VARCHAR(10)"),
+                         QStringLiteral("GROUPM2 VARCHAR(10)"),
+                         QStringLiteral("USERCODE VARCHAR(10)"),
+                         QStringLiteral("KCODE VARCHAR(10)"),
+                         QStringLiteral("KNAME VARCHAR(40)"),
+                         QStringLiteral("BSPL VARCHAR(1)"),
+                         QStringLiteral("TAISHAKU INTEGER DEFAULT 1"),
+                         QStringLiteral("HOJCNT INTEGER DEFAULT 0"),
+                         QStringLiteral("MSTREC INTEGER DEFAULT 0"),
+                         QStringLiteral("SUBREC INTEGER DEFAULT 0"),
+                         QStringLiteral("HCODE VARCHAR(10)"),
+                         QStringLiteral("HNAME VARCHAR(40)")};
         QStringList money{QStringLiteral("KAISIZAN"), QStringLiteral("KISHU1"), QStringLiteral("KISHU0")};
         for (int k = 1; k <= 16; ++k)
             money << QStringLiteral("KAR%1").arg(k, 2, 10, QLatin1Char('0'))
@@ -200,12 +204,9 @@ TEST_F(KamokuRowsGeneralTest, SortKeysByLayout)
         int subrec;
         const char16_t* key;
     } cases[] = {
-        {0, false, "5300", "5300", "AB", 0, u"5881AB  "},
-        {0, false, "5100", "5110", "12345", 0, u"51101234"},
-        {0, true, "5100", "5110", "12", 0, u"510012  "},
-        {1, false, "1100", "1110", "1", 5, u"111005"},
-        {2, false, "1100", "1110", "1", 123, u"1110123"},
-        {3, true, "1100", "1110", "1", 5, u"\uFF9F"},
+        {0, false, "5300", "5300", "AB", 0, u"5881AB  "}, {0, false, "5100", "5110", "12345", 0, u"51101234"},
+        {0, true, "5100", "5110", "12", 0, u"510012  "},  {1, false, "1100", "1110", "1", 5, u"111005"},
+        {2, false, "1100", "1110", "1", 123, u"1110123"}, {3, true, "1100", "1110", "1", 5, u"\uFF9F"},
     };
     int seq = 0;
     for (const auto& c : cases) {
@@ -335,7 +336,7 @@ TEST_F(TegataSosaiDbTest, OffsetOnlyForCorporationsThatAskForIt)
         bool kessan, balanceForm;
         bool moved;
     } cases[] = {
-        {1, 1, true, false, true}, {0, 1, true, false, false}, {1, 2, true, false, false},
+        {1, 1, true, false, true},   {0, 1, true, false, false}, {1, 2, true, false, false},
         {1, 1, false, false, false}, {1, 1, false, true, true},
     };
     for (const auto& c : cases) {

@@ -80,9 +80,10 @@ protected:
                             "VARCHAR(10), KGROUP VARCHAR(10), SUBREC INTEGER, NENDO INTEGER, KISHU NUMERIC(18,4) "
                             "DEFAULT 0, %1)")
                  .arg(amounts(numberedColumns("ZAN", 16), "NUMERIC(18,4)")));
-        exec(QStringLiteral("CREATE TABLE T_YOSAN (N INTEGER, CALLS VARCHAR(200), KCODE VARCHAR(10), HCODE "
-                            "VARCHAR(10), KGROUP VARCHAR(10), SUBREC INTEGER, %1, %2)")
-                 .arg(amounts(budgetColumns(true), "NUMERIC(18,4)"), amounts(numberedColumns("JKUBUN", 16), "INTEGER")));
+        exec(
+            QStringLiteral("CREATE TABLE T_YOSAN (N INTEGER, CALLS VARCHAR(200), KCODE VARCHAR(10), HCODE "
+                           "VARCHAR(10), KGROUP VARCHAR(10), SUBREC INTEGER, %1, %2)")
+                .arg(amounts(budgetColumns(true), "NUMERIC(18,4)"), amounts(numberedColumns("JKUBUN", 16), "INTEGER")));
         for (const CannedZandaka& c : kCannedZandaka)
             canned(c);
         AccInf.KISHU = QDate(2025, 4, 1);
@@ -113,7 +114,8 @@ protected:
             if (c.standard)
                 l << typed(numberedColumns("JKUBUN", 16), "INTEGER");
         } else {
-            l << typed({"NENDO"}, "INTEGER") << typed(QStringList{"KISHU"} + numberedColumns("ZAN", 16), "NUMERIC(18,4)");
+            l << typed({"NENDO"}, "INTEGER")
+              << typed(QStringList{"KISHU"} + numberedColumns("ZAN", 16), "NUMERIC(18,4)");
         }
         return l;
     }
@@ -514,7 +516,8 @@ TEST_F(ReadZandakaGeneralTest, AFailingStatementPassesOnWithItsContextAfterTheCo
     const Case cases[] = {
         {"missing column",
          [&] {
-             canned(cannedNamed("SP_KANENDO_ZANDAKA"), QStringList{"KCODE", "HCODE", "NENDO"} + numberedColumns("ZAN", 15));
+             canned(cannedNamed("SP_KANENDO_ZANDAKA"),
+                    QStringList{"KCODE", "HCODE", "NENDO"} + numberedColumns("ZAN", 15));
          },
          "KISHU"},
         {"database error", [&] { canned(cannedNamed("SP_KANENDO_ZANDAKA"), {}, true); }, "SP_KANENDO_ZANDAKA"},

@@ -44,8 +44,9 @@ TEST_F(TotalLineNameMedicalTest, TheWordingFollowsSignDivisionAndModify)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.code << " " << c.amount << " " << c.selector);
-        EXPECT_EQ(fnTotalLineNameMedical(QLatin1String(c.code), QStringLiteral(u"現在"), nameMoney(c.amount), c.selector),
-                  QString::fromUtf8(c.name));
+        EXPECT_EQ(
+            fnTotalLineNameMedical(QLatin1String(c.code), QStringLiteral(u"現在"), nameMoney(c.amount), c.selector),
+            QString::fromUtf8(c.name));
     }
     EXPECT_FALSE(DM->IBTransactionDAT.inTransaction()) << "what the look-up started it ended";
     EXPECT_TRUE(messages.messages().empty());
@@ -60,7 +61,8 @@ TEST_F(TotalLineNameMedicalTest, ACallersUncommittedWorkInTheTransactionSurvives
                                    "KESKUBUN, DH_JIGYOU) VALUES (1, '8300', 'p', 'm', 1, 0, 16)"));
         sql->execute();
     }
-    EXPECT_EQ(fnTotalLineNameMedical(QStringLiteral("8300"), QStringLiteral("x"), nameMoney(-1), 16), QStringLiteral("m"))
+    EXPECT_EQ(fnTotalLineNameMedical(QStringLiteral("8300"), QStringLiteral("x"), nameMoney(-1), 16),
+              QStringLiteral("m"))
         << "the look-up sees the caller's pending row";
     ASSERT_TRUE(DM->IBTransactionDAT.inTransaction()) << "neither committed nor rolled back";
     EXPECT_EQ(testkit::queryRows(other, QStringLiteral("SELECT COUNT(*) FROM ACCTOTALNAME WHERE KGROUP = '8300'")),

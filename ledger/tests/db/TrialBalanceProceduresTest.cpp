@@ -19,15 +19,12 @@
 
 namespace {
 
-Currency u(std::int64_t n)
-{
-    return Currency::fromUnits(n);
-}
+Currency u(std::int64_t n) { return Currency::fromUnits(n); }
 
 struct Scope {
     const char* sql;
     int layout;
-    const char* scode;  // bound to :SCODE or :SITENGROUP
+    const char* scode; // bound to :SCODE or :SITENGROUP
     const char* bcode;
     int haibun;
     // the direct pass's setting
@@ -123,9 +120,9 @@ TEST_F(TrialBalanceProceduresTest, TheDriverWithAllocationIsTheSumOfTheDepartmen
         for (const char* branch : {"S1", "S2"})
             for (const char* department : {"10", "20"}) {
                 clearRows();
-                const int last = readProcedure(
-                    QStringLiteral("SELECT * From SP_SISANHYO_BUMON(  :TAX, :HAIBUN,  :SCODE, :BCODE ) "), 0, tax,
-                    QString::fromLatin1(branch), QString::fromLatin1(department), 1);
+                const int last =
+                    readProcedure(QStringLiteral("SELECT * From SP_SISANHYO_BUMON(  :TAX, :HAIBUN,  :SCODE, :BCODE ) "),
+                                  0, tax, QString::fromLatin1(branch), QString::fromLatin1(department), 1);
                 for (int i = 51; i <= last; ++i) {
                     TBALANCE& s = sum[rows[i].KAMOKU.KCODE];
                     s.KAISIZAN += rows[i].KAISIZAN;
@@ -234,8 +231,9 @@ TEST_F(TrialBalanceProceduresTest, TheFinancialStatementsAddThePreviousYearAndTh
 
 TEST_F(TrialBalanceProceduresTest, ATaxKindOtherThan0Or1IsAClearException)
 {
-    for (const char* sql : {"SELECT * From SP_SISANHYO( :TAX, '' ,'' ) ", "SELECT * From SP_SISANHYO_A4( :TAX, '' , '' ) ",
-                            "SELECT * FROM SP_SISANHYO_KESSAN( :TAX , :ZENTAX ) "}) {
+    for (const char* sql :
+         {"SELECT * From SP_SISANHYO( :TAX, '' ,'' ) ", "SELECT * From SP_SISANHYO_A4( :TAX, '' , '' ) ",
+          "SELECT * FROM SP_SISANHYO_KESSAN( :TAX , :ZENTAX ) "}) {
         clearRows();
         try {
             readProcedure(QString::fromLatin1(sql), 0, 2, QString(), QString());

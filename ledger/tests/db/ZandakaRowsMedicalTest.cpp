@@ -189,9 +189,9 @@ TEST_F(ZandakaRowsMedicalTest, AShortEarlierYearEndsInItsClosingSlot)
     };
     const Case cases[] = {
         {QDate(2025, 4, 1), QDate(2024, 4, 1), 0, 0},
-        {QDate(2025, 10, 1), QDate(2025, 4, 1), -8, -24},  // two six-month years
-        {QDate(2025, 10, 1), QDate(), -8, 0},              // the year before taken as twelve months back
-        {QDate(), QDate(2024, 10, 1), 0, -24},             // the previous year twelve months back
+        {QDate(2025, 10, 1), QDate(2025, 4, 1), -8, -24}, // two six-month years
+        {QDate(2025, 10, 1), QDate(), -8, 0},             // the year before taken as twelve months back
+        {QDate(), QDate(2024, 10, 1), 0, -24},            // the previous year twelve months back
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zKishu.toString().toStdString() + " " + c.zzKishu.toString().toStdString());

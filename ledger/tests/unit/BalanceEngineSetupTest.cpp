@@ -1,8 +1,8 @@
 // The engine's set-up as the data module reaches it: installed at start-up, it switches
 // the layout and the fund table together with the medical flag.
 
-#include "data/BalanceEngineSeams.h"
 #include "ledger/BalanceEngineSetup.h"
+#include "data/BalanceEngineSeams.h"
 #include "ledger/shared/FundCategoryTable.h"
 #include "ledger/shared/LayoutTables.h"
 
@@ -28,17 +28,14 @@ protected:
 
 struct KindCase {
     bool medical;
-    int sumNum5900;       // where the line 5900 adds its amounts
-    const char* plEnd;    // the last line of the profit-and-loss statement
+    int sumNum5900;    // where the line 5900 adds its amounts
+    const char* plEnd; // the last line of the profit-and-loss statement
     const char* kgroup8400;
     int fundEntries;
     const char16_t* fund12; // caption of fund category 12
 };
 
-void PrintTo(const KindCase& c, std::ostream* os)
-{
-    *os << (c.medical ? "medical" : "general");
-}
+void PrintTo(const KindCase& c, std::ostream* os) { *os << (c.medical ? "medical" : "general"); }
 
 class BalanceEngineKindTest : public BalanceEngineSetupTest, public ::testing::WithParamInterface<KindCase> {};
 

@@ -12,10 +12,7 @@
 
 namespace {
 
-Currency money(double v)
-{
-    return Currency::fromDouble(v);
-}
+Currency money(double v) { return Currency::fromDouble(v); }
 
 class BalanceRowsTest : public ::testing::Test {
 protected:
@@ -41,8 +38,8 @@ TEST(KouseiRatioTest, OneDecimalHalfAwayFromZero)
         double ratio;
         double percent;
     } cases[] = {
-        {0.12345, 12.3}, {-0.12355, -12.4}, {0.0625, 6.3}, {-0.0625, -6.3}, {1.0, 100.0},
-        {12.3456, 1234.6}, {0.00049, 0.0},  {-0.00049, 0.0}, {0.0, 0.0},    {-1.0, -100.0},
+        {0.12345, 12.3},   {-0.12355, -12.4}, {0.0625, 6.3},   {-0.0625, -6.3}, {1.0, 100.0},
+        {12.3456, 1234.6}, {0.00049, 0.0},    {-0.00049, 0.0}, {0.0, 0.0},      {-1.0, -100.0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(fnRoundKouseiRatio(c.ratio), money(c.percent)) << c.ratio;
@@ -64,9 +61,8 @@ TEST(EngineRoundingTest, TheModesTheEngineCallsRoundUpAndTruncate)
         int mode;
         double amount, result;
     } cases[] = {
-        {KOUSEI_ROUND_UP_MODE, 123.45, 124},   {KOUSEI_ROUND_UP_MODE, 2.0, 2},
-        {KOUSEI_ROUND_UP_MODE, -123.45, -124}, {KOUSEI_ROUND_UP_MODE, 0.0001, 1},
-        {TRUNCATE_MODE, 99.9999, 99},          {TRUNCATE_MODE, -0.5, 0},
+        {KOUSEI_ROUND_UP_MODE, 123.45, 124}, {KOUSEI_ROUND_UP_MODE, 2.0, 2}, {KOUSEI_ROUND_UP_MODE, -123.45, -124},
+        {KOUSEI_ROUND_UP_MODE, 0.0001, 1},   {TRUNCATE_MODE, 99.9999, 99},   {TRUNCATE_MODE, -0.5, 0},
         {TRUNCATE_MODE, -123.45, -123},
     };
     for (const auto& c : cases)
@@ -78,7 +74,7 @@ TBALANCE dirtyRow()
 {
     TBALANCE r;
     const Currency one = Currency::fromUnits(1);
-    r.SISETU = {QStringLiteral("S"), QStringLiteral("SN"), 1, QStringLiteral("CL"), 2, 3,
+    r.SISETU = {QStringLiteral("S"),   QStringLiteral("SN"), 1,   QStringLiteral("CL"), 2, 3,
                 QStringLiteral("ADD"), QStringLiteral("NO"), true};
     r.BUMON.BCODE = QStringLiteral("B");
     r.BUMON.BNAME = QStringLiteral("BN");
@@ -88,10 +84,11 @@ TBALANCE dirtyRow()
     for (QString* s : {&k.KCODE, &k.USERCODE, &k.GROUPM1, &k.GROUPM2, &k.GROUPR1, &k.GROUPR2, &k.KKANA, &k.KNAME,
                        &k.HOJOSW, &k.BPFLG, &k.KEIHKUBU})
         *s = QStringLiteral("x");
-    for (int* n : {&k.REC, &k.USE, &k.BLDAC, &k.DAC, &k.ACCCLAS, &k.CLASLOCK, &k.DELFLG, &k.TAX_LCODE,
-                   &k.TAX_RCODE, &k.TAX_NUM, &k.FUN_LCODE, &k.FUN_RCODE, &k.CFCODE, &k.EXT1_KS, &k.EXT1_A4,
-                   &k.EXT1_A3, &k.EXT2_A4, &k.EXT2_A3, &k.EXT3_A4, &k.EXT3_A3, &k.EXT4_A4, &k.EXT4_A3, &k.EXTER1,
-                   &k.EXTER2, &k.EXTER3, &k.EXTER4, &k.HOJBAN, &k.USEDEF, &k.ZEIRITUKBN})
+    for (int* n :
+         {&k.REC,       &k.USE,     &k.BLDAC,     &k.DAC,       &k.ACCCLAS,   &k.CLASLOCK, &k.DELFLG,  &k.TAX_LCODE,
+          &k.TAX_RCODE, &k.TAX_NUM, &k.FUN_LCODE, &k.FUN_RCODE, &k.CFCODE,    &k.EXT1_KS,  &k.EXT1_A4, &k.EXT1_A3,
+          &k.EXT2_A4,   &k.EXT2_A3, &k.EXT3_A4,   &k.EXT3_A3,   &k.EXT4_A4,   &k.EXT4_A3,  &k.EXTER1,  &k.EXTER2,
+          &k.EXTER3,    &k.EXTER4,  &k.HOJBAN,    &k.USEDEF,    &k.ZEIRITUKBN})
         *n = 7;
     r.HOJO = {QStringLiteral("K"), QStringLiteral("H"), QStringLiteral("HK"), QStringLiteral("HN"), 5, 6, 7, 8};
     r.KAISIZAN = r.KKousei = one;
@@ -168,15 +165,14 @@ TEST(ClearBalanceRecTest, ClearsExactlyTheFieldsAReadingFills)
     EXPECT_EQ(row.BUMON.ACCCLAS, 4);
     EXPECT_EQ(row.BUMON.HAIBUNRITU, expected.BUMON.HAIBUNRITU);
     const TKMKREC& a = row.KAMOKU;
-    for (const QString* s : {&a.KCODE, &a.USERCODE, &a.GROUPM1, &a.GROUPM2, &a.GROUPR1, &a.GROUPR2, &a.KKANA,
-                             &a.KNAME, &a.HOJOSW, &a.BPFLG, &a.KEIHKUBU})
+    for (const QString* s : {&a.KCODE, &a.USERCODE, &a.GROUPM1, &a.GROUPM2, &a.GROUPR1, &a.GROUPR2, &a.KKANA, &a.KNAME,
+                             &a.HOJOSW, &a.BPFLG, &a.KEIHKUBU})
         EXPECT_TRUE(s->isEmpty());
     for (const int* n : {&a.REC, &a.USE, &a.BLDAC, &a.DAC, &a.DELFLG, &a.TAX_LCODE, &a.TAX_RCODE, &a.TAX_NUM,
                          &a.FUN_LCODE, &a.FUN_RCODE, &a.EXT1_A4, &a.EXT1_A3, &a.EXT1_KS, &a.USEDEF})
         EXPECT_EQ(*n, 0);
-    for (const int* n : {&a.ACCCLAS, &a.CLASLOCK, &a.CFCODE, &a.EXT2_A4, &a.EXT2_A3, &a.EXT3_A4, &a.EXT3_A3,
-                         &a.EXT4_A4, &a.EXT4_A3, &a.EXTER1, &a.EXTER2, &a.EXTER3, &a.EXTER4, &a.HOJBAN,
-                         &a.ZEIRITUKBN})
+    for (const int* n : {&a.ACCCLAS, &a.CLASLOCK, &a.CFCODE, &a.EXT2_A4, &a.EXT2_A3, &a.EXT3_A4, &a.EXT3_A3, &a.EXT4_A4,
+                         &a.EXT4_A3, &a.EXTER1, &a.EXTER2, &a.EXTER3, &a.EXTER4, &a.HOJBAN, &a.ZEIRITUKBN})
         EXPECT_EQ(*n, 7);
     EXPECT_TRUE(row.HOJO.KCODE.isEmpty() && row.HOJO.HCODE.isEmpty() && row.HOJO.HKANA.isEmpty() &&
                 row.HOJO.HNAME.isEmpty());
@@ -192,8 +188,8 @@ TEST(ClearBalanceRecTest, ClearsExactlyTheFieldsAReadingFills)
     EXPECT_EQ(row.WCNT, 13);
     EXPECT_EQ(row.WFLG, 0);
     EXPECT_EQ(row.REFER, 15);
-    for (Currency c : {row.KAISIZAN, row.KKousei, row.WNUM1, row.WNUM2, row.WNUM3, row.WNUM4, row.WNUM5,
-                       row.TOUKI_KISHU})
+    for (Currency c :
+         {row.KAISIZAN, row.KKousei, row.WNUM1, row.WNUM2, row.WNUM3, row.WNUM4, row.WNUM5, row.TOUKI_KISHU})
         EXPECT_TRUE(c.isZero());
     for (Currency c : {row.ZENKI, row.ZENKI_KOUSEI, row.SAGAKU, row.ZENKIHI})
         EXPECT_EQ(c, Currency::fromUnits(1));

@@ -26,15 +26,12 @@ protected:
 struct ListCase {
     int flag;
     int length;
-    const char16_t* first;       // caption of code 11
+    const char16_t* first;        // caption of code 11
     std::vector<int> sectionEnds; // codes of the lines that close a section
-    const char16_t* code35;      // caption of code 35
+    const char16_t* code35;       // caption of code 35
 };
 
-void PrintTo(const ListCase& c, std::ostream* os)
-{
-    *os << "flag " << c.flag;
-}
+void PrintTo(const ListCase& c, std::ostream* os) { *os << "flag " << c.flag; }
 
 class FundListTest : public FundCategoryTableTest, public ::testing::WithParamInterface<ListCase> {};
 
@@ -54,9 +51,9 @@ TEST_P(FundListTest, FillsTheListOfTheDataKind)
     EXPECT_EQ(SikinguriRecord[last][1], QStringLiteral("流動性現預金"));
 
     EXPECT_EQ(sectionEnds(), c.sectionEnds);
-    const QString sections[] = {QStringLiteral("（経常収支）"), QStringLiteral("（経常収支）"),
+    const QString sections[] = {QStringLiteral("（経常収支）"),   QStringLiteral("（経常収支）"),
                                 QStringLiteral("（設備等収支）"), QStringLiteral("（設備等収支）"),
-                                QStringLiteral("（財務収支）"), QStringLiteral("（財務収支）")};
+                                QStringLiteral("（財務収支）"),   QStringLiteral("（財務収支）")};
     int s = 0;
     for (int i = 0; i <= last; ++i) {
         if (SikinguriRecord[i][2].isEmpty())
@@ -74,11 +71,10 @@ TEST_P(FundListTest, FillsTheListOfTheDataKind)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, FundListTest,
-    ::testing::Values(ListCase{1, 38, u"窓口収入", {17, 30, 32, 35, 40, 46}, u"その他の支出"},
-                      ListCase{0, 39, u"現金売上", {18, 30, 32, 36, 42, 47}, u"法人税等"},
-                      ListCase{2, 39, u"現金売上", {18, 30, 32, 36, 42, 47}, u"法人税等"}));
+INSTANTIATE_TEST_SUITE_P(Kinds, FundListTest,
+                         ::testing::Values(ListCase{1, 38, u"窓口収入", {17, 30, 32, 35, 40, 46}, u"その他の支出"},
+                                           ListCase{0, 39, u"現金売上", {18, 30, 32, 36, 42, 47}, u"法人税等"},
+                                           ListCase{2, 39, u"現金売上", {18, 30, 32, 36, 42, 47}, u"法人税等"}));
 
 TEST_F(FundCategoryTableTest, EmptyUntilFilledAndReplacedCompletelyByTheNextFill)
 {

@@ -25,8 +25,8 @@ TEST(HaibunWeightTest, ProductsAreExactThenTruncatedToUnits)
     } cases[] = {
         {"100", "0.333300", "33"},
         {"-100", "0.333300", "-33"},
-        {"100", "0.290000", "29"},   // 0.29 has no exact binary form: still 29
-        {"100", "0.999999", "99"},   // 99.9999: just below a unit
+        {"100", "0.290000", "29"}, // 0.29 has no exact binary form: still 29
+        {"100", "0.999999", "99"}, // 99.9999: just below a unit
         {"-100", "0.999999", "-99"},
         {"1", "0.500000", "0"},
         {"-1", "0.500000", "0"},
@@ -56,7 +56,7 @@ TEST(HaibunWeightTest, RatiosAreReadExactly)
 {
     EXPECT_EQ(THaibunRatio::fromText(QStringLiteral("0.333300")).Micro, 333300);
     EXPECT_EQ(THaibunRatio::fromText(QStringLiteral("-1.5")).Micro, -1500000);
-    EXPECT_EQ(THaibunRatio::fromText(QStringLiteral("0.00000050")).Micro, 0);  // half to even
+    EXPECT_EQ(THaibunRatio::fromText(QStringLiteral("0.00000050")).Micro, 0); // half to even
     EXPECT_EQ(THaibunRatio::fromText(QStringLiteral("0.00000150")).Micro, 2);
     EXPECT_EQ(THaibunRatio::fromText(QString()).Micro, 0);
     EXPECT_EQ(THaibunRatio(0.29).Micro, 290000);

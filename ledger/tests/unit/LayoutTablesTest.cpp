@@ -24,30 +24,28 @@ struct MedCode {
     QString* var;
 };
 
-#define P(c) Pair{c, &ARRAYNUM_##c, &SUMNUM_##c}
-#define M(n) MedRow{n, &ARRAYNUM_MED##n}
-#define G(c) MedCode{QStringLiteral(#c).left(4), &MEDGROUP_##c}
+#define P(c)                                                                                                           \
+    Pair { c, &ARRAYNUM_##c, &SUMNUM_##c }
+#define M(n)                                                                                                           \
+    MedRow { n, &ARRAYNUM_MED##n }
+#define G(c)                                                                                                           \
+    MedCode { QStringLiteral(#c).left(4), &MEDGROUP_##c }
 
 // The 45 total lines of the general layout, in declaration order (pair k is line k).
-const std::vector<Pair> kPairs = {
-    P(1120), P(1180), P(1280), P(1380), P(1390), P(1580), P(1680), P(1780), P(1790), P(1880),
-    P(1900), P(2180), P(2280), P(2380), P(2800), P(3180), P(3210), P(3270), P(3280), P(3310),
-    P(3330), P(3340), P(3480), P(3580), P(3680), P(3800), P(3900), P(4800), P(5250), P(5400),
-    P(5580), P(5680), P(5780), P(5830), P(5880), P(5900), P(6180), P(6200), P(7180), P(7280),
-    P(7300), P(8180), P(8280), P(8290), P(8400)
-};
-const std::vector<MedRow> kMedRows = {
-    M(18), M(19), M(20), M(25), M(26), M(27), M(28), M(29), M(30), M(31), M(34), M(35), M(36),
-    M(37), M(38), M(39), M(40), M(41), M(42), M(48), M(49), M(50), M(51), M(52), M(53)
-};
+const std::vector<Pair> kPairs = {P(1120), P(1180), P(1280), P(1380), P(1390), P(1580), P(1680), P(1780), P(1790),
+                                  P(1880), P(1900), P(2180), P(2280), P(2380), P(2800), P(3180), P(3210), P(3270),
+                                  P(3280), P(3310), P(3330), P(3340), P(3480), P(3580), P(3680), P(3800), P(3900),
+                                  P(4800), P(5250), P(5400), P(5580), P(5680), P(5780), P(5830), P(5880), P(5900),
+                                  P(6180), P(6200), P(7180), P(7280), P(7300), P(8180), P(8280), P(8290), P(8400)};
+const std::vector<MedRow> kMedRows = {M(18), M(19), M(20), M(25), M(26), M(27), M(28), M(29), M(30),
+                                      M(31), M(34), M(35), M(36), M(37), M(38), M(39), M(40), M(41),
+                                      M(42), M(48), M(49), M(50), M(51), M(52), M(53)};
 const std::vector<MedCode> kMedCodes = {
-    G(3450), G(3460), G(3470), G(4115), G(4180), G(4215), G(4280), G(4315), G(4380), G(4480),
-    G(6110A), G(6110B), G(6120A), G(6180B), G(6130A), G(6210B), G(6180A), G(6220B), G(6210A),
-    G(6230B), G(6280A), G(6280B), G(6310A), G(6310B), G(6380A), G(6380B), G(6410A), G(6410B),
-    G(6480A), G(6480B), G(6510A), G(6510B), G(6580A), G(6580B), G(6610A), G(6610B), G(6680A),
-    G(6680B), G(6710A), G(6710B), G(6780A), G(6780B), G(6810A), G(6810B), G(6880A), G(6880B),
-    G(6900A), G(6950B), G(8300), G(9280), G(9380), G(9480), G(9580), G(9600)
-};
+    G(3450),  G(3460),  G(3470),  G(4115),  G(4180),  G(4215),  G(4280),  G(4315),  G(4380),  G(4480),  G(6110A),
+    G(6110B), G(6120A), G(6180B), G(6130A), G(6210B), G(6180A), G(6220B), G(6210A), G(6230B), G(6280A), G(6280B),
+    G(6310A), G(6310B), G(6380A), G(6380B), G(6410A), G(6410B), G(6480A), G(6480B), G(6510A), G(6510B), G(6580A),
+    G(6580B), G(6610A), G(6610B), G(6680A), G(6680B), G(6710A), G(6710B), G(6780A), G(6780B), G(6810A), G(6810B),
+    G(6880A), G(6880B), G(6900A), G(6950B), G(8300),  G(9280),  G(9380),  G(9480),  G(9580),  G(9600)};
 
 #undef P
 #undef M
@@ -180,9 +178,9 @@ TEST_F(LayoutTablesTest, CallingTwiceWithTheSameFlagGivesTheSameState)
 TEST_F(LayoutTablesTest, CodesReadOutsideTheEngineNeverChange)
 {
     const std::pair<QString*, const char*> shared[] = {
-        {&KGROUP_4100, "4100"}, {&KGROUP_5510, "5510"}, {&KGROUP_5580, "5580"}, {&KGROUP_5680, "5680"},
-        {&KGROUP_5688, "5688"}, {&KGROUP_5780, "5780"}, {&KGROUP_5790, "5790"}, {&KGROUP_5880, "5880"},
-        {&KGROUP_5685, "5685"}};
+        {&KGROUP_4100, "4100"}, {&KGROUP_5510, "5510"}, {&KGROUP_5580, "5580"},
+        {&KGROUP_5680, "5680"}, {&KGROUP_5688, "5688"}, {&KGROUP_5780, "5780"},
+        {&KGROUP_5790, "5790"}, {&KGROUP_5880, "5880"}, {&KGROUP_5685, "5685"}};
     for (int flag : {-1, 1, 0, 1}) {
         if (flag >= 0)
             pcSetLayoutTables(static_cast<std::uint8_t>(flag));

@@ -22,7 +22,8 @@ protected:
         setup.setDatabaseName(path);
         setup.params() = testkit::sysdbaParams();
         setup.connect();
-        setup.executeImmediate(QStringLiteral("CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY, MEMO BLOB SUB_TYPE TEXT)"));
+        setup.executeImmediate(
+            QStringLiteral("CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY, MEMO BLOB SUB_TYPE TEXT)"));
         setup.executeImmediate(QStringLiteral("INSERT INTO ITEM (ID, MEMO) VALUES (1, 'one')"));
         setup.executeImmediate(QStringLiteral("INSERT INTO ITEM (ID, MEMO) VALUES (2, 'two')"));
         setup.executeImmediate(QStringLiteral("INSERT INTO ITEM (ID, MEMO) VALUES (3, 'three')"));
@@ -131,7 +132,8 @@ TEST_F(ConnectionMoveTest, AStatementMovesWithItsCursorFieldsAndParameters)
     EXPECT_EQ(s.transaction(), nullptr);
     EXPECT_TRUE(moved.prepared());
     EXPECT_EQ(moved.fieldByName(QStringLiteral("ID")).asInteger(), 2);
-    EXPECT_EQ(moved.fieldByName(QStringLiteral("MEMO")).asString(), QStringLiteral("two")) << "BLOB read through the moved statement";
+    EXPECT_EQ(moved.fieldByName(QStringLiteral("MEMO")).asString(), QStringLiteral("two"))
+        << "BLOB read through the moved statement";
     moved.next();
     EXPECT_EQ(moved.field(0).asInteger(), 3);
 

@@ -33,10 +33,10 @@ protected:
             "CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40), KANA CHAR(10), "
             "AMOUNT NUMERIC(15,2), RATE NUMERIC(18,4), BORN DATE, STAMP TIMESTAMP, MEMO BLOB SUB_TYPE TEXT, "
             "RAW BLOB SUB_TYPE BINARY, FLAG SMALLINT)"));
-        db.executeImmediate(QStringLiteral(
-            "CREATE PROCEDURE ADD_ITEM (AID INTEGER, ANAME VARCHAR(40)) RETURNS (TOTAL INTEGER) AS "
-            "BEGIN INSERT INTO ITEM (ID, NAME) VALUES (:AID, :ANAME); "
-            "SELECT COUNT(*) FROM ITEM INTO :TOTAL; END"));
+        db.executeImmediate(
+            QStringLiteral("CREATE PROCEDURE ADD_ITEM (AID INTEGER, ANAME VARCHAR(40)) RETURNS (TOTAL INTEGER) AS "
+                           "BEGIN INSERT INTO ITEM (ID, NAME) VALUES (:AID, :ANAME); "
+                           "SELECT COUNT(*) FROM ITEM INTO :TOTAL; END"));
         tr.setDefaultDatabase(&db);
         tr.params() = QStringList{"read_committed", "rec_version", "nowait"};
     }
@@ -168,7 +168,10 @@ TEST_F(EmbeddedTest, TransactionParameterWordsReachTheEngine)
         t.startTransaction();
         q.execQuery();
         ASSERT_FALSE(q.eof());
-        EXPECT_EQ(QStringLiteral("%1|%2|%3").arg(q.field(0).asInteger()).arg(q.field(1).asInteger()).arg(q.field(2).asInteger()),
+        EXPECT_EQ(QStringLiteral("%1|%2|%3")
+                      .arg(q.field(0).asInteger())
+                      .arg(q.field(1).asInteger())
+                      .arg(q.field(2).asInteger()),
                   QLatin1String(c.expected))
             << c.words.join(',').toStdString();
         t.commit();
@@ -503,8 +506,10 @@ TEST(EmbeddedBadInput, MalformedPathAndParameters)
     db.params() = testkit::sysdbaParams();
     EXPECT_THROW(db.connect(), fb::Error) << "no name";
     // Malformed names: each gives the error with a text, no crash and no wait.
-    for (const QString& name : {QStringLiteral("/no/such/folder/\x01" "bad.fdb"), QStringLiteral("127.0.0.1/99999:/x.fdb"),
-                                QStringLiteral("127.0.0.1/3050:"), QStringLiteral("::"), QStringLiteral("bad host name:/x.fdb")}) {
+    for (const QString& name : {QStringLiteral("/no/such/folder/\x01"
+                                               "bad.fdb"),
+                                QStringLiteral("127.0.0.1/99999:/x.fdb"), QStringLiteral("127.0.0.1/3050:"),
+                                QStringLiteral("::"), QStringLiteral("bad host name:/x.fdb")}) {
         db.setDatabaseName(name);
         try {
             db.connect();

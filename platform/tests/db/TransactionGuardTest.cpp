@@ -110,8 +110,7 @@ TEST_F(TransactionGuardTest, ACallersTransactionIsNeitherCommittedNorRolledBack)
     for (const fb::EndRule rule : {fb::EndRule::Commit, fb::EndRule::RollBack}) {
         tr.startTransaction();
         run(QStringLiteral("INSERT INTO ITEM (ID) VALUES (1)"));
-        EXPECT_THROW(fb::runInTransaction(tr, rule, [] { throw WorkFailed{}; }),
-                     WorkFailed);
+        EXPECT_THROW(fb::runInTransaction(tr, rule, [] { throw WorkFailed{}; }), WorkFailed);
         {
             fb::TransactionGuard guard(tr, rule);
             EXPECT_FALSE(guard.startedHere());
@@ -213,8 +212,8 @@ TEST_F(TransactionGuardTest, FreshRenewAndAdoptTakeTheCallersTransactionAsTheySa
 {
     struct Case {
         fb::Begin begin;
-        bool endsTheNewOne;     // the guard's rollback ends the transaction it holds
-        QStringList kept;       // the caller's row after the guard's rollback
+        bool endsTheNewOne; // the guard's rollback ends the transaction it holds
+        QStringList kept;   // the caller's row after the guard's rollback
     };
     const Case cases[] = {
         {fb::Begin::IfInactive, false, {}},               // the caller's: left to the caller, who rolls back

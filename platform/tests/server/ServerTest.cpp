@@ -23,8 +23,7 @@ namespace {
 
 QString uniqueServerFile(const QString& suffix)
 {
-    return testkit::serverDataDir() + QStringLiteral("/") +
-           QUuid::createUuid().toString(QUuid::WithoutBraces) + suffix;
+    return testkit::serverDataDir() + QStringLiteral("/") + QUuid::createUuid().toString(QUuid::WithoutBraces) + suffix;
 }
 
 class ServerTest : public ::testing::Test {
@@ -216,7 +215,9 @@ ScriptRun runServerScript(const QString& command, const QProcessEnvironment& env
 
 qint64 runningServerPid()
 {
-    return testkit::readFile(qEnvironmentVariable("VELMAR_FBSERVER_DIR") + QStringLiteral("/server.pid")).trimmed().toLongLong();
+    return testkit::readFile(qEnvironmentVariable("VELMAR_FBSERVER_DIR") + QStringLiteral("/server.pid"))
+        .trimmed()
+        .toLongLong();
 }
 
 // Whether the process runs: it is in /proc and not a zombie (a process that has ended but

@@ -15,21 +15,20 @@ namespace {
 
 using platform::DriveTable;
 
-const char kDrives[] =
-    "[C]\n"
-    "Folder=/srv/c/\n"
-    "[d]\n"
-    "Folder=/srv/c/inner\n"
-    "[N]\n"
-    "Folder=/mnt/office\n"
-    "Network=1\n"
-    "UniversalName=\\\\fileserver\\office\\\n"
-    "[R]\n"
-    "Folder=relative/path\n"
-    "[XY]\n"
-    "Folder=/nowhere\n"
-    "[C]\n"
-    "Folder=/twice\n";
+const char kDrives[] = "[C]\n"
+                       "Folder=/srv/c/\n"
+                       "[d]\n"
+                       "Folder=/srv/c/inner\n"
+                       "[N]\n"
+                       "Folder=/mnt/office\n"
+                       "Network=1\n"
+                       "UniversalName=\\\\fileserver\\office\\\n"
+                       "[R]\n"
+                       "Folder=relative/path\n"
+                       "[XY]\n"
+                       "Folder=/nowhere\n"
+                       "[C]\n"
+                       "Folder=/twice\n";
 
 DriveTable table(const testkit::TempDir& dir)
 {
@@ -110,8 +109,8 @@ TEST(DriveTableTest, AddingADriveKeepsTheRestOfTheTable)
     testkit::TempDir dir;
     const QString path = dir.file(QStringLiteral("drives.ini"));
     testkit::writeBytes(path, QByteArray("; drives of this machine\n[C]\nFolder=/srv/c\n[s]\nFolder=/old\n"));
-    DriveTable::addDrive(path, {QLatin1Char('s'), QStringLiteral("/mnt/share/"), true,
-                                QStringLiteral("\\\\nas\\share")});
+    DriveTable::addDrive(path,
+                         {QLatin1Char('s'), QStringLiteral("/mnt/share/"), true, QStringLiteral("\\\\nas\\share")});
     const QByteArray bytes = testkit::readBytes(path);
     EXPECT_TRUE(bytes.startsWith("; drives of this machine")) << bytes.constData();
     EXPECT_FALSE(bytes.contains("/old"));

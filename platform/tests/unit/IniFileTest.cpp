@@ -37,9 +37,9 @@ TEST(IniFileTest, KeepsWhatItDoesNotTouchInPlace)
 {
     testkit::TempDir dir;
     const QString path = dir.file(QStringLiteral("a.ini"));
-    testkit::writeBytes(path, utf16le(QStringLiteral(
-                                  "; kept comment\r\n[One]\r\nB=2\r\nA=1\r\n\r\n[Other]\r\nX=unknown\r\n"
-                                  "  Y =  spaced value  \r\n")));
+    testkit::writeBytes(path,
+                        utf16le(QStringLiteral("; kept comment\r\n[One]\r\nB=2\r\nA=1\r\n\r\n[Other]\r\nX=unknown\r\n"
+                                               "  Y =  spaced value  \r\n")));
     IniFile ini(path);
     EXPECT_EQ(ini.encoding(), IniFile::Encoding::Utf16Le);
     EXPECT_EQ(ini.readString(QStringLiteral("one"), QStringLiteral("b")), QStringLiteral("2"));

@@ -42,7 +42,8 @@ TEST(NamedMutexTest, AnotherProcessHoldingItIsSeen)
     const QString name = uniqueName();
     const QString path = platform::NamedMutex::lockPath(name);
     QProcess holder;
-    holder.start(QStringLiteral("flock"), {QStringLiteral("-x"), QStringLiteral("--no-fork"), path, QStringLiteral("sleep"), QStringLiteral("30")});
+    holder.start(QStringLiteral("flock"), {QStringLiteral("-x"), QStringLiteral("--no-fork"), path,
+                                           QStringLiteral("sleep"), QStringLiteral("30")});
     ASSERT_TRUE(holder.waitForStarted());
     // The holder takes the lock once it runs, which on a busy machine may take a while.
     EXPECT_TRUE(QTest::qWaitFor([&] { return platform::NamedMutex::exists(name); }, testkit::kPatienceMs));

@@ -1,7 +1,7 @@
 // The program's printers: the virtual PDF printer beside the CUPS queues.
 
-#include "platform/PrinterObject.h"
 #include "platform/QtPrinterBackend.h"
+#include "platform/PrinterObject.h"
 
 #include <QPageLayout>
 #include <QPrinter>

@@ -1,5 +1,5 @@
-#include "platform/OsError.h"
 #include "platform/Registry.h"
+#include "platform/OsError.h"
 #include "testkit/ScopedEnv.h"
 #include "testkit/TempDir.h"
 
@@ -10,23 +10,22 @@ namespace {
 using platform::Registry;
 using platform::RegistryRoot;
 
-const char kFile[] =
-    "; installed products\n"
-    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Bellora\\Accounts160]\n"
-    "Version=16.3.1\n"
-    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Bellora\\Accounts170]\n"
-    "Version = 17.0.2 \n"
-    "Type=dword:00000002\n"
-    "Name=会計ソフト\n"
-    "Padded=\"  two spaces  \"\n"
-    "Literal=\"dword:1\"\n"
-    "Broken=dword:xyz\n"
-    "Negative=dword:FFFFFFFF\n"
-    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Bellora\\Tools\\Deep\\Key]\n"
-    "A=1\n"
-    "[hkey_local_machine\\software\\bellora\\accounts160\\Sub]\n"
-    "[HKEY_CURRENT_USER\\SOFTWARE\\Bellora\\UserOnly]\n"
-    "X=1\n";
+const char kFile[] = "; installed products\n"
+                     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Bellora\\Accounts160]\n"
+                     "Version=16.3.1\n"
+                     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Bellora\\Accounts170]\n"
+                     "Version = 17.0.2 \n"
+                     "Type=dword:00000002\n"
+                     "Name=会計ソフト\n"
+                     "Padded=\"  two spaces  \"\n"
+                     "Literal=\"dword:1\"\n"
+                     "Broken=dword:xyz\n"
+                     "Negative=dword:FFFFFFFF\n"
+                     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Bellora\\Tools\\Deep\\Key]\n"
+                     "A=1\n"
+                     "[hkey_local_machine\\software\\bellora\\accounts160\\Sub]\n"
+                     "[HKEY_CURRENT_USER\\SOFTWARE\\Bellora\\UserOnly]\n"
+                     "X=1\n";
 
 class RegistryTest : public ::testing::Test {
 protected:
@@ -61,8 +60,8 @@ TEST_F(RegistryTest, ListsSubkeysInFileOrderOnce)
 {
     Registry reg(RegistryRoot::LocalMachine, path);
     ASSERT_TRUE(reg.openKeyReadOnly(QStringLiteral("\\SOFTWARE\\Bellora")));
-    EXPECT_EQ(reg.getKeyNames(), (QStringList{QStringLiteral("Accounts160"), QStringLiteral("Accounts170"),
-                                              QStringLiteral("Tools")}));
+    EXPECT_EQ(reg.getKeyNames(),
+              (QStringList{QStringLiteral("Accounts160"), QStringLiteral("Accounts170"), QStringLiteral("Tools")}));
     ASSERT_TRUE(reg.openKeyReadOnly(QStringLiteral("Accounts160")));
     EXPECT_EQ(reg.getKeyNames(), QStringList{QStringLiteral("Sub")});
     EXPECT_EQ(reg.getValueNames(), QStringList{QStringLiteral("Version")});

@@ -24,12 +24,9 @@ TEST_P(Cp932Encode, BytesAreThoseOfWindows)
 INSTANTIATE_TEST_SUITE_P(Table, Cp932Encode,
                          ::testing::Values(Cp932Case{u"株式会社", "8a 94 8e ae 89 ef 8e d0"},
                                            Cp932Case{u"\u301C\uFF5E", "81 60 81 60"},
-                                           Cp932Case{u"\u2212\uFF0D", "81 7c 81 7c"},
-                                           Cp932Case{u"\u2225", "81 61"},
-                                           Cp932Case{u"①Ⅰ㈱", "87 40 87 54 87 8a"},
-                                           Cp932Case{u"髙", "fb fc"},
-                                           Cp932Case{u"C:\\a~b", "43 3a 5c 61 7e 62"},
-                                           Cp932Case{u"ｱｲｳ", "b1 b2 b3"},
+                                           Cp932Case{u"\u2212\uFF0D", "81 7c 81 7c"}, Cp932Case{u"\u2225", "81 61"},
+                                           Cp932Case{u"①Ⅰ㈱", "87 40 87 54 87 8a"}, Cp932Case{u"髙", "fb fc"},
+                                           Cp932Case{u"C:\\a~b", "43 3a 5c 61 7e 62"}, Cp932Case{u"ｱｲｳ", "b1 b2 b3"},
                                            Cp932Case{u"", ""}));
 
 TEST(Cp932, CharactersOutsideTheCodePageAreNeverDroppedSilently)
@@ -50,7 +47,10 @@ TEST(Cp932, DecodingRoundTripsAndMarksBadBytes)
     EXPECT_EQ(platform::fromCp932(platform::toCp932(text), &ok), text);
     EXPECT_TRUE(ok);
     EXPECT_EQ(platform::fromCp932(QByteArray("\x81\x60")), QString(QChar(0xFF5E)));
-    const QString bad = platform::fromCp932(QByteArray("A\x81\x20" "B\x82", 5), &ok);
+    const QString bad = platform::fromCp932(QByteArray("A\x81\x20"
+                                                       "B\x82",
+                                                       5),
+                                            &ok);
     EXPECT_FALSE(ok);
     EXPECT_EQ(bad, QStringLiteral("A\uFFFD B\uFFFD"));
 }

@@ -1,5 +1,5 @@
-#include "platform/firebird/Database.h"
 #include "platform/firebird/SqlParams.h"
+#include "platform/firebird/Database.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +44,7 @@ class RemoteNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(RemoteNameTest, TellsServerNamesFromLocalPaths)
 {
-    EXPECT_EQ(fb::Database::isRemoteName(QString::fromUtf8(GetParam().name)), GetParam().remote)
-        << GetParam().name;
+    EXPECT_EQ(fb::Database::isRemoteName(QString::fromUtf8(GetParam().name)), GetParam().remote) << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RemoteNameTest,
@@ -53,8 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RemoteNameTest,
                                            NameCase{"127.0.0.1/3051:/srv/data/a.fdb", true},
                                            NameCase{"srv1:/srv/data/a.fdb", true},
                                            NameCase{"srv1/3051:C:\\data\\a.fdb", true},
-                                           NameCase{"C:\\data\\a.fdb", false},
-                                           NameCase{"relative/a.fdb", false},
+                                           NameCase{"C:\\data\\a.fdb", false}, NameCase{"relative/a.fdb", false},
                                            NameCase{"/tmp/日本語 データ.fdb", false}));
 
 } // namespace

@@ -12,8 +12,8 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QPalette>
 #include <QPainter>
+#include <QPalette>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -82,8 +82,8 @@ protected:
 
     static bool near(QRgb c, int r, int g, int b, int tolerance = 40)
     {
-        return std::abs(qRed(c) - r) <= tolerance && std::abs(qGreen(c) - g) <= tolerance
-               && std::abs(qBlue(c) - b) <= tolerance;
+        return std::abs(qRed(c) - r) <= tolerance && std::abs(qGreen(c) - g) <= tolerance &&
+               std::abs(qBlue(c) - b) <= tolerance;
     }
 
     // Pixels in the rectangle darker than mid-grey.
@@ -155,7 +155,8 @@ TEST_F(ImageOutPaintTest, ZoomScalesThePage)
         DrawPrintPage(QStringLiteral("DAT"), f, canvas, kDpi, kRatio, kRatio, 20, false, 0, 0, 0);
     }
     EXPECT_TRUE(near(img.pixel(2 * px(500), 2 * px(450)), 255, 255, 255));
-    EXPECT_TRUE(near(img.pixel(2 * px(100), 2 * px(450)), 0, 0, 255)) << std::hex << img.pixel(2 * px(100), 2 * px(450));
+    EXPECT_TRUE(near(img.pixel(2 * px(100), 2 * px(450)), 0, 0, 255))
+        << std::hex << img.pixel(2 * px(100), 2 * px(450));
     EXPECT_TRUE(near(img.pixel(px(500), px(450)), 255, 255, 255)) << "nothing at the unzoomed place";
 }
 
@@ -173,9 +174,8 @@ TEST_F(ImageOutPaintTest, APageInAPdf)
         drawOn(painter, true);
     }
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
-             dir.file(QStringLiteral("page"))});
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), pdf, dir.file(QStringLiteral("page"))});
     ASSERT_TRUE(p.waitForFinished(60000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     QImage img(dir.file(QStringLiteral("page.png")));

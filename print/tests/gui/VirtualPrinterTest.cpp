@@ -55,8 +55,8 @@ void drawPage(QPainter& p, int dpi, int width, int height, const QString& captio
 
 TEST(VirtualPrinterTest, APortraitAndALandscapeA4PageWithABoxAndJapaneseText)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()
-        || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
         GTEST_SKIP() << "poppler-utils are not installed";
     testkit::TempDir home;
     testkit::ScopedEnv h("HOME", home.path());
@@ -94,9 +94,11 @@ TEST(VirtualPrinterTest, APortraitAndALandscapeA4PageWithABoxAndJapaneseText)
     const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
                                                          QStringLiteral("-l"), QStringLiteral("2"), out});
     EXPECT_TRUE(info.contains(QStringLiteral("Pages:           2"))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +1 size: +59[45](\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)"))))
+    EXPECT_TRUE(info.contains(
+        QRegularExpression(QStringLiteral("Page +1 size: +59[45](\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)"))))
         << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +2 size: +84[12](\\.\\d+)? x 59[45](\\.\\d+)? pts \\(A4\\)"))))
+    EXPECT_TRUE(info.contains(
+        QRegularExpression(QStringLiteral("Page +2 size: +84[12](\\.\\d+)? x 59[45](\\.\\d+)? pts \\(A4\\)"))))
         << info.toStdString();
 
     const QStringList fonts = run(QStringLiteral("pdffonts"), {out}).split(QLatin1Char('\n'));

@@ -161,8 +161,8 @@ TEST_F(ImageOutTest, BackgroundsAlignmentsAndFontOptions)
     EXPECT_EQ(BackgroundFromText(QStringLiteral("ON"), {}), 0xFFFFFF);
     EXPECT_EQ(BackgroundFromText(QStringLiteral("黄"), {}), 0x00FFFF);
 
-    const std::pair<const char*, int> aligns[] = {{"CENTER", 1}, {"1", 1},     {"RIGHT", 2},
-                                                  {"2", 2},      {"BOTTOM", 2}, {"center", 0}, {"", 0}};
+    const std::pair<const char*, int> aligns[] = {{"CENTER", 1}, {"1", 1},      {"RIGHT", 2}, {"2", 2},
+                                                  {"BOTTOM", 2}, {"center", 0}, {"", 0}};
     for (const auto& [t, a] : aligns)
         EXPECT_EQ(AlignFromText(QLatin1String(t)), a) << t;
 
@@ -171,12 +171,9 @@ TEST_F(ImageOutTest, BackgroundsAlignmentsAndFontOptions)
         int style;
         bool condensed;
     };
-    const Case options[] = {{"B", fsBold, false},
-                            {"BIU", fsBold | fsItalic | fsUnderline, false},
-                            {"BIUS", 0, false},
-                            {"IB", 0, false},
-                            {"CB", fsBold, true},
-                            {"DU", fsUnderline, false},
+    const Case options[] = {{"B", fsBold, false}, {"BIU", fsBold | fsItalic | fsUnderline, false},
+                            {"BIUS", 0, false},   {"IB", 0, false},
+                            {"CB", fsBold, true}, {"DU", fsUnderline, false},
                             {"", 0, false}};
     for (const Case& c : options) {
         SCOPED_TRACE(c.option);
@@ -207,7 +204,8 @@ TEST_F(ImageOutTest, TheBarCodeFaceIsLoggedOncePerPage)
                                         QStringLiteral("TEXT;10;30;4901234567894;JAN;10;;黒;1;;0;0;")});
     ASSERT_EQ(c.Texts().size(), 2);
     EXPECT_EQ(c.CallsOf(QStringLiteral("TextOut"))[0].Font.Name, QStringLiteral("JAN"));
-    EXPECT_EQ(logTexts(), QStringList{QStringLiteral("ImageOut.MapFontName:JAN のフォントがありません。既定のフォントで印字します")});
+    EXPECT_EQ(logTexts(), QStringList{QStringLiteral(
+                              "ImageOut.MapFontName:JAN のフォントがありません。既定のフォントで印字します")});
 }
 
 // ---- page reading, ends and numbers ----
@@ -215,8 +213,9 @@ TEST_F(ImageOutTest, TheBarCodeFaceIsLoggedOncePerPage)
 TEST_F(ImageOutTest, PageEndsAndTheResult)
 {
     TextFile f;
-    assignTextDetected(f, file(QStringLiteral("two.dat"), {text(QStringLiteral("\"Q\"uote"), 1, 1), QStringLiteral("e;"),
-                                                          text(QStringLiteral("second"), 2, 2)}));
+    assignTextDetected(
+        f, file(QStringLiteral("two.dat"),
+                {text(QStringLiteral("\"Q\"uote"), 1, 1), QStringLiteral("e;"), text(QStringLiteral("second"), 2, 2)}));
     f.Reset();
     TRecordingCanvas first;
     EXPECT_FALSE(DrawPrintPage(QStringLiteral("DAT"), f, first, 72, 1, 1, 10, false, 0, 0, 0));
@@ -340,10 +339,8 @@ TEST_F(ImageOutTest, PenWidthsAt96And600Dpi)
         bool geometric;
     };
     const Case cases[] = {
-        {"LINE;0;0;100;0;1;0;黒;", 0.378, 0, false},
-        {"LINE;0;0;100;0;5;0;黒;", 2.36, 12, true},
-        {"ELINE;0;0;100;0;5;0;黒;", 2.36, 1, false},
-        {"LINE;0;0;100;0;;0;黒;", 2.36, 2, true},
+        {"LINE;0;0;100;0;1;0;黒;", 0.378, 0, false}, {"LINE;0;0;100;0;5;0;黒;", 2.36, 12, true},
+        {"ELINE;0;0;100;0;5;0;黒;", 2.36, 1, false}, {"LINE;0;0;100;0;;0;黒;", 2.36, 2, true},
         {"ELINE;0;0;100;0;20;1;黒;", 2.36, 5, true},
     };
     for (const Case& c : cases) {
@@ -376,7 +373,8 @@ TEST_F(ImageOutTest, FillsBeneathAndInOrder)
         QStringList out;
         for (const Call& call : c.Calls())
             if (call.Op != QLatin1String("SetZoom") && call.Op != QLatin1String("MoveTo"))
-                out << call.Op + QLatin1Char(':') + QString::number(call.Op == QLatin1String("TextOut") ? 0 : call.BrushColor, 16);
+                out << call.Op + QLatin1Char(':') +
+                           QString::number(call.Op == QLatin1String("TextOut") ? 0 : call.BrushColor, 16);
         return out;
     };
     // On an image or a screen the AND fill is drawn in its place.
@@ -438,11 +436,10 @@ TEST_F(ImageOutTest, AHugeAndFillNeedsNoBitmapOfItsSize)
 
 TEST_F(ImageOutTest, SeparatorLinesBoxesAndRoundShapes)
 {
-    const TRecordingCanvas c = preview({QStringLiteral("SLINE;500;100;300;3;1;0;黒;;10;"),
-                                        QStringLiteral("BOX;10;20;110;220;2;0;黒;赤;1;"),
-                                        QStringLiteral("RRECT;10;20;110;220;30;40;1;0;黒;赤;0;"),
-                                        QStringLiteral("CIRCLE;10;20;110;220;1;0;黒;黄;6;"),
-                                        QStringLiteral("SLINE;500;100;300;0;1;0;黒;;10;")});
+    const TRecordingCanvas c = preview(
+        {QStringLiteral("SLINE;500;100;300;3;1;0;黒;;10;"), QStringLiteral("BOX;10;20;110;220;2;0;黒;赤;1;"),
+         QStringLiteral("RRECT;10;20;110;220;30;40;1;0;黒;赤;0;"), QStringLiteral("CIRCLE;10;20;110;220;1;0;黒;黄;6;"),
+         QStringLiteral("SLINE;500;100;300;0;1;0;黒;;10;")});
     const QList<Call> l = c.CallsOf(QStringLiteral("LineTo"));
     ASSERT_EQ(l.size(), 3);
     // "000" is 15 units wide in a 10-unit font.
@@ -478,9 +475,17 @@ TEST_F(ImageOutTest, TextCases)
     const QString full = QStringLiteral("日本語");
     const QString long130(130, QLatin1Char('A'));
     const Case cases[] = {
-        {"centred on x", {QStringLiteral("TEXT;100;200;ABC;;12;;黒;1;CENTER;0;0;")}, {QStringLiteral("ABC")}, {{91, 200}}},
-        {"right aligned", {QStringLiteral("TEXT;100;200;ABC;;10;;黒;1;RIGHT;0;0;")}, {QStringLiteral("ABC")}, {{85, 200}}},
-        {"centre of the first character", {QStringLiteral("TEXT;100;200;ABC;;10;;黒;1;;0;1;")}, {QStringLiteral("ABC")},
+        {"centred on x",
+         {QStringLiteral("TEXT;100;200;ABC;;12;;黒;1;CENTER;0;0;")},
+         {QStringLiteral("ABC")},
+         {{91, 200}}},
+        {"right aligned",
+         {QStringLiteral("TEXT;100;200;ABC;;10;;黒;1;RIGHT;0;0;")},
+         {QStringLiteral("ABC")},
+         {{85, 200}}},
+        {"centre of the first character",
+         {QStringLiteral("TEXT;100;200;ABC;;10;;黒;1;;0;1;")},
+         {QStringLiteral("ABC")},
          {{98, 196}}},
         {"continuing at x 0, y 0",
          {text(QStringLiteral("AB"), 100, 200), text(QStringLiteral("CD"), 0, 0)},
@@ -494,15 +499,25 @@ TEST_F(ImageOutTest, TextCases)
          {QStringLiteral("UTEXT;100;200;%1;;10;;黒;1;;300;0;").arg(full)},
          {QStringLiteral("日"), QStringLiteral("本"), QStringLiteral("語")},
          {{100, 200}, {245, 200}, {390, 200}}},
-        {"spread of one character", {QStringLiteral("UTEXT;100;200;日;;10;;黒;1;;300;0;")}, {QStringLiteral("日")}, {{100, 200}}},
-        {"vertical text too short", {QStringLiteral("VTEXT;100;200;AB;;10;;黒;1;;5;0;")}, {QStringLiteral("AB")}, {{100, 200}}},
+        {"spread of one character",
+         {QStringLiteral("UTEXT;100;200;日;;10;;黒;1;;300;0;")},
+         {QStringLiteral("日")},
+         {{100, 200}}},
+        {"vertical text too short",
+         {QStringLiteral("VTEXT;100;200;AB;;10;;黒;1;;5;0;")},
+         {QStringLiteral("AB")},
+         {{100, 200}}},
         {"vertical text with the long-vowel mark",
          {QStringLiteral("VTEXT;100;200;カー;ＭＳ ゴシック;10;;黒;1;;100;0;")},
          {QStringLiteral("カ"), QStringLiteral("一")},
          {{100, 200}, {100, 290}}},
-        {"double underline", {QStringLiteral("TEXT;100;200;ABC;;10;DU;黒;1;;0;0;")}, {QStringLiteral("   "), QStringLiteral("ABC")},
+        {"double underline",
+         {QStringLiteral("TEXT;100;200;ABC;;10;DU;黒;1;;0;0;")},
+         {QStringLiteral("   "), QStringLiteral("ABC")},
          {{100, 204}, {100, 200}}},
-        {"double underline of 130 columns", {QStringLiteral("TEXT;100;200;%1;;10;DU;黒;1;;0;0;").arg(long130)}, {long130},
+        {"double underline of 130 columns",
+         {QStringLiteral("TEXT;100;200;%1;;10;DU;黒;1;;0;0;").arg(long130)},
+         {long130},
          {{100, 200}}},
         {"empty text", {text(QString(), 100, 200)}, {}, {}},
     };
@@ -522,9 +537,9 @@ TEST_F(ImageOutTest, TextCases)
 
 TEST_F(ImageOutTest, TextFontColourAndBackground)
 {
-    const TRecordingCanvas c = preview({QStringLiteral("TEXT;100;200;ABC;;12;B;赤;1;CENTER;0;0;"),
-                                        QStringLiteral("TEXT;100;300;XY;ＭＳ ゴシック;10;;黒;黄;;0;0;"),
-                                        QStringLiteral("LINE;0;0;1;1;")});
+    const TRecordingCanvas c =
+        preview({QStringLiteral("TEXT;100;200;ABC;;12;B;赤;1;CENTER;0;0;"),
+                 QStringLiteral("TEXT;100;300;XY;ＭＳ ゴシック;10;;黒;黄;;0;0;"), QStringLiteral("LINE;0;0;1;1;")});
     const QList<Call> t = c.CallsOf(QStringLiteral("TextOut"));
     ASSERT_EQ(t.size(), 2);
     EXPECT_EQ(t[0].Font.Name, QStringLiteral("ＭＳ 明朝"));
@@ -568,10 +583,14 @@ TEST_F(ImageOutTest, MemoWrapsAndDropsRowsBelowItsBox)
         int frames;
     };
     const Case cases[] = {
-        {"no frame, wrapped", QStringLiteral("MEMO;100;100;150;200;%1;-1;;10;;黒;").arg(letters),
-         {QStringLiteral("ABCDEFGHIJ"), QStringLiteral("KLMNOPQRST"), QStringLiteral("UVWXYZ")}, 0},
-        {"rows below the box dropped", QStringLiteral("MEMO;100;100;150;125;%1;2;;10;;黒;").arg(letters),
-         {QStringLiteral("ABCDEFGHIJ"), QStringLiteral("KLMNOPQRST")}, 1},
+        {"no frame, wrapped",
+         QStringLiteral("MEMO;100;100;150;200;%1;-1;;10;;黒;").arg(letters),
+         {QStringLiteral("ABCDEFGHIJ"), QStringLiteral("KLMNOPQRST"), QStringLiteral("UVWXYZ")},
+         0},
+        {"rows below the box dropped",
+         QStringLiteral("MEMO;100;100;150;125;%1;2;;10;;黒;").arg(letters),
+         {QStringLiteral("ABCDEFGHIJ"), QStringLiteral("KLMNOPQRST")},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -588,8 +607,8 @@ TEST_F(ImageOutTest, MemoWrapsAndDropsRowsBelowItsBox)
 
 TEST_F(ImageOutTest, CircledTexts)
 {
-    const TRecordingCanvas c = preview({QStringLiteral("MARUMOJI;100;200;40;A;;10;B;赤;"),
-                                        QStringLiteral("MARUMOJI2;300;200;40;B;;20;;黒;")});
+    const TRecordingCanvas c =
+        preview({QStringLiteral("MARUMOJI;100;200;40;A;;10;B;赤;"), QStringLiteral("MARUMOJI2;300;200;40;B;;20;;黒;")});
     const QList<Call> t = c.CallsOf(QStringLiteral("TextOut"));
     const QList<Call> e = c.CallsOf(QStringLiteral("Ellipse"));
     ASSERT_EQ(t.size(), 2);
@@ -606,7 +625,10 @@ TEST_F(ImageOutTest, CircledTexts)
 
 class FormFieldsTest : public ImageOutTest {
 protected:
-    QString form(const QStringList& defs) { return file(QStringLiteral("form.tvf"), defs + QStringList{QStringLiteral("E;")}); }
+    QString form(const QStringList& defs)
+    {
+        return file(QStringLiteral("form.tvf"), defs + QStringList{QStringLiteral("E;")});
+    }
     QList<int> rowsOf(const QStringList& defs, int lines = 3, const QString& name = QStringLiteral("detail"))
     {
         HensuuYomikomi(form(defs), 0, 0);
@@ -721,10 +743,10 @@ TEST_F(FormFieldsTest, SpreadFieldShrinksItsFontWhenCrowded)
 
 TEST_F(ImageOutTest, MarginsAreMeasuredFromThePageStart)
 {
-    const TRecordingCanvas c = preview({QStringLiteral("LEFTMARGIN;50;"), QStringLiteral("LINE;0;0;0;10;"),
-                                        QStringLiteral("LEFTMARGIN;20;"), QStringLiteral("LINE;0;0;0;10;"),
-                                        QStringLiteral("LEFTMARGIN;0;"), QStringLiteral("TOPMARGIN;30;"),
-                                        QStringLiteral("LINE;0;0;0;10;")});
+    const TRecordingCanvas c =
+        preview({QStringLiteral("LEFTMARGIN;50;"), QStringLiteral("LINE;0;0;0;10;"), QStringLiteral("LEFTMARGIN;20;"),
+                 QStringLiteral("LINE;0;0;0;10;"), QStringLiteral("LEFTMARGIN;0;"), QStringLiteral("TOPMARGIN;30;"),
+                 QStringLiteral("LINE;0;0;0;10;")});
     const QList<Call> l = c.CallsOf(QStringLiteral("LineTo"));
     ASSERT_EQ(l.size(), 3);
     EXPECT_EQ(l[0].Rect.topLeft(), QPoint(50, 0));
@@ -746,10 +768,10 @@ TEST_F(ImageOutTest, MessagesOnlyWhilePrinting)
 
 TEST_F(ImageOutTest, SubForms)
 {
-    const QString sub = file(QStringLiteral("sub.tvf"), {QStringLiteral("*TARVELLO*header"),
-                                                         QStringLiteral("&;10;20;NAME;;10;;黒;1;;0;0;0;"),
-                                                         QStringLiteral("LINE;0;0;10;0;1;0;赤;"), QStringLiteral("E;"),
-                                                         QStringLiteral("LINE;0;0;99;0;1;0;赤;")});
+    const QString sub =
+        file(QStringLiteral("sub.tvf"),
+             {QStringLiteral("*TARVELLO*header"), QStringLiteral("&;10;20;NAME;;10;;黒;1;;0;0;0;"),
+              QStringLiteral("LINE;0;0;10;0;1;0;赤;"), QStringLiteral("E;"), QStringLiteral("LINE;0;0;99;0;1;0;赤;")});
     struct Case {
         const char* what;
         bool printing;
@@ -791,7 +813,8 @@ TEST_F(ImageOutTest, SubForms)
     }
     // A missing form draws nothing and the page goes on.
     TRecordingCanvas missing;
-    draw({QStringLiteral("FORM;%1;FALSE;0;0;").arg(home.file(QStringLiteral("none.tvf"))), text(QStringLiteral("x"), 1, 1)},
+    draw({QStringLiteral("FORM;%1;FALSE;0;0;").arg(home.file(QStringLiteral("none.tvf"))),
+          text(QStringLiteral("x"), 1, 1)},
          missing);
     EXPECT_EQ(missing.Texts(), QStringList{QStringLiteral("x")});
     EXPECT_TRUE(messages.texts().isEmpty());
@@ -800,8 +823,8 @@ TEST_F(ImageOutTest, SubForms)
 TEST_F(ImageOutTest, ASelfReferencingFormStopsAtTheDepthLimit)
 {
     const QString self = home.file(QStringLiteral("self.tvf"));
-    file(QStringLiteral("self.tvf"), {QStringLiteral("LINE;0;0;10;0;"), QStringLiteral("FORM;%1;FALSE;0;0;").arg(self),
-                                      QStringLiteral("E;")});
+    file(QStringLiteral("self.tvf"),
+         {QStringLiteral("LINE;0;0;10;0;"), QStringLiteral("FORM;%1;FALSE;0;0;").arg(self), QStringLiteral("E;")});
     TRecordingCanvas c;
     draw({QStringLiteral("FORM;%1;FALSE;0;0;").arg(self), text(QStringLiteral("after"), 1, 1)}, c);
     EXPECT_EQ(c.CallsOf(QStringLiteral("LineTo")).size(), kMaxSubFormDepth);
@@ -847,15 +870,16 @@ TEST_F(ImageOutTest, Pictures)
         {"our chart picture", QStringLiteral("IMAGE;10;20;110;70;%1;0;").arg(wmf), false, "PlayPicture", 0, false},
         {"a metafile made elsewhere", QStringLiteral("IMAGE;10;20;110;70;%1;0;").arg(foreign), false, "", 0, true},
         {"a PNG draws nothing", QStringLiteral("IMAGE;10;20;110;70;%1;0;").arg(png), false, "", 0, false},
-        {"a missing file draws nothing", QStringLiteral("IMAGE;10;20;110;70;%1;0;").arg(home.file(QStringLiteral("no.bmp"))),
-         false, "", 0, false},
+        {"a missing file draws nothing",
+         QStringLiteral("IMAGE;10;20;110;70;%1;0;").arg(home.file(QStringLiteral("no.bmp"))), false, "", 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(logPath());
         TRecordingCanvas canvas(c.printing);
         draw({c.line, text(QStringLiteral("after"), 1, 1)}, canvas);
-        QList<Call> drawn = canvas.CallsOf(QStringLiteral("StretchDraw")) + canvas.CallsOf(QStringLiteral("PlayPicture"));
+        QList<Call> drawn =
+            canvas.CallsOf(QStringLiteral("StretchDraw")) + canvas.CallsOf(QStringLiteral("PlayPicture"));
         if (*c.op) {
             ASSERT_EQ(drawn.size(), 1);
             EXPECT_EQ(drawn[0].Op, QLatin1String(c.op));

@@ -119,12 +119,10 @@ TEST_F(PageServicesTest, PageNumbersSkipEmptyAndSingleLineOrLinePages)
     PrintDef.PageBango.Switch = true;
     const QString data = file(QStringLiteral("numbers.tmp"),
                               {QStringLiteral("TEXT;1;1;a;"), QStringLiteral("TEXT;1;2;b;"), QStringLiteral("E;"),
-                               QStringLiteral("LINE;1;1;9;9;1;0;0;"), QStringLiteral("E;"),
-                               QStringLiteral("E;"),
+                               QStringLiteral("LINE;1;1;9;9;1;0;0;"), QStringLiteral("E;"), QStringLiteral("E;"),
                                QStringLiteral("TEXT;1;1;ONLINE;"), QStringLiteral("E;"),
-                               QStringLiteral("ORIENTATION;1;"), QStringLiteral("E;"),
-                               QStringLiteral("TEXT;1;1;c;"), QStringLiteral("E;"),
-                               QStringLiteral("ORIENTATION;1;"), QStringLiteral("TEXT;1;1;d;")});
+                               QStringLiteral("ORIENTATION;1;"), QStringLiteral("E;"), QStringLiteral("TEXT;1;1;c;"),
+                               QStringLiteral("E;"), QStringLiteral("ORIENTATION;1;"), QStringLiteral("TEXT;1;1;d;")});
     EXPECT_EQ(CountPages(data, true), 7);
     EXPECT_EQ(PrintEngine.PageNumberList,
               (QStringList{QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
@@ -160,20 +158,16 @@ TEST_F(PageServicesTest, TotalPagesRoundsDataUpToWholeRunsOfTheForm)
 
 TEST_F(PageServicesTest, SkipToPage)
 {
-    const QString form = file(QStringLiteral("form.tvf"),
-                              {QStringLiteral("TEXT;1;1;page1;"), QStringLiteral("E;"), QStringLiteral("TEXT;1;1;page2;")});
+    const QString form = file(QStringLiteral("form.tvf"), {QStringLiteral("TEXT;1;1;page1;"), QStringLiteral("E;"),
+                                                           QStringLiteral("TEXT;1;1;page2;")});
     const struct {
         int page;
         bool wrap;
         bool reached;
         const char* next;
     } cases[] = {
-        {1, false, true, "TEXT;1;1;page1;"},
-        {2, false, true, "TEXT;1;1;page2;"},
-        {3, false, false, ""},
-        {3, true, true, "TEXT;1;1;page1;"},
-        {4, true, true, "TEXT;1;1;page2;"},
-        {5, true, true, "TEXT;1;1;page1;"},
+        {1, false, true, "TEXT;1;1;page1;"}, {2, false, true, "TEXT;1;1;page2;"}, {3, false, false, ""},
+        {3, true, true, "TEXT;1;1;page1;"},  {4, true, true, "TEXT;1;1;page2;"},  {5, true, true, "TEXT;1;1;page1;"},
     };
     for (const auto& c : cases) {
         TextFile f;
@@ -195,10 +189,12 @@ TEST_F(PageServicesTest, OrientationList)
                                QStringLiteral("E;"), QStringLiteral("ORIENTATION;0;"), QStringLiteral("TEXT;1;1;b;")});
     QStringList result;
     GetOrientationList(data, 1, result);
-    EXPECT_EQ(result, (QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0")}));
+    EXPECT_EQ(result,
+              (QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0")}));
     result.clear();
     GetOrientationList(data, 0, result);
-    EXPECT_EQ(result, (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0")}));
+    EXPECT_EQ(result,
+              (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0")}));
     result.clear();
     GetOrientationList(QString(), 1, result);
     EXPECT_EQ(result, QStringList{QStringLiteral("1")});
@@ -240,8 +236,8 @@ TEST_F(PageServicesTest, PaperRatios)
         int printer;
         double v;
         double h;
-    } cases[] = {{9, 8, 1414, 1414}, {8, 9, 707, 707},    {8, 12, 843, 842},   {9, 11, 707, 705},
-                 {9, 13, 865, 867},  {12, 13, 726, 728},  {12, 9, 839, 840},   {13, 9, 1156, 1154},
+    } cases[] = {{9, 8, 1414, 1414},  {8, 9, 707, 707},    {8, 12, 843, 842}, {9, 11, 707, 705},
+                 {9, 13, 865, 867},   {12, 13, 726, 728},  {12, 9, 839, 840}, {13, 9, 1156, 1154},
                  {9, 12, 1192, 1190}, {12, 8, 1186, 1188}, {9, 9, 990, 1010}};
     PrintDef.V_RATIO = 990;
     PrintDef.H_RATIO = 1010;

@@ -32,33 +32,34 @@ TEST(PrintDataFileTest, HeaderAtAPinnedDateIsByteForByteTheFormat)
     h.PageNoAlignment = 1;
     h.PageNoFormat = QStringLiteral("(%d/%d)");
 
-    const QByteArray expected = QStringLiteral(
-        "*TARVELLO*□************************************************************\r\n"
-        "*[SETTING]\r\n"
-        "*PATH=/home/op/帳票\r\n"
-        "*VERSION=VCL.2.5\r\n"
-        "*DATE=2026/01/09\r\n"
-        "*TITLE=データ一覧;控え\r\n"
-        "*FORMFILE=\r\n"
-        "*PAPERSIZE=9\r\n"
-        "*OUTPUTPAPER=12\r\n"
-        "*ORIENTATION=1\r\n"
-        "*TOPMARGIN=50\r\n"
-        "*LEFTMARGIN=-20\r\n"
-        "*FORMTOPMARGIN=3\r\n"
-        "*FORMLEFTMARGIN=4\r\n"
-        "*NETC1=$C0C0C0\r\n"
-        "*NETC2=$0000FF\r\n"
-        "*USERC1=$FF00000F\r\n"
-        "*USERC2=$000000\r\n"
-        "*FORMPRINT=TRUE\r\n"
-        "*COPIES=2\r\n"
-        "*PAGENOSWITCH=FALSE\r\n"
-        "*PAGENOLEFT=1050\r\n"
-        "*PAGENOTOP=2900\r\n"
-        "*PAGENOALIGNMENT=1\r\n"
-        "*PAGENOFORMAT=(%d/%d)\r\n"
-        "*************************************************************TARVELLO*\r\n").toUtf8();
+    const QByteArray expected =
+        QStringLiteral("*TARVELLO*□************************************************************\r\n"
+                       "*[SETTING]\r\n"
+                       "*PATH=/home/op/帳票\r\n"
+                       "*VERSION=VCL.2.5\r\n"
+                       "*DATE=2026/01/09\r\n"
+                       "*TITLE=データ一覧;控え\r\n"
+                       "*FORMFILE=\r\n"
+                       "*PAPERSIZE=9\r\n"
+                       "*OUTPUTPAPER=12\r\n"
+                       "*ORIENTATION=1\r\n"
+                       "*TOPMARGIN=50\r\n"
+                       "*LEFTMARGIN=-20\r\n"
+                       "*FORMTOPMARGIN=3\r\n"
+                       "*FORMLEFTMARGIN=4\r\n"
+                       "*NETC1=$C0C0C0\r\n"
+                       "*NETC2=$0000FF\r\n"
+                       "*USERC1=$FF00000F\r\n"
+                       "*USERC2=$000000\r\n"
+                       "*FORMPRINT=TRUE\r\n"
+                       "*COPIES=2\r\n"
+                       "*PAGENOSWITCH=FALSE\r\n"
+                       "*PAGENOLEFT=1050\r\n"
+                       "*PAGENOTOP=2900\r\n"
+                       "*PAGENOALIGNMENT=1\r\n"
+                       "*PAGENOFORMAT=(%d/%d)\r\n"
+                       "*************************************************************TARVELLO*\r\n")
+            .toUtf8();
     EXPECT_EQ(PrintDataHeaderBytes(h), expected);
     EXPECT_EQ(kPrintDataOpeningBanner.size(), 71);
     EXPECT_EQ(kPrintDataClosingBanner.size(), 70);
@@ -102,9 +103,9 @@ TEST(PrintDataFileTest, ReadingRules)
 {
     const ReadingCase cases[] = {
         {"TEXT;10;20;abc;", "TEXT;10;20;abc;", "TEXT"},
-        {"TEXT;10;20;abc", "TEXT;10;20;abc;", "TEXT"},          // ";" appended
-        {"text;1;2;\"quoted\";", "text;1;2;quoted;", "TEXT"},   // quotes deleted, word upper-cased
-        {"TEXT;1;2;abc\"", "TEXT;1;2;abc;", "TEXT"},            // appended before the quotes go
+        {"TEXT;10;20;abc", "TEXT;10;20;abc;", "TEXT"},        // ";" appended
+        {"text;1;2;\"quoted\";", "text;1;2;quoted;", "TEXT"}, // quotes deleted, word upper-cased
+        {"TEXT;1;2;abc\"", "TEXT;1;2;abc;", "TEXT"},          // appended before the quotes go
         {"e;", "e;", "E"},
         {"E", "E;", "E"},
         {"NTEXT;1;2;x;", "NTEXT;1;2;x;", "NTEXT"},
@@ -125,8 +126,8 @@ TEST(PrintDataFileTest, NumberFields)
     const struct {
         const char* text;
         int value;
-    } cases[] = {{"10", 10}, {"-25", -25}, {"+7", 7}, {"$FF", 255}, {"$ff", 255}, {"", 0}, {"abc", 0},
-                 {"12a", 0}, {"1.5", 0}, {"99999999999", 0}, {" 3", 3}};
+    } cases[] = {{"10", 10}, {"-25", -25}, {"+7", 7},  {"$FF", 255},       {"$ff", 255}, {"", 0},
+                 {"abc", 0}, {"12a", 0},   {"1.5", 0}, {"99999999999", 0}, {" 3", 3}};
     for (const auto& c : cases)
         EXPECT_EQ(FieldToInt(QString::fromUtf8(c.text)), c.value) << c.text;
     EXPECT_EQ(FieldToInt(QString(), 9), 9);

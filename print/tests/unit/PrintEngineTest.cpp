@@ -2,9 +2,9 @@
 
 #include "PrintTestEnv.h"
 
+#include "common/RtlErrors.h"
 #include "print/ChartPanels.h"
 #include "print/PrintError.h"
-#include "common/RtlErrors.h"
 
 #include <QImage>
 #include <QPainter>

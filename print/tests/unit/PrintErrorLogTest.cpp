@@ -15,10 +15,9 @@ TEST_F(PrintErrorLogTest, LinesAtAPinnedClockTwoInOneSecondInOrder)
     testkit::ScriptedMessages messages;
     WritePrintErrorLog(QStringLiteral("Vdb.SetPaper:first"));
     WritePrintErrorLog(QStringLiteral("PREVIEW.開始:二つ目\r\nの行"));
-    EXPECT_EQ(testkit::readBytes(logPath()),
-              QStringLiteral("26/03/04 05:06:07  Vdb.SetPaper:first\r\n"
-                             "26/03/04 05:06:07  PREVIEW.開始:二つ目 の行\r\n")
-                  .toUtf8());
+    EXPECT_EQ(testkit::readBytes(logPath()), QStringLiteral("26/03/04 05:06:07  Vdb.SetPaper:first\r\n"
+                                                            "26/03/04 05:06:07  PREVIEW.開始:二つ目 の行\r\n")
+                                                 .toUtf8());
     EXPECT_TRUE(messages.messages().empty());
 }
 

@@ -10,8 +10,8 @@ TEST(PrintRecordTest, PrintDefStartsWithItsDefaults)
 {
     ResetPrintDef();
     const TTarvelloDEF& d = PrintDef;
-    EXPECT_TRUE(d.FormFile.isEmpty() && d.DataFile.isEmpty() && d.Title.isEmpty() && d.DeviceName.isEmpty()
-                && d.FormName.isEmpty() && d.DocTitlet.isEmpty() && d.PdfFileName.isEmpty());
+    EXPECT_TRUE(d.FormFile.isEmpty() && d.DataFile.isEmpty() && d.Title.isEmpty() && d.DeviceName.isEmpty() &&
+                d.FormName.isEmpty() && d.DocTitlet.isEmpty() && d.PdfFileName.isEmpty());
     EXPECT_EQ(d.PRINTERNUM, -1);
     EXPECT_EQ(d.PaperSize, 0);
     EXPECT_EQ(d.OutPutPaper, 0);

@@ -16,10 +16,9 @@ TEST(TextRoutinesTest, TextColumns)
     const struct {
         QString text;
         int columns;
-    } cases[] = {{QStringLiteral("ABC"), 3},         {QStringLiteral("日本"), 4},
-                 {QStringLiteral("ｱｲｳ"), 3},         {kSurrogatePair, 2},
-                 {QStringLiteral("\t"), 2},          {QString(), 0},
-                 {QStringLiteral("Ａ1"), 3},         {QStringLiteral("é"), 2}};
+    } cases[] = {{QStringLiteral("ABC"), 3}, {QStringLiteral("日本"), 4}, {QStringLiteral("ｱｲｳ"), 3},
+                 {kSurrogatePair, 2},        {QStringLiteral("\t"), 2},   {QString(), 0},
+                 {QStringLiteral("Ａ1"), 3}, {QStringLiteral("é"), 2}};
     for (const auto& c : cases)
         EXPECT_EQ(TextColumns(c.text), c.columns) << c.text.toStdString();
     EXPECT_EQ(CharCellWidth(QLatin1Char('~')), 1);
@@ -40,7 +39,8 @@ TEST(TextRoutinesTest, PaddingAndStraddlingFit)
         {QStringLiteral("ABCDEFG"), 5, QStringLiteral("ABCDE"), QStringLiteral("CDEFG")},
         {QStringLiteral("日本語"), 5, QStringLiteral("日本語"), QStringLiteral("日本語")}, // the third straddles
         {QStringLiteral("日本語"), 4, QStringLiteral("日本"), QStringLiteral("本語")},
-        {QStringLiteral("A") + kSurrogatePair, 2, QStringLiteral("A") + kSurrogatePair, kSurrogatePair}, // never half a pair
+        {QStringLiteral("A") + kSurrogatePair, 2, QStringLiteral("A") + kSurrogatePair,
+         kSurrogatePair}, // never half a pair
         {QStringLiteral("AB"), 0, QStringLiteral("A"), QStringLiteral("B")},
     };
     for (const auto& c : cases) {
@@ -69,8 +69,8 @@ TEST(TextRoutinesTest, GetField)
         QString field;
     } cases[] = {
         {QStringLiteral("TEXT;10;20;abc;"), 3, QStringLiteral("abc")},
-        {QStringLiteral("TEXT;10;20;abc;"), 4, QString()},  // the empty field after the last ";"
-        {QStringLiteral("TEXT;10;20;abc;"), 5, QString()},  // beyond the last field
+        {QStringLiteral("TEXT;10;20;abc;"), 4, QString()}, // the empty field after the last ";"
+        {QStringLiteral("TEXT;10;20;abc;"), 5, QString()}, // beyond the last field
         {QStringLiteral("TEXT;10;20;abc;"), 0, QStringLiteral("TEXT")},
         {QStringLiteral("IMAGE;1;2 //note;3"), 2, QStringLiteral("2")},
         {QStringLiteral("IMAGE;1;2 //note;3"), 3, QString()},
@@ -106,7 +106,7 @@ TEST(TextRoutinesTest, MoreThanOneHundredFieldsIsARangeErrorWithoutWritingPastTh
     for (int i = 0; i < 100; ++i)
         line += QStringLiteral(";f");
     QList<QString> parts(101);
-    EXPECT_EQ(SplitFields(line, QStringLiteral(";"), parts, 100), 100);   // 101 fields fit
+    EXPECT_EQ(SplitFields(line, QStringLiteral(";"), parts, 100), 100); // 101 fields fit
     EXPECT_EQ(parts.size(), 101);
     EXPECT_THROW(SplitFields(line + QStringLiteral(";"), QStringLiteral(";"), parts, 100), rtl::RangeError);
     EXPECT_EQ(parts.size(), 101);
@@ -136,7 +136,7 @@ TEST(TextRoutinesTest, FormatAmount)
         {"0", 1, 2, true, "0"},
         {"0", 1, 2, false, "0"},
         {"1234567", 1, 0, false, "1,234,567"},
-        {"1234567", 0, 2, true, "1,234,567"},   // MaxLen 0: a whole number
+        {"1234567", 0, 2, true, "1,234,567"}, // MaxLen 0: a whole number
         {"abc", 1, 0, true, "0"},
         {"abc", 1, 0, false, ""},
         {"0", 1, 0, false, ""},
@@ -145,7 +145,8 @@ TEST(TextRoutinesTest, FormatAmount)
         {"abc", 1, 2, true, "0"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FormatAmount(QString::fromUtf8(c.text), c.maxLen, c.decimals, c.zeroFormat), QString::fromUtf8(c.result))
+        EXPECT_EQ(FormatAmount(QString::fromUtf8(c.text), c.maxLen, c.decimals, c.zeroFormat),
+                  QString::fromUtf8(c.result))
             << c.text << " " << c.maxLen << " " << c.decimals << " " << c.zeroFormat;
 }
 

@@ -6,8 +6,8 @@
 
 namespace {
 
-using printtest::PrintTest;
 using platform::DeviceMode;
+using printtest::PrintTest;
 
 class VdbPrintTest : public PrintTest {
 protected:
@@ -62,16 +62,13 @@ TEST_F(VdbPrintTest, GetPaperNumber)
         int defno;
         int result;
     } cases[] = {
-        {"A4", 0, 0, 1, 9},         // the name, exactly
-        {"a4", 0, 0, 1, 1},         // case counts; no size to search
-        {"a4", 2970, 2100, 1, 70},  // falls through to the size: the first within 0.9 mm
-        {"", 2970, 2100, 9, 70},
-        {"", 2972, 2104, 5, 70},
-        {"", 3640, 2570, 5, 12},
-        {"", 3650, 2570, 5, 5},     // a difference of 10 is not within
-        {"", 2970, 0, 5, 5},        // no size search without both sizes
-        {"Letter", 0, 0, 7, 7},
-        {"A4 Long", 2970, 2100, 5, 71},
+        {"A4", 0, 0, 1, 9},        // the name, exactly
+        {"a4", 0, 0, 1, 1},        // case counts; no size to search
+        {"a4", 2970, 2100, 1, 70}, // falls through to the size: the first within 0.9 mm
+        {"", 2970, 2100, 9, 70},   {"", 2972, 2104, 5, 70},
+        {"", 3640, 2570, 5, 12},   {"", 3650, 2570, 5, 5}, // a difference of 10 is not within
+        {"", 2970, 0, 5, 5},                               // no size search without both sizes
+        {"Letter", 0, 0, 7, 7},    {"A4 Long", 2970, 2100, 5, 71},
     };
     for (const auto& c : cases)
         EXPECT_EQ(vdb.GetPaperNumber(QString::fromUtf8(c.name), c.length, c.width, c.defno), c.result)

@@ -47,7 +47,8 @@ ChildRun runChild(const char* how)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VELMAR_RUN_FOLDERS_CHILD"), QString::fromLatin1(how));
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=RunFoldersChild.*"), QStringLiteral("--gtest_also_run_disabled_tests")});
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=RunFoldersChild.*"),
+                                                          QStringLiteral("--gtest_also_run_disabled_tests")});
     ChildRun r;
     if (!child.waitForFinished(60000))
         return r;

@@ -1,9 +1,9 @@
+#include "app/tests/GoldenRegister.h"
 #include "testkit/FbTest.h"
 #include "testkit/SchemaDb.h"
 #include "testkit/TempDir.h"
 #include "tools/sampleset/AssetRegister.h"
 #include "tools/sampleset/SampleSet.h"
-#include "app/tests/GoldenRegister.h"
 
 #include "platform/IniFile.h"
 #include "platform/firebird/Database.h"
@@ -42,7 +42,7 @@ sampleset::CreateDatabase fromTemplates()
 struct ToolRun {
     int exitCode = -1;
     QString out;
-    QStringList errors; // the lines of standard error that the tool wrote
+    QStringList errors;    // the lines of standard error that the tool wrote
     QString standardError; // all of it
 };
 
@@ -116,8 +116,8 @@ protected:
     }
     QStringList args(int code = 10, const QString& password = QStringLiteral("pw10")) const
     {
-        return {QStringLiteral("--data-root"), root.root(),        QStringLiteral("--operator"), QString::number(code),
-                QStringLiteral("--password"),  password,           QStringLiteral("--data"),     root.dataFolder(1),
+        return {QStringLiteral("--data-root"), root.root(), QStringLiteral("--operator"), QString::number(code),
+                QStringLiteral("--password"),  password,    QStringLiteral("--data"),     root.dataFolder(1),
                 QStringLiteral("--out"),       out()};
     }
     QString out() const { return dir.file(QStringLiteral("out/intermediate.xml")); }
@@ -236,7 +236,9 @@ TEST_F(ExportToolTest, RefusalsWriteNoFileAndSayWhy)
              createDataSet(goldenRegister());
              root.writeRegistry(QStringLiteral("16.9.0"));
          },
-         standard, 1, QStringLiteral("error: このアプリケーションはインストールされている「Corvane財務」のバージョンに対応していません。")},
+         standard, 1,
+         QStringLiteral(
+             "error: このアプリケーションはインストールされている「Corvane財務」のバージョンに対応していません。")},
         {"missing option", [] {}, [this] { return args().mid(0, 8); }, 2, QString()},
     };
     for (const Case& c : cases) {
@@ -254,7 +256,8 @@ TEST_F(ExportToolTest, RefusalsWriteNoFileAndSayWhy)
             EXPECT_TRUE(r.errors.contains(c.message)) << r.errors.join(QLatin1Char('\n')).toStdString();
         }
         if (c.exitCode != 2) {
-            EXPECT_TRUE(r.errors.contains(QStringLiteral(u"ファイルは作成されませんでした（コード %1）").arg(c.exitCode)))
+            EXPECT_TRUE(
+                r.errors.contains(QStringLiteral(u"ファイルは作成されませんでした（コード %1）").arg(c.exitCode)))
                 << r.errors.join(QLatin1Char('\n')).toStdString();
         }
         EXPECT_TRUE(QDir(dir.file(QStringLiteral("out"))).isEmpty());
@@ -332,7 +335,8 @@ TEST_F(ExportToolTest, OutputThatNamesADatabaseIsRefusedAndNothingIsTouched)
         a.last() = c.out;
         const ToolRun r = runTool(a << QStringLiteral("--replace"), std::nullopt, c.workingFolder);
         EXPECT_EQ(r.exitCode, 1) << r.errors.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(r.errors.contains(QStringLiteral("error: ") + c.message)) << r.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(r.errors.contains(QStringLiteral("error: ") + c.message))
+            << r.errors.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(r.errors.contains(QStringLiteral(u"ファイルは作成されませんでした（コード 1）")));
         const auto after = filesUnder(root.root());
         for (const auto& [path, bytes] : before)
@@ -388,7 +392,8 @@ TEST_F(ExportToolTest, NamesThatCannotBeHeldAreRefusedAndNeverStored)
         a.last() = c.out;
         const ToolRun r = runTool(a);
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_TRUE(r.errors.contains(QStringLiteral("error: ") + c.message)) << r.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(r.errors.contains(QStringLiteral("error: ") + c.message))
+            << r.errors.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(QDir(dir.file(QStringLiteral("out"))).isEmpty());
         EXPECT_EQ(settings(), settingsBefore) << "the name is not stored";
     }
@@ -414,7 +419,8 @@ TEST_F(ExportToolTest, FailedWritesSayWhyInJapanese)
         a.last() = readOnly + QStringLiteral("/out.xml");
         r = runTool(a);
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_TRUE(r.errors.contains(QStringLiteral("error: 出力先のフォルダは読み取り専用か、書き込む権限がありません。")))
+        EXPECT_TRUE(
+            r.errors.contains(QStringLiteral("error: 出力先のフォルダは読み取り専用か、書き込む権限がありません。")))
             << r.errors.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(QDir(readOnly).isEmpty());
     }
@@ -469,9 +475,11 @@ TEST_F(ExportToolTest, UsefulLifeOutsideTheRateTablesNamesTheAssetInJapanese)
         QDir().mkpath(dir.file(QStringLiteral("out")));
         const ToolRun r = runTool(args());
         EXPECT_EQ(r.exitCode, 7);
-        EXPECT_TRUE(r.errors.contains(QStringLiteral("error: 耐用年数（%1年）が償却率表の範囲（0～100年）にありません。").arg(broken.life)))
+        EXPECT_TRUE(r.errors.contains(
+            QStringLiteral("error: 耐用年数（%1年）が償却率表の範囲（0～100年）にありません。").arg(broken.life)))
             << r.errors.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(r.errors.contains(QStringLiteral("error: 管理番号:%1 資産名:%2").arg(broken.kanri).arg(broken.name)))
+        EXPECT_TRUE(
+            r.errors.contains(QStringLiteral("error: 管理番号:%1 資産名:%2").arg(broken.kanri).arg(broken.name)))
             << r.errors.join(QLatin1Char('\n')).toStdString();
         EXPECT_FALSE(r.standardError.contains(QStringLiteral("outside"))) << "no English reaches the operator";
         EXPECT_FALSE(QFileInfo::exists(out()));
@@ -497,8 +505,9 @@ TEST_F(ExportToolTest, AnAmountTooLargeToComputeNamesTheAssetInJapanese)
     EXPECT_TRUE(r.errors.contains(QStringLiteral("error: 金額が大きすぎるため計算できません。")))
         << r.errors.join(QLatin1Char('\n')).toStdString();
     static const QRegularExpression named(QStringLiteral("^error: 管理番号:(7[4-9]|8[0-3]) 資産名:巨額資産[0-9]$"));
-    EXPECT_TRUE(std::any_of(r.errors.begin(), r.errors.end(), [](const QString& e) { return named.match(e).hasMatch(); }))
-        << r.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(std::any_of(r.errors.begin(), r.errors.end(), [](const QString& e) {
+        return named.match(e).hasMatch();
+    })) << r.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(r.standardError.contains(QStringLiteral("overflow"))) << "no English reaches the operator";
     EXPECT_TRUE(QDir(dir.file(QStringLiteral("out"))).isEmpty());
 }

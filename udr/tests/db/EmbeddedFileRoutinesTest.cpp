@@ -7,7 +7,6 @@
 
 #include <QUuid>
 
-
 namespace {
 
 using namespace udrtest;
@@ -26,28 +25,16 @@ Engine embedded()
 
 class EmbeddedModes : public ::testing::TestWithParam<ModeCase> {};
 
-TEST_P(EmbeddedModes, AnswerAndActOnTheFileSystem)
-{
-    runModeCase(embedded(), GetParam());
-}
+TEST_P(EmbeddedModes, AnswerAndActOnTheFileSystem) { runModeCase(embedded(), GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Table, EmbeddedModes, ::testing::ValuesIn(modeCases()),
                          [](const ::testing::TestParamInfo<ModeCase>& i) { return std::string(i.param.name); });
 
-TEST(EmbeddedTransfer, BackupFileComesThroughTheRowUnchanged)
-{
-    runBackupTransfer(embedded());
-}
+TEST(EmbeddedTransfer, BackupFileComesThroughTheRowUnchanged) { runBackupTransfer(embedded()); }
 
-TEST(EmbeddedTransfer, RestoreFileReachesTheWorkFileUnchanged)
-{
-    runRestoreTransfer(embedded());
-}
+TEST(EmbeddedTransfer, RestoreFileReachesTheWorkFileUnchanged) { runRestoreTransfer(embedded()); }
 
-TEST(EmbeddedTransfer, FailuresRaiseAnErrorAndKeepTheWorkFile)
-{
-    runTransferFailures(embedded());
-}
+TEST(EmbeddedTransfer, FailuresRaiseAnErrorAndKeepTheWorkFile) { runTransferFailures(embedded()); }
 
 TEST(EmbeddedDeclaration, OtherParameterTypesAreReportedWhenUsed)
 {
@@ -65,7 +52,8 @@ TEST(EmbeddedDeclaration, OtherParameterTypesAreReportedWhenUsed)
         sql.execQuery();
         ADD_FAILURE() << "the procedure answered";
     } catch (const fb::Error& e) {
-        EXPECT_TRUE(e.text().contains(QStringLiteral("not declared as this module takes them"))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("not declared as this module takes them")))
+            << e.text().toStdString();
     }
     c.tr.rollback();
 }

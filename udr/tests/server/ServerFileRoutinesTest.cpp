@@ -37,27 +37,15 @@ const auto* const folders = ::testing::AddGlobalTestEnvironment(new ServerFolder
 
 class ServerModes : public ::testing::TestWithParam<ModeCase> {};
 
-TEST_P(ServerModes, AnswerAndActOnTheServersFileSystem)
-{
-    runModeCase(server(), GetParam());
-}
+TEST_P(ServerModes, AnswerAndActOnTheServersFileSystem) { runModeCase(server(), GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Table, ServerModes, ::testing::ValuesIn(modeCases()),
                          [](const ::testing::TestParamInfo<ModeCase>& i) { return std::string(i.param.name); });
 
-TEST(ServerTransfer, BackupFileComesThroughTheRowUnchanged)
-{
-    runBackupTransfer(server());
-}
+TEST(ServerTransfer, BackupFileComesThroughTheRowUnchanged) { runBackupTransfer(server()); }
 
-TEST(ServerTransfer, RestoreFileReachesTheWorkFileUnchanged)
-{
-    runRestoreTransfer(server());
-}
+TEST(ServerTransfer, RestoreFileReachesTheWorkFileUnchanged) { runRestoreTransfer(server()); }
 
-TEST(ServerTransfer, FailuresRaiseAnErrorAndKeepTheWorkFile)
-{
-    runTransferFailures(server());
-}
+TEST(ServerTransfer, FailuresRaiseAnErrorAndKeepTheWorkFile) { runTransferFailures(server()); }
 
 } // namespace

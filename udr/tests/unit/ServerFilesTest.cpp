@@ -27,10 +27,7 @@ struct RefusalCase {
     bool change; // may be created, replaced or deleted
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* os)
-{
-    *os << '"' << c.path << '"';
-}
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << '"' << c.path << '"'; }
 
 class PathRules : public ::testing::TestWithParam<RefusalCase> {};
 
@@ -42,25 +39,21 @@ TEST_P(PathRules, RefuseWhatIsNotAPlainPathOrIsTheSystems)
         << serverfiles::refusalToChange(c.path, Guard{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PathRules,
-                         ::testing::Values(RefusalCase{"", false, false}, RefusalCase{"   ", false, false},
-                                           RefusalCase{"data/0001/vsacc2.fdb", false, false},
-                                           RefusalCase{"C:\\Velmar\\0001", false, false},
-                                           RefusalCase{"/srv/velmar/../../etc/passwd", false, false},
-                                           RefusalCase{"/srv/velmar/./0001", false, false},
-                                           RefusalCase{"/srv/velmar/..", false, false},
-                                           RefusalCase{"/", true, false}, RefusalCase{"//", true, false},
-                                           RefusalCase{"/srv", true, false}, RefusalCase{"/tmp/", true, false},
-                                           RefusalCase{"/home", true, false}, RefusalCase{"/etc/velmar", true, false},
-                                           RefusalCase{"/usr/local/velmar/0001", true, false},
-                                           RefusalCase{"/boot/x", true, false}, RefusalCase{"/lib64/x", true, false},
-                                           RefusalCase{"/proc/self/environ", false, false},
-                                           RefusalCase{"/dev/zero", false, false},
-                                           RefusalCase{"/sys/kernel/x", false, false},
-                                           RefusalCase{"/srv/velmar", true, true},
-                                           RefusalCase{"/srv//velmar/0001/", true, true},
-                                           RefusalCase{"/var/lib/firebird/data/vsacc2.fdb", true, true},
-                                           RefusalCase{"/tmp/velmar 会計/0001", true, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, PathRules,
+    ::testing::Values(RefusalCase{"", false, false}, RefusalCase{"   ", false, false},
+                      RefusalCase{"data/0001/vsacc2.fdb", false, false}, RefusalCase{"C:\\Velmar\\0001", false, false},
+                      RefusalCase{"/srv/velmar/../../etc/passwd", false, false},
+                      RefusalCase{"/srv/velmar/./0001", false, false}, RefusalCase{"/srv/velmar/..", false, false},
+                      RefusalCase{"/", true, false}, RefusalCase{"//", true, false}, RefusalCase{"/srv", true, false},
+                      RefusalCase{"/tmp/", true, false}, RefusalCase{"/home", true, false},
+                      RefusalCase{"/etc/velmar", true, false}, RefusalCase{"/usr/local/velmar/0001", true, false},
+                      RefusalCase{"/boot/x", true, false}, RefusalCase{"/lib64/x", true, false},
+                      RefusalCase{"/proc/self/environ", false, false}, RefusalCase{"/dev/zero", false, false},
+                      RefusalCase{"/sys/kernel/x", false, false}, RefusalCase{"/srv/velmar", true, true},
+                      RefusalCase{"/srv//velmar/0001/", true, true},
+                      RefusalCase{"/var/lib/firebird/data/vsacc2.fdb", true, true},
+                      RefusalCase{"/tmp/velmar 会計/0001", true, true}));
 
 TEST(PathRules, RefuseANulCharacter)
 {
@@ -98,7 +91,8 @@ TEST(DatabaseGuard, TheRunningDatabaseAndItsFolderStay)
     EXPECT_FALSE(serverfiles::fileOperation("FCOPY", s(dir.file(QStringLiteral("other.fdb"))), s(db), guard));
     QDir().mkpath(dir.file(QStringLiteral("elsewhere")));
     testkit::writeBytes(dir.file(QStringLiteral("elsewhere/vsacc2.fdb")), QByteArray("elsewhere"));
-    EXPECT_FALSE(serverfiles::fileOperation("FCOPY", s(dir.file(QStringLiteral("elsewhere/vsacc2.fdb"))), s(folder), guard))
+    EXPECT_FALSE(
+        serverfiles::fileOperation("FCOPY", s(dir.file(QStringLiteral("elsewhere/vsacc2.fdb"))), s(folder), guard))
         << "not by copying into its folder under its name either";
     EXPECT_FALSE(serverfiles::directoryTest("RMDIR", s(folder), guard));
     EXPECT_FALSE(serverfiles::directoryTest("RMDIR", s(dir.file(QStringLiteral("data"))), guard));

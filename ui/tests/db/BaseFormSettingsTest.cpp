@@ -76,7 +76,8 @@ TEST_F(SettingsTest, ACachedGroupAnswersWithoutTheDatabase)
     EXPECT_EQ(form.RegGroup(), QStringLiteral(u"印刷"));
     // Changed behind the cache's back: a cached read still answers what was loaded.
     testkit::execSql(dat(), QStringLiteral(u"UPDATE ACCREG SET ATEXT='99' WHERE ACODE='余白'"));
-    EXPECT_EQ(form.fnGetAccReg(QStringLiteral(u"印刷"), QStringLiteral(u"余白"), QStringLiteral(u"整数"), QStringLiteral("0")),
+    EXPECT_EQ(form.fnGetAccReg(QStringLiteral(u"印刷"), QStringLiteral(u"余白"), QStringLiteral(u"整数"),
+                               QStringLiteral("0")),
               QVariant(10));
     // The database cannot be reached at all, and the cache still answers.
     DM->IBDatabaseDAT.disconnect();
@@ -87,15 +88,18 @@ TEST_F(SettingsTest, ACachedGroupAnswersWithoutTheDatabase)
                                   QStringLiteral("1")),
                  fb::Error);
     ASSERT_TRUE(DM->fnAccDatConnected(QString(), data01, false));
-    EXPECT_EQ(form.fnGetAccReg(QStringLiteral(u"印刷"), QStringLiteral(u"部数"), QStringLiteral(u"整数"), QStringLiteral("1")),
+    EXPECT_EQ(form.fnGetAccReg(QStringLiteral(u"印刷"), QStringLiteral(u"部数"), QStringLiteral(u"整数"),
+                               QStringLiteral("1")),
               QVariant(1));
     // Setting the same group again does not reload it; another group does.
     form.SetRegGroup(QStringLiteral(u"印刷"));
-    EXPECT_EQ(form.fnGetAccReg(QStringLiteral(u"印刷"), QStringLiteral(u"余白"), QStringLiteral(u"整数"), QStringLiteral("0")),
+    EXPECT_EQ(form.fnGetAccReg(QStringLiteral(u"印刷"), QStringLiteral(u"余白"), QStringLiteral(u"整数"),
+                               QStringLiteral("0")),
               QVariant(10));
     form.SetRegGroup(QString());
     form.SetRegGroup(QStringLiteral(u"印刷"));
-    EXPECT_EQ(form.fnGetAccReg(QStringLiteral(u"印刷"), QStringLiteral(u"余白"), QStringLiteral(u"整数"), QStringLiteral("0")),
+    EXPECT_EQ(form.fnGetAccReg(QStringLiteral(u"印刷"), QStringLiteral(u"余白"), QStringLiteral(u"整数"),
+                               QStringLiteral("0")),
               QVariant(99));
 }
 
@@ -107,13 +111,16 @@ TEST_F(SettingsTest, AWriteUpdatesAnExistingKeyAndTheCache)
     form.pcPutAccReg(QStringLiteral(u"印刷"), QStringLiteral(u"余白"), QStringLiteral(u"整数"), QVariant(15));
     form.pcPutAccReg(QStringLiteral(u"印刷"), QStringLiteral(u"カラー"), QStringLiteral(u"論理"), QVariant(true));
     EXPECT_EQ(accreg(), QStringList{QStringLiteral(u"印刷|余白|整数|15")}); // a missing key is not inserted
-    EXPECT_EQ(form.fnGetAccReg(QStringLiteral(u"印刷"), QStringLiteral(u"余白"), QStringLiteral(u"整数"), QStringLiteral("0")),
+    EXPECT_EQ(form.fnGetAccReg(QStringLiteral(u"印刷"), QStringLiteral(u"余白"), QStringLiteral(u"整数"),
+                               QStringLiteral("0")),
               QVariant(15));
-    form.pcPutAccReg(QStringLiteral(u"印刷"), QStringLiteral(u"余白"), QStringLiteral(u"日付"), QVariant(QDate(2024, 5, 6)));
+    form.pcPutAccReg(QStringLiteral(u"印刷"), QStringLiteral(u"余白"), QStringLiteral(u"日付"),
+                     QVariant(QDate(2024, 5, 6)));
     EXPECT_EQ(accreg(), QStringList{QStringLiteral(u"印刷|余白|整数|2024/05/06")});
     // A type word the form does not know is refused; nothing is written.
-    EXPECT_THROW(form.pcPutAccReg(QStringLiteral(u"印刷"), QStringLiteral(u"余白"), QStringLiteral(u"実数"), QVariant(1.5)),
-                 rtl::ConvertError);
+    EXPECT_THROW(
+        form.pcPutAccReg(QStringLiteral(u"印刷"), QStringLiteral(u"余白"), QStringLiteral(u"実数"), QVariant(1.5)),
+        rtl::ConvertError);
     EXPECT_EQ(accreg(), QStringList{QStringLiteral(u"印刷|余白|整数|2024/05/06")});
     EXPECT_FALSE(form.IBTransactionDAT.inTransaction());
 }

@@ -1,8 +1,8 @@
 // The print settings dialog and the report colour dialog on an embedded system database:
 // the report's colours and options stored per operator and read back, the custom colours
 // of the colour dialog, the environment colours in the system settings.
-#include "BaseFormDbFixture.h"
 #include "../gui/ModalScript.h"
+#include "BaseFormDbFixture.h"
 
 #include "testkit/Patience.h"
 #include "ui/KeyStyleControls.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kRed = 0x0000FF;   // $BBGGRR
+constexpr int kRed = 0x0000FF; // $BBGGRR
 constexpr int kGreen = 0x008000;
 constexpr int kBlue = 0xFF0000;
 
@@ -43,12 +43,12 @@ void click(QAbstractButton* AButton) { QTest::mouseClick(AButton, Qt::LeftButton
 ModalScript pickColour(const QColor& AColor, int ACustomSlot = -1, const QColor& ACustom = QColor())
 {
     return ModalScript("QColorDialog", {[=](QWidget& w) {
-                                            auto& d = static_cast<QColorDialog&>(w);
-                                            d.setCurrentColor(AColor);
-                                            if (ACustomSlot >= 0)
-                                                QColorDialog::setCustomColor(ACustomSlot, ACustom);
-                                            d.accept();
-                                        }});
+                           auto& d = static_cast<QColorDialog&>(w);
+                           d.setCurrentColor(AColor);
+                           if (ACustomSlot >= 0)
+                               QColorDialog::setCustomColor(ACustomSlot, ACustom);
+                           d.accept();
+                       }});
 }
 
 class PrintDialogsDbTest : public BaseFormDbTest {
@@ -107,7 +107,8 @@ TEST_F(PrintDialogsDbTest, TheRecordIsStoredAndReadBackPerOperator)
     EXPECT_EQ(rec.ColorKbn, 1);
     EXPECT_TRUE(rec.Both);
     EXPECT_EQ(rec.Sonota, QStringLiteral("C010=1\r\nC020=1\r\n"));
-    EXPECT_EQ(styleRows(), QStringList{QStringLiteral("10010|020-DATASENTAKULIST|255|-1|-1|-1|-1|-1|-1|C010=1\r\nC020=1\r\n")});
+    EXPECT_EQ(styleRows(),
+              QStringList{QStringLiteral("10010|020-DATASENTAKULIST|255|-1|-1|-1|-1|-1|-1|C010=1\r\nC020=1\r\n")});
 
     // Another operator has no record of his own.
     SystemDef.OPCODE = 10011;
@@ -186,7 +187,8 @@ TEST_F(PrintDialogsDbTest, LongReportNamesShareTheirRecord)
     const QString x36(36, QLatin1Char('x'));
     EXPECT_EQ(TPrintDlgBox::fnStyleRecordID(QStringLiteral("020-"), x36 + QStringLiteral("AAAA")),
               QStringLiteral("020-") + x36.toUpper());
-    EXPECT_EQ(TPrintDlgBox::fnStyleRecordID(QStringLiteral("020-"), QStringLiteral("list ")), QStringLiteral("020-LIST"));
+    EXPECT_EQ(TPrintDlgBox::fnStyleRecordID(QStringLiteral("020-"), QStringLiteral("list ")),
+              QStringLiteral("020-LIST"));
     // A character beyond the Basic Multilingual Plane counts once.
     EXPECT_EQ(TPrintDlgBox::fnStyleRecordID(QStringLiteral("020-"), QStringLiteral(u"\U0002000B") + x36).size(), 41);
 
@@ -241,8 +243,8 @@ TEST_F(PrintDialogsDbTest, StartPageAndTheButtonThatClosed)
         TBrPrintModalResult result;
     };
     const Case cases[] = {
-        {"5", 5, "btnOK", brprPrint},      {"0", 1, "btnPreview", brprPreview}, {"abc", 1, "btnCopy", brprCopy},
-        {"", 1, "btnOK", brprPrint},       {"-2", -2, "btnOK", brprPrint},
+        {"5", 5, "btnOK", brprPrint}, {"0", 1, "btnPreview", brprPreview}, {"abc", 1, "btnCopy", brprCopy},
+        {"", 1, "btnOK", brprPrint},  {"-2", -2, "btnOK", brprPrint},
     };
     for (const Case& c : cases) {
         TDefaultPrintRec rec = record(QString()); // no name: nothing is stored
@@ -252,10 +254,11 @@ TEST_F(PrintDialogsDbTest, StartPageAndTheButtonThatClosed)
         box.PreviewButton = box.CopyButton = true;
         box.SetPrepare(true);
         EXPECT_EQ(box.height(), 271);
-        ModalScript script("TPrintDlgBox", {as<TPrintDlgBox>([&](TPrintDlgBox& b) {
-                               b.findChild<QLineEdit*>(QStringLiteral("txtStartPage"))->setText(QString::fromLatin1(c.page));
-                               click(b.findChild<QAbstractButton*>(QLatin1String(c.button)));
-                           })});
+        ModalScript script(
+            "TPrintDlgBox", {as<TPrintDlgBox>([&](TPrintDlgBox& b) {
+                b.findChild<QLineEdit*>(QStringLiteral("txtStartPage"))->setText(QString::fromLatin1(c.page));
+                click(b.findChild<QAbstractButton*>(QLatin1String(c.button)));
+            })});
         EXPECT_EQ(box.exec(), 1) << c.page;
         EXPECT_EQ(rec.StartPage, c.expected) << c.page;
         EXPECT_EQ(box.PrintResult(), c.result) << c.page;
@@ -304,7 +307,8 @@ TEST_F(PrintDialogsDbTest, ColoursChosenFromThePrintDialogAreStoredAtOnce)
     ModalScript print("TPrintDlgBox", {as<TPrintDlgBox>([&](TPrintDlgBox& b) {
                           click(b.btnColorSelect);
                           EXPECT_EQ(rec.LineColor1, kRed);
-                          EXPECT_EQ(styleRows(), QStringList{QStringLiteral("10010|020-REPORT|255|-1|-1|-1|-1|-1|-1|")});
+                          EXPECT_EQ(styleRows(),
+                                    QStringList{QStringLiteral("10010|020-REPORT|255|-1|-1|-1|-1|-1|-1|")});
                           click(b.btnCancel);
                       })});
     EXPECT_EQ(box.exec(), 2);
@@ -335,7 +339,8 @@ TEST_F(PrintDialogsDbTest, CustomColoursStartWhiteAndAreStoredWhenTheDialogClose
 
 TEST_F(PrintDialogsDbTest, SavedCustomColoursAreOfferedAgain)
 {
-    DM->KeyValueHozon(10010, QStringLiteral("Pallet_CustomColor"), QStringLiteral("ColorA=0000FF\rColorB=00FF00\rColorC=xyz"));
+    DM->KeyValueHozon(10010, QStringLiteral("Pallet_CustomColor"),
+                      QStringLiteral("ColorA=0000FF\rColorB=00FF00\rColorC=xyz"));
     TPrnColorSetBox box;
     box.SetPrepare(true);
     QColor offered[3];

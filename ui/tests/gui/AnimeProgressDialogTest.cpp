@@ -42,7 +42,7 @@ TEST(AnimeProgressDialog, OwnerIsDisabledUntilHide)
     EXPECT_TRUE(d.Handle()->isVisible());
     EXPECT_TRUE(d.Showing());
     EXPECT_FALSE(o.form.isEnabled());
-    EXPECT_TRUE(d.Handle()->isEnabled());  // the window itself stays usable
+    EXPECT_TRUE(d.Handle()->isEnabled()); // the window itself stays usable
     EXPECT_EQ(d.Handle()->windowTitle(), QStringLiteral("データの更新"));
     EXPECT_EQ(d.Handle()->size(), QSize(380, 100));
     ASSERT_NE(d.CancelButton(), nullptr);
@@ -52,7 +52,7 @@ TEST(AnimeProgressDialog, OwnerIsDisabledUntilHide)
     EXPECT_TRUE(o.form.isEnabled());
     EXPECT_EQ(d.Handle(), nullptr);
     EXPECT_FALSE(d.Showing());
-    d.Hide();  // harmless when nothing is shown
+    d.Hide(); // harmless when nothing is shown
     EXPECT_TRUE(o.form.isEnabled());
 }
 
@@ -189,7 +189,7 @@ TEST(AnimeProgressDialog, AnimationNeedsAWindowAndAClip)
 {
     TxAnimeProgressDialog d;
     d.SetAnimeActive(true);
-    EXPECT_FALSE(d.AnimeActive());  // no window: the write is ignored
+    EXPECT_FALSE(d.AnimeActive()); // no window: the write is ignored
 
     testkit::TempDir dir;
     const QString clip = dir.path() + QStringLiteral("/progress.avi");
@@ -200,7 +200,7 @@ TEST(AnimeProgressDialog, AnimationNeedsAWindowAndAClip)
 
     d.SetAviFile(dir.path() + QStringLiteral("/missing.avi"));
     d.Execute(nullptr);
-    EXPECT_TRUE(d.AviFile().isEmpty());  // a missing file is dropped
+    EXPECT_TRUE(d.AviFile().isEmpty()); // a missing file is dropped
     EXPECT_FALSE(d.AnimeActive());
     d.SetAviFile(clip);
     EXPECT_EQ(d.AviFile(), clip);
@@ -268,7 +268,7 @@ TEST(AnimeProgressDialog, ModalWorkRunsInsideTheWindowAndItsErrorTravelsOn)
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(d.Handle(), nullptr);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_TRUE(d.Showing());  // until Hide
+    EXPECT_TRUE(d.Showing()); // until Hide
     d.Hide();
     EXPECT_TRUE(o.form.isEnabled());
 }

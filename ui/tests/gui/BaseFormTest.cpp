@@ -52,7 +52,7 @@ protected:
 // Counts what reaches a control.
 class Probe : public QObject {
 public:
-    int key = 0;          // the key whose releases are counted (0: every key)
+    int key = 0; // the key whose releases are counted (0: every key)
     int keyReleases = 0;
     int rightPresses = 0;
     int leftPresses = 0;
@@ -594,7 +594,8 @@ TEST_F(BaseFormTest, TheAuditLockOfADate)
     EXPECT_EQ(messages.messages()[0].kind, platform::MessageKind::Warning);
     EXPECT_EQ(messages.messages()[0].text,
               QStringLiteral(u"2024/03/31以前の日付は監査処理が終了しているため、入力が禁止されています。"));
-    EXPECT_EQ(messages.messages()[1].text, QStringLiteral(u"この仕訳は監査処理が終了しているため、削除は禁止されています。"));
+    EXPECT_EQ(messages.messages()[1].text,
+              QStringLiteral(u"この仕訳は監査処理が終了しているため、削除は禁止されています。"));
 }
 
 TEST_F(BaseFormTest, TextPutInAtTheCaret)
@@ -610,9 +611,9 @@ TEST_F(BaseFormTest, TextPutInAtTheCaret)
     const Case cases[] = {
         {"", 0, -1, 0, 0, "株式会社", "株式会社"},
         {"山田商店", 2, -1, 0, 0, "株式", "山田株式商店"},
-        {"AB-AB", 0, 0, 2, 0, "X", "X-X"},           // every occurrence of the selection
-        {"山田", 2, -1, 0, 4, "商店本店", "山田商店"},   // cut to the edit's length
-        {"山田", 0, -1, 0, 0, "　 ", "山田"},           // trimmed of both kinds of space
+        {"AB-AB", 0, 0, 2, 0, "X", "X-X"},             // every occurrence of the selection
+        {"山田", 2, -1, 0, 4, "商店本店", "山田商店"}, // cut to the edit's length
+        {"山田", 0, -1, 0, 0, "　 ", "山田"},          // trimmed of both kinds of space
     };
     for (const Case& c : cases) {
         QLineEdit edit;

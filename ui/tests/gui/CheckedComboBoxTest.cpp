@@ -61,7 +61,7 @@ TEST(CheckedComboBox, CountTextsAndEvents)
     EXPECT_EQ(f.changes, 4);
     EXPECT_FALSE(f.combo->GetChecked(0));
     EXPECT_FALSE(f.combo->GetChecked(7));
-    f.combo->SetChecked(7, true);  // beyond the items: nothing
+    f.combo->SetChecked(7, true); // beyond the items: nothing
     EXPECT_EQ(f.changes, 4);
 }
 
@@ -79,7 +79,7 @@ TEST(CheckedComboBox, SingleSelect)
     EXPECT_EQ(f.combo->GetText(), QStringLiteral("B"));
     f.combo->SetChecked(2, true);
     EXPECT_EQ(f.combo->CheckedItems(), QStringList({u"C"_qs}));
-    f.combo->SetCheckedAll();  // nothing in single-select mode
+    f.combo->SetCheckedAll(); // nothing in single-select mode
     EXPECT_EQ(f.combo->CheckedCount(), 1);
     f.combo->SetUnCheckedAll();
     EXPECT_EQ(f.combo->CheckedCount(), 0);

@@ -248,9 +248,8 @@ TEST_F(GridViewTest, HeadersArePaintedByTheHeaderProcedure)
 {
     TcxDrawCellInfo info = plainInfo();
     info.BackColor = QColor(Qt::green);
-    view->OnCustomDrawColumnHeader = [&](TcxGridTableView* s, QPainter* c, TcxGridColumnHeaderViewInfo* vi, bool& done) {
-        CustomDrawGridHeader(s, c, vi, info, done);
-    };
+    view->OnCustomDrawColumnHeader = [&](TcxGridTableView* s, QPainter* c, TcxGridColumnHeaderViewInfo* vi,
+                                         bool& done) { CustomDrawGridHeader(s, c, vi, info, done); };
     showPanel();
     auto* header = view->findChild<QWidget*>(QStringLiteral("qt_grid_header"));
     ASSERT_NE(header, nullptr);
@@ -402,10 +401,10 @@ TEST_F(GridViewTest, InitGridRecordGivesEachTypeItsDefault)
         table.DataController()->SetValue(record, i, cases[i].before);
     EXPECT_EQ(InitGridRecord(&table, record, true), record);
     for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
-        const QVariant expected = cases[i].after.isValid()
-                                      ? cases[i].after
-                                      : TcxGridDataController::fnConvertValue(QString::fromLatin1(cases[i].type),
-                                                                              cases[i].before);
+        const QVariant expected =
+            cases[i].after.isValid()
+                ? cases[i].after
+                : TcxGridDataController::fnConvertValue(QString::fromLatin1(cases[i].type), cases[i].before);
         EXPECT_EQ(table.DataController()->Value(record, i), expected) << cases[i].type;
     }
     EXPECT_EQ(table.DataController()->EditingRecordIndex(), -1); // posted

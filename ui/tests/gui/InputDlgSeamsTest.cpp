@@ -52,22 +52,22 @@ TEST_F(InputDlgSeamsTest, TheDataPasswordIsAskedThroughTheInputDialog)
 {
     QString firstCaption, secondCaption;
     QColor secondColour;
-    ModalScript script("TInputDlgBox",
-                       {[&](QWidget& w) {
-                            EXPECT_EQ(w.windowTitle(), QStringLiteral(u"パスワードの確認"));
-                            firstCaption = w.findChild<QLabel*>(QStringLiteral("lblMain"))->text();
-                            EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("txtInput"))->echoMode(), QLineEdit::Password);
-                            type(w, QStringLiteral("wrong"));
-                        },
-                        [&](QWidget& w) {
-                            auto* caption = w.findChild<QLabel*>(QStringLiteral("lblMain"));
-                            secondCaption = caption->text();
-                            secondColour = caption->palette().color(QPalette::WindowText);
-                            auto* edit = w.findChild<QLineEdit*>(QStringLiteral("txtInput"));
-                            EXPECT_TRUE(edit->text().isEmpty());
-                            EXPECT_EQ(edit->maxLength(), 8);
-                            type(w, QStringLiteral("ab$c1-23")); // letters and digits only
-                        }});
+    ModalScript script("TInputDlgBox", {[&](QWidget& w) {
+                                            EXPECT_EQ(w.windowTitle(), QStringLiteral(u"パスワードの確認"));
+                                            firstCaption = w.findChild<QLabel*>(QStringLiteral("lblMain"))->text();
+                                            EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("txtInput"))->echoMode(),
+                                                      QLineEdit::Password);
+                                            type(w, QStringLiteral("wrong"));
+                                        },
+                                        [&](QWidget& w) {
+                                            auto* caption = w.findChild<QLabel*>(QStringLiteral("lblMain"));
+                                            secondCaption = caption->text();
+                                            secondColour = caption->palette().color(QPalette::WindowText);
+                                            auto* edit = w.findChild<QLineEdit*>(QStringLiteral("txtInput"));
+                                            EXPECT_TRUE(edit->text().isEmpty());
+                                            EXPECT_EQ(edit->maxLength(), 8);
+                                            type(w, QStringLiteral("ab$c1-23")); // letters and digits only
+                                        }});
     EXPECT_TRUE(DM->IsDataPassword(0));
     EXPECT_EQ(script.Ran(), 2u);
     EXPECT_EQ(firstCaption, QStringLiteral(u"パスワードを入力して下さい。"));
@@ -78,13 +78,12 @@ TEST_F(InputDlgSeamsTest, TheDataPasswordIsAskedThroughTheInputDialog)
 
 TEST_F(InputDlgSeamsTest, AnEmptyPasswordIsRefusedAndCancelGivesUp)
 {
-    ModalScript script("TInputDlgBox", {[&](QWidget& w) {
-                                            type(w, QString());
-                                            EXPECT_EQ(messages.texts(),
-                                                      QStringList{QStringLiteral(u"入力してから[OK]ボタンを押して下さい。")});
-                                            QTest::mouseClick(w.findChild<QAbstractButton*>(QStringLiteral("btnCancel")),
-                                                              Qt::LeftButton);
-                                        }});
+    ModalScript script(
+        "TInputDlgBox", {[&](QWidget& w) {
+            type(w, QString());
+            EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"入力してから[OK]ボタンを押して下さい。")});
+            QTest::mouseClick(w.findChild<QAbstractButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+        }});
     EXPECT_FALSE(DM->IsDataPassword(0));
     EXPECT_EQ(script.Ran(), 1u);
 }

@@ -189,8 +189,7 @@ TEST_F(InputDlgTest, AChoiceFromTheList)
         EXPECT_TRUE(b.cmbInput->isAncestorOf(b.focusWidget()) || b.focusWidget() == b.cmbInput);
         b.cmbInput->setEditText(QStringLiteral(u"　"));
         clickOK(b);
-        EXPECT_EQ(messages.texts(),
-                  QStringList{QStringLiteral(u"入力または選択してから[OK]ボタンを押して下さい。")});
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"入力または選択してから[OK]ボタンを押して下さい。")});
         b.cmbInput->setCurrentIndex(1);
         clickOK(b);
     });

@@ -24,10 +24,10 @@ TEST(KeyComboBox, TypedCodeFindsItsItem)
 {
     struct Case {
         const char* typed;
-        int remembered;     // after typing
-        int itemIndex;      // after typing
-        QString text;       // after typing
-        QString leftText;   // after leaving
+        int remembered;   // after typing
+        int itemIndex;    // after typing
+        QString text;     // after typing
+        QString leftText; // after leaving
         int leftIndex;
     };
     const Case cases[] = {
@@ -88,7 +88,7 @@ TEST(KeyComboBox, ListStyleSearchesByTheChosenItem)
     ComboForm form(TComboBoxStyle::csOwnerDrawFixed);
     EXPECT_FALSE(form.combo->isEditable());
     form.combo->SetItemIndex(0);
-    QTest::keyClick(form.combo, Qt::Key_Down);  // Down is not a navigation key by default
+    QTest::keyClick(form.combo, Qt::Key_Down); // Down is not a navigation key by default
     EXPECT_EQ(form.where(), FocusForm::Same);
     EXPECT_EQ(form.combo->ItemIndex(), 1);
     EXPECT_EQ(form.combo->RememberedItem(), 1);

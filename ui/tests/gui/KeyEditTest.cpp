@@ -50,10 +50,10 @@ TEST(KeyEdit, ArrowsMoveOnOnlyFromTheEdgesOfTheText)
     struct Case {
         const char* text;
         TCursorPos cursorPos;
-        std::vector<Qt::Key> before;  // keys pressed after entry
+        std::vector<Qt::Key> before; // keys pressed after entry
         Qt::Key key;
         FocusForm::Where expected;
-        int caret;  // caret afterwards when the focus stays
+        int caret; // caret afterwards when the focus stays
     };
     const Case cases[] = {
         {"abc", TCursorPos::cpAllSel, {}, Qt::Key_Right, FocusForm::Next, 0},
@@ -90,9 +90,9 @@ TEST(KeyEdit, ArrowsMoveOnOnlyFromTheEdgesOfTheText)
 
 TEST(KeyEdit, CaretOnEntry)
 {
-    for (auto [pos, selected, caret] : {std::tuple{TCursorPos::cpAllSel, QStringLiteral("金額"), 2},
-                                        std::tuple{TCursorPos::cpLeft, QString(), 0},
-                                        std::tuple{TCursorPos::cpRight, QString(), 2}}) {
+    for (auto [pos, selected, caret] :
+         {std::tuple{TCursorPos::cpAllSel, QStringLiteral("金額"), 2}, std::tuple{TCursorPos::cpLeft, QString(), 0},
+          std::tuple{TCursorPos::cpRight, QString(), 2}}) {
         FocusForm form;
         auto* edit = new TxEdit(&form.dialog);
         edit->setText(QStringLiteral("金額"));
@@ -176,9 +176,17 @@ TEST(KeyEdit, CurrencyAndIntegerValues)
         int longValue;
     };
     const Case cases[] = {
-        {"12", 120000, 12},       {"-12.5", -125000, 0},   {" 3.14159 ", 31416, 0}, {"1e3", 10000000, 0},
-        {"abc", 0, 0},            {"", 0, 0},              {"1,000", 0, 0},        {"$1F", 0, 31},
-        {"0.00005", 0, 0},        {"0.00015", 2, 0},       {"99999999999999999999", 0, 0},
+        {"12", 120000, 12},
+        {"-12.5", -125000, 0},
+        {" 3.14159 ", 31416, 0},
+        {"1e3", 10000000, 0},
+        {"abc", 0, 0},
+        {"", 0, 0},
+        {"1,000", 0, 0},
+        {"$1F", 0, 31},
+        {"0.00005", 0, 0},
+        {"0.00015", 2, 0},
+        {"99999999999999999999", 0, 0},
     };
     for (const Case& c : cases) {
         edit.setText(QString::fromLatin1(c.text));

@@ -103,9 +103,8 @@ TEST(KeyStyleControls, NavigationTable)
         FocusForm form;
         form.build(make(c.kind, &form.dialog, c.styles));
         QTest::keyClick(form.control, c.key, c.mods);
-        EXPECT_EQ(form.where(), c.expected)
-            << "row " << row << ": " << kindName(c.kind) << " key " << QTest::toString(c.key) << " went to "
-            << whereName(form.where());
+        EXPECT_EQ(form.where(), c.expected) << "row " << row << ": " << kindName(c.kind) << " key "
+                                            << QTest::toString(c.key) << " went to " << whereName(form.where());
     }
 }
 

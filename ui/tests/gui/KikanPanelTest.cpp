@@ -71,7 +71,7 @@ TEST(KikanPanel16, SettersClampAndSwitch)
     EXPECT_EQ(p.LastNo(), 7);
     p.SetEdno(12);
     EXPECT_EQ(p.Edno(), 7);
-    EXPECT_EQ(p.EdMonthNo(), 15);  // the year-end closing button
+    EXPECT_EQ(p.EdMonthNo(), 15); // the year-end closing button
     p.SetStno(2);
     EXPECT_EQ(look(p), QStringLiteral("--SSSSSS--------"));
     p.SetKikanMove(false);
@@ -108,12 +108,12 @@ TEST(KikanPanel16, KeySequences)
     struct Step {
         Qt::Key key;
         Qt::KeyboardModifiers mods;
-        bool release;  // a key release instead of a press
+        bool release; // a key release instead of a press
     };
     struct Case {
         const char* name;
         QDate kaisi;
-        int startAt;  // Stno = Edno before the keys (-1: as laid out)
+        int startAt; // Stno = Edno before the keys (-1: as laid out)
         std::vector<Step> steps;
         int stno, edno;
     };
@@ -122,13 +122,32 @@ TEST(KikanPanel16, KeySequences)
     const Case cases[] = {
         {"left from 6", {2024, 4, 1}, 6, {{L, none, false}}, 5, 5},
         {"left at the start period keeps the run", {2024, 8, 1}, -1, {{L, none, false}, {L, none, false}}, 5, 15},
-        {"left stops at the start period", {2024, 8, 1}, -1,
-         {{R, none, false}, {L, none, false}, {L, none, false}, {L, none, false}}, 5, 5},
-        {"right stops at the year end", {2024, 4, 1}, 14, {{R, none, false}, {R, none, false}, {R, none, false}}, 15, 15},
+        {"left stops at the start period",
+         {2024, 8, 1},
+         -1,
+         {{R, none, false}, {L, none, false}, {L, none, false}, {L, none, false}},
+         5,
+         5},
+        {"right stops at the year end",
+         {2024, 4, 1},
+         14,
+         {{R, none, false}, {R, none, false}, {R, none, false}},
+         15,
+         15},
         {"shift+left while held", {2024, 4, 1}, 6, {{L, shift, false}}, 6, 5},
         {"shift released", {2024, 4, 1}, 6, {{L, shift, false}, {Qt::Key_Shift, none, true}}, 5, 6},
-        {"shift+right twice", {2024, 4, 1}, 6, {{R, shift, false}, {R, shift, false}, {Qt::Key_Shift, none, true}}, 6, 8},
-        {"left after a range", {2024, 4, 1}, 6, {{R, shift, false}, {Qt::Key_Shift, none, true}, {L, none, false}}, 5, 5},
+        {"shift+right twice",
+         {2024, 4, 1},
+         6,
+         {{R, shift, false}, {R, shift, false}, {Qt::Key_Shift, none, true}},
+         6,
+         8},
+        {"left after a range",
+         {2024, 4, 1},
+         6,
+         {{R, shift, false}, {Qt::Key_Shift, none, true}, {L, none, false}},
+         5,
+         5},
     };
     for (const Case& c : cases) {
         PanelForm form(c.kaisi);
@@ -163,7 +182,7 @@ TEST(KikanPanel16, KeyboardSelectionEndsOnceWhenLeavingOrWithEnter)
         EXPECT_EQ(form.panel->Color(), QColor(0xF0, 0xF0, 0xF0));
         form.panel->setFocus(Qt::TabFocusReason);
         QTest::keyClick(form.after, Qt::Key_Tab);
-        EXPECT_EQ(form.mouseUps, 1);  // no arrow key: leaving reports nothing
+        EXPECT_EQ(form.mouseUps, 1); // no arrow key: leaving reports nothing
     }
     {
         PanelForm form;
@@ -223,7 +242,7 @@ TEST(KikanPanel16, PressingAButtonBeyondTheYearKeepsTheSelection)
 {
     PanelForm form;
     TxKikanPanel16* p = form.panel;
-    p->SetKessan(false);  // the last button lies beyond the selectable periods now
+    p->SetKessan(false); // the last button lies beyond the selectable periods now
     p->SetStno(3);
     p->SetEdno(5);
     p->ButtonMouseDown(p->Button(15), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
@@ -279,12 +298,12 @@ TEST(KikanPanel4, QuartersHalvesAndKeys)
     EXPECT_EQ(p->Stno(), 1);
     EXPECT_EQ(p->Edno(), 1);
     EXPECT_FALSE(p->ButtonEnabled(0));
-    QTest::keyClick(p, Qt::Key_Left);  // the first quarter in use is the lower bound
+    QTest::keyClick(p, Qt::Key_Left); // the first quarter in use is the lower bound
     EXPECT_EQ(p->Stno(), 1);
     QTest::keyClick(p, Qt::Key_Right);
     QTest::keyClick(p, Qt::Key_Right);
     EXPECT_EQ(p->Stno(), 3);
-    QTest::keyClick(p, Qt::Key_Right);  // from the last back to the first
+    QTest::keyClick(p, Qt::Key_Right); // from the last back to the first
     EXPECT_EQ(p->Stno(), 1);
     EXPECT_EQ(p->Edno(), 1);
 
@@ -295,7 +314,7 @@ TEST(KikanPanel4, QuartersHalvesAndKeys)
     EXPECT_EQ(p->Stno(), 0);
     EXPECT_EQ(p->Edno(), 1);
     EXPECT_EQ(p->width() % 2, 0);
-    p->SetBtnCnt(3);  // ignored
+    p->SetBtnCnt(3); // ignored
     EXPECT_EQ(p->BtnCnt(), 2);
 }
 

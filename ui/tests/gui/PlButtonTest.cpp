@@ -149,7 +149,7 @@ TEST(PlButton, OnlyBitmapsAndIconsAreKept)
     pix.fill(Qt::red);
     b.Image()->SetPicture(TxPlBtnGraphic::bitmap(pix));
     EXPECT_FALSE(b.Image()->Picture().isEmpty());
-    b.Image()->SetPicture({TxPlBtnGraphic::Kind::Other, pix});  // a JPEG picture, say
+    b.Image()->SetPicture({TxPlBtnGraphic::Kind::Other, pix}); // a JPEG picture, say
     EXPECT_TRUE(b.Image()->Picture().isEmpty());
     b.Image()->SetPicture(TxPlBtnGraphic::icon(pix));
     EXPECT_EQ(b.Image()->Picture().kind, TxPlBtnGraphic::Kind::Icon);

@@ -11,7 +11,11 @@ namespace {
 class ShowableScreen : public QWidget, public IProcShow {
 public:
     using QWidget::QWidget;
-    int ShowDisplay(TIShowType AShowType) override { shownAs = AShowType; return 7; }
+    int ShowDisplay(TIShowType AShowType) override
+    {
+        shownAs = AShowType;
+        return 7;
+    }
     void SetOptions(const QStringList& AOptions) override { options = AOptions; }
     QStringList options;
     int shownAs = -1;

@@ -18,8 +18,7 @@ class TestScreen : public TBSDI {
     Q_OBJECT
 public:
     // ABody builds the controls; AInit false leaves InitFlg false (a failed creation).
-    explicit TestScreen(TFormBorderStyle AStyle, const std::function<void(TestScreen&)>& ABody = {},
-                        bool AInit = true)
+    explicit TestScreen(TFormBorderStyle AStyle, const std::function<void(TestScreen&)>& ABody = {}, bool AInit = true)
         : TBSDI(nullptr, AStyle)
     {
         RunFormCreate([&] {

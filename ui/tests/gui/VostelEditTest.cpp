@@ -57,10 +57,14 @@ TEST(VostelEdit, FormattedTextIsCutNotRounded)
         const char* expected;
     };
     const Case cases[] = {
-        {"1234.567", "#,##0.00", "1,234.56"},  {"-1234.567", "#,##0.00", "-1,234.57"},
-        {"1,234.5", "#,##0.00", "1,234.50"},   {"12.9", "#,##0", "12"},
-        {"abc", "#,##0", "0"},                 {"", "#,##0", "0"},
-        {"1234567", "0", "1234567"},           {"0.1", "0.000", "0.100"},
+        {"1234.567", "#,##0.00", "1,234.56"},
+        {"-1234.567", "#,##0.00", "-1,234.57"},
+        {"1,234.5", "#,##0.00", "1,234.50"},
+        {"12.9", "#,##0", "12"},
+        {"abc", "#,##0", "0"},
+        {"", "#,##0", "0"},
+        {"1234567", "0", "1234567"},
+        {"0.1", "0.000", "0.100"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TVostelEdit::FormattedText(QString::fromLatin1(c.text), QString::fromLatin1(c.format)),
@@ -75,7 +79,7 @@ TEST(VostelEdit, FormattedTextIsCutNotRounded)
 TEST(VostelEdit, KeySequences)
 {
     struct Key {
-        QString chars;         // typed characters, or empty for `key`
+        QString chars; // typed characters, or empty for `key`
         Qt::Key key = Qt::Key_unknown;
         Qt::KeyboardModifiers mods = Qt::NoModifier;
     };
@@ -85,59 +89,101 @@ TEST(VostelEdit, KeySequences)
         const char* name;
         std::function<void(TVostelEdit*)> setUp;
         QString start;
-        bool selectAll;  // the whole text selected after entry (else the caret at the end)
+        bool selectAll; // the whole text selected after entry (else the caret at the end)
         std::vector<Key> keys;
         QString text;
-        int caret;  // -1: not checked
+        int caret; // -1: not checked
         QString result;
         FocusForm::Where where;
     };
     auto numeric = [](TEditStyle s) { return [s](TVostelEdit* e) { e->SetEditStyle(s); }; };
     const Case cases[] = {
         {"digits only", numeric(esNumeric), "", false, {chars(u"1a2.-3")}, "123", 3, "", FocusForm::Same},
-        {"a second point goes after the first", numeric(esFloat), "", false, {chars(u"1.5.2")}, "1.25", 3, "",
+        {"a second point goes after the first",
+         numeric(esFloat),
+         "",
+         false,
+         {chars(u"1.5.2")},
+         "1.25",
+         3,
+         "",
          FocusForm::Same},
         {"point on an empty float", numeric(esFloat), "", false, {chars(u".")}, "", 0, "", FocusForm::Same},
         {"minus negates", numeric(esNumericMinus), "120", false, {chars(u"-")}, "-120", 4, "", FocusForm::Same},
-        {"minus negates back", numeric(esNumericMinus), "-120", false, {chars(u"-")}, "120", 3, "",
-         FocusForm::Same},
-        {"minus on an empty field", numeric(esNumericMinus), "", false, {chars(u"-5")}, "-5", 2, "",
-         FocusForm::Same},
+        {"minus negates back", numeric(esNumericMinus), "-120", false, {chars(u"-")}, "120", 3, "", FocusForm::Same},
+        {"minus on an empty field", numeric(esNumericMinus), "", false, {chars(u"-5")}, "-5", 2, "", FocusForm::Same},
         {"zero3 asterisk",
          [](TVostelEdit* e) {
              e->SetEditStyle(esNumeric);
              e->SetZero3Key(zkAsterisk);
          },
-         "", false, {chars(u"5*")}, "5000", 4, "", FocusForm::Same},
+         "",
+         false,
+         {chars(u"5*")},
+         "5000",
+         4,
+         "",
+         FocusForm::Same},
         {"zero2 plus in the middle",
          [](TVostelEdit* e) {
              e->SetEditStyle(esNumeric);
              e->SetZero2Key(zkPlus);
          },
-         "", false, {chars(u"12"), key(Qt::Key_Left), chars(u"+")}, "1002", 3, "", FocusForm::Same},
+         "",
+         false,
+         {chars(u"12"), key(Qt::Key_Left), chars(u"+")},
+         "1002",
+         3,
+         "",
+         FocusForm::Same},
         {"zero2 dot is a point on a float edit",
          [](TVostelEdit* e) {
              e->SetEditStyle(esFloat);
              e->SetZero2Key(zkDot);
              e->SetZero3Key(zkAsterisk);
          },
-         "", false, {chars(u"5.*")}, "5.", 2, "", FocusForm::Same},
-        {"backspace keeps the point", numeric(esFloat), "1.5", false, {key(Qt::Key_Left), key(Qt::Key_Backspace)},
-         "1.5", 1, "", FocusForm::Same},
+         "",
+         false,
+         {chars(u"5.*")},
+         "5.",
+         2,
+         "",
+         FocusForm::Same},
+        {"backspace keeps the point",
+         numeric(esFloat),
+         "1.5",
+         false,
+         {key(Qt::Key_Left), key(Qt::Key_Backspace)},
+         "1.5",
+         1,
+         "",
+         FocusForm::Same},
         {"comma while typing",
          [](TVostelEdit* e) {
              e->SetEditStyle(esNumeric);
              e->SetOutputFormat(QStringLiteral("#,##0"));
              e->SetComma(true);
          },
-         "", false, {chars(u"1234")}, "1,234", 5, "", FocusForm::Same},
+         "",
+         false,
+         {chars(u"1234")},
+         "1,234",
+         5,
+         "",
+         FocusForm::Same},
         {"comma while typing, seven digits",
          [](TVostelEdit* e) {
              e->SetEditStyle(esNumeric);
              e->SetOutputFormat(QStringLiteral("#,##0"));
              e->SetComma(true);
          },
-         "", false, {chars(u"1234567")}, "1,234,567", 9, "", FocusForm::Same},
+         "",
+         false,
+         {chars(u"1234567")},
+         "1,234,567",
+         9,
+         "",
+         FocusForm::Same},
         {"range clamp",
          [](TVostelEdit* e) {
              e->SetEditStyle(esNumericMinus);
@@ -145,7 +191,13 @@ TEST(VostelEdit, KeySequences)
              e->SetNumericMin(-100);
              e->SetNumericMax(0);
          },
-         "", false, {chars(u"5")}, "0", 1, "", FocusForm::Same},
+         "",
+         false,
+         {chars(u"5")},
+         "0",
+         1,
+         "",
+         FocusForm::Same},
         {"range clamp below",
          [](TVostelEdit* e) {
              e->SetEditStyle(esNumericMinus);
@@ -153,35 +205,79 @@ TEST(VostelEdit, KeySequences)
              e->SetNumericMin(-100);
              e->SetNumericMax(0);
          },
-         "", true, {chars(u"-500")}, "-100", 4, "", FocusForm::Same},
+         "",
+         true,
+         {chars(u"-500")},
+         "-100",
+         4,
+         "",
+         FocusForm::Same},
         {"four digits move on",
          [](TVostelEdit* e) {
              e->SetMaxLengthB(4);
              e->SetAutoNextCtls({acMaxLength});
          },
-         "", false, {chars(u"1234")}, "1234", -1, "max", FocusForm::Next},
+         "",
+         false,
+         {chars(u"1234")},
+         "1234",
+         -1,
+         "max",
+         FocusForm::Next},
         {"four digits report with send-enter",
          [](TVostelEdit* e) {
              e->SetMaxLengthB(4);
              e->SetAutoNextCtls({acMaxLength, acSendEnter});
          },
-         "", false, {chars(u"1234")}, "1234", 4, "max enter", FocusForm::Same},
+         "",
+         false,
+         {chars(u"1234")},
+         "1234",
+         4,
+         "max enter",
+         FocusForm::Same},
         {"two full-width characters fill without moving",
          [](TVostelEdit* e) {
              e->SetMaxLengthB(4);
              e->SetAutoNextCtls({acMaxLength});
          },
-         "", false, {chars(u"アイ")}, QStringLiteral(u"アイ"), 2, "", FocusForm::Same},
+         "",
+         false,
+         {chars(u"アイ")},
+         QStringLiteral(u"アイ"),
+         2,
+         "",
+         FocusForm::Same},
         {"the next key is dropped and moves on",
          [](TVostelEdit* e) {
              e->SetMaxLengthB(4);
              e->SetAutoNextCtls({acMaxLength});
          },
-         "", false, {chars(u"アイa")}, QStringLiteral(u"アイ"), -1, "max", FocusForm::Next},
+         "",
+         false,
+         {chars(u"アイa")},
+         QStringLiteral(u"アイ"),
+         -1,
+         "max",
+         FocusForm::Next},
         {"a full-width character that does not fit is dropped",
-         [](TVostelEdit* e) { e->SetMaxLengthB(3); }, "", false, {chars(u"aアイ")}, QStringLiteral(u"aア"), 2, "", FocusForm::Same},
-        {"selected text replaced by the key", [](TVostelEdit* e) { e->SetMaxLengthB(5); }, "abcde", true,
-         {chars(u"x")}, "x", 1, "", FocusForm::Same},
+         [](TVostelEdit* e) { e->SetMaxLengthB(3); },
+         "",
+         false,
+         {chars(u"aアイ")},
+         QStringLiteral(u"aア"),
+         2,
+         "",
+         FocusForm::Same},
+        {"selected text replaced by the key",
+         [](TVostelEdit* e) { e->SetMaxLengthB(5); },
+         "abcde",
+         true,
+         {chars(u"x")},
+         "x",
+         1,
+         "",
+         FocusForm::Same},
         {"character limit with zeros",
          [](TVostelEdit* e) {
              e->SetEditStyle(esNumeric);
@@ -189,33 +285,115 @@ TEST(VostelEdit, KeySequences)
              e->SetZero3Key(zkAsterisk);
              e->SetAutoNextCtls({acMaxLength});
          },
-         "", false, {chars(u"12*")}, "1200", -1, "max", FocusForm::Next},
-        {"down reports", [](TVostelEdit* e) { e->SetAutoNextCtls({acDownKey}); }, "ab", false,
-         {key(Qt::Key_Down)}, "ab", 2, "down enter", FocusForm::Same},
-        {"tab reports", [](TVostelEdit* e) { e->SetAutoNextCtls({acTabKey}); }, "ab", false, {key(Qt::Key_Tab)},
-         "ab", 2, "tab enter", FocusForm::Same},
+         "",
+         false,
+         {chars(u"12*")},
+         "1200",
+         -1,
+         "max",
+         FocusForm::Next},
+        {"down reports",
+         [](TVostelEdit* e) { e->SetAutoNextCtls({acDownKey}); },
+         "ab",
+         false,
+         {key(Qt::Key_Down)},
+         "ab",
+         2,
+         "down enter",
+         FocusForm::Same},
+        {"tab reports",
+         [](TVostelEdit* e) { e->SetAutoNextCtls({acTabKey}); },
+         "ab",
+         false,
+         {key(Qt::Key_Tab)},
+         "ab",
+         2,
+         "tab enter",
+         FocusForm::Same},
         {"tab moves on", [](TVostelEdit*) {}, "ab", false, {key(Qt::Key_Tab)}, "ab", -1, "", FocusForm::Next},
-        {"shift+tab moves back", [](TVostelEdit* e) { e->SetAutoNextCtls({acTabKey}); }, "ab", false,
-         {key(Qt::Key_Backtab, Qt::ShiftModifier)}, "ab", -1, "", FocusForm::Previous},
+        {"shift+tab moves back",
+         [](TVostelEdit* e) { e->SetAutoNextCtls({acTabKey}); },
+         "ab",
+         false,
+         {key(Qt::Key_Backtab, Qt::ShiftModifier)},
+         "ab",
+         -1,
+         "",
+         FocusForm::Previous},
         {"backspace clears the report",
-         [](TVostelEdit* e) { e->SetAutoNextCtls({acDownKey}); }, "ab", false,
-         {key(Qt::Key_Down), key(Qt::Key_Backspace)}, "a", 1, "", FocusForm::Same},
+         [](TVostelEdit* e) { e->SetAutoNextCtls({acDownKey}); },
+         "ab",
+         false,
+         {key(Qt::Key_Down), key(Qt::Key_Backspace)},
+         "a",
+         1,
+         "",
+         FocusForm::Same},
         {"escape stays", [](TVostelEdit*) {}, "ab", false, {key(Qt::Key_Escape)}, "ab", 2, "", FocusForm::Same},
         {"enter moves on", [](TVostelEdit*) {}, "ab", false, {key(Qt::Key_Return)}, "ab", -1, "", FocusForm::Next},
-        {"enter without ksEnter stays", [](TVostelEdit* e) { e->SetKeyStyles({}); }, "ab", false,
-         {key(Qt::Key_Return)}, "ab", 2, "", FocusForm::Same},
-        {"up moves back", [](TVostelEdit* e) { e->SetKeyStyles(TKeyStyles(ksEnter) | ksUp); }, "ab", false,
-         {key(Qt::Key_Up)}, "ab", -1, "", FocusForm::Previous},
-        {"left within the text", [](TVostelEdit* e) { e->SetKeyStyles(TKeyStyles(ksLeft)); }, "ab", false,
-         {key(Qt::Key_Left), key(Qt::Key_Left)}, "ab", 0, "", FocusForm::Same},
-        {"left from position 0", [](TVostelEdit* e) { e->SetKeyStyles(TKeyStyles(ksLeft)); }, "ab", false,
-         {key(Qt::Key_Left), key(Qt::Key_Left), key(Qt::Key_Left)}, "ab", -1, "", FocusForm::Previous},
-        {"left with a selection stays", [](TVostelEdit* e) { e->SetKeyStyles(TKeyStyles(ksLeft)); }, "ab", true,
-         {key(Qt::Key_Left)}, "ab", -1, "", FocusForm::Same},
-        {"right at the end", [](TVostelEdit* e) { e->SetKeyStyles(TKeyStyles(ksRight)); }, "ab", false,
-         {key(Qt::Key_Right)}, "ab", -1, "", FocusForm::Next},
-        {"ctrl+v typed into a numeric edit", numeric(esNumeric), "12", false, {key(Qt::Key_V, Qt::ControlModifier)},
-         "12", 2, "", FocusForm::Same},
+        {"enter without ksEnter stays",
+         [](TVostelEdit* e) { e->SetKeyStyles({}); },
+         "ab",
+         false,
+         {key(Qt::Key_Return)},
+         "ab",
+         2,
+         "",
+         FocusForm::Same},
+        {"up moves back",
+         [](TVostelEdit* e) { e->SetKeyStyles(TKeyStyles(ksEnter) | ksUp); },
+         "ab",
+         false,
+         {key(Qt::Key_Up)},
+         "ab",
+         -1,
+         "",
+         FocusForm::Previous},
+        {"left within the text",
+         [](TVostelEdit* e) { e->SetKeyStyles(TKeyStyles(ksLeft)); },
+         "ab",
+         false,
+         {key(Qt::Key_Left), key(Qt::Key_Left)},
+         "ab",
+         0,
+         "",
+         FocusForm::Same},
+        {"left from position 0",
+         [](TVostelEdit* e) { e->SetKeyStyles(TKeyStyles(ksLeft)); },
+         "ab",
+         false,
+         {key(Qt::Key_Left), key(Qt::Key_Left), key(Qt::Key_Left)},
+         "ab",
+         -1,
+         "",
+         FocusForm::Previous},
+        {"left with a selection stays",
+         [](TVostelEdit* e) { e->SetKeyStyles(TKeyStyles(ksLeft)); },
+         "ab",
+         true,
+         {key(Qt::Key_Left)},
+         "ab",
+         -1,
+         "",
+         FocusForm::Same},
+        {"right at the end",
+         [](TVostelEdit* e) { e->SetKeyStyles(TKeyStyles(ksRight)); },
+         "ab",
+         false,
+         {key(Qt::Key_Right)},
+         "ab",
+         -1,
+         "",
+         FocusForm::Next},
+        {"ctrl+v typed into a numeric edit",
+         numeric(esNumeric),
+         "12",
+         false,
+         {key(Qt::Key_V, Qt::ControlModifier)},
+         "12",
+         2,
+         "",
+         FocusForm::Same},
     };
     for (const Case& c : cases) {
         EditForm form;
@@ -335,8 +513,7 @@ TEST(VostelEdit, InputMethodTextFollowsTheRules)
 TEST(VostelEdit, ReadingOfTypedAndComposedText)
 {
     for (auto [mode, expected] : {std::pair{kmZenkaku, QStringLiteral(u"abカナｶﾅ")},
-                                  std::pair{kmHankaku, QStringLiteral(u"abｶﾅｶﾅ")},
-                                  std::pair{kmNone, QString()}}) {
+                                  std::pair{kmHankaku, QStringLiteral(u"abｶﾅｶﾅ")}, std::pair{kmNone, QString()}}) {
         EditForm form;
         form.edit->SetKanaMode(mode);
         form.build(form.edit);
@@ -344,7 +521,7 @@ TEST(VostelEdit, ReadingOfTypedAndComposedText)
         imePreedit(form.edit, QStringLiteral(u"かな"));
         imeCommit(form.edit, QStringLiteral(u"仮名"));
         typeText(form.edit, QStringLiteral(u"ｶﾅ"));
-        form.edit->backspace();  // deleting never shortens the reading
+        form.edit->backspace(); // deleting never shortens the reading
         EXPECT_EQ(form.edit->Kana(), expected);
     }
 }

@@ -63,7 +63,8 @@ protected:
 TEST_F(DateEditForm, ReiwaSixReadsAs2024)
 {
     show();
-    EXPECT_EQ(comboItems(edit->GengoCombo()), QStringList({u"令和"_qs, u"平成"_qs, u"昭和"_qs, u"大正"_qs, u"明治"_qs}));
+    EXPECT_EQ(comboItems(edit->GengoCombo()),
+              QStringList({u"令和"_qs, u"平成"_qs, u"昭和"_qs, u"大正"_qs, u"明治"_qs}));
     typeDate(0, QStringLiteral("6"), QStringLiteral("5"), QStringLiteral("7"));
     EXPECT_EQ(edit->DateTime(), QDateTime(QDate(2024, 5, 7), QTime(0, 0)));
     EXPECT_EQ(edit->Year(), 2024);
@@ -92,7 +93,7 @@ TEST_F(DateEditForm, WrittenValueShowsInEraForm)
     EXPECT_EQ(edit->YearEdit()->text(), QStringLiteral("06"));
     EXPECT_EQ(edit->MonthEdit()->text(), QStringLiteral("05"));
     EXPECT_EQ(edit->DayEdit()->text(), QStringLiteral("07"));
-    EXPECT_EQ(edit->DateTime(), QDateTime(QDate(2024, 5, 7), QTime(0, 0)));  // a date style keeps the date
+    EXPECT_EQ(edit->DateTime(), QDateTime(QDate(2024, 5, 7), QTime(0, 0))); // a date style keeps the date
 
     edit->SetGengo(rsSeireki);
     EXPECT_EQ(edit->GengoCombo()->currentText(), QStringLiteral(u"西暦"));
@@ -123,10 +124,10 @@ TEST_F(DateEditForm, ErrorsAreShownAndTheFieldTakesTheFocus)
 {
     struct Case {
         const char* name;
-        TVostelExRekiSet gengo;  // rsSeireki: a Gregorian edit without the era list
+        TVostelExRekiSet gengo; // rsSeireki: a Gregorian edit without the era list
         int era;
         const char* year;
-        const char* hour;  // nullptr: date only
+        const char* hour; // nullptr: date only
         QString message;
         TVostelExDateEditError kind;
     };
@@ -222,7 +223,7 @@ TEST_F(DateEditForm, Keys)
     EXPECT_EQ(QApplication::focusWidget(), edit->GengoCombo());
     EXPECT_TRUE(edit->Focused());
     typeText(edit->GengoCombo(), QStringLiteral("h"));
-    EXPECT_EQ(edit->GengoCombo()->currentIndex(), -1);  // no type-ahead in the list
+    EXPECT_EQ(edit->GengoCombo()->currentIndex(), -1); // no type-ahead in the list
     QTest::keyClick(edit->GengoCombo(), Qt::Key_Down);
     EXPECT_TRUE(edit->GengoCombo()->view()->isVisible());
     edit->GengoCombo()->hidePopup();

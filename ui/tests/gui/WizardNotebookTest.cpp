@@ -73,7 +73,7 @@ TEST(WizardNotebook, StartsOnTheFirstPageWithBackHidden)
 TEST(WizardNotebook, ThreePageScenario)
 {
     struct Step {
-        const char* action;  // "next", "veto" (a vetoed Next) or "back"
+        const char* action; // "next", "veto" (a vetoed Next) or "back"
         int page;
         bool backVisible;
         QString nextCaption;
@@ -83,11 +83,11 @@ TEST(WizardNotebook, ThreePageScenario)
         {"next", 1, true, kNext, "ing:0 page:1 next:0"},
         {"veto", 1, true, kNext, "ing:0"},
         {"next", 2, true, kFinish, "ing:0 page:2 next:0"},
-        {"next", 2, true, kFinish, "ing:0 next:1"},   // finish
-        {"next", 2, true, kFinish, "ing:0 next:1"},   // finish again
+        {"next", 2, true, kFinish, "ing:0 next:1"}, // finish
+        {"next", 2, true, kFinish, "ing:0 next:1"}, // finish again
         {"back", 1, true, kNext, "page:1 back"},
         {"back", 0, false, kNext, "page:0 back"},
-        {"back", 0, false, kNext, "back"},            // on the first page: still raised
+        {"back", 0, false, kNext, "back"}, // on the first page: still raised
         {"next", 1, true, kNext, "ing:0 page:1 next:0"},
     };
     WizardDialog w(3);
@@ -127,7 +127,7 @@ TEST(WizardNotebook, OnePageFinishesAtOnce)
     dialog.show();
     EXPECT_EQ(next.text(), kFinish);
     QTest::mouseClick(&next, Qt::LeftButton);
-    QTest::mouseClick(&back, Qt::LeftButton);  // hidden: the click does not reach it
+    QTest::mouseClick(&back, Qt::LeftButton); // hidden: the click does not reach it
     EXPECT_EQ(log.join(QLatin1Char(' ')), QStringLiteral("ing:0 next:1"));
     EXPECT_EQ(wizard.PageIndex(), 0);
     EXPECT_FALSE(back.isVisible());

@@ -89,8 +89,8 @@ TEST(CheckedComboLogic, KeyParts)
         const char16_t* expected;
     };
     const Case cases[] = {
-        {u"01:東京", 0, ":", u"01"},     {u"02:大阪", 0, ":", u"02"},       {u"0123:名古屋", 2, ":", u"01"},
-        {u"1:札幌", 3, ":", u"1"},       {u"福岡", 0, ":", u"福岡"},        {u"01:東京", 0, "", u"01:東京"},
+        {u"01:東京", 0, ":", u"01"}, {u"02:大阪", 0, ":", u"02"}, {u"0123:名古屋", 2, ":", u"01"},
+        {u"1:札幌", 3, ":", u"1"},   {u"福岡", 0, ":", u"福岡"},  {u"01:東京", 0, "", u"01:東京"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CheckedItemKey(QString::fromUtf16(c.text), c.keyLength, QString::fromLatin1(c.delimiter)),

@@ -27,18 +27,17 @@ TEST_F(DateEditCheck, EraYearsReadAsGregorian)
 {
     struct Case {
         TVostelExRekiSet gengo;
-        int index;  // in the era list: "西暦" first unless era only
+        int index; // in the era list: "西暦" first unless era only
         const char* year;
         QDate expected;
     };
     const Case cases[] = {
-        {rsWareki, 0, "6", {2024, 5, 1}},     // 令和 6
-        {rsWareki, 1, "31", {2019, 5, 1}},    // 平成 31
-        {rsWareki, 2, "64", {1989, 5, 1}},    // 昭和 64
-        {rsBoth, 1, "6", {2024, 5, 1}},       // 令和 after 西暦
-        {rsBoth, 0, "2024", {2024, 5, 1}},    // 西暦
-        {rsSeireki, 0, "2024", {2024, 5, 1}},
-        {rsWareki, 4, "6", {1873, 5, 1}},     // 明治 6
+        {rsWareki, 0, "6", {2024, 5, 1}},                                       // 令和 6
+        {rsWareki, 1, "31", {2019, 5, 1}},                                      // 平成 31
+        {rsWareki, 2, "64", {1989, 5, 1}},                                      // 昭和 64
+        {rsBoth, 1, "6", {2024, 5, 1}},                                         // 令和 after 西暦
+        {rsBoth, 0, "2024", {2024, 5, 1}},                                      // 西暦
+        {rsSeireki, 0, "2024", {2024, 5, 1}}, {rsWareki, 4, "6", {1873, 5, 1}}, // 明治 6
     };
     for (const Case& c : cases) {
         const auto r = fnCheckDateEditInput(ymd(c.gengo, c.index, c.year, "5", "1"), GengoTable, today);
@@ -99,9 +98,15 @@ TEST_F(DateEditCheck, InputErrors)
         {"12 o'clock in the morning", timed(0, "12", "0"), {derTimeError}, dateedit::kMsgTime11, TDateEditField::Hour},
         {"24 o'clock", timed(-2, "24", "0"), {derTimeError}, dateedit::kMsgTime23, TDateEditField::Hour},
         {"minute 60", timed(-2, "10", "60"), {derTimeError}, dateedit::kMsgTime23, TDateEditField::Minute},
-        {"minute 60 in the afternoon", timed(1, "10", "60"), {derTimeError}, dateedit::kMsgTime11,
+        {"minute 60 in the afternoon",
+         timed(1, "10", "60"),
+         {derTimeError},
+         dateedit::kMsgTime11,
          TDateEditField::Minute},
-        {"no morning or afternoon", timed(-1, "10", "0"), {derAMPMEmpty}, dateedit::kMsgEmptyField,
+        {"no morning or afternoon",
+         timed(-1, "10", "0"),
+         {derAMPMEmpty},
+         dateedit::kMsgEmptyField,
          TDateEditField::Ampm},
     };
     for (const Case& c : cases) {
@@ -197,14 +202,11 @@ TEST(DateEditGetAge, YearsAndMonths)
         int age, months;
     };
     const Case cases[] = {
-        {{2000, 3, 31}, {2024, 2, 29}, 1, true, 23, 11},
-        {{2000, 3, 31}, {2024, 2, 29}, 0, true, 23, 10},
-        {{2000, 3, 15}, {2024, 3, 15}, 0, true, 24, 0},
-        {{2000, 3, 16}, {2024, 3, 15}, 0, true, 23, 11},
-        {{2000, 3, 16}, {2024, 3, 15}, 1, true, 24, 0},   // the day before counts
-        {{2000, 1, 1}, {2023, 12, 31}, 1, true, 24, 0},   // 31 December: day 0 of January
-        {{2000, 1, 31}, {2023, 12, 31}, 1, true, 23, 11},
-        {{2024, 3, 15}, {2024, 3, 14}, 0, false, 0, 0},
+        {{2000, 3, 31}, {2024, 2, 29}, 1, true, 23, 11},  {{2000, 3, 31}, {2024, 2, 29}, 0, true, 23, 10},
+        {{2000, 3, 15}, {2024, 3, 15}, 0, true, 24, 0},   {{2000, 3, 16}, {2024, 3, 15}, 0, true, 23, 11},
+        {{2000, 3, 16}, {2024, 3, 15}, 1, true, 24, 0}, // the day before counts
+        {{2000, 1, 1}, {2023, 12, 31}, 1, true, 24, 0}, // 31 December: day 0 of January
+        {{2000, 1, 31}, {2023, 12, 31}, 1, true, 23, 11}, {{2024, 3, 15}, {2024, 3, 14}, 0, false, 0, 0},
         {{2024, 3, 15}, QDate(), 0, false, 0, 0},
     };
     for (const Case& c : cases) {

@@ -1,9 +1,9 @@
 // The arithmetic of the base form: zoom by font and pixels per inch, stored sizes, dialog
 // placement, the period index, and the small filters of the base form.
+#include "ui/FormGeometry.h"
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
 #include "ui/BaseForm.h"
-#include "ui/FormGeometry.h"
 #include "ui/HtmlHelp.h"
 
 #include <gtest/gtest.h>
@@ -19,12 +19,11 @@ struct ZoomCase {
 TEST(FormZoom, ScaleZoomedDpiAndRatio)
 {
     const ZoomCase cases[] = {
-        {9, 9, 96, 100, 96, 1.000},    // the operator's font is the default: nothing changes
-        {12, 9, 96, 133, 128, 1.333},  // 127.68 dpi rounds to 128; 128/96 cut to three decimals
-        {9, 9, 120, 100, 120, 1.250},
-        {10, 9, 144, 107, 154, 1.604}, // Def = 13.5 rounds away from zero to 14
-        {11, 8, 96, 138, 132, 1.375},  // 137.5 rounds to the even 138
-        {9, 8, 96, 112, 108, 1.125},   // 112.5 rounds to the even 112; 107.52 gives 108
+        {9, 9, 96, 100, 96, 1.000},   // the operator's font is the default: nothing changes
+        {12, 9, 96, 133, 128, 1.333}, // 127.68 dpi rounds to 128; 128/96 cut to three decimals
+        {9, 9, 120, 100, 120, 1.250}, {10, 9, 144, 107, 154, 1.604}, // Def = 13.5 rounds away from zero to 14
+        {11, 8, 96, 138, 132, 1.375},                                // 137.5 rounds to the even 138
+        {9, 8, 96, 112, 108, 1.125},                                 // 112.5 rounds to the even 112; 107.52 gives 108
         {8, 9, 96, 89, 85, 0.885},
     };
     for (const ZoomCase& c : cases) {
@@ -40,7 +39,7 @@ TEST(FormZoom, ScaleZoomedDpiAndRatio)
 TEST(FormZoom, ValuesScaledAndRoundedHalfToEven)
 {
     const Currency r = Currency::fromDouble(1.333);
-    EXPECT_EQ(fnZoomValue(75, r), 100);   // 99.975
+    EXPECT_EQ(fnZoomValue(75, r), 100); // 99.975
     EXPECT_EQ(fnZoomValue(0, r), 0);
     EXPECT_EQ(fnZoomValue(10, Currency::fromDouble(1.25)), 12); // 12.5 to the even 12
     EXPECT_EQ(fnZoomValue(14, Currency::fromDouble(1.25)), 18); // 17.5 to the even 18
@@ -174,11 +173,9 @@ TEST(BaseFormFilters, KeyRestrictByMode)
         bool passes;
     };
     const Case cases[] = {
-        {1, '5', "", true},   {1, '\b', "", true}, {1, '\r', "", true}, {1, '-', "", false},
-        {2, '-', "12", true}, {2, '.', "", false}, {2, '/', "", false},
-        {3, '-', "1.2", true}, {3, '.', "12", true}, {3, '.', "1.2", false}, {3, '/', "", false},
-        {4, '/', "", true},   {4, '-', "", false},
-        {0, 'a', "", true},   {9, '.', ".", true},
+        {1, '5', "", true},  {1, '\b', "", true}, {1, '\r', "", true},   {1, '-', "", false},  {2, '-', "12", true},
+        {2, '.', "", false}, {2, '/', "", false}, {3, '-', "1.2", true}, {3, '.', "12", true}, {3, '.', "1.2", false},
+        {3, '/', "", false}, {4, '/', "", true},  {4, '-', "", false},   {0, 'a', "", true},   {9, '.', ".", true},
     };
     for (const Case& c : cases) {
         const QChar key = QLatin1Char(c.key);

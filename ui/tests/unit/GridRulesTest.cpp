@@ -135,11 +135,11 @@ TEST(FocusTopRecord, Table)
         {5, -1, 10, true, std::nullopt}, // only brought into view
         {5, -2, 10, true, std::nullopt}, // below -1 counts as -1
         {5, -7, 10, true, std::nullopt},
-        {5, -1, 10, false, 5},           // nothing focused: on top
+        {5, -1, 10, false, 5}, // nothing focused: on top
         {5, 0, 10, true, 5},
         {5, 3, 10, true, 2},
-        {5, 8, 10, true, -3},            // the view keeps its top within its records
-        {5, 9, 10, true, 5},             // at least count - 1 counts as 0
+        {5, 8, 10, true, -3}, // the view keeps its top within its records
+        {5, 9, 10, true, 5},  // at least count - 1 counts as 0
         {5, 12, 10, true, 5},
         {0, 1, 2, true, 0},
     };
@@ -190,7 +190,8 @@ TEST(GridLayout, RowsOfTwoBandsStretchToTheBand)
 
 TEST(GridLayout, ALowerRowStepsPastASpanningColumn)
 {
-    const TcxGridLayout l = fnGridLayout({TcxGridLayoutBand{}}, {col(0, 0, 0, 30, 2), col(0, 0, 1, 40), col(0, 1, 0, 40)});
+    const TcxGridLayout l =
+        fnGridLayout({TcxGridLayoutBand{}}, {col(0, 0, 0, 30, 2), col(0, 0, 1, 40), col(0, 1, 0, 40)});
     EXPECT_EQ(l.Cells[1].Left, 30);
     EXPECT_EQ(l.Cells[2].Left, 30);
     EXPECT_EQ(l.Cells[2].Line, 1);
@@ -200,8 +201,8 @@ TEST(GridLayout, ALowerRowStepsPastASpanningColumn)
 TEST(GridLayout, TheLastColumnOfARowStopsAtAColumnReachingDown)
 {
     // No and Done span both lines; the memo below stretches between them, not over Done.
-    const TcxGridLayout l = fnGridLayout({TcxGridLayoutBand{}}, {col(0, 0, 0, 40, 2), col(0, 0, 1, 150), col(0, 0, 2, 40, 2),
-                                                                 col(0, 1, 0, 60)});
+    const TcxGridLayout l = fnGridLayout(
+        {TcxGridLayoutBand{}}, {col(0, 0, 0, 40, 2), col(0, 0, 1, 150), col(0, 0, 2, 40, 2), col(0, 1, 0, 60)});
     EXPECT_EQ(l.Cells[2].Left, 190);
     EXPECT_EQ(l.Cells[3].Left, 40);
     EXPECT_EQ(l.Cells[3].Width, 150);
@@ -210,9 +211,9 @@ TEST(GridLayout, TheLastColumnOfARowStopsAtAColumnReachingDown)
 
 TEST(GridLayout, HiddenBandsAndColumnsAreNotPlacedAndFixedWidthsStretch)
 {
-    const TcxGridLayout l = fnGridLayout({TcxGridLayoutBand{false, 0}, TcxGridLayoutBand{true, 200}},
-                                         {col(0, 0, 0, 40), col(1, 0, 0, 50), col(1, 0, 1, 60), col(1, 0, 2, 10, 1, false),
-                                          col(5, 0, 0, 10)});
+    const TcxGridLayout l = fnGridLayout(
+        {TcxGridLayoutBand{false, 0}, TcxGridLayoutBand{true, 200}},
+        {col(0, 0, 0, 40), col(1, 0, 0, 50), col(1, 0, 1, 60), col(1, 0, 2, 10, 1, false), col(5, 0, 0, 10)});
     EXPECT_FALSE(l.Cells[0].Placed);
     EXPECT_FALSE(l.Cells[3].Placed);
     EXPECT_FALSE(l.Cells[4].Placed); // no such band

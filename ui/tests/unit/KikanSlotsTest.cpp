@@ -31,17 +31,16 @@ TEST(KikanSlots, ClosingDateOfAMonth)
         QDate expected;
     };
     const Case cases[] = {
-        {0, 99, {2024, 4, 15}, {2024, 4, 30}},
-        {0, 20, {2024, 4, 20}, {2024, 4, 20}},
-        {0, 20, {2024, 4, 25}, {2024, 5, 20}},   // past the closing day: the next month's
-        {1, 99, {2024, 1, 31}, {2024, 2, 29}},   // leap February
-        {1, 99, {2023, 1, 31}, {2023, 2, 28}},
-        {11, 99, {2024, 4, 1}, {2025, 3, 31}},
-        {2, 31, {2024, 4, 15}, {2024, 4, 15}},   // no such closing day: the date unchanged
+        {0, 99, {2024, 4, 15}, {2024, 4, 30}}, {0, 20, {2024, 4, 20}, {2024, 4, 20}},
+        {0, 20, {2024, 4, 25}, {2024, 5, 20}}, // past the closing day: the next month's
+        {1, 99, {2024, 1, 31}, {2024, 2, 29}}, // leap February
+        {1, 99, {2023, 1, 31}, {2023, 2, 28}}, {11, 99, {2024, 4, 1}, {2025, 3, 31}},
+        {2, 31, {2024, 4, 15}, {2024, 4, 15}}, // no such closing day: the date unchanged
         {0, 0, {2024, 4, 15}, {2024, 4, 15}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GetSimeDate(c.k, c.sime, c.d), c.expected) << c.k << " " << c.sime << " " << c.d.toString().toStdString();
+        EXPECT_EQ(GetSimeDate(c.k, c.sime, c.d), c.expected)
+            << c.k << " " << c.sime << " " << c.d.toString().toStdString();
 }
 
 TEST(KikanSlots, ButtonOfADate)
@@ -53,9 +52,9 @@ TEST(KikanSlots, ButtonOfADate)
         int slot12;
     };
     const Case cases[] = {
-        {{2024, 4, 10}, 0, 0},   {{2024, 6, 30}, 2, 2},   {{2024, 7, 1}, 4, 3},    {{2024, 10, 5}, 8, 6},
-        {{2025, 1, 31}, 12, 9},  {{2025, 3, 31}, 14, 11}, {{2025, 4, 1}, 15, 11},  {{2025, 6, 30}, 15, 11},
-        {{2026, 1, 1}, 15, 11},  {{2024, 3, 31}, 15, 11},
+        {{2024, 4, 10}, 0, 0},  {{2024, 6, 30}, 2, 2},   {{2024, 7, 1}, 4, 3},   {{2024, 10, 5}, 8, 6},
+        {{2025, 1, 31}, 12, 9}, {{2025, 3, 31}, 14, 11}, {{2025, 4, 1}, 15, 11}, {{2025, 6, 30}, 15, 11},
+        {{2026, 1, 1}, 15, 11}, {{2024, 3, 31}, 15, 11},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GetKikanNo(99, c.d, kishu), c.slot16) << c.d.toString().toStdString();
@@ -75,18 +74,72 @@ TEST(KikanSlots, YearsLaidOutOnSixteenButtons)
         int fkikan, lastNo, stMonth;
     };
     const Case cases[] = {
-        {"calendar year", {2024, 1, 1}, {2024, 12, 31}, {2024, 1, 1}, 99, true,
-         "1 2 3 ・ 4 5 6 ・ 7 8 9 ・ 10 11 12 決", "1111111111111111", 15, 15, 0},
-        {"April year", {2024, 4, 1}, {2025, 3, 31}, {2024, 4, 1}, 99, true,
-         "4 5 6 ・ 7 8 9 ・ 10 11 12 ・ 1 2 3 決", "1111111111111111", 15, 15, 0},
-        {"six months from April", {2024, 4, 1}, {2024, 9, 30}, {2024, 4, 1}, 99, true,
-         "4 5 6 ・ 7 8 9 決 _ _ _ _ _ _ _ _", "1111111100000000", 7, 7, 0},
-        {"no closing period", {2024, 4, 1}, {2025, 3, 31}, {2024, 4, 1}, 99, false,
-         "4 5 6 ・ 7 8 9 ・ 10 11 12 ・ 1 2 3 _", "1111111111111110", 14, 15, 0},
-        {"start in the fifth month", {2024, 4, 1}, {2025, 3, 31}, {2024, 8, 1}, 99, true,
-         "4 5 6 ・ 7 8 9 ・ 10 11 12 ・ 1 2 3 決", "0000011111111111", 15, 15, 5},
-        {"closing day 20, year from the 25th", {2024, 3, 25}, {2025, 3, 20}, {2024, 3, 25}, 20, true,
-         "4 5 6 ・ 7 8 9 ・ 10 11 12 ・ 1 2 3 決", "1111111111111111", 15, 15, 0},
+        {"calendar year",
+         {2024, 1, 1},
+         {2024, 12, 31},
+         {2024, 1, 1},
+         99,
+         true,
+         "1 2 3 ・ 4 5 6 ・ 7 8 9 ・ 10 11 12 決",
+         "1111111111111111",
+         15,
+         15,
+         0},
+        {"April year",
+         {2024, 4, 1},
+         {2025, 3, 31},
+         {2024, 4, 1},
+         99,
+         true,
+         "4 5 6 ・ 7 8 9 ・ 10 11 12 ・ 1 2 3 決",
+         "1111111111111111",
+         15,
+         15,
+         0},
+        {"six months from April",
+         {2024, 4, 1},
+         {2024, 9, 30},
+         {2024, 4, 1},
+         99,
+         true,
+         "4 5 6 ・ 7 8 9 決 _ _ _ _ _ _ _ _",
+         "1111111100000000",
+         7,
+         7,
+         0},
+        {"no closing period",
+         {2024, 4, 1},
+         {2025, 3, 31},
+         {2024, 4, 1},
+         99,
+         false,
+         "4 5 6 ・ 7 8 9 ・ 10 11 12 ・ 1 2 3 _",
+         "1111111111111110",
+         14,
+         15,
+         0},
+        {"start in the fifth month",
+         {2024, 4, 1},
+         {2025, 3, 31},
+         {2024, 8, 1},
+         99,
+         true,
+         "4 5 6 ・ 7 8 9 ・ 10 11 12 ・ 1 2 3 決",
+         "0000011111111111",
+         15,
+         15,
+         5},
+        {"closing day 20, year from the 25th",
+         {2024, 3, 25},
+         {2025, 3, 20},
+         {2024, 3, 25},
+         20,
+         true,
+         "4 5 6 ・ 7 8 9 ・ 10 11 12 ・ 1 2 3 決",
+         "1111111111111111",
+         15,
+         15,
+         0},
     };
     for (const Case& c : cases) {
         const TKikanLayout16 l = KikanLayout16(c.kishu, c.kimatu, c.kaisi, c.sime, c.kessan, true);
@@ -107,7 +160,7 @@ TEST(KikanSlots, SixMonthYearMapsItsClosingButtonToTheYearEnd)
     const int nums[] = {0, 1, 2, 3, 4, 5, 6, 15, -1, -1, -1, -1, -1, -1, -1, -1};
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(l.Buttons[static_cast<std::size_t>(i)].Num, nums[i]) << i;
-    EXPECT_EQ(l.Edno, l.Stno);  // single period without KikanMove
+    EXPECT_EQ(l.Edno, l.Stno); // single period without KikanMove
 }
 
 // A year of thirteen to fifteen months, or one that ends before it starts, once indexed
@@ -156,12 +209,9 @@ TEST(KikanSlots, QuartersAndHalves)
     };
     const QDate kishu(2024, 4, 1);
     const Case cases[] = {
-        {4, {2024, 4, 1}, {2025, 3, 31}, false, 0, 3, "1111"},
-        {4, {2024, 4, 1}, {2025, 3, 31}, true, 0, 0, "1111"},
-        {4, {2024, 10, 1}, {2025, 3, 31}, true, 2, 2, "0011"},
-        {4, {2024, 7, 1}, {2024, 12, 31}, false, 1, 2, "0110"},
-        {2, {2024, 4, 1}, {2025, 3, 31}, false, 0, 1, "1100"},
-        {2, {2024, 10, 1}, {2025, 3, 31}, false, 1, 1, "0100"},
+        {4, {2024, 4, 1}, {2025, 3, 31}, false, 0, 3, "1111"}, {4, {2024, 4, 1}, {2025, 3, 31}, true, 0, 0, "1111"},
+        {4, {2024, 10, 1}, {2025, 3, 31}, true, 2, 2, "0011"}, {4, {2024, 7, 1}, {2024, 12, 31}, false, 1, 2, "0110"},
+        {2, {2024, 4, 1}, {2025, 3, 31}, false, 0, 1, "1100"}, {2, {2024, 10, 1}, {2025, 3, 31}, false, 1, 1, "0100"},
     };
     for (const Case& c : cases) {
         const TKikanLayout4 l = KikanLayout4(kishu, c.kimatu, c.kaisi, 99, c.btnCnt, c.kikanMove);
