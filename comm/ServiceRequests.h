@@ -2,7 +2,7 @@
 
 // The data-exchange service's request blocks, the encodings of their values and their errors.
 
-#include "platform/Error.h"
+#include "comm/CommError.h"
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -20,17 +20,15 @@
 
 // A request that cannot be written as it stands: an unencoded value (client identifier,
 // communication ID, password, host) holds a character that would change the request line.
-class EServiceRequest : public platform::Error {
+class EServiceRequest : public ECommError {
 public:
-    QString kindText() const override { return QStringLiteral(u"通信要求エラー"); }
-    explicit EServiceRequest(const QString& AWhat) : platform::Error(AWhat) {}
+    explicit EServiceRequest(const QString& AWhat) : ECommError(AWhat) {}
 };
 
 // A reply value that cannot be read back (bad Base64, bytes that are not UTF-8).
-class EServiceReply : public platform::Error {
+class EServiceReply : public ECommError {
 public:
-    QString kindText() const override { return QStringLiteral(u"サービス応答エラー"); }
-    explicit EServiceReply(const QString& AWhat) : platform::Error(AWhat) {}
+    explicit EServiceReply(const QString& AWhat) : ECommError(AWhat) {}
 };
 
 // Copies the text, writing "%2b" for each "+" and "%3d" for each "="; every other

@@ -95,6 +95,15 @@ TEST(ReplyValueTest, Base64ValuesDecodeAsUtf8OrFail)
     EXPECT_EQ(DecodeReplyValue(QString()), QString());
     for (const char* bad : {"5Lya56S", "****", "gA==", "5Lya\xc3\xa9"})
         EXPECT_THROW(DecodeReplyValue(QString::fromUtf8(bad)), EServiceReply) << bad;
+    // The request's and the reply's errors are the communication's own: the operator reads
+    // 「通信エラー」 as for every other failure of the exchange.
+    try {
+        DecodeReplyValue(QStringLiteral("****"));
+        ADD_FAILURE() << "no error";
+    } catch (const ECommError& e) {
+        EXPECT_EQ(platform::kindText(e), QStringLiteral(u"通信エラー"));
+    }
+    EXPECT_EQ(platform::kindText(EServiceRequest(QStringLiteral("x"))), QStringLiteral(u"通信エラー"));
 }
 
 TEST(DateLineTest, BothFormsGiveTheServiceTime)
