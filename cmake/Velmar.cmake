@@ -31,6 +31,16 @@ set(VELMAR_PCH_HEADERS
     <QRegularExpression> <QSaveFile> <QString> <QStringList> <QTimer> <QVariant>
     <QColor> <QFont> <QKeyEvent> <QMouseEvent> <QPainter>
     <QApplication> <QComboBox> <QDialog> <QLabel> <QLineEdit> <QPlainTextEdit> <QPushButton> <QWidget>)
+# The definitions of every library and program of the system (the test programs and the
+# benchmarks excepted): QT_NO_CAST_FROM_ASCII, so that no 8-bit text (an exception's what()
+# above all) becomes a QString without a conversion that says which encoding it is in. The
+# libraries' precompiled header is made with them, since a header is reused only with the
+# definitions it was made with.
+set(VELMAR_SYSTEM_DEFINITIONS QT_NO_CAST_FROM_ASCII)
+function(velmar_system_definitions target)
+  target_compile_definitions(${target} PRIVATE ${VELMAR_SYSTEM_DEFINITIONS})
+endfunction()
+
 if(VELMAR_PCH)
   function(velmar_pch_target target)
     target_link_libraries(${target} PRIVATE Qt6::Gui)
@@ -41,6 +51,7 @@ if(VELMAR_PCH)
   endfunction()
   add_library(velmar_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   velmar_pch_target(velmar_pch ${VELMAR_PCH_HEADERS})
+  velmar_system_definitions(velmar_pch)
   add_executable(velmar_test_pch ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   target_link_libraries(velmar_test_pch PRIVATE GTest::gtest_main)
   velmar_pch_target(velmar_test_pch <gtest/gtest.h> ${VELMAR_PCH_HEADERS})
@@ -101,6 +112,7 @@ function(velmar_library name)
   target_link_libraries(${name} PUBLIC ${A_DEPENDS})
   target_link_libraries(${name} PRIVATE ${A_PRIVATE_LINKS})
   velmar_warnings(${name})
+  velmar_system_definitions(${name})
   velmar_use_pch(${name} LIBRARY)
   velmar_unity(${name})
   velmar_tests(${name} ${A_PRIVATE_LINKS})

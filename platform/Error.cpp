@@ -3,6 +3,12 @@
 
 #include <new>
 
+// The system is built so that no 8-bit text turns into a QString unseen: an exception's
+// what() reaches the operator only through the conversions below.
+#ifndef QT_NO_CAST_FROM_ASCII
+#error "the system's libraries are built with QT_NO_CAST_FROM_ASCII (cmake/Velmar.cmake)"
+#endif
+
 namespace platform {
 
 Error::Error(const QString& text) : std::runtime_error(text.toStdString()), m_text(text), m_what(text.toStdString()) {}

@@ -20,7 +20,7 @@ QByteArray readBytes(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(("cannot read " + path).toStdString());
+        throw std::runtime_error((QStringLiteral("cannot read ") + path).toStdString());
     return f.readAll();
 }
 
@@ -30,7 +30,7 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        throw std::runtime_error(("cannot write " + path).toStdString());
+        throw std::runtime_error((QStringLiteral("cannot write ") + path).toStdString());
 }
 
 } // namespace testkit

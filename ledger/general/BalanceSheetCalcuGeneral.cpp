@@ -156,7 +156,7 @@ void clearWork(rtl::DynArray<TBALANCE>& rows)
 void pcAddWnumToTotalLine(TBALANCE& ATotal, const TBALANCE& AAccount)
 {
     if (ATotal.WCNT == INT_MAX)
-        throw rtl::OverflowError("WCNT of a total line overflows");
+        throw rtl::OverflowError(QStringLiteral(u"合計行の科目数が上限を超えました。"));
     ++ATotal.WCNT;
     ATotal.WNUM2 += AAccount.WNUM2;
     ATotal.WNUM3 += AAccount.WNUM3;

@@ -73,7 +73,7 @@ public:
         TBALANCE& r = m_rows[n];
         const int add = m_rows[from].WCNT;
         if ((add > 0 && r.WCNT > INT_MAX - add) || (add < 0 && r.WCNT < INT_MIN - add))
-            throw rtl::OverflowError("WCNT of a total line overflows");
+            throw rtl::OverflowError(QStringLiteral(u"合計行の科目数が上限を超えました。"));
         r.WCNT += add;
     }
 
@@ -120,7 +120,7 @@ int lastMonthPeriod() { return fnMonthToKikan(fnMonthsBetween(AccInf.SIME, AccIn
 void collect(TBALANCE& t, const TBALANCE& a)
 {
     if (t.WCNT == INT_MAX)
-        throw rtl::OverflowError("WCNT of a total line overflows");
+        throw rtl::OverflowError(QStringLiteral(u"合計行の科目数が上限を超えました。"));
     ++t.WCNT;
     t.WNUM2 += a.WNUM2;
     t.WNUM3 += a.WNUM3;
