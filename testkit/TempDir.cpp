@@ -1,3 +1,4 @@
+// The tests' temporary folders and the reading and writing of whole files in them.
 #include "testkit/TempDir.h"
 
 #include <QDir>
