@@ -31,7 +31,11 @@ BEGIN {
     inc_udr_forbidden = "#include[[:space:]]+[\"<](" levels_re "|testkit|fuzz)/"
     call_re = "(\\.|->)[[:space:]]*(startTransaction|commit|rollback|commitRetaining|rollbackRetaining|handOver)[[:space:]]*\\([[:space:]]*\\)"
     free_re = "(^|[^[:alnum:]_])(endQuietly|commitActive|openForCaller)[[:space:]]*\\("
-    what_re = "(\\.|->)[[:space:]]*what[[:space:]]*\\([[:space:]]*\\)"
+    # A call of what(): on a receiver, or a class's own without one (a declaration is no
+    # call into a QString and passes).
+    what_re = "((\\.|->)[[:space:]]*|(^|[^[:alnum:]_:~]))what[[:space:]]*\\([[:space:]]*\\)"
+    # A transaction's end taken as a member pointer (std::invoke, std::bind, a table of calls).
+    member_re = "&[[:space:]]*(fb[[:space:]]*::[[:space:]]*)?Transaction[[:space:]]*::[[:space:]]*(startTransaction|commit|rollback|commitRetaining|rollbackRetaining)([^[:alnum:]_]|$)"
     idiom_title = "a transaction started or ended outside fb::TransactionGuard (use the guard or runInTransaction)"
     what_title = "an exception's text made by hand (use platform::detailText or platform::operatorText)"
     read_spans()
@@ -400,6 +404,12 @@ function open_of(k,    depth, c) {
 
 function transactions(path,    i, rest, c, m, pos, name, method, k, o, s, kind, rline, what, j, type) {
     for (i = 1; i <= nlines; i++) {
+        if (match(code[i], member_re)) {
+            m = substr(code[i], RSTART, RLENGTH)
+            sub(/^.*::[[:space:]]*/, "", m)
+            sub(/[^[:alnum:]_]$/, "", m)
+            idiom(path, i, i, m "() of a transaction taken as a member pointer")
+        }
         rest = code[i]
         c = 0
         while (match(rest, free_re)) {
@@ -693,6 +703,9 @@ function exception_texts(path,    i, rest, c, w, k, depth, ch, line, stmt, s) {
         c = 0
         while (match(rest, what_re)) {
             w = lstart[i] + c + RSTART - 1
+            # A call without a receiver matched from the character before it.
+            if (substr(rest, RSTART, 1) !~ /[.w-]/)
+                w++
             c += RSTART + RLENGTH - 1
             rest = substr(rest, RSTART + RLENGTH)
             # Outward through the brackets that hold the call, to the start of its statement.

@@ -1,3 +1,4 @@
+// The balance engine's one error type and its range check.
 #include "ledger/shared/LedgerError.h"
 
 ELedgerError::ELedgerError(const QString& AContext, const QString& ADetail, bool AShown)
@@ -8,7 +9,7 @@ ELedgerError::ELedgerError(const QString& AContext, const QString& ADetail, bool
 
 QString ELedgerError::text() const
 {
-    return QStringLiteral(u"試算表の計算で範囲外の値があります。,") + QString::fromStdString(what());
+    return QStringLiteral(u"試算表の計算で範囲外の値があります。,") + platform::Error::fullText();
 }
 
 void checkLedgerRange(int AValue, int AFirst, int ALast, const QString& AWhat, const QString& AContext)
