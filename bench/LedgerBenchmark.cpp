@@ -198,6 +198,50 @@ END)")
         db.executeImmediate(QStringLiteral("SET STATISTICS INDEX %1").arg(index));
 }
 
+// A data set of the variant made at `path` from the schema, filled by `fill`.
+void createDataSet(const QString& path, bool medical, const std::function<void(fb::Database&)>& fill)
+{
+    dbschema::CreateOptions options;
+    options.variant = medical ? dbschema::DataSetVariant::Medical : dbschema::DataSetVariant::General;
+    dbschema::DatabaseCreator::create(dbschema::DatabaseKind::DataSet, path, options);
+    fb::Database db;
+    db.setDatabaseName(path);
+    db.params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("lc_ctype=UTF8");
+    db.connect();
+    fill(db);
+    db.disconnect();
+}
+
+// The open data set as the engine reads it: the variant's data kind and layout tables,
+// entries from the first month, departments kept, and years of twelve months.
+void setUpEngine(bool medical)
+{
+    resetAccInf();
+    AccInf.DATATYPE = medical ? 3 : 1;
+    AccInf.CODETYPE = 1;
+    AccInf.KAISINO = 1;
+    AccInf.BUMON_KANRI = 2;
+    AccInf.SIME = 31;
+    AccInf.KISHU = QDate(2026, 4, 1);
+    AccInf.zKISHU = QDate(2025, 4, 1);
+    AccInf.zzKISHU = QDate(2024, 4, 1);
+    for (int y = 1; y <= 3; ++y)
+        AccInf.KISHU_A[y] = AccInf.KISHU.addYears(1 - y);
+    AccInf.ZaimuDataType = medical ? brztDunholt : brztBasic;
+    resetLayoutTables();
+    pcSetLayoutTables(medical ? 1 : 0);
+}
+
+// The engine's row arrays, emptied and sized as the loader sizes them.
+void freshRows(rtl::DynArray<TBALANCE>& rows, rtl::DynArray<TQSORT>& keys)
+{
+    rows.setLength(0);
+    keys.setLength(0);
+    rows.setLength(fnBalanceRecMax());
+    keys.setLength(fnBalanceRecMax());
+    pcInitBalanceRecs(rows, keys);
+}
+
 // The best of three runs of each path. The paths take turns, one run of each per round, so
 // that a machine whose load changes while the benchmark runs weighs on all of them alike.
 std::vector<qint64> bestOfThree(const std::vector<std::function<void()>>& paths)
@@ -226,41 +270,18 @@ void runVariant(const QString& work, int accounts, bool medical, bool reuse)
     const bool built = !reuse || !QFile::exists(path);
     if (built) {
         QFile::remove(path);
-        dbschema::CreateOptions options;
-        options.variant = medical ? dbschema::DataSetVariant::Medical : dbschema::DataSetVariant::General;
-        dbschema::DatabaseCreator::create(dbschema::DatabaseKind::DataSet, path, options);
-        {
-            fb::Database db;
-            db.setDatabaseName(path);
-            db.params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("lc_ctype=UTF8");
-            db.connect();
-            fill(db, accounts, medical);
-            db.disconnect();
-        }
+        createDataSet(path, medical, [&](fb::Database& db) { fill(db, accounts, medical); });
     }
     const double buildSeconds = static_cast<double>(build.elapsed()) / 1000.0;
 
     BenchLinks links(path);
     installDatabaseSeams(&links);
-    resetAccInf();
-    AccInf.DATATYPE = medical ? 3 : 1;
-    AccInf.CODETYPE = 1;
-    AccInf.KAISINO = 1;
-    AccInf.BUMON_KANRI = 2;
-    AccInf.ZaimuDataType = medical ? brztDunholt : brztBasic;
-    resetLayoutTables();
-    pcSetLayoutTables(medical ? 1 : 0);
+    setUpEngine(medical);
     const int first = medical ? MEDICAL_FIRST_ACCOUNT_ROW : int(KAMOKU_STARTNUM);
 
     rtl::DynArray<TBALANCE> rows;
     rtl::DynArray<TQSORT> keys;
-    const auto fresh = [&] {
-        rows.setLength(0);
-        keys.setLength(0);
-        rows.setLength(fnBalanceRecMax());
-        keys.setLength(fnBalanceRecMax());
-        pcInitBalanceRecs(rows, keys);
-    };
+    const auto fresh = [&] { freshRows(rows, keys); };
 
     qint64 msRows = 0;
     int procLast = 0, directLast = 0, aggregateRows = 0;
@@ -429,35 +450,12 @@ void runSubAccounts(const QString& work, const QList<int>& sizes, bool medical, 
         QFile::remove(path);
         QElapsedTimer build;
         build.start();
-        dbschema::CreateOptions options;
-        options.variant = medical ? dbschema::DataSetVariant::Medical : dbschema::DataSetVariant::General;
-        dbschema::DatabaseCreator::create(dbschema::DatabaseKind::DataSet, path, options);
-        {
-            fb::Database db;
-            db.setDatabaseName(path);
-            db.params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("lc_ctype=UTF8");
-            db.connect();
-            fillSubAccounts(db, n, medical);
-            db.disconnect();
-        }
+        createDataSet(path, medical, [&](fb::Database& db) { fillSubAccounts(db, n, medical); });
         const double buildSeconds = static_cast<double>(build.elapsed()) / 1000.0;
 
         BenchLinks links(path);
         installDatabaseSeams(&links);
-        resetAccInf();
-        AccInf.DATATYPE = medical ? 3 : 1;
-        AccInf.CODETYPE = 1;
-        AccInf.KAISINO = 1;
-        AccInf.BUMON_KANRI = 2;
-        AccInf.SIME = 31;
-        AccInf.KISHU = QDate(2026, 4, 1);
-        AccInf.zKISHU = QDate(2025, 4, 1);
-        AccInf.zzKISHU = QDate(2024, 4, 1);
-        for (int y = 1; y <= 3; ++y)
-            AccInf.KISHU_A[y] = AccInf.KISHU.addYears(1 - y);
-        AccInf.ZaimuDataType = medical ? brztDunholt : brztBasic;
-        resetLayoutTables();
-        pcSetLayoutTables(medical ? 1 : 0);
+        setUpEngine(medical);
 
         rtl::DynArray<TBALANCE> rows;
         rtl::DynArray<TQSORT> keys;
@@ -465,11 +463,7 @@ void runSubAccounts(const QString& work, const QList<int>& sizes, bool medical, 
         std::vector<std::function<void()>> runs;
         for (std::size_t p = 0; p < std::size(paths); ++p)
             runs.emplace_back([&, p] {
-                rows.setLength(0);
-                keys.setLength(0);
-                rows.setLength(fnBalanceRecMax());
-                keys.setLength(fnBalanceRecMax());
-                pcInitBalanceRecs(rows, keys);
+                freshRows(rows, keys);
                 pcReadZandaka(rows, keys, medical ? QStringLiteral("S01") : QStringLiteral(" "),
                               QLatin1String(paths[p].bcode), 0, paths[p].balanceType, 0, 0, 0, 0, 2, 0);
                 lines[p] = 0;

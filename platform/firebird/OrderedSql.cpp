@@ -52,22 +52,21 @@ constexpr std::size_t kBlockBytes = 1 << 20;
 // behind whatever ends the program.
 class Batch {
 public:
-    Batch()
+    Batch() : m_folder(platform::programTempFolder())
     {
-        const QString folder = platform::programTempFolder();
-        if (!platform::makePrivateFolder(folder))
-            throw platform::OsError(QStringLiteral(u"並べ替えの作業フォルダを作れません。"), folder);
-        QByteArray name = QFile::encodeName(folder + QStringLiteral("/rows-XXXXXX"));
+        if (!platform::makePrivateFolder(m_folder))
+            throw platform::OsError(QStringLiteral(u"並べ替えの作業フォルダを作れません。"), m_folder);
+        QByteArray name = QFile::encodeName(m_folder + QStringLiteral("/rows-XXXXXX"));
         const int fd = ::mkstemp(name.data());
         if (fd < 0)
-            throw failure(folder);
+            throw failure();
         ::unlink(name.constData());
         m_file = ::fdopen(fd, "w+b");
         if (!m_file) {
             const int e = errno;
             ::close(fd);
             errno = e;
-            throw failure(folder);
+            throw failure();
         }
         std::setvbuf(m_file, nullptr, _IOFBF, 1 << 20);
     }
@@ -84,13 +83,13 @@ public:
         const std::uint64_t n = length;
         if (std::fwrite(key.data(), sizeof key, 1, m_file) != 1 || std::fwrite(&n, sizeof n, 1, m_file) != 1 ||
             std::fwrite(packed, 1, length, m_file) != length)
-            throw failure(platform::programTempFolder());
+            throw failure();
     }
     // Ends the writing and goes back to the first row.
     void rewind()
     {
         if (std::fflush(m_file) != 0 || std::fseek(m_file, 0, SEEK_SET) != 0)
-            throw failure(platform::programTempFolder());
+            throw failure();
         next();
     }
     // Reads the next row; false at the end.
@@ -102,10 +101,10 @@ public:
             return false;
         }
         if (std::fread(&n, sizeof n, 1, m_file) != 1)
-            throw failure(platform::programTempFolder());
+            throw failure();
         m_packed.resize(n);
         if (std::fread(m_packed.data(), 1, n, m_file) != n)
-            throw failure(platform::programTempFolder());
+            throw failure();
         m_more = true;
         return true;
     }
@@ -114,14 +113,15 @@ public:
     const unsigned char* packed() const { return m_packed.data(); }
 
 private:
-    static platform::OsError failure(const QString& folder)
+    platform::OsError failure() const
     {
         const int e = errno;
         return platform::OsError(
             QStringLiteral(u"並べ替えの作業ファイルを書けません: %1").arg(QString::fromLocal8Bit(std::strerror(e))),
-            folder, e);
+            m_folder, e);
     }
 
+    QString m_folder;
     std::FILE* m_file = nullptr;
     OrderedSql::Key m_key{};
     std::vector<unsigned char> m_packed;

@@ -7,6 +7,7 @@
 
 #include "common/ConstantTables.h"
 #include "common/ProgramSeams.h"
+#include "datasets/lists/DataSentakuListCtl.h"
 #include "datasets/selection/CalloutPopupModal.h"
 #include "datasets/selection/DriveMountBox.h"
 #include "datasets/selection/ServerSentakuBox.h"
@@ -865,6 +866,44 @@ TEST_F(ServerSentakuBoxTest, NewAreas)
     messages.clear();
     sbox->F4Click();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"これ以上の領域追加は行えません。(最大2000件)")});
+}
+
+// An area made by F4 shows 「新しい領域」; once a data set is restored into it and its row is
+// written as the selection writes a restored row, the shared list opened again (without its
+// automatic rebuild) names the data set, not the placeholder.
+TEST_F(ServerSentakuBoxTest, AnAreaARestoreFilledIsNamedWhenTheListOpensAgain)
+{
+    SystemDef.KyoyuListKousin = 0;
+    QDir().mkpath(onShare(QStringLiteral("sv0001")));
+    openShared(QStringLiteral("N"));
+    {
+        OnShow<TInputDlgBox> input([](TInputDlgBox* d) {
+            d->txtInput->setText(QStringLiteral("sv0002"));
+            d->btnOK->click();
+        });
+        sbox->cxGridView1->setFocus();
+        sbox->UpdateFunctionKeys();
+        sbox->F4Click();
+    }
+    ASSERT_EQ(scell(srow(QStringLiteral("sv0002")), sscName), QStringLiteral(u"新しい領域"));
+    sbox->reject();
+
+    // The restore: the data set's files in the area, then its row written.
+    const QString area = makeSet(QStringLiteral("sv0002"), QStringLiteral(u"東都商事"), QStringLiteral("T001"));
+    TDataSentakuListCtl list;
+    TDataListRec row;
+    list.InitDataListRecord(row, area);
+    row.Rec = 1;
+    row.NetDrive = 1;
+    row.DataListName = QStringLiteral(u"東都商事");
+    row.Shougou = QStringLiteral(u"東都商事");
+    row.Kishu = QDateTime(QDate(2024, 4, 1), QTime(0, 0));
+    row.Kimatu = QDateTime(QDate(2025, 3, 31), QTime(0, 0));
+    ASSERT_TRUE(list.UpdateDataListRecord(row, 0, true));
+
+    openShared(QStringLiteral("N"));
+    ASSERT_GE(srow(QStringLiteral("sv0002")), 0);
+    EXPECT_EQ(scell(srow(QStringLiteral("sv0002")), sscName), QStringLiteral(u"東都商事"));
 }
 
 TEST_F(ServerSentakuBoxTest, DeleteWithConsent)
