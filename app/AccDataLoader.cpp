@@ -1,3 +1,4 @@
+// The export's data loaders: their periods, kinds and statements, and the balance engine's readings.
 #include "app/AccDataLoader.h"
 
 #include "common/AccInf.h"
@@ -11,7 +12,7 @@ int fnZaimuPeriodMonth(int period)
 {
     static const int months[16] = {1, 2, 3, 3, 4, 5, 6, 6, 7, 8, 9, 9, 10, 11, 12, 12};
     if (period < 0 || period > 15)
-        throw rtl::RangeError(QStringLiteral("period %1 outside the sixteen periods 0..15").arg(period));
+        throw rtl::RangeError(QStringLiteral(u"期間%1が0～15の範囲外です。").arg(period));
     return months[period];
 }
 

@@ -7,7 +7,8 @@
 
 #include <stdexcept>
 
-// The export's exception: a message, a context text and a numeric code.
+// The export's exception: its message (text()), the context frames it gathered (the asset it
+// is about, 「資産名:机」) and a numeric code.
 class EDataExportError : public platform::Error {
 public:
     QString kindText() const override { return QStringLiteral(u"データ出力エラー"); }
@@ -20,18 +21,24 @@ public:
         NoAsset = 16,          // no asset in any of the depreciation schedules
     };
 
-    EDataExportError(const QString& NativeError, const QString& Context, int ErrCode)
-        : platform::Error(NativeError), m_message(NativeError), m_context(Context), m_code(ErrCode)
+    // AFrame: the error's first context frame (none when empty).
+    EDataExportError(const QString& NativeError, const QString& AFrame, int ErrCode)
+        : platform::Error(NativeError), m_code(ErrCode)
     {
+        if (!AFrame.isEmpty())
+            addContext(AFrame);
+    }
+    // The same failure with another message, its frames kept.
+    EDataExportError(const QString& NativeError, const EDataExportError& AFrom)
+        : platform::Error(NativeError), m_code(AFrom.m_code)
+    {
+        for (qsizetype i = AFrom.context().size() - 1; i >= 0; --i)
+            addContext(AFrom.context().at(i));
     }
 
-    const QString& Message() const { return m_message; }
-    const QString& Context() const { return m_context; }
     int ErrorCode() const { return m_code; }
 
 private:
-    QString m_message;
-    QString m_context;
     int m_code;
 };
 

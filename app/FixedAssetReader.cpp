@@ -116,7 +116,7 @@ void assetRow(const TKsSisanRec& r, F make)
     try {
         make();
     } catch (const EDataExportError& e) {
-        throw EDataExportError(e.Message() + QStringLiteral("\r") + assetText(r), e.Context(), e.ErrorCode());
+        throw EDataExportError(e.text() + QStringLiteral("\r") + assetText(r), e);
     } catch (const rtl::RangeError&) {
         // The one range of an asset's values: its useful life in the rate tables.
         throw EDataExportError(kMsgLifeOutsideRates.arg(r.TAIYOUYY) + QStringLiteral("\r") + assetText(r),
@@ -358,7 +358,7 @@ bool THojinZeiGenka19DataMake::readInTransaction(const std::function<void()>& re
         if (dynamic_cast<const fb::Error*>(&e))
             text = QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽ ｴﾗｰ\r") + platform::detailText(e);
         else if (const auto* ex = dynamic_cast<const EDataExportError*>(&e))
-            text = QStringLiteral("例外エラー\r") + ex->Message();
+            text = QStringLiteral("例外エラー\r") + ex->text();
         else
             text = QStringLiteral("例外エラー\r") + platform::detailText(e);
         platform::MessageRequest request;

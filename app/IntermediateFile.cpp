@@ -283,7 +283,7 @@ TExportOutcome writeIntermediateFile(TComDataExport& DataExpInfo, const std::fun
             file.commit();
     } catch (const EDataExportError& e) {
         // An export whose DATA node raises its errors (SetDataNode).
-        showExportError(e.Message(), e.Context(), e.ErrorCode(), stopAnimation);
+        showExportError(e.text(), e.context().join(QStringLiteral("\r")), e.ErrorCode(), stopAnimation);
         if (e.ErrorCode() == EDataExportError::NoAsset)
             return TExportOutcome::nothingToExport();
         return TExportOutcome::failed(TExportFailure::Register, EDataExportError::ReadFailed);

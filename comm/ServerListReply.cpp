@@ -32,7 +32,7 @@ QString displayForm(const QString& AValue, bool AWithTime, int ANengoSwitch)
         return AValue;
     const QDate d = QDate::fromString(AValue.left(10), QStringLiteral("yyyy/MM/dd"));
     if (!d.isValid())
-        throw EServiceReply(QStringLiteral("a date of the list reply does not convert"));
+        throw EServiceReply(QStringLiteral(u"一覧の応答の日付を変換できません。"));
     QString text = fnDateToStrSlash(QStringLiteral("yy/mm/dd"), 2, d);
     if (AWithTime)
         text += QLatin1Char(' ') + AValue.mid(11, 5);

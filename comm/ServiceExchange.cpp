@@ -124,7 +124,7 @@ TServiceTime makeTime(const QString& ARaw, const int (&APos)[6])
         t.Time = QDateTime(date, time);
     }
     if (!t.Time.isValid())
-        throw EServiceReply(QStringLiteral("the date line of the reply holds no date"));
+        throw EServiceReply(QStringLiteral(u"応答の日付行に日付がありません。"));
     return t;
 }
 
@@ -196,9 +196,9 @@ void TServiceExchange::Open(const TServiceRequest& ARequest, const QString& ACli
 {
     Close();
     if (!FSettings.HasHost())
-        throw EServiceExchange(EServiceExchange::Stage::Connect, QStringLiteral("no service host is set"), false,
-                               EServiceExchange::Cause::NoHost,
-                               connectionHint(EServiceExchange::Cause::NoHost, FSettings));
+        throw EServiceExchange(
+            EServiceExchange::Stage::Connect, QStringLiteral(u"接続先のサーバーが設定されていません。"), false,
+            EServiceExchange::Cause::NoHost, connectionHint(EServiceExchange::Cause::NoHost, FSettings));
     QByteArray block;
     try {
         block = ARequest.Block(FSettings.Host, AClientId);
@@ -226,7 +226,7 @@ TServiceReply TServiceExchange::ReadReply()
         while (ReadLine().isEmpty()) {
             if (++empty > kMaxLeadingEmptyLines)
                 throw EServiceExchange(EServiceExchange::Stage::Exchange,
-                                       QStringLiteral("the reply holds only empty lines"));
+                                       QStringLiteral(u"応答に空の行しかありません。"));
         }
         for (int i = 2; i <= 5; ++i)
             line5 = ReadLine();
@@ -258,7 +258,7 @@ TServiceReply TServiceExchange::ReadReply()
 QString TServiceExchange::ReadLine()
 {
     if (!FConnection)
-        throw EServiceExchange(EServiceExchange::Stage::Exchange, QStringLiteral("not connected"));
+        throw EServiceExchange(EServiceExchange::Stage::Exchange, QStringLiteral(u"サーバーに接続されていません。"));
     return QString::fromUtf8(FConnection->ReadLine());
 }
 

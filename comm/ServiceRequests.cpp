@@ -80,15 +80,15 @@ QString DecodeReplyValue(const QString& AValue)
         return {};
     for (const QChar c : AValue)
         if (c.unicode() >= 0x80)
-            throw EServiceReply(QStringLiteral("a Base64 value of the reply holds other characters"));
+            throw EServiceReply(QStringLiteral(u"応答の値にBase64以外の文字があります。"));
     bool ok = false;
     const QByteArray bytes = TxPzConv().B64Decode(AValue.toLatin1(), &ok);
     if (!ok)
-        throw EServiceReply(QStringLiteral("a Base64 value of the reply cannot be decoded"));
+        throw EServiceReply(QStringLiteral(u"応答の値をBase64から復号できません。"));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(bytes);
     if (utf8.hasError())
-        throw EServiceReply(QStringLiteral("a value of the reply is not UTF-8"));
+        throw EServiceReply(QStringLiteral(u"応答の値がUTF-8ではありません。"));
     return text;
 }
 
@@ -104,13 +104,13 @@ QString QueryDataVersionText(int AMajor, int AMinor) { return QString::asprintf(
 QByteArray TServiceRequest::Block(const QString& AHost, const QString& AClientId) const
 {
     if (!safeInLine(AHost))
-        throw EServiceRequest(QStringLiteral("the service host cannot be written into a request"));
+        throw EServiceRequest(QStringLiteral(u"接続先のサーバー名を要求に書けません。"));
     if (!safeInLine(AClientId))
-        throw EServiceRequest(QStringLiteral("the client identifier cannot be written into a request"));
+        throw EServiceRequest(QStringLiteral(u"利用者の識別番号を要求に書けません。"));
     QString line = QStringLiteral("GET /request.php?Scode=") + Code + QStringLiteral("&sSno=") + AClientId;
     for (const auto& [key, value] : Keys) {
         if (!value.isEmpty() && !safeInLine(value))
-            throw EServiceRequest(QStringLiteral("the value of \"%1\" cannot be written into a request").arg(key));
+            throw EServiceRequest(QStringLiteral(u"「%1」の値を要求に書けません。").arg(key));
         line += QLatin1Char('&') + key + QLatin1Char('=') + value;
     }
     line += QStringLiteral(" HTTP/1.0");

@@ -41,13 +41,13 @@ public:
 };
 
 // Raised where the engine would be called and none was given: the engine's readings are not
-// available in this build yet. text() is the operator's message.
+// available in this build yet.
 class EBalanceEngineUnavailable : public platform::Error {
 public:
     QString kindText() const override { return QStringLiteral(u"機能未対応エラー"); }
-    EBalanceEngineUnavailable() : platform::Error(QStringLiteral("the balance engine is not available yet")) {}
-    QString text() const
+    EBalanceEngineUnavailable()
+        : platform::Error(
+              QStringLiteral(u"残高・試算表の集計はまだ使用できません。\rこのバージョンには含まれていません。"))
     {
-        return QStringLiteral("残高・試算表の集計はまだ使用できません。\rこのバージョンには含まれていません。");
     }
 };

@@ -51,8 +51,7 @@ void TBalanceEngine::pcReadKessanSisanhyo(TBalanceRecArray& Rows, TQSortArray& S
     }
     int balanceType = 0;
     if (__builtin_mul_overflow(KessanType, 10, &balanceType))
-        throw rtl::OverflowError(
-            QStringLiteral("financial-statement form %1 times 10 does not fit an integer").arg(KessanType));
+        throw rtl::OverflowError(QStringLiteral(u"決算書の様式%1が範囲外です。").arg(KessanType));
     const QString dummy = QStringLiteral("dummy");
     pcReadSisanhyo(Rows, SortKeys, dummy, dummy, ZeiKbn, balanceType, 4, 1, 0, JigyoKbn, ZenkiZeiAtukai);
 }

@@ -5,16 +5,12 @@
 #include "platform/OsError.h"
 #include "platform/PrinterBackend.h"
 
-EPrintError::EPrintError(const QString& Context, const QString& Message)
-    : platform::Error(Message), m_context(Context), m_message(Message)
-{
-    addContext(Context);
-}
+EPrintError::EPrintError(const QString& Tag, const QString& Message) : platform::Error(Message), m_tag(Tag) {}
 
 QString PrintErrorText(const std::exception& E)
 {
     if (const auto* p = dynamic_cast<const EPrintError*>(&E))
-        return p->Message();
+        return p->text();
     if (const auto* p = dynamic_cast<const platform::PrinterError*>(&E))
         return p->message();
     if (const auto* p = dynamic_cast<const platform::OsError*>(&E))

@@ -9,17 +9,17 @@
 #include <exception>
 #include <stdexcept>
 
+// Its text() is the operator's message; the tag ("PRINT.PDF") only heads its line in the
+// error log, so it is kept apart from the context frames the operator reads.
 class EPrintError : public platform::Error {
 public:
     QString kindText() const override { return QStringLiteral(u"印刷エラー"); }
-    EPrintError(const QString& Context, const QString& Message);
+    EPrintError(const QString& Tag, const QString& Message);
 
-    const QString& Context() const { return m_context; }
-    const QString& Message() const { return m_message; }
+    const QString& Tag() const { return m_tag; }
 
 private:
-    QString m_context;
-    QString m_message;
+    QString m_tag;
 };
 
 // The message of any error as the error log writes it after the tag: the text of an

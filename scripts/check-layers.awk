@@ -735,7 +735,7 @@ function exception_texts(path,    i, rest, c, w, k, depth, ch, line, stmt, s) {
             }
             if (!line) {
                 stmt = substr(all, k + 1, w - k)
-                if (stmt ~ /^[[:space:]]*(static[[:space:]]+)?(const[[:space:]]+)?QString[[:space:]]+[A-Za-z_][[:alnum:]_]*[[:space:]]*=/) {
+                if (stmt ~ /^[[:space:]]*(static[[:space:]]+)?(const[[:space:]]+)?(QString|std[[:space:]]*::[[:space:]]*string)[[:space:]]+[A-Za-z_][[:alnum:]_]*[[:space:]]*=/) {
                     s = k + 1
                     while (substr(all, s, 1) ~ /[[:space:]]/)
                         s++
@@ -748,7 +748,8 @@ function exception_texts(path,    i, rest, c, w, k, depth, ch, line, stmt, s) {
     }
 }
 
-# Whether the bracket at k opens the arguments of something that makes a QString.
+# Whether the bracket at k opens the arguments of something that makes a QString, or a
+# std::string on its way to one.
 function makes_qstring(k,    b) {
     b = substr(all, k > 120 ? k - 120 : 1, k > 120 ? 120 : k - 1)
     sub(/[[:space:]]+$/, "", b)
@@ -756,5 +757,6 @@ function makes_qstring(k,    b) {
            b ~ /(^|[^[:alnum:]_])(QLatin1String|QLatin1StringView|QUtf8StringView|QAnyStringView)$/ ||
            b ~ /(\.|->)[[:space:]]*arg$/ ||
            b ~ /(^|[^[:alnum:]_.>])((QObject|QCoreApplication)[[:space:]]*::[[:space:]]*)?tr$/ ||
-           b ~ /(^|[^[:alnum:]_:])QString[[:space:]]+[A-Za-z_][[:alnum:]_]*$/
+           b ~ /(^|[^[:alnum:]_:])QString[[:space:]]+[A-Za-z_][[:alnum:]_]*$/ ||
+           b ~ /(^|[^[:alnum:]_])std[[:space:]]*::[[:space:]]*string([[:space:]]+[A-Za-z_][[:alnum:]_]*)?$/
 }

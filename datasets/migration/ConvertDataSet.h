@@ -21,11 +21,7 @@ class TxAnimeProgressDialog;
 class EConvertInfo : public platform::Error {
 public:
     QString kindText() const override { return QStringLiteral(u"データ管理エラー"); }
-    explicit EConvertInfo(const QString& text) : platform::Error(text), m_text(text) {}
-    const QString& text() const { return m_text; }
-
-private:
-    QString m_text;
+    explicit EConvertInfo(const QString& text) : platform::Error(text) {}
 };
 
 // True when the main data set and every child data set were converted and stand in the

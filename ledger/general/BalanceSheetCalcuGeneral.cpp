@@ -135,8 +135,7 @@ int restatementLine(const QString& g)
 void checkLine(rtl::DynArray<TBALANCE>& rows, int n)
 {
     if (n < 0 || n > rows.high())
-        throw ELedgerError(QStringLiteral("statement calculation"),
-                           QStringLiteral("row %1 outside the rows 0..%2").arg(n).arg(rows.high()));
+        throw ELedgerError(QStringLiteral(u"決算書の計算中"), ledgerRowOutsideText(n, rows.high()));
 }
 
 void clearWork(rtl::DynArray<TBALANCE>& rows)
@@ -179,7 +178,7 @@ QString fnTotalLineName(const QString& AGroup, const QString& AName, Currency AA
     const QString suffix = SystemDef.KingakuPlus == 1 ? QStringLiteral(u"金額") : QString();
     std::unique_ptr<fb::Query> q = fnNewQuery(QStringLiteral("ACCDAT"));
     if (!q)
-        throw fb::Error(QStringLiteral("no data set is open"));
+        throw fb::Error(QStringLiteral(u"データが開かれていません。"));
     q->setSql(QStringLiteral("SELECT PLUSNAME,MINUSNAME,MODIFY FROM ACCTOTALNAME WHERE (KGROUP=:KGROUP)"));
     q->paramByName(QStringLiteral("KGROUP")).setString(AGroup);
     q->open();
@@ -342,7 +341,7 @@ void pcBalanceSheet_Calcu(rtl::DynArray<TBALANCE>& Rows, int SyuukeiKbn, int Kik
         fb::Transaction& dat = [&]() -> fb::Transaction& {
             IDatabaseSeams* dm = databaseSeams();
             if (!dm)
-                throw fb::Error(QStringLiteral("no data set is open"));
+                throw fb::Error(QStringLiteral(u"データが開かれていません。"));
             return dm->datTransaction();
         }();
         fb::TransactionGuard guard(dat, fb::EndRule::RollBack);

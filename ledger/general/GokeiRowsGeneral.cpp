@@ -1,3 +1,4 @@
+// The general statement's total lines laid out in their rows and keyed.
 #include "ledger/general/GokeiRowsGeneral.h"
 
 #include "ledger/shared/BalanceRows.h"
@@ -11,11 +12,8 @@
 void checkRowAndKey(const TReadingGeneral& R, int i)
 {
     if (i < 0 || i > R.Rows.high() || i > R.SortKeys.high())
-        throw ELedgerError(QStringLiteral("trial-balance reading, layout %1").arg(R.LayoutKbn),
-                           QStringLiteral("row %1 outside the rows 0..%2 or the keys 0..%3")
-                               .arg(i)
-                               .arg(R.Rows.high())
-                               .arg(R.SortKeys.high()));
+        throw ELedgerError(QStringLiteral(u"試算表の読込中（レイアウト%1）").arg(R.LayoutKbn),
+                           ledgerRowOrKeyOutsideText(i, R.Rows.high(), R.SortKeys.high()));
 }
 
 namespace {

@@ -136,7 +136,7 @@ IDatabaseSeams& links()
 {
     IDatabaseSeams* dm = databaseSeams();
     if (!dm)
-        throw fb::Error(QStringLiteral("no data set is open"));
+        throw fb::Error(QStringLiteral(u"データが開かれていません。"));
     return *dm;
 }
 
@@ -224,7 +224,7 @@ void pcReadSisanhyoGeneral(rtl::DynArray<TBALANCE>& Rows, rtl::DynArray<TQSORT>&
                                                        fb::Begin::Fresh);
         std::unique_ptr<fb::Query> query = fnNewQuery(QStringLiteral("ACCDAT"), true);
         if (!query)
-            throw fb::Error(QStringLiteral("no data set is open"));
+            throw fb::Error(QStringLiteral(u"データが開かれていません。"));
         TReadingGeneral R{Rows, SortKeys, *query, LayoutKbn, BalanceType, YousikiKbn};
 
         // 3, 4.
@@ -302,11 +302,12 @@ void pcReadSisanhyoGeneral(rtl::DynArray<TBALANCE>& Rows, rtl::DynArray<TQSORT>&
         query.reset();
         guard->commit();
     } catch (const fb::Error& e) {
-        const ELedgerError shown = fail(e.text());
+        const ELedgerError shown = fail(platform::detailText(e));
         if (e.gdsCode() != 0)
             pcFbErrorDialog(e, kReadingTag, false);
         else
-            pcShowMessageLines(kReadingTag + QStringLiteral(",") + e.text(), platform::MessageKind::Error);
+            pcShowMessageLines(kReadingTag + QStringLiteral(",") + platform::detailText(e),
+                               platform::MessageKind::Error);
         throw shown;
     }
 }

@@ -142,13 +142,12 @@ void pcReadZandakaGeneral(rtl::DynArray<TBALANCE>& Rows, rtl::DynArray<TQSORT>& 
                           int KurikosiMode)
 {
     if (ZeiKbn != 0 && ZeiKbn != 1)
-        throw ELedgerError(QStringLiteral("balance reading"),
-                           QStringLiteral("tax kind %1 is neither 0 (including tax) nor 1 (excluding it)").arg(ZeiKbn));
+        throw ELedgerError(QStringLiteral(u"残高の読込中"), ledgerTaxKindText(ZeiKbn));
 
     // 1. One query for every statement, on the data set's snapshot transaction.
     std::unique_ptr<fb::Query> query = fnNewQuery(QStringLiteral("ACCDAT"), true);
     if (!query || !query->transaction())
-        throw fb::Error(QStringLiteral("no data set is open"));
+        throw fb::Error(QStringLiteral(u"データが開かれていません。"));
 
     // 2. The trial balance; one that failed has been shown and stops the reading here.
     pcReadSisanhyoGeneral(Rows, SortKeys, SCODE, BCODE, ZeiKbn, BalanceType, LayoutKbn, KurikosiMode == 1 ? 3 : 2,

@@ -1,3 +1,4 @@
+// The offsetting of discounted and endorsed notes in the general statements.
 #include "ledger/general/TegataSosaiGeneral.h"
 
 #include "common/AccInf.h"
@@ -24,7 +25,7 @@ int fnFindTegataRow(TReadingGeneral& R, const QString& ACode, bool ABalanceForm,
     }
     std::unique_ptr<fb::Sql> sql = fnNewSql(QStringLiteral("ACCDAT"), true);
     if (!sql)
-        throw fb::Error(QStringLiteral("no data set is open"));
+        throw fb::Error(QStringLiteral(u"データが開かれていません。"));
     sql->setSql(QStringLiteral("SELECT EXT1_KS FROM KAMOKUMST WHERE KCODE=:TOKUTEI AND USE>0 "));
     sql->paramByName(QStringLiteral("TOKUTEI")).setString(ACode);
     sql->execQuery();

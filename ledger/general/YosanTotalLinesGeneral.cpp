@@ -22,7 +22,7 @@ int yosanLineRow(int n)
 
 TBALANCE& yosanRowAt(rtl::DynArray<TBALANCE>& rows, int i)
 {
-    checkLedgerRange(i, 0, rows.high(), QStringLiteral("row"), QStringLiteral("budget total lines"));
+    checkLedgerRange(i, 0, rows.high(), QStringLiteral(u"行"), QStringLiteral(u"予算の合計行の計算中"));
     return rows[i];
 }
 
@@ -79,7 +79,7 @@ void pcAddYosanToTotalLine(TBALANCE& ATarget, const TBALANCE& ASource, int AP)
 
 void pcYosanTotalLinesGeneral(rtl::DynArray<TBALANCE>& ARows, int AP)
 {
-    checkLedgerRange(AP, 1, 15, QStringLiteral("period"), QStringLiteral("budget total lines"));
+    checkLedgerRange(AP, 1, 15, QStringLiteral(u"期間"), QStringLiteral(u"予算の合計行の計算中"));
     for (int i = KAMOKU_STARTNUM; i <= ARows.high(); ++i) {
         const int n = fnYosanTotalLine(ARows[i].KAMOKU.GROUPM2);
         if (n != 0)

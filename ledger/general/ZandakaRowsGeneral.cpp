@@ -31,9 +31,9 @@ const std::array<QString, 16> kYosan3Columns = zandakaColumnTable<15>("YOSAN3%.2
 const std::array<QString, 17> kJissekiColumns = zandakaColumnTable<16>("JISSEKI%.2d");
 const std::array<QString, 17> kJkubunColumns = zandakaColumnTable<16>("JKUBUN%.2d");
 
-QString zandakaColumnAt(const QString* table, int size, int n, const char* what)
+QString zandakaColumnAt(const QString* table, int size, int n, const QString& what)
 {
-    checkLedgerRange(n, 1, size - 1, QStringLiteral("period"), QLatin1String(what));
+    checkLedgerRange(n, 1, size - 1, QStringLiteral(u"期間"), what);
     return table[n];
 }
 
@@ -68,8 +68,7 @@ RecordTarget recordTarget(TZandakaReading& R)
                                    q.fieldByName(QStringLiteral("SUBREC")).asInteger());
     }
     if (r > R.Rows.high())
-        throw ELedgerError(QStringLiteral("balance reading"),
-                           QStringLiteral("row %1 outside the rows 0..%2").arg(r).arg(R.Rows.high()));
+        throw ELedgerError(QStringLiteral(u"残高の読込中"), ledgerRowOutsideText(r, R.Rows.high()));
     RecordTarget t;
     t.row = &R.Rows[r];
     if (h >= 0)
@@ -77,23 +76,20 @@ RecordTarget recordTarget(TZandakaReading& R)
     return t;
 }
 
-// Runs one reader over the query's result, naming the statement in a database error.
+// Runs one reader over the query's result; an error leaving it (the database's or the
+// engine's) gains the reading's frame (「過年度残高の読込中」).
 template <typename Work>
-void readZandakaRecords(TZandakaReading& R, const char* what, Work&& work)
+void readZandakaRecords(TZandakaReading& R, const QString& frame, Work&& work)
 {
     fb::Query& q = R.Query;
     ZandakaQueryCloser closer{q};
-    try {
+    platform::withContext(frame, [&] {
         q.open();
         while (!q.eof()) {
             work();
             q.next();
         }
-    } catch (const fb::Error& e) {
-        throw fb::Error(QStringLiteral("while reading the %1 of \"%2\": %3")
-                            .arg(QLatin1String(what), q.sql().simplified(), e.text()),
-                        e.gdsCodes(), e.sqlCode());
-    }
+    });
 }
 
 // The periods of one year added to a row or a line: the first slot takes the opening and
@@ -139,23 +135,23 @@ void cutBackYear(rtl::DynArray<TBALANCE>& rows, int k, int closingSlot)
 
 QString fnYosanColumn(int n)
 {
-    return zandakaColumnAt(kYosanColumns.data(), int(kYosanColumns.size()), n, "budget column");
+    return zandakaColumnAt(kYosanColumns.data(), int(kYosanColumns.size()), n, QStringLiteral(u"予算列の選択中"));
 }
 QString fnYosan2Column(int n)
 {
-    return zandakaColumnAt(kYosan2Columns.data(), int(kYosan2Columns.size()), n, "second budget column");
+    return zandakaColumnAt(kYosan2Columns.data(), int(kYosan2Columns.size()), n, QStringLiteral(u"第二予算列の選択中"));
 }
 QString fnYosan3Column(int n)
 {
-    return zandakaColumnAt(kYosan3Columns.data(), int(kYosan3Columns.size()), n, "third budget column");
+    return zandakaColumnAt(kYosan3Columns.data(), int(kYosan3Columns.size()), n, QStringLiteral(u"第三予算列の選択中"));
 }
 QString fnJissekiColumn(int n)
 {
-    return zandakaColumnAt(kJissekiColumns.data(), int(kJissekiColumns.size()), n, "actual-figure column");
+    return zandakaColumnAt(kJissekiColumns.data(), int(kJissekiColumns.size()), n, QStringLiteral(u"実績列の選択中"));
 }
 QString fnJkubunColumn(int n)
 {
-    return zandakaColumnAt(kJkubunColumns.data(), int(kJkubunColumns.size()), n, "rewrite-count column");
+    return zandakaColumnAt(kJkubunColumns.data(), int(kJkubunColumns.size()), n, QStringLiteral(u"実績区分列の選択中"));
 }
 
 int fnKamokuRowIndexGeneral(const TZandakaReading& R, const QString& AKcode)
@@ -178,7 +174,7 @@ int fnGroupRowIndexGeneral(const TZandakaReading& R, const QString& AGroup, int 
 
 int fnHojoIndexGeneral(const TZandakaReading& R, int ARow, const QString& AHcode)
 {
-    checkLedgerRange(ARow, 0, R.Rows.high(), QStringLiteral("row"), QStringLiteral("sub-account look-up"));
+    checkLedgerRange(ARow, 0, R.Rows.high(), QStringLiteral(u"行"), QStringLiteral(u"補助科目の検索中"));
     const TBALANCE& r = R.Rows[ARow];
     for (int j = 0; j < r.HOJOUTIWAKE.length(); ++j)
         if (r.HOJOUTIWAKE[j].HCODE == AHcode)
@@ -189,10 +185,9 @@ int fnHojoIndexGeneral(const TZandakaReading& R, int ARow, const QString& AHcode
 void pcReadKanendoRowsGeneral(TZandakaReading& R)
 {
     fb::Query& q = R.Query;
-    readZandakaRecords(R, "past balances", [&] {
+    readZandakaRecords(R, QStringLiteral(u"過年度残高の読込中"), [&] {
         const int y = q.fieldByName(QStringLiteral("NENDO")).asInteger();
-        checkLedgerRange(y, 0, 2, QStringLiteral("year (NENDO)"),
-                         QStringLiteral("past balances of \"%1\"").arg(q.sql().simplified()));
+        checkLedgerRange(y, 0, 2, QStringLiteral(u"年度"));
         if (!fnPastYearCounts(y))
             return;
         const Currency o = q.fieldByName(QStringLiteral("KISHU")).asCurrency();
@@ -234,7 +229,7 @@ void pcReadYosanRowsGeneral(TZandakaReading& R)
 {
     fb::Query& q = R.Query;
     const bool standard = R.LayoutKbn == 0;
-    readZandakaRecords(R, "budgets", [&] {
+    readZandakaRecords(R, QStringLiteral(u"予算の読込中"), [&] {
         // Every column is read before anything is added, so a missing one adds nothing.
         rtl::Array<Currency, 1, 15> b1, b2, b3;
         rtl::Array<Currency, 1, 16> actual;

@@ -14,7 +14,7 @@ namespace {
 
 TBALANCE& zandakaRowAt(rtl::DynArray<TBALANCE>& rows, int i)
 {
-    checkLedgerRange(i, 0, rows.high(), QStringLiteral("row"), QStringLiteral("balance reading's total lines"));
+    checkLedgerRange(i, 0, rows.high(), QStringLiteral(u"行"), QStringLiteral(u"残高の合計行の計算中"));
     return rows[i];
 }
 
@@ -140,7 +140,7 @@ void pcAddToTotalLine(TBALANCE& ATotal, const TBALANCE& AAccount, int ASlot)
 
 void pcZandakaTotalLines(TZandakaTotals& T, int ASlot)
 {
-    checkLedgerRange(ASlot, -32, 16, QStringLiteral("period slot"), QStringLiteral("balance reading's total lines"));
+    checkLedgerRange(ASlot, -32, 16, QStringLiteral(u"期間の位置"), QStringLiteral(u"残高の合計行の計算中"));
     rtl::DynArray<TBALANCE>& rows = T.Rows;
     const int high = rows.high();
 

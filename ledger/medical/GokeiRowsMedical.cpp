@@ -13,15 +13,12 @@ void checkMedicalRowAndKey(const rtl::DynArray<TBALANCE>& ARows, const rtl::DynA
                            const QString& AContext)
 {
     if (i < 0 || i > ARows.high() || i > AKeys.high())
-        throw ELedgerError(AContext, QStringLiteral("row %1 outside the rows 0..%2 or the keys 0..%3")
-                                         .arg(i)
-                                         .arg(ARows.high())
-                                         .arg(AKeys.high()));
+        throw ELedgerError(AContext, ledgerRowOrKeyOutsideText(i, ARows.high(), AKeys.high()));
 }
 
 namespace {
 
-const QString kContext = QStringLiteral("medical total lines");
+const QString kContext = QStringLiteral(u"合計行の設定中");
 
 QString selectTotals(int AJigyo)
 {
@@ -53,7 +50,7 @@ void pcSetGokeiRowsMedical(rtl::DynArray<TBALANCE>& ARows, rtl::DynArray<TQSORT>
     const bool kikin = fnIsKikinAri();
     std::unique_ptr<fb::Query> q = fnNewQuery(QStringLiteral("ACCDAT"), true);
     if (!q)
-        throw fb::Error(QStringLiteral("no data set is open"));
+        throw fb::Error(QStringLiteral(u"データが開かれていません。"));
     q->setSql(selectTotals(AJigyo));
     q->open();
     while (!q->eof()) {

@@ -22,8 +22,8 @@ int fnSetKamokuRowsMedical(TReadingMedical& R)
     while (!q.eof()) {
         ++r;
         if (r > lastUsable)
-            throw ELedgerError(QStringLiteral("medical trial-balance reading, layout %1").arg(R.LayoutKbn),
-                               QStringLiteral("account %1 needs row %2, beyond the last account row %3")
+            throw ELedgerError(QStringLiteral(u"試算表の読込中（レイアウト%1）").arg(R.LayoutKbn),
+                               QStringLiteral(u"科目%1の行%2が最後の科目行%3を超えています。")
                                    .arg(q.fieldByName(QStringLiteral("KCODE")).asString())
                                    .arg(r)
                                    .arg(lastUsable));

@@ -27,10 +27,10 @@ Currency fnKouseiLimit(Currency AValue)
 
 void pcCalcKikanLinesMedical(rtl::DynArray<TBALANCE>& ARows, int p, int AJigyoKbn)
 {
-    checkLedgerRange(p, -32, 19, QStringLiteral("period slot"), QStringLiteral("medical statement lines"));
+    checkLedgerRange(p, -32, 19, QStringLiteral(u"期間の位置"), QStringLiteral(u"計算書の行の計算中"));
     if (ARows.high() < 60)
-        throw ELedgerError(QStringLiteral("medical statement lines"),
-                           QStringLiteral("%1 rows, fewer than the 61 total lines").arg(ARows.length()));
+        throw ELedgerError(QStringLiteral(u"計算書の行の計算中"),
+                           QStringLiteral(u"行数%1が合計行の61行に足りません。").arg(ARows.length()));
     const int last = ARows.high();
 
     for (int i = 0; i <= 60; ++i) {

@@ -13,7 +13,7 @@ std::unique_ptr<fb::Query> newSnapshotQuery()
 {
     std::unique_ptr<fb::Query> q = fnNewQuery(QStringLiteral("ACCDAT"), true);
     if (!q)
-        throw fb::Error(QStringLiteral("no data set is open"));
+        throw fb::Error(QStringLiteral(u"データが開かれていません。"));
     return q;
 }
 

@@ -200,14 +200,13 @@ void pcReadSisanhyoMedical(rtl::DynArray<TBALANCE>& ARows, rtl::DynArray<TQSORT>
                            int BumonHaifu, int JigyoKbn)
 {
     if (ZeiKbn != 0 && ZeiKbn != 1)
-        throw ELedgerError(QStringLiteral("medical trial-balance reading"),
-                           QStringLiteral("tax kind %1 is neither 0 nor 1").arg(ZeiKbn));
+        throw ELedgerError(QStringLiteral(u"試算表の読込中"), ledgerTaxKindText(ZeiKbn));
     Arguments a{SCODE, BCODE, ZeiKbn, BalanceType, LayoutKbn, YousikiKbn, BumonHaifu, JigyoKbn};
 
     std::unique_ptr<fb::Query> q = fnNewQuery(QStringLiteral("ACCDAT"), true);
     IDatabaseSeams* dm = databaseSeams();
     if (!q || !dm)
-        throw fb::Error(QStringLiteral("no data set is open"));
+        throw fb::Error(QStringLiteral(u"データが開かれていません。"));
     pcInitBalanceRecs(ARows, AKeys);
 
     try {
@@ -222,10 +221,10 @@ void pcReadSisanhyoMedical(rtl::DynArray<TBALANCE>& ARows, rtl::DynArray<TQSORT>
         if (e.gdsCode() != 0)
             pcFbErrorDialog(e, kReadContext, false);
         else
-            pcShowMessageLines(kReadContext + QLatin1Char(',') + e.text(), platform::MessageKind::Error);
+            pcShowMessageLines(kReadContext + QLatin1Char(',') + platform::detailText(e), platform::MessageKind::Error);
         ELedgerError shown(
-            QStringLiteral("medical trial-balance reading, layout %1, balance type %2").arg(LayoutKbn).arg(BalanceType),
-            e.text(), true);
+            QStringLiteral(u"試算表の読込中（レイアウト%1、残高の種類%2）").arg(LayoutKbn).arg(BalanceType),
+            platform::detailText(e), true);
         throw shown;
     }
 }

@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString kZandakaContext = QStringLiteral("medical balance reading");
+const QString kZandakaContext = QStringLiteral(u"残高の読込中");
 
 TZandakaDirectReader& zandakaDirectReader()
 {
@@ -190,9 +190,8 @@ void zandakaReadStatements(TMedicalZandakaReading& R, TZandakaArguments& a, rtl:
         q.close();
         // The procedures and the direct reading know the kinds 0 and 1 only.
         if (kind != 0 && kind != 1)
-            throw ELedgerError(
-                kZandakaContext,
-                QStringLiteral("carried-forward tax kind (ACCDEF1.KURIKOSI1) %1 is neither 0 nor 1").arg(kind));
+            throw ELedgerError(kZandakaContext,
+                               QStringLiteral(u"繰越の税区分%1は0（税込）でも1（税抜）でもありません。").arg(kind));
         a.ZeiKbn = kind;
     }
 
@@ -257,8 +256,8 @@ TZandakaDirectReader installZandakaDirectReaderMedical(TZandakaDirectReader ARea
 
 void pcOpeningTotalsMedical(rtl::DynArray<TBALANCE>& Rows)
 {
-    checkLedgerRange(Rows.high(), 24, Rows.high(), QStringLiteral("last row"),
-                     QStringLiteral("medical opening totals"));
+    checkLedgerRange(Rows.high(), 24, Rows.high(), QStringLiteral(u"最終行"),
+                     QStringLiteral(u"期首残高の合計の計算中"));
     const auto apply = [](auto&& v) {
         v(2) = v(2) + v(1);
         v(5) = v(2) + v(3) + v(4);
@@ -290,7 +289,7 @@ void pcReadZandakaMedical(rtl::DynArray<TBALANCE>& Rows, rtl::DynArray<TQSORT>& 
     std::unique_ptr<fb::Query> q = fnNewQuery(QStringLiteral("ACCDAT"), true);
     IDatabaseSeams* dm = databaseSeams();
     if (!q || !dm)
-        throw fb::Error(QStringLiteral("no data set is open"));
+        throw fb::Error(QStringLiteral(u"データが開かれていません。"));
     TZandakaArguments a{SCODE, BCODE, ZeiKbn, BalanceType, LayoutKbn, BumonHaifu, JigyoKbn};
     TMedicalZandakaReading R{Rows, *q, LayoutKbn, JigyoKbn};
     {

@@ -35,7 +35,7 @@ QString fnTotalLineNameMedical(const QString& ACode, const QString& AName, Curre
     std::unique_ptr<fb::Query> q = fnNewQuery(QStringLiteral("ACCDAT"), false);
     IDatabaseSeams* dm = databaseSeams();
     if (!q || !dm)
-        throw fb::Error(QStringLiteral("no data set is open"));
+        throw fb::Error(QStringLiteral(u"データが開かれていません。"));
 
     std::optional<fb::Error> failure;
     {
@@ -70,7 +70,8 @@ QString fnTotalLineNameMedical(const QString& ACode, const QString& AName, Curre
         if (failure->gdsCode() != 0)
             pcFbErrorDialog(*failure, kNameContext, false);
         else
-            pcShowMessageLines(kNameContext + QLatin1Char(',') + failure->text(), platform::MessageKind::Error);
+            pcShowMessageLines(kNameContext + QLatin1Char(',') + platform::detailText(*failure),
+                               platform::MessageKind::Error);
     }
     return result;
 }

@@ -142,8 +142,8 @@ void pcReadKanendoRowsMedical(TMedicalZandakaReading& R)
         for (int i = 1; i <= 16; ++i)
             zan[i] = q.fieldByName(twoDigitColumn("ZAN", i)).asCurrency();
         TBALANCE& row = R.Rows[t.Row];
-        checkLedgerRange(nendo, 0, 2, QStringLiteral("NENDO"),
-                         QStringLiteral("reading past-year balances of account %1").arg(row.KAMOKU.KCODE));
+        checkLedgerRange(nendo, 0, 2, QStringLiteral(u"年度"),
+                         QStringLiteral(u"科目%1の過年度残高の読込中").arg(row.KAMOKU.KCODE));
         if (!fnPastYearCounts(nendo)) {
             q.next();
             continue;
@@ -240,8 +240,8 @@ void pcReadYosanRowsMedical(TMedicalZandakaReading& R)
 
 void pcYosanTotalLinesMedical(rtl::DynArray<TBALANCE>& Rows, int AP)
 {
-    checkLedgerRange(Rows.high(), 53, Rows.high(), QStringLiteral("last row"),
-                     QStringLiteral("medical budget total lines of period %1").arg(AP));
+    checkLedgerRange(Rows.high(), 53, Rows.high(), QStringLiteral(u"最終行"),
+                     QStringLiteral(u"第%1期間の予算の合計行の計算中").arg(AP));
     // The five budget figures of slot AP.
     const auto figure = [AP](TBALANCE& r, int f) -> Currency& {
         switch (f) {

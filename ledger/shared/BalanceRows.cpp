@@ -1,3 +1,4 @@
+// The balance engine's row arrays: clearing, keying and the composition ratios.
 #include "ledger/shared/BalanceRows.h"
 
 #include "common/AccInf.h"
@@ -13,8 +14,8 @@ void pcInitBalanceRecs(rtl::DynArray<TBALANCE>& Rows, rtl::DynArray<TQSORT>& Sor
     for (int i = 0; i <= Rows.high(); ++i) {
         pcClearBalanceRec(Rows[i]);
         if (i > SortKeys.high())
-            throw ELedgerError(QStringLiteral("clearing the rows and keys"),
-                               QStringLiteral("key %1 outside the keys 0..%2").arg(i).arg(SortKeys.high()));
+            throw ELedgerError(QStringLiteral(u"行とキーの初期化中"),
+                               QStringLiteral(u"キー%1がキーの範囲（0～%2）の外です。").arg(i).arg(SortKeys.high()));
         TQSORT& key = SortKeys[i];
         key.Key = HIGH_KEY;
         key.Rec = i;
@@ -71,7 +72,7 @@ Currency fnRoundKouseiRatio(double Ratio)
     // Tenths of a percent: the whole number must leave room for the step's raw units.
     constexpr double limit = 9.2e14;
     if (!std::isfinite(t) || t >= limit || t <= -limit)
-        throw rtl::OverflowError(QStringLiteral("composition ratio %1 out of range").arg(Ratio));
+        throw rtl::OverflowError(QStringLiteral(u"構成比%1が範囲外です。").arg(Ratio));
     const auto n = static_cast<std::int64_t>(std::trunc(t));
     return KOUSEI_STEP * n;
 }

@@ -37,8 +37,8 @@ int pcReadSisanhyoDirect(rtl::DynArray<TBALANCE>& Rows, rtl::DynArray<TQSORT>& S
                          TCalcSisanhyoSettingRec ASetting)
 {
     if (ASetting.ZeiKbn != 0 && ASetting.ZeiKbn != 1)
-        throw ELedgerError(QStringLiteral("direct trial balance of group '%1'").arg(ASetting.BCODE),
-                           QStringLiteral("tax kind %1 is neither 0 nor 1").arg(ASetting.ZeiKbn));
+        throw ELedgerError(QStringLiteral(u"部門グループ「%1」の試算表の集計中").arg(ASetting.BCODE),
+                           ledgerTaxKindText(ASetting.ZeiKbn));
 
     // 1, 2. The build pass over the whole group.
     const int result = fnReadSisanhyoDirectPass(Rows, SortKeys, ASetting, 1);
@@ -55,11 +55,11 @@ int pcReadSisanhyoDirect(rtl::DynArray<TBALANCE>& Rows, rtl::DynArray<TQSORT>& S
 
     IDatabaseSeams* dm = databaseSeams();
     if (!dm)
-        throw fb::Error(QStringLiteral("no data set is open"));
+        throw fb::Error(QStringLiteral(u"データが開かれていません。"));
     fb::TransactionGuard guard(dm->datSnapshotTransaction());
     std::unique_ptr<fb::Sql> q = fnNewSql(QStringLiteral("ACCDAT"), true);
     if (!q)
-        throw fb::Error(QStringLiteral("no data set is open"));
+        throw fb::Error(QStringLiteral(u"データが開かれていません。"));
     const auto [facilities, departments] = fnFacilityDepartments(*q, ASetting.BCODE);
     q.reset();
 

@@ -1,3 +1,4 @@
+// The direct trial balance's code conditions, period filters and allocation weights.
 #include "ledger/shared/DirectFilters.h"
 
 #include "common/AccInf.h"
@@ -119,8 +120,7 @@ void pcAddTaxSums(TDirectPassState& P, int AKubun, const QString& ABCode, bool A
     q.execQuery();
     while (!q.eof()) {
         const int m = q.fieldByName(QStringLiteral("MNUM")).asInteger();
-        checkLedgerRange(m, 1, 16, QStringLiteral("period"),
-                         QStringLiteral("reading the tax sums of kind %1 from KAMOKU_TAX").arg(AKubun));
+        checkLedgerRange(m, 1, 16, QStringLiteral(u"期間"), QStringLiteral(u"区分%1の消費税額の読込中").arg(AKubun));
         const Currency kar = q.fieldByName(QStringLiteral("SUM_KARI_TAX")).asCurrency();
         const Currency kas = q.fieldByName(QStringLiteral("SUM_KASI_TAX")).asCurrency();
         P.KarSum[m] += fnHaibunWeight(kar, w[m]);

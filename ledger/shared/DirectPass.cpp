@@ -1,3 +1,4 @@
+// One pass of the direct trial balance: its statements and the placing of its accounts.
 #include "ledger/shared/DirectPass.h"
 
 #include "common/AccInf.h"
@@ -26,7 +27,7 @@ std::unique_ptr<fb::Sql> newSql()
 {
     std::unique_ptr<fb::Sql> s = fnNewSql(QStringLiteral("ACCDAT"), true);
     if (!s)
-        throw fb::Error(QStringLiteral("no data set is open"));
+        throw fb::Error(QStringLiteral(u"データが開かれていません。"));
     return s;
 }
 
@@ -37,11 +38,8 @@ int intField(fb::Sql& q, const char* name) { return q.fieldByName(QString::fromL
 void checkRow(const TDirectPass& P, int i)
 {
     if (i < 0 || i > P.Rows.high() || i > P.SortKeys.high())
-        throw ELedgerError(QStringLiteral("placing account %1").arg(P.KCode),
-                           QStringLiteral("row %1 outside the rows 0..%2 or the keys 0..%3")
-                               .arg(i)
-                               .arg(P.Rows.high())
-                               .arg(P.SortKeys.high()));
+        throw ELedgerError(QStringLiteral(u"科目%1の配置中").arg(P.KCode),
+                           ledgerRowOrKeyOutsideText(i, P.Rows.high(), P.SortKeys.high()));
 }
 
 QStringList mainStatement(int layout, const TCodeFilter& facility, TCodeFilter& bound)
@@ -243,7 +241,7 @@ int fnReadSisanhyoDirectPass(rtl::DynArray<TBALANCE>& Rows, rtl::DynArray<TQSORT
 {
     IDatabaseSeams* dm = databaseSeams();
     if (!dm)
-        throw fb::Error(QStringLiteral("no data set is open"));
+        throw fb::Error(QStringLiteral(u"データが開かれていません。"));
     fb::Transaction& tr = dm->datSnapshotTransaction();
     // A reading: what was started here is committed, also when the pass fails.
     fb::TransactionGuard guard(tr, fb::EndRule::Commit);

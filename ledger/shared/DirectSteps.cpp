@@ -35,7 +35,7 @@ void addFilter(QStringList& lines, const TCodeFilter& f, bool leadingBlank)
 void checkTaxKind(int AZeiKbn, const QString& AContext)
 {
     if (AZeiKbn != 0 && AZeiKbn != 1)
-        throw ELedgerError(AContext, QStringLiteral("tax kind %1 is neither 0 nor 1").arg(AZeiKbn));
+        throw ELedgerError(AContext, ledgerTaxKindText(AZeiKbn));
 }
 
 // The opening of the current record by the tax kind.
@@ -61,7 +61,7 @@ Currency credit(fb::Sql& q, int AZeiKbn)
 int period(fb::Sql& q, const QString& AContext)
 {
     const int m = q.fieldByName(QStringLiteral("MNUM")).asInteger();
-    checkLedgerRange(m, 1, 16, QStringLiteral("period"), AContext);
+    checkLedgerRange(m, 1, 16, QStringLiteral(u"期間"), AContext);
     return m;
 }
 
@@ -69,7 +69,7 @@ int period(fb::Sql& q, const QString& AContext)
 // directly as the index.
 int openingRatioIndex(const QString& AContext)
 {
-    checkLedgerRange(AccInf.KAISINO, 1, 16, QStringLiteral("start month"), AContext);
+    checkLedgerRange(AccInf.KAISINO, 1, 16, QStringLiteral(u"開始月"), AContext);
     return AccInf.KAISINO;
 }
 
@@ -218,7 +218,7 @@ void TDirectSteps::pcReadKamokuAmounts(TDirectPass& P)
 {
     TDirectPassState& S = P.State;
     const TCalcSisanhyoSettingRec& set = S.Setting;
-    const QString context = QStringLiteral("reading the amounts of account %1").arg(P.KCode);
+    const QString context = QStringLiteral(u"科目%1の金額の読込中").arg(P.KCode);
     checkTaxKind(set.ZeiKbn, context);
     const bool allocate = set.BumonHaifu == 1;
 
@@ -328,7 +328,7 @@ void TDirectSteps::pcReadKamokuAmounts(TDirectPass& P)
         const auto found = P.PassMonths.find(P.KCode);
         if (found != P.PassMonths.end())
             for (const TDirectMonthRecord& r : found->second) {
-                checkLedgerRange(r.MNum, 1, 16, QStringLiteral("period"), context);
+                checkLedgerRange(r.MNum, 1, 16, QStringLiteral(u"期間"), context);
                 const int m = r.MNum;
                 const Currency d = r.Kar;
                 const Currency c = r.Kas;
@@ -427,7 +427,7 @@ void TDirectSteps::pcReadHojoUtiwake(TDirectPass& P)
         }
         return;
     }
-    const QString context = QStringLiteral("reading the sub-accounts of account %1").arg(P.KCode);
+    const QString context = QStringLiteral(u"科目%1の補助科目の読込中").arg(P.KCode);
     checkTaxKind(set.ZeiKbn, context);
 
     // 1. Whether the account has sub-accounts other than its own part (read with its

@@ -1,3 +1,4 @@
+// An allocation ratio as an exact decimal, and the weighting of an amount by it.
 #include "ledger/shared/HaibunWeight.h"
 
 #include "common/RtlErrors.h"
@@ -58,7 +59,7 @@ THaibunRatio THaibunRatio::fromText(const QString& AText)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             throw rtl::ConvertError(QStringLiteral("'%1' is not an allocation ratio").arg(AText));
         if (digits > i128(1) << 100)
-            throw rtl::ConvertError(QStringLiteral("allocation ratio '%1' out of range").arg(AText));
+            throw rtl::ConvertError(QStringLiteral(u"配賦率「%1」が範囲外です。").arg(AText));
         digits = digits * 10 + (c.unicode() - '0');
         any = true;
         if (point)
@@ -81,7 +82,7 @@ THaibunRatio THaibunRatio::fromText(const QString& AText)
     try {
         return fromMicro(narrow(micro));
     } catch (const CurrencyOverflow&) {
-        throw rtl::ConvertError(QStringLiteral("allocation ratio '%1' out of range").arg(AText));
+        throw rtl::ConvertError(QStringLiteral(u"配賦率「%1」が範囲外です。").arg(AText));
     }
 }
 

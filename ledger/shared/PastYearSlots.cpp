@@ -10,7 +10,7 @@
 
 TPastYearSlots fnPastYearSlots(int ANendo)
 {
-    checkLedgerRange(ANendo, 0, 2, QStringLiteral("year (NENDO)"), QStringLiteral("past balances"));
+    checkLedgerRange(ANendo, 0, 2, QStringLiteral(u"年度"), QStringLiteral(u"過年度残高の読込中"));
     switch (ANendo) {
     case 1: return {-15, 16};
     case 2: return {-31, 16};

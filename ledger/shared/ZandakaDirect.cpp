@@ -33,7 +33,7 @@ std::unique_ptr<fb::Sql> newZandakaSql()
 {
     std::unique_ptr<fb::Sql> s = fnNewSql(QStringLiteral("ACCDAT"), true);
     if (!s)
-        throw fb::Error(QStringLiteral("no data set is open"));
+        throw fb::Error(QStringLiteral(u"データが開かれていません。"));
     return s;
 }
 
@@ -41,7 +41,7 @@ fb::Transaction& snapshotTransaction()
 {
     IDatabaseSeams* dm = databaseSeams();
     if (!dm)
-        throw fb::Error(QStringLiteral("no data set is open"));
+        throw fb::Error(QStringLiteral(u"データが開かれていません。"));
     return dm->datSnapshotTransaction();
 }
 
@@ -61,11 +61,11 @@ int passTaxMode(const TCalcSisanhyoSettingRec& S)
 
 void checkZandakaSetting(const TCalcSisanhyoSettingRec& S)
 {
-    const QString context = QStringLiteral("direct balances of department '%1'").arg(S.BCODE);
+    const QString context = QStringLiteral(u"部門「%1」の残高の集計中").arg(S.BCODE);
     const int tax = passTaxMode(S);
     if (tax != 0 && tax != 1)
-        throw ELedgerError(context, QStringLiteral("tax kind %1 is neither 0 nor 1").arg(tax));
-    checkLedgerRange(S.LayoutKbn, 0, 4, QStringLiteral("layout"), context);
+        throw ELedgerError(context, ledgerTaxKindText(tax));
+    checkLedgerRange(S.LayoutKbn, 0, 4, QStringLiteral(u"レイアウト"), context);
 }
 
 // The four period lines of the past balances by tax mode ("SUM(KOMIZAN_1) AS ZAN01,...").
@@ -115,10 +115,7 @@ struct TZandakaPass {
     int Sign = 1;
 
     int layout() const { return Setting.LayoutKbn; }
-    QString context() const
-    {
-        return QStringLiteral("reading the direct balances of account %1 '%2'").arg(KCode, HCode);
-    }
+    QString context() const { return QStringLiteral(u"科目%1（補助「%2」）の残高の読込中").arg(KCode, HCode); }
 
     template <class F>
     void onRowAndLine(F&& f)
@@ -171,7 +168,7 @@ void TZandakaPass::readPastBalances()
     }
 
     for (TPastYear& y : years) {
-        checkLedgerRange(y.Year, 0, 2, QStringLiteral("year"), context());
+        checkLedgerRange(y.Year, 0, 2, QStringLiteral(u"年度"), context());
         if (!fnPastYearCounts(y.Year))
             continue;
         if (Setting.BumonHaifu == 1) {
@@ -308,7 +305,7 @@ void TZandakaPass::readBudgets()
     q.execQuery();
     while (!q.eof()) {
         const int p = q.fieldByName(QStringLiteral("MNUM")).asInteger();
-        checkLedgerRange(p, 1, 16, QStringLiteral("period"), context());
+        checkLedgerRange(p, 1, 16, QStringLiteral(u"期間"), context());
         b1[p] = q.fieldByName(QStringLiteral("YOSAN1")).asCurrency();
         b2[p] = q.fieldByName(QStringLiteral("YOSAN2")).asCurrency();
         b3[p] = q.fieldByName(QStringLiteral("YOSAN3")).asCurrency();

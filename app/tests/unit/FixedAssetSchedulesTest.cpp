@@ -110,8 +110,8 @@ TEST(FixedAssetSchedulesTest, MissingAcquisitionDateIsErrorFour)
                 ADD_FAILURE() << "no error";
             } catch (const EDataExportError& e) {
                 EXPECT_EQ(e.ErrorCode(), 4);
-                EXPECT_EQ(e.Message(), QStringLiteral("取得年月が設定されていません。"));
-                EXPECT_EQ(e.Context(), QStringLiteral("資産名:日付なし"));
+                EXPECT_EQ(e.text(), QStringLiteral("取得年月が設定されていません。"));
+                EXPECT_EQ(e.context(), QStringList{QStringLiteral("資産名:日付なし")});
             }
         }
     }

@@ -181,7 +181,7 @@ TEST_F(DirectTrialBalanceTest, ATaxKindOtherThan0Or1IsRefusedBeforeAnyRead)
             read(tax);
             FAIL() << tax;
         } catch (const ELedgerError& e) {
-            EXPECT_TRUE(e.detail().contains(QStringLiteral("tax kind %1").arg(tax))) << e.what();
+            EXPECT_TRUE(e.text().contains(QStringLiteral(u"税区分%1は").arg(tax))) << e.what();
         }
         EXPECT_TRUE(rows[51].KAMOKU.KCODE.isEmpty());
         EXPECT_FALSE(DM->IBTransactionDATSS.inTransaction());
@@ -195,8 +195,8 @@ TEST_F(DirectTrialBalanceTest, RangeErrorsNameWhereTheyHappened)
         read(0);
         FAIL();
     } catch (const ELedgerError& e) {
-        EXPECT_TRUE(e.context().contains(QStringLiteral("K610"))) << e.what();
-        EXPECT_EQ(e.detail(), QStringLiteral("period 17 outside 1..16"));
+        EXPECT_TRUE(e.context().join(QLatin1Char(' ')).contains(QStringLiteral("K610"))) << e.what();
+        EXPECT_EQ(e.text(), QStringLiteral(u"期間17が1～16の範囲外です。"));
     }
     EXPECT_FALSE(DM->IBTransactionDATSS.inTransaction()); // the driver's transaction is rolled back
 

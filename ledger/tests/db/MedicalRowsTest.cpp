@@ -382,7 +382,7 @@ TEST_F(MedicalAccountRowsTest, AnAccountBeyondTheLastUsableRowIsARangeError)
         read("M", 0);
         FAIL() << "the 639th account was dropped silently";
     } catch (const ELedgerError& e) {
-        EXPECT_TRUE(e.detail().contains(QStringLiteral("K639"))) << e.detail().toStdString();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("K639"))) << e.what();
     }
     EXPECT_EQ(rows[698].KAMOKU.KCODE, QStringLiteral("K638"));
     EXPECT_TRUE(rows[699].KAMOKU.KCODE.isEmpty());

@@ -506,7 +506,7 @@ TEST_F(ReadZandakaGeneralTest, AFailedTrialBalanceStopsTheReading)
     EXPECT_TRUE(rows[0].TZANDAKA[-15].isZero()); // no totals over the half-read rows
 }
 
-TEST_F(ReadZandakaGeneralTest, AFailingStatementPassesOnWithItsContextAfterTheCommit)
+TEST_F(ReadZandakaGeneralTest, AFailingStatementPassesOnInTheReadingsFrameAfterTheCommit)
 {
     struct Case {
         const char* what;
@@ -520,7 +520,7 @@ TEST_F(ReadZandakaGeneralTest, AFailingStatementPassesOnWithItsContextAfterTheCo
                     QStringList{"KCODE", "HCODE", "NENDO"} + numberedColumns("ZAN", 15));
          },
          "KISHU"},
-        {"database error", [&] { canned(cannedNamed("SP_KANENDO_ZANDAKA"), {}, true); }, "SP_KANENDO_ZANDAKA"},
+        {"database error", [&] { canned(cannedNamed("SP_KANENDO_ZANDAKA"), {}, true); }, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -531,8 +531,12 @@ TEST_F(ReadZandakaGeneralTest, AFailingStatementPassesOnWithItsContextAfterTheCo
             read(0, 0, "", "");
             FAIL() << "no error";
         } catch (const fb::Error& e) {
-            EXPECT_TRUE(e.text().contains(QLatin1String(c.expectedText))) << e.text().toStdString();
-            EXPECT_TRUE(e.text().contains(QStringLiteral("SP_KANENDO_ZANDAKA"))) << e.text().toStdString();
+            // The engine's own words stay its text; the reading adds its frame in the
+            // operator's words, never the statement.
+            EXPECT_FALSE(e.text().isEmpty());
+            EXPECT_TRUE(e.text().contains(QLatin1String(c.expectedText))) << e.what();
+            EXPECT_EQ(e.context(), QStringList{QStringLiteral(u"過年度残高の読込中")}) << e.what();
+            EXPECT_FALSE(e.context().join(QString()).contains(QStringLiteral("SELECT"))) << e.what();
         }
         EXPECT_TRUE(messages.messages().empty());
         EXPECT_EQ(calls(), QStringList{QStringLiteral("SP_KANENDO_ZANDAKA(0|)")});
@@ -542,7 +546,7 @@ TEST_F(ReadZandakaGeneralTest, AFailingStatementPassesOnWithItsContextAfterTheCo
     }
 }
 
-TEST_F(ReadZandakaGeneralTest, AYearOutsideTheThreeYearsIsARangeErrorNamingTheStatement)
+TEST_F(ReadZandakaGeneralTest, AYearOutsideTheThreeYearsIsARangeErrorInTheReadingsFrame)
 {
     kanendo("KCODE, HCODE, NENDO, KISHU", "'K111', ' ', 1, 800");
     kanendo("KCODE, HCODE, NENDO, KISHU", "'K111', ' ', 3, 5");
@@ -550,8 +554,10 @@ TEST_F(ReadZandakaGeneralTest, AYearOutsideTheThreeYearsIsARangeErrorNamingTheSt
         read(0, 0, "", "");
         FAIL() << "no error";
     } catch (const ELedgerError& e) {
-        EXPECT_TRUE(e.context().contains(QStringLiteral("SP_KANENDO_ZANDAKA"))) << e.what();
-        EXPECT_TRUE(e.detail().contains(QStringLiteral("3"))) << e.what();
+        // The frame says what was being read in the operator's words; the statement stays out.
+        EXPECT_TRUE(e.context().contains(QStringLiteral(u"過年度残高の読込中"))) << e.what();
+        EXPECT_EQ(e.text(), QStringLiteral(u"年度3が0～2の範囲外です。"));
+        EXPECT_FALSE(QString::fromUtf8(e.what()).contains(QStringLiteral("SP_KANENDO_ZANDAKA"))) << e.what();
     }
     EXPECT_EQ(account("K111").KAISIZAN_A[1], zg(800)); // what came before stays
     EXPECT_EQ(calls(), QStringList{QStringLiteral("SP_KANENDO_ZANDAKA(0|)")});

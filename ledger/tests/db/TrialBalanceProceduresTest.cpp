@@ -259,7 +259,7 @@ TEST_F(TrialBalanceProceduresTest, MoreAccountsThanRowsIsALedgerErrorWithContext
         readProcedure(QStringLiteral("SELECT * From SP_SISANHYO( :TAX, '' ,'' ) "), 0, 0, QString(), QString());
         FAIL();
     } catch (const ELedgerError& e) {
-        EXPECT_EQ(e.detail(), QStringLiteral("row 55 outside the rows 0..54 or the keys 0..54"));
+        EXPECT_EQ(e.text(), QStringLiteral(u"行55が行の範囲（0～54）またはキーの範囲（0～54）の外です。"));
         EXPECT_FALSE(e.context().isEmpty());
     }
 }

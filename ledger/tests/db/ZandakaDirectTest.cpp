@@ -595,9 +595,9 @@ TEST_F(ZandakaDirectTest, AYearOrPeriodOutOfRangeStopsBothPathsNamingTheAccount)
     };
     const Case cases[] = {
         {"year 3", "INSERT INTO KAKOZAN (NENDO, SCODE, KCODE, HCODE, BCODE) VALUES (3, 'S1', 'K111', ' ', '10')",
-         "DELETE FROM KAKOZAN WHERE NENDO = 3", "SELECT * FROM SP_KANENDO_ZANDAKA(0, '')", "year 3 outside 0..2"},
+         "DELETE FROM KAKOZAN WHERE NENDO = 3", "SELECT * FROM SP_KANENDO_ZANDAKA(0, '')", "年度3が0～2の範囲外です。"},
         {"period 17", "INSERT INTO KAMOKU_MS (SCODE, KCODE, HCODE, BCODE, MNUM) VALUES ('S1', 'K410', ' ', '10', 17)",
-         "DELETE FROM KAMOKU_MS WHERE MNUM = 17", "SELECT * FROM SP_YOSAN(0, '')", "period 17 outside 1..16"},
+         "DELETE FROM KAMOKU_MS WHERE MNUM = 17", "SELECT * FROM SP_YOSAN(0, '')", "期間17が1～16の範囲外です。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -609,9 +609,9 @@ TEST_F(ZandakaDirectTest, AYearOrPeriodOutOfRangeStopsBothPathsNamingTheAccount)
             pcReadZandakaDirect(rows, keys, scope(0, 0, "", 1, ""));
             ADD_FAILURE() << "no error";
         } catch (const ELedgerError& e) {
-            EXPECT_EQ(e.detail().toStdString(), c.detail);
-            EXPECT_TRUE(e.context().contains(QStringLiteral("K1")) || e.context().contains(QStringLiteral("K4")))
-                << e.context().toStdString();
+            EXPECT_EQ(e.text().toStdString(), c.detail);
+            const QString frames = e.context().join(QLatin1Char(' '));
+            EXPECT_TRUE(frames.contains(QStringLiteral("K1")) || frames.contains(QStringLiteral("K4"))) << e.what();
         }
         query->close();
         query->setSql(QString::fromLatin1(c.procedure));

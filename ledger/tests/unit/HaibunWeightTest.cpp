@@ -72,16 +72,16 @@ TEST(HaibunWeightTest, AResultThatDoesNotFitIsAnOverflow)
 TEST(LedgerErrorTest, CarriesItsContextAndIsARangeError)
 {
     try {
-        checkLedgerRange(17, 1, 16, QStringLiteral("period"), QStringLiteral("reading KAMOKU_MS of account K100"));
+        checkLedgerRange(17, 1, 16, QStringLiteral(u"期間"), QStringLiteral(u"科目K100の金額の読込中"));
         FAIL();
     } catch (const rtl::RangeError& e) {
         const auto* ledger = dynamic_cast<const ELedgerError*>(&e);
         ASSERT_NE(ledger, nullptr);
-        EXPECT_EQ(ledger->context(), QStringLiteral("reading KAMOKU_MS of account K100"));
-        EXPECT_EQ(ledger->detail(), QStringLiteral("period 17 outside 1..16"));
-        EXPECT_STREQ(e.what(), "reading KAMOKU_MS of account K100: period 17 outside 1..16");
+        EXPECT_EQ(ledger->context(), QStringList{QStringLiteral(u"科目K100の金額の読込中")});
+        EXPECT_EQ(ledger->text(), QStringLiteral(u"期間17が1～16の範囲外です。"));
+        EXPECT_STREQ(e.what(), "科目K100の金額の読込中: 期間17が1～16の範囲外です。");
     }
-    EXPECT_NO_THROW(checkLedgerRange(16, 1, 16, QStringLiteral("period"), QString()));
+    EXPECT_NO_THROW(checkLedgerRange(16, 1, 16, QStringLiteral(u"期間")));
 }
 
 } // namespace

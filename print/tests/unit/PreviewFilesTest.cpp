@@ -166,7 +166,7 @@ TEST(PreviewFileSave, AFolderOrNameALineCannotHoldIsRefused)
                                   true);
                 ADD_FAILURE() << key << " was rewritten";
             } catch (const EPrintError& e) {
-                EXPECT_EQ(e.Message(), kPreviewSavePathText);
+                EXPECT_EQ(e.text(), kPreviewSavePathText);
             }
             EXPECT_EQ(lines, before) << key;
         }
