@@ -1,3 +1,4 @@
+// The connection-settings dialog and the writing of the local connection file.
 #include "app/AppIniCreateBox.h"
 
 #include "common/ConstantTables.h"
@@ -19,20 +20,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-const QString lomvat = QStringLiteral("lomvat");
-
 namespace {
 
 const QString kApplication = QStringLiteral("APPLICATION");
-
-QString sectionOf(int AConType)
-{
-    switch (AConType) {
-    case 0: return QStringLiteral("LOCAL");
-    case 1: return QStringLiteral("SERVER");
-    default: return QStringLiteral("SBC");
-    }
-}
 
 QString yesNo(bool b) { return b ? QStringLiteral("YES") : QStringLiteral("NO"); }
 
@@ -166,8 +156,8 @@ bool TAppIniCreateBox::MakeLocalIniFile(int AInit)
         writeConnection(ini, QStringLiteral("SERVER"), QString(), false, false, QString(), SystemDef.IBUSER,
                         SystemDef.PASWORD);
     } else {
-        writeConnection(ini, sectionOf(AppConType == bratSA ? 0 : 1), SystemDef.SERVERNAME, SystemDef.GOGLOBAL,
-                        SystemDef.GROUP, SystemDef.IBPATHDEF, SystemDef.IBUSER, SystemDef.PASWORD);
+        writeConnection(ini, fnConnectionIniSection(AppConType == bratSA ? 0 : 1), SystemDef.SERVERNAME,
+                        SystemDef.GOGLOBAL, SystemDef.GROUP, SystemDef.IBPATHDEF, SystemDef.IBUSER, SystemDef.PASWORD);
     }
     return saveIni(ini);
 }
@@ -192,27 +182,10 @@ int TAppIniCreateBox::GetConStateIniFile() const
     return ok ? v : 0;
 }
 
-bool TAppIniCreateBox::GetDataBaseInfoIniFile(int AConType)
-{
-    platform::IniFile ini;
-    ini.load(SystemDef.APPINI);
-    const QString section = sectionOf(AConType);
-    SystemDef.SERVERNAME = ini.readString(section, QStringLiteral("HOSTNAME"));
-    SystemDef.GOGLOBAL =
-        ini.readString(section, QStringLiteral("GOGLOBAL"), QStringLiteral("NO")) == QStringLiteral("YES");
-    SystemDef.IBPATHDEF = ini.readString(section, QStringLiteral("SYSDIR"));
-    SystemDef.IBUSER = ini.readString(section, QStringLiteral("USER"), QStringLiteral("VOSTEL")).toUpper();
-    SystemDef.PASWORD = ini.readString(section, QStringLiteral("PASSWORD"), lomvat).toLower();
-    SystemDef.GROUP = false;
-    SystemDef.ANONYMOUS = false;
-    SystemDef.PLURALDB = false;
-    return true;
-}
-
 void TAppIniCreateBox::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    GetDataBaseInfoIniFile(FConType);
+    fnReadConnectionIni(FConType);
     txtHostName->setText(SystemDef.SERVERNAME);
     const QString drive = SystemDef.IBPATHDEF.left(2).toUpper();
     const int index = cmbDrive->findText(drive);

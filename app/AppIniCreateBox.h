@@ -1,15 +1,15 @@
 #pragma once
 
+// The connection-settings dialog and the writer of the local connection file.
+
+#include "app/core/ConnectionIni.h"
+
 #include <QDialog>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-// The database password that the connection settings start from until the local
-// connection file names another.
-extern const QString lomvat;
 
 // The dialog "データサーバーの設定", and the one class that writes the local connection file
 // (SystemDef.APPINI, UTF-16LE) and reads its connection sections and stored connection
@@ -38,8 +38,6 @@ public:
     bool SetConStateIniFile(int AValue);
     // CONNECT of APPLICATION; 0 when missing or not a number.
     int GetConStateIniFile() const;
-    // The connection section of the kind (LOCAL 0, SERVER 1, SBC 2) into SystemDef.
-    static bool GetDataBaseInfoIniFile(int AConType);
 
     // The parts, by the names the form gives them.
     QLabel* Label1;

@@ -1,14 +1,14 @@
-// The log-on dialog and the one log-on attempt shared with the run without screens.
+// The log-on dialog.
 #include "app/LogonBox.h"
 
 #include "app/AppIniCreateBox.h"
+#include "app/core/LogonAttempt.h"
 #include "common/ConstantTables.h"
 #include "common/FbErrorReport.h"
 #include "common/FbErrorText.h"
 #include "common/ProcessValues.h"
 #include "common/RtlErrors.h"
 #include "common/SystemDef.h"
-#include "common/WindowHelpers.h"
 #include "data/DataModule.h"
 #include "platform/DriveTable.h"
 #include "platform/Error.h"
@@ -16,6 +16,7 @@
 #include "platform/firebird/Error.h"
 #include "platform/firebird/ReadOnlyStarts.h"
 #include "platform/firebird/Statement.h"
+#include "ui/kit/WindowHelpers.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -31,8 +32,6 @@
 
 namespace {
 
-const QString kWrongCode =
-    QStringLiteral("コードまたはパスワードが違います。\r正しいコードまたはパスワードを入力して下さい。");
 const QString kPressServerSettings = QStringLiteral("[サーバー設定]ボタンを押して正しい情報を入力して下さい。");
 
 void errorBox(const QString& text) { platform::showMessage(platform::MessageKind::Error, text); }
@@ -187,7 +186,7 @@ void TLogonBox::btnServerSetteiClick()
 
 void TLogonBox::WrongCode()
 {
-    errorBox(kWrongCode);
+    errorBox(TLogonAttempt::WrongOperatorText());
     // The refused password goes, so that what is typed next (after a click into the field as
     // much as after the code) is the whole password; the code stays selected to be typed over.
     txtPassword->clear();
@@ -234,59 +233,10 @@ bool TLogonBox::ConnectSystemDatabase()
     return false;
 }
 
-void TLogonBox::ReadOperatorInfo(int ALoginCode)
-{
-    fb::TransactionGuard tr(DM->IBTransactionDEF);
-    try {
-        fb::Query q(&DM->IBDatabaseDEF, &DM->IBTransactionDEF);
-        q.setSql(
-            QStringLiteral("SELECT OPNAME,JIMUSHO,OKINIIRI FROM OPERATOR\nWHERE GROUPID=:GROUPID\nAND OPCODE=:OPCODE"));
-        q.paramByName(QStringLiteral("GROUPID")).setInteger(SystemDef.GROUPID);
-        q.paramByName(QStringLiteral("OPCODE")).setInteger(ALoginCode);
-        q.open();
-        QString name;
-        int jimusho = 0;
-        for (; !q.eof(); q.next()) {
-            name = q.fieldByName(QStringLiteral("OPNAME")).asString();
-            jimusho = q.fieldByName(QStringLiteral("JIMUSHO")).asInteger();
-        }
-        q.close();
-        SystemDef.OPNAME = name;
-        SystemDef.OPAccount = jimusho == 1;
-        tr.commit();
-    } catch (const std::exception&) {
-        // The name stays as it was; the log-on goes on without it. What was started here
-        // is rolled back.
-    }
-}
-
-void TLogonBox::ReadOperatorRights(int ALoginCode)
-{
-    SystemDef.OPMyNumberAdm = false;
-    SystemDef.OPSyouninsya = false;
-    // A look-up: what was started here is committed, also after a failure.
-    fb::TransactionGuard tr(DM->IBTransactionDEF, fb::EndRule::Commit);
-    try {
-        fb::Query q(&DM->IBDatabaseDEF, &DM->IBTransactionDEF);
-        q.setSql(
-            QStringLiteral("SELECT MYNUMBER_ADM,SHONIN FROM OPERATOR\nWHERE (GROUPID=:GROUPID) AND (OPCODE=:OPCODE)"));
-        q.paramByName(QStringLiteral("GROUPID")).setInteger(SystemDef.GROUPID);
-        q.paramByName(QStringLiteral("OPCODE")).setInteger(ALoginCode);
-        q.open();
-        for (; !q.eof(); q.next()) {
-            SystemDef.OPMyNumberAdm = q.fieldByName(QStringLiteral("MYNUMBER_ADM")).asInteger() == 1;
-            SystemDef.OPSyouninsya = q.fieldByName(QStringLiteral("SHONIN")).asInteger() == 1;
-        }
-        q.close();
-        tr.commit();
-    } catch (const std::exception&) {
-    }
-}
-
 void TLogonBox::OKBtnClick()
 {
     const int kind = GetConType();
-    FAppIniCreateBox->GetDataBaseInfoIniFile(kind);
+    fnReadConnectionIni(kind);
     bool numeric = false;
     const int code = txtOpCode->text().toInt(&numeric);
     if ((numeric ? code : 0) <= 9) {
@@ -308,11 +258,11 @@ void TLogonBox::OKBtnClick()
 
     const QString failed = QStringLiteral("ログイン処理に失敗しました。\r%1を終了します。").arg(SystemDef.AppName);
     try {
-        switch (Logon(code, txtPassword->text())) {
-        case TLogonOutcome::WrongOperator: WrongCode(); return;
-        case TLogonOutcome::AlreadyLoggedOn: errorBox(AlreadyLoggedOnText()); return;
-        case TLogonOutcome::Refused: return;
-        case TLogonOutcome::LoggedOn: break;
+        switch (TLogonAttempt::Logon(code, txtPassword->text())) {
+        case TLogonAttempt::TLogonOutcome::WrongOperator: WrongCode(); return;
+        case TLogonAttempt::TLogonOutcome::AlreadyLoggedOn: errorBox(TLogonAttempt::AlreadyLoggedOnText()); return;
+        case TLogonAttempt::TLogonOutcome::Refused: return;
+        case TLogonAttempt::TLogonOutcome::LoggedOn: break;
         }
         FAppIniCreateBox->SetConStateIniFile(kind);
         accept();
@@ -324,69 +274,4 @@ void TLogonBox::OKBtnClick()
         pcShowErrorDetail(failed, platform::detailText(e));
         reject();
     }
-}
-
-QString TLogonBox::WrongOperatorText() { return kWrongCode; }
-
-QString TLogonBox::AlreadyLoggedOnText()
-{
-    return QStringLiteral("指定したユーザーは既にシステムへログインしているため、ログインできませんでした。");
-}
-
-TLogonBox::TLogonOutcome TLogonBox::Logon(int AOpCode, const QString& APassword)
-{
-    return fb::runInTransaction(DM->IBTransactionDEF, fb::EndRule::RollBack, [&] {
-        int loginCode = 0, jobLevel = 0;
-        const int num = LogonUserTest(AOpCode, APassword, loginCode, jobLevel);
-        if (num == -1)
-            return TLogonOutcome::WrongOperator;
-        if (num == -3)
-            return TLogonOutcome::AlreadyLoggedOn;
-        if (num != 0 && num != 1)
-            return TLogonOutcome::Refused;
-        TakeLogon(loginCode, jobLevel);
-        return TLogonOutcome::LoggedOn;
-    });
-}
-
-int TLogonBox::LogonUserTest(int AOpCode, const QString& APassword, int& ALoginCode, int& AJobLevel)
-{
-    // The test commits the system transaction, also one that was already active.
-    fb::TransactionGuard tr(DM->IBTransactionDEF, fb::EndRule::RollBack, fb::Begin::Adopt);
-    SystemDef.OPCODE = 0;
-    fb::Query q(&DM->IBDatabaseDEF, &DM->IBTransactionDEF);
-    q.setSql(QStringLiteral(
-        "SELECT NUM,LOGINCODE,JOBLEVEL FROM LOGONUSERTEST(:PCNAME,:GROUPID,:OPCODE,:APPVERSION,:PASWORD)"));
-    q.paramByName(QStringLiteral("PCNAME")).setString(SystemDef.PCNAME);
-    q.paramByName(QStringLiteral("GROUPID")).setInteger(SystemDef.GROUPID);
-    q.paramByName(QStringLiteral("OPCODE")).setInteger(AOpCode);
-    q.paramByName(QStringLiteral("APPVERSION")).setInteger(2);
-    q.paramByName(QStringLiteral("PASWORD")).setString(APassword);
-    q.open();
-    int num = -1;
-    ALoginCode = AJobLevel = 0;
-    if (!q.eof()) {
-        num = q.fieldByName(QStringLiteral("NUM")).asInteger();
-        ALoginCode = q.fieldByName(QStringLiteral("LOGINCODE")).asInteger();
-        AJobLevel = q.fieldByName(QStringLiteral("JOBLEVEL")).asInteger();
-    }
-    q.close();
-    tr.commit();
-    return num;
-}
-
-void TLogonBox::TakeLogon(int ALoginCode, int AJobLevel)
-{
-    SystemDef.OPCODE = rtl::checkedNarrow<int>(static_cast<qint64>(SystemDef.GROUPID) * 10000 + ALoginCode, "OPCODE");
-    // The log-on is recorded: the operator's row is only read, in one transaction.
-    fb::ReadOnlyStarts lookUp(DM->IBTransactionDEF);
-    fb::runInTransaction(DM->IBTransactionDEF, fb::EndRule::Commit, [&] {
-        ReadOperatorInfo(ALoginCode);
-        SystemDef.OPLevel = AJobLevel;
-        SystemDef.OPCODE2 = ALoginCode;
-        ReadOperatorRights(ALoginCode);
-    });
-    SystemDef.SERVER_TEMP.clear();
-    if (AppConType == bratCS && platform::DriveTable::hasDriveLetter(SystemDef.IBPATHDEF))
-        SystemDef.SERVER_TEMP = SystemDef.IBPATHDEF.left(2) + PrdServerTempDir;
 }

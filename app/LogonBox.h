@@ -34,27 +34,6 @@ public:
     void OKBtnClick();
     void btnServerSetteiClick();
 
-    // The log-on check of OKBtnClick without the dialog (the export tool uses it too), on
-    // the data module's connected system database: LOGONUSERTEST for the operator code
-    // and password as typed, in the system transaction (started when it was not active,
-    // committed). Answers NUM (0 or 1 accepted, -1 wrong code or password, -3 logged on
-    // elsewhere); LOGINCODE and JOBLEVEL come back in the arguments. Database errors
-    // reach the caller.
-    static int LogonUserTest(int AOpCode, const QString& APassword, int& ALoginCode, int& AJobLevel);
-    // The settings record after an accepted log-on: OPCODE, OPNAME, OPLevel, OPAccount,
-    // OPCODE2, the operator's rights and SERVER_TEMP.
-    static void TakeLogon(int ALoginCode, int AJobLevel);
-
-    // One log-on attempt, the same for the screen and for a run without screens: the test
-    // above, then, when it accepts, the settings record. Runs under a writer's guard of the
-    // system transaction, so a database error (which reaches the caller) leaves nothing of
-    // its own open and never ends a transaction the caller holds.
-    enum class TLogonOutcome { LoggedOn, WrongOperator, AlreadyLoggedOn, Refused };
-    static TLogonOutcome Logon(int AOpCode, const QString& APassword);
-    // The texts of a wrong code or password, and of an operator logged on elsewhere.
-    static QString WrongOperatorText();
-    static QString AlreadyLoggedOnText();
-
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
@@ -77,8 +56,6 @@ protected:
 
 private:
     void RadioButtonClick();
-    static void ReadOperatorInfo(int ALoginCode);
-    static void ReadOperatorRights(int ALoginCode);
     void WrongCode();
 
     bool FInitFlg = false;

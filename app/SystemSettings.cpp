@@ -1,7 +1,7 @@
 // The settings record and the local connection file at start-up (methods of TForm1).
 #include "app/AppIniCreateBox.h"
-#include "app/StartupRules.h"
 #include "app/WizardForm.h"
+#include "app/core/StartupRules.h"
 
 #include "comm/TransferFolders.h"
 #include "common/AppInfo.h"

@@ -2,16 +2,15 @@
 #include "app/WizardDataSetSteps.h"
 
 #include "app/CloudShareForm.h"
-#include "app/ExportSession.h"
-#include "app/IntermediateFile.h"
 #include "app/ScreenLauncher.h"
 #include "app/WizardForm.h"
+#include "app/core/ExportSession.h"
+#include "app/core/IntermediateFile.h"
 #include "common/AccInf.h"
 #include "common/ConstantTables.h"
 #include "common/Message2.h"
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
-#include "common/WindowHelpers.h"
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
 #include "datasets/lists/DataSentakuListCtl.h"
@@ -19,6 +18,7 @@
 #include "platform/MessageSink.h"
 #include "ui/AnimeProgressDialog.h"
 #include "ui/PlugInFormRegistry.h"
+#include "ui/kit/WindowHelpers.h"
 
 #include <QPointer>
 
@@ -60,7 +60,7 @@ public:
 private:
     TxAnimeProgressDialog& m_dialog;
     std::optional<TxAnimeProgressDialog::ShownScope> m_scope;
-    QPointer<QWidget> m_previous;
+    QPointer<QObject> m_previous;
 };
 
 // The frame of a transfer of the chosen data set: it starts with the data set

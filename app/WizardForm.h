@@ -2,8 +2,8 @@
 
 // The wizard form (TForm1): its pages, its start and its end.
 
-#include "app/ExportOutcome.h"
-#include "app/StartupRules.h"
+#include "app/core/ExportOutcome.h"
+#include "app/core/StartupRules.h"
 #include "common/Message2.h"
 
 #include <QString>

@@ -2,20 +2,20 @@
 // summary and the finish (methods of TForm1).
 #include "app/WizardForm.h"
 
-#include "app/ExportOutputPath.h"
-#include "app/ExportSession.h"
-#include "app/IntermediateFile.h"
 #include "app/WizardSteps.h"
+#include "app/core/ExportOutputPath.h"
+#include "app/core/ExportSession.h"
+#include "app/core/IntermediateFile.h"
 #include "common/AccInf.h"
 #include "common/DateTexts.h"
 #include "common/FbErrorReport.h"
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
 #include "platform/Error.h"
-#include "platform/FileDialogForms.h"
 #include "platform/MessageSink.h"
 #include "ui/AnimeProgressDialog.h"
 #include "ui/WizardNotebook.h"
+#include "ui/kit/FileDialogForms.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -199,7 +199,7 @@ void TForm1::btnDataSentakuClick()
 void TForm1::BitBtn4aClick()
 {
     QFileDialog dialog(this, QStringLiteral("中間ﾌｧｲﾙの指定"));
-    platform::useJapaneseFileForms(dialog);
+    useJapaneseFileForms(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({QStringLiteral("中間ﾌｧｲﾙ (*.xml *.XML)"), QStringLiteral("すべてのﾌｧｲﾙ(*.*) (*)")});
     dialog.setDefaultSuffix(QStringLiteral("xml"));
@@ -228,7 +228,8 @@ QString TForm1::outputPath(const QString& AText) const
 
 TExportOutcome TForm1::writeIntermediateFile()
 {
-    TExportSession session(*DataExpInfo);
+    TExportSession session(*DataExpInfo, DM ? TExportDataConnection{&DM->IBDatabaseDAT, &DM->IBTransactionDAT}
+                                            : TExportDataConnection{});
     return session.write([this] { xAnimeProgressDialog1->SetAnimeActive(false); });
 }
 

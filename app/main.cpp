@@ -4,6 +4,7 @@
 #include "app/WizardForm.h"
 #include "common/FbErrorReport.h"
 #include "common/Message2.h"
+#include "common/QtTexts.h"
 #include "data/DataModule.h"
 #include "data/DataModuleSteps.h"
 #include "platform/Error.h"
@@ -12,7 +13,6 @@
 #include "platform/OsError.h"
 #include "platform/TerminationRequest.h"
 #include "print/PrintEngine.h"
-#include "ui/QtTexts.h"
 
 #include <QApplication>
 #include <QGuiApplication>

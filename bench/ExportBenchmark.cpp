@@ -39,20 +39,20 @@
 // one transaction. The second form runs one measurement on a kept data root (for a
 // profiler).
 
+#include "platform/StreamMessageSink.h"
 #include "tools/export/RuntimeFolder.h"
-#include "tools/export/StderrMessages.h"
 #include "tools/sampleset/AssetRegister.h"
 #include "tools/sampleset/DataRoot.h"
 
-#include "app/ExportSession.h"
-#include "app/FixedAssetRegisterScan.h"
-#include "app/ProgramParts.h"
+#include "app/core/ExportParts.h"
+#include "app/core/ExportSession.h"
+#include "app/core/FixedAssetRegisterScan.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/SqlParams.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -110,9 +110,9 @@ QString dataFolder(const QString& root) { return sampleset::DataRoot(root).dataF
 
 int measureExport(const QString& root, const QString& out)
 {
-    exporttool::StreamMessageSink sink("velmar-bench-export");
+    platform::StreamMessageSink sink("velmar-bench-export");
     platform::setMessageSink(&sink);
-    installProgramParts(TProgramKind::Console);
+    installExportParts();
     QElapsedTimer t;
     t.start();
     TExportRequest request;
@@ -373,8 +373,7 @@ int main(int argc, char** argv)
 {
     // The children (the measured runs, the export tool) inherit it, as the tool's own.
     exporttool::RuntimeFolder runtime;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.size() == 3 && args[0] == QStringLiteral("--measure-export"))
         return measureExport(args[1], args[2]);

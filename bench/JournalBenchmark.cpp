@@ -15,7 +15,7 @@
 
 #include "datasets/journal/SiwakeTextIO.h"
 #include "datasets/tests/JournalValues.h"
-#include "tools/export/StderrMessages.h"
+#include "platform/StreamMessageSink.h"
 #include "tools/sampleset/DataRoot.h"
 
 #include "data/DataModule.h"
@@ -107,7 +107,7 @@ void setValues()
 
 int measureImport(const QString& dataSet, const QString& file, int rows)
 {
-    exporttool::StreamMessageSink sink("velmar-bench-journal");
+    platform::StreamMessageSink sink("velmar-bench-journal");
     platform::setMessageSink(&sink);
     resetDataModule();
     setValues();

@@ -19,24 +19,28 @@ endfunction()
 # programs not, and GCC refuses a precompiled header made with the other setting). Every
 # library and test program reuses one of the two; a file that includes fewer still sees
 # them, so a missing include shows only in a build without them (-DVELMAR_PCH=OFF).
-# GCC also refuses the header where a macro given on its command line is missing, so the
-# two are made with the fewest: Qt Core and Gui's (every library has them through
-# platform), with Widgets' folders but not its QT_WIDGETS_LIB, which only the level of
-# platform and the database schema lack. QtTest stays out: its headers test macros whose
+# GCC also refuses the header where a macro given on its command line is missing, so they
+# are made with the fewest: the libraries below the screens (velmar_library(... CORE))
+# reuse one of Qt Core's headers alone, so that none of them sees a Gui or Widgets header
+# it does not include; the screens' libraries one with Qt Core and Gui's, with Widgets'
+# folders but not its QT_WIDGETS_LIB. QtTest stays out: its headers test macros whose
 # values differ from folder to folder (QT_TESTCASE_BUILDDIR).
 option(VELMAR_PCH "Precompile the common standard, Qt and GoogleTest headers" ON)
-set(VELMAR_PCH_HEADERS
+set(VELMAR_CORE_PCH_HEADERS
     <algorithm> <array> <cmath> <cstdint> <functional> <memory> <optional> <stdexcept> <utility> <vector>
     <QByteArray> <QChar> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QPointer>
-    <QRegularExpression> <QSaveFile> <QString> <QStringList> <QTimer> <QVariant>
+    <QRegularExpression> <QSaveFile> <QString> <QStringList> <QTimer> <QVariant>)
+set(VELMAR_PCH_HEADERS
+    ${VELMAR_CORE_PCH_HEADERS}
     <QColor> <QFont> <QKeyEvent> <QMouseEvent> <QPainter>
     <QApplication> <QComboBox> <QDialog> <QLabel> <QLineEdit> <QPlainTextEdit> <QPushButton> <QWidget>)
 # The definitions of every library and program of the system (the test programs and the
 # benchmarks excepted): QT_NO_CAST_FROM_ASCII, so that no 8-bit text (an exception's what()
-# above all) becomes a QString without a conversion that says which encoding it is in. The
-# libraries' precompiled header is made with them, since a header is reused only with the
-# definitions it was made with.
-set(VELMAR_SYSTEM_DEFINITIONS QT_NO_CAST_FROM_ASCII)
+# above all) becomes a QString without a conversion that says which encoding it is in, and
+# QT_NO_CAST_TO_ASCII, so that no QString becomes bytes without one either. The libraries'
+# precompiled header is made with them, since a header is reused only with the definitions
+# it was made with.
+set(VELMAR_SYSTEM_DEFINITIONS QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
 function(velmar_system_definitions target)
   target_compile_definitions(${target} PRIVATE ${VELMAR_SYSTEM_DEFINITIONS})
 endfunction()
@@ -52,17 +56,26 @@ if(VELMAR_PCH)
   add_library(velmar_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   velmar_pch_target(velmar_pch ${VELMAR_PCH_HEADERS})
   velmar_system_definitions(velmar_pch)
+  add_library(velmar_core_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  target_link_libraries(velmar_core_pch PRIVATE Qt6::Core)
+  target_precompile_headers(velmar_core_pch PRIVATE ${VELMAR_CORE_PCH_HEADERS})
+  set_target_properties(velmar_core_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  velmar_warnings(velmar_core_pch)
+  velmar_system_definitions(velmar_core_pch)
   add_executable(velmar_test_pch ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   target_link_libraries(velmar_test_pch PRIVATE GTest::gtest_main)
   velmar_pch_target(velmar_test_pch <gtest/gtest.h> ${VELMAR_PCH_HEADERS})
 endif()
 
-# velmar_use_pch(<target> LIBRARY|PROGRAM): the target reuses the shared precompiled headers.
+# velmar_use_pch(<target> LIBRARY|CORE_LIBRARY|PROGRAM): the target reuses the shared
+# precompiled headers (CORE_LIBRARY: a library below the screens, Qt Core's alone).
 function(velmar_use_pch target kind)
   if(NOT VELMAR_PCH)
     return()
   endif()
-  if(kind STREQUAL "LIBRARY")
+  if(kind STREQUAL "CORE_LIBRARY")
+    target_precompile_headers(${target} REUSE_FROM velmar_core_pch)
+  elseif(kind STREQUAL "LIBRARY")
     target_precompile_headers(${target} REUSE_FROM velmar_pch)
   else()
     target_precompile_headers(${target} REUSE_FROM velmar_test_pch)
@@ -94,8 +107,10 @@ endfunction()
 # libraries only this library's sources use. Sources: every *.cpp and *.h directly in the
 # calling folder (and its subfolders named in SUBDIRS) but the files named in EXCLUDE.
 # Tests: tests/<label>/*.cpp for each label.
+# velmar_library(<name> [CORE] DEPENDS ... PRIVATE_LINKS ... SUBDIRS ... EXCLUDE ...): CORE
+# for a library below the screens, which links Qt Core and no Gui or Widgets.
 function(velmar_library name)
-  cmake_parse_arguments(A "" "" "DEPENDS;PRIVATE_LINKS;SUBDIRS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(A "CORE" "" "DEPENDS;PRIVATE_LINKS;SUBDIRS;EXCLUDE" ${ARGN})
   set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   foreach(sub ${A_SUBDIRS})
     list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.h)
@@ -113,7 +128,11 @@ function(velmar_library name)
   target_link_libraries(${name} PRIVATE ${A_PRIVATE_LINKS})
   velmar_warnings(${name})
   velmar_system_definitions(${name})
-  velmar_use_pch(${name} LIBRARY)
+  if(A_CORE)
+    velmar_use_pch(${name} CORE_LIBRARY)
+  else()
+    velmar_use_pch(${name} LIBRARY)
+  endif()
   velmar_unity(${name})
   velmar_tests(${name} ${A_PRIVATE_LINKS})
 endfunction()

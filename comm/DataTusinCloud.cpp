@@ -13,13 +13,13 @@
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
-#include "common/WindowHelpers.h"
 #include "data/DataModule.h"
 #include "platform/MessageSink.h"
 #include "platform/SystemInfo.h"
 #include "platform/firebird/Transaction.h"
 #include "ui/GridView.h"
 #include "ui/ScreenCursor.h"
+#include "ui/kit/WindowHelpers.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include "common/StringHelpers.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
-#include "common/WindowHelpers.h"
 #include "data/DataComparison.h"
 #include "data/DataModule.h"
 #include "platform/MessageSink.h"
 #include "platform/firebird/Error.h"
 #include "ui/MessageBoxDialog.h"
+#include "ui/kit/WindowHelpers.h"
 
 #include <QLabel>
 #include <QPushButton>

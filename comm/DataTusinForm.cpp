@@ -17,7 +17,6 @@
 #include "common/ProgramSeams.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
-#include "common/WindowHelpers.h"
 #include "data/DataModule.h"
 #include "platform/MessageSink.h"
 #include "ui/AnimeProgressDialog.h"
@@ -29,6 +28,8 @@
 #include "ui/MessageBoxDialog.h"
 #include "ui/PlButton.h"
 #include "ui/ScreenCursor.h"
+#include "ui/kit/GridResources.h"
+#include "ui/kit/WindowHelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -198,7 +199,7 @@ void TfmDataTusin::SetupGrid()
     cxsCxgSelectedRow.Name = QStringLiteral("cxsCxgSelectedRow");
     v->Styles.Content = &cxsCxgDefault;
     if (DM)
-        v->Styles.Inactive = &DM->cxStyleRepository1.cxStyleSelect;
+        v->Styles.Inactive = &gridResources().cxStyleRepository1.cxStyleSelect;
     // Always ten rows, one per relay folder or cloud-share area.
     TcxGridDataController* d = v->DataController();
     d->ClearRecords();

@@ -16,11 +16,11 @@
 #include "common/ProgramSeams.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
-#include "common/WindowHelpers.h"
 #include "data/DataModule.h"
 #include "platform/MessageSink.h"
 #include "ui/PlButton.h"
 #include "ui/ScreenCursor.h"
+#include "ui/kit/WindowHelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -21,7 +21,6 @@
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
-#include "common/WindowHelpers.h"
 #include "data/DataModule.h"
 #include "platform/FreeSpace.h"
 #include "platform/MessageSink.h"
@@ -33,6 +32,7 @@
 #include "ui/MessageBoxDialog.h"
 #include "ui/PlButton.h"
 #include "ui/ScreenCursor.h"
+#include "ui/kit/WindowHelpers.h"
 
 #include <QDir>
 #include <QFile>

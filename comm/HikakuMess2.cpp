@@ -1,6 +1,7 @@
+// The comparison's message box.
 #include "comm/HikakuMess2.h"
 
-#include "common/WindowHelpers.h"
+#include "ui/kit/WindowHelpers.h"
 
 #include <QFont>
 #include <QKeyEvent>

@@ -5,7 +5,7 @@
 
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
-#include "common/WindowHelpers.h"
+#include "ui/kit/WindowHelpers.h"
 
 QString TransferWorkerServer() { return AppConType == bratSA ? QString() : SystemDef.SERVERNAME; }
 

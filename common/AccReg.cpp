@@ -15,11 +15,14 @@
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThread>
 
+#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -45,6 +48,28 @@ fb::Transaction& transactionOf(fb::Query& q)
     return *q.transaction();
 }
 
+// The look-up statement of a store on the data set's database. On the user-interface
+// thread it is prepared once and kept for every later look-up on the same database and
+// transaction (a program reads dozens of settings in a row); a statement whose database or
+// transaction went away is made anew. Another thread gets one of its own each time.
+fb::Query& lookUpQuery(const QString& select, std::unique_ptr<fb::Query>& own)
+{
+    static std::map<QString, std::unique_ptr<fb::Query>> kept;
+    auto fresh = dataQuery();
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        own = std::move(fresh);
+        own->setSql(select);
+        return *own;
+    }
+    std::unique_ptr<fb::Query>& q = kept[select];
+    if (!q || q->database() != fresh->database() || q->transaction() != fresh->transaction()) {
+        q = std::move(fresh);
+        q->setSql(select);
+    }
+    return *q;
+}
+
 // The read of ACCREG and MSD_HOUKOKU: the stored text, or the default inserted as a new
 // row; an empty text becomes " ". A look-up of a setting that is there writes no page of
 // the database: the read starts its own transaction read-only. A missing one is written in
@@ -52,13 +77,13 @@ fb::Transaction& transactionOf(fb::Query& q)
 QString readOrInsert(const QString& select, const QString& insert, const QStringList& names, const QString& group,
                      const QString& code, const QString& type, const QString& defaultText, const QString& textField)
 {
-    auto q = dataQuery();
+    std::unique_ptr<fb::Query> own;
+    fb::Query* q = &lookUpQuery(select, own);
     fb::Transaction& transaction = transactionOf(*q);
     std::optional<QString> stored;
     {
         const fb::ReadOnlyStarts reading(transaction);
         fb::TransactionGuard guard(transaction, fb::EndRule::Commit);
-        q->setSql(select);
         q->paramByName(names[0]).setString(group);
         q->paramByName(names[1]).setString(code);
         q->open();

@@ -1,16 +1,13 @@
 #pragma once
 
+// The extended message: its records, its canned messages and its request to the message sink.
+
 #include "common/MsgDlgTypes.h"
 
-#include <QDialog>
 #include <QString>
 
 #include <array>
-
-class QCheckBox;
-class QLabel;
-class QPushButton;
-class QWidget;
+#include <vector>
 
 namespace platform {
 struct MessageRequest;
@@ -21,8 +18,8 @@ struct MessageRequest;
 // caller's choice, and an optional consent check box that can hold the first button
 // back until it is ticked. A set of canned messages is chosen by number.
 //
-// Every message goes through the program's message sink; `installMessage2Sink` makes
-// this dialog the one that shows them.
+// Every message goes through the program's message sink; `installMessage2Sink`
+// (ui/kit/MessageBox2.h) makes the extended message box the one that shows them.
 
 // One line of the message.
 struct TMessage2CaptionRec {
@@ -62,64 +59,10 @@ void ApplyCannedMessage2(int AMessageType, TMessage2InfoRec& AInfo);
 // The standard caption and modal result of a button.
 QString Message2ButtonCaption(TMsgDlgBtn AButton);
 int Message2ButtonResult(TMsgDlgBtn AButton);
-
-// The form of the extended message box.
-class TMessageBox2 : public QDialog {
-    Q_OBJECT
-public:
-    explicit TMessageBox2(QWidget* AOwner = nullptr);
-
-    int ProcType() const { return FProcType; }
-    void SetProcType(int AValue) { FProcType = AValue; }
-    // Copies the record and lays the form out.
-    void SetMessageRec(const TMessage2InfoRec& AValue);
-    const TMessage2InfoRec& MessageRec() const { return FMessageRec; }
-    // Applies everything (for either value).
-    void SetPrepare(bool AValue);
-    QString AgreeCaption() const { return FMessageRec.AgreeCaption; }
-    void SetAgreeCaption(const QString& AValue) { FMessageRec.AgreeCaption = AValue; }
-    bool AgreeCheck() const;
-
-    // The text Ctrl+C puts on the clipboard.
-    QString ClipboardText() const;
-
-    // The parts, for the caller's inspection.
-    QPushButton* Button(int AIndex) const { return FButtons.at(static_cast<std::size_t>(AIndex)); }
-    QLabel* Line(int AIndex) const { return FLabels.at(static_cast<std::size_t>(AIndex)); }
-    QLabel* Icon() const { return FImage; }
-    QCheckBox* AgreeBox() const { return FAgreeBox; }
-    QWidget* AgreePanel() const { return FAgreePanel; }
-
-    void done(int r) override;
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
-
-private:
-    void LayOut();
-    void LinkClicked(int AIndex);
-    void CopyToClipboard();
-
-    int FProcType = 0;
-    bool FPrepare = false;
-    TMessage2InfoRec FMessageRec;
-    QWidget* FClientPanel;
-    QWidget* FBottomPanel;
-    QWidget* FAgreePanel;
-    QLabel* FImage;
-    std::array<QLabel*, kMessage2Lines> FLabels{};
-    std::array<QPushButton*, 3> FButtons{};
-    std::array<int, 3> FButtonResults{};
-    QCheckBox* FAgreeBox;
-    int FClientWidth = 0;
-    int FClientPanelHeight = 0;
-};
-
-// Makes the extended message box the program's message sink: messages built line by
-// line (fnShowMessage2) show in it, plain ones in the plain dialog. Called at start-up.
-void installMessage2Sink();
+// The shown buttons of a set: its standard buttons in set order, at most three.
+std::vector<TMsgDlgBtn> Message2ShownButtons(TMsgDlgButtons ASet);
+// The index of the record's last line with text, -1 when there is none.
+int Message2LastLine(const TMessage2InfoRec& AInfo);
 
 // The request that fnShowMessage2 hands to the sink for a record (after its canned
 // message is applied), and the record a sink shows for a request.

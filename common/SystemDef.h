@@ -1,11 +1,14 @@
 #pragma once
 
+// The process-wide settings record.
+
 #include "common/CheckedArray.h"
 #include "common/Enumerations.h"
 
 #include <QString>
 
 class QFont;
+class QObject;
 class QWidget;
 
 // The process-wide settings: folders, the database connection, the computer and the
@@ -94,7 +97,9 @@ struct TSystemDef {
     int SiwakeGroupTeisei = 0;
     // Input-method control settings of the description dictionaries, two numbers each.
     rtl::Array<int, 1, 2> ImpCtrl_Jisyo, ImpCtrl_JisyoRenso, ImpCtrl_JisyoAuto, ImpCtrl_JisyoNasi;
-    QWidget* AnimeDialog = nullptr; // the progress dialog in use, owned by whoever shows it
+    // The progress dialog in use, owned by whoever shows it; reached through its properties
+    // and slots ("visible", hide()), so that what is below the screens needs no widget.
+    QObject* AnimeDialog = nullptr;
     int SeizoGenkaGokei_OutputKbn = 0, Sisanhyo_ClipboardFormType = 0;
 };
 

@@ -458,11 +458,7 @@ void TDM::setCodeEditorLengths()
         if (AccInf.KobetuGenka_Use == 1)
             voucher = KobetuGenkaCodeLen[AccInf.KobetuGenkaLenMode];
     }
-    cxEditRepository1.cxEditRepo_Text_SCODE.Properties.MaxLength = branch;
-    cxEditRepository1.cxEditRepo_Text_BCODE.Properties.MaxLength = department;
-    cxEditRepository1.cxEditRepo_Text_KCODE.Properties.MaxLength = account;
-    cxEditRepository1.cxEditRepo_Text_HCODE.Properties.MaxLength = subAccount;
-    cxEditRepository1.cxEditRepo_Text_Syohyo.Properties.MaxLength = voucher;
+    CodeEditorLengths = {branch, department, account, subAccount, voucher};
 }
 
 // --- Statement-line names, business kind, version --------------------------------------

@@ -122,8 +122,6 @@ TDM::TDM()
     installDatabaseSeams(this);
     // The module answers the system settings' two steps itself unless a part (or a
     // test) has installed its own.
-    if (!installedSharedGridStyles())
-        setSharedGridStyles(this);
     if (!installedSystemDBVersionReader())
         setSystemDBVersionReader(this);
 }
@@ -132,23 +130,8 @@ TDM::~TDM()
 {
     if (databaseSeams() == this)
         installDatabaseSeams(nullptr);
-    if (installedSharedGridStyles() == this)
-        setSharedGridStyles(nullptr);
     if (installedSystemDBVersionReader() == this)
         setSystemDBVersionReader(nullptr);
-}
-
-void TDM::SetStylesFont(const QFont& AFont)
-{
-    for (TcxStyle* style : cxStyleRepository1.styles())
-        style->Font = AFont;
-}
-
-void TDM::SetStyleColor(const QString& AStyleName, int AColor)
-{
-    for (TcxStyle* style : cxStyleRepository1.styles())
-        if (style->Name == AStyleName)
-            style->Color = AColor;
 }
 
 IAccFileTests& TDM::fileTests()

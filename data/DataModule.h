@@ -9,9 +9,6 @@
 #include "data/DataError.h"
 #include "data/DataModuleSeams.h"
 #include "data/DataModuleSteps.h"
-#include "data/EditRepository.h"
-#include "data/GridStyles.h"
-#include "data/PictureLists.h"
 #include "data/SystemSettingsSteps.h"
 #include "platform/Currency.h"
 #include "platform/Error.h"
@@ -28,7 +25,6 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVariant>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -51,17 +47,14 @@
 // well (the engine refuses the second opener), so "127.0.0.1" reaches the server through
 // loopback TCP, as the drop of a data database always did.
 
-// The form-close timer: a timer with the window it closes in its Tag (none when null).
+// The form-close timer: a timer with the window it closes in its Tag (none when null). The
+// window is reached through its close() slot, so that the data module needs no widget.
 class TFormCloseTimer : public QTimer {
 public:
-    QPointer<QWidget> Tag;
+    QPointer<QObject> Tag;
 };
 
-class TDM : public IDatabaseSeams,
-            public IAccFileTests,
-            public IDamageCheck,
-            public ISharedGridStyles,
-            public ISystemDBVersion {
+class TDM : public IDatabaseSeams, public IAccFileTests, public IDamageCheck, public ISystemDBVersion {
 public:
     TDM();
     ~TDM() override;
@@ -96,17 +89,18 @@ public:
     // attaches the one it uses.
     fb::ServiceManager IBBackupService1, IBRestoreService1, IBServerProperties1, IBValidationService1;
 
-    // The resources of the shared grid editors: the picture lists and the edit
-    // repository, whose code editors' input lengths follow the open data set.
-    TPictureLists PictureLists;
-    TGridStyleRepository cxStyleRepository1;
-    TEditRepository cxEditRepository1{PictureLists};
-
-    // The shared styles take the operator's font and colours after log-on (the system
-    // settings' read reaches them through its seam, which the module fills itself
-    // unless another is installed).
-    void SetStylesFont(const QFont& AFont) override;
-    void SetStyleColor(const QString& AStyleName, int AColor) override;
+    // The input lengths of the grids' code editors, which follow the open data set
+    // (setCodeEditorLengths): the screens' edit repository takes them from here, as it
+    // takes the era names from GengoChoiceItems. The grids' pictures, styles and editors
+    // are the screens' (ui/kit/GridResources.h).
+    struct TCodeEditorLengths {
+        int Branch = 2;
+        int Department = 4;
+        int Account = 4;
+        int SubAccount = 4;
+        int Voucher = 6;
+    };
+    TCodeEditorLengths CodeEditorLengths;
 
     // The form-close and screen-start timers: disabled, 100 ms; their events run
     // TimerFormCloseTimer and TimerSyoriKidouTimer.
@@ -287,6 +281,9 @@ public:
     // True when the open data set has no password or the operator typed it (three
     // tries). AHandle plays no part.
     bool IsDataPassword(int AHandle);
+    // Whether AGiven (as typed: wide and trailing spaces trimmed) is the open data set's
+    // password; true when it has none. The check of IsDataPassword without its prompt.
+    static bool DataPasswordMatches(const QString& AGiven);
     // Whether cloud sharing is available: in general, and for one data set.
     bool IsCloudShare(bool ATolvaren_StartControl);
     bool IsCloudShare(const TACCINF& AACCINF, bool ATolvaren_StartControl);

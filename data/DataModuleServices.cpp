@@ -11,9 +11,7 @@
 #include "data/DataVersion.h"
 #include "data/InputDlgSeams.h"
 
-#include <QGuiApplication>
 #include <QMetaObject>
-#include <QPalette>
 
 namespace {
 
@@ -59,7 +57,6 @@ void TDM::SetGengoRecord()
     if (GengoTable.empty())
         pcLoadGengoTable();
     GengoChoiceItems = pcGetGengoList(1).split(QLatin1Char('\r'), Qt::SkipEmptyParts);
-    cxEditRepository1.cxEditRepo_Combo_Gengo.Properties.Items = GengoChoiceItems;
 }
 
 void TDM::SetSystemDBVersion()
@@ -100,7 +97,6 @@ bool TDM::IsDataPassword(int AHandle)
     dialog->ProcType = 1;
     dialog->WindowTitle = QStringLiteral(u"パスワードの確認");
     dialog->MainCaption = QStringLiteral(u"パスワードを入力して下さい。");
-    dialog->MainCaptionColor = QGuiApplication::palette().color(QPalette::WindowText);
     dialog->InputText.clear();
     dialog->InputMaxLength = 8;
     dialog->InputImeDisabled = true;
@@ -112,16 +108,21 @@ bool TDM::IsDataPassword(int AHandle)
     for (int attempt = 1; attempt <= 3; ++attempt) {
         if (attempt > 1) {
             dialog->MainCaption = QStringLiteral(u"正しいパスワードを入力して下さい。");
-            dialog->MainCaptionColor = QColor(Qt::red);
+            dialog->MainCaptionColor = 0x0000FF;
             dialog->InputText.clear();
             dialog->Prepare();
         }
         if (!dialog->ShowModal())
             return false;
-        if (fnTrimWide(dialog->InputText) == AccInf.DataPassword)
+        if (DataPasswordMatches(dialog->InputText))
             return true;
     }
     return false;
+}
+
+bool TDM::DataPasswordMatches(const QString& AGiven)
+{
+    return AccInf.DataPassword.isEmpty() || fnTrimWide(AGiven) == AccInf.DataPassword;
 }
 
 bool TDM::IsCloudShare(bool ATolvaren_StartControl)
@@ -161,9 +162,9 @@ void TDM::TimerFormCloseTimer()
     TimerFormClose.stop();
     if (!TimerFormClose.Tag)
         return;
-    QWidget* form = TimerFormClose.Tag;
+    QObject* form = TimerFormClose.Tag;
     TimerFormClose.Tag = nullptr;
     // Posted: the window closes once the events before it are done; a window that has
     // gone away by then is left alone.
-    QMetaObject::invokeMethod(form, &QWidget::close, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(form, "close", Qt::QueuedConnection);
 }

@@ -1,10 +1,5 @@
+// The data module's prompt for a value: the installed dialog, the plain prompt, or nobody.
 #include "data/InputDlgSeams.h"
-
-#include <QInputDialog>
-#include <QLabel>
-#include <QLineEdit>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -14,55 +9,30 @@ TInputDlgBoxFactory& installed()
     return f;
 }
 
-// The plain prompt: a platform input dialog in password mode with the caption, its
-// colour, the length limit and the character filter of the properties.
-class TPlainPasswordPrompt : public IInputDlgBox {
+TInputDlgBoxFactory& plain()
+{
+    static TInputDlgBoxFactory f;
+    return f;
+}
+
+// Nobody to ask: the question is answered as cancelled.
+class TNoPrompt : public IInputDlgBox {
 public:
-    void Prepare() override
-    {
-        m_dialog.setWindowTitle(WindowTitle);
-        m_dialog.setInputMode(QInputDialog::TextInput);
-        m_dialog.setLabelText(MainCaption);
-        m_dialog.setTextEchoMode(ProcType == 1 ? QLineEdit::Password : QLineEdit::Normal);
-        m_dialog.setTextValue(InputText);
-        if (auto* label = m_dialog.findChild<QLabel*>()) {
-            QPalette p = label->palette();
-            if (MainCaptionColor.isValid())
-                p.setColor(QPalette::WindowText, MainCaptionColor);
-            label->setPalette(p);
-        }
-        if (auto* edit = m_dialog.findChild<QLineEdit*>()) {
-            edit->setMaxLength(InputMaxLength > 0 ? InputMaxLength : 32767);
-            edit->setToolTip(InputHint);
-            edit->setAttribute(Qt::WA_InputMethodEnabled, !InputImeDisabled);
-            if (InputType == 30)
-                edit->setValidator(
-                    new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]*")), edit));
-            else
-                edit->setValidator(nullptr);
-        }
-    }
-
-    bool ShowModal() override
-    {
-        const bool ok = m_dialog.exec() == QDialog::Accepted;
-        if (ok)
-            InputText = m_dialog.textValue();
-        return ok;
-    }
-
-private:
-    QInputDialog m_dialog;
+    void Prepare() override {}
+    bool ShowModal() override { return false; }
 };
 
 } // namespace
 
 void installInputDlgSeams(TInputDlgBoxFactory AFactory) { installed() = std::move(AFactory); }
 
+void setPlainInputDlg(TInputDlgBoxFactory AFactory) { plain() = std::move(AFactory); }
+
 std::unique_ptr<IInputDlgBox> newInputDlgBox()
 {
-    if (installed())
-        if (auto dialog = installed()())
-            return dialog;
-    return std::make_unique<TPlainPasswordPrompt>();
+    for (const TInputDlgBoxFactory* f : {&installed(), &plain()})
+        if (*f)
+            if (auto dialog = (*f)())
+                return dialog;
+    return std::make_unique<TNoPrompt>();
 }

@@ -12,9 +12,7 @@
 #include "platform/Error.h"
 #include "platform/firebird/Error.h"
 
-#include <QApplication>
 #include <QFileInfo>
-#include <QPalette>
 
 #include <exception>
 
@@ -459,7 +457,6 @@ bool confirmMyNumberPassword(const QString& APassword)
     dlg->ProcType = 1;
     dlg->WindowTitle = QStringLiteral(u"マイナンバー管理パスワードの確認");
     dlg->MainCaption = QStringLiteral(u"マイナンバー管理パスワードを入力して下さい。");
-    dlg->MainCaptionColor = QApplication::palette().color(QPalette::WindowText);
     dlg->InputText.clear();
     dlg->InputMaxLength = 8;
     dlg->InputImeDisabled = true;
@@ -470,7 +467,7 @@ bool confirmMyNumberPassword(const QString& APassword)
     for (int attempt = 1; attempt <= 3; ++attempt) {
         if (attempt > 1) {
             dlg->MainCaption = QStringLiteral(u"正しいパスワードを入力して下さい。");
-            dlg->MainCaptionColor = QColor(Qt::red);
+            dlg->MainCaptionColor = 0x0000FF;
             dlg->InputText.clear();
         }
         dlg->Prepare();

@@ -5,7 +5,6 @@
 
 #include "common/ConstantTables.h"
 #include "common/FbErrorReport.h"
-#include "common/JapaneseFonts.h"
 #include "common/NumberHelpers.h"
 #include "common/ProcessValues.h"
 #include "common/RtlErrors.h"
@@ -14,11 +13,6 @@
 #include "data/DataModuleSeams.h"
 #include "data/SystemSettingsSteps.h"
 #include "platform/firebird/ReadOnlyStarts.h"
-
-#include <QFont>
-#include <QFontDatabase>
-#include <QGuiApplication>
-#include <QPalette>
 
 #include <algorithm>
 #include <optional>
@@ -99,26 +93,6 @@ E enumFrom(int value, const char* field)
     if (value < 0 || value > Last)
         throw rtl::RangeError(QStringLiteral("%1 out of range: %2").arg(QLatin1String(field)).arg(value));
     return static_cast<E>(value);
-}
-
-// $BBGGRR of a platform colour.
-int bgr(const QColor& c) { return (c.blue() << 16) | (c.green() << 8) | c.red(); }
-
-// Whether the typeface is installed: one of the system's own typefaces through the
-// families that stand in for it here, any other name by itself.
-bool fontInstalled(const QString& AFontName)
-{
-    const QString name = AFontName.trimmed();
-    if (name.isEmpty())
-        return false;
-    const QStringList installed = QFontDatabase::families();
-    const QStringList candidates = jpfont::familiesFor(name);
-    if (candidates.first() == name)
-        return installed.contains(name);
-    for (const QString& f : candidates)
-        if (installed.contains(f))
-            return true;
-    return false;
 }
 
 // A step of another part that is not installed: the operator is told, the read goes on.
@@ -447,24 +421,11 @@ bool TDM::fnGetSYSDEF()
         optionalStep([] { systemDBVersionReader().SetSystemDBVersion(); });
 
         // The operator's font, when it is installed, becomes the current font of the
-        // program and of every grid style.
-        if (d.NowFont && fontInstalled(d.FontName)) {
-            QFont& f = *d.NowFont;
-            f.setFamilies(jpfont::familiesFor(d.FontName));
-            if (d.FontSize > 0)
-                f.setPointSize(d.FontSize);
-            switch (d.FontStyle) {
-            case 0: f.setBold(false), f.setItalic(false); break;
-            case 1: f.setBold(true), f.setItalic(false); break;
-            case 2: f.setBold(false), f.setItalic(true); break;
-            case 3: f.setBold(true), f.setItalic(true); break;
-            default: break;
-            }
-            // FontCharSet has no counterpart here: Qt fonts carry every script.
-            optionalStep([&] { sharedGridStyles().SetStylesFont(f); });
-        }
+        // program and of every grid style, and the styles take his colours. FontCharSet has
+        // no counterpart here: Qt fonts carry every script.
         optionalStep([&] {
             ISharedGridStyles& styles = sharedGridStyles();
+            styles.SetStylesFont(d.FontName, d.FontSize, d.FontStyle);
             styles.SetStyleColor(QStringLiteral("cxStyleTitle"), d.ColHeaderColor);
             styles.SetStyleColor(QStringLiteral("cxStyleTitleTop"), d.ColHeaderGradColor1);
             styles.SetStyleColor(QStringLiteral("cxStyleTitleEnd"), d.ColHeaderGradColor2);
@@ -475,8 +436,7 @@ bool TDM::fnGetSYSDEF()
             styles.SetStyleColor(QStringLiteral("cxStyleGokei"), d.TotalColor);
             styles.SetStyleColor(QStringLiteral("cxStyleSelect"), d.ActiveColor);
             // The inactive caption's colour of the platform's palette.
-            styles.SetStyleColor(QStringLiteral("cxStyleInactive"),
-                                 bgr(QGuiApplication::palette().color(QPalette::Inactive, QPalette::Highlight)));
+            styles.SetStyleColor(QStringLiteral("cxStyleInactive"), styles.InactiveColor());
         });
 
         // The user-code table gets its twenty empty rows once.

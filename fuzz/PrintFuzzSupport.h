@@ -7,10 +7,10 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/MessageSink.h"
 #include "platform/PrinterBackend.h"
-#include "platform/PrinterObject.h"
 #include "print/PrintEngine.h"
 #include "print/PrintErrorLog.h"
 #include "print/PrintRecord.h"
+#include "print/PrinterObject.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,51 +1,35 @@
-// The Qt dialogs in which the operator picks a folder or names a computer.
+// The program's folder chooser: the installed one, the plain one, or none to ask.
 #include "platform/FolderChooser.h"
-
-#include "platform/FileDialogForms.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QFileDialog>
-#include <QInputDialog>
 
 namespace platform {
 
 namespace {
+
 FolderChooser* g_chooser = nullptr;
-}
+FolderChooser* g_plain = nullptr;
+
+// Nobody to ask: every question is answered as cancelled.
+class NoChooser : public FolderChooser {
+public:
+    std::optional<QString> chooseFolder(const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> chooseComputer(const QString&, const QString&) override { return std::nullopt; }
+};
+
+} // namespace
 
 FolderChooser& folderChooser()
 {
-    static DialogFolderChooser plain;
-    return g_chooser ? *g_chooser : plain;
+    static NoChooser none;
+    if (g_chooser)
+        return *g_chooser;
+    return g_plain ? *g_plain : none;
 }
 
 void setFolderChooser(FolderChooser* chooser) { g_chooser = chooser; }
 
-std::optional<QString> DialogFolderChooser::chooseFolder(const QString& title, const QString& start,
-                                                         const QString& root)
-{
-    const QString first = !start.isEmpty() ? start : (!root.isEmpty() ? root : QDir::homePath());
-    QFileDialog dialog(QApplication::activeWindow(), title, first);
-    useJapaneseFileForms(dialog);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return QDir::cleanPath(dialog.selectedFiles().first());
-}
-
-std::optional<QString> DialogFolderChooser::chooseComputer(const QString& title, const QString& initialName)
-{
-    QInputDialog dialog(QApplication::activeWindow());
-    dialog.setWindowTitle(QApplication::applicationDisplayName());
-    dialog.setLabelText(title);
-    dialog.setTextValue(initialName);
-    dialog.setOkButtonText(QStringLiteral("OK"));
-    dialog.setCancelButtonText(QStringLiteral("キャンセル"));
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.textValue().trimmed();
-}
+void setPlainFolderChooser(FolderChooser* chooser) { g_plain = chooser; }
 
 } // namespace platform

@@ -1,13 +1,16 @@
 #pragma once
 
+// The dialogs in which the operator picks a folder or names a computer, behind one chooser.
+
 #include <QString>
 
 #include <optional>
 
 namespace platform {
 
-// The dialogs in which the operator picks a folder or names a computer. The program uses
-// Qt dialogs; tests install a scripted chooser through the same interface.
+// The dialogs in which the operator picks a folder or names a computer. A program with
+// screens uses Qt dialogs (its plain chooser); tests install a scripted chooser through the
+// same interface.
 class FolderChooser {
 public:
     virtual ~FolderChooser() = default;
@@ -19,17 +22,13 @@ public:
     virtual std::optional<QString> chooseComputer(const QString& title, const QString& initialName) = 0;
 };
 
-// The chooser in use; the Qt dialogs until another is installed.
+// The chooser in use: the installed one, else the program's plain chooser, else one that
+// answers every question as cancelled (a program without screens has nobody to ask).
 FolderChooser& folderChooser();
-// Installs `chooser` (not owned); nullptr restores the Qt dialogs.
+// Installs `chooser` (not owned); nullptr restores the plain chooser.
 void setFolderChooser(FolderChooser* chooser);
-
-// The Qt dialogs: a folder dialog (folders only), and a line asking for the computer's
-// name, since there is no network browser to pick it from. Owner: the active window.
-class DialogFolderChooser : public FolderChooser {
-public:
-    std::optional<QString> chooseFolder(const QString& title, const QString& start, const QString& root) override;
-    std::optional<QString> chooseComputer(const QString& title, const QString& initialName) override;
-};
+// The plain chooser of a program with screens (its dialogs, set by the screens' start-up),
+// not owned; nullptr: none.
+void setPlainFolderChooser(FolderChooser* chooser);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QColor>
+// The one way every message of the program reaches the operator, and its request.
+
 #include <QString>
 #include <QStringList>
 
@@ -11,9 +12,9 @@ class QWidget;
 
 namespace platform {
 
-// Every message box of the program goes through one sink: the program installs the
-// one that shows dialogs, tests install a scripted one that records each message and
-// answers it.
+// Every message box of the program goes through one sink: a program with screens shows
+// dialogs (the screens' plain message box, or the one it installs), tests install a scripted
+// one that records each message and answers it, a program without screens writes them out.
 
 enum class MessageKind { Information, Warning, Error, Confirmation, Custom };
 
@@ -37,8 +38,8 @@ enum MessageButton : int {
 // One line of a message laid out line by line, with its own colour and an optional link.
 struct MessageLine {
     QString text;
-    QColor color = QColor(Qt::black);
-    QString link; // when set, the line opens this address when clicked
+    int color = 0; // $BBGGRR as the settings carry colours; 0 is black
+    QString link;  // when set, the line opens this address when clicked
 };
 
 struct MessageRequest {
@@ -75,19 +76,17 @@ public:
     virtual int show(const MessageRequest& request) = 0;
 };
 
-// The sink in use; a plain dialog sink until another is installed.
+// The sink in use: the installed one, else the program's plain sink, else the error
+// output (each message written as a line, answered as closed: its escapeResult).
 MessageSink& messageSink();
-// Installs `sink` (not owned); nullptr restores the plain dialog sink.
+// Installs `sink` (not owned); nullptr restores the plain sink.
 void setMessageSink(MessageSink* sink);
+// The plain sink of a program with screens (the plain message box, set by the screens'
+// start-up), not owned; nullptr: the error output.
+void setPlainMessageSink(MessageSink* sink);
 
 // Shorthands.
 int showMessage(MessageKind kind, const QString& text, std::vector<int> buttons = {MbOk}, int defaultButton = MbNone,
                 QWidget* parent = nullptr);
-
-// The plain sink: QMessageBox, Japanese button captions.
-class DialogMessageSink : public MessageSink {
-public:
-    int show(const MessageRequest& request) override;
-};
 
 } // namespace platform

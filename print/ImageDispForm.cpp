@@ -5,7 +5,6 @@
 #include "common/EncodingDetection.h"
 #include "common/TextFile.h"
 #include "platform/MessageSink.h"
-#include "platform/PrinterObject.h"
 #include "print/FormFields.h"
 #include "print/ImageOut.h"
 #include "print/PageServices.h"
@@ -17,6 +16,7 @@
 #include "print/PrintError.h"
 #include "print/PrintErrorLog.h"
 #include "print/PrintJob.h"
+#include "print/PrinterObject.h"
 #include "print/TextRoutines.h"
 #include "print/Yohaku.h"
 

@@ -5,12 +5,12 @@
 #include "common/EncodingDetection.h"
 #include "platform/DriveTable.h"
 #include "platform/MessageSink.h"
-#include "platform/PrinterObject.h"
 #include "print/PrintDataFile.h"
 #include "print/PrintEngine.h"
 #include "print/PrintError.h"
 #include "print/PrintErrorLog.h"
 #include "print/PrintRecord.h"
+#include "print/PrinterObject.h"
 
 #include <QFileInfo>
 

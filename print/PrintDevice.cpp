@@ -3,10 +3,10 @@
 #include "print/PrintDevice.h"
 
 #include "common/FileFailureReason.h"
-#include "platform/PrinterObject.h"
-#include "platform/QtPrinterBackend.h"
 #include "print/PrintDialogs.h"
 #include "print/PrintError.h"
+#include "print/PrinterObject.h"
+#include "print/QtPrinterBackend.h"
 #include "print/TextRoutines.h"
 
 #include <QDir>

@@ -3,10 +3,10 @@
 #include "print/PrintDialogs.h"
 
 #include "platform/DeviceMode.h"
-#include "platform/FileDialogForms.h"
-#include "platform/PrinterObject.h"
-#include "platform/QtPrinterBackend.h"
+#include "print/PrinterObject.h"
+#include "print/QtPrinterBackend.h"
 #include "print/TextRoutines.h"
+#include "ui/kit/FileDialogForms.h"
 
 #include <QApplication>
 #include <QDir>
@@ -119,7 +119,7 @@ bool TQtPrintDialogs::ExecutePageSetup()
 QString TQtPrintDialogs::ChoosePdfFile(const QString& Suggested)
 {
     QFileDialog dialog(QApplication::activeWindow(), QString(), Suggested, QStringLiteral("PDF (*.pdf)"));
-    platform::useJapaneseFileForms(dialog);
+    useJapaneseFileForms(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
@@ -139,7 +139,7 @@ std::optional<QString> TQtPrintDialogs::InputText(const QString& Caption, const 
 QString TQtPrintDialogs::ChooseSaveFile(const QString& Filter, const QString& Suffix, const QString& Suggested)
 {
     QFileDialog dialog(QApplication::activeWindow(), QString(), Suggested, Filter);
-    platform::useJapaneseFileForms(dialog);
+    useJapaneseFileForms(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(Suffix);
     dialog.selectFile(Suggested);
@@ -151,7 +151,7 @@ QString TQtPrintDialogs::ChooseSaveFile(const QString& Filter, const QString& Su
 QString TQtPrintDialogs::ChooseOpenFile(const QString& Filter, const QString& Suffix, const QString& Folder)
 {
     QFileDialog dialog(QApplication::activeWindow(), QString(), Folder, Filter);
-    platform::useJapaneseFileForms(dialog);
+    useJapaneseFileForms(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(Suffix);

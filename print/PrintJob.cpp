@@ -8,7 +8,6 @@
 #include "platform/DeviceMode.h"
 #include "platform/DriveTable.h"
 #include "platform/MessageSink.h"
-#include "platform/PrinterObject.h"
 #include "print/ImageOut.h"
 #include "print/NowPrintingDlg.h"
 #include "print/PageServices.h"
@@ -17,6 +16,7 @@
 #include "print/PrintEngine.h"
 #include "print/PrintError.h"
 #include "print/PrintErrorLog.h"
+#include "print/PrinterObject.h"
 
 #include <QFileInfo>
 #include <QImage>

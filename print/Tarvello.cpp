@@ -6,12 +6,12 @@
 #include "common/RtlFormat.h"
 #include "platform/DriveTable.h"
 #include "platform/OsError.h"
-#include "platform/PrinterObject.h"
-#include "platform/QtPrinterBackend.h"
 #include "print/ImageDispForm.h"
 #include "print/PrintDataFile.h"
 #include "print/PrintEngine.h"
 #include "print/PrintJob.h"
+#include "print/PrinterObject.h"
+#include "print/QtPrinterBackend.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,9 +3,9 @@
 #include "print/VdbPrint.h"
 
 #include "platform/DeviceMode.h"
-#include "platform/PrinterObject.h"
 #include "print/PrintError.h"
 #include "print/PrintErrorLog.h"
+#include "print/PrinterObject.h"
 
 #include <exception>
 

@@ -27,6 +27,12 @@ BEGIN {
                 linked[f[1], i] = 1
     }
     close(linksfile)
+    n = split(screenless, kv, " ")
+    for (i = 1; i <= n; i++)
+        below[kv[i]] = 1
+    while ((getline line < screenheaders) > 0)
+        screenheader[line] = 1
+    close(screenheaders)
     inc_levels = "#include[[:space:]]+[\"<](" levels_re ")/"
     inc_udr_forbidden = "#include[[:space:]]+[\"<](" levels_re "|testkit|fuzz)/"
     call_re = "(\\.|->)[[:space:]]*(startTransaction|commit|rollback|commitRetaining|rollbackRetaining|handOver)[[:space:]]*\\([[:space:]]*\\)"
@@ -109,10 +115,14 @@ function read_spans(    n, entry, a, b, sfile, sline, sreason) {
     close(spans)
 }
 
-function check_file(path,    n, line, top, dirpart, cand, wcand) {
+function check_file(path,    n, line, top, dirpart, cand, wcand, k) {
     top = path
     if (index(top, "/"))
         sub(/\/.*/, "", top)
+    # A library in a folder of another is a folder of its own.
+    for (k in lv)
+        if (index(k, "/") && index(path, k "/") == 1)
+            top = k
     dirpart = "/" path
     sub(/[^\/]*$/, "", dirpart)
     n = 0
@@ -151,6 +161,17 @@ function includes(path, top, dirpart, n, line,    loc, to, inc, from, i) {
         sub(/\/$/, "", to)
         if (to != top && lv[to] >= lv[top])
             hit("upward includes", top " includes " to "/: " loc)
+        if ((top in below) && !(to in below) && dirpart !~ /\/tests\//)
+            hit("a screen below the screens", top " includes " to "/: " loc)
+    }
+    # No Qt Widgets or PrintSupport header below the screens.
+    if ((top in below) && dirpart !~ /\/tests\// && match(line, /#include[[:space:]]*<(QtWidgets\/|QtPrintSupport\/)?Q[A-Za-z0-9]*>/)) {
+        inc = substr(line, RSTART, RLENGTH)
+        sub(/^#include[[:space:]]*</, "", inc)
+        sub(/>$/, "", inc)
+        sub(/^Qt(Widgets|PrintSupport)\//, "", inc)
+        if (inc in screenheader)
+            hit("a screen below the screens", top " includes <" inc ">: " loc)
     }
     # Relative includes: where "../" leads out of the folder, the folder it reaches must be
     # lower (or, for udr/, none of the libraries).
@@ -179,8 +200,8 @@ function includes(path, top, dirpart, n, line,    loc, to, inc, from, i) {
         hit("udr includes a library of the project", loc)
     if (line ~ /#include[[:space:]]+["<]udr\// && dirpart !~ /\/udr\//)
         hit("the engine plugin udr/ is included outside it", loc)
-    if (top == "testkit" && line ~ inc_levels && line !~ /#include[[:space:]]+["<](platform|db)\//)
-        hit("testkit includes a library above platform/ and db/", loc)
+    if (top == "testkit" && line ~ inc_levels && line !~ /#include[[:space:]]+["<](platform|db|ui\/kit)\//)
+        hit("testkit includes a library above platform/, db/ and ui/kit/", loc)
     if (line ~ /#include[[:space:]]+["<]testkit\// && dirpart !~ /\/(tests|testkit)\//)
         hit("testkit/ is included outside the tests", loc)
     # The fuzz targets are included by nothing outside fuzz/.

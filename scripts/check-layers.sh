@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # A lower library never includes or links a higher one: 0 platform; then db (the database
-# schema); 1 common; 2 data, print; 3 ledger, ui; 4 comm; 5 datasets; 6 app. A folder uses
-# only folders of a lower level, through its includes ("x/..." and relative "../x/...") and
-# through its library's links in its CMakeLists.txt (velmar_library(... DEPENDS ...) and any
-# target_link_libraries of that library). The engine plugin udr/ stands outside the levels:
-# it includes no library of ours (its tests may use the test kit and the database layer),
-# and nothing includes it. The test kit uses only platform/ and db/, and only tests use it.
+# schema); 1 common; 2 data, then ui/kit (what every screen builds on), datasets/lists (the
+# data lists), print; 3 ledger, ui; then app/core (the export's core); 4 comm; 5 datasets;
+# 6 app. A folder uses only folders of a lower level, through its includes ("x/..." and
+# relative "../x/...") and through its library's links in its CMakeLists.txt
+# (velmar_library(... DEPENDS ...) and any target_link_libraries of that library); a
+# library in a folder of another (ui/kit, datasets/lists, app/core) is a folder of its own,
+# below the one around it. The engine plugin udr/ stands outside the levels: it includes no
+# library of ours (its tests may use the test kit and the database layer), and nothing
+# includes it. The test kit uses only platform/, db/ and ui/kit/ (a test program has
+# screens), and only tests use it.
+# No screen below the screens: platform, db, common, data, datasets/lists, ledger and
+# app/core (the export's core, which the console export tool links alone) include no Qt
+# Widgets or PrintSupport header and no header of a folder with screens, and their
+# libraries link neither Qt library nor a library with screens. Their tests stand outside.
 # A third-party library is linked by the folders whose files include its headers (or loaded
 # by them at its first use, velmar_load_at_first_use in cmake/Velmar.cmake), and by no
 # other; Firebird's own headers are included only by the database layer, the plugin and the
@@ -29,10 +37,13 @@ report() { # title, hits
 }
 
 # The levels, ten apart so that a level can be put between two.
-declare -A level=([platform]=0 [db]=10 [common]=20 [data]=30 [print]=30 [ledger]=40 [ui]=40
-                  [comm]=50 [datasets]=60 [app]=70)
+declare -A level=([platform]=0 [db]=10 [common]=20 [data]=30 [ui/kit]=33 [datasets/lists]=35 [print]=36
+                  [ledger]=40 [ui]=40 [app/core]=45 [comm]=50 [datasets]=60 [app]=70)
+# The folders below the screens.
+screenless="platform db common data datasets/lists ledger app/core"
 # Each folder's library target, and back.
-declare -A lib_of=([db]=dbschema [udr]=udr [testkit]=testkit) folder_of_lib=()
+declare -A lib_of=([db]=dbschema [udr]=udr [testkit]=testkit [ui/kit]=uikit [datasets/lists]=datalists
+                   [app/core]=appcore) folder_of_lib=()
 for f in "${!level[@]}"; do lib_of[$f]=${lib_of[$f]:-$f}; done
 for f in "${!lib_of[@]}"; do folder_of_lib[${lib_of[$f]}]=$f; done
 levels_re=$(IFS='|'; echo "${!level[*]}")
@@ -51,9 +62,12 @@ cmake_files=()
 for dir in */; do
   [ "$dir" = build/ ] || [ ! -f "${dir}CMakeLists.txt" ] || cmake_files+=("${dir}CMakeLists.txt")
 done
+for dir in "${!level[@]}"; do
+  case $dir in */*) [ ! -f "$dir/CMakeLists.txt" ] || cmake_files+=("$dir/CMakeLists.txt") ;; esac
+done
 : >"$work/links"
 if [ ${#cmake_files[@]} -gt 0 ]; then
-  LC_ALL=C awk -v levels="$levels_list" -v libs="$libs_list" -v out="$work/links" '
+  LC_ALL=C awk -v levels="$levels_list" -v libs="$libs_list" -v out="$work/links" -v screenless="$screenless" '
     function hit(title, text) {
       if (title in hits) hits[title] = hits[title] "\n" text
       else { titles[++ntitles] = title; hits[title] = text }
@@ -76,6 +90,8 @@ if [ ${#cmake_files[@]} -gt 0 ]; then
           }
           if ((dir in lv || dir == "udr" || dir == "testkit") && t ~ /^(velmar_fuzz|fuzz_)/)
             hit(dir " links the fuzz target " t, dir "/CMakeLists.txt:" line_of(t))
+          if (f[1] == lib[dir] && (dir in below) && (t ~ /^Qt6::(Widgets|PrintSupport)$/ || ((t in folder) && !(folder[t] in below))))
+            hit("a library below the screens links a screen library", dir "/CMakeLists.txt:" line_of(t) ": " t)
         }
       }
     }
@@ -88,6 +104,7 @@ if [ ${#cmake_files[@]} -gt 0 ]; then
     BEGIN {
       n = split(levels, kv, " "); for (i = 1; i <= n; i++) { split(kv[i], p, "="); lv[p[1]] = p[2] + 0 }
       n = split(libs, kv, " "); for (i = 1; i <= n; i++) { split(kv[i], p, "="); lib[p[1]] = p[2]; folder[p[2]] = p[1] }
+      n = split(screenless, kv, " "); for (i = 1; i <= n; i++) below[kv[i]] = 1
     }
     FNR == 1 { finish(); dir = FILENAME; sub(/\/CMakeLists\.txt$/, "", dir); joined = ""; nraw = 0 }
     { raw[++nraw] = $0; code = $0; sub(/#.*$/, "", code); gsub(/\t/, " ", code); joined = joined code " "
@@ -133,10 +150,23 @@ Qt_PrintSupport Qt6::PrintSupport     (QtPrintSupport/|QPrint|QPageSetupDialog|Q
 # anywhere in the arguments of a QString, of its from...() makers, of a Latin-1 or UTF-8
 # string view, of arg(), or of a QString declared from it. Tests, the benchmarks, the fuzz
 # targets and the engine plugin stand outside the rule.
+#
+# The screens' Qt headers: those of the Qt installation's Widgets and PrintSupport modules,
+# and the most used of them where no installation is found.
+qt_inc=
+for d in /usr/include/*/qt6 /usr/include/qt6 /usr/local/include/qt6; do
+  [ -d "$d/QtWidgets" ] && { qt_inc=$d; break; }
+done
+{
+  [ -z "$qt_inc" ] || ls "$qt_inc/QtWidgets" "$qt_inc/QtPrintSupport" 2>/dev/null | grep -E '^Q[A-Z][A-Za-z0-9]*$'
+  printf '%s\n' QtWidgets QtPrintSupport QWidget QDialog QApplication QMessageBox QLabel QPushButton QLineEdit \
+    QComboBox QCheckBox QInputDialog QFileDialog QMainWindow QStyle QPrinter QPrintDialog QPrinterInfo
+} | LC_ALL=C sort -u >"$work/screen_headers"
 spans_file=scripts/transaction-spans.txt
 find . -type d \( -name build -o -name .git \) -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print |
   sed 's|^\./||' | LC_ALL=C sort >"$work/files"
 LC_ALL=C awk -v levels="$levels_list" -v levels_re="$levels_re" -v third="$third" -v spans="$spans_file" \
-  -v linksfile="$work/links" -f "$here/check-layers.awk" "$work/files" || fail=1
+  -v linksfile="$work/links" -v screenless="$screenless" -v screenheaders="$work/screen_headers" \
+  -f "$here/check-layers.awk" "$work/files" || fail=1
 
 exit $fail

@@ -1,3 +1,6 @@
+// The test programs' main(): the pinned environment, the run folders and the application.
+#include "ui/kit/ScreenDefaults.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -139,6 +142,9 @@ int main(int argc, char** argv)
     RunFolders runs;
     pinEnvironment(argv[0], runs);
     QApplication app(argc, argv);
+    // A test program has screens: its message boxes, folder dialogs and password prompt
+    // are the plain ones unless a test scripts them.
+    installScreenDefaults();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

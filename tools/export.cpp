@@ -16,16 +16,16 @@
 // Exit status: 0 the file was written; 16 no asset to export and 7 the register could not
 // be read (the export's own codes); 1 any other failure; 2 wrong arguments.
 
+#include "platform/StreamMessageSink.h"
 #include "tools/export/RuntimeFolder.h"
-#include "tools/export/StderrMessages.h"
 
-#include "app/ExportSession.h"
-#include "app/ProgramParts.h"
+#include "app/core/ExportParts.h"
+#include "app/core/ExportSession.h"
 #include "common/FileOperations.h"
-#include "ui/QtTexts.h"
+#include "common/QtTexts.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,11 +63,8 @@ int exitStatus(const TExportOutcome& outcome)
 int main(int argc, char** argv)
 {
     exporttool::RuntimeFolder runtime;
-    // No window is ever shown; the data module's resources still want a GUI application.
-    // The minimal platform has no font database: the tool draws no text, and neither loads
-    // nor tears down the system's font configuration.
-    qputenv("QT_QPA_PLATFORM", "minimal");
-    QApplication app(argc, argv);
+    // No window is ever shown: the tool links no screen and needs no display.
+    QCoreApplication app(argc, argv);
     if (QTranslator* texts = loadJapaneseQtTexts(&app))
         QCoreApplication::installTranslator(texts);
     QCommandLineParser parser;
@@ -133,9 +130,9 @@ int main(int argc, char** argv)
         request.dataPassword = parser.value(dataPasswordOption);
     request.replace = parser.isSet(replaceOption);
 
-    exporttool::StreamMessageSink sink("velmar-export");
+    platform::StreamMessageSink sink("velmar-export");
     platform::setMessageSink(&sink);
-    installProgramParts(TProgramKind::Console);
+    installExportParts();
 
     const TExportOutcome outcome = TExportSession::run(request);
     const int status = exitStatus(outcome);

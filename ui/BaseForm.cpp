@@ -5,12 +5,10 @@
 #include "common/DateTexts.h"
 #include "common/Eras.h"
 #include "common/FbErrorReport.h"
-#include "common/JapaneseFonts.h"
 #include "common/ProcessValues.h"
 #include "common/ProgramSeams.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
-#include "common/WindowHelpers.h"
 #include "data/DataModule.h"
 #include "data/DataModuleSeams.h"
 #include "data/GamenKeyValue.h"
@@ -26,6 +24,8 @@
 #include "ui/PlButton.h"
 #include "ui/ScreenCursor.h"
 #include "ui/VostelExDateEdit.h"
+#include "ui/kit/JapaneseFonts.h"
+#include "ui/kit/WindowHelpers.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

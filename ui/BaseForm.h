@@ -6,7 +6,6 @@
 #include "common/Enumerations.h"
 #include "common/Message2.h"
 #include "common/RowRecords.h"
-#include "data/GridStyles.h"
 #include "data/MojiBunkatu.h"
 #include "platform/Currency.h"
 #include "platform/MessageSink.h"
@@ -14,6 +13,8 @@
 #include "ui/FormGeometry.h"
 #include "ui/FormSize.h"
 #include "ui/PlugInFormRegistry.h"
+#include "ui/kit/GridStyles.h"
+#include "ui/kit/MessageBox2.h"
 
 #include <QDate>
 #include <QDialog>

@@ -1,6 +1,7 @@
+// The colour dialog.
 #include "ui/ColorDialog.h"
 
-#include "data/GridStyles.h"
+#include "ui/kit/GridStyles.h"
 
 #include <QColorDialog>
 

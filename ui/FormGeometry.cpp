@@ -1,9 +1,10 @@
+// The forms' positions and sizes.
 #include "ui/FormGeometry.h"
 
 #include "common/ConsumptionTax.h"
 #include "common/NumberHelpers.h"
 #include "common/RtlErrors.h"
-#include "common/WindowHelpers.h"
+#include "ui/kit/WindowHelpers.h"
 
 #include <climits>
 #include <cmath>

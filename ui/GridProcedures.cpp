@@ -1,12 +1,13 @@
 // The grids' standard set-up, the painting of their cells and headers, and the record and
 // focus helpers.
 #include "ui/GridProcedures.h"
+#include "ui/kit/GridResources.h"
 
 #include "common/RtlErrors.h"
 #include "common/VariantHelpers.h"
 #include "data/DataModule.h"
-#include "data/EditRepository.h"
 #include "ui/GridRecords.h"
+#include "ui/kit/EditRepository.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -129,7 +130,7 @@ void SetupBandedGridView(TcxGridTableView* AView, bool ACellSelect, bool AUseOdd
     TcxGridTableViewStyles& st = AView->Styles;
     st.UseOddEvenStyles = AUseOddEven;
     if (DM) {
-        const TGridStyleRepository& r = DM->cxStyleRepository1;
+        const TGridStyleRepository& r = gridResources().cxStyleRepository1;
         st.Content = &r.cxStyleMeisai;
         st.ContentOdd = &r.cxStyleMeisaiOdd;
         st.ContentEven = &r.cxStyleMeisaiEven;

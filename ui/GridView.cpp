@@ -1,8 +1,9 @@
+// The banded grid view.
 #include "ui/GridView.h"
 
 #include "common/RtlErrors.h"
-#include "data/EditRepository.h"
 #include "ui/GridRecords.h"
+#include "ui/kit/EditRepository.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "data/GridStyles.h"
+// The banded grid view: its columns, bands, styles and editors.
+
 #include "ui/FormSize.h"
 #include "ui/GridLayout.h"
+#include "ui/kit/GridResources.h"
 
 #include <QAbstractItemView>
 #include <QColor>

@@ -15,6 +15,7 @@
 #include "ui/SilentAbort.h"
 #include "ui/VostelEdit.h"
 #include "ui/VostelExDateEdit.h"
+#include "ui/kit/GridStyles.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -437,8 +438,8 @@ public:
         FBox->ProcType = ProcType;
         FBox->WindowTitle = WindowTitle;
         FBox->MainCaption = MainCaption;
-        if (MainCaptionColor.isValid())
-            FBox->MainCaptionColor = MainCaptionColor;
+        if (MainCaptionColor >= 0)
+            FBox->MainCaptionColor = fnColorFromTColor(MainCaptionColor);
         FBox->InputText = InputText;
         FBox->InputMaxLength = InputMaxLength;
         FBox->InputImeMode = InputImeDisabled ? TImeMode::imDisable : TImeMode::imDontCare;

@@ -1,13 +1,13 @@
 // The message dialog of the base-form family.
 #include "ui/MessageBoxDialog.h"
 
-#include "data/GridStyles.h"
 #include "platform/MessageSink.h"
 #include "ui/FormModalResult.h"
 #include "ui/KeyStyleControls.h"
 #include "ui/MainForm.h"
 #include "ui/PlButton.h"
 #include "ui/ScreenCursor.h"
+#include "ui/kit/GridStyles.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/FixedAssetSchedules.h"
+#include "app/core/FixedAssetSchedules.h"
 
 #include "common/AccInf.h"
 

@@ -3,8 +3,8 @@
 #include "ProgramFixture.h"
 #include "SelectionDoubles.h"
 
-#include "app/IntermediateFile.h"
 #include "app/WizardForm.h"
+#include "app/core/IntermediateFile.h"
 #include "common/AppInfo.h"
 #include "common/ConstantTables.h"
 #include "common/ProcessValues.h"

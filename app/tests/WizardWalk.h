@@ -5,7 +5,7 @@
 #include "app/LogonBox.h"
 #include "app/WizardForm.h"
 #include "app/WizardSteps.h"
-#include "app/XmlWriter.h"
+#include "app/core/XmlWriter.h"
 #include "common/AccInf.h"
 #include "common/AppInfo.h"
 #include "common/AppTerminate.h"

@@ -36,8 +36,12 @@ namespace doubles {
 struct GridStyles : ISharedGridStyles {
     QStringList fonts;
     std::map<QString, int> colors;
-    void SetStylesFont(const QFont& AFont) override { fonts << AFont.families().join(QLatin1Char(',')); }
+    void SetStylesFont(const QString& AFontName, int ASize, int AStyle) override
+    {
+        fonts << QStringLiteral("%1/%2/%3").arg(AFontName).arg(ASize).arg(AStyle);
+    }
     void SetStyleColor(const QString& AStyleName, int AColor) override { colors[AStyleName] = AColor; }
+    int InactiveColor() const override { return 0x123456; }
 };
 
 struct DBVersion : ISystemDBVersion {

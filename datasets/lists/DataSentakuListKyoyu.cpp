@@ -20,8 +20,9 @@
 #include "platform/firebird/Transaction.h"
 
 #include <QFile>
+#include <QMetaObject>
 #include <QThread>
-#include <QWidget>
+#include <QVariant>
 
 #include <algorithm>
 #include <cerrno>
@@ -102,15 +103,15 @@ bool sharedIniUnreadable(const QString& ADataPath)
 int showStateMessage(const QString& AMainCaption, const QStringList& ALines, const QString& ATag,
                      const std::vector<int>& AButtons = {platform::MbOk}, int ADefault = platform::MbNone)
 {
-    if (QWidget* progress = SystemDef.AnimeDialog; progress && progress->isVisible())
-        progress->hide();
+    if (QObject* progress = SystemDef.AnimeDialog; progress && progress->property("visible").toBool())
+        QMetaObject::invokeMethod(progress, "hide");
     platform::MessageRequest request;
     request.kind = AButtons.size() > 1 ? platform::MessageKind::Confirmation : platform::MessageKind::Warning;
     request.caption = kTitle;
     for (const QString& line : AMainCaption.split(QLatin1Char('\r')))
-        request.lines.push_back({line, QColor(Qt::red), {}});
+        request.lines.push_back({line, 0x0000FF, {}}); // red
     for (const QString& line : ALines)
-        request.lines.push_back({line, QColor(Qt::black), {}});
+        request.lines.push_back({line, 0, {}});
     QStringList all;
     for (const platform::MessageLine& line : request.lines)
         all << line.text;

@@ -8,7 +8,6 @@
 #include "common/FileOperations.h"
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
-#include "common/WindowHelpers.h"
 #include "data/DataModule.h"
 #include "datasets/migration/ConvertOneDatabase.h"
 #include "platform/DriveTable.h"
@@ -16,6 +15,7 @@
 #include "platform/OsError.h"
 #include "platform/ShiftJis.h"
 #include "ui/AnimeProgressDialog.h"
+#include "ui/kit/WindowHelpers.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,6 @@
 #include "common/ProcessValues.h"
 #include "common/RtlNumbers.h"
 #include "common/SystemDef.h"
-#include "common/WindowHelpers.h"
 #include "data/BackupRestoreThread.h"
 #include "data/DataModule.h"
 #include "data/DataVersion.h"
@@ -23,6 +22,7 @@
 #include "ui/MessageBoxDialog.h"
 #include "ui/PlButton.h"
 #include "ui/ScreenCursor.h"
+#include "ui/kit/WindowHelpers.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,7 +6,6 @@
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
-#include "common/WindowHelpers.h"
 #include "data/BackupRestoreThread.h"
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
@@ -15,6 +14,7 @@
 #include "datasets/migration/ConvertDataSet.h"
 #include "platform/DriveTable.h"
 #include "platform/OsError.h"
+#include "ui/kit/WindowHelpers.h"
 
 #include <QDir>
 #include <QFile>

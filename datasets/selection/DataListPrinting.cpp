@@ -1,8 +1,8 @@
 // Printing a data list from the selection dialogs.
 #include "datasets/selection/DataListPrinting.h"
 
-#include "datasets/lists/PrDataList.h"
 #include "datasets/selection/DataSentakuPrintDlg.h"
+#include "datasets/selection/PrDataList.h"
 
 #include <QLabel>
 #include <QPalette>

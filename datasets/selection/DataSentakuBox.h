@@ -7,7 +7,6 @@
 #include "data/DataInfomation.h"
 #include "data/DataInfomationRec.h"
 #include "data/DataListRec.h"
-#include "data/GridStyles.h"
 #include "datasets/lists/DataSentakuListCtl.h"
 #include "datasets/selection/DataListKensaku.h"
 #include "datasets/selection/DataSentakuCloudLink.h"
@@ -15,6 +14,7 @@
 #include "datasets/selection/SelectionDialogFrame.h"
 #include "ui/BaseForm.h"
 #include "ui/PlugInFormRegistry.h"
+#include "ui/kit/GridStyles.h"
 
 #include <QString>
 #include <QStringList>

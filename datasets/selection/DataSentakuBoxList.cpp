@@ -3,6 +3,7 @@
 // whole list by the refresh button); the children of consolidated data sets rebuilt, removed
 // and handed on; and the lock column of the server connection kinds.
 #include "datasets/selection/DataSentakuBox.h"
+#include "ui/kit/GridResources.h"
 
 #include "common/AccReg.h"
 #include "common/ConstantTables.h"
@@ -14,9 +15,7 @@
 #include "common/StringHelpers.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
-#include "common/WindowHelpers.h"
 #include "data/DataModule.h"
-#include "data/EditRepository.h"
 #include "datasets/lists/DataListFilter.h"
 #include "datasets/lists/DataListParts.h"
 #include "datasets/migration/ConvertDataSet.h"
@@ -29,6 +28,8 @@
 #include "ui/GridProcedures.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
+#include "ui/kit/EditRepository.h"
+#include "ui/kit/WindowHelpers.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -64,9 +65,9 @@ void TDataSentakuBox::SetupGrid()
     v->BeginUpdate();
     TcxGridBand* hidden = SetupSentakuListColumns(v, kColumns);
     if (DM) {
-        v->Column(dscCloud)->SetRepositoryItem(&DM->cxEditRepository1.cxEditRepo_Image_CloudShare);
-        v->Column(dscKyoyu)->SetRepositoryItem(&DM->cxEditRepository1.cxEditRepo_Image_Kyouyu);
-        v->Column(dscLock)->SetRepositoryItem(&DM->cxEditRepository1.cxEditRepo_Image_Lock);
+        v->Column(dscCloud)->SetRepositoryItem(&gridResources().cxEditRepository1.cxEditRepo_Image_CloudShare);
+        v->Column(dscKyoyu)->SetRepositoryItem(&gridResources().cxEditRepository1.cxEditRepo_Image_Kyouyu);
+        v->Column(dscLock)->SetRepositoryItem(&gridResources().cxEditRepository1.cxEditRepo_Image_Lock);
     }
     // 1. The selection lists' look; band 0 hidden.
     SetUpListLook(hidden);

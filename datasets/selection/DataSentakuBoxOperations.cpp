@@ -14,7 +14,6 @@
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
 #include "common/Versions.h"
-#include "common/WindowHelpers.h"
 #include "data/BackupRestoreThread.h"
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
@@ -39,6 +38,7 @@
 #include "ui/MessageBoxDialog.h"
 #include "ui/PlButton.h"
 #include "ui/PlugInFormRegistry.h"
+#include "ui/kit/WindowHelpers.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -8,7 +8,6 @@
 #include "common/FileOperations.h"
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
-#include "common/WindowHelpers.h"
 #include "data/BackupRestoreThread.h"
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
@@ -32,6 +31,7 @@
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
 #include "ui/MessageBoxDialog.h"
+#include "ui/kit/WindowHelpers.h"
 
 #include <QApplication>
 #include <QDir>

@@ -9,12 +9,12 @@
 #include "datasets/selection/HintMemo.h"
 #include "datasets/selection/RoundRectButton.h"
 #include "platform/DriveTable.h"
-#include "platform/FileDialogForms.h"
 #include "platform/MessageSink.h"
 #include "ui/FormModalResult.h"
 #include "ui/KeyComboBox.h"
 #include "ui/KeyEdit.h"
 #include "ui/PlButton.h"
+#include "ui/kit/FileDialogForms.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -92,12 +92,12 @@ TFileOperationBox::TFileOperationBox(QWidget* AOwner) : TBSDI(AOwner, bsDialog)
 
         OpenDialog1 = new QFileDialog(this);
         OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-        platform::useJapaneseFileForms(*OpenDialog1);
+        useJapaneseFileForms(*OpenDialog1);
         OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
         OpenDialog1->setFileMode(QFileDialog::ExistingFile);
         SaveDialog1 = new QFileDialog(this);
         SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
-        platform::useJapaneseFileForms(*SaveDialog1);
+        useJapaneseFileForms(*SaveDialog1);
         SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
         SaveDialog1->setFileMode(QFileDialog::AnyFile);
 

@@ -1,5 +1,6 @@
 // The frame of the selection dialogs: its panels, list, keys, search and handler guard.
 #include "datasets/selection/SelectionDialogFrame.h"
+#include "ui/kit/GridResources.h"
 
 #include "data/DataModule.h"
 #include "datasets/selection/CalloutPopupModal.h"
@@ -98,9 +99,9 @@ void TSelectionDialogFrame::SetUpListLook(TcxGridBand* AHidden)
     v->OptionsData.Deleting = false;
     v->OptionsView.GridLineColor = QColor(0x80, 0x80, 0x80);
     if (DM) {
-        v->Styles.Header = &DM->cxStyleRepository1.cxStyleTitle;
-        v->Styles.BandHeader = &DM->cxStyleRepository1.cxStyleTitle;
-        v->Styles.Inactive = &DM->cxStyleRepository1.cxStyleSelect;
+        v->Styles.Header = &gridResources().cxStyleRepository1.cxStyleTitle;
+        v->Styles.BandHeader = &gridResources().cxStyleRepository1.cxStyleTitle;
+        v->Styles.Inactive = &gridResources().cxStyleRepository1.cxStyleSelect;
     }
 }
 

@@ -2,11 +2,11 @@
 // and the drawing of a cell.
 #include "datasets/selection/SentakuListColumns.h"
 
-#include "data/EditRepository.h"
 #include "ui/BaseForm.h"
 #include "ui/GridProcedures.h"
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
+#include "ui/kit/EditRepository.h"
 
 #include <QPainter>
 

@@ -2,6 +2,7 @@
 // the shared list, the filter, the grid, sorting, the function keys, the selection, the
 // incremental search and the search conditions.
 #include "datasets/selection/ServerSentakuBox.h"
+#include "ui/kit/GridResources.h"
 
 #include "comm/DataTusinForm.h"
 #include "common/ConstantTables.h"
@@ -12,9 +13,7 @@
 #include "common/StringHelpers.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
-#include "common/WindowHelpers.h"
 #include "data/DataModule.h"
-#include "data/EditRepository.h"
 #include "datasets/lists/CloudShareIO.h"
 #include "datasets/lists/DataListFilter.h"
 #include "datasets/lists/DataListParts.h"
@@ -34,6 +33,8 @@
 #include "ui/MessageBoxDialog.h"
 #include "ui/PlButton.h"
 #include "ui/ScreenCursor.h"
+#include "ui/kit/EditRepository.h"
+#include "ui/kit/WindowHelpers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -217,10 +218,10 @@ void TServerSentakuBox::SetupGrid()
     v->BeginUpdate();
     TcxGridBand* hidden = SetupSentakuListColumns(v, kColumns);
     if (DM) {
-        v->Column(sscCloud)->SetRepositoryItem(&DM->cxEditRepository1.cxEditRepo_Image_CloudShare);
+        v->Column(sscCloud)->SetRepositoryItem(&gridResources().cxEditRepository1.cxEditRepo_Image_CloudShare);
         // The share picture marks a data set taken by an operator (1); the data list's own
         // item shows it on a stored copy (0), so this list has the item the other way round.
-        TEditProperties kyoyu = DM->cxEditRepository1.cxEditRepo_Image_Kyouyu.Properties;
+        TEditProperties kyoyu = gridResources().cxEditRepository1.cxEditRepo_Image_Kyouyu.Properties;
         kyoyu.ImageItems = {{0, 0}, {1, 1}};
         auto* taken = new TEditRepositoryItem(QStringLiteral("cxEditRepo_Image_KyouyuTaken"), kyoyu);
         taken->setParent(this);

@@ -6,11 +6,11 @@
 #include "data/DataInfomation.h"
 #include "data/DataInfomationRec.h"
 #include "data/DataListRec.h"
-#include "data/GridStyles.h"
 #include "datasets/lists/DataSentakuListCtl.h"
 #include "datasets/operations/DataCopyPasteController.h"
 #include "datasets/selection/DataListKensaku.h"
 #include "datasets/selection/SelectionDialogFrame.h"
+#include "ui/kit/GridStyles.h"
 
 #include <QString>
 #include <QStringList>

@@ -10,7 +10,6 @@
 #include "common/StringHelpers.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
-#include "common/WindowHelpers.h"
 #include "data/DataComparison.h"
 #include "data/DataModule.h"
 #include "datasets/lists/CloudShareIO.h"
@@ -30,6 +29,7 @@
 #include "ui/InputDlg.h"
 #include "ui/MessageBoxDialog.h"
 #include "ui/PlButton.h"
+#include "ui/kit/WindowHelpers.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // The two text splitters: the export's (delimited, not strict) and the data-set model's
 // (delimited with quotes, and pieces of a length). The first byte picks the delimiter and
 // the piece length; pieces of a length put together give the text back.
-#include "app/ExportTextSplitter.h"
+#include "app/core/ExportTextSplitter.h"
 #include "data/MojiBunkatu.h"
 #include "fuzz/FuzzSupport.h"
 

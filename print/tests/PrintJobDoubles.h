@@ -6,10 +6,10 @@
 // documents.
 
 #include "platform/MessageSink.h"
-#include "platform/PrinterObject.h"
 #include "print/PrintCanvas.h"
 #include "print/PrintDevice.h"
 #include "print/PrintDialogs.h"
+#include "print/PrinterObject.h"
 
 #include <QSizeF>
 #include <QStringList>

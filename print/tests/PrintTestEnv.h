@@ -5,10 +5,10 @@
 // log clock and fresh engine state.
 
 #include "platform/PrinterBackend.h"
-#include "platform/PrinterObject.h"
 #include "print/PrintEngine.h"
 #include "print/PrintErrorLog.h"
 #include "print/PrintRecord.h"
+#include "print/PrinterObject.h"
 #include "testkit/ScopedEnv.h"
 #include "testkit/TempDir.h"
 

@@ -1,6 +1,7 @@
+// The fixed-asset register of the sample set and the benchmark's data sets.
 #include "tools/sampleset/AssetRegister.h"
 
-#include "app/DepreciationRates.h"
+#include "app/core/DepreciationRates.h"
 #include "platform/Currency.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Statement.h"

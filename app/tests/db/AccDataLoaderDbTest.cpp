@@ -1,4 +1,4 @@
-#include "app/AccDataLoader.h"
+#include "app/core/AccDataLoader.h"
 
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Statement.h"

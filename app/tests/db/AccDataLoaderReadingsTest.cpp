@@ -7,7 +7,7 @@
 #include "ledger/tests/db/HandLedger.h"
 #include "ledger/tests/db/MedicalLedger.h"
 
-#include "app/AccDataLoader.h"
+#include "app/core/AccDataLoader.h"
 #include "common/AccInf.h"
 #include "ledger/BalanceEngineOperations.h"
 #include "ledger/BalanceEngineSetup.h"

@@ -2,8 +2,8 @@
 #include "BuiltInEras.h"
 #include "ScheduleCases.h"
 
-#include "app/FixedAssetReader.h"
-#include "app/FixedAssetRegisterScan.h"
+#include "app/core/FixedAssetReader.h"
+#include "app/core/FixedAssetRegisterScan.h"
 #include "common/RtlErrors.h"
 
 #include "testkit/ScriptedMessages.h"

@@ -2,7 +2,7 @@
 #include "AssetFixture.h"
 #include "BuiltInEras.h"
 
-#include "app/IntermediateFile.h"
+#include "app/core/IntermediateFile.h"
 
 #include "testkit/ReadOnlyFolder.h"
 #include "testkit/ScriptedMessages.h"

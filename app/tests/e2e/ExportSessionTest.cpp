@@ -2,8 +2,8 @@
 // export ends, with the end state the caller is told and the messages the operator saw.
 #include "ProgramFixture.h"
 
-#include "app/ExportSession.h"
-#include "app/XmlWriter.h"
+#include "app/core/ExportSession.h"
+#include "app/core/XmlWriter.h"
 #include "common/AccInf.h"
 #include "common/AppInfo.h"
 #include "common/ConstantTables.h"

@@ -1,4 +1,4 @@
-#include "app/AccDataLoader.h"
+#include "app/core/AccDataLoader.h"
 
 #include "common/AccInf.h"
 #include "common/RtlErrors.h"

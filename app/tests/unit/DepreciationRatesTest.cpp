@@ -1,4 +1,4 @@
-#include "app/DepreciationRates.h"
+#include "app/core/DepreciationRates.h"
 #include "common/RtlErrors.h"
 
 #include "testkit/TempDir.h"

@@ -2,9 +2,9 @@
 // on the way up, in his words, whatever its kind and wherever it arose (the balance engine,
 // the export, the exchange): the screen's Japanese headline, then the frames and the
 // failure's own text.
-#include "app/DataExportError.h"
-#include "app/FixedAssetSchedules.h"
-#include "app/XmlWriter.h"
+#include "app/core/DataExportError.h"
+#include "app/core/FixedAssetSchedules.h"
+#include "app/core/XmlWriter.h"
 #include "comm/ServiceRequests.h"
 #include "common/FbErrorReport.h"
 #include "common/RtlErrors.h"

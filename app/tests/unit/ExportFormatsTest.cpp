@@ -1,4 +1,4 @@
-#include "app/ExportFormats.h"
+#include "app/core/ExportFormats.h"
 
 #include "common/Rounding.h"
 #include "common/RtlFormat.h"

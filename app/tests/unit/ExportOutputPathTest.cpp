@@ -1,6 +1,6 @@
 // The output path's checks on their own: the database header, the names a path may not
 // hold, the databases it may not name, and the reasons of a failed write.
-#include "app/ExportOutputPath.h"
+#include "app/core/ExportOutputPath.h"
 
 #include "common/ConstantTables.h"
 

@@ -1,6 +1,6 @@
 #include "../ProgramFixture.h"
 
-#include "app/IntermediateFile.h"
+#include "app/core/IntermediateFile.h"
 #include "common/AppInfo.h"
 #include "platform/IniFile.h"
 #include "platform/ShiftJis.h"

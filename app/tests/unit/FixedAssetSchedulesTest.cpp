@@ -1,5 +1,5 @@
-#include "app/FixedAssetSchedules.h"
-#include "app/DataExportError.h"
+#include "app/core/FixedAssetSchedules.h"
+#include "app/core/DataExportError.h"
 #include "common/RtlErrors.h"
 #include "common/TextColumns.h"
 

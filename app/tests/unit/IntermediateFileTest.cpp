@@ -1,5 +1,5 @@
-#include "app/IntermediateFile.h"
-#include "app/DataExportError.h"
+#include "app/core/IntermediateFile.h"
+#include "app/core/DataExportError.h"
 
 #include "testkit/ScriptedMessages.h"
 #include "testkit/TempDir.h"

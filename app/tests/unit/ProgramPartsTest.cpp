@@ -67,9 +67,13 @@ TEST_F(ProgramPartsTest, EverySeamIsServedAfterTheStartUpInstallation)
         SCOPED_TRACE(c.name);
         EXPECT_NO_THROW(c.use());
     }
+    EXPECT_NE(installedBalanceEngine(), nullptr);
+    // A program without windows registers no screen; the wizard registers them all.
+    for (const char* id : kScreens)
+        EXPECT_EQ(PlugInFormRegistry().IndexOf(QLatin1String(id)), -1) << id;
+    installProgramParts(TProgramKind::Windows);
     for (const char* id : kScreens)
         EXPECT_GE(PlugInFormRegistry().IndexOf(QLatin1String(id)), 0) << id;
-    EXPECT_NE(installedBalanceEngine(), nullptr);
 }
 
 // The program's own seams (host menu, screen launcher, data validation) are those of the

@@ -1,6 +1,6 @@
-#include "app/StartupRules.h"
-#include "app/ExportTextSplitter.h"
+#include "app/core/StartupRules.h"
 #include "app/WizardForm.h"
+#include "app/core/ExportTextSplitter.h"
 
 #include <gtest/gtest.h>
 

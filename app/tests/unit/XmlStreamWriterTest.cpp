@@ -1,6 +1,6 @@
-#include "app/XmlStreamWriter.h"
-#include "app/ScheduleRow.h"
-#include "app/XmlWriter.h"
+#include "app/core/XmlStreamWriter.h"
+#include "app/core/ScheduleRow.h"
+#include "app/core/XmlWriter.h"
 
 #include "common/FormatSettings.h"
 #include "common/TextColumns.h"

@@ -1,8 +1,8 @@
 // The one-pass converter of character data against the piece list it replaces: the same
 // bytes for every kind of character a value can hold, and the same error for the ones XML
 // cannot carry.
-#include "app/XmlText.h"
-#include "app/XmlWriter.h"
+#include "app/core/XmlText.h"
+#include "app/core/XmlWriter.h"
 
 #include <gtest/gtest.h>
 

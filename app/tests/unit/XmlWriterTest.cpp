@@ -1,4 +1,4 @@
-#include "app/XmlWriter.h"
+#include "app/core/XmlWriter.h"
 
 #include "testkit/ReadOnlyFolder.h"
 #include "testkit/TempDir.h"

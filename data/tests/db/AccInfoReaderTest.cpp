@@ -502,11 +502,11 @@ TEST_F(AccInfoReaderTest, Corporation)
     // The firm's edition: the code editors follow the code lengths (account and
     // sub-account three digits, department two) and the voucher column the
     // individual-cost code of four digits.
-    EXPECT_EQ(DM->cxEditRepository1.cxEditRepo_Text_SCODE.Properties.MaxLength, 2);
-    EXPECT_EQ(DM->cxEditRepository1.cxEditRepo_Text_BCODE.Properties.MaxLength, 2);
-    EXPECT_EQ(DM->cxEditRepository1.cxEditRepo_Text_KCODE.Properties.MaxLength, 3);
-    EXPECT_EQ(DM->cxEditRepository1.cxEditRepo_Text_HCODE.Properties.MaxLength, 3);
-    EXPECT_EQ(DM->cxEditRepository1.cxEditRepo_Text_Syohyo.Properties.MaxLength, 4);
+    EXPECT_EQ(DM->CodeEditorLengths.Branch, 2);
+    EXPECT_EQ(DM->CodeEditorLengths.Department, 2);
+    EXPECT_EQ(DM->CodeEditorLengths.Account, 3);
+    EXPECT_EQ(DM->CodeEditorLengths.SubAccount, 3);
+    EXPECT_EQ(DM->CodeEditorLengths.Voucher, 4);
     // Settings read for the first time are stored with their defaults.
     EXPECT_EQ(storedSetting(QStringLiteral(u"基本設定"), QStringLiteral(u"監査処理＿決算仕訳含む")),
               QStringLiteral("TRUE"));
@@ -556,11 +556,7 @@ TEST_F(AccInfoReaderTest, IndividualOfAnOldVersion)
     setting(QStringLiteral(u"合算データ区分"), QStringLiteral(u"整数"), QStringLiteral("300")); // no consolidation kind
     setting(QStringLiteral(u"科目コード桁数"), QStringLiteral(u"整数"), QStringLiteral("2"));
     SystemDef.SotaiSiwakeNoHyoji = 2;
-    for (TEditRepositoryItem* item :
-         {&DM->cxEditRepository1.cxEditRepo_Text_SCODE, &DM->cxEditRepository1.cxEditRepo_Text_BCODE,
-          &DM->cxEditRepository1.cxEditRepo_Text_KCODE, &DM->cxEditRepository1.cxEditRepo_Text_HCODE,
-          &DM->cxEditRepository1.cxEditRepo_Text_Syohyo})
-        item->Properties.MaxLength = 9; // as another data set left them
+    DM->CodeEditorLengths = {9, 9, 9, 9, 9}; // as another data set left them
 
     ASSERT_TRUE(DM->fnGetAccInfo());
     EXPECT_TRUE(messages.messages().empty()) << messages.texts().join(QLatin1Char('|')).toStdString();
@@ -644,11 +640,11 @@ TEST_F(AccInfoReaderTest, IndividualOfAnOldVersion)
     EXPECT_EQ(DataAccessKbn, 0);
     EXPECT_EQ(ZeirituEndIdx, 2); // data older than 11.1.0: the three-rate table
     // The standard edition keeps the standard lengths whatever the code lengths.
-    EXPECT_EQ(DM->cxEditRepository1.cxEditRepo_Text_SCODE.Properties.MaxLength, 2);
-    EXPECT_EQ(DM->cxEditRepository1.cxEditRepo_Text_BCODE.Properties.MaxLength, 4);
-    EXPECT_EQ(DM->cxEditRepository1.cxEditRepo_Text_KCODE.Properties.MaxLength, 4);
-    EXPECT_EQ(DM->cxEditRepository1.cxEditRepo_Text_HCODE.Properties.MaxLength, 4);
-    EXPECT_EQ(DM->cxEditRepository1.cxEditRepo_Text_Syohyo.Properties.MaxLength, 6);
+    EXPECT_EQ(DM->CodeEditorLengths.Branch, 2);
+    EXPECT_EQ(DM->CodeEditorLengths.Department, 4);
+    EXPECT_EQ(DM->CodeEditorLengths.Account, 4);
+    EXPECT_EQ(DM->CodeEditorLengths.SubAccount, 4);
+    EXPECT_EQ(DM->CodeEditorLengths.Voucher, 6);
     EXPECT_EQ(storedSetting(QStringLiteral(u"基本設定"), QStringLiteral(u"監査処理＿決算仕訳含む")),
               QStringLiteral("FALSE"));
 }

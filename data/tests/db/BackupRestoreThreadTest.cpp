@@ -2,7 +2,7 @@
 // steps, its errors, and failures that keep the earlier file and database.
 #include "MyNumberFixture.h"
 
-#include "common/WindowHelpers.h"
+#include "common/WaitTime.h"
 #include "data/BackupRestoreThread.h"
 #include "testkit/ReadOnlyFolder.h"
 #include "testkit/SmallDisk.h"

@@ -2,8 +2,6 @@
 // write and read back after a restart, the narrower writes and the deletes.
 #include "SettingsFixture.h"
 
-#include <QFontDatabase>
-
 namespace {
 
 const QString kGetFailed = QStringLiteral(u"システム情報の取得に失敗しました。\rアプリケーションを終了します。");
@@ -272,38 +270,18 @@ TEST_F(SystemSettingsTest, OfficeRowsTaxCodeSwitchAndUserCodes)
     EXPECT_EQ(SystemDef.SiwakechoTCodeOut, 0);
 }
 
-TEST_F(SystemSettingsTest, TheOperatorsFontWhenItIsInstalled)
+TEST_F(SystemSettingsTest, TheOperatorsFontAndColoursGoToTheStyles)
 {
-    QFont nowFont(QStringLiteral("DejaVu Sans"), 9);
-    SystemDef.NowFont = &nowFont;
+    // The read hands the operator's font as stored (name, size, style) and the colours to
+    // the styles; whether the typeface is installed is the styles' matter.
     ASSERT_TRUE(DM->fnGetSYSDEF());
-
-    // A typeface that is not installed leaves the fonts alone; the colours are applied.
     testkit::execSql(def(), QStringLiteral("UPDATE SYSDEF SET FONTNAME='No Such Face', FONTSIZE=20, FONTSTYLE=1"));
+    styles.fonts.clear();
     styles.colors.clear();
     ASSERT_TRUE(DM->fnGetSYSDEF());
-    EXPECT_EQ(nowFont.pointSize(), 9);
-    EXPECT_FALSE(nowFont.bold());
-    EXPECT_TRUE(styles.fonts.isEmpty());
+    EXPECT_EQ(styles.fonts, QStringList{QStringLiteral("No Such Face/20/1")});
     EXPECT_EQ(styles.colors.size(), 10u);
-
-    // One of the system's typefaces stands for the families installed for it here.
-    const QStringList installed = QFontDatabase::families();
-    if (!installed.contains(QStringLiteral("IPAGothic")) && !installed.contains(QStringLiteral("Noto Sans CJK JP")))
-        GTEST_SKIP() << "no Japanese font installed";
-    testkit::execSql(def(), QStringLiteral(u"UPDATE SYSDEF SET FONTNAME='ＭＳ ゴシック', FONTSIZE=12, FONTSTYLE=3"));
-    ASSERT_TRUE(DM->fnGetSYSDEF());
-    EXPECT_EQ(nowFont.pointSize(), 12);
-    EXPECT_TRUE(nowFont.bold());
-    EXPECT_TRUE(nowFont.italic());
-    EXPECT_EQ(nowFont.families().first(), QStringLiteral("IPAGothic"));
-    ASSERT_EQ(styles.fonts.size(), 1);
-    EXPECT_TRUE(styles.fonts[0].startsWith(QStringLiteral("IPAGothic")));
-    // A style number outside 0..3 leaves the style as it was.
-    testkit::execSql(def(), QStringLiteral("UPDATE SYSDEF SET FONTSTYLE=7, FONTSIZE=10"));
-    ASSERT_TRUE(DM->fnGetSYSDEF());
-    EXPECT_EQ(nowFont.pointSize(), 10);
-    EXPECT_TRUE(nowFont.bold());
+    EXPECT_EQ(styles.colors[QStringLiteral("cxStyleInactive")], 0x123456);
 }
 
 TEST_F(SystemSettingsTest, StepsOfOtherPartsNotInstalledAreToldAndSkipped)
@@ -317,17 +295,15 @@ TEST_F(SystemSettingsTest, StepsOfOtherPartsNotInstalledAreToldAndSkipped)
     EXPECT_EQ(testkit::queryValue(def(), QStringLiteral("SELECT COUNT(*) FROM SYSDEF")), QStringLiteral("1"));
 }
 
-TEST_F(SystemSettingsTest, TheModuleFillsBothStepsWithItsOwnStylesAndVersion)
+TEST_F(SystemSettingsTest, TheModuleServesTheVersionRead)
 {
-    // What the program runs with: the module's own style repository and version read.
-    setSharedGridStyles(DM);
+    // What the program runs with: the module's version read (the styles are the screens').
     setSystemDBVersionReader(DM);
     ASSERT_TRUE(DM->fnGetSYSDEF());
     testkit::execSql(def(), QStringLiteral("UPDATE SYSDEF SET ColHeaderColor=255 WHERE OPCODE=10010"));
     ASSERT_TRUE(DM->fnGetSYSDEF());
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
-    EXPECT_EQ(DM->cxStyleRepository1.cxStyleTitle.Color, 255);
-    EXPECT_TRUE(DM->cxStyleRepository1.cxStyleMeisai.Font.has_value());
+    EXPECT_EQ(styles.colors[QStringLiteral("cxStyleTitle")], 255);
     EXPECT_EQ(SystemDef.SystemDBVerMajor, 17);
 }
 

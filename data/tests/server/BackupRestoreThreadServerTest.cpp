@@ -8,7 +8,7 @@
 #include "common/AppTerminate.h"
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
-#include "common/WindowHelpers.h"
+#include "common/WaitTime.h"
 #include "data/BackupRestoreThread.h"
 #include "data/DataModule.h"
 #include "data/MyNumberScramble.h"

@@ -109,7 +109,7 @@ TEST_F(DataModuleServicesTest, DamageCheckGate)
 struct PasswordDialog : IInputDlgBox {
     struct Shown {
         QString caption;
-        QColor color;
+        int color;
         QString text;
     };
     std::deque<QString>* answers = nullptr; // "<cancel>" presses Cancel
@@ -169,10 +169,10 @@ TEST_F(DataModuleServicesTest, DataPassword)
         EXPECT_EQ(made, 1) << c.name;
         ASSERT_EQ(static_cast<int>(shown.size()), c.dialogs) << c.name;
         EXPECT_EQ(shown.at(0).caption, first);
-        EXPECT_NE(shown.at(0).color, QColor(Qt::red));
+        EXPECT_NE(shown.at(0).color, 0x0000FF);
         for (std::size_t i = 1; i < shown.size(); ++i) {
             EXPECT_EQ(shown.at(i).caption, again) << c.name;
-            EXPECT_EQ(shown.at(i).color, QColor(Qt::red)) << c.name;
+            EXPECT_EQ(shown.at(i).color, 0x0000FF) << c.name;
             EXPECT_TRUE(shown.at(i).text.isEmpty()) << c.name;
         }
     }

@@ -231,7 +231,7 @@ TEST_F(SharedCopyTest, ReceiveChangeAndSendBackBetweenTwoWorkstations)
     EXPECT_EQ(refused.buttons, std::vector<int>{platform::MbOk});
     ASSERT_GE(refused.lines.size(), 1u);
     EXPECT_EQ(refused.lines[0].text, kInUse);
-    EXPECT_EQ(refused.lines[0].color, QColor(Qt::red));
+    EXPECT_EQ(refused.lines[0].color, 0x0000FF); // red
     EXPECT_EQ(refused.text.split(QLatin1Char('\r')),
               (QStringList{kInUse, QStringLiteral(u"【データフォルダ】"), QStringLiteral(u"　") + shared, QString(),
                            QStringLiteral(u"【オペレータ】"), QStringLiteral(u"　3"), QString(),

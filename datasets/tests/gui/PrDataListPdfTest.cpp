@@ -2,10 +2,10 @@
 // page and 56 rows two, read back with pdfinfo.
 
 #include "common/SystemDef.h"
-#include "datasets/lists/PrDataList.h"
-#include "platform/PrinterObject.h"
+#include "datasets/selection/PrDataList.h"
 #include "print/PrintEngine.h"
 #include "print/PrintRecord.h"
+#include "print/PrinterObject.h"
 #include "print/Tarvello.h"
 #include "testkit/ScopedEnv.h"
 #include "testkit/TempDir.h"

@@ -5,7 +5,6 @@
 #include "ServerSystemFixture.h"
 
 #include "common/ProgramSeams.h"
-#include "common/WindowHelpers.h"
 #include "datasets/selection/DataMochidashiBox.h"
 #include "datasets/selection/DataSentakuBox.h"
 #include "testkit/FbTest.h"
@@ -17,6 +16,7 @@
 #include "ui/KeyStyleControls.h"
 #include "ui/MessageBoxDialog.h"
 #include "ui/PlButton.h"
+#include "ui/kit/WindowHelpers.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,7 +3,7 @@
 // folders under the application-data folder, a data set without a year and monochrome
 // colours. The clock is pinned and the temporary folder is written as "<TEMP>".
 
-#include "datasets/lists/PrDataList.h"
+#include "datasets/selection/PrDataList.h"
 #include "common/SystemDef.h"
 #include "print/PrintEngine.h"
 #include "print/Tarvello.h"

@@ -6,14 +6,14 @@
 #include "PrintFiles.h"
 #include "PrintJobDoubles.h"
 
-#include "platform/PrinterObject.h"
-#include "platform/QtPrinterBackend.h"
 #include "print/NowPrintingDlg.h"
 #include "print/PrintDevice.h"
 #include "print/PrintDialogs.h"
 #include "print/PrintEngine.h"
 #include "print/PrintJob.h"
 #include "print/PrintRecord.h"
+#include "print/PrinterObject.h"
+#include "print/QtPrinterBackend.h"
 #include "testkit/ScopedEnv.h"
 #include "testkit/TempDir.h"
 

@@ -1,12 +1,12 @@
 // A page printed through the virtual PDF printer, checked with the PDF tools: page sizes,
 // the embedded Japanese face, and pixels of the rendered pages.
 
-#include "platform/PrinterObject.h"
-#include "platform/QtPrinterBackend.h"
 #include "print/PrintEngine.h"
 #include "print/PrintErrorLog.h"
 #include "print/PrintFonts.h"
 #include "print/PrintRecord.h"
+#include "print/PrinterObject.h"
+#include "print/QtPrinterBackend.h"
 #include "testkit/ScopedEnv.h"
 #include "testkit/TempDir.h"
 

@@ -601,3 +601,23 @@ TEST(SampleSetExportTest, TheSampleSetExportsItsRegisterAndRefusesTheEmptyOne)
 }
 
 } // namespace
+
+namespace {
+
+// The tool links no screen: neither it nor any library it loads is Qt's Widgets, Gui or
+// PrintSupport, so a machine without a display or printing libraries runs it, and no
+// dialog or form class can have been linked into it.
+TEST(ExportToolLinkTest, TheToolNeedsNoDisplayLibrary)
+{
+    const QString tool = qEnvironmentVariable("VELMAR_BINARY_DIR") + QStringLiteral("/tools/velmar-export");
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {tool});
+    ASSERT_TRUE(ldd.waitForFinished(-1));
+    ASSERT_EQ(ldd.exitCode(), 0) << ldd.readAllStandardError().toStdString();
+    const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
+    ASSERT_TRUE(libraries.contains(QStringLiteral("libQt6Core"))) << libraries.toStdString();
+    for (const char* screen : {"libQt6Widgets", "libQt6Gui", "libQt6PrintSupport", "libX11", "libxcb", "libGL"})
+        EXPECT_FALSE(libraries.contains(QLatin1String(screen))) << screen << " in\n" << libraries.toStdString();
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include "ui/BaseForm.h"
 #include "ui/GridProcedures.h"
 #include "ui/GridRecords.h"
+#include "ui/kit/GridResources.h"
 
 #include <QApplication>
 #include <QImage>
@@ -52,7 +53,7 @@ protected:
         amount = view->CreateColumn();
         amount->SetCaption(QStringLiteral(u"金額"));
         amount->SetValueType(QStringLiteral("Currency"));
-        amount->SetRepositoryItem(&DM->cxEditRepository1.cxEditRepo_Curr_Kingaku11);
+        amount->SetRepositoryItem(&gridResources().cxEditRepository1.cxEditRepo_Curr_Kingaku11);
         amount->SetWidth(150);
         amount->Tag = 12;
         SetupBandedGridView(view);
@@ -146,7 +147,7 @@ TEST_F(GridViewTest, WithoutTheBaseEventTheViewPaintsTheCellItself)
     paintWith(info);
     const QImage image = cellImage(0, amount);
     // The style of an even record, not the instructions' green.
-    EXPECT_EQ(QColor(image.pixel(2, 2)), DM->cxStyleRepository1.cxStyleMeisaiEven.backColor());
+    EXPECT_EQ(QColor(image.pixel(2, 2)), gridResources().cxStyleRepository1.cxStyleMeisaiEven.backColor());
 }
 
 TEST_F(GridViewTest, APlainEditorDrawsTheGivenTextOverItsValue)
@@ -260,7 +261,8 @@ TEST_F(GridViewTest, HeadersArePaintedByTheHeaderProcedure)
     EXPECT_GT(countPixels(image, r, isDark), 5); // the caption
     info.IsCallBaseEvent = false;
     const QImage plain = header->grab().toImage();
-    EXPECT_EQ(QColor(plain.pixel(r.left() + 2, r.top() + 2)), DM->cxStyleRepository1.cxStyleTitle.backColor());
+    EXPECT_EQ(QColor(plain.pixel(r.left() + 2, r.top() + 2)),
+              gridResources().cxStyleRepository1.cxStyleTitle.backColor());
 }
 
 TEST_F(GridViewTest, TheStandardSetUp)
@@ -277,8 +279,8 @@ TEST_F(GridViewTest, TheStandardSetUp)
     EXPECT_EQ(view->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_FALSE(view->OptionsData.Deleting);
     EXPECT_FALSE(view->OptionsCustomize.ColumnSorting);
-    EXPECT_EQ(view->Styles.Header, &DM->cxStyleRepository1.cxStyleTitle);
-    EXPECT_EQ(view->Styles.InplaceEditFormItem, &DM->cxStyleRepository1.cxStyleTouka);
+    EXPECT_EQ(view->Styles.Header, &gridResources().cxStyleRepository1.cxStyleTitle);
+    EXPECT_EQ(view->Styles.InplaceEditFormItem, &gridResources().cxStyleRepository1.cxStyleTouka);
     SetupBandedGridView(view, true);
     EXPECT_EQ(view->selectionBehavior(), QAbstractItemView::SelectItems);
     EXPECT_FALSE(view->OptionsSelection.InvertSelect);
@@ -286,7 +288,7 @@ TEST_F(GridViewTest, TheStandardSetUp)
 
 TEST_F(GridViewTest, OddAndEvenStylesOfTheSetUpAndOfTheForm)
 {
-    const TGridStyleRepository& r = DM->cxStyleRepository1;
+    const TGridStyleRepository& r = gridResources().cxStyleRepository1;
     struct Case {
         bool useOddEven;
         int offset;
@@ -322,7 +324,7 @@ TEST_F(GridViewTest, RecordsAreStripedAndTheFocusedOneSelected)
     view->setFocus();
     view->SetFocusedRecordIndex(2);
     const QImage image = viewportImage();
-    const TGridStyleRepository& r = DM->cxStyleRepository1;
+    const TGridStyleRepository& r = gridResources().cxStyleRepository1;
     const auto back = [&](int record) {
         const QRect cell = view->CellBounds(record, name);
         return QColor(image.pixel(cell.right() - 2, cell.top() + 2));
@@ -476,7 +478,7 @@ TEST_F(GridViewTest, TheActiveGridIsFoundFromItsViewAndItsEditors)
 
 TEST_F(GridViewTest, OnlyCellSelectionEditsAndTheTextIsPosted)
 {
-    name->SetRepositoryItem(&DM->cxEditRepository1.cxEditRepo_Text_Name);
+    name->SetRepositoryItem(&gridResources().cxEditRepository1.cxEditRepo_Text_Name);
     addRecords({1});
     showPanel();
     view->setFocus();

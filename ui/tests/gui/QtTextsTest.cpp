@@ -1,4 +1,4 @@
-#include "ui/QtTexts.h"
+#include "common/QtTexts.h"
 
 #include <QCoreApplication>
 #include <QTranslator>
