@@ -11,9 +11,12 @@
 #include <firebird/Interface.h>
 #include <ibase.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace bare {
@@ -89,5 +92,54 @@ private:
 
     Firebird::IProvider* provider = nullptr;
 };
+
+// A date parameter of the message at `offset`, from "YYYY-MM-DD", in the type the engine
+// asked for (a date or a timestamp at midnight).
+inline bool putDate(Firebird::IUtil* util, Firebird::IMessageMetadata* meta, Firebird::ThrowStatusWrapper& status,
+                    unsigned index, unsigned char* message, const char* text)
+{
+    unsigned y = 0, m = 0, d = 0;
+    if (std::sscanf(text, "%u-%u-%u", &y, &m, &d) != 3)
+        return false;
+    const ISC_DATE date = util->encodeDate(y, m, d);
+    unsigned char* at = message + meta->getOffset(&status, index);
+    switch (meta->getType(&status, index) & ~1u) {
+    case SQL_TYPE_DATE: std::memcpy(at, &date, sizeof date); break;
+    case SQL_TIMESTAMP: {
+        const ISC_TIMESTAMP ts{date, 0};
+        std::memcpy(at, &ts, sizeof ts);
+        break;
+    }
+    default: return false;
+    }
+    if (meta->isNullable(&status, index)) {
+        const short notNull = 0;
+        std::memcpy(message + meta->getNullOffset(&status, index), &notNull, sizeof notNull);
+    }
+    return true;
+}
+
+// `bytes` bytes written as the export writes its file; false when a step failed.
+inline bool writeFile(const std::string& out, long long bytes)
+{
+    const std::string::size_type slash = out.rfind('/');
+    std::string temp = (slash == std::string::npos ? std::string(".") : out.substr(0, slash)) + "/.bare-floor-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    const std::string chunk(256 * 1024, 'x');
+    bool ok = true;
+    for (long long left = bytes; ok && left > 0; left -= static_cast<long long>(chunk.size())) {
+        const std::size_t n =
+            left < static_cast<long long>(chunk.size()) ? static_cast<std::size_t>(left) : chunk.size();
+        ok = ::write(fd, chunk.data(), n) == static_cast<ssize_t>(n);
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(temp.c_str(), out.c_str()) == 0)
+        return true;
+    ::unlink(temp.c_str());
+    return false;
+}
 
 } // namespace bare

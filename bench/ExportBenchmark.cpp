@@ -16,8 +16,12 @@
 // In the same rounds it measures whole processes, from the start of the program to its end
 // as the parent sees them: the export tool velmar-export on the data set against the bare
 // floor velmar-bench-bare-floor, the client library alone running the same select once
-// (its rows as the engine gives them) and writing the same bytes the same way. "x whole" is
-// the ratio of the two, the export's whole-process goal.
+// (its rows as the engine gives them) and writing the same bytes the same way, and against
+// the export's own work done plainly, velmar-bench-plain-export: a bare client that makes
+// each read and write the export makes once (the log-on record written and deleted, the
+// operator's settings read with one prepared select, the data set's in-use mark set and
+// cleared in its ini, its data-list row refreshed, the select and the same write). "x whole"
+// is the tool's ratio to the bare floor, "x plain" its ratio to the plain work.
 //
 // Before the table it measures the attach of the first data set: the database layer's
 // (from before its first call to the attachment, the embedded engine started on the
@@ -271,9 +275,10 @@ Run runWhole(const QString& program, const QStringList& args)
     return r;
 }
 
-// The whole-process pair of a data root: the export tool's run and the bare floor's.
+// The whole-process runs of a data root: the export tool's, the bare floor's and the plain
+// work's.
 struct WholePair {
-    QString tool, bareFloor;
+    QString tool, bareFloor, plain;
     QStringList toolArgs(const QString& root, const QString& out) const
     {
         return {QStringLiteral("--data-root"), root,
@@ -292,6 +297,19 @@ struct WholePair {
                 fb::parseNamedParams(fixedAssetRegisterSql()).sql,
                 kKishu.toString(Qt::ISODate),
                 kKimatu.toString(Qt::ISODate)};
+    }
+    QStringList plainArgs(const QString& root, const QString& out, qint64 bytes) const
+    {
+        const sampleset::DataRoot r(root);
+        return {r.systemDatabase(),
+                r.dataDatabase(1),
+                dataFolder(root) + QStringLiteral("/vsacc2.ini"),
+                out,
+                QString::number(bytes),
+                fb::parseNamedParams(fixedAssetRegisterSql()).sql,
+                kKishu.toString(Qt::ISODate),
+                kKimatu.toString(Qt::ISODate),
+                QStringLiteral("10")};
     }
 };
 
@@ -425,16 +443,18 @@ int main(int argc, char** argv)
     // (user and system) of the whole process, medians in ms, and "cpu own us" the export's
     // own processor time per asset against floor a's; they leave out what the runs waited
     // for, so a busy machine moves them less. "tool" and "bare" are the whole processes of
-    // the export tool and of the bare floor, "x whole" the median of the rounds' ratios. A
+    // the export tool and of the bare floor, "x whole" the median of the rounds' ratios;
+    // "plain" the plain work's whole process and "x plain" the tool's ratio to it. A
     // ratio below 1 means that the floor did more than the export: it is shown as "broken",
     // not as a result. "B/asset" is the growth of the export's peak memory per further
     // asset from the previous size, in bytes.
     const WholePair whole{QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/velmar-export"),
-                          QCoreApplication::applicationDirPath() + QStringLiteral("/velmar-bench-bare-floor")};
+                          QCoreApplication::applicationDirPath() + QStringLiteral("/velmar-bench-bare-floor"),
+                          QCoreApplication::applicationDirPath() + QStringLiteral("/velmar-bench-plain-export")};
     std::printf("rounds %d, seed %u; times in ms as median/min\n", rounds, seed);
-    std::printf("%7s %15s %15s %15s %6s %6s %7s %7s %9s %8s %9s %9s %8s %8s %10s %15s %15s %7s\n", "assets", "export",
-                "floor a", "floor b", "x a", "x b", "own us", "step us", "peak exp", "B/asset", "peak a", "peak b",
-                "cpu exp", "cpu a", "cpu own us", "tool", "bare", "x whole");
+    std::printf("%7s %15s %15s %15s %6s %6s %7s %7s %9s %8s %9s %9s %8s %8s %10s %15s %15s %7s %15s %7s\n", "assets",
+                "export", "floor a", "floor b", "x a", "x b", "own us", "step us", "peak exp", "B/asset", "peak a",
+                "peak b", "cpu exp", "cpu a", "cpu own us", "tool", "bare", "x whole", "plain", "x plain");
     std::fflush(stdout);
     bool failed = false;
     int previousSize = 0;
@@ -460,25 +480,26 @@ int main(int argc, char** argv)
             continue;
         }
         const qint64 bytes = QFileInfo(out).size();
-        const QString modes[] = {QStringLiteral("--measure-export"), QStringLiteral("--measure-floor-a"),
+        const QString modes[] = {QStringLiteral("--measure-export"),  QStringLiteral("--measure-floor-a"),
                                  QStringLiteral("--measure-floor-b"), QStringLiteral("--export-tool"),
-                                 QStringLiteral("--bare-floor")};
+                                 QStringLiteral("--bare-floor"),      QStringLiteral("--plain-export")};
         const QString toolOut = root + QStringLiteral("/tool.xml");
         auto run = [&](int m) {
             switch (m) {
             case 3: return runWhole(whole.tool, whole.toolArgs(root, toolOut));
             case 4: return runWhole(whole.bareFloor, whole.floorArgs(root, floorOut, bytes));
+            case 5: return runWhole(whole.plain, whole.plainArgs(root, floorOut, bytes));
             default: return runChild(modes[m], root, m == 0 ? out : floorOut, m == 0 ? 0 : bytes);
             }
         };
-        for (int m = 1; m < 5; ++m)
+        for (int m = 1; m < 6; ++m)
             run(m);
-        std::vector<double> ms[5], cpu[3], peak[3], ratioA, ratioB, ratioWhole;
+        std::vector<double> ms[6], cpu[3], peak[3], ratioA, ratioB, ratioWhole, ratioPlain;
         bool ok = true;
         for (int round = 0; round < rounds && ok; ++round) {
-            int order[] = {0, 1, 2, 3, 4};
+            int order[] = {0, 1, 2, 3, 4, 5};
             std::shuffle(std::begin(order), std::end(order), shuffle);
-            Run r[5];
+            Run r[6];
             for (int m : order) {
                 r[m] = run(m);
                 if (!r[m].ok) {
@@ -489,7 +510,7 @@ int main(int argc, char** argv)
             }
             if (!ok)
                 break;
-            for (int m = 0; m < 5; ++m)
+            for (int m = 0; m < 6; ++m)
                 ms[m].push_back(r[m].ms);
             for (int m = 0; m < 3; ++m) {
                 cpu[m].push_back(r[m].cpuMs);
@@ -498,6 +519,7 @@ int main(int argc, char** argv)
             ratioA.push_back(r[0].ms / r[1].ms);
             ratioB.push_back(r[0].ms / r[2].ms);
             ratioWhole.push_back(r[3].ms / r[4].ms);
+            ratioPlain.push_back(r[3].ms / r[5].ms);
         }
         if (!ok) {
             failed = true;
@@ -513,13 +535,15 @@ int main(int argc, char** argv)
         auto cell = [](const std::vector<double>& v) {
             return QByteArray::number(median(v), 'f', 1) + '/' + QByteArray::number(minimum(v), 'f', 1);
         };
-        std::printf("%7d %15s %15s %15s %6s %6s %7.1f %7s %9.1f %8s %9.1f %9.1f %8.1f %8.1f %10.1f %15s %15s %7s\n",
-                    size, cell(ms[0]).constData(), cell(ms[1]).constData(), cell(ms[2]).constData(),
-                    ratioCell(median(ratioA)).constData(), ratioCell(median(ratioB)).constData(),
-                    (exportMs - median(ms[1])) * 1000.0 / size, step.constData(), peakExport, peakStep.constData(),
-                    maximum(peak[1]), maximum(peak[2]), median(cpu[0]), median(cpu[1]),
-                    (median(cpu[0]) - median(cpu[1])) * 1000.0 / size, cell(ms[3]).constData(), cell(ms[4]).constData(),
-                    ratioCell(median(ratioWhole)).constData());
+        std::printf(
+            "%7d %15s %15s %15s %6s %6s %7.1f %7s %9.1f %8s %9.1f %9.1f %8.1f %8.1f %10.1f %15s %15s %7s %15s %7s\n",
+            size, cell(ms[0]).constData(), cell(ms[1]).constData(), cell(ms[2]).constData(),
+            ratioCell(median(ratioA)).constData(), ratioCell(median(ratioB)).constData(),
+            (exportMs - median(ms[1])) * 1000.0 / size, step.constData(), peakExport, peakStep.constData(),
+            maximum(peak[1]), maximum(peak[2]), median(cpu[0]), median(cpu[1]),
+            (median(cpu[0]) - median(cpu[1])) * 1000.0 / size, cell(ms[3]).constData(), cell(ms[4]).constData(),
+            ratioCell(median(ratioWhole)).constData(), cell(ms[5]).constData(),
+            ratioCell(median(ratioPlain)).constData());
         std::fflush(stdout);
         previousSize = size;
         previousMs = exportMs;
