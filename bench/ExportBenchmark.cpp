@@ -309,6 +309,7 @@ struct WholePair {
                 fb::parseNamedParams(fixedAssetRegisterSql()).sql,
                 kKishu.toString(Qt::ISODate),
                 kKimatu.toString(Qt::ISODate),
+                QString::number(sampleset::kOperatorGroup),
                 QStringLiteral("10")};
     }
 };

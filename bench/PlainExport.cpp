@@ -7,12 +7,12 @@
 // read-only transaction, BYTES bytes written as the export writes its file, the data set's
 // data-list row refreshed, the log-on record deleted, both databases detached.
 //
-//   velmar-bench-plain-export SYSTEMDB DATADB INI OUT BYTES SQL FROM TO OPCODE
+//   velmar-bench-plain-export SYSTEMDB DATADB INI OUT BYTES SQL FROM TO GROUP OPCODE
 //
 // SQL is the select with "?" for its two parameters, FROM and TO the period as YYYY-MM-DD,
-// OPCODE the operator's full number. Prints "RESULT <ns>", from before the first call of the
-// client library to the databases detached; exits 1 when a step fails or the select gave
-// no row.
+// GROUP the operator's group and OPCODE his number within it. Prints "RESULT <ns>", from
+// before the first call of the client library to the databases detached; exits 1 when a
+// step fails or the select gave no row.
 #include "bench/BareClient.h"
 
 #include <chrono>
@@ -77,13 +77,16 @@ bool rewriteIni(const std::string& path)
 
 int main(int argc, char** argv)
 {
-    if (argc != 10) {
-        std::fprintf(stderr, "usage: velmar-bench-plain-export SYSTEMDB DATADB INI OUT BYTES SQL FROM TO OPCODE\n");
+    if (argc != 11) {
+        std::fprintf(stderr,
+                     "usage: velmar-bench-plain-export SYSTEMDB DATADB INI OUT BYTES SQL FROM TO GROUP OPCODE\n");
         return 2;
     }
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
-    const std::string opcode = argv[9];
+    const std::string group = argv[9];
+    const std::string code = argv[10];
+    const std::string opcode = std::to_string(std::atoll(argv[9]) * 10000 + std::atoll(argv[10]));
     const std::string ini = argv[3];
     std::string folder = argv[2];
     folder = folder.substr(0, folder.rfind('/'));
@@ -94,8 +97,8 @@ int main(int argc, char** argv)
         try {
             Firebird::IAttachment* system = client.attach(argv[1]);
             execute(system, status,
-                    "INSERT INTO LOGONUSERLIST (GROUPID, OPERATORCODE, OPCODE, PCNAME) VALUES (0, " + opcode + ", " +
-                        opcode + ", 'plain')");
+                    "INSERT INTO LOGONUSERLIST (GROUPID, OPERATORCODE, OPCODE, PCNAME) VALUES (" + group + ", " + code +
+                        ", " + opcode + ", 'plain')");
             if (fetchAll(system, status, "SELECT * FROM SYSDEF WHERE OPCODE=" + opcode) == 0)
                 std::fprintf(stderr, "velmar-bench-plain-export: the operator has no settings row\n");
             Firebird::IAttachment* data = client.attach(argv[2]);
@@ -126,7 +129,8 @@ int main(int argc, char** argv)
             if (rows == 0 || !bare::writeFile(argv[4], std::atoll(argv[5])) || !rewriteIni(ini))
                 return 1;
 
-            execute(system, status, "UPDATE DATALIST SET SHOUGOU=SHOUGOU WHERE PASNAME='" + folder + "'");
+            execute(system, status,
+                    "UPDATE DATALIST SET SHOUGOU=SHOUGOU WHERE GROUPID=" + group + " AND PASNAME='" + folder + "'");
             execute(system, status, "DELETE FROM LOGONUSERLIST WHERE OPCODE=" + opcode + " AND PCNAME='plain'");
             data->detach(&status);
             system->detach(&status);

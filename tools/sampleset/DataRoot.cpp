@@ -18,8 +18,6 @@ namespace sampleset {
 
 namespace {
 
-constexpr int kGroup = 10000;
-
 // The data version the schema gives a new data set, and the text the program shows for it:
 // the product's name for the version, or "major.minor" when no installed product names it
 // (none does in a sample set), so the list and the details show the same text before and
@@ -187,7 +185,7 @@ void DataRoot::createSystemDatabase(const CreateDatabase& create, const QList<Op
         QStringLiteral("INSERT INTO DATALIST (REC, GROUPID, ENTTEXT, PASNAME) VALUES (:REC, :GROUPID, '', :PASNAME)"));
     for (int area = 1; area <= areas; ++area) {
         sql.paramByName(QStringLiteral("REC")).setInteger(area);
-        sql.paramByName(QStringLiteral("GROUPID")).setInteger(kGroup);
+        sql.paramByName(QStringLiteral("GROUPID")).setInteger(kOperatorGroup);
         sql.paramByName(QStringLiteral("PASNAME")).setString(dataFolder(area));
         sql.execute();
     }
@@ -204,7 +202,7 @@ void DataRoot::addOperators(fb::Database& db, const QList<Operator>& operators)
         "INSERT INTO OPERATOR (GROUPID, OPCODE, OPNAME, JOBLEVEL, PASWORD, JIMUSHO, MYNUMBER_ADM, SHONIN) "
         "VALUES (:GROUPID, :OPCODE, :OPNAME, :JOBLEVEL, :PASWORD, :JIMUSHO, :MYNUMBER_ADM, :SHONIN)"));
     for (const Operator& o : operators) {
-        sql.paramByName(QStringLiteral("GROUPID")).setInteger(kGroup);
+        sql.paramByName(QStringLiteral("GROUPID")).setInteger(kOperatorGroup);
         sql.paramByName(QStringLiteral("OPCODE")).setInteger(o.code);
         sql.paramByName(QStringLiteral("OPNAME")).setString(o.name);
         sql.paramByName(QStringLiteral("JOBLEVEL")).setInteger(o.jobLevel);
@@ -314,7 +312,7 @@ void DataRoot::registerDataSet(int area, const DataSetHeader& h) const
     sql.paramByName(QStringLiteral("VER_MINOR1")).setInteger(kDataVerMinor);
     sql.paramByName(QStringLiteral("VER_TEXT")).setString(kDataVerText);
     sql.paramByName(QStringLiteral("REC")).setInteger(area);
-    sql.paramByName(QStringLiteral("GROUPID")).setInteger(kGroup);
+    sql.paramByName(QStringLiteral("GROUPID")).setInteger(kOperatorGroup);
     sql.paramByName(QStringLiteral("ENTTEXT")).setString(h.listName);
     sql.paramByName(QStringLiteral("SHOUGOU")).setString(h.shougou);
     sql.paramByName(QStringLiteral("PASNAME")).setString(dataFolder(area));

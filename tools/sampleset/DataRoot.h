@@ -24,6 +24,9 @@ CreateDatabase createFromSchema();
 // Connection parameters of the embedded engine (it checks rights, not passwords).
 QStringList embeddedParams();
 
+// The group of the data root's operators and data-list rows.
+inline constexpr int kOperatorGroup = 10000;
+
 // An operator of the system database.
 struct Operator {
     int code = 0; // the number within the group (the log-on code)
