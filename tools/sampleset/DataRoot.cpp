@@ -1,3 +1,4 @@
+// The sample set's data root: its folders, files, system database and data areas.
 #include "tools/sampleset/DataRoot.h"
 
 #include "common/ConstantTables.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The sample set's data root: its folders, files, system database and data areas.
+
 #include "db/DatabaseCreator.h"
 
 #include <QDate>
