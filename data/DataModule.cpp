@@ -91,7 +91,7 @@ TDM::TDM()
     IBTransFileMan.setDefaultDatabase(&IBFileMan);
     IBTransFileMan.params() = readCommitted;
 
-    for (fb::Query* q : {&IBQSysDefGet, &IBQSysDefPut, &QueryDef}) {
+    for (fb::Query* q : {&IBQSysDefGet, &IBQSysDefPut, &QueryDef, &FSysRegLookUp}) {
         q->setDatabase(&IBDatabaseDEF);
         q->setTransaction(&IBTransactionDEF);
     }
@@ -99,6 +99,7 @@ TDM::TDM()
         q->setDatabase(&IBDatabaseDAT);
         q->setTransaction(&IBTransactionDAT);
     }
+    FSysRegLookUp.setSql(QStringLiteral("SELECT STEXT FROM SYSREG WHERE OPCODE=:OPCODE AND SCODE=:SCODE "));
     IBQueryFileMan.setDatabase(&IBFileMan);
     IBQueryFileMan.setTransaction(&IBTransFileMan);
     IBSQL1.setDatabase(&IBDatabaseZEN);

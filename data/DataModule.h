@@ -549,6 +549,9 @@ public:
     fb::Transaction& datSnapshotTransaction() override { return IBTransactionDATSS; }
 
 private:
+    // The look-up of one key of the system registry (SYSREG), prepared once and kept while
+    // the system database stays connected: a run reads dozens of keys in a row.
+    fb::Query FSysRegLookUp;
     // The input lengths of the code editors for the open data set (read by fnGetAccInfo).
     void setCodeEditorLengths();
     // Dialect 3, the parameters cleared and set again (user, password, character set),

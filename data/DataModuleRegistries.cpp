@@ -50,14 +50,13 @@ QVariant TDM::funcGetSysReg(const QString& _Field, const QString& _TYPE, const Q
         {
             const fb::ReadOnlyStarts reading(IBTransactionDEF);
             fb::TransactionGuard guard(IBTransactionDEF, fb::EndRule::Commit);
-            QueryDef.close();
-            QueryDef.setSql(QStringLiteral("SELECT STEXT FROM SYSREG WHERE OPCODE=:OPCODE AND SCODE=:SCODE "));
-            QueryDef.paramByName(QStringLiteral("OPCODE")).setInteger(AOPCODE);
-            QueryDef.paramByName(QStringLiteral("SCODE")).setString(_Field);
-            QueryDef.open();
-            if (!QueryDef.eof())
-                stored = QueryDef.fieldByName(QStringLiteral("STEXT")).asString();
-            QueryDef.close();
+            FSysRegLookUp.close();
+            FSysRegLookUp.paramByName(QStringLiteral("OPCODE")).setInteger(AOPCODE);
+            FSysRegLookUp.paramByName(QStringLiteral("SCODE")).setString(_Field);
+            FSysRegLookUp.open();
+            if (!FSysRegLookUp.eof())
+                stored = FSysRegLookUp.fieldByName(QStringLiteral("STEXT")).asString();
+            FSysRegLookUp.close();
             guard.commit();
         }
         if (!stored) {
@@ -80,7 +79,7 @@ QVariant TDM::funcGetSysReg(const QString& _Field, const QString& _TYPE, const Q
             text = QStringLiteral(" ");
         result = fnTypedSettingValue(TTypedStore::SysReg, _TYPE, text);
     });
-    QueryDef.close();
+    FSysRegLookUp.close();
     return result;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The database layer's statements: parameters, the prepared statement, its cursor and rows.
+
 #include "platform/Currency.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Field.h"
