@@ -13,9 +13,9 @@
 #include "data/DataModule.h"
 #include "platform/Error.h"
 #include "platform/MessageSink.h"
+#include "print/FileDialogForms.h"
 #include "ui/AnimeProgressDialog.h"
 #include "ui/WizardNotebook.h"
-#include "ui/kit/FileDialogForms.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -3,10 +3,10 @@
 #include "print/PrintDialogs.h"
 
 #include "platform/DeviceMode.h"
+#include "print/FileDialogForms.h"
 #include "print/PrinterObject.h"
 #include "print/QtPrinterBackend.h"
 #include "print/TextRoutines.h"
-#include "ui/kit/FileDialogForms.h"
 
 #include <QApplication>
 #include <QDir>

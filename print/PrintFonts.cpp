@@ -3,7 +3,7 @@
 #include "print/PrintFonts.h"
 
 #include "common/ConstantTables.h"
-#include "ui/kit/JapaneseFonts.h"
+#include "print/JapaneseFonts.h"
 
 namespace {
 

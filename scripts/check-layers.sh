@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A lower library never includes or links a higher one: 0 platform; then db (the database
-# schema); 1 common; 2 data, then ui/kit (what every screen builds on), datasets/lists (the
-# data lists), print; 3 ledger, ui; then app/core (the export's core); 4 comm; 5 datasets;
-# 6 app. A folder uses only folders of a lower level, through its includes ("x/..." and
+# schema); 1 common; 2 data, then datasets/lists (the data lists), print; 3 ui/kit (what
+# every screen builds on), then ledger, ui; then app/core (the export's core); 4 comm; 5
+# datasets; 6 app. A folder uses only folders of a lower level, through its includes ("x/..." and
 # relative "../x/...") and through its library's links in its CMakeLists.txt
 # (velmar_library(... DEPENDS ...) and any target_link_libraries of that library); a
 # library in a folder of another (ui/kit, datasets/lists, app/core) is a folder of its own,
@@ -37,7 +37,7 @@ report() { # title, hits
 }
 
 # The levels, ten apart so that a level can be put between two.
-declare -A level=([platform]=0 [db]=10 [common]=20 [data]=30 [ui/kit]=33 [datasets/lists]=35 [print]=36
+declare -A level=([platform]=0 [db]=10 [common]=20 [data]=30 [datasets/lists]=35 [print]=36 [ui/kit]=38
                   [ledger]=40 [ui]=40 [app/core]=45 [comm]=50 [datasets]=60 [app]=70)
 # The folders below the screens.
 screenless="platform db common data datasets/lists ledger app/core"

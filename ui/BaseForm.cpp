@@ -15,6 +15,7 @@
 #include "platform/MessageSink.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
+#include "print/JapaneseFonts.h"
 #include "ui/HtmlHelp.h"
 #include "ui/ImeStartEnd.h"
 #include "ui/KikanPanel12.h"
@@ -24,7 +25,6 @@
 #include "ui/PlButton.h"
 #include "ui/ScreenCursor.h"
 #include "ui/VostelExDateEdit.h"
-#include "ui/kit/JapaneseFonts.h"
 #include "ui/kit/WindowHelpers.h"
 
 #include <QAbstractButton>

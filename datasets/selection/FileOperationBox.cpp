@@ -10,11 +10,11 @@
 #include "datasets/selection/RoundRectButton.h"
 #include "platform/DriveTable.h"
 #include "platform/MessageSink.h"
+#include "print/FileDialogForms.h"
 #include "ui/FormModalResult.h"
 #include "ui/KeyComboBox.h"
 #include "ui/KeyEdit.h"
 #include "ui/PlButton.h"
-#include "ui/kit/FileDialogForms.h"
 
 #include <QDir>
 #include <QFileDialog>

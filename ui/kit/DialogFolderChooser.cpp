@@ -1,7 +1,7 @@
 // The Qt dialogs in which the operator picks a folder or names a computer.
 #include "ui/kit/DialogFolderChooser.h"
 
-#include "ui/kit/FileDialogForms.h"
+#include "print/FileDialogForms.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 
 #include "common/SystemDef.h"
 #include "data/DataModule.h"
-#include "ui/kit/JapaneseFonts.h"
+#include "print/JapaneseFonts.h"
 
 #include <QFont>
 #include <QFontDatabase>

@@ -1,7 +1,7 @@
 // The grids' shared styles and the system colours.
 #include "ui/kit/GridStyles.h"
 
-#include "ui/kit/JapaneseFonts.h"
+#include "print/JapaneseFonts.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -2,8 +2,8 @@
 #include "ui/kit/MessageBox2.h"
 
 #include "platform/MessageSink.h"
+#include "print/JapaneseFonts.h"
 #include "ui/kit/DialogMessageSink.h"
-#include "ui/kit/JapaneseFonts.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 // The system's Japanese typefaces and the families that stand in for them.
-#include "ui/kit/JapaneseFonts.h"
+#include "print/JapaneseFonts.h"
 
 #include "common/ConstantTables.h"
 

@@ -1,6 +1,6 @@
 // The file dialogs' list read through a proxy that gives its sizes, dates and kinds the
 // program's Japanese forms.
-#include "ui/kit/FileDialogForms.h"
+#include "print/FileDialogForms.h"
 
 #include <QDateTime>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "ui/kit/FileDialogForms.h"
+#include "print/FileDialogForms.h"
 #include "testkit/Patience.h"
 
 #include <QAbstractItemModel>

@@ -1,4 +1,4 @@
-#include "ui/kit/JapaneseFonts.h"
+#include "print/JapaneseFonts.h"
 #include "common/ConstantTables.h"
 
 #include <QFontDatabase>
