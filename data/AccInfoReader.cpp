@@ -472,7 +472,8 @@ QString TDM::fnGetAccTotalName(const QString& AKGroup, const QString& AField)
         fb::TransactionGuard guard(IBTransactionDAT, fb::EndRule::Commit);
         checkSqlIdentifier(AField, QStringLiteral("column"));
         IBQACC1.close();
-        IBQACC1.setSql(QStringLiteral("SELECT %1 FROM ACCTOTALNAME\nWHERE KGROUP=:KGROUP").arg(AField));
+        // The reading of the data set asks one column for several groups in a row.
+        useSqlPrepared(IBQACC1, QStringLiteral("SELECT %1 FROM ACCTOTALNAME\nWHERE KGROUP=:KGROUP").arg(AField));
         IBQACC1.paramByName(QStringLiteral("KGROUP")).setString(AKGroup);
         IBQACC1.open();
         for (; !IBQACC1.eof(); IBQACC1.next())

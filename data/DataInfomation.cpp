@@ -507,6 +507,10 @@ int TDataInfomation::GetDataInfoRec(TDataInfomationRec& ADataInfoRec)
             if (!dm.fnAccDatConnected(QString(), QString(), false))
                 return 0;
             connectedHere = true;
+        } else if (const TDataInfomationRec* kept = dm.keptDataSummary()) {
+            // Read before through this connection, which has written nothing since.
+            r = *kept;
+            return 1;
         }
         // The summary is only read: a transaction that writes would cost the data set two
         // synchronous page writes at every connect and disconnect.
@@ -594,6 +598,8 @@ int TDataInfomation::GetDataInfoRec(TDataInfomationRec& ADataInfoRec)
             sql.close();
         }
         guard.commit();
+        if (!connectedHere)
+            dm.keepDataSummary(r);
         return 1;
     } catch (const fb::Error& e) {
         if (e.gdsCode() == kDsqlError)

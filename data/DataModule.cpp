@@ -243,6 +243,22 @@ bool TDM::connectDataSet(fb::Database& db, const QString& tag, const QString& ho
     return false;
 }
 
+const TDataInfomationRec* TDM::keptDataSummary() const
+{
+    if (!FKeptDataSummary || !IBDatabaseDAT.connected() ||
+        FKeptDataSummary->AttachSerial != IBDatabaseDAT.attachSerial() ||
+        FKeptDataSummary->WriteStamp != IBDatabaseDAT.recordWriteStamp())
+        return nullptr;
+    return &FKeptDataSummary->Summary;
+}
+
+void TDM::keepDataSummary(const TDataInfomationRec& ASummary)
+{
+    if (!IBDatabaseDAT.connected())
+        return;
+    FKeptDataSummary = TKeptDataSummary{IBDatabaseDAT.attachSerial(), IBDatabaseDAT.recordWriteStamp(), ASummary};
+}
+
 bool TDM::fnAccDatConnected(const QString& AHostName, const QString& AIBPathDat, bool AIniWrite)
 {
     const QString host = hostOrDefault(AHostName);

@@ -548,7 +548,20 @@ public:
     fb::Transaction& datTransaction() override { return IBTransactionDAT; }
     fb::Transaction& datSnapshotTransaction() override { return IBTransactionDATSS; }
 
+    // The data set's summary as read through the present connection of IBDatabaseDAT, kept
+    // so that its disconnect does not read it again: given back only while that connection
+    // has written no record since it was read (a write, a reconnect or another data set
+    // and it is read afresh).
+    const TDataInfomationRec* keptDataSummary() const;
+    void keepDataSummary(const TDataInfomationRec& ASummary);
+
 private:
+    struct TKeptDataSummary {
+        quint64 AttachSerial = 0;
+        QByteArray WriteStamp;
+        TDataInfomationRec Summary;
+    };
+    std::optional<TKeptDataSummary> FKeptDataSummary;
     // The look-up of one key of the system registry (SYSREG), prepared once and kept while
     // the system database stays connected: a run reads dozens of keys in a row.
     fb::Query FSysRegLookUp;

@@ -61,9 +61,10 @@ void TDM::SetSystemCode(const QString& AName, QString& AKCODE, QString& AUSERCOD
     try {
         fb::TransactionGuard guard(IBTransactionDAT, fb::EndRule::RollBack);
         IBQACC1.close();
-        IBQACC1.setSql(QStringLiteral("SELECT A.KCODE,K.USERCODE FROM ACCDEF2 A\n"
-                                      "INNER JOIN KAMOKUMST K ON (A.KCODE=K.KCODE)\n"
-                                      "WHERE A.KNAME=:NAME"));
+        // The data set's reading asks for several system accounts in a row: one prepare.
+        useSqlPrepared(IBQACC1, QStringLiteral("SELECT A.KCODE,K.USERCODE FROM ACCDEF2 A\n"
+                                               "INNER JOIN KAMOKUMST K ON (A.KCODE=K.KCODE)\n"
+                                               "WHERE A.KNAME=:NAME"));
         IBQACC1.paramByName(QStringLiteral("NAME")).setString(AName);
         IBQACC1.open();
         if (!IBQACC1.eof()) {
@@ -96,10 +97,7 @@ QString mapAccountCode(TDM& dm, const QString& code, const QString& sql, const Q
         fb::TransactionGuard guard(dm.IBTransactionDAT, fb::EndRule::Commit);
         fb::Query& q = dm.IBQACC1;
         q.close();
-        if (q.sql() != sql)
-            q.setSql(sql);
-        if (!q.prepared())
-            q.prepare();
+        useSqlPrepared(q, sql);
         q.paramByName(param).setString(code);
         q.open();
         const QString answer = q.eof() ? QString() : q.fieldByName(field).asString();

@@ -11,12 +11,19 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 
 using namespace Firebird;
 
 namespace fb {
 
 namespace {
+
+quint64 nextAttachSerial()
+{
+    static std::atomic<quint64> serial{0};
+    return ++serial;
+}
 
 // The engine's own page cache of a database it has not opened yet, in pages: what its
 // settings give (DefaultDbCachePages), or the engine's own default for the mode it runs
@@ -98,6 +105,7 @@ void Database::takeFrom(Database& o) noexcept
     o.m_params.clear();
     m_dialect = o.m_dialect;
     m_attachment = std::move(o.m_attachment);
+    m_attachSerial = std::exchange(o.m_attachSerial, 0);
     m_defaultTransaction = std::exchange(o.m_defaultTransaction, nullptr);
     m_transactions = std::move(o.m_transactions);
     o.m_transactions.clear();
@@ -210,6 +218,7 @@ void Database::connect()
             &st, name.constData(), static_cast<unsigned>(dpb.size()),
             reinterpret_cast<const unsigned char*>(dpb.constData()));
     }));
+    m_attachSerial = nextAttachSerial();
 }
 
 void Database::createDatabase(int pageSize, const QString& defaultCharset)
@@ -225,6 +234,33 @@ void Database::createDatabase(int pageSize, const QString& defaultCharset)
             &st, name.constData(), static_cast<unsigned>(dpb.size()),
             reinterpret_cast<const unsigned char*>(dpb.constData()));
     }));
+    m_attachSerial = nextAttachSerial();
+}
+
+QByteArray Database::recordWriteStamp() const
+{
+    if (!m_attachment)
+        return {};
+    const unsigned char items[] = {isc_info_insert_count, isc_info_update_count, isc_info_delete_count, isc_info_end};
+    // An answer lists every table written with its count: grown until it fits.
+    for (unsigned size = 1024; size <= (1u << 24); size *= 4) {
+        QByteArray answer(static_cast<qsizetype>(size), '\0');
+        auto* data = reinterpret_cast<unsigned char*>(answer.data());
+        detail::call([&](ThrowStatusWrapper& st) { m_attachment->getInfo(&st, sizeof items, items, size, data); });
+        const unsigned char* p = data;
+        const unsigned char* const end = data + size;
+        while (p < end && *p != isc_info_end && *p != isc_info_truncated) {
+            if (end - p < 3)
+                break;
+            const int length = p[1] | (p[2] << 8);
+            p += 3 + length;
+        }
+        if (p < end && *p == isc_info_end) {
+            answer.truncate(p - data);
+            return answer;
+        }
+    }
+    throw Error(QStringLiteral("the connection's write counts do not fit an answer"));
 }
 
 void Database::releaseDependents(bool lost)

@@ -1,8 +1,10 @@
 #pragma once
+// One connection to a database, local through the embedded engine or through a server.
 
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Handle.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +51,15 @@ public:
     // without an error.
     void disconnect();
     bool connected() const { return static_cast<bool>(m_attachment); }
+    // A number of its own for every attach made in this process (0 before the first): what
+    // was read through one connection is never taken for what another would read, even of
+    // the same file on the same object.
+    quint64 attachSerial() const { return m_attachSerial; }
+    // The engine's counts of the records this connection has inserted, updated and deleted
+    // since it attached, per table (those a procedure wrote included), as one value: two
+    // stamps of one connection are equal exactly when it wrote no record between them.
+    // Empty when not connected.
+    QByteArray recordWriteStamp() const;
 
     // Creates the database file named by databaseName() and stays connected to it.
     void createDatabase(int pageSize = 8192, const QString& defaultCharset = QStringLiteral("UTF8"));
@@ -90,6 +101,7 @@ private:
     QStringList m_params;
     int m_dialect = 3;
     detail::Released<Firebird::IAttachment> m_attachment;
+    quint64 m_attachSerial = 0;
     Transaction* m_defaultTransaction = nullptr;
     std::set<Transaction*> m_transactions;
     std::set<Statement*> m_statements;

@@ -279,6 +279,48 @@ TEST_F(DataInfomationDbTest, ConnectAndDisconnectMarkTheIni)
     EXPECT_TRUE(messages.messages().empty());
 }
 
+// The summary read at the connect is the one the disconnect writes while the connection
+// wrote nothing: another program's change in between is not read a second time. A record
+// written through the connection, or a new connect, has it read again.
+TEST_F(DataInfomationDbTest, TheSummaryIsReadOncePerConnectionUntilItWrites)
+{
+    const auto shougou = [&] {
+        TDataInfomation info;
+        TDataInfomationRec r;
+        EXPECT_EQ(info.GetDataInfoRec(r), 1);
+        return r.Shougou;
+    };
+    const auto writeThroughConnection = [&](const QString& name) {
+        fb::TransactionGuard guard(DM->IBTransactionDAT);
+        fb::Sql sql(&DM->IBDatabaseDAT, &DM->IBTransactionDAT);
+        sql.setSql(QStringLiteral("UPDATE ACCDEF1 SET SHOUGOU=:S WHERE REC=1"));
+        sql.paramByName(QStringLiteral("S")).setString(name);
+        sql.execute();
+        guard.commit();
+    };
+    const auto writeThroughAnother = [&](const QString& name) {
+        exec(data, {QStringLiteral("UPDATE ACCDEF1 SET SHOUGOU='%1' WHERE REC=1").arg(name)});
+    };
+
+    ASSERT_TRUE(DM->fnAccDatConnected(QString(), data, true));
+    EXPECT_EQ(shougou(), QStringLiteral(u"株式会社テスト商事"));
+    writeThroughAnother(QStringLiteral(u"別の商号"));
+    EXPECT_EQ(shougou(), QStringLiteral(u"株式会社テスト商事")) << "kept: read once for this connection";
+    writeThroughConnection(QStringLiteral(u"自分の商号"));
+    EXPECT_EQ(shougou(), QStringLiteral(u"自分の商号")) << "the connection wrote: read again";
+    EXPECT_TRUE(DM->fnAccDatDisConnected(data, true, false, false));
+    TDataInfomation info;
+    TDataInfomationRec ini;
+    ASSERT_EQ(info.ReadIniFile(data, ini), 1);
+    EXPECT_EQ(ini.Shougou, QStringLiteral(u"自分の商号"));
+
+    writeThroughAnother(QStringLiteral(u"次の商号"));
+    ASSERT_TRUE(DM->fnAccDatConnected(QString(), data, true));
+    EXPECT_EQ(shougou(), QStringLiteral(u"次の商号")) << "a new connection reads afresh";
+    EXPECT_TRUE(DM->fnAccDatDisConnected(data, true, false, false));
+    EXPECT_TRUE(messages.messages().empty());
+}
+
 TEST_F(DataInfomationDbTest, ADataSetOnANetworkDriveGetsAFreshIniWhenItHasNone)
 {
     const QString net = dir.file(QStringLiteral("net"));

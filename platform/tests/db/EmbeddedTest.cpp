@@ -574,4 +574,62 @@ TEST_F(EmbeddedTest, ValuesThatDoNotFitAreRefused)
     EXPECT_THROW(sel.fieldByName("NAME").asDate(), fb::Error);
 }
 
+// The write stamp tells a reader whether its connection wrote a record since it last looked:
+// reads leave it, any insert, update or delete changes it (one a selectable procedure makes
+// as well), and a rollback does not bring the old stamp back. Another attach of the same
+// file is told apart by its serial.
+TEST_F(EmbeddedTest, TheWriteStampChangesWithEveryRecordTheConnectionWrites)
+{
+    db.executeImmediate(QStringLiteral("CREATE PROCEDURE PICK_ITEM (AID INTEGER) RETURNS (TOTAL INTEGER) AS "
+                                       "BEGIN UPDATE ITEM SET FLAG = 1 WHERE ID = :AID; "
+                                       "SELECT COUNT(*) FROM ITEM INTO :TOTAL; SUSPEND; END"));
+    auto run = [&](const char* text, bool commit) {
+        tr.startTransaction();
+        fb::Sql sql(&db, &tr);
+        sql.setSql(QString::fromLatin1(text));
+        sql.execQuery();
+        sql.close();
+        if (commit)
+            tr.commit();
+        else
+            tr.rollback();
+    };
+    run("INSERT INTO ITEM (ID, NAME) VALUES (1, 'one')", true);
+    struct Step {
+        const char* what;
+        const char* sql;
+        bool commit;
+        bool changes;
+    };
+    const Step steps[] = {
+        {"a select", "SELECT COUNT(*) FROM ITEM", true, false},
+        {"a select that finds nothing to write", "SELECT NAME FROM ITEM WHERE ID = 9", true, false},
+        {"an insert", "INSERT INTO ITEM (ID, NAME) VALUES (2, 'two')", true, true},
+        {"an update", "UPDATE ITEM SET NAME = 'uno' WHERE ID = 1", true, true},
+        {"an update that is rolled back", "UPDATE ITEM SET NAME = 'x' WHERE ID = 1", false, true},
+        {"a selectable procedure that writes", "SELECT TOTAL FROM PICK_ITEM(2)", true, true},
+        {"a delete", "DELETE FROM ITEM WHERE ID = 2", true, true},
+        {"an update of no row", "UPDATE ITEM SET NAME = 'x' WHERE ID = 9", true, false},
+    };
+    for (const Step& step : steps) {
+        const QByteArray before = db.recordWriteStamp();
+        ASSERT_FALSE(before.isEmpty());
+        run(step.sql, step.commit);
+        EXPECT_EQ(db.recordWriteStamp() != before, step.changes) << step.what;
+    }
+
+    const quint64 serial = db.attachSerial();
+    EXPECT_NE(serial, 0u);
+    db.disconnect();
+    EXPECT_TRUE(db.recordWriteStamp().isEmpty());
+    db.connect();
+    EXPECT_NE(db.attachSerial(), serial) << "a new attach of the same file has a serial of its own";
+    fb::Database other;
+    other.setDatabaseName(path);
+    other.params() = testkit::sysdbaParams();
+    other.connect();
+    EXPECT_NE(other.attachSerial(), db.attachSerial());
+    EXPECT_EQ(other.recordWriteStamp(), db.recordWriteStamp()) << "two connections that wrote nothing";
+}
+
 } // namespace

@@ -606,7 +606,8 @@ namespace {
 
 // The tool links no screen: neither it nor any library it loads is Qt's Widgets, Gui or
 // PrintSupport, so a machine without a display or printing libraries runs it, and no
-// dialog or form class can have been linked into it.
+// dialog or form class can have been linked into it. Nor does it load what it never calls:
+// the encrypted archives' and the TLS client's libraries cost every run their start-up.
 TEST(ExportToolLinkTest, TheToolNeedsNoDisplayLibrary)
 {
     const QString tool = qEnvironmentVariable("VELMAR_BINARY_DIR") + QStringLiteral("/tools/velmar-export");
@@ -616,7 +617,8 @@ TEST(ExportToolLinkTest, TheToolNeedsNoDisplayLibrary)
     ASSERT_EQ(ldd.exitCode(), 0) << ldd.readAllStandardError().toStdString();
     const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
     ASSERT_TRUE(libraries.contains(QStringLiteral("libQt6Core"))) << libraries.toStdString();
-    for (const char* screen : {"libQt6Widgets", "libQt6Gui", "libQt6PrintSupport", "libX11", "libxcb", "libGL"})
+    for (const char* screen : {"libQt6Widgets", "libQt6Gui", "libQt6PrintSupport", "libX11", "libxcb", "libGL",
+                               "libssl", "libcrypto", "libzip", "libcurl"})
         EXPECT_FALSE(libraries.contains(QLatin1String(screen))) << screen << " in\n" << libraries.toStdString();
 }
 
