@@ -49,7 +49,11 @@ int TDataPasteController::Run()
             m_view.WriteStatus(target, brdsPaste);
             const bool copied = m_view.CopyDataSet(row, target);
             m_view.WriteStatus(target, brdsNone);
-            result = m_view.CompletePaste(row, target, copied);
+            std::optional<TDataInfomationRec> pasted;
+            if (copied)
+                pasted = m_completion.Complete(target, m_view.PasteSource(), m_view.TargetKinds(row));
+            m_view.ShowPasteOutcome(row, target, copied, pasted);
+            result = pasted ? 1 : -1;
         }
     } catch (...) {
         cleanUp();

@@ -4,9 +4,12 @@
 // it must, asks the operator, marks the target, copies, brings the list up to date, and sets
 // the source free however it ends.
 
+#include "datasets/operations/DataPasteCompletion.h"
 #include "datasets/operations/DataSetOperationView.h"
 
 #include <QString>
+
+#include <optional>
 
 // What the paste needs of its dialog. Each dialog keeps its own copy step and the list
 // work after it; the paste decides the order and what is shown when.
@@ -32,19 +35,30 @@ public:
     // The copy itself: true when the target holds the source's data set; the target is
     // left as it was otherwise.
     virtual bool CopyDataSet(int ARow, const QString& ATarget) = 0;
-    // After the copy (ACopied) or its failure: the target's information and the list, or
-    // the failure shown. The paste's result: 1 pasted, -1 failed.
-    virtual int CompletePaste(int ARow, const QString& ATarget, bool ACopied) = 0;
+    // The copy source's list entry as the copy step took it.
+    virtual const TDataListRec& PasteSource() const = 0;
+    // Where the target row stands in the list.
+    virtual TPasteTargetKinds TargetKinds(int ARow) const = 0;
+    // After the copy (ACopied) or its failure: the list shows the target as the completion
+    // wrote it (APasted), as a damaged data set (copied but unreadable: no APasted), or as
+    // its folder holds it after a failed copy.
+    virtual void ShowPasteOutcome(int ARow, const QString& ATarget, bool ACopied,
+                                  const std::optional<TDataInfomationRec>& APasted) = 0;
     // The copy source set free (its status back to not in use): the paste is over.
     virtual void FreePasteSource() = 0;
     // The dialog brought back to the front after the paste.
     virtual void PasteEnded() = 0;
 };
 
-// Pastes the pending copy into the focused row of its view. One paste per call.
+// Pastes the pending copy into the focused row of its view, and writes into the target what
+// it keeps of the source through ACompletion (the kind of place the dialog lists). One paste
+// per call.
 class TDataPasteController {
 public:
-    explicit TDataPasteController(TDataPasteView& AView) : m_view(AView) {}
+    TDataPasteController(TDataPasteView& AView, TPasteCompletion& ACompletion)
+        : m_view(AView), m_completion(ACompletion)
+    {
+    }
     // 1 pasted, 0 refused or given up, -1 the copy failed or the pasted data set cannot be
     // read (the target's information is then left alone).
     int Run();
@@ -55,6 +69,7 @@ private:
     bool TargetAccepted(int ARow, const QString& ATarget, bool& ADamaged);
 
     TDataPasteView& m_view;
+    TPasteCompletion& m_completion;
 };
 
 // What the copy step needs of its dialog. Each dialog keeps its own cloud receive, its own

@@ -346,7 +346,7 @@ void TDataRestoreController::UpdateRestoredRow()
             arrived.GassanDataKbn = I.GassanDataKbn;
         }
     }
-    m_view.FixGassanDataKbn(m_row);
+    fnFixArrivedGassanKbn(m_path, m_view.ComparedEntry().GassanDataKbn, m_view.TargetKinds(m_row));
     TCloudShareIO().ClearCloudShareLine(SystemDef.SERVERNAME, m_path);
     disconnectDataSet();
     // The row keeps its list name, update lock and read-only flag.

@@ -7,6 +7,7 @@
 #include "data/DataInfomationRec.h"
 #include "data/DataListRec.h"
 #include "datasets/operations/BackupRestoreView.h"
+#include "datasets/operations/DataPasteCompletion.h"
 
 #include <QString>
 
@@ -31,8 +32,9 @@ public:
     virtual void ClearComparedEntry() = 0;
     // Every child of the row's consolidated data set removed, folders and rows.
     virtual void RemoveChildData(int ARow, bool AAll) = 0;
-    // The consolidation kind and count of the row's data set fitted to the arriving one.
-    virtual void FixGassanDataKbn(int ARow) = 0;
+    // Where the row stands in the list, for the consolidation kind of the data set that
+    // arrived there.
+    virtual TPasteTargetKinds TargetKinds(int ARow) const = 0;
     // The row's entry and cells take the restored data set's information AInfo; the row is
     // refreshed and focused, and a taken shared copy is stored back.
     virtual void ShowRestoredRow(int ARow, const TDataInfomationRec& AInfo) = 0;

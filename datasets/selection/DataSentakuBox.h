@@ -287,9 +287,6 @@ public:
     void RemoveChildData(int ARow, bool AAll = false);
     // After a paste: the target takes the source's children.
     void CopyChildData(int ARow);
-    // After a paste or restore: the consolidation kind and count that fit the source and the
-    // target written into the row's data set.
-    void FixGassanDataKbn(int ARow);
     const TDataListRec& CopyData() const { return FCopyData; }
     const QString& CopyDataPath() const { return FCopyDataPath; }
 

@@ -5,7 +5,6 @@
 #include "datasets/selection/DataSentakuBox.h"
 #include "ui/kit/GridResources.h"
 
-#include "common/AccReg.h"
 #include "common/ConstantTables.h"
 #include "common/DateTexts.h"
 #include "common/FbErrorReport.h"
@@ -20,7 +19,6 @@
 #include "datasets/lists/DataListParts.h"
 #include "datasets/migration/ConvertDataSet.h"
 #include "datasets/operations/DataListEntry.h"
-#include "datasets/selection/DataSentakuCopyRules.h"
 #include "datasets/selection/SentakuListColumns.h"
 #include "platform/Error.h"
 #include "platform/firebird/Error.h"
@@ -756,43 +754,6 @@ void TDataSentakuBox::RemoveChildRows(int ARow)
         if (RowValue(i, dscGassan) == 10 && RowValue(i, dscParent) == parentIndex && RowValue(i, dscChild) >= 0)
             dc->DeleteRecord(i);
     cxGridView1->EndUpdate();
-}
-
-void TDataSentakuBox::FixGassanDataKbn(int ARow)
-{
-    int parentIndex = 0;
-    const TDataListRec target = GetRowDataEx(ARow, parentIndex);
-    const QString path = GetRowDataPath(ARow);
-    // The count is that of the children the folder holds now (those that arrived with a
-    // paste, those a restore kept), not the row's, which a paste has not filled in yet.
-    int children = 0;
-    if (RowValue(ARow, dscGassan) != 10 && AppConType == bratSA) {
-        QStringList folders;
-        pcGetSubDirList(path, 0, folders);
-        for (const QString& folder : folders)
-            if (dlparts::holdsDataSet(folder))
-                ++children;
-    }
-    const TGassanKbnFix fix = fnGassanKbnFix(AppConType, FCopyData.GassanDataKbn, target.GassanDataKbn, children);
-    if (!fix.Write || !DM)
-        return;
-    if (!DM->fnAccDatConnected(SystemDef.SERVERNAME, path, false))
-        return;
-    const QString kihon = QStringLiteral(u"基本設定");
-    const QString integer = QStringLiteral(u"整数");
-    try {
-        pcWriteAccReg(kihon, QStringLiteral(u"合算データ区分"), integer, static_cast<int>(fix.Kbn));
-        pcWriteAccReg(kihon, QStringLiteral(u"合算データ数"), integer, fix.Count);
-    } catch (const fb::Error& e) {
-        DM->fnAccDatDisConnected(path, true, true, false);
-        pcFbErrorReport(e, QStringLiteral("TDataSentakuBox.FixGassanDataKbn"),
-                        QStringLiteral(u"合算データ区分の更新に失敗しました。"), true);
-        return;
-    } catch (...) {
-        DM->fnAccDatDisConnected(path, true, true, false);
-        throw;
-    }
-    DM->fnAccDatDisConnected(path, true, true, false);
 }
 
 void TDataSentakuBox::CopyChildData(int ARow)

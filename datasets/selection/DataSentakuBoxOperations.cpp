@@ -97,7 +97,10 @@ void TDataSentakuBox::SetServerLock(int ARow, bool AOn)
 
 int TDataSentakuBox::DataCopyPaste()
 {
-    return FCopy ? TDataCopyController(*FOperationView).Run() : TDataPasteController(*FOperationView).Run();
+    if (FCopy)
+        return TDataCopyController(*FOperationView).Run();
+    TDataSetPasteCompletion completion;
+    return TDataPasteController(*FOperationView, completion).Run();
 }
 
 // --- New data (F3) ----------------------------------------------------------------------------------

@@ -12,16 +12,15 @@
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
 #include "datasets/consolidation/BunsanDataController.h"
-#include "datasets/lists/CloudShareIO.h"
 #include "datasets/lists/DataListParts.h"
 #include "datasets/lists/DataSetInUse.h"
 #include "datasets/migration/ConvertDataSet.h"
+#include "datasets/operations/DataSentakuCopyRules.h"
 #include "datasets/operations/DataSetCopy.h"
 #include "datasets/operations/NewDataFolder.h"
 #include "datasets/operations/OperationMessages.h"
 #include "datasets/selection/DataMochidashiBox.h"
 #include "datasets/selection/DataSentakuBox.h"
-#include "datasets/selection/DataSentakuCopyRules.h"
 #include "datasets/selection/FileOperationBox.h"
 #include "datasets/selection/FileOperationBoxEx1.h"
 #include "datasets/selection/ServerSentakuBox.h"
@@ -102,7 +101,6 @@ bool TDataSentakuOperationView::CheckDestData(const QString& ASyoriName, const T
 TDataListRec& TDataSentakuOperationView::ComparedEntry() { return m_box.FCopyData; }
 bool TDataSentakuOperationView::CopyPending() const { return m_box.FCopy; }
 void TDataSentakuOperationView::RemoveChildData(int ARow, bool AAll) { m_box.RemoveChildData(ARow, AAll); }
-void TDataSentakuOperationView::FixGassanDataKbn(int ARow) { m_box.FixGassanDataKbn(ARow); }
 bool TDataSentakuOperationView::KyoyuDataSync() { return m_box.KyoyuDataSync(); }
 int TDataSentakuOperationView::CloudReceiveBeforeSave(int ARow, const QString& APath)
 {
@@ -323,42 +321,38 @@ bool TDataSentakuOperationView::CopyDataSet(int ARow, const QString& ATarget)
     return copied;
 }
 
-int TDataSentakuOperationView::CompletePaste(int ARow, const QString& ATarget, bool ACopied)
+const TDataListRec& TDataSentakuOperationView::PasteSource() const { return m_box.FCopyData; }
+
+TPasteTargetKinds TDataSentakuOperationView::TargetKinds(int ARow) const
 {
-    int result = -1;
-    if (ACopied) {
-        m_box.FixGassanDataKbn(ARow);
-        TCloudShareIO().ClearCloudShareLine(SystemDef.SERVERNAME, ATarget);
-        TDataInfomationRec I;
-        TDataInfomation::InitRecord(I);
-        if (m_box.FDataInfomation->GetDataInfoRec(ATarget, I) == 1) {
-            I.DataListName = m_box.FCopyData.DataListName;
-            I.UpdateLock = m_box.FCopyData.UpdateLock;
-            I.ReadOnly = m_box.FCopyData.ReadOnly;
-            m_box.FDataInfomation->UpdateDataInfomation(SystemDef.SERVERNAME, ATarget, &I);
-            m_box.FDataInfomation->WriteIniFile(ATarget, QStringLiteral("DATAINFO"), I);
-            TDataListRec& target = m_box.RowEntry(ARow);
-            target.DataCode = I.Code;
-            target.DataListName = I.DataListName;
-            target.Display_DataListName = I.DataListName;
-            target.UpdateLock = I.UpdateLock;
-            target.GassanDataKbn = I.GassanDataKbn;
-            target.ReadOnly = I.ReadOnly;
-            target.Data_Status = brdbOK;
-            TcxGridDataController* dc = m_box.cxGridView1->DataController();
-            m_box.cxGridView1->BeginUpdate();
-            dc->SetValue(ARow, dscCode, I.Code);
-            dc->SetValue(ARow, dscName, I.DataListName);
-            dc->SetValue(ARow, dscUpdateLock, I.UpdateLock);
-            dc->SetValue(ARow, dscGassan, static_cast<int>(I.GassanDataKbn));
-            dc->SetValue(ARow, dscReadOnly, I.ReadOnly);
-            dc->Post();
-            m_box.cxGridView1->EndUpdate();
-            m_box.CopyChildData(ARow);
-            result = 1;
-        } else {
-            m_box.RowEntry(ARow).Data_Status = brdbHason;
-        }
+    return {m_box.GetRowData(ARow).GassanDataKbn, m_box.RowValue(ARow, dscGassan) == 10};
+}
+
+void TDataSentakuOperationView::ShowPasteOutcome(int ARow, const QString&, bool ACopied,
+                                                 const std::optional<TDataInfomationRec>& APasted)
+{
+    if (APasted) {
+        const TDataInfomationRec& I = *APasted;
+        TDataListRec& target = m_box.RowEntry(ARow);
+        target.DataCode = I.Code;
+        target.DataListName = I.DataListName;
+        target.Display_DataListName = I.DataListName;
+        target.UpdateLock = I.UpdateLock;
+        target.GassanDataKbn = I.GassanDataKbn;
+        target.ReadOnly = I.ReadOnly;
+        target.Data_Status = brdbOK;
+        TcxGridDataController* dc = m_box.cxGridView1->DataController();
+        m_box.cxGridView1->BeginUpdate();
+        dc->SetValue(ARow, dscCode, I.Code);
+        dc->SetValue(ARow, dscName, I.DataListName);
+        dc->SetValue(ARow, dscUpdateLock, I.UpdateLock);
+        dc->SetValue(ARow, dscGassan, static_cast<int>(I.GassanDataKbn));
+        dc->SetValue(ARow, dscReadOnly, I.ReadOnly);
+        dc->Post();
+        m_box.cxGridView1->EndUpdate();
+        m_box.CopyChildData(ARow);
+    } else if (ACopied) {
+        m_box.RowEntry(ARow).Data_Status = brdbHason;
     }
     // A taken shared copy goes back after every paste, also one that failed: the target's
     // folder holds its former data set then, which is the taken one.
@@ -369,7 +363,6 @@ int TDataSentakuOperationView::CompletePaste(int ARow, const QString& ATarget, b
         m_box.DataListRefresh(ARow);
         FocusGridRecord(m_box.cxGridView1, ARow, dscCode, -1);
     }
-    return result;
 }
 
 void TDataSentakuOperationView::FreePasteSource() { m_box.WriteDataStatus(m_box.FCopyDataPath, brdsNone); }

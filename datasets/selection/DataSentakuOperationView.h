@@ -85,7 +85,10 @@ public:
     void HidePasteProgress() override;
     bool PasteAgreed(int ARow, const QString& ATarget, bool ADamaged) override;
     bool CopyDataSet(int ARow, const QString& ATarget) override;
-    int CompletePaste(int ARow, const QString& ATarget, bool ACopied) override;
+    const TDataListRec& PasteSource() const override;
+    TPasteTargetKinds TargetKinds(int ARow) const override;
+    void ShowPasteOutcome(int ARow, const QString& ATarget, bool ACopied,
+                          const std::optional<TDataInfomationRec>& APasted) override;
     void FreePasteSource() override;
     void PasteEnded() override;
 
@@ -116,7 +119,6 @@ public:
     bool CopyPending() const override;
     void ClearComparedEntry() override;
     void RemoveChildData(int ARow, bool AAll) override;
-    void FixGassanDataKbn(int ARow) override;
     void ShowRestoredRow(int ARow, const TDataInfomationRec& AInfo) override;
     bool KyoyuDataSync() override;
     int CloudReceiveBeforeSave(int ARow, const QString& APath) override;

@@ -256,7 +256,10 @@ private:
     void HidePasteProgress() override;
     bool PasteAgreed(int ARow, const QString& ATarget, bool ADamaged) override;
     bool CopyDataSet(int ARow, const QString& ATarget) override;
-    int CompletePaste(int ARow, const QString& ATarget, bool ACopied) override;
+    const TDataListRec& PasteSource() const override;
+    TPasteTargetKinds TargetKinds(int ARow) const override;
+    void ShowPasteOutcome(int ARow, const QString& ATarget, bool ACopied,
+                          const std::optional<TDataInfomationRec>& APasted) override;
     void FreePasteSource() override;
     void PasteEnded() override;
     bool CompareDataSets(const QString& ASyoriName, const QString& AMoto, const QString& ASaki);

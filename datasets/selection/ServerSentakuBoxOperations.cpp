@@ -141,10 +141,12 @@ void TServerSentakuBox::F2Click()
 
 void TServerSentakuBox::CopyPasteData()
 {
-    if (FCopy)
+    if (FCopy) {
         TDataCopyController(*this).Run();
-    else
-        TDataPasteController(*this).Run();
+        return;
+    }
+    TSharedAreaPasteCompletion completion;
+    TDataPasteController(*this, completion).Run();
 }
 
 // --- The dialog as the copy step's view ----------------------------------------------------------
@@ -356,22 +358,20 @@ bool TServerSentakuBox::CopyDataSet(int ARow, const QString& ATarget)
     return copied;
 }
 
-int TServerSentakuBox::CompletePaste(int ARow, const QString& ATarget, bool ACopied)
+const TDataListRec& TServerSentakuBox::PasteSource() const { return FCopyData; }
+
+TPasteTargetKinds TServerSentakuBox::TargetKinds(int ARow) const
+{
+    return {RowToData(ARow).GassanDataKbn, RowValue(ARow, sscGassan) == 10};
+}
+
+void TServerSentakuBox::ShowPasteOutcome(int ARow, const QString&, bool,
+                                         const std::optional<TDataInfomationRec>& APasted)
 {
     const int index = RowValue(ARow, sscParent);
-    if (ACopied) {
+    if (APasted) {
         TDataListRec& entry = FDataList.at(static_cast<std::size_t>(index)).Data;
-        FDataInfomation->AppType = AppConType;
-        TDataInfomation::InitRecord(FDataInfomationRec);
-        FDataInfomation->ReadIniFile(ATarget, FDataInfomationRec);
-        FDataInfomationRec.Shougou = FCopyData.Shougou;
-        FDataInfomationRec.Code = FCopyData.DataCode;
-        FDataInfomationRec.DataListName = FCopyData.DataListName;
-        FDataInfomationRec.UpdateLock = FCopyData.UpdateLock;
-        FDataInfomationRec.GassanDataKbn = FCopyData.GassanDataKbn;
-        FDataInfomationRec.ReadOnly = FCopyData.ReadOnly;
-        FDataInfomation->WriteIniFile(ATarget, QStringLiteral("DATAINFO"), FDataInfomationRec);
-        FDataInfomation->WriteIniFileKyoyuDataStatus(ATarget, brksNone);
+        FDataInfomationRec = *APasted;
         SetRecordFromInfo(entry, false);
         entry.Data_Status = brdbOK;
         WriteDataListRow(entry);
@@ -384,7 +384,6 @@ int TServerSentakuBox::CompletePaste(int ARow, const QString& ATarget, bool ACop
             FocusGridRecord(cxGridView1, i, sscCode, -1);
             break;
         }
-    return ACopied ? 1 : -1;
 }
 
 void TServerSentakuBox::FreePasteSource() { FreeCopySource(); }

@@ -132,7 +132,7 @@ public:
     bool CopyPending() const override { return copyPending; }
     void ClearComparedEntry() override { compared = TDataListRec(); }
     void RemoveChildData(int ARow, bool AAll) override { log << QStringLiteral("children %1 %2").arg(ARow).arg(AAll); }
-    void FixGassanDataKbn(int ARow) override { log << QStringLiteral("fix %1 %2").arg(ARow).arg(compared.Shougou); }
+    TPasteTargetKinds TargetKinds(int) const override { return {}; }
     void ShowRestoredRow(int ARow, const TDataInfomationRec&) override
     {
         log << QStringLiteral("restored %1").arg(ARow);

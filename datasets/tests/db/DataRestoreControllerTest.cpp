@@ -172,9 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {QStringLiteral("gate"), QStringLiteral("folder?"), QStringLiteral("gate"),
                      QStringLiteral(u"progress 復元中"), QStringLiteral("lock 0 on"), kChecking,
                      QStringLiteral(u"compare 復元 ") + kCompany, kRestoring, RecordingSelectionView::status(brdsRest),
-                     QStringLiteral("worker 1"), QStringLiteral("fix 0 ") + kCompany, QStringLiteral("restored 0"),
-                     QStringLiteral("lock 0 off"), RecordingSelectionView::status(brdsNone),
-                     QStringLiteral("end-progress")}},
+                     QStringLiteral("worker 1"), QStringLiteral("restored 0"), QStringLiteral("lock 0 off"),
+                     RecordingSelectionView::status(brdsNone), QStringLiteral("end-progress")}},
         RestoreCase{"TheComparisonDeclinedRestoresNothing",
                     false,
                     0,
@@ -230,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     {QStringLiteral("gate"), QStringLiteral(u"progress 復元中"), QStringLiteral("lock 0 on"),
                      kDamagedQuestion, kRestoring, RecordingSelectionView::status(brdsRest), QStringLiteral("worker 1"),
-                     QStringLiteral("fix 0 "), QStringLiteral("restored 0"), QStringLiteral("lock 0 off"),
+                     QStringLiteral("restored 0"), QStringLiteral("lock 0 off"),
                      RecordingSelectionView::status(brdsNone), QStringLiteral("end-progress")}}),
     [](const ::testing::TestParamInfo<RestoreCase>& p) { return std::string(p.param.name); });
 

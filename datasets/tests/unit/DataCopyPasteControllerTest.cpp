@@ -23,6 +23,12 @@ public:
     bool agreed = true;
     bool agreementFails = false;
     bool copied = true;
+    bool pastedReadable = true;
+    TDataListRec sourceEntry = [] {
+        TDataListRec e;
+        e.DataListName = QStringLiteral("source");
+        return e;
+    }();
 
     bool IsPasteSource(const QString& ATarget) const override { return ATarget == source; }
     bool PasteSourceGone() override
@@ -56,16 +62,44 @@ public:
         log << QStringLiteral("copy into ") + ATarget;
         return copied;
     }
-    int CompletePaste(int ARow, const QString&, bool ACopied) override
+    const TDataListRec& PasteSource() const override { return sourceEntry; }
+    TPasteTargetKinds TargetKinds(int) const override { return {2, false}; }
+    void ShowPasteOutcome(int ARow, const QString&, bool ACopied,
+                          const std::optional<TDataInfomationRec>& APasted) override
     {
-        log << QStringLiteral("complete %1 %2")
+        log << QStringLiteral("outcome %1 %2")
                    .arg(ARow)
-                   .arg(ACopied ? QStringLiteral("copied") : QStringLiteral("failed"));
-        return ACopied ? 1 : -1;
+                   .arg(APasted ? APasted->DataListName
+                                : (ACopied ? QStringLiteral("damaged") : QStringLiteral("failed")));
     }
     void FreePasteSource() override { log << QStringLiteral("free"); }
     void PasteEnded() override { log << QStringLiteral("ended"); }
 };
+
+// The completion as the controller calls it: what it was given, in the view's log.
+class RecordingCompletion : public TPasteCompletion {
+public:
+    explicit RecordingCompletion(RecordingPasteView& AView) : m_view(AView) {}
+    std::optional<TDataInfomationRec> Complete(const QString& ATarget, const TDataListRec& ASource,
+                                               const TPasteTargetKinds& AKinds) override
+    {
+        m_view.log << QStringLiteral("complete %1 from %2 kind %3").arg(ATarget, ASource.DataListName).arg(AKinds.Kind);
+        if (!m_view.pastedReadable)
+            return std::nullopt;
+        TDataInfomationRec pasted;
+        pasted.DataListName = ASource.DataListName;
+        return pasted;
+    }
+
+private:
+    RecordingPasteView& m_view;
+};
+
+int runPaste(RecordingPasteView& AView)
+{
+    RecordingCompletion completion(AView);
+    return TDataPasteController(AView, completion).Run();
+}
 
 TEST(DataPasteController, RefusalsAndOutcomesInTheirOrder)
 {
@@ -77,7 +111,8 @@ TEST(DataPasteController, RefusalsAndOutcomesInTheirOrder)
                              "status /data/0002 7",
                              "copy into /data/0002",
                              "status /data/0002 1",
-                             "complete 0 copied",
+                             "complete /data/0002 from source kind 2",
+                             "outcome 0 source",
                              "hide",
                              "free",
                              "ended"};
@@ -136,15 +171,23 @@ TEST(DataPasteController, RefusalsAndOutcomesInTheirOrder)
          [](RecordingPasteView& v) { v.status = brdsHason; },
          1,
          {"gate /data/0002", "check /data/0002 damaged", "progress", "agree damaged", "status /data/0002 7",
-          "copy into /data/0002", "status /data/0002 1", "complete 0 copied", "hide", "free", "ended"}},
-        {"the copy fails: the target's marks still go",
+          "copy into /data/0002", "status /data/0002 1", "complete /data/0002 from source kind 2", "outcome 0 source",
+          "hide", "free", "ended"}},
+        {"the copy fails: the target's marks still go, nothing is written into it",
          bratCS,
          [](RecordingPasteView& v) { v.copied = false; },
          -1,
          {"gate /data/0002", "check /data/0002", "progress", "agree", "status /data/0002 7", "copy into /data/0002",
-          "status /data/0002 1", "complete 0 failed", "hide", "free", "ended"}},
+          "status /data/0002 1", "outcome 0 failed", "hide", "free", "ended"}},
+        {"the pasted data set cannot be read: shown damaged",
+         bratSA,
+         [](RecordingPasteView& v) { v.pastedReadable = false; },
+         -1,
+         {"gate /data/0002", "check /data/0002", "progress", "agree", "status /data/0002 7", "copy into /data/0002",
+          "status /data/0002 1", "complete /data/0002 from source kind 2", "outcome 0 damaged", "hide", "free",
+          "ended"}},
     };
-    runOperationCases(cases, [](RecordingPasteView& v) { return TDataPasteController(v).Run(); });
+    runOperationCases(cases, runPaste);
 }
 
 // An error inside the paste (a target inside the source, a failing database) reaches the
@@ -153,7 +196,7 @@ TEST(DataPasteController, AnErrorStillSetsTheSourceFree)
 {
     RecordingPasteView view;
     view.agreementFails = true;
-    EXPECT_THROW(TDataPasteController(view).Run(), std::runtime_error);
+    EXPECT_THROW(runPaste(view), std::runtime_error);
     EXPECT_EQ(view.log,
               QStringList({"gate /data/0002", "check /data/0002", "progress", "agree", "hide", "free", "ended"}));
 }

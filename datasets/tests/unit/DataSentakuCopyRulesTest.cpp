@@ -1,7 +1,7 @@
 // The rules of the data-selection dialog's copy and paste: the copy's name, whether a
 // paste target lies inside the source folder, and the consolidation kind and count
 // written into a pasted data set.
-#include "datasets/selection/DataSentakuCopyRules.h"
+#include "datasets/operations/DataSentakuCopyRules.h"
 
 #include <gtest/gtest.h>
 

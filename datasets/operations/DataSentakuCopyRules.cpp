@@ -1,5 +1,5 @@
 // The rules of the data-selection dialog's copy and paste that need no dialog.
-#include "datasets/selection/DataSentakuCopyRules.h"
+#include "datasets/operations/DataSentakuCopyRules.h"
 
 #include "common/TextColumns.h"
 
