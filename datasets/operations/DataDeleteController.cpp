@@ -88,19 +88,19 @@ bool TDataDeleteController::Run()
     const bool child = entry.GassanDataKbn == 10;
     if (AppConType == bratSA) {
         // A folder that could not be removed (its reason has been shown) keeps its row.
-        if (!m_view.RemoveDataFolder(path)) {
+        if (!m_removal.RemoveDataFolder(path)) {
             m_view.ShowNotice({kDeleteFailed});
             m_view.DataListRefresh(row);
             return false;
         }
-        m_view.ClearDeletedWork(path);
+        m_removal.ClearDeletedWork(path);
         const TDataSentakuRec parent = m_view.ParentEntry(row);
         if (child && isConsolidated(parent.Data.GassanDataKbn))
-            m_view.ParentLosesChild(parent);
+            m_removal.ParentLosesChild(parent);
     } else {
         if (!damaged)
-            m_view.DropDatabase(path);
-        m_view.RemoveDataFolder(path);
+            m_removal.DropDatabase(path);
+        m_removal.RemoveDataFolder(path);
     }
 
     TDataListRec deleted = entry;

@@ -4,6 +4,7 @@
 // a server the database) removed and the data list told.
 
 #include "datasets/operations/DataSetOperationView.h"
+#include "datasets/operations/DataSetRemoval.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,14 +36,6 @@ public:
     virtual bool ChoosingCurrentData() const = 0;
     // The consent box of the deletion (with its agree check box): true when given.
     virtual bool ConfirmDeletion(const QStringList& ALines) = 0;
-    // The data set's database dropped on the server; its folder removed (false when a folder
-    // that is there could not be removed).
-    virtual void DropDatabase(const QString& APath) = 0;
-    virtual bool RemoveDataFolder(const QString& APath) = 0;
-    // The work folders a killed paste or migration left beside the deleted folder removed.
-    virtual void ClearDeletedWork(const QString& APath) = 0;
-    // A consolidated parent told that it has one distributed child less.
-    virtual void ParentLosesChild(const TDataSentakuRec& AParent) = 0;
     // The row's entry taken out of the data list (with AChildren, its children with their
     // folders too); whether the data list's row was removed.
     virtual bool RemoveListEntry(int ARow, const TDataListRec& AEntry, bool AChildren) = 0;
@@ -53,7 +46,7 @@ public:
 // Deletes the focused data set of its view. One deletion per call; the view outlives it.
 class TDataDeleteController {
 public:
-    explicit TDataDeleteController(TDataDeleteView& AView) : m_view(AView) {}
+    TDataDeleteController(TDataDeleteView& AView, TDataSetRemoval& ARemoval) : m_view(AView), m_removal(ARemoval) {}
     // Whether the data-list row of the focused data set was removed.
     bool Run();
 
@@ -62,4 +55,5 @@ private:
     bool MayDelete(int ARow, const TDataListRec& AEntry, const QString& APath);
 
     TDataDeleteView& m_view;
+    TDataSetRemoval& m_removal;
 };

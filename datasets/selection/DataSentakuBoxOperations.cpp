@@ -249,7 +249,11 @@ bool TDataSentakuBox::DataRyoikiTuika()
 
 // --- Deletion (F5) ----------------------------------------------------------------------------------
 
-bool TDataSentakuBox::DataDelete() { return TDataDeleteController(*FOperationView).Run(); }
+bool TDataSentakuBox::DataDelete()
+{
+    TDataSetFilesRemoval removal;
+    return TDataDeleteController(*FOperationView, removal).Run();
+}
 
 // --- Save (F6) and the worker runs of the save and the restore --------------------------------------
 

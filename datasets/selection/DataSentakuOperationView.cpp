@@ -11,7 +11,6 @@
 #include "data/BackupRestoreThread.h"
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
-#include "datasets/consolidation/BunsanDataController.h"
 #include "datasets/lists/DataListParts.h"
 #include "datasets/lists/DataSetInUse.h"
 #include "datasets/migration/ConvertDataSet.h"
@@ -552,31 +551,6 @@ bool TDataSentakuOperationView::ConfirmDeletion(const QStringList& ALines)
     m_box.FMessageBox->AgreeCaption = QStringLiteral(u"データの削除に同意します");
     m_box.FMessageBox->SetPrepare(true);
     return m_box.FMessageBox->exec() == 1;
-}
-
-void TDataSentakuOperationView::DropDatabase(const QString& APath)
-{
-    if (DM)
-        DM->AccDatDropDatabase(SystemDef.SERVERNAME, APath);
-}
-
-bool TDataSentakuOperationView::RemoveDataFolder(const QString& APath)
-{
-    if (!DM)
-        return true;
-    if (AppConType != bratSA) {
-        DM->AccDeleteDirectory(APath, AppConType, false);
-        return true;
-    }
-    return !DM->AccDirectoryExists(APath, AppConType) || DM->AccDeleteDirectory(APath, AppConType, false);
-}
-
-void TDataSentakuOperationView::ClearDeletedWork(const QString& APath) { fnClearLeftoverWork(APath, true); }
-
-void TDataSentakuOperationView::ParentLosesChild(const TDataSentakuRec& AParent)
-{
-    bunsanDataController().SetGassanDataKbn(AParent.Data.LocalPath, AParent.Data, AParent.Data.GassanDataKbn,
-                                            AParent.ChildDataCnt - 1);
 }
 
 bool TDataSentakuOperationView::RemoveListEntry(int ARow, const TDataListRec& AEntry, bool AChildren)

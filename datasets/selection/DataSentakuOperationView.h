@@ -65,10 +65,6 @@ public:
     void EndCopyMode() override;
     bool ChoosingCurrentData() const override;
     bool ConfirmDeletion(const QStringList& ALines) override;
-    void DropDatabase(const QString& APath) override;
-    bool RemoveDataFolder(const QString& APath) override;
-    void ClearDeletedWork(const QString& APath) override;
-    void ParentLosesChild(const TDataSentakuRec& AParent) override;
     bool RemoveListEntry(int ARow, const TDataListRec& AEntry, bool AChildren) override;
     void ReloadAndFocus(const TDataListRec& AEntry) override;
 

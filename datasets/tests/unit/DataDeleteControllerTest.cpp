@@ -42,17 +42,6 @@ public:
         log << QStringLiteral("consent ") + ALines.join(QLatin1Char('|'));
         return consent;
     }
-    void DropDatabase(const QString& APath) override { log << QStringLiteral("drop ") + APath; }
-    bool RemoveDataFolder(const QString& APath) override
-    {
-        log << QStringLiteral("remove ") + APath;
-        return folderRemoved;
-    }
-    void ClearDeletedWork(const QString& APath) override { log << QStringLiteral("clear work ") + APath; }
-    void ParentLosesChild(const TDataSentakuRec& AParent) override
-    {
-        log << QStringLiteral("parent %1 loses a child of %2").arg(AParent.Data.Rec).arg(AParent.ChildDataCnt);
-    }
     bool RemoveListEntry(int ARow, const TDataListRec& AEntry, bool AChildren) override
     {
         log << QStringLiteral("unlist %1 rec %2 status %3%4")
@@ -64,6 +53,32 @@ public:
     }
     void ReloadAndFocus(const TDataListRec& AEntry) override { log << QStringLiteral("reload at %1").arg(AEntry.Rec); }
 };
+
+// The data steps as the controller runs them, in the view's log.
+class RecordingRemoval : public TDataSetRemoval {
+public:
+    explicit RecordingRemoval(RecordingDeleteView& AView) : m_view(AView) {}
+    void DropDatabase(const QString& APath) override { m_view.log << QStringLiteral("drop ") + APath; }
+    bool RemoveDataFolder(const QString& APath) override
+    {
+        m_view.log << QStringLiteral("remove ") + APath;
+        return m_view.folderRemoved;
+    }
+    void ClearDeletedWork(const QString& APath) override { m_view.log << QStringLiteral("clear work ") + APath; }
+    void ParentLosesChild(const TDataSentakuRec& AParent) override
+    {
+        m_view.log << QStringLiteral("parent %1 loses a child of %2").arg(AParent.Data.Rec).arg(AParent.ChildDataCnt);
+    }
+
+private:
+    RecordingDeleteView& m_view;
+};
+
+bool runDelete(RecordingDeleteView& AView)
+{
+    RecordingRemoval removal(AView);
+    return TDataDeleteController(AView, removal).Run();
+}
 
 const QString kConsent = QStringLiteral(u"consent 【データ名】|　青葉商事||【会計期間】|　R07/04～R08/03||"
                                         u"【データフォルダ】|　~/0002");
@@ -199,8 +214,7 @@ TEST(DataDeleteController, RefusalsAndOutcomesInTheirOrder)
     };
     const QString startBefore = SystemDef.IBPATHDAT;
     SystemDef.IBPATHDAT = QStringLiteral("/data/0001");
-    runOperationCases(cases, [](RecordingDeleteView& v) { return TDataDeleteController(v).Run(); },
-                      {[](RecordingDeleteView& v) { v.entry.Rec = 7; }});
+    runOperationCases(cases, runDelete, {[](RecordingDeleteView& v) { v.entry.Rec = 7; }});
     SystemDef.IBPATHDAT = startBefore;
 }
 
