@@ -299,12 +299,16 @@ std::array<int, 7> THojinZeiGenka19DataMake::readRegister(const TScheduleKindOrd
         if (!row)
             row.emplace(q);
         row->start();
-        // A failure names the register's row it met (counted from 1 over every kind).
-        const int rowNumber = std::accumulate(counts.begin(), counts.end(), 1);
-        platform::withContext(QStringLiteral(u"固定資産台帳の%1行目の読込中").arg(rowNumber), [&] {
+        try {
             readAsset(
                 kind, *row, values[kind - 1], [&](const TScheduleRow& r) { sink(kind, r); }, kisokinSum);
-        });
+        } catch (platform::Error& e) {
+            // A failure names the register's row it met (counted from 1 over every kind); the
+            // text is made only then, not for every row read.
+            const int rowNumber = std::accumulate(counts.begin(), counts.end(), 1);
+            e.addContext(QStringLiteral(u"固定資産台帳の%1行目の読込中").arg(rowNumber));
+            throw;
+        }
         ++counts[kind];
     });
     return counts;
