@@ -15,9 +15,9 @@
 
 namespace {
 
-TMochidashiContext keepContext()
+TCarryOutContext keepContext()
 {
-    TMochidashiContext c;
+    TCarryOutContext c;
     c.AppConType = AppConType;
     c.SERVERNAME = SystemDef.SERVERNAME;
     c.IBPATHDEF = SystemDef.IBPATHDEF;
@@ -50,7 +50,7 @@ void switchToLocal()
     SystemDef.DataSeigenNasi = 1;
 }
 
-void switchBack(const TMochidashiContext& AContext)
+void switchBack(const TCarryOutContext& AContext)
 {
     AppConType = AContext.AppConType;
     SystemDef.SERVERNAME = AContext.SERVERNAME;

@@ -28,7 +28,7 @@ public:
 
 // The process-wide connection settings that the carry-out and carry-in switch to the
 // stand-alone connection while the second dialog is open.
-struct TMochidashiContext {
+struct TCarryOutContext {
     TBrAppType AppConType = bratSA;
     QString SERVERNAME, IBPATHDEF, IBPATHDAT;
     int DataSeigenNasi = 0;
@@ -52,7 +52,7 @@ private:
     int OpenLocalList(const QString& ASyori);
 
     TCarryOutView& m_view;
-    TMochidashiContext m_kept;
+    TCarryOutContext m_kept;
     QString m_transferFolder;
     bool m_backOnServer = false;
 };

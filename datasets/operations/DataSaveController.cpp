@@ -29,7 +29,7 @@ int TDataSaveController::Run(const QString& ABackupFolder)
         return 0;
     // A stored shared copy is fetched and put back first, so that the shared drive's latest
     // is saved.
-    if (!m_view.KyoyuDataSync())
+    if (!m_view.SyncSharedCopy())
         return 0;
     m_row = m_view.FocusedRow();
     if (m_row < 0 || !CheckRow())

@@ -13,7 +13,7 @@ class TDataSaveView : public virtual TBackupRestoreView {
 public:
     // A row stored on the shared drive and not taken fetched and put back silently; false
     // when either step failed.
-    virtual bool KyoyuDataSync() = 0;
+    virtual bool SyncSharedCopy() = 0;
     // A cloud-shared row received and brought up to date: 0 done, 1 to 9 not done.
     virtual int CloudReceiveBeforeSave(int ARow, const QString& APath) = 0;
     // The per-data information of the folder the status gate examined last.

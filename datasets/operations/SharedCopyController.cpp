@@ -33,7 +33,7 @@ int TSharedCopyController::Get(int ASilent)
     try {
         r = m_view.DownloadSharedCopy(m_view.RowDataSet(R), ASilent);
         if (r == 1) {
-            m_view.SetKyoyuColumn(PR, 1);
+            m_view.SetSharedCopyColumn(PR, 1);
             m_view.DataListRefresh(R);
             m_view.FocusRowNo(R);
         } else {
@@ -100,7 +100,7 @@ int TSharedCopyController::Put(int ASilent)
     try {
         r = m_view.UploadSharedCopy(E, ASilent);
         if (r == 1)
-            m_view.SetKyoyuColumn(PR, 0);
+            m_view.SetSharedCopyColumn(PR, 0);
     } catch (...) {
         m_view.EndSharedTransfer();
         throw;
@@ -114,7 +114,7 @@ bool TSharedCopyController::Sync()
     if (AppConType != bratSA)
         return true;
     const int row = m_view.FocusedRow();
-    if (row < 0 || m_view.GetKyoyuState(row) != 1)
+    if (row < 0 || m_view.SharedCopyState(row) != 1)
         return true;
     if (Get(1) <= 0)
         return false;

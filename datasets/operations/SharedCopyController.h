@@ -18,11 +18,11 @@ public:
     // A row's data-list entry, to be changed in place.
     virtual TDataListRec& RowEntry(int ARow) = 0;
     // 0 not shared, 1 stored on the shared drive, 2 taken by this computer.
-    virtual int GetKyoyuState(int ARow) const = 0;
+    virtual int SharedCopyState(int ARow) const = 0;
     // The row's data set marked damaged, and the row refreshed.
     virtual void MarkRowDamaged(int ARow) = 0;
     // The share cell of a parent row and its children.
-    virtual void SetKyoyuColumn(int AParentRow, int AValue) = 0;
+    virtual void SetSharedCopyColumn(int AParentRow, int AValue) = 0;
     // The function keys brought into line with the focused row.
     virtual void FuncKeySettei() = 0;
     // A notice of up to the message box's lines.

@@ -100,14 +100,17 @@ bool TDataSentakuOperationView::CheckDestData(const QString& ASyoriName, const T
 TDataListRec& TDataSentakuOperationView::ComparedEntry() { return m_box.FCopyData; }
 bool TDataSentakuOperationView::CopyPending() const { return m_box.FCopy; }
 void TDataSentakuOperationView::RemoveChildData(int ARow, bool AAll) { m_box.RemoveChildData(ARow, AAll); }
-bool TDataSentakuOperationView::KyoyuDataSync() { return m_box.KyoyuDataSync(); }
+bool TDataSentakuOperationView::SyncSharedCopy() { return m_box.KyoyuDataSync(); }
 int TDataSentakuOperationView::CloudReceiveBeforeSave(int ARow, const QString& APath)
 {
     return m_box.CloudReceiveBeforeSave(ARow, APath);
 }
 const TDataInfomationRec& TDataSentakuOperationView::DataInfomationRec() const { return m_box.DataInfomationRec(); }
-int TDataSentakuOperationView::GetKyoyuState(int ARow) const { return m_box.GetKyoyuState(ARow); }
-void TDataSentakuOperationView::SetKyoyuColumn(int AParentRow, int AValue) { m_box.SetKyoyuColumn(AParentRow, AValue); }
+int TDataSentakuOperationView::SharedCopyState(int ARow) const { return m_box.GetKyoyuState(ARow); }
+void TDataSentakuOperationView::SetSharedCopyColumn(int AParentRow, int AValue)
+{
+    m_box.SetKyoyuColumn(AParentRow, AValue);
+}
 void TDataSentakuOperationView::SetDataLock(int ARow, int ALockFlag, int AOpCode)
 {
     m_box.SetDataLock(ARow, ALockFlag, AOpCode);

@@ -17,6 +17,8 @@ class TFileOperationBox;
 
 // The views of copy, paste, delete, migration, save, restore, the shared copies and the
 // carry-out, over one dialog. What each member does is said by the view that declares it.
+// The dialog's own names keep the system's words (its Kyoyu: the shared copy; Mochidashi:
+// the carry-out); the views' names are the English ones.
 class TDataSentakuOperationView final : public virtual TSelectionOperationView,
                                         public TDataCopyView,
                                         public TDataDeleteView,
@@ -116,7 +118,7 @@ public:
     void ClearComparedEntry() override;
     void RemoveChildData(int ARow, bool AAll) override;
     void ShowRestoredRow(int ARow, const TDataInfomationRec& AInfo) override;
-    bool KyoyuDataSync() override;
+    bool SyncSharedCopy() override;
     int CloudReceiveBeforeSave(int ARow, const QString& APath) override;
     const TDataInfomationRec& DataInfomationRec() const override;
     bool ChooseSaveFolder(QString& AFolder) override;
@@ -124,8 +126,8 @@ public:
     void FocusSavedRow(int ARow) override;
 
     // Shared copies.
-    int GetKyoyuState(int ARow) const override;
-    void SetKyoyuColumn(int AParentRow, int AValue) override;
+    int SharedCopyState(int ARow) const override;
+    void SetSharedCopyColumn(int AParentRow, int AValue) override;
     void BeginSharedTransfer(const QString& ACaption, const QString& AInfo) override;
     void EndSharedTransfer() override;
     int DownloadSharedCopy(TDataSentakuRec& AData, int ASilent) override;

@@ -138,7 +138,7 @@ public:
         log << QStringLiteral("restored %1").arg(ARow);
     }
 
-    bool KyoyuDataSync() override
+    bool SyncSharedCopy() override
     {
         log << QStringLiteral("sync");
         return syncOk;
@@ -160,8 +160,8 @@ public:
     int GetParentRow(int ARow) const override { return ARow; }
     TDataSentakuRec& RowDataSet(int ARow) override { return dataSets.at(static_cast<std::size_t>(ARow)); }
     TDataListRec& RowEntry(int ARow) override { return dataSets.at(static_cast<std::size_t>(ARow)).Data; }
-    int GetKyoyuState(int ARow) const override { return shareStates.at(static_cast<std::size_t>(ARow)); }
-    void SetKyoyuColumn(int AParentRow, int AValue) override
+    int SharedCopyState(int ARow) const override { return shareStates.at(static_cast<std::size_t>(ARow)); }
+    void SetSharedCopyColumn(int AParentRow, int AValue) override
     {
         log << QStringLiteral("share-cell %1 %2").arg(AParentRow).arg(AValue);
     }
