@@ -573,8 +573,10 @@ int TDataInfomation::GetDataInfoRec(TDataInfomationRec& ADataInfoRec)
             r.BumonCnt = count(QStringLiteral("SELECT COUNT(BCODE) AS RECCNT FROM BUMONMST\n"
                                               "WHERE BCODE <> ''"));
 
-        r.Siwake = dm.GetYukouSiwakeCount(QString());
-        r.TotalSiwake = dm.GetSiwakeCount(QString());
+        // The valid lines and all lines from one reading of the branches' counts.
+        int valid = 0, updatedOrDeleted = 0;
+        r.TotalSiwake = dm.GetSiwakeCount(QString(), valid, updatedOrDeleted);
+        r.Siwake = valid;
 
         r.UseMyNumberKbn = fnReadAccReg(QStringLiteral(u"基本設定"), QStringLiteral(u"＃USE"), QStringLiteral(u"整数"),
                                         QStringLiteral("0"))
