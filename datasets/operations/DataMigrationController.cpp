@@ -4,6 +4,10 @@
 
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
+#include "common/TextColumns.h"
+#include "data/DataInfomation.h"
+#include "datasets/lists/DataSentakuListCtl.h"
+#include "datasets/migration/ConvertDataSet.h"
 
 #include <QDir>
 
@@ -176,4 +180,38 @@ bool TDataMigrationController::Migrate(int ARow, const TDataListRec& AEntry, con
     m_view.MigratedRowUpdate(ARow);
     m_view.WriteStatus(APath, brdsNone);
     return true;
+}
+
+void fnWriteDataListRow(TDataSentakuListCtl& AList, const TDataListRec& AData)
+{
+    if (fnTrimWide(AData.DataPath).isEmpty())
+        throw EConvertInfo(QStringLiteral(u"データフォルダパスが不正です。\r処理を中止します。"));
+    AList.SetAppType(AppConType);
+    AList.UpdateDataListRecord(AData, 0, true);
+}
+
+void fnUpdateMigratedListRecords(TDataSentakuListCtl& AList, TDataListRec& ARow, TDataSentakuRec& AEntry,
+                                 TDataInfomationRec& AInfo)
+{
+    AList.SetAppType(AppConType);
+    AList.GetDataListRecord(brrkRec, ARow, true);
+    TDataInfomation info;
+    info.AppType = AppConType;
+    info.ReadIniFile(ARow.LocalPath, AInfo);
+    fnWriteDataListRow(AList, ARow);
+    // What the children take of the row, kept before the child list is read again (the row
+    // may be an entry of the data set that list belongs to).
+    const bool shared = ARow.NetDrive == 1;
+    const QString localPath = ARow.LocalPath;
+    const QString sharedPath = ARow.DataPath;
+    AList.GetDataListChildRecord(AEntry, true);
+    for (TDataListRec& child : AEntry.ChildData) {
+        info.ReadIniFile(child.LocalPath, AInfo);
+        child.DataListName = AInfo.DataListName;
+        if (shared) {
+            child.NetDrive = 1;
+            child.DataPath.replace(localPath, sharedPath, Qt::CaseInsensitive);
+        }
+        fnWriteDataListRow(AList, child);
+    }
 }

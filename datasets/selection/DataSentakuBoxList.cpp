@@ -19,6 +19,7 @@
 #include "datasets/lists/DataListParts.h"
 #include "datasets/migration/ConvertDataSet.h"
 #include "datasets/operations/DataListEntry.h"
+#include "datasets/operations/DataMigrationController.h"
 #include "datasets/selection/SentakuListColumns.h"
 #include "platform/Error.h"
 #include "platform/firebird/Error.h"
@@ -399,13 +400,7 @@ TDataListRec& TDataSentakuBox::RowEntry(int ARow)
     return p.ChildData.at(static_cast<std::size_t>(RowValue(ARow, dscChild)));
 }
 
-void TDataSentakuBox::WriteDataListRow(const TDataListRec& AData)
-{
-    if (fnTrimWide(AData.DataPath).isEmpty())
-        throw EConvertInfo(QStringLiteral(u"データフォルダパスが不正です。\r処理を中止します。"));
-    FDataSentakuList->SetAppType(AppConType);
-    FDataSentakuList->UpdateDataListRecord(AData, 0, true);
-}
+void TDataSentakuBox::WriteDataListRow(const TDataListRec& AData) { fnWriteDataListRow(*FDataSentakuList, AData); }
 
 void TDataSentakuBox::DataListRefresh(int ARow)
 {

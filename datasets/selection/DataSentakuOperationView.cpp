@@ -510,24 +510,8 @@ void TDataSentakuOperationView::MigratedRowUpdate(int ARow)
 {
     int parent = 0;
     m_box.GetRowDataEx(ARow, parent);
-    TDataSentakuRec& entry = m_box.FDataList.at(static_cast<std::size_t>(parent));
-    TDataListRec& row0 = m_box.RowEntry(ARow);
-    m_box.FDataSentakuList->SetAppType(AppConType);
-    m_box.FDataSentakuList->GetDataListRecord(brrkRec, row0, true);
-    m_box.FDataInfomation->AppType = AppConType;
-    m_box.FDataInfomation->ReadIniFile(row0.LocalPath, m_box.FDataInfomationRec);
-    m_box.WriteDataListRow(row0);
-    m_box.FDataSentakuList->GetDataListChildRecord(entry, true);
-    const TDataListRec& migratedRow = m_box.RowEntry(ARow);
-    for (TDataListRec& child : entry.ChildData) {
-        m_box.FDataInfomation->ReadIniFile(child.LocalPath, m_box.FDataInfomationRec);
-        child.DataListName = m_box.FDataInfomationRec.DataListName;
-        if (migratedRow.NetDrive == 1) {
-            child.NetDrive = 1;
-            child.DataPath.replace(migratedRow.LocalPath, migratedRow.DataPath, Qt::CaseInsensitive);
-        }
-        m_box.WriteDataListRow(child);
-    }
+    fnUpdateMigratedListRecords(*m_box.FDataSentakuList, m_box.RowEntry(ARow),
+                                m_box.FDataList.at(static_cast<std::size_t>(parent)), m_box.FDataInfomationRec);
 }
 
 void TDataSentakuOperationView::PutBackTakenCopy(int ARow)
