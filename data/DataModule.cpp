@@ -246,17 +246,29 @@ bool TDM::connectDataSet(fb::Database& db, const QString& tag, const QString& ho
 const TDataInfomationRec* TDM::keptDataSummary() const
 {
     if (!FKeptDataSummary || !IBDatabaseDAT.connected() ||
-        FKeptDataSummary->AttachSerial != IBDatabaseDAT.attachSerial() ||
-        FKeptDataSummary->WriteStamp != IBDatabaseDAT.recordWriteStamp())
+        FKeptDataSummary->AttachSerial != IBDatabaseDAT.attachSerial())
         return nullptr;
+    try {
+        if (FKeptDataSummary->WriteStamp != IBDatabaseDAT.recordWriteStamp())
+            return nullptr;
+    } catch (const fb::Error&) {
+        // A connection that cannot say what it wrote has its summary read again, which
+        // reports what is wrong with it.
+        return nullptr;
+    }
     return &FKeptDataSummary->Summary;
 }
 
 void TDM::keepDataSummary(const TDataInfomationRec& ASummary)
 {
+    FKeptDataSummary.reset();
     if (!IBDatabaseDAT.connected())
         return;
-    FKeptDataSummary = TKeptDataSummary{IBDatabaseDAT.attachSerial(), IBDatabaseDAT.recordWriteStamp(), ASummary};
+    try {
+        FKeptDataSummary = TKeptDataSummary{IBDatabaseDAT.attachSerial(), IBDatabaseDAT.recordWriteStamp(), ASummary};
+    } catch (const fb::Error&) {
+        // Not kept: the next reading reads the data set again.
+    }
 }
 
 bool TDM::fnAccDatConnected(const QString& AHostName, const QString& AIBPathDat, bool AIniWrite)
