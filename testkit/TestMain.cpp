@@ -34,16 +34,29 @@ std::string runName(const char* argv0)
 
 bool processRuns(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH; }
 
-// Removes a leftover folder whole: a small disk a test mounted in it is unmounted, and a
-// folder a test made immutable loses the mark, so that nothing stays behind.
-void removeLeftover(const fs::path& folder)
+// The mount points at or below `folder`, as the kernel lists them now.
+std::vector<std::string> mountsBelow(const fs::path& folder)
 {
+    std::vector<std::string> points;
     std::ifstream mounts("/proc/self/mounts");
     std::string device, point, rest;
     const std::string prefix = folder.string() + '/';
     while (mounts >> device >> point && std::getline(mounts, rest))
-        if (point.compare(0, prefix.size(), prefix) == 0)
-            ::umount2(point.c_str(), MNT_DETACH);
+        if (point == folder.string() || point.compare(0, prefix.size(), prefix) == 0)
+            points.push_back(point);
+    return points;
+}
+
+// Removes a leftover folder whole: a small disk a test mounted in it is unmounted, and a
+// folder a test made immutable loses the mark, so that nothing stays behind. The removal
+// never crosses into another file system: a folder with a disk that would not unmount is
+// left as it is.
+void removeLeftover(const fs::path& folder)
+{
+    for (const std::string& point : mountsBelow(folder))
+        ::umount2(point.c_str(), MNT_DETACH);
+    if (!mountsBelow(folder).empty())
+        return;
     std::error_code ec;
     fs::remove_all(folder, ec);
     if (ec && fs::exists(folder)) {

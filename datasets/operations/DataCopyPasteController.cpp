@@ -52,7 +52,7 @@ int TDataPasteController::Run()
             std::optional<TDataInfomationRec> pasted;
             if (copied)
                 pasted = m_completion.Complete(target, m_view.PasteSource(), m_view.TargetKinds(row));
-            m_view.ShowPasteOutcome(row, target, copied, pasted);
+            m_view.ShowPasteOutcome(row, copied, pasted);
             result = pasted ? 1 : -1;
         }
     } catch (...) {

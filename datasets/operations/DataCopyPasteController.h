@@ -42,8 +42,7 @@ public:
     // After the copy (ACopied) or its failure: the list shows the target as the completion
     // wrote it (APasted), as a damaged data set (copied but unreadable: no APasted), or as
     // its folder holds it after a failed copy.
-    virtual void ShowPasteOutcome(int ARow, const QString& ATarget, bool ACopied,
-                                  const std::optional<TDataInfomationRec>& APasted) = 0;
+    virtual void ShowPasteOutcome(int ARow, bool ACopied, const std::optional<TDataInfomationRec>& APasted) = 0;
     // The copy source set free (its status back to not in use): the paste is over.
     virtual void FreePasteSource() = 0;
     // The dialog brought back to the front after the paste.

@@ -330,7 +330,7 @@ TPasteTargetKinds TDataSentakuOperationView::TargetKinds(int ARow) const
     return {m_box.GetRowData(ARow).GassanDataKbn, m_box.RowValue(ARow, dscGassan) == 10};
 }
 
-void TDataSentakuOperationView::ShowPasteOutcome(int ARow, const QString&, bool ACopied,
+void TDataSentakuOperationView::ShowPasteOutcome(int ARow, bool ACopied,
                                                  const std::optional<TDataInfomationRec>& APasted)
 {
     if (APasted) {

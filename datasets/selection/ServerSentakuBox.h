@@ -258,8 +258,7 @@ private:
     bool CopyDataSet(int ARow, const QString& ATarget) override;
     const TDataListRec& PasteSource() const override;
     TPasteTargetKinds TargetKinds(int ARow) const override;
-    void ShowPasteOutcome(int ARow, const QString& ATarget, bool ACopied,
-                          const std::optional<TDataInfomationRec>& APasted) override;
+    void ShowPasteOutcome(int ARow, bool ACopied, const std::optional<TDataInfomationRec>& APasted) override;
     void FreePasteSource() override;
     void PasteEnded() override;
     bool CompareDataSets(const QString& ASyoriName, const QString& AMoto, const QString& ASaki);

@@ -365,8 +365,7 @@ TPasteTargetKinds TServerSentakuBox::TargetKinds(int ARow) const
     return {RowToData(ARow).GassanDataKbn, RowValue(ARow, sscGassan) == 10};
 }
 
-void TServerSentakuBox::ShowPasteOutcome(int ARow, const QString&, bool,
-                                         const std::optional<TDataInfomationRec>& APasted)
+void TServerSentakuBox::ShowPasteOutcome(int ARow, bool, const std::optional<TDataInfomationRec>& APasted)
 {
     const int index = RowValue(ARow, sscParent);
     if (APasted) {

@@ -4,6 +4,7 @@
 // afterwards holds either nothing (refused, with one error message) or the one regular file
 // of a bare name (no message). What was unpacked must unpack the same again after it is
 // packed.
+#include "common/FileOperations.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/MessageSink.h"
 #include "platform/PasswordZip.h"
@@ -97,8 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // What one input unpacked is gone before the next.
     const auto clean = [&] {
-        QDir(out).removeRecursively();
-        QDir(work + QStringLiteral("/back")).removeRecursively();
+        // The harness's own folders, never across into another file system.
+        fnRemoveTreeOnOneDevice(out);
+        fnRemoveTreeOnOneDevice(work + QStringLiteral("/back"));
         QFile::remove(work + QStringLiteral("/again.zip"));
         if (!QDir().mkpath(out))
             std::abort();

@@ -143,6 +143,27 @@ TEST_F(DataPasteCompletionTest, APastedDataSetThatCannotBeReadGetsNothingWritten
     EXPECT_FALSE(DM->IBDatabaseDAT.connected());
 }
 
+// A consolidation kind that cannot be written is reported, and the data set is not left
+// connected (and so held) after the failure.
+TEST_F(DataPasteCompletionTest, AKindThatCannotBeWrittenLeavesTheDataSetDisconnected)
+{
+    copiedDataSet(QStringLiteral("10"));
+    {
+        fb::Database db;
+        db.setDatabaseName(target + QStringLiteral("/vsacc2.fdb"));
+        db.params() = testkit::sysdbaParams();
+        db.connect();
+        db.executeImmediate(QStringLiteral("CREATE EXCEPTION SETTINGS_LOCKED 'the settings are locked'"));
+        db.executeImmediate(QStringLiteral("CREATE TRIGGER ACCREG_LOCKED FOR ACCREG BEFORE INSERT OR UPDATE AS "
+                                           "BEGIN EXCEPTION SETTINGS_LOCKED; END"));
+        db.disconnect();
+    }
+    fnFixArrivedGassanKbn(target, 10, {0, false});
+    EXPECT_FALSE(DM->IBDatabaseDAT.connected());
+    EXPECT_EQ(stored(kGassanKbn), QStringList{QStringLiteral("10")}) << "nothing written";
+    EXPECT_FALSE(messages.messages().empty()) << "the failure is reported";
+}
+
 // A server's shared area: its data set is not opened, its ini alone takes the source's
 // summary and is no longer marked as a taken shared copy.
 TEST_F(DataPasteCompletionTest, ASharedAreasIniAloneTakesTheSourcesSummary)

@@ -64,8 +64,7 @@ public:
     }
     const TDataListRec& PasteSource() const override { return sourceEntry; }
     TPasteTargetKinds TargetKinds(int) const override { return {2, false}; }
-    void ShowPasteOutcome(int ARow, const QString&, bool ACopied,
-                          const std::optional<TDataInfomationRec>& APasted) override
+    void ShowPasteOutcome(int ARow, bool ACopied, const std::optional<TDataInfomationRec>& APasted) override
     {
         log << QStringLiteral("outcome %1 %2")
                    .arg(ARow)
