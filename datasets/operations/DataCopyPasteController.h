@@ -11,6 +11,16 @@
 
 #include <optional>
 
+// The data set marked as the copy source of a paste. While Pending, Path is its folder and
+// Entry its list entry with the copy's name in both name fields (TempKey: the index of its
+// parent entry in the list). Each selection dialog keeps one; its operations' view reads
+// and changes it.
+struct TCopySource {
+    bool Pending = false;
+    QString Path;
+    TDataListRec Entry;
+};
+
 // What the paste needs of its dialog. Each dialog keeps its own copy step and the list
 // work after it; the paste decides the order and what is shown when.
 class TDataPasteView : public virtual TDataSetOperationView {

@@ -101,6 +101,20 @@ QStringList fnDataSetFolders(const TDataSentakuRecArray& AList)
     return folders;
 }
 
+TPasteFolders fnPasteFolders(const TDataSentakuRecArray& AList, int ATargetKind, int ATargetIndex,
+                             const QString& ATarget, const TDataListRec& ASource, const QString& ASourcePath)
+{
+    const auto consolidated = [](int AKind) { return AKind == 1 || AKind == 2; };
+    const auto listed = [&AList](int AIndex) { return AIndex >= 0 && AIndex < static_cast<int>(AList.size()); };
+    TPasteFolders folders;
+    if (consolidated(ATargetKind) && listed(ATargetIndex))
+        folders.TargetChildren = fnChildFolderNames(AList[static_cast<std::size_t>(ATargetIndex)], ATarget);
+    if (consolidated(ASource.GassanDataKbn) && listed(ASource.TempKey))
+        folders.SourceChildren = fnChildFolderNames(AList[static_cast<std::size_t>(ASource.TempKey)], ASourcePath);
+    folders.OtherDataSets = fnDataSetFolders(AList);
+    return folders;
+}
+
 bool fnReplaceForPaste(const QString& ASource, const QString& ATarget, bool AOnlyDataFile, TBrKyoyuStatus AKyoyuMark,
                        const TPasteFolders& AFolders, QString& AFailure, bool& ATargetAsItWas)
 {

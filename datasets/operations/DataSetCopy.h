@@ -28,6 +28,12 @@ QStringList fnChildFolderNames(const TDataSentakuRec& AParent, const QString& AF
 // Every folder of the list's data sets and of their children, both forms (data folder and
 // local working folder).
 QStringList fnDataSetFolders(const TDataSentakuRecArray& AList);
+// The folders of a paste from ASourcePath (its entry ASource, TempKey the index of its
+// parent entry in AList) into ATarget, a row of kind ATargetKind under AList's entry
+// ATargetIndex: the listed children of a consolidated target and of a consolidated source,
+// and every data set's folder of the list.
+TPasteFolders fnPasteFolders(const TDataSentakuRecArray& AList, int ATargetKind, int ATargetIndex,
+                             const QString& ATarget, const TDataListRec& ASource, const QString& ASourcePath);
 
 // The data set of ATarget replaced whole or not at all by the data set of ASource (its data
 // file and ini and the child data sets named in AFolders; with AOnlyDataFile the data file

@@ -126,7 +126,7 @@ TDataSentakuBox::TDataSentakuBox(QWidget* AOwner) : TSelectionDialogFrame(AOwner
         xAnimeProgressDialog1 = new TxAnimeProgressDialog(this);
         // 4. The search by code and its balloon.
         CreateSearch(
-            dscNo, dscCode, [this](int ARow) { return RowText(ARow, dscCode); }, [this] { FuncKeySettei(); });
+            dscNo, dscCode, [this](int ARow) { return FRows.Text(ARow, dscCode); }, [this] { FuncKeySettei(); });
         // 5. The list colour of even rows.
         cxStylemeisaiEvenDef.Name = QStringLiteral("cxStylemeisaiEvenDef");
         cxStylemeisaiEvenDef.Color = DefClientColor2;
@@ -420,7 +420,7 @@ void TDataSentakuBox::GamenSettei()
         // What a paste cut short left is made whole; a work folder that had to be kept is
         // named to the operator, who decides what becomes of it.
         QStringList kept;
-        for (const TDataSentakuRec& entry : FDataList) {
+        for (const TDataSentakuRec& entry : FRows.List()) {
             const QString notice = fnClearLeftoverWork(
                 entry.Data.NetDrive == 0 && entry.Data.LocalPath.isEmpty() ? entry.Data.DataPath : entry.Data.LocalPath,
                 false);
@@ -520,11 +520,11 @@ void TDataSentakuBox::ESCClick()
 {
     if (!pnlBottom->isEnabled())
         return;
-    if (FCopy) {
-        FCopy = false;
+    if (FCopySource.Pending) {
+        FCopySource.Pending = false;
         FuncKeySettei();
-        WriteDataStatus(FCopyDataPath, brdsNone);
-        FCopyDataPath.clear();
+        WriteDataStatus(FCopySource.Path, brdsNone);
+        FCopySource.Path.clear();
         return;
     }
     FEscCloseFlg = true;
@@ -675,7 +675,7 @@ void TDataSentakuBox::F12Click()
             OnlySASyori();
             return;
         }
-        if ((FProcType == dsptStartCall || FProcType == dsptMainCall) && RowValue(row, dscUpdateLock) == 1) {
+        if ((FProcType == dsptStartCall || FProcType == dsptMainCall) && FRows.Value(row, dscUpdateLock) == 1) {
             TMessage2InfoRec rec;
             pcInitMessage2Info(2, rec);
             rec.MessageType = 4113;
@@ -708,16 +708,16 @@ void TDataSentakuBox::F12Click()
         }
     } else {
         ClearSelection();
-        const int gassan = RowValue(row, dscGassan);
-        const int parent = RowValue(row, dscParent);
-        const int child = RowValue(row, dscChild);
+        const int gassan = FRows.Value(row, dscGassan);
+        const int parent = FRows.Value(row, dscParent);
+        const int child = FRows.Value(row, dscChild);
         DataListRefresh(row);
         auto refocus = [&] {
             if (gassan != 10)
                 return;
             for (int i = 0; i < cxGridView1->DataController()->RecordCount(); ++i)
-                if (RowValue(i, dscGassan) == 10 && RowValue(i, dscParent) == parent &&
-                    RowValue(i, dscChild) == child) {
+                if (FRows.Value(i, dscGassan) == 10 && FRows.Value(i, dscParent) == parent &&
+                    FRows.Value(i, dscChild) == child) {
                     FocusGridRecord(cxGridView1, i, dscNo, -1);
                     return;
                 }
@@ -728,13 +728,13 @@ void TDataSentakuBox::F12Click()
             if (now >= 0) {
                 int p = 0;
                 GetRowDataEx(now, p);
-                if (p >= 0 && p < static_cast<int>(FDataList.size())) {
-                    if (RowValue(now, dscGassan) == 10) {
-                        const int c = RowValue(now, dscChild);
-                        if (c >= 0 && c < static_cast<int>(FDataList[p].ChildData.size()))
-                            FDataList[p].ChildData[c].Data_Status = brdbHason;
+                if (p >= 0 && p < static_cast<int>(FRows.List().size())) {
+                    if (FRows.Value(now, dscGassan) == 10) {
+                        const int c = FRows.Value(now, dscChild);
+                        if (c >= 0 && c < static_cast<int>(FRows.List()[p].ChildData.size()))
+                            FRows.List()[p].ChildData[c].Data_Status = brdbHason;
                     } else {
-                        FDataList[p].Data.Data_Status = brdbHason;
+                        FRows.List()[p].Data.Data_Status = brdbHason;
                     }
                 }
                 DataListRefresh(now);
@@ -852,10 +852,10 @@ void TDataSentakuBox::FormClose(QObject* Sender, TCloseAction& Action)
     TBSDI::FormClose(Sender, Action);
     ResetIncSearch();
     // 1. A pending copy is given up.
-    if (FCopy) {
-        FCopy = false;
-        WriteDataStatus(FCopyDataPath, brdsNone);
-        FCopyDataPath.clear();
+    if (FCopySource.Pending) {
+        FCopySource.Pending = false;
+        WriteDataStatus(FCopySource.Path, brdsNone);
+        FCopySource.Path.clear();
     }
     // 2. The sort is kept for the operator.
     FDataKensakuRec[1].SortCol = FSortCol;

@@ -8,6 +8,7 @@
 #include "data/DataInfomationRec.h"
 #include "data/DataListRec.h"
 #include "datasets/lists/DataSentakuListCtl.h"
+#include "datasets/operations/DataCopyPasteController.h"
 #include "datasets/selection/DataListKensaku.h"
 #include "datasets/selection/DataSentakuCloudLink.h"
 #include "datasets/selection/DataSentakuFuncKeys.h"
@@ -42,7 +43,7 @@ class TxPlButton;
 enum TDataSentakuColumn : int {
     dscRec = 0,        // the entry's Rec
     dscGassan = 1,     // consolidation kind (10 a child row)
-    dscParent = 2,     // index of the parent entry in FDataList
+    dscParent = 2,     // index of the parent entry in the list
     dscChild = 3,      // index in the parent's ChildData (0 for a parent row)
     dscDataVer = 4,    // "major.minor.revision"
     dscKyoyuLock = 5,  // the shared copy is taken
@@ -106,9 +107,6 @@ class TDataSentakuOperationView;
 
 class TDataSentakuBox : public TSelectionDialogFrame, public IProcShow {
     Q_OBJECT
-    // The operations' view lends them the dialog's rows, boxes and list.
-    friend class TDataSentakuOperationView;
-
 public:
     explicit TDataSentakuBox(QWidget* AOwner = nullptr);
     ~TDataSentakuBox() override;
@@ -139,8 +137,8 @@ public:
     const TDataKensakuRec& DataKensakuRec(int AIndex) const { return FDataKensakuRec.at(AIndex); }
     int SortCol() const { return FSortCol; }
     TBrSortType SortType() const { return FSortType; }
-    const TDataSentakuRecArray& DataList() const { return FDataList; }
-    const std::vector<int>& OutputDataList() const { return FOutputDataList; }
+    const TDataSentakuRecArray& DataList() const { return FRows.List(); }
+    const std::vector<int>& OutputDataList() const { return FRows.Output(); }
     int FuncMode() const { return FFuncMode; }
 
     // While set, no key or mouse-button press reaches the application (a long operation
@@ -234,8 +232,6 @@ public:
     int GetKyoyuState(int ARow) const;
     int GetKyoyuStateOfIndex(int AIndex) const;
     int RowToOutputIndex(int ARow) const;
-    int RowValue(int ARow, int AColumn) const;
-    QString RowText(int ARow, int AColumn) const;
 
     // --- The status gate -------------------------------------------------------------------
     // 1 data present, 0 no data in the folder, -1 refused, -2 empty path (type 3), -3
@@ -262,13 +258,40 @@ public:
     // --- Refreshing rows -------------------------------------------------------------------
     void DataListRefresh(int ARow);
 
+    // --- What the operations' view uses of the dialog ---------------------------------------
+    TCopySource& CopySource() { return FCopySource; }
+    TDataSentakuListCtl& ListCtl() { return *FDataSentakuList; }
+    TDataInfomation& Infomation() { return *FDataInfomation; }
+    // The information last read of a data set (the status gate's, the comparison's).
+    TDataInfomationRec& LastInfomation() { return FDataInfomationRec; }
+    // The cloud-share calls (the communication form's unless a test put its own there).
+    TDataSentakuCloudLink& CloudLink();
+    void ShowInformation(const QString& ALine1, const QString& ALine2 = QString());
+    int ShowConfirmation(const QStringList& ALines, bool AYesNo);
+    // The status and lock box asking about ALines (kept in MessageList); true when agreed.
+    // AAgree, when not empty, is the agreement the operator ticks first.
+    bool AskInMessageBox(int AProcType, const QString& ATitle, const QString& AMainCaption, const QStringList& ALines,
+                         const QString& AAgree);
+    // The seams of operations built with their own screens.
+    void NotAvailable(const QString& AWhat);
+    // The row's DataLock of the server kinds: the operator's number within the group while
+    // an operation runs on it (AOn), 0 afterwards; written to the data list.
+    void SetServerLock(int ARow, bool AOn);
+    // The children of the row's parent taken out of the grid; the child list's records and
+    // folders are the operations' to remove.
+    void RemoveChildRows(int ARow);
+    // The list loaded again, ATopRow at the top, the row of AData focused.
+    void ReloadAndLocate(int ATopRow, const TDataListRec& AData);
+    // The row shown again from its entry (and its children's rows made anew).
+    void RedisplayRow(int ARow);
+
     // --- Copying, creating and deleting data sets --------------------------------------------
     // F2: with a copy pending the focused row receives it, otherwise the focused data set
     // becomes the copy source.
     void F2Click();
     // F4: the shared assignment released (stand-alone) or a data area added (server kinds).
     void F4Click();
-    // With FCopy set: the focused data set marked as the copy source (1, else 0). Without:
+    // With a copy pending: the focused data set marked as the copy source (1, else 0). Without:
     // the source pasted into the focused row: 1 pasted, 0 refused or given up, -1 the copy
     // failed (the target's information is then left alone).
     int DataCopyPaste();
@@ -282,13 +305,8 @@ public:
     bool DataRyoikiTuika();
     // The focused data set deleted; whether its data-list row was removed.
     bool DataDelete();
-    // The children of the row's parent: the row's child alone, or with AAll every child
-    // with its folders and grid rows.
-    void RemoveChildData(int ARow, bool AAll = false);
-    // After a paste: the target takes the source's children.
-    void CopyChildData(int ARow);
-    const TDataListRec& CopyData() const { return FCopyData; }
-    const QString& CopyDataPath() const { return FCopyDataPath; }
+    const TDataListRec& CopyData() const { return FCopySource.Entry; }
+    const QString& CopyDataPath() const { return FCopySource.Path; }
 
     // --- Migration ------------------------------------------------------------------------
     // "ﾃﾞｰﾀ移行": the old data set that the migration tool exports is converted into the
@@ -328,8 +346,8 @@ public:
     TCloudAreaScreen CloudAreaScreen;
     TfrmTusinSettei* CloudShareSettei() const { return FCloudShareSettei; }
     // The folder dialogs of the save and the restore once they were opened (nullptr before).
-    TFileOperationBox* SaveFolderBox() const { return FFileOperationBox; }
-    TFileOperationBoxEx1* RestoreFolderBox() const { return FFileOperationBoxEx1; }
+    TFileOperationBox* SaveFolderBox() const;
+    TFileOperationBoxEx1* RestoreFolderBox() const;
 
 protected:
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
@@ -340,16 +358,12 @@ private:
     void HintSettei();
     void SetupGrid();
     void ApplyFormStyle();
-    void ShowInformation(const QString& ALine1, const QString& ALine2 = QString());
-    int ShowConfirmation(const QStringList& ALines, bool AYesNo);
     void ShowStatusBox(const QString& ATitle, const QString& AMainCaption, const QString& APath,
                        const TDataInfomationRec& AInfo);
     void ClearSelection();
     void WritePaths();
     void Accept();
     void FormCloseQuery(bool& ACanClose);
-    // The seams of operations built with their own screens.
-    void NotAvailable(const QString& AWhat);
     // The save or restore of the row chosen in processing type 5.
     void OnlySASyori();
 
@@ -361,13 +375,11 @@ private:
     void DeleteChildRows(int AParent);
     void SetChildDisplayNames(int ARow);
     void ZenkaiDataLocate();
-    void ReloadAndLocate(int ATopRow, const TDataListRec& AData);
     void ColumnHeaderClick(int AColumn);
     void DrawCell(QPainter* ACanvas, struct TcxGridTableDataCellViewInfo* AViewInfo, bool& ADone);
     QString DisplayPath(const QString& APath) const;
 
     // Refreshing.
-    TDataListRec& RowEntry(int ARow);
     void WriteDataListRow(const TDataListRec& AData);
     void RefreshRow(int ARow);
     void RebuildChildList(int ARow);
@@ -379,18 +391,10 @@ private:
     TdsProcType FProcType = dsptStartCall;
     int FFormStyle = 0;
     int FFuncMode = 0;
-    bool FCopy = false;
-    QString FCopyDataPath;
-    // The copied entry: the copy's name in both name fields, TempKey its index in FDataList;
-    // after a restore's comparison the arriving backup's identity.
-    TDataListRec FCopyData;
+    // The copy source; after a restore's comparison its entry is the arriving backup's
+    // identity.
+    TCopySource FCopySource;
     TInputDlgBox* FInputDlgBox = nullptr; // created on first use, owned by the dialog
-    // The row's DataLock of the server kinds: the operator's number within the group while
-    // an operation runs on it (AOn), 0 afterwards; written to the data list.
-    void SetServerLock(int ARow, bool AOn);
-    // The children of the row's parent taken out of the child data list and the grid; their
-    // folders are left alone (RemoveChildData with AAll removes them too).
-    void RemoveChildRows(int ARow);
     QString FDataPath;
     QString FKyoyuDataPath;
     QString FZenkaiDataPath;
@@ -415,11 +419,6 @@ private:
     QStringList FMessageList;
     QStringList FDirList;
 
-    // The list arrays: the entries as the data-list controller delivers them, its child
-    // list, and the displayed entries (indexes into FDataList) in display order.
-    TDataSentakuRecArray FDataList;
-    TDataListArray FChildList;
-    std::vector<int> FOutputDataList;
     int FSelRow = 0;
     int FSelOutIndex = 0;
 
@@ -434,26 +433,15 @@ private:
     TDbUpdateBox* FDbUpdateBox = nullptr;             // created on first use, owned by the dialog
     TDataSyosaiInfoBox* FDataSyosaiInfoBox = nullptr; // created on first use, owned by the dialog
     TServerSentakuBox* FServerSentakuBox = nullptr;   // created on first use, owned by the dialog
-    // The share cell (column 19) of a parent row and its child rows.
-    void SetKyoyuColumn(int AParentRow, int AValue);
     // Writes the details dialog's list name, update lock and read-only flag into the data
     // set of folder APath: 1 written, 0 refused (its status does not allow it).
     int WriteDataInfo(const QString& APath);
     TcxStyle cxStylemeisaiEvenDef;
 
     // Saving and restoring.
-    TFileOperationBox* FFileOperationBox = nullptr;       // created on first use, owned by the dialog
-    TFileOperationBoxEx1* FFileOperationBoxEx1 = nullptr; // created on first use, owned by the dialog
     std::unique_ptr<TDataSentakuCloudLink> FCloudLink;
     // The communication settings of the cloud share, made on first use and kept hidden.
     TfrmTusinSettei* FCloudShareSettei = nullptr;
-    // Runs the worker and waits for it, processing window messages; its result.
-    bool RunBackupRestoreThread(TBackupRestoreThread& AThread);
-    // The worker's two error lines in the warning box.
-    void ShowBackupRestoreError(const TBackupRestoreThread& AThread);
-    // A cloud-shared row received and brought up to date before it is saved: 0 done, 1 to
-    // 9 not done (the row is refreshed then).
-    int CloudReceiveBeforeSave(int ARow, const QString& APath);
 };
 
 // Registers the dialog under "BrDataSenkaku" in the registry of screens by name. The

@@ -151,7 +151,7 @@ void TDataSentakuBox::btnDataInfoClick()
     // 2.-3. A data set whose database fails validation is marked damaged first.
     const QString F = GetRowDataPath(row);
     {
-        TDataListRec& E = RowEntry(row);
+        TDataListRec& E = FRows.Entry(row);
         if ((E.Kishu.isValid() || E.Kimatu.isValid()) && E.Data_Status == brdbOK && DM &&
             DM->ValidateFbDataBase(SystemDef.SERVERNAME, F, 0, 0) != 1) {
             E.Data_Status = brdbHason;
@@ -163,7 +163,7 @@ void TDataSentakuBox::btnDataInfoClick()
     if (!FDataSyosaiInfoBox)
         FDataSyosaiInfoBox = new TDataSyosaiInfoBox(this);
     TDataSyosaiInfoBox& box = *FDataSyosaiInfoBox;
-    TDataListRec shown = RowEntry(row);
+    TDataListRec shown = FRows.Entry(row);
     box.ProcType = 0;
     box.DataListRec = &shown;
     // The folder goes as the list holds it: file names of this system's folders are
@@ -179,7 +179,7 @@ void TDataSentakuBox::btnDataInfoClick()
 
     // 5. The changes.
     if (result == 1) {
-        TDataListRec& E = RowEntry(row);
+        TDataListRec& E = FRows.Entry(row);
         TcxGridDataController* dc = cxGridView1->DataController();
         if (WriteDataInfo(F) == 1) {
             E.DataListName = box.ListName;
@@ -204,7 +204,7 @@ void TDataSentakuBox::btnDataInfoClick()
         }
         if (box.StatusClear) {
             WriteDataStatus(F, brdsNone);
-            FCopy = false;
+            FCopySource.Pending = false;
             E.DataLock = 0;
             cxGridView1->BeginUpdate();
             dc->SetValue(row, dscLock, 0);
@@ -218,7 +218,7 @@ void TDataSentakuBox::btnDataInfoClick()
     }
     // 6. A rebuilt data set is sound again.
     if (box.SaikotikuZumi) {
-        RowEntry(row).Data_Status = brdbOK;
+        FRows.Entry(row).Data_Status = brdbOK;
         DataListRefresh(row);
         FocusGridRecord(cxGridView1, row, dscCode, -1);
     }
@@ -234,7 +234,7 @@ int TDataSentakuBox::WriteDataInfo(const QString& APath)
     if (!allowed) {
         // What the operator changed is not written: he is told why (a folder without its
         // data file was reported by the status check already).
-        const TDataListRec& E = RowEntry(cxGridView1->FocusedRecordIndex());
+        const TDataListRec& E = FRows.Entry(cxGridView1->FocusedRecordIndex());
         const bool changed = FDataSyosaiInfoBox->ListName != E.DataListName ||
                              FDataSyosaiInfoBox->Data_UpdateLock != E.UpdateLock ||
                              FDataSyosaiInfoBox->Data_ReadOnly != E.ReadOnly;
@@ -300,7 +300,7 @@ void TDataSentakuBox::DataListPrint()
     }
     // 2. and 3.
     fnPrintDataListReport(this, 0, QStringLiteral(u"データリストの印刷"), QStringLiteral(u"データリストを印刷します。"),
-                          FDataList, FOutputDataList);
+                          FRows.List(), FRows.Output());
 }
 
 void TDataSentakuBox::AddBunsanData()
@@ -311,7 +311,7 @@ void TDataSentakuBox::AddBunsanData()
     int parent = 0;
     const TDataListRec entry = GetRowDataEx(row, parent);
     const QString P = GetRowDataPath(row);
-    TDataSentakuRec& E = FDataList.at(static_cast<std::size_t>(parent));
+    TDataSentakuRec& E = FRows.List().at(static_cast<std::size_t>(parent));
     // 1.
     if (entry.GassanDataKbn != 1 && entry.GassanDataKbn != 2)
         return;
@@ -378,7 +378,7 @@ void TDataSentakuBox::FuncKeySettei()
     QWidget* focus = focusWidget();
     in.GridActive = focus && (focus == cxGridView1 || cxGridView1->isAncestorOf(focus));
     in.RowCount = cxGridView1->DataController()->RecordCount();
-    in.Copy = FCopy;
+    in.Copy = FCopySource.Pending;
     in.CloudShare = DM && DM->IsCloudShare(false);
     in.KyoyuAutoVisible = !cboxKyoyuDataAuto->isHidden();
     in.KyoyuAutoChecked = cboxKyoyuDataAuto->isChecked();
@@ -387,11 +387,11 @@ void TDataSentakuBox::FuncKeySettei()
     in.BottomEnabled = pnlBottom->isEnabled();
     const int row = cxGridView1->FocusedRecordIndex();
     // A row whose entry is not in the list (rows being replaced) counts as no row.
-    if (in.GridActive && row >= 0 && row < in.RowCount && RowValue(row, dscParent) >= 0 &&
-        RowValue(row, dscParent) < static_cast<int>(FDataList.size())) {
+    if (in.GridActive && row >= 0 && row < in.RowCount && FRows.Value(row, dscParent) >= 0 &&
+        FRows.Value(row, dscParent) < static_cast<int>(FRows.List().size())) {
         int parent = 0;
         in.Entry = GetRowDataEx(row, parent);
-        in.ParentGassanDataKbn = FDataList.at(static_cast<std::size_t>(parent)).Data.GassanDataKbn;
+        in.ParentGassanDataKbn = FRows.List().at(static_cast<std::size_t>(parent)).Data.GassanDataKbn;
     }
     in.KyoyuDownEnabled = btnKyoyuDataDown->isEnabled();
     in.KyoyuUpEnabled = btnKyoyuDataUp->isEnabled();

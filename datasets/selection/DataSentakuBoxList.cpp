@@ -44,15 +44,14 @@ const TSentakuColumns kColumns = fnSentakuListColumns(45, 199, true);
 
 static_assert(int{dscNo} == slcNo && int{dscStatus} == slcStatus && int{dscUpdateLock} == slcUpdateLock &&
               int{dscLock} == slcLock && int{dscColumnCount} == slcColumnCount);
+static_assert(int{dscRec} == srcRec && int{dscGassan} == srcKind && int{dscParent} == srcParent &&
+              int{dscChild} == srcChild);
 
 int operatorNumber(int AOpCode)
 {
     const int base = SystemDef.GROUPID * 10000;
     return base != 0 ? AOpCode % base : AOpCode;
 }
-
-// A consolidated data set (with its distributed or branch children).
-bool hasChildDataSets(int AKind) { return AKind == 1 || AKind == 2; }
 
 } // namespace
 
@@ -88,24 +87,10 @@ void TDataSentakuBox::SetupGrid()
 
 // --- Row model --------------------------------------------------------------------------------------
 
-int TDataSentakuBox::RowValue(int ARow, int AColumn) const
-{
-    return cxGridView1->DataController()->Value(ARow, AColumn).toInt();
-}
-
-QString TDataSentakuBox::RowText(int ARow, int AColumn) const
-{
-    return cxGridView1->DataController()->Value(ARow, AColumn).toString();
-}
-
 TDataListRec TDataSentakuBox::GetRowDataEx(int ARow, int& AParent) const
 {
-    AParent = RowValue(ARow, dscParent);
-    const TDataSentakuRec& parent = FDataList.at(static_cast<std::size_t>(AParent));
-    const int kind = RowValue(ARow, dscGassan);
-    if (kind >= 0 && kind <= 2)
-        return parent.Data;
-    return parent.ChildData.at(static_cast<std::size_t>(RowValue(ARow, dscChild)));
+    AParent = FRows.Value(ARow, dscParent);
+    return FRows.Entry(ARow);
 }
 
 TDataListRec TDataSentakuBox::GetRowData(int ARow) const
@@ -120,7 +105,7 @@ QString TDataSentakuBox::GetRowDataPath(int ARow) const
     if (e.NetDrive == 1) {
         QString local =
             dlparts::joinPath(SystemDef.IBPATHDEF, QStringLiteral("%1").arg(e.Rec, 4, 10, QLatin1Char('0')));
-        if (RowValue(ARow, dscGassan) == 10)
+        if (FRows.Value(ARow, dscGassan) == 10)
             local = dlparts::joinPath(local, dlparts::lastFolderName(e.DataPath));
         return local;
     }
@@ -129,11 +114,11 @@ QString TDataSentakuBox::GetRowDataPath(int ARow) const
 
 int TDataSentakuBox::GetParentRow(int ARow) const
 {
-    if (RowValue(ARow, dscGassan) <= 2)
+    if (FRows.Value(ARow, dscGassan) <= 2)
         return ARow;
-    const int parent = RowValue(ARow, dscParent);
+    const int parent = FRows.Value(ARow, dscParent);
     for (int i = 0; i < cxGridView1->DataController()->RecordCount(); ++i)
-        if (RowValue(i, dscGassan) <= 2 && RowValue(i, dscParent) == parent && RowValue(i, dscChild) == 0)
+        if (FRows.Value(i, dscGassan) <= 2 && FRows.Value(i, dscParent) == parent && FRows.Value(i, dscChild) == 0)
             return i;
     return ARow;
 }
@@ -148,7 +133,7 @@ int TDataSentakuBox::GetKyoyuState(int ARow) const
 
 int TDataSentakuBox::GetKyoyuStateOfIndex(int AIndex) const
 {
-    const TDataListRec& e = FDataList.at(static_cast<std::size_t>(AIndex)).Data;
+    const TDataListRec& e = FRows.List().at(static_cast<std::size_t>(AIndex)).Data;
     if (e.NetDrive != 1)
         return 0;
     return e.KyoyuLock == 1 ? 2 : 1;
@@ -158,18 +143,18 @@ int TDataSentakuBox::RowToOutputIndex(int ARow) const
 {
     // The parent's position in the displayed entries (the parent index itself while no
     // condition narrows the list).
-    const int parent = RowValue(ARow, dscParent);
-    for (std::size_t i = 0; i < FOutputDataList.size(); ++i)
-        if (FOutputDataList[i] == parent)
+    const int parent = FRows.Value(ARow, dscParent);
+    for (std::size_t i = 0; i < FRows.Output().size(); ++i)
+        if (FRows.Output()[i] == parent)
             return static_cast<int>(i);
     return 0;
 }
 
 void TDataSentakuBox::SetChildDisplayNames(int ARow)
 {
-    const int parent = RowValue(ARow, dscParent);
-    if (parent >= 0 && parent < static_cast<int>(FDataList.size()))
-        TDataSentakuListCtl::SetChildData_DisplayDataListName(&FDataList[static_cast<std::size_t>(parent)]);
+    const int parent = FRows.Value(ARow, dscParent);
+    if (parent >= 0 && parent < static_cast<int>(FRows.List().size()))
+        TDataSentakuListCtl::SetChildData_DisplayDataListName(&FRows.List()[static_cast<std::size_t>(parent)]);
 }
 
 QString TDataSentakuBox::DisplayPath(const QString& APath) const
@@ -187,14 +172,14 @@ int TDataSentakuBox::DataListLoad()
     FDataSentakuList->SetAppType(AppConType);
     FDataSentakuList->SetDataPlaceRec(FDataPlaceRec);
     FDataSentakuList->Execute(0, fnSortFieldOfColumn(FSortCol), FSortType, QString());
-    FDataList = FDataSentakuList->ItemList();
-    FChildList = FDataSentakuList->ItemChildList();
-    FDataPlaceEmpty = AppConType != bratSA && FDataList.empty();
+    FRows.List() = FDataSentakuList->ItemList();
+    FRows.Children() = FDataSentakuList->ItemChildList();
+    FDataPlaceEmpty = AppConType != bratSA && FRows.List().empty();
     DataListFilter();
-    return static_cast<int>(FDataList.size());
+    return static_cast<int>(FRows.List().size());
 }
 
-void TDataSentakuBox::DataListFilter() { FOutputDataList = fnDataListFilter(FDataList, FDataKensakuRec[1]); }
+void TDataSentakuBox::DataListFilter() { FRows.Output() = fnDataListFilter(FRows.List(), FDataKensakuRec[1]); }
 
 void TDataSentakuBox::DataListDisplay(int AIndex)
 {
@@ -205,9 +190,9 @@ void TDataSentakuBox::DataListDisplay(int AIndex)
         ShowSentakuSortCaptions(cxGridView1, kColumns, FSortCol, FSortType == brstAsc);
         // 2. and 3.
         ClearGridRecords(cxGridView1, false);
-        for (std::size_t i = 0; i < FOutputDataList.size(); ++i) {
+        for (std::size_t i = 0; i < FRows.Output().size(); ++i) {
             FSelRow = AppendGridRecord(cxGridView1);
-            dc->SetValue(FSelRow, dscRec, FDataList[static_cast<std::size_t>(FOutputDataList[i])].Data.Rec);
+            dc->SetValue(FSelRow, dscRec, FRows.List()[static_cast<std::size_t>(FRows.Output()[i])].Data.Rec);
             DataListDisplay(static_cast<int>(i));
         }
         cxGridView1->EndUpdate();
@@ -215,10 +200,10 @@ void TDataSentakuBox::DataListDisplay(int AIndex)
         FocusGridRecord(cxGridView1, 0, dscNo, -1);
         return;
     }
-    if (AIndex >= static_cast<int>(FOutputDataList.size()))
+    if (AIndex >= static_cast<int>(FRows.Output().size()))
         return;
-    const int P = FOutputDataList[static_cast<std::size_t>(AIndex)];
-    TDataSentakuRec& E = FDataList[static_cast<std::size_t>(P)];
+    const int P = FRows.Output()[static_cast<std::size_t>(AIndex)];
+    TDataSentakuRec& E = FRows.List()[static_cast<std::size_t>(P)];
     if (E.Data.GassanDataKbn > 2)
         return;
     cxGridView1->BeginUpdate();
@@ -290,10 +275,10 @@ void TDataSentakuBox::DeleteChildRows(int AParent)
     TcxGridDataController* dc = cxGridView1->DataController();
     bool deleted = false;
     for (int i = dc->RecordCount() - 1; i >= FSelRow && i >= 0; --i) {
-        if (RowValue(i, dscGassan) == 10 && RowValue(i, dscParent) == AParent && RowValue(i, dscChild) >= 0) {
+        if (FRows.Value(i, dscGassan) == 10 && FRows.Value(i, dscParent) == AParent && FRows.Value(i, dscChild) >= 0) {
             dc->DeleteRecord(i);
             deleted = true;
-        } else if (deleted && RowValue(i, dscParent) != AParent) {
+        } else if (deleted && FRows.Value(i, dscParent) != AParent) {
             break;
         }
     }
@@ -324,8 +309,8 @@ void TDataSentakuBox::ReloadAndLocate(int ATopRow, const TDataListRec& AData)
     const QString path = DisplayPath(AData.DataPath);
     int found = -1;
     for (int i = 0; i < count && found < 0; ++i)
-        if (RowValue(i, dscRec) == AData.Rec &&
-            (AData.DataPath.isEmpty() || RowText(i, dscPath).compare(path, Qt::CaseInsensitive) == 0))
+        if (FRows.Value(i, dscRec) == AData.Rec &&
+            (AData.DataPath.isEmpty() || FRows.Text(i, dscPath).compare(path, Qt::CaseInsensitive) == 0))
             found = i;
     if (found < 0)
         found = ATopRow == 0 ? 0 : count - 1;
@@ -353,7 +338,7 @@ void TDataSentakuBox::ColumnHeaderClick(int AColumn)
     FSortCol = AColumn;
     // 3.
     const int focused = cxGridView1->FocusedRecordIndex();
-    const QString remembered = focused >= 0 ? RowText(focused, dscPath) : QString();
+    const QString remembered = focused >= 0 ? FRows.Text(focused, dscPath) : QString();
     DataListLoad();
     DataListDisplay(-1);
     // 4.
@@ -390,16 +375,6 @@ void TDataSentakuBox::IncSerchTimerTimer() { IncSearchTimerFired(); }
 
 // --- Refreshing rows --------------------------------------------------------------------------------
 
-TDataListRec& TDataSentakuBox::RowEntry(int ARow)
-{
-    const int parent = RowValue(ARow, dscParent);
-    TDataSentakuRec& p = FDataList.at(static_cast<std::size_t>(parent));
-    const int kind = RowValue(ARow, dscGassan);
-    if (kind >= 0 && kind <= 2)
-        return p.Data;
-    return p.ChildData.at(static_cast<std::size_t>(RowValue(ARow, dscChild)));
-}
-
 void TDataSentakuBox::WriteDataListRow(const TDataListRec& AData) { fnWriteDataListRow(*FDataSentakuList, AData); }
 
 void TDataSentakuBox::DataListRefresh(int ARow)
@@ -415,7 +390,7 @@ void TDataSentakuBox::DataListRefresh(int ARow)
             FDataSentakuList->RestoreDataRecNo();
             TDataListRec first;
             if (cxGridView1->DataController()->RecordCount() > 0)
-                first = FDataList.at(static_cast<std::size_t>(RowValue(0, dscParent))).Data;
+                first = FRows.List().at(static_cast<std::size_t>(FRows.Value(0, dscParent))).Data;
             ReloadAndLocate(0, first);
         } catch (const fb::Error& e) {
             pcFbErrorReport(e, QStringLiteral("TDataSentakuBox.DataListRefresh"),
@@ -442,18 +417,18 @@ void TDataSentakuBox::DataListRefresh(int ARow)
 void TDataSentakuBox::RefreshRow(int ARow)
 {
     // 1. A damaged entry is not read again.
-    TDataListRec& E = RowEntry(ARow);
+    TDataListRec& E = FRows.Entry(ARow);
     if (E.Data_Status == brdbHason) {
         cxGridView1->DataController()->SetValue(ARow, dscStatus, 1);
         cxGridView1->DataController()->Post();
         return;
     }
     // 2.
-    const int P = RowValue(ARow, dscParent);
+    const int P = FRows.Value(ARow, dscParent);
     const QString F = GetRowDataPath(ARow);
     const QString D = dlparts::joinPath(F, PrdDataFile);
-    const bool parentRow = RowValue(ARow, dscGassan) <= 2;
-    const bool childRow = RowValue(ARow, dscGassan) == 10;
+    const bool parentRow = FRows.Value(ARow, dscGassan) <= 2;
+    const bool childRow = FRows.Value(ARow, dscGassan) == 10;
     // 3.
     if (parentRow)
         FSelRow = ARow;
@@ -462,7 +437,7 @@ void TDataSentakuBox::RefreshRow(int ARow)
     else
         return;
     FSelOutIndex = RowToOutputIndex(FSelRow);
-    const bool nameShown = !RowText(ARow, dscName).isEmpty();
+    const bool nameShown = !FRows.Text(ARow, dscName).isEmpty();
     FDataInfomation->AppType = AppConType;
 
     // 4. Server kinds.
@@ -477,7 +452,7 @@ void TDataSentakuBox::RefreshRow(int ARow)
         }
         if (!nameShown)
             return;
-        TDataListRec& parent = FDataList.at(static_cast<std::size_t>(P)).Data;
+        TDataListRec& parent = FRows.List().at(static_cast<std::size_t>(P)).Data;
         fnClearDataListEntry(parent);
         WriteDataListRow(parent);
         DataListDisplay(FSelOutIndex);
@@ -531,7 +506,7 @@ void TDataSentakuBox::RefreshRow(int ARow)
         }
         if (nameShown) {
             if (parentRow) {
-                TDataSentakuRec& parent = FDataList.at(static_cast<std::size_t>(P));
+                TDataSentakuRec& parent = FRows.List().at(static_cast<std::size_t>(P));
                 fnClearDataListEntry(parent.Data);
                 parent.ChildDataCnt = 0;
                 parent.ChildData.clear();
@@ -539,7 +514,7 @@ void TDataSentakuBox::RefreshRow(int ARow)
                 shared = parent.Data;
                 putShared = true;
             } else {
-                RemoveChildData(ARow);
+                TDataSentakuListCtl::DeleteChildData(&FRows.ParentEntry(ARow), FRows.Value(ARow, dscChild));
             }
             DataListDisplay(FSelOutIndex);
         } else {
@@ -559,8 +534,8 @@ void TDataSentakuBox::RefreshRow(int ARow)
 
 void TDataSentakuBox::RebuildChildList(int ARow)
 {
-    const int P = RowValue(ARow, dscParent);
-    TDataSentakuRec& E = FDataList.at(static_cast<std::size_t>(P));
+    const int P = FRows.Value(ARow, dscParent);
+    TDataSentakuRec& E = FRows.List().at(static_cast<std::size_t>(P));
     // 1.
     if (E.Data.GassanDataKbn > 2)
         return;
@@ -666,7 +641,7 @@ void TDataSentakuBox::LockColumnClick(int ARow)
     if (AppConType == bratSA || ARow < 0 || ARow >= cxGridView1->DataController()->RecordCount())
         return;
     // 1.
-    TDataListRec& E = RowEntry(ARow);
+    TDataListRec& E = FRows.Entry(ARow);
     const QString F = GetRowDataPath(ARow);
     const TBrDataStatus S = CheckDataStatus(F, true, false);
     // 2.
@@ -674,8 +649,8 @@ void TDataSentakuBox::LockColumnClick(int ARow)
         return;
     if (S == brdsNone || S == brdsExec || S == brdsLock) {
         // 3.
-        int A = RowValue(ARow, dscLock);
-        int B = RowValue(ARow, dscDataLock);
+        int A = FRows.Value(ARow, dscLock);
+        int B = FRows.Value(ARow, dscDataLock);
         if (A == 0) {
             B = operatorNumber(SystemDef.OPCODE);
             WriteDataStatus(F, brdsLock);
@@ -707,80 +682,21 @@ void TDataSentakuBox::LockColumnClick(int ARow)
 
 // --- The children of consolidated data sets ---------------------------------------------------------
 
-void TDataSentakuBox::RemoveChildData(int ARow, bool AAll)
-{
-    const int parentIndex = RowValue(ARow, dscParent);
-    TDataSentakuRec& parent = FDataList.at(static_cast<std::size_t>(parentIndex));
-    if (!AAll) {
-        TDataSentakuListCtl::DeleteChildData(&parent, RowValue(ARow, dscChild));
-        return;
-    }
-    if (parent.Data.GassanDataKbn != 1 && parent.Data.GassanDataKbn != 2) {
-        parent.ChildDataCnt = 0;
-        parent.ChildData.clear();
-        return;
-    }
-    QStringList folders;
-    TDataSentakuListCtl::DirChildDataList(&parent, folders);
-    if (parent.Data.NetDrive == 1 && parent.Data.KyoyuLock == 1) {
-        QStringList local;
-        TDataSentakuListCtl::DirChildDataList_Local(&parent, local);
-        folders << local;
-    }
-    RemoveChildRows(ARow);
-    if (DM)
-        for (const QString& folder : folders)
-            DM->AccDeleteDirectory(folder, AppConType, false);
-}
-
 void TDataSentakuBox::RemoveChildRows(int ARow)
 {
-    const int parentIndex = RowValue(ARow, dscParent);
-    TDataSentakuRec& parent = FDataList.at(static_cast<std::size_t>(parentIndex));
-    parent.ChildDataCnt = 0;
-    parent.ChildData.clear();
-    if (parent.Data.GassanDataKbn != 1 && parent.Data.GassanDataKbn != 2)
-        return;
-    FDataSentakuList->SetAppType(AppConType);
-    FDataSentakuList->DeleteDataListChildRecord(parent.Data, true);
+    const int parentIndex = FRows.Value(ARow, dscParent);
     TcxGridDataController* dc = cxGridView1->DataController();
     cxGridView1->BeginUpdate();
     for (int i = dc->RecordCount() - 1; i >= ARow && i >= 0; --i)
-        if (RowValue(i, dscGassan) == 10 && RowValue(i, dscParent) == parentIndex && RowValue(i, dscChild) >= 0)
+        if (FRows.Value(i, dscGassan) == 10 && FRows.Value(i, dscParent) == parentIndex &&
+            FRows.Value(i, dscChild) >= 0)
             dc->DeleteRecord(i);
     cxGridView1->EndUpdate();
 }
 
-void TDataSentakuBox::CopyChildData(int ARow)
+void TDataSentakuBox::RedisplayRow(int ARow)
 {
-    // 1.
-    if (RowValue(ARow, dscGassan) == 10)
-        return;
-    // 2.
-    const int targetIndex = RowValue(ARow, dscParent);
-    const int sourceIndex = FCopyData.TempKey;
-    if (targetIndex < 0 || targetIndex >= static_cast<int>(FDataList.size()))
-        return;
-    TDataSentakuRec& target = FDataList[static_cast<std::size_t>(targetIndex)];
-    // 3.
-    if (!hasChildDataSets(target.Data.GassanDataKbn)) {
-        target.ChildDataCnt = 0;
-        target.ChildData.clear();
-        return;
-    }
-    if (sourceIndex < 0 || sourceIndex >= static_cast<int>(FDataList.size()) || sourceIndex == targetIndex)
-        return;
-    const TDataSentakuRec source = FDataList[static_cast<std::size_t>(sourceIndex)];
-    if (!hasChildDataSets(source.Data.GassanDataKbn))
-        return;
-    // 4.
-    target.ChildDataCnt = source.ChildDataCnt;
-    target.ChildData = source.ChildData;
-    FDataSentakuList->SetAppType(AppConType);
-    for (TDataListRec& child : target.ChildData) {
-        child.Rec = target.Data.Rec;
-        child.DataPath.replace(source.Data.DataPath, target.Data.DataPath, Qt::CaseInsensitive);
-        child.LocalPath.replace(source.Data.LocalPath, target.Data.LocalPath, Qt::CaseInsensitive);
-        FDataSentakuList->UpdateDataListChildRecord(child, 0, true);
-    }
+    FSelRow = ARow;
+    FSelOutIndex = RowToOutputIndex(ARow);
+    DataListDisplay(FSelOutIndex);
 }

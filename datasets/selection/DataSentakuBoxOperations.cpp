@@ -69,18 +69,18 @@ void TDataSentakuBox::F2Click()
     if (!FunctionKeyActive(ButtonCaption(F2), Qt::Key_F2))
         return;
     if (FFuncMode == 1) {
-        FCopy = true;
+        FCopySource.Pending = true;
         DataCopyPaste();
     } else if (FFuncMode == 2) {
-        FCopy = false;
+        FCopySource.Pending = false;
         int pasted = 0;
         try {
             pasted = DataCopyPaste();
         } catch (...) {
-            FCopyDataPath.clear();
+            FCopySource.Path.clear();
             throw;
         }
-        FCopyDataPath.clear();
+        FCopySource.Path.clear();
         if (pasted == 1)
             ShowInformation(QStringLiteral(u"データの貼り付けが終了しました。"));
     }
@@ -90,14 +90,14 @@ void TDataSentakuBox::SetServerLock(int ARow, bool AOn)
 {
     if (AppConType == bratSA)
         return;
-    TDataListRec& entry = RowEntry(ARow);
+    TDataListRec& entry = FRows.Entry(ARow);
     entry.DataLock = AOn ? copyOperatorNumber() : 0;
     WriteDataListRow(entry);
 }
 
 int TDataSentakuBox::DataCopyPaste()
 {
-    if (FCopy)
+    if (FCopySource.Pending)
         return TDataCopyController(*FOperationView).Run();
     TDataSetPasteCompletion completion;
     return TDataPasteController(*FOperationView, completion).Run();
@@ -133,7 +133,7 @@ int TDataSentakuBox::DataSinkiSakusei()
             if (result == 1)
                 KyoyuPutBack(row);
             else
-                SetKyoyuLock(1, FDataList.at(static_cast<std::size_t>(parent)));
+                SetKyoyuLock(1, FRows.List().at(static_cast<std::size_t>(parent)));
         }
         DataListRefresh(row);
     };
@@ -143,7 +143,7 @@ int TDataSentakuBox::DataSinkiSakusei()
         // 4.
         const QString options = QStringLiteral("DataPath=%1\rDataListRec=%2\rPHandle=%3")
                                     .arg(P)
-                                    .arg(FDataList.at(static_cast<std::size_t>(parent)).Data.Rec)
+                                    .arg(FRows.List().at(static_cast<std::size_t>(parent)).Data.Rec)
                                     .arg(static_cast<qulonglong>(winId()));
         if (const auto& launch = programSeams().Launcher)
             result = launch(QStringLiteral("BrKihonWiz"), 1, options);
@@ -151,11 +151,11 @@ int TDataSentakuBox::DataSinkiSakusei()
             NotAvailable(QStringLiteral(u"データの新規作成"));
         // 5.
         if (result == 1) {
-            TDataSentakuRec& entry = FDataList.at(static_cast<std::size_t>(parent));
+            TDataSentakuRec& entry = FRows.List().at(static_cast<std::size_t>(parent));
             FDataSentakuList->SetAppType(AppConType);
-            FDataSentakuList->GetDataListRecord(brrkRec, RowEntry(row), true);
+            FDataSentakuList->GetDataListRecord(brrkRec, FRows.Entry(row), true);
             FDataSentakuList->GetDataListChildRecord(entry, true);
-            const TDataListRec& created = RowEntry(row);
+            const TDataListRec& created = FRows.Entry(row);
             if (created.NetDrive == 1) {
                 for (TDataListRec& child : entry.ChildData) {
                     child.NetDrive = 1;
@@ -193,7 +193,7 @@ bool TDataSentakuBox::KyoyuWariateKaijo() { return TSharedCopyController(*FOpera
 bool TDataSentakuBox::DataRyoikiTuika()
 {
     // 1.
-    if (FDataList.size() >= static_cast<std::size_t>(kMaxDataAreas)) {
+    if (FRows.List().size() >= static_cast<std::size_t>(kMaxDataAreas)) {
         ShowInformation(QStringLiteral(u"これ以上の領域追加は行えません。(最大%1件)").arg(kMaxDataAreas));
         return true;
     }
@@ -240,7 +240,7 @@ bool TDataSentakuBox::DataRyoikiTuika()
     added.Data.Display_DataListName.clear();
     added.Data.DataPath = F;
     FDataSentakuList->InsertDataListRecord(added.Data, true);
-    FDataList.push_back(added);
+    FRows.List().push_back(added);
     // 7.
     ReloadAndLocate(cxGridView1->TopRecordIndex() + 1, added.Data);
     cxGridView1->setFocus();
@@ -259,56 +259,16 @@ bool TDataSentakuBox::DataDelete()
 
 void TDataSentakuBox::SetCloudLink(std::unique_ptr<TDataSentakuCloudLink> ALink) { FCloudLink = std::move(ALink); }
 
-bool TDataSentakuBox::RunBackupRestoreThread(TBackupRestoreThread& AThread)
+TDataSentakuCloudLink& TDataSentakuBox::CloudLink()
 {
-    AThread.Resume();
-    while (!AThread.TerminatedFlg())
-        fnWaitTime(300);
-    return AThread.Result();
-}
-
-void TDataSentakuBox::ShowBackupRestoreError(const TBackupRestoreThread& AThread)
-{
-    platform::showMessage(platform::MessageKind::Warning,
-                          AThread.ErrInfomation().ErrMessage1 + QLatin1Char('\r') + AThread.ErrInfomation().ErrMessage2,
-                          {platform::MbYes});
-}
-
-int TDataSentakuBox::CloudReceiveBeforeSave(int ARow, const QString& APath)
-{
-    if (AppConType != bratSA) {
-        int r = -1;
-        try {
-            r = CheckDataFolder(APath);
-        } catch (const std::exception&) {
-            r = -1;
-        }
-        if (r != 1)
-            return 1;
-    }
     if (!FCloudLink)
         FCloudLink = newDataTusinCloudLink(this);
-    pnlClient->setEnabled(false);
-    pnlBottom->setEnabled(false);
-    FuncKeySettei();
-    int result = 1;
-    auto finish = [&] {
-        SetServerLock(ARow, false);
-        pnlClient->setEnabled(true);
-        pnlBottom->setEnabled(true);
-    };
-    try {
-        SetServerLock(ARow, true);
-        result = FCloudLink->Cloud_Jyusin(APath, 0, 2);
-        if (result == 0)
-            result = FCloudLink->Cloud_Kousin(APath);
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
-    return result;
+    return *FCloudLink;
 }
+
+TFileOperationBox* TDataSentakuBox::SaveFolderBox() const { return FOperationView->SaveFolderBox(); }
+
+TFileOperationBoxEx1* TDataSentakuBox::RestoreFolderBox() const { return FOperationView->RestoreFolderBox(); }
 
 bool TDataSentakuBox::KyoyuDataSync() { return TSharedCopyController(*FOperationView).Sync(); }
 
@@ -353,7 +313,7 @@ void TDataSentakuBox::SetDataLock(int ARow, int ALockFlag, int AOpCode)
     data->SetValue(ARow, dscDataLock, code);
     data->Post();
     cxGridView1->EndUpdate();
-    TDataListRec& E = RowEntry(ARow);
+    TDataListRec& E = FRows.Entry(ARow);
     E.DataLock = code;
     WriteDataListRow(E);
 }
@@ -384,18 +344,6 @@ TServerSentakuBox& TDataSentakuBox::ServerSentakuBox()
     return *FServerSentakuBox;
 }
 
-void TDataSentakuBox::SetKyoyuColumn(int AParentRow, int AValue)
-{
-    TcxGridDataController* dc = cxGridView1->DataController();
-    const int parent = RowValue(AParentRow, dscParent);
-    const int children = FDataList.at(static_cast<std::size_t>(parent)).ChildDataCnt;
-    dc->SetValue(AParentRow, dscKyoyu, AValue);
-    for (int i = AParentRow + 1, n = 0; i < dc->RecordCount() && n < children; ++i, ++n)
-        if (RowValue(i, dscParent) == parent)
-            dc->SetValue(i, dscKyoyu, AValue);
-    dc->Post();
-}
-
 void TDataSentakuBox::btnKyoyuDataDownClick()
 {
     const int R = cxGridView1->FocusedRecordIndex();
@@ -416,7 +364,7 @@ void TDataSentakuBox::btnKyoyuDataDownClick()
         KyoyuDataGet(0);
     } else if (E.NetDrive == 0) {
         // 3.1
-        if (!RowText(R, dscName).isEmpty()) {
+        if (!FRows.Text(R, dscName).isEmpty()) {
             ShowInformation(QStringLiteral(u"選択したフォルダには既にデータが登録されています。"));
             return;
         }
@@ -520,7 +468,7 @@ void TDataSentakuBox::btnCloudShareClick()
         return;
     // 7.
     if (DM->ValidateFbDataBase(SystemDef.SERVERNAME, F, 0, 0) != 1) {
-        RowEntry(R).Data_Status = brdbHason;
+        FRows.Entry(R).Data_Status = brdbHason;
         DataListRefresh(R);
         FuncKeySettei();
         return;
@@ -545,8 +493,6 @@ void TDataSentakuBox::btnCloudShareClick()
         FCloudShareSettei->ManualFree = true;
         FCloudShareSettei->AreaScreen = CloudAreaScreen;
     }
-    if (!FCloudLink)
-        FCloudLink = newDataTusinCloudLink(this);
     bool settled = false;
     for (;;) {
         F = GetRowDataPath(R);
@@ -567,7 +513,7 @@ void TDataSentakuBox::btnCloudShareClick()
         FuncKeySettei();
         int s = 0;
         try {
-            s = FCloudLink->Cloud_Sousin(F, QString(), 0);
+            s = CloudLink().Cloud_Sousin(F, QString(), 0);
         } catch (...) {
             pnlClient->setEnabled(true);
             pnlBottom->setEnabled(true);
@@ -585,7 +531,7 @@ void TDataSentakuBox::btnCloudShareClick()
     }
     if (settled) {
         // 11.
-        TDataSentakuRec& parent = FDataList.at(static_cast<std::size_t>(P));
+        TDataSentakuRec& parent = FRows.List().at(static_cast<std::size_t>(P));
         parent.Data.CloudShare = FCloudShareSettei->CLOUD_LINE() > 0 ? brcsUse : brcsUnUse;
         E = GetRowDataEx(R, P);
         FDataInfomation->WriteIniValue(F, QStringLiteral("DATAINFO"), QStringLiteral("CLOUD_SHARE"),
@@ -594,7 +540,7 @@ void TDataSentakuBox::btnCloudShareClick()
         DataListRefresh(R);
         // 12.
         if (E.NetDrive == 1 && E.KyoyuLock == 1 && KyoyuDataPut(1) > 0)
-            SetKyoyuLock(1, FDataList.at(static_cast<std::size_t>(P)));
+            SetKyoyuLock(1, FRows.List().at(static_cast<std::size_t>(P)));
     }
     // 13.
     DataListRefresh(R);

@@ -45,25 +45,29 @@ void TDataSentakuBox::WriteDataStatus(const QString& APath, TBrDataStatus AStatu
     FDataInfomation->WriteIniFileDataStatus(APath, AStatus);
 }
 
-void TDataSentakuBox::ShowStatusBox(const QString& ATitle, const QString& AMainCaption, const QString& APath,
-                                    const TDataInfomationRec& AInfo)
+bool TDataSentakuBox::AskInMessageBox(int AProcType, const QString& ATitle, const QString& AMainCaption,
+                                      const QStringList& ALines, const QString& AAgree)
 {
-    FMessageList = {QStringLiteral(u"【データフォルダ】"),
-                    QStringLiteral(u"　") + APath,
-                    QString(),
-                    QStringLiteral(u"【オペレータ】"),
-                    QStringLiteral(u"　%1").arg(operatorNumber(AInfo.OpCode)),
-                    QString(),
-                    QStringLiteral(u"【オペレータ名】"),
-                    QStringLiteral(u"　") + AInfo.OpName};
-    FMessageBox->ProcType = 1;
+    FMessageList = ALines;
+    FMessageBox->SetParentHandle(this);
+    FMessageBox->ProcType = AProcType;
     FMessageBox->WindowTitle = ATitle;
     FMessageBox->MainCaption = AMainCaption;
     FMessageBox->MainCaptionColor = 0x0000FF;
     FMessageBox->MessageCaption = FMessageList;
-    FMessageBox->AgreeCaption.clear();
+    FMessageBox->AgreeCaption = AAgree;
     FMessageBox->SetPrepare(true);
-    FMessageBox->exec();
+    return FMessageBox->exec() == 1;
+}
+
+void TDataSentakuBox::ShowStatusBox(const QString& ATitle, const QString& AMainCaption, const QString& APath,
+                                    const TDataInfomationRec& AInfo)
+{
+    AskInMessageBox(1, ATitle, AMainCaption,
+                    {QStringLiteral(u"【データフォルダ】"), QStringLiteral(u"　") + APath, QString(),
+                     QStringLiteral(u"【オペレータ】"), QStringLiteral(u"　%1").arg(operatorNumber(AInfo.OpCode)),
+                     QString(), QStringLiteral(u"【オペレータ名】"), QStringLiteral(u"　") + AInfo.OpName},
+                    QString());
 }
 
 TBrDataStatus TDataSentakuBox::CheckDataStatus(const QString& APath, bool AShowNoData, bool AShowMessage)
@@ -121,33 +125,27 @@ bool TDataSentakuBox::CheckDestData(const QString& ASyoriName, const TDataInfoma
     if (refused) {
         if (xAnimeProgressDialog1->Showing())
             xAnimeProgressDialog1->Hide();
-        FMessageList = {QStringLiteral(u"以下のパターンの復元（貼付）は禁止されています。"),
-                        QStringLiteral(u" ①通常データ       を 合算データ（合算本支店データ） へ"),
-                        QStringLiteral(u" ②分散データ       を 合算データ（合算本支店データ） へ"),
-                        QStringLiteral(u" ③合算データ       を 合算本支店データ へ"),
-                        QStringLiteral(u" ④合算本支店データ を 合算データ へ")};
-        FMessageBox->SetParentHandle(this);
-        FMessageBox->ProcType = 1;
-        FMessageBox->WindowTitle = QStringLiteral(u"警告");
-        FMessageBox->MainCaption =
+        AskInMessageBox(
+            1, QStringLiteral(u"警告"),
             QStringLiteral(
                 u"%1先の合算データ区分が妥当ではありません。\rデータリストの空行を選んで処理を行って下さい。")
-                .arg(ASyoriName);
-        FMessageBox->MainCaptionColor = 0x0000FF;
-        FMessageBox->MessageCaption = FMessageList;
-        FMessageBox->AgreeCaption.clear();
-        FMessageBox->SetPrepare(true);
-        FMessageBox->exec();
+                .arg(ASyoriName),
+            {QStringLiteral(u"以下のパターンの復元（貼付）は禁止されています。"),
+             QStringLiteral(u" ①通常データ       を 合算データ（合算本支店データ） へ"),
+             QStringLiteral(u" ②分散データ       を 合算データ（合算本支店データ） へ"),
+             QStringLiteral(u" ③合算データ       を 合算本支店データ へ"),
+             QStringLiteral(u" ④合算本支店データ を 合算データ へ")},
+            QString());
         return false;
     }
     result = CompareDataSets(ASyoriName, AInfo, D);
     // 6. The restore lists the arriving data set's identity afterwards.
     if (result && ASyoriName == QStringLiteral(u"復元")) {
-        FCopyData.Shougou = AInfo.Shougou;
-        FCopyData.Kishu = checkedDate(AInfo.Kishu);
-        FCopyData.Kimatu = checkedDate(AInfo.Kimatu);
-        FCopyData.VerText = AInfo.VerText;
-        FCopyData.GassanDataKbn = AInfo.GassanDataKbn;
+        FCopySource.Entry.Shougou = AInfo.Shougou;
+        FCopySource.Entry.Kishu = checkedDate(AInfo.Kishu);
+        FCopySource.Entry.Kimatu = checkedDate(AInfo.Kimatu);
+        FCopySource.Entry.VerText = AInfo.VerText;
+        FCopySource.Entry.GassanDataKbn = AInfo.GassanDataKbn;
     }
     return result;
 }
@@ -172,15 +170,8 @@ bool TDataSentakuBox::CompareDataSets(const QString& ASyoriName, const TDataInfo
         return true;
     if (xAnimeProgressDialog1->Showing())
         xAnimeProgressDialog1->Hide();
-    FMessageBox->SetParentHandle(this);
-    FMessageBox->ProcType = 2;
-    FMessageBox->WindowTitle = kDataComparisonTitle;
-    FMessageBox->MainCaption = kDataComparisonCaption;
-    FMessageBox->MainCaptionColor = 0x0000FF;
-    FMessageBox->MessageCaption = FMessageList;
-    FMessageBox->AgreeCaption = fnDataComparisonAgreeText(ASyoriName);
-    FMessageBox->SetPrepare(true);
-    return FMessageBox->exec() == 1;
+    return AskInMessageBox(2, kDataComparisonTitle, kDataComparisonCaption, FMessageList,
+                           fnDataComparisonAgreeText(ASyoriName));
 }
 
 void TDataSentakuBox::SetKyoyuLock(int AFlag, TDataSentakuRec& AData)
@@ -205,20 +196,20 @@ void TDataSentakuBox::KyoyuPutBack(int ARow)
         return;
     int P = 0;
     GetRowDataEx(ARow, P);
-    if (P < 0 || static_cast<std::size_t>(P) >= FDataList.size())
+    if (P < 0 || static_cast<std::size_t>(P) >= FRows.List().size())
         return;
     if (KyoyuDataPut(1) > 0)
-        SetKyoyuLock(1, FDataList.at(static_cast<std::size_t>(P)));
+        SetKyoyuLock(1, FRows.List().at(static_cast<std::size_t>(P)));
 }
 
 bool TDataSentakuBox::CheckDataUpdate(int ARow, bool AExec)
 {
     // 1.
-    const QString version = RowText(ARow, dscDataVer);
+    const QString version = FRows.Text(ARow, dscDataVer);
     if (version.isEmpty())
         return false;
     // 2.
-    const bool barred = RowValue(ARow, dscUpdateLock) == 1;
+    const bool barred = FRows.Value(ARow, dscUpdateLock) == 1;
     if (!AExec || !barred)
         return barred;
     // 3.

@@ -14,6 +14,7 @@
 #include "datasets/lists/DataListParts.h"
 #include "datasets/lists/DataSetInUse.h"
 #include "datasets/migration/ConvertDataSet.h"
+#include "datasets/operations/ChildDataSets.h"
 #include "datasets/operations/DataSentakuCopyRules.h"
 #include "datasets/operations/DataSetCopy.h"
 #include "datasets/operations/NewDataFolder.h"
@@ -72,7 +73,7 @@ void TDataSentakuOperationView::ShowInformation(const QString& ALine1, const QSt
     m_box.ShowInformation(ALine1, ALine2);
 }
 int TDataSentakuOperationView::GetParentRow(int ARow) const { return m_box.GetParentRow(ARow); }
-TDataListRec& TDataSentakuOperationView::RowEntry(int ARow) { return m_box.RowEntry(ARow); }
+TDataListRec& TDataSentakuOperationView::RowEntry(int ARow) { return m_box.Rows().Entry(ARow); }
 void TDataSentakuOperationView::FuncKeySettei() { m_box.FuncKeySettei(); }
 void TDataSentakuOperationView::NotAvailable(const QString& AWhat) { m_box.NotAvailable(AWhat); }
 TBrDataStatus TDataSentakuOperationView::CheckDataStatus(const QString& APath, bool AShowNoData, bool AShowMessage)
@@ -86,30 +87,52 @@ void TDataSentakuOperationView::WriteDataStatus(const QString& APath, TBrDataSta
 void TDataSentakuOperationView::SetServerLock(int ARow, bool AOn) { m_box.SetServerLock(ARow, AOn); }
 bool TDataSentakuOperationView::RunBackupRestoreThread(TBackupRestoreThread& AThread)
 {
-    return m_box.RunBackupRestoreThread(AThread);
+    AThread.Resume();
+    while (!AThread.TerminatedFlg())
+        fnWaitTime(300);
+    return AThread.Result();
 }
 void TDataSentakuOperationView::ShowBackupRestoreError(const TBackupRestoreThread& AThread)
 {
-    m_box.ShowBackupRestoreError(AThread);
+    platform::showMessage(platform::MessageKind::Warning,
+                          AThread.ErrInfomation().ErrMessage1 + QLatin1Char('\r') + AThread.ErrInfomation().ErrMessage2,
+                          {platform::MbYes});
 }
 bool TDataSentakuOperationView::CheckDestData(const QString& ASyoriName, const TDataInfomationRec& AInfo,
                                               const QString& APath)
 {
     return m_box.CheckDestData(ASyoriName, AInfo, APath);
 }
-TDataListRec& TDataSentakuOperationView::ComparedEntry() { return m_box.FCopyData; }
-bool TDataSentakuOperationView::CopyPending() const { return m_box.FCopy; }
-void TDataSentakuOperationView::RemoveChildData(int ARow, bool AAll) { m_box.RemoveChildData(ARow, AAll); }
+TDataListRec& TDataSentakuOperationView::ComparedEntry() { return m_box.CopySource().Entry; }
+bool TDataSentakuOperationView::CopyPending() const { return m_box.CopySource().Pending; }
+void TDataSentakuOperationView::RemoveChildData(int ARow, bool AAll)
+{
+    TDataSentakuRec& parent = m_box.Rows().ParentEntry(ARow);
+    if (!AAll) {
+        TDataSentakuListCtl::DeleteChildData(&parent, m_box.Rows().Value(ARow, dscChild));
+        return;
+    }
+    fnRemoveChildDataSets(m_box.ListCtl(), parent);
+    m_box.RemoveChildRows(ARow);
+}
 bool TDataSentakuOperationView::SyncSharedCopy() { return m_box.KyoyuDataSync(); }
 int TDataSentakuOperationView::CloudReceiveBeforeSave(int ARow, const QString& APath)
 {
-    return m_box.CloudReceiveBeforeSave(ARow, APath);
+    return CloudReceive(ARow, APath);
 }
 const TDataInfomationRec& TDataSentakuOperationView::DataInfomationRec() const { return m_box.DataInfomationRec(); }
 int TDataSentakuOperationView::SharedCopyState(int ARow) const { return m_box.GetKyoyuState(ARow); }
 void TDataSentakuOperationView::SetSharedCopyColumn(int AParentRow, int AValue)
 {
-    m_box.SetKyoyuColumn(AParentRow, AValue);
+    TcxGridDataController* dc = m_box.cxGridView1->DataController();
+    const TSelectionRows& rows = m_box.Rows();
+    const int parent = rows.Value(AParentRow, dscParent);
+    const int children = rows.List().at(static_cast<std::size_t>(parent)).ChildDataCnt;
+    dc->SetValue(AParentRow, dscKyoyu, AValue);
+    for (int i = AParentRow + 1, n = 0; i < dc->RecordCount() && n < children; ++i, ++n)
+        if (rows.Value(i, dscParent) == parent)
+            dc->SetValue(i, dscKyoyu, AValue);
+    dc->Post();
 }
 void TDataSentakuOperationView::SetDataLock(int ARow, int ALockFlag, int AOpCode)
 {
@@ -125,6 +148,16 @@ int TDataSentakuOperationView::DataRestore(const QString& ABackupFolder, bool AC
 
 bool TDataSentakuOperationView::CopySourceFromCloud(int ARow, const QString& APath)
 {
+    const int r = CloudReceive(ARow, APath);
+    if (r >= 1 && r <= 9) {
+        EndCopy(ARow);
+        return false;
+    }
+    return true;
+}
+
+int TDataSentakuOperationView::CloudReceive(int ARow, const QString& APath)
+{
     // On a server the folder must hold the data set before its cloud copy is received.
     if (AppConType != bratSA) {
         int r = -1;
@@ -133,53 +166,46 @@ bool TDataSentakuOperationView::CopySourceFromCloud(int ARow, const QString& APa
         } catch (const std::exception&) {
             r = -1;
         }
-        if (r != 1) {
-            EndCopy(ARow);
-            return false;
-        }
+        if (r != 1)
+            return 1;
     }
     m_box.pnlClient->setEnabled(false);
     m_box.pnlBottom->setEnabled(false);
     m_box.FuncKeySettei();
-    int r = 0;
-    const auto release = [&] {
+    int result = 1;
+    const auto finish = [&] {
         m_box.SetServerLock(ARow, false);
         m_box.pnlClient->setEnabled(true);
         m_box.pnlBottom->setEnabled(true);
     };
     try {
         m_box.SetServerLock(ARow, true);
-        auto* form = new TfmDataTusin(&m_box);
-        std::unique_ptr<TfmDataTusin> owned(form);
-        r = form->Cloud_Jyusin(APath, 0, 2);
-        if (r == 0)
-            r = form->Cloud_Kousin(APath);
+        TDataSentakuCloudLink& link = m_box.CloudLink();
+        result = link.Cloud_Jyusin(APath, 0, 2);
+        if (result == 0)
+            result = link.Cloud_Kousin(APath);
     } catch (...) {
-        release();
+        finish();
         throw;
     }
-    release();
-    if (r >= 1 && r <= 9) {
-        EndCopy(ARow);
-        return false;
-    }
-    return true;
+    finish();
+    return result;
 }
 
 bool TDataSentakuOperationView::CopySourceRefused(int ARow, const QString& APath)
 {
     if (DM && DM->ValidateFbDataBase(SystemDef.SERVERNAME, APath, 0, 0) == 0) {
-        m_box.FCopy = false;
-        m_box.RowEntry(ARow).Data_Status = brdbHason;
+        m_box.CopySource().Pending = false;
+        m_box.Rows().Entry(ARow).Data_Status = brdbHason;
         m_box.DataListRefresh(ARow);
         return true;
     }
     const TDataSentakuRec parent = ParentEntry(ARow);
-    if (!isConsolidatedKind(m_box.RowEntry(ARow).GassanDataKbn))
+    if (!isConsolidatedKind(m_box.Rows().Entry(ARow).GassanDataKbn))
         return false;
     for (const TDataListRec& child : parent.ChildData)
         if (child.Data_Status == brdbHason) {
-            m_box.FCopy = false;
+            m_box.CopySource().Pending = false;
             copyPasteInformation(
                 {QStringLiteral(u"合算・分散データに破損したデータが存在するため、データのコピーを中止します。"),
                  QStringLiteral(u"データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。"),
@@ -191,7 +217,7 @@ bool TDataSentakuOperationView::CopySourceRefused(int ARow, const QString& APath
 
 void TDataSentakuOperationView::EndCopy(int ARow)
 {
-    m_box.FCopy = false;
+    m_box.CopySource().Pending = false;
     m_box.DataListRefresh(ARow);
 }
 
@@ -199,24 +225,24 @@ void TDataSentakuOperationView::TakeCopySource(int ARow, const QString& APath)
 {
     int parent = 0;
     const TDataListRec E = m_box.GetRowDataEx(ARow, parent);
-    m_box.FCopyDataPath = APath;
-    m_box.FCopyData = E;
-    m_box.FCopyData.DataListName = fnCopyDataListName(E.DataListName);
-    m_box.FCopyData.Display_DataListName = m_box.FCopyData.DataListName;
-    m_box.FCopyData.TempKey = parent;
+    m_box.CopySource().Path = APath;
+    m_box.CopySource().Entry = E;
+    m_box.CopySource().Entry.DataListName = fnCopyDataListName(E.DataListName);
+    m_box.CopySource().Entry.Display_DataListName = m_box.CopySource().Entry.DataListName;
+    m_box.CopySource().Entry.TempKey = parent;
     m_box.WriteDataStatus(APath, brdsCopy);
 }
 
 bool TDataSentakuOperationView::IsPasteSource(const QString& ATarget) const
 {
-    return ATarget.compare(m_box.FCopyDataPath, Qt::CaseInsensitive) == 0;
+    return ATarget.compare(m_box.CopySource().Path, Qt::CaseInsensitive) == 0;
 }
 
 bool TDataSentakuOperationView::PasteSourceGone() { return false; }
 
 bool TDataSentakuOperationView::PasteRowRefused(int ARow)
 {
-    if (m_box.FCopyData.GassanDataKbn != 10 || m_box.RowEntry(ARow).Rec != m_box.FCopyData.Rec)
+    if (m_box.CopySource().Entry.GassanDataKbn != 10 || m_box.Rows().Entry(ARow).Rec != m_box.CopySource().Entry.Rec)
         return false;
     copyPasteInformation({QStringLiteral(u"同ブロックの分散入力データからの貼り付けは行えません。")});
     return true;
@@ -227,7 +253,7 @@ bool TDataSentakuOperationView::PasteTargetRefused(int, const QString& ATarget, 
     // Nobody may have the target open while its files are replaced, nor the source while it
     // is read (a copy of a database that is being written is no sound database). The refusal
     // comes before anything of the paste opens either of them.
-    if (fnRefuseDataSetInUse(ATarget, kPasteName) || fnRefuseDataSetInUse(m_box.FCopyDataPath, kPasteName))
+    if (fnRefuseDataSetInUse(ATarget, kPasteName) || fnRefuseDataSetInUse(m_box.CopySource().Path, kPasteName))
         return true;
     // A damaged target cannot be asked for the use right: its connection is closed instead.
     if (ADamaged) {
@@ -235,7 +261,7 @@ bool TDataSentakuOperationView::PasteTargetRefused(int, const QString& ATarget, 
             DM->fnAccDatDisConnected(ATarget, false, false, false);
         return false;
     }
-    return !m_box.FDataInfomation->IsDataSiyouKengen(ATarget);
+    return !m_box.Infomation().IsDataSiyouKengen(ATarget);
 }
 
 void TDataSentakuOperationView::ShowPasteProgress()
@@ -249,8 +275,8 @@ bool TDataSentakuOperationView::PasteAgreed(int ARow, const QString& ATarget, bo
 {
     // A folder inside the source would receive a copy of itself: refused before the target
     // is made or marked.
-    if (AppConType == bratSA && m_box.RowEntry(ARow).GassanDataKbn != 10 &&
-        (fnFolderInside(ATarget, m_box.FCopyDataPath) || fnFolderInside(m_box.FCopyDataPath, ATarget)))
+    if (AppConType == bratSA && m_box.Rows().Entry(ARow).GassanDataKbn != 10 &&
+        (fnFolderInside(ATarget, m_box.CopySource().Path) || fnFolderInside(m_box.CopySource().Path, ATarget)))
         throw EConvertInfo(kPasteInsideSource);
     if (ADamaged)
         return m_box.ShowConfirmation(
@@ -260,8 +286,8 @@ bool TDataSentakuOperationView::PasteAgreed(int ARow, const QString& ATarget, bo
                    false) == 1;
     TDataInfomationRec source;
     TDataInfomation::InitRecord(source);
-    m_box.FDataInfomation->AppType = AppConType;
-    m_box.FDataInfomation->ReadIniFile(m_box.FCopyDataPath, source);
+    m_box.Infomation().AppType = AppConType;
+    m_box.Infomation().ReadIniFile(m_box.CopySource().Path, source);
     return m_box.CheckDestData(kPasteName, source, ATarget);
 }
 
@@ -269,7 +295,7 @@ bool TDataSentakuOperationView::CopyDataSet(int ARow, const QString& ATarget)
 {
     if (!m_box.xAnimeProgressDialog1->Showing())
         ShowPasteProgress();
-    const QString source = m_box.FCopyDataPath;
+    const QString source = m_box.CopySource().Path;
     if (AppConType != bratSA) {
         m_box.xAnimeProgressDialog1->SetInfoLabel(QStringLiteral(u"データをコピー中…"));
         m_box.SetServerLock(ARow, true);
@@ -296,24 +322,19 @@ bool TDataSentakuOperationView::CopyDataSet(int ARow, const QString& ATarget)
         return false;
     // A taken shared copy stays marked taken while it is pasted into.
     TDataInfomationRec before;
-    m_box.FDataInfomation->ReadIniFile(ATarget, before);
-    const bool held = m_box.FDataInfomation->IsKyoyuHeldHere(ATarget, before);
-    TPasteFolders folders;
-    const int targetKind = m_box.RowEntry(ARow).GassanDataKbn;
-    if (isConsolidatedKind(targetKind))
-        folders.TargetChildren =
-            fnChildFolderNames(m_box.FDataList.at(static_cast<std::size_t>(m_box.RowValue(ARow, dscParent))), ATarget);
-    const int sourceIndex = m_box.FCopyData.TempKey;
-    if (isConsolidatedKind(m_box.FCopyData.GassanDataKbn) && sourceIndex >= 0 &&
-        sourceIndex < static_cast<int>(m_box.FDataList.size()))
-        folders.SourceChildren = fnChildFolderNames(m_box.FDataList.at(static_cast<std::size_t>(sourceIndex)), source);
-    folders.OtherDataSets = fnDataSetFolders(m_box.FDataList);
+    m_box.Infomation().ReadIniFile(ATarget, before);
+    const bool held = m_box.Infomation().IsKyoyuHeldHere(ATarget, before);
+    const int targetKind = m_box.Rows().Entry(ARow).GassanDataKbn;
+    const TPasteFolders folders = fnPasteFolders(m_box.Rows().List(), targetKind, m_box.Rows().Value(ARow, dscParent),
+                                                 ATarget, m_box.CopySource().Entry, source);
     QString failure;
     bool targetAsItWas = true;
     const bool copied = fnReplaceForPaste(source, ATarget, targetKind == 10, held ? brksExec : brksNone, folders,
                                           failure, targetAsItWas);
-    if (copied && isConsolidatedKind(targetKind))
+    if (copied && isConsolidatedKind(targetKind)) {
+        fnForgetChildDataSets(m_box.ListCtl(), m_box.Rows().ParentEntry(ARow));
         m_box.RemoveChildRows(ARow);
+    }
     if (!copied)
         copyPasteInformation(targetAsItWas ? QStringList{kPasteCopyFailed, failure, kCopyTargetKept}
                                            : QStringList{kPasteCopyFailed, failure},
@@ -323,11 +344,11 @@ bool TDataSentakuOperationView::CopyDataSet(int ARow, const QString& ATarget)
     return copied;
 }
 
-const TDataListRec& TDataSentakuOperationView::PasteSource() const { return m_box.FCopyData; }
+const TDataListRec& TDataSentakuOperationView::PasteSource() const { return m_box.CopySource().Entry; }
 
 TPasteTargetKinds TDataSentakuOperationView::TargetKinds(int ARow) const
 {
-    return {m_box.GetRowData(ARow).GassanDataKbn, m_box.RowValue(ARow, dscGassan) == 10};
+    return {m_box.GetRowData(ARow).GassanDataKbn, m_box.Rows().Value(ARow, dscGassan) == 10};
 }
 
 void TDataSentakuOperationView::ShowPasteOutcome(int ARow, bool ACopied,
@@ -335,7 +356,7 @@ void TDataSentakuOperationView::ShowPasteOutcome(int ARow, bool ACopied,
 {
     if (APasted) {
         const TDataInfomationRec& I = *APasted;
-        TDataListRec& target = m_box.RowEntry(ARow);
+        TDataListRec& target = m_box.Rows().Entry(ARow);
         target.DataCode = I.Code;
         target.DataListName = I.DataListName;
         target.Display_DataListName = I.DataListName;
@@ -352,9 +373,9 @@ void TDataSentakuOperationView::ShowPasteOutcome(int ARow, bool ACopied,
         dc->SetValue(ARow, dscReadOnly, I.ReadOnly);
         dc->Post();
         m_box.cxGridView1->EndUpdate();
-        m_box.CopyChildData(ARow);
+        HandOnChildren(ARow);
     } else if (ACopied) {
-        m_box.RowEntry(ARow).Data_Status = brdbHason;
+        m_box.Rows().Entry(ARow).Data_Status = brdbHason;
     }
     // A taken shared copy goes back after every paste, also one that failed: the target's
     // folder holds its former data set then, which is the taken one.
@@ -367,7 +388,22 @@ void TDataSentakuOperationView::ShowPasteOutcome(int ARow, bool ACopied,
     }
 }
 
-void TDataSentakuOperationView::FreePasteSource() { m_box.WriteDataStatus(m_box.FCopyDataPath, brdsNone); }
+void TDataSentakuOperationView::HandOnChildren(int ARow)
+{
+    TSelectionRows& rows = m_box.Rows();
+    if (rows.Value(ARow, dscGassan) == 10)
+        return;
+    const int count = static_cast<int>(rows.List().size());
+    const int targetIndex = rows.Value(ARow, dscParent);
+    const int sourceIndex = m_box.CopySource().Entry.TempKey;
+    if (targetIndex < 0 || targetIndex >= count)
+        return;
+    const TDataSentakuRec* source =
+        sourceIndex >= 0 && sourceIndex < count ? &rows.List()[static_cast<std::size_t>(sourceIndex)] : nullptr;
+    fnHandOnChildDataSets(m_box.ListCtl(), rows.List()[static_cast<std::size_t>(targetIndex)], source);
+}
+
+void TDataSentakuOperationView::FreePasteSource() { m_box.WriteDataStatus(m_box.CopySource().Path, brdsNone); }
 
 void TDataSentakuOperationView::PasteEnded()
 {
@@ -379,17 +415,17 @@ TDataSentakuRec TDataSentakuOperationView::ParentEntry(int ARow) const
 {
     int parent = 0;
     m_box.GetRowDataEx(ARow, parent);
-    return m_box.FDataList.at(static_cast<std::size_t>(parent));
+    return m_box.Rows().List().at(static_cast<std::size_t>(parent));
 }
 
 TRowSummary TDataSentakuOperationView::RowSummary(int ARow) const
 {
-    return {m_box.RowText(ARow, dscName), m_box.RowText(ARow, dscKikan), m_box.RowText(ARow, dscPath)};
+    return {m_box.Rows().Text(ARow, dscName), m_box.Rows().Text(ARow, dscKikan), m_box.Rows().Text(ARow, dscPath)};
 }
 
 void TDataSentakuOperationView::SetRowDamaged(int ARow, bool ADamaged)
 {
-    m_box.RowEntry(ARow).Data_Status = ADamaged ? brdbHason : brdbOK;
+    m_box.Rows().Entry(ARow).Data_Status = ADamaged ? brdbHason : brdbOK;
 }
 
 void TDataSentakuOperationView::FunctionKeysChanged() { m_box.FuncKeySettei(); }
@@ -406,7 +442,7 @@ void TDataSentakuOperationView::WriteStatus(const QString& APath, TBrDataStatus 
 
 bool TDataSentakuOperationView::MayUseDataSet(const QString& APath)
 {
-    return m_box.FDataInfomation->IsDataSiyouKengen(APath);
+    return m_box.Infomation().IsDataSiyouKengen(APath);
 }
 
 void TDataSentakuOperationView::ShowNotice(const QStringList& ALines) { copyPasteInformation(ALines); }
@@ -432,7 +468,7 @@ bool TDataSentakuOperationView::MigrationProductInstalled() const { return fnMig
 
 TMigrationTarget TDataSentakuOperationView::PrepareMigrationTarget(const QString& APath)
 {
-    return fnPrepareMigrationTarget(APath, *m_box.FDataInfomation, m_box.FDataInfomationRec);
+    return fnPrepareMigrationTarget(APath, m_box.Infomation(), m_box.LastInfomation());
 }
 
 void TDataSentakuOperationView::RemoveMigrationTarget(const QString& APath, const TMigrationTarget& ATarget)
@@ -510,8 +546,8 @@ void TDataSentakuOperationView::MigratedRowUpdate(int ARow)
 {
     int parent = 0;
     m_box.GetRowDataEx(ARow, parent);
-    fnUpdateMigratedListRecords(*m_box.FDataSentakuList, m_box.RowEntry(ARow),
-                                m_box.FDataList.at(static_cast<std::size_t>(parent)), m_box.FDataInfomationRec);
+    fnUpdateMigratedListRecords(m_box.ListCtl(), m_box.Rows().Entry(ARow),
+                                m_box.Rows().List().at(static_cast<std::size_t>(parent)), m_box.LastInfomation());
 }
 
 void TDataSentakuOperationView::PutBackTakenCopy(int ARow)
@@ -522,30 +558,22 @@ void TDataSentakuOperationView::PutBackTakenCopy(int ARow)
 
 // --- Deletion ----------------------------------------------------------------------------------
 
-void TDataSentakuOperationView::EndCopyMode() { m_box.FCopy = false; }
+void TDataSentakuOperationView::EndCopyMode() { m_box.CopySource().Pending = false; }
 
-bool TDataSentakuOperationView::ChoosingCurrentData() const { return m_box.FProcType == dsptNendoKosinCall; }
+bool TDataSentakuOperationView::ChoosingCurrentData() const { return m_box.ProcType() == dsptNendoKosinCall; }
 
 bool TDataSentakuOperationView::ConfirmDeletion(const QStringList& ALines)
 {
-    m_box.FMessageList = ALines;
-    m_box.FMessageBox->SetParentHandle(&m_box);
-    m_box.FMessageBox->ProcType = 2;
-    m_box.FMessageBox->WindowTitle = QStringLiteral(u"データの削除");
-    m_box.FMessageBox->MainCaption = QStringLiteral(u"選択したデータを削除します。");
-    m_box.FMessageBox->MainCaptionColor = 0x0000FF;
-    m_box.FMessageBox->MessageCaption = m_box.FMessageList;
-    m_box.FMessageBox->AgreeCaption = QStringLiteral(u"データの削除に同意します");
-    m_box.FMessageBox->SetPrepare(true);
-    return m_box.FMessageBox->exec() == 1;
+    return m_box.AskInMessageBox(2, QStringLiteral(u"データの削除"), QStringLiteral(u"選択したデータを削除します。"),
+                                 ALines, QStringLiteral(u"データの削除に同意します"));
 }
 
 bool TDataSentakuOperationView::RemoveListEntry(int ARow, const TDataListRec& AEntry, bool AChildren)
 {
-    m_box.FDataSentakuList->SetAppType(AppConType);
-    const bool removed = m_box.FDataSentakuList->DeleteDataListRecord(AEntry, true);
+    m_box.ListCtl().SetAppType(AppConType);
+    const bool removed = m_box.ListCtl().DeleteDataListRecord(AEntry, true);
     if (AChildren)
-        m_box.RemoveChildData(ARow, true);
+        RemoveChildData(ARow, true);
     return removed;
 }
 
@@ -559,7 +587,7 @@ void TDataSentakuOperationView::ReloadAndFocus(const TDataListRec& AEntry)
 
 TDataSentakuRec& TDataSentakuOperationView::RowDataSet(int ARow)
 {
-    return m_box.FDataList.at(static_cast<std::size_t>(m_box.RowValue(ARow, dscParent)));
+    return m_box.Rows().List().at(static_cast<std::size_t>(m_box.Rows().Value(ARow, dscParent)));
 }
 
 void TDataSentakuOperationView::BeginSharedTransfer(const QString& ACaption, const QString& AInfo)
@@ -581,31 +609,26 @@ void TDataSentakuOperationView::EndSharedTransfer()
 
 int TDataSentakuOperationView::DownloadSharedCopy(TDataSentakuRec& AData, int ASilent)
 {
-    return m_box.FDataSentakuList->DataDownLoad(AData, ASilent);
+    return m_box.ListCtl().DataDownLoad(AData, ASilent);
 }
 
 int TDataSentakuOperationView::UploadSharedCopy(TDataSentakuRec& AData, int ASilent)
 {
-    return m_box.FDataSentakuList->DataUpLoad(AData, ASilent);
+    return m_box.ListCtl().DataUpLoad(AData, ASilent);
 }
 
 void TDataSentakuOperationView::FocusRowNo(int ARow) { FocusGridRecord(m_box.cxGridView1, ARow, dscNo, -1); }
 
 bool TDataSentakuOperationView::ConfirmReleaseAssignment(int ARow)
 {
-    m_box.FMessageList = {
-        QStringLiteral(u"【データ名】"),           QStringLiteral(u"　") + m_box.RowText(ARow, dscName),  QString(),
-        QStringLiteral(u"【会計期間】"),           QStringLiteral(u"　") + m_box.RowText(ARow, dscKikan), QString(),
-        QStringLiteral(u"【共有データフォルダ】"), QStringLiteral(u"　") + m_box.RowText(ARow, dscPath)};
-    m_box.FMessageBox->SetParentHandle(&m_box);
-    m_box.FMessageBox->ProcType = 0;
-    m_box.FMessageBox->WindowTitle = QStringLiteral(u"共有データの割当解除");
-    m_box.FMessageBox->MainCaption = QStringLiteral(u"選択した共有データの割り当てを解除します。\rよろしいですか？");
-    m_box.FMessageBox->MainCaptionColor = 0x0000FF;
-    m_box.FMessageBox->MessageCaption = m_box.FMessageList;
-    m_box.FMessageBox->AgreeCaption.clear();
-    m_box.FMessageBox->SetPrepare(true);
-    return m_box.FMessageBox->exec() == 1;
+    const TSelectionRows& rows = m_box.Rows();
+    return m_box.AskInMessageBox(
+        0, QStringLiteral(u"共有データの割当解除"),
+        QStringLiteral(u"選択した共有データの割り当てを解除します。\rよろしいですか？"),
+        {QStringLiteral(u"【データ名】"), QStringLiteral(u"　") + rows.Text(ARow, dscName), QString(),
+         QStringLiteral(u"【会計期間】"), QStringLiteral(u"　") + rows.Text(ARow, dscKikan), QString(),
+         QStringLiteral(u"【共有データフォルダ】"), QStringLiteral(u"　") + rows.Text(ARow, dscPath)},
+        QString());
 }
 
 void TDataSentakuOperationView::FreeSharedStatus(const QString& ASharedPath)
@@ -640,7 +663,7 @@ QString TDataSentakuOperationView::RowAssignedTo(const QString& ASharedPath, int
         // Paths of the shared drive compare as the data list compares them, without case.
         if (e.NetDrive == 1 && !e.DataPath.isEmpty() &&
             QDir::cleanPath(e.DataPath).compare(wanted, Qt::CaseInsensitive) == 0)
-            return m_box.RowText(r, dscNo).trimmed();
+            return m_box.Rows().Text(r, dscNo).trimmed();
     }
     return QString();
 }
@@ -659,10 +682,8 @@ void TDataSentakuOperationView::EndFirstReceive()
 
 void TDataSentakuOperationView::ShowAssignedRow(int ARow, const QString& ALocal, TDataSentakuRec& AData)
 {
-    m_box.FDataSentakuList->GetLocalPathToDataListRec(ALocal, AData);
-    m_box.FSelRow = ARow;
-    m_box.FSelOutIndex = m_box.RowToOutputIndex(ARow);
-    m_box.DataListDisplay(m_box.FSelOutIndex);
+    m_box.ListCtl().GetLocalPathToDataListRec(ALocal, AData);
+    m_box.RedisplayRow(ARow);
 }
 
 // --- Carry-out and carry-in --------------------------------------------------------------------
@@ -678,17 +699,17 @@ int TDataSentakuOperationView::ChooseCarryDirection(int ALockFlag)
     return box.DataSyoriKbn;
 }
 
-int TDataSentakuOperationView::RowLockFlag(int ARow) const { return m_box.RowValue(ARow, dscLock); }
+int TDataSentakuOperationView::RowLockFlag(int ARow) const { return m_box.Rows().Value(ARow, dscLock); }
 
-int TDataSentakuOperationView::RowLockOperator(int ARow) const { return m_box.RowValue(ARow, dscDataLock); }
+int TDataSentakuOperationView::RowLockOperator(int ARow) const { return m_box.Rows().Value(ARow, dscDataLock); }
 
 // --- Save and restore --------------------------------------------------------------------------
 
 bool TDataSentakuOperationView::ChooseRestoreFolder(QString& AFolder, bool& ADefaultPlace)
 {
-    if (!m_box.FFileOperationBoxEx1)
-        m_box.FFileOperationBoxEx1 = new TFileOperationBoxEx1(&m_box);
-    TFileOperationBoxEx1& box = *m_box.FFileOperationBoxEx1;
+    if (!m_restoreBox)
+        m_restoreBox = new TFileOperationBoxEx1(&m_box);
+    TFileOperationBoxEx1& box = *m_restoreBox;
     box.SetBackupFolderChoice(
         2, QStringLiteral(u"データの復元"),
         QStringLiteral(u"指定された保存先の場所にバックアップファイルがある場合は、商号、会計期間および仕訳数をチェ"
@@ -713,19 +734,19 @@ bool TDataSentakuOperationView::ChooseRestoreFolder(QString& AFolder, bool& ADef
 
 void TDataSentakuOperationView::ClearComparedEntry()
 {
-    m_box.FDataSentakuList->InitDataListRecord(m_box.FCopyData, QString());
+    m_box.ListCtl().InitDataListRecord(m_box.CopySource().Entry, QString());
 }
 
 void TDataSentakuOperationView::ShowRestoredRow(int ARow, const TDataInfomationRec& AInfo)
 {
-    TDataListRec& E = m_box.RowEntry(ARow);
+    TDataListRec& E = m_box.Rows().Entry(ARow);
     E.DataCode = AInfo.Code;
     E.DataListName = AInfo.DataListName;
     E.Display_DataListName = AInfo.DataListName;
     E.UpdateLock = AInfo.UpdateLock;
     // The kind cell also says whether the row is a parent or a child row: a child row
     // stays one.
-    const bool childRow = m_box.RowValue(ARow, dscGassan) == 10;
+    const bool childRow = m_box.Rows().Value(ARow, dscGassan) == 10;
     if (!childRow)
         E.GassanDataKbn = AInfo.GassanDataKbn <= 2 ? AInfo.GassanDataKbn : 0;
     E.CloudShare = AInfo.CloudShare;
@@ -755,7 +776,7 @@ int TDataSentakuOperationView::RowCount() const { return m_box.cxGridView1->Data
 
 void TDataSentakuOperationView::MarkRowDamaged(int ARow)
 {
-    m_box.RowEntry(ARow).Data_Status = brdbHason;
+    m_box.Rows().Entry(ARow).Data_Status = brdbHason;
     m_box.DataListRefresh(ARow);
 }
 
@@ -780,9 +801,9 @@ void TDataSentakuOperationView::EndProgress()
 
 bool TDataSentakuOperationView::ChooseSaveFolder(QString& AFolder)
 {
-    if (!m_box.FFileOperationBox)
-        m_box.FFileOperationBox = new TFileOperationBox(&m_box);
-    TFileOperationBox& box = *m_box.FFileOperationBox;
+    if (!m_saveBox)
+        m_saveBox = new TFileOperationBox(&m_box);
+    TFileOperationBox& box = *m_saveBox;
     box.SetBackupFolderChoice(
         3, QStringLiteral(u"データの保存"), QStringLiteral(u"選択中のデータを保存します。"),
         QStringLiteral(u"ﾃﾞｰﾀを保存する場所を選択します。変更する場合は［参照］を押してください。|"

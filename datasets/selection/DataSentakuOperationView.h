@@ -14,6 +14,7 @@
 
 class TDataSentakuBox;
 class TFileOperationBox;
+class TFileOperationBoxEx1;
 
 // The views of copy, paste, delete, migration, save, restore, the shared copies and the
 // carry-out, over one dialog. What each member does is said by the view that declares it.
@@ -148,8 +149,20 @@ public:
     int DataSave(const QString& ABackupFolder) override;
     int DataRestore(const QString& ABackupFolder, bool ACloud) override;
 
+    // The folder dialogs of the save and the restore once they were opened (nullptr before).
+    TFileOperationBox* SaveFolderBox() const { return m_saveBox; }
+    TFileOperationBoxEx1* RestoreFolderBox() const { return m_restoreBox; }
+
 private:
+    // A cloud-shared row received from its cloud copy and brought up to date: 0 done, 1 to
+    // 9 not done (on a server also when the row's folder holds no data set).
+    int CloudReceive(int ARow, const QString& APath);
+    // After a paste: the target row's entry takes the copy source's children.
+    void HandOnChildren(int ARow);
+
     TDataSentakuBox& m_box;
+    TFileOperationBox* m_saveBox = nullptr;       // created on first use, owned by the dialog
+    TFileOperationBoxEx1* m_restoreBox = nullptr; // created on first use, owned by the dialog
     // The place dialog of the save or restore under way, whose place enters the history
     // once the work there succeeded.
     QPointer<TFileOperationBox> m_placeBox;

@@ -47,6 +47,7 @@ void TSelectionDialogFrame::CreateListAndKeys(const std::array<QString, 10>& ACa
     cxGridView1->setObjectName(QStringLiteral("cxGridView1"));
     cxGridView1->installEventFilter(this);
     cxGridView1->viewport()->installEventFilter(this);
+    FRows.SetGrid(cxGridView1);
 
     pnlBottom = new QWidget(this);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));

@@ -4,6 +4,7 @@
 // list, the key switch that sends a function key to its button, and the guard that reports
 // a handler's error.
 
+#include "datasets/selection/SelectionRows.h"
 #include "ui/BaseForm.h"
 #include "ui/FunctionKeyBar.h"
 #include "ui/IncrementalSearch.h"
@@ -31,6 +32,10 @@ public:
     void SetIncSerchTimer(std::unique_ptr<TIncSerchTimer> ATimer);
     TIncSerchTimer& IncSerchTimer() const { return FIncSearch->Timer(); }
     const QString& KensakuKey() const { return FIncSearch->Key(); }
+
+    // The list's entries and rows, which the operations' views read and change too.
+    TSelectionRows& Rows() { return FRows; }
+    const TSelectionRows& Rows() const { return FRows; }
 
     // --- Controls ------------------------------------------------------------------------
     QWidget* pnlClient = nullptr;
@@ -82,6 +87,8 @@ protected:
     bool IncSearchKeyDown(int AKey, Qt::KeyboardModifiers AShift, const QString& AText);
     void IncSearchTimerFired();
     void ResetIncSearch();
+
+    TSelectionRows FRows;
 
 private:
     std::unique_ptr<TIncrementalSearch> FIncSearch;

@@ -2,6 +2,7 @@
 // the shared list, the filter, the grid, sorting, the function keys, the selection, the
 // incremental search and the search conditions.
 #include "datasets/selection/ServerSentakuBox.h"
+#include "datasets/selection/ServerSentakuOperationView.h"
 #include "ui/kit/GridResources.h"
 
 #include "comm/DataTusinForm.h"
@@ -54,6 +55,8 @@ const TSentakuColumns kColumns = fnSentakuListColumns(50, 194, false);
 
 static_assert(int{sscNo} == slcNo && int{sscStatus} == slcStatus && int{sscUpdateLock} == slcUpdateLock &&
               int{sscLock} == slcLock && int{sscColumnCount} == slcColumnCount);
+static_assert(int{sscRec} == srcRec && int{sscGassan} == srcKind && int{sscParent} == srcParent &&
+              int{sscChild} == srcChild);
 
 const QString kAkiRyoiki = QStringLiteral(u"空き領域");
 const QString kAtarashiiRyoiki = QStringLiteral(u"新しい領域");
@@ -127,7 +130,8 @@ std::vector<int> fnServerDataListFilter(const TDataSentakuRecArray& AList, const
 
 // --- Creation ---------------------------------------------------------------------------------
 
-TServerSentakuBox::TServerSentakuBox(QWidget* AOwner) : TSelectionDialogFrame(AOwner)
+TServerSentakuBox::TServerSentakuBox(QWidget* AOwner)
+    : TSelectionDialogFrame(AOwner), FOperationView(std::make_unique<TServerSentakuOperationView>(*this))
 {
     RunFormCreate([this] {
         CreateControls();
@@ -150,7 +154,7 @@ TServerSentakuBox::TServerSentakuBox(QWidget* AOwner) : TSelectionDialogFrame(AO
         FCloudLink = std::make_unique<TDataTusinCloudLink>(this);
         FCloudShareIO = std::make_unique<TCloudShareIO>();
         CreateSearch(
-            sscNo, sscCode, [this](int ARow) { return RowText(ARow, sscCode); }, [this] { UpdateFunctionKeys(); });
+            sscNo, sscCode, [this](int ARow) { return FRows.Text(ARow, sscCode); }, [this] { UpdateFunctionKeys(); });
         cxStyleEven.Name = QStringLiteral("cxStyleEven");
         cxStyleEven.Color = DefClientColor2;
         SetupGrid();
@@ -299,9 +303,9 @@ void TServerSentakuBox::SetPrepare(bool AValue)
     SetHints();
     FDataPath.clear();
     FDataName.clear();
-    FCopyDataPath.clear();
+    FCopySource.Path.clear();
     FKyoyuDataPath.clear();
-    FCopy = false;
+    FCopySource.Pending = false;
     // 3.
     FDataListKensakuBox->ProcType = 1;
     FDataListKensakuBox->InitRecord(FDataKensakuRec);
@@ -333,12 +337,12 @@ void TServerSentakuBox::SetPrepare(bool AValue)
     // 8.
     if (FKyoyuDataPath.isEmpty()) {
         ClearGridRecords(cxGridView1, false);
-        FDataList.clear();
-        FOutputDataList.clear();
+        FRows.List().clear();
+        FRows.Output().clear();
     } else {
         ReadDataList(brrmDataBase);
         BuildGrid();
-        if (SystemDef.KyoyuListKousin == 1 || RowCount() == 0)
+        if (SystemDef.KyoyuListKousin == 1 || FRows.Count() == 0)
             RefreshDataList();
     }
     FirstTimeFlg = false;
@@ -419,7 +423,7 @@ void TServerSentakuBox::cmbDriveChange()
         FKyoyuDataPath = QStringLiteral("%1:\\%2").arg(FDrive, PrdShareDir);
         ReadDataList(brrmDataBase);
         BuildGrid();
-        if (SystemDef.KyoyuListKousin == 1 || RowCount() == 0)
+        if (SystemDef.KyoyuListKousin == 1 || FRows.Count() == 0)
             RefreshDataList();
     }
     UpdateFunctionKeys();
@@ -433,12 +437,12 @@ void TServerSentakuBox::ReadDataList(TBrKyoyuReadMode AReadMode)
     FDataSentakuList->SetAppType(AppConType);
     FDataSentakuList->ServerExecute(AReadMode, FKyoyuDataPath, fnSortFieldOfColumn(FSortCol),
                                     FSortType == 1 ? brstDesc : brstAsc, QString());
-    FDataList = FDataSentakuList->ItemList();
-    FChildList = FDataSentakuList->ItemChildList();
+    FRows.List() = FDataSentakuList->ItemList();
+    FRows.Children() = FDataSentakuList->ItemChildList();
     // 3. The rebuild from the folders writes each row found back to the shared lists.
     if (AReadMode == brrmDir) {
-        FChildList.clear();
-        for (TDataSentakuRec& item : FDataList) {
+        FRows.Children().clear();
+        for (TDataSentakuRec& item : FRows.List()) {
             const bool hason = CheckDataStatus(item.Data.DataPath, false, false) == brdsHason;
             SetRecordFromInfo(item.Data, false);
             item.Data.Data_Status = hason ? brdbHason : brdbOK;
@@ -452,7 +456,7 @@ void TServerSentakuBox::ReadDataList(TBrKyoyuReadMode AReadMode)
                 child.RowNo = k + 1;
                 child.GassanDataKbn = 10;
                 WriteDataListRow(child);
-                FChildList.push_back(child);
+                FRows.Children().push_back(child);
             }
             item.ChildDataCnt = static_cast<int>(item.ChildData.size());
         }
@@ -479,16 +483,16 @@ void TServerSentakuBox::RefreshDataList()
     // made again instead, as on opening: another drive that carries the shared folder takes
     // its place, or none is chosen and the list stays empty.
     if (!FKyoyuDataPath.isEmpty() && !ShareFolderExists()) {
-        if (FCopy) {
-            FCopy = false;
+        if (FCopySource.Pending) {
+            FCopySource.Pending = false;
             FreeCopySource();
         }
         MakeDriveList();
         if (FKyoyuDataPath.isEmpty()) {
             ClearGridRecords(cxGridView1, false);
-            FDataList.clear();
-            FChildList.clear();
-            FOutputDataList.clear();
+            FRows.List().clear();
+            FRows.Children().clear();
+            FRows.Output().clear();
             return;
         }
     }
@@ -498,7 +502,7 @@ void TServerSentakuBox::RefreshDataList()
     BuildGrid();
 }
 
-void TServerSentakuBox::FilterDataList() { FOutputDataList = fnServerDataListFilter(FDataList, FWorkKensakuRec); }
+void TServerSentakuBox::FilterDataList() { FRows.Output() = fnServerDataListFilter(FRows.List(), FWorkKensakuRec); }
 
 void TServerSentakuBox::SetRecordFromInfo(TDataListRec& AData, bool AEmpty)
 {
@@ -615,51 +619,13 @@ void TServerSentakuBox::WriteDataStatus(const QString& APath, TBrDataStatus ASta
 
 // --- The grid -------------------------------------------------------------------------------------
 
-int TServerSentakuBox::RowCount() const { return cxGridView1->DataController()->RecordCount(); }
-
-int TServerSentakuBox::RowValue(int ARow, int AColumn) const
-{
-    return cxGridView1->DataController()->Value(ARow, AColumn).toInt();
-}
-
-QString TServerSentakuBox::RowText(int ARow, int AColumn) const
-{
-    return cxGridView1->DataController()->Value(ARow, AColumn).toString();
-}
-
-TDataListRec& TServerSentakuBox::RowEntry(int ARow)
-{
-    TDataSentakuRec& parent = FDataList.at(static_cast<std::size_t>(RowValue(ARow, sscParent)));
-    if (RowValue(ARow, sscGassan) == 10)
-        return parent.ChildData.at(static_cast<std::size_t>(RowValue(ARow, sscChild)));
-    return parent.Data;
-}
-
-bool TServerSentakuBox::RowInList(int ARow) const
-{
-    if (ARow < 0 || ARow >= RowCount())
-        return false;
-    const int parent = RowValue(ARow, sscParent);
-    if (parent < 0 || parent >= static_cast<int>(FDataList.size()))
-        return false;
-    if (RowValue(ARow, sscGassan) != 10)
-        return true;
-    const int child = RowValue(ARow, sscChild);
-    return child >= 0 && child < static_cast<int>(FDataList[static_cast<std::size_t>(parent)].ChildData.size());
-}
-
-TDataListRec TServerSentakuBox::RowToData(int ARow) const
-{
-    return const_cast<TServerSentakuBox*>(this)->RowEntry(ARow);
-}
-
 int TServerSentakuBox::ParentRow(int ARow) const
 {
-    if (RowValue(ARow, sscGassan) != 10)
+    if (FRows.Value(ARow, sscGassan) != 10)
         return ARow;
-    const int parent = RowValue(ARow, sscParent);
-    for (int i = 0; i < RowCount(); ++i)
-        if (RowValue(i, sscGassan) != 10 && RowValue(i, sscParent) == parent)
+    const int parent = FRows.Value(ARow, sscParent);
+    for (int i = 0; i < FRows.Count(); ++i)
+        if (FRows.Value(i, sscGassan) != 10 && FRows.Value(i, sscParent) == parent)
             return i;
     return ARow;
 }
@@ -700,9 +666,9 @@ void TServerSentakuBox::BuildGrid()
     ShowSentakuSortCaptions(cxGridView1, kColumns, FSortCol, FSortType == 0);
     // 2. to 5.
     ClearGridRecords(cxGridView1, false);
-    for (std::size_t i = 0; i < FOutputDataList.size(); ++i) {
-        const int e = FOutputDataList[i];
-        TDataSentakuRec& E = FDataList[static_cast<std::size_t>(e)];
+    for (std::size_t i = 0; i < FRows.Output().size(); ++i) {
+        const int e = FRows.Output()[i];
+        TDataSentakuRec& E = FRows.List()[static_cast<std::size_t>(e)];
         FSelRow = AppendGridRecord(cxGridView1);
         dc->SetValue(FSelRow, sscRec, static_cast<int>(i) + 1);
         if (E.Data.GassanDataKbn > 2)
@@ -744,12 +710,12 @@ void TServerSentakuBox::ColumnHeaderClick(int AColumn)
             p.replace(SystemDef.APPDATA, QStringLiteral("~"), Qt::CaseInsensitive);
         return p.toUpper();
     };
-    const QString no = focused >= 0 ? RowText(focused, sscNo) : QString();
-    const QString folder = focused >= 0 ? folderKey(RowText(focused, sscPath)) : QString();
+    const QString no = focused >= 0 ? FRows.Text(focused, sscNo) : QString();
+    const QString folder = focused >= 0 ? folderKey(FRows.Text(focused, sscPath)) : QString();
     ReadDataList(brrmDataBase);
     BuildGrid();
-    for (int i = 0; i < RowCount(); ++i)
-        if (RowText(i, sscNo) == no && folderKey(RowText(i, sscPath)) == folder) {
+    for (int i = 0; i < FRows.Count(); ++i)
+        if (FRows.Text(i, sscNo) == no && folderKey(FRows.Text(i, sscPath)) == folder) {
             FocusGridRecord(cxGridView1, i, sscNo, -1);
             break;
         }
@@ -774,17 +740,17 @@ void TServerSentakuBox::UpdateFunctionKeys()
     auto off = [&](TServerSentakuKey k) { c[k] = QLatin1String(kBareCaptions[k]); };
     FFuncMode = 0;
     F12->setEnabled(true);
-    if (GridActive() && RowCount() > 0) {
+    if (GridActive() && FRows.Count() > 0) {
         // 1.
         QString hint = kSelectHint;
         if (FDrive.isEmpty())
             hint = QStringLiteral(u"|[共有割当]ボタンよりネットワーク上の共有フォルダをドライブに割り当てて下さい。");
-        else if (FDataList.empty())
+        else if (FRows.List().empty())
             hint = QStringLiteral(u"|［F4］でﾃﾞｰﾀ領域を作成してください。");
         cxGridView1->setToolTip(hint);
         // 2.
         FFuncMode = 1;
-        if (FCopy) {
+        if (FCopySource.Pending) {
             FFuncMode = 2;
             c[sskF2] = QStringLiteral(u"F2:貼り付け");
             cxGridView1->setToolTip(kPasteHint);
@@ -793,8 +759,8 @@ void TServerSentakuBox::UpdateFunctionKeys()
         // While the grid is rebuilt after the list has been read again, its rows may still
         // name entries of the list before; such a row offers nothing.
         const int row = cxGridView1->FocusedRecordIndex();
-        if (RowInList(row)) {
-            const TDataListRec r = RowToData(row);
+        if (FRows.InList(row)) {
+            const TDataListRec r = FRows.Entry(row);
             if (r.CloudShare == brcsUse) {
                 off(sskF3);
                 off(sskF4);
@@ -806,7 +772,7 @@ void TServerSentakuBox::UpdateFunctionKeys()
                 off(sskF12);
                 F12->setEnabled(false);
             }
-            if (fnIsEmptySlot(r) && !FCopy)
+            if (fnIsEmptySlot(r) && !FCopySource.Pending)
                 off(sskF2);
             if (r.Data_Status != 0) {
                 off(sskF12);
@@ -900,8 +866,8 @@ void TServerSentakuBox::ESCClick()
 {
     if (!FunctionKeyActive(ButtonCaption(ESC), Qt::Key_Escape) || !pnlBottom->isEnabled())
         return;
-    if (FCopy) {
-        FCopy = false;
+    if (FCopySource.Pending) {
+        FCopySource.Pending = false;
         UpdateFunctionKeys();
         FreeCopySource();
         return;
@@ -922,13 +888,13 @@ void TServerSentakuBox::F12Click()
 {
     SetFormModalResult(this, 0);
     const int row = cxGridView1->FocusedRecordIndex();
-    if (!FunctionKeyActive(ButtonCaption(F12), Qt::Key_F12) || row < 0 || row >= RowCount())
+    if (!FunctionKeyActive(ButtonCaption(F12), Qt::Key_F12) || row < 0 || row >= FRows.Count())
         return;
-    if (RowValue(row, sscGassan) == 10)
+    if (FRows.Value(row, sscGassan) == 10)
         return;
     // 1.
     const int mainRow = ParentRow(row);
-    const TDataSentakuRec& E = FDataList.at(static_cast<std::size_t>(RowValue(mainRow, sscParent)));
+    const TDataSentakuRec& E = FRows.List().at(static_cast<std::size_t>(FRows.Value(mainRow, sscParent)));
     FDataPath = E.Data.DataPath;
     FDataName = E.Data.DataListName;
     // 3. A folder gone since the list was read (or a drive no longer there) is checked
@@ -1052,8 +1018,8 @@ void TServerSentakuBox::FormClose(QObject* Sender, TCloseAction& Action)
 {
     TBSDI::FormClose(Sender, Action);
     ResetIncSearch();
-    if (FCopy) {
-        FCopy = false;
+    if (FCopySource.Pending) {
+        FCopySource.Pending = false;
         FreeCopySource();
     }
     FWorkKensakuRec.SortCol = FSortCol;

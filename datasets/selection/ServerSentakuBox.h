@@ -41,7 +41,7 @@ class TxPlButton;
 enum TServerSentakuColumn : int {
     sscRec = 0,       // the row's grid position when it was filled
     sscGassan = 1,    // consolidation kind (10 a child row)
-    sscParent = 2,    // index of the entry in FDataList
+    sscParent = 2,    // index of the entry in the list
     sscChild = 3,     // index of a child within its parent (0 on a main row)
     sscDataVer = 4,   // "major.minor.revision"
     sscKyoyuLock = 5, // always 0
@@ -100,6 +100,10 @@ void replaceDriveMount(TDriveMountFunc AMount);
 // name contains the condition, both in full width with full-width Latin letters
 // upper-cased; the person in charge equal when set; "major.minor" equal to DataVer when
 // set; the code begins with the trimmed condition, letter case ignored.
+// A folder as this machine names it, cleaned, for comparing two folders; empty when the
+// path names no folder here (an empty path, a drive no longer in the drive table).
+QString fnComparableFolder(const QString& APath);
+
 std::vector<int> fnServerDataListFilter(const TDataSentakuRecArray& AList, const TDataKensakuRec& AConditions);
 
 // The dialog "共有データの選択": the operator picks one data set of the shared folder
@@ -113,7 +117,9 @@ std::vector<int> fnServerDataListFilter(const TDataSentakuRecArray& AList, const
 //
 // The caller creates it once, sets Drive, writes Prepare, shows it modally and reads
 // Drive, DataPath and DataName after the modal result 1. User-interface thread only.
-class TServerSentakuBox : public TSelectionDialogFrame, public TDataCopyView, public TDataPasteView {
+class TServerSentakuOperationView;
+
+class TServerSentakuBox : public TSelectionDialogFrame {
     Q_OBJECT
 public:
     explicit TServerSentakuBox(QWidget* AOwner = nullptr);
@@ -141,16 +147,45 @@ public:
     // --- State for the caller and tests ------------------------------------------------
     QString KyoyuDataPath() const { return FKyoyuDataPath; }
     const QStringList& DriveList() const { return FDriveList; }
-    const TDataSentakuRecArray& DataList() const { return FDataList; }
-    const std::vector<int>& OutputDataList() const { return FOutputDataList; }
+    const TDataSentakuRecArray& DataList() const { return FRows.List(); }
+    const std::vector<int>& OutputDataList() const { return FRows.Output(); }
     int SortCol() const { return FSortCol; }
     int SortType() const { return FSortType; }
     int FuncMode() const { return FFuncMode; }
-    bool Copying() const { return FCopy; }
-    QString CopyDataPath() const { return FCopyDataPath; }
+    bool Copying() const { return FCopySource.Pending; }
+    QString CopyDataPath() const { return FCopySource.Path; }
     const QStringList& MessageList() const { return FMessageList; }
     TxPlButton* KeyButton(TServerSentakuKey AKey) const;
     void SetCloudLink(std::unique_ptr<TServerCloudLink> ALink);
+
+    // --- What the operations' view uses of the dialog ---------------------------------------
+    TCopySource& CopySource() { return FCopySource; }
+    TDataSentakuListCtl& ListCtl() { return *FDataSentakuList; }
+    TDataInfomation& Infomation() { return *FDataInfomation; }
+    // The information last read of a data set; SetRecordFromInfo writes it into an entry.
+    TDataInfomationRec& LastInfomation() { return FDataInfomationRec; }
+    TServerCloudLink& CloudLink() { return *FCloudLink; }
+    TCloudShareIO& CloudShareIO() { return *FCloudShareIO; }
+    void RefreshDataList();
+    void FilterDataList();
+    void BuildGrid();
+    void SetRecordFromInfo(TDataListRec& AData, bool AEmpty);
+    void WriteDataListRow(TDataListRec& AData);
+    TBrDataStatus CheckDataStatus(const QString& APath, bool AShowNoData, bool AShowMessage);
+    void WriteDataStatus(const QString& APath, TBrDataStatus AStatus);
+    void ShowInformation(const QString& AText);
+    void ShowWarning(const QString& AText);
+    void ShowError(const QString& AText);
+    bool ShowMessageBox(int AProcType, const QString& ATitle, const QString& AMainCaption, const QStringList& ALines,
+                        const QString& AAgree);
+    // Whether a folder lies inside the chosen drive's shared folder.
+    bool InsideShare(const QString& APath) const;
+    // Makes a data area's folder, only inside a shared folder that is still there.
+    bool MakeAreaFolder(const QString& AFolder);
+    // The information that a folder of the list (or its drive) is no longer there.
+    void ShowFolderGone();
+    // The copy source's status cleared and the source forgotten.
+    void FreeCopySource();
 
     // --- Controls ------------------------------------------------------------------------
     TxComboBox* cmbDrive = nullptr;
@@ -195,85 +230,22 @@ private:
     void SetHints();
     void MakeDriveList();
     void ReadDataList(TBrKyoyuReadMode AReadMode);
-    void RefreshDataList();
-    void FilterDataList();
-    void BuildGrid();
     void FillRow(int ARow, const TDataListRec& AData);
-    void SetRecordFromInfo(TDataListRec& AData, bool AEmpty);
-    void WriteDataListRow(TDataListRec& AData);
-    TBrDataStatus CheckDataStatus(const QString& APath, bool AShowNoData, bool AShowMessage);
-    void WriteDataStatus(const QString& APath, TBrDataStatus AStatus);
-    TDataListRec RowToData(int ARow) const;
-    TDataListRec& RowEntry(int ARow);
     int ParentRow(int ARow) const;
-    int RowValue(int ARow, int AColumn) const;
-    QString RowText(int ARow, int AColumn) const;
-    int RowCount() const;
     void DrawCell(QPainter* ACanvas, struct TcxGridTableDataCellViewInfo* AViewInfo, bool& ADone);
-    void ShowInformation(const QString& AText);
-    void ShowWarning(const QString& AText);
-    void ShowError(const QString& AText);
-    bool ShowMessageBox(int AProcType, const QString& ATitle, const QString& AMainCaption, const QStringList& ALines,
-                        const QString& AAgree);
     bool GridActive() const;
-    bool InsideShare(const QString& APath) const;
-    // True when the grid row names an entry (and child) of the list as it is now.
-    bool RowInList(int ARow) const;
     // True while the chosen drive still carries its shared folder.
     bool ShareFolderExists() const;
-    // Makes a data area's folder, only inside a shared folder that is still there.
-    bool MakeAreaFolder(const QString& AFolder);
-    // The information that a folder of the list (or its drive) is no longer there.
-    void ShowFolderGone();
 
     // The data operations.
     void CopyPasteData();
-    // The dialog as the view of copy and paste (F2), which it shares with the data-selection
-    // dialog.
-    int FocusedRow() const override;
-    TDataListRec GetRowData(int ARow) const override;
-    QString GetRowDataPath(int ARow) const override;
-    void DataListRefresh(int ARow) override;
-    int ShowConfirmation(const QStringList& ALines, bool AYesNo) override;
-    int ShowDestructiveQuestion(const QStringList& ALines) override;
-    void ShowInformation(const QString& ALine1, const QString& ALine2) override;
-    TBrDataStatus StatusGate(const QString& APath, bool AShowNoData, bool AShowMessage) override;
-    void WriteStatus(const QString& APath, TBrDataStatus AStatus) override;
-    void ShowNotice(const QStringList& ALines) override;
-    bool CloudShareInUse() const override;
-    void FunctionKeysChanged() override;
-    bool CopySourceFromCloud(int ARow, const QString& APath) override;
-    bool CopySourceRefused(int ARow, const QString& APath) override;
-    bool MayUseDataSet(const QString& APath) override;
-    void EndCopy(int ARow) override;
-    void EndCopyMode() override;
-    void TakeCopySource(int ARow, const QString& APath) override;
-    bool IsPasteSource(const QString& ATarget) const override;
-    bool PasteSourceGone() override;
-    bool PasteRowRefused(int ARow) override;
-    bool PasteTargetRefused(int ARow, const QString& ATarget, bool ADamaged) override;
-    void ShowPasteProgress() override;
-    void HidePasteProgress() override;
-    bool PasteAgreed(int ARow, const QString& ATarget, bool ADamaged) override;
-    bool CopyDataSet(int ARow, const QString& ATarget) override;
-    const TDataListRec& PasteSource() const override;
-    TPasteTargetKinds TargetKinds(int ARow) const override;
-    void ShowPasteOutcome(int ARow, bool ACopied, const std::optional<TDataInfomationRec>& APasted) override;
-    void FreePasteSource() override;
-    void PasteEnded() override;
-    bool CompareDataSets(const QString& ASyoriName, const QString& AMoto, const QString& ASaki);
-    void ClearChildren(int AIndex);
-    void CopyChildren(int AIndex);
     void AddDataArea();
     void DeleteData();
     void PrintDataList();
-    void FreeCopySource();
 
     bool FPrepare = false;
     int FFuncMode = 0;
-    bool FCopy = false;
-    QString FCopyDataPath;
-    TDataListRec FCopyData;
+    TCopySource FCopySource;
     QString FDataPath;
     QString FDataName;
     QString FDrive;
@@ -284,13 +256,11 @@ private:
     int FSortCol = 0;
     int FSortType = 0;
     int FSelRow = 0;
-    TDataSentakuRecArray FDataList;
-    TDataListArray FChildList;
-    std::vector<int> FOutputDataList;
     TDataInfomationRec FDataInfomationRec;
     QStringList FDirList;
     QStringList FMessageList;
 
+    std::unique_ptr<TServerSentakuOperationView> FOperationView;
     std::unique_ptr<TDataListKensakuBox> FDataListKensakuBox;
     std::unique_ptr<TDataSentakuListCtl> FDataSentakuList;
     std::unique_ptr<TDataInfomation> FDataInfomation;

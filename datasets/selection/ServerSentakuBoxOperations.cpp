@@ -2,6 +2,7 @@
 // another area (F2), adding an area (F4), deleting one (F5), printing the list (F8), the
 // details of a row and the public row and share-state writers.
 #include "datasets/selection/ServerSentakuBox.h"
+#include "datasets/selection/ServerSentakuOperationView.h"
 
 #include "common/ConstantTables.h"
 #include "common/FileOperations.h"
@@ -37,7 +38,6 @@
 namespace {
 
 constexpr int kMaxAreas = 2000;
-const QString kPaste = QStringLiteral(u"貼り付け");
 
 std::shared_ptr<TServerListPrinter>& listPrinter()
 {
@@ -45,9 +45,9 @@ std::shared_ptr<TServerListPrinter>& listPrinter()
     return printer;
 }
 
-// The folder as this machine names it, cleaned, for comparing two folders; empty when the
-// path names no folder here (an empty path, a drive no longer in the drive table).
-QString comparableFolder(const QString& APath)
+} // namespace
+
+QString fnComparableFolder(const QString& APath)
 {
     if (fnTrimWide(APath).isEmpty())
         return {};
@@ -55,14 +55,12 @@ QString comparableFolder(const QString& APath)
     return local ? QDir::cleanPath(*local) : QString();
 }
 
-} // namespace
-
 void replaceServerListPrinter(std::shared_ptr<TServerListPrinter> APrinter) { listPrinter() = std::move(APrinter); }
 
 bool TServerSentakuBox::InsideShare(const QString& APath) const
 {
-    const QString share = comparableFolder(FKyoyuDataPath);
-    const QString path = comparableFolder(APath);
+    const QString share = fnComparableFolder(FKyoyuDataPath);
+    const QString path = fnComparableFolder(APath);
     return !share.isEmpty() && !path.isEmpty() && path.startsWith(share + QLatin1Char('/'));
 }
 
@@ -86,8 +84,8 @@ bool TServerSentakuBox::MakeAreaFolder(const QString& AFolder)
 
 void TServerSentakuBox::FreeCopySource()
 {
-    WriteDataStatus(FCopyDataPath, brdsNone);
-    FCopyDataPath.clear();
+    WriteDataStatus(FCopySource.Path, brdsNone);
+    FCopySource.Path.clear();
 }
 
 // --- Public operations ------------------------------------------------------------------------
@@ -128,12 +126,12 @@ void TServerSentakuBox::F2Click()
     if (!FunctionKeyActive(ButtonCaption(F2), Qt::Key_F2))
         return;
     if (FFuncMode == 1) {
-        FCopy = true;
+        FCopySource.Pending = true;
         CopyPasteData();
     } else if (FFuncMode == 2) {
-        FCopy = false;
+        FCopySource.Pending = false;
         CopyPasteData();
-        FCopyDataPath.clear();
+        FCopySource.Path.clear();
     }
     cxGridView1->setFocus();
     UpdateFunctionKeys();
@@ -141,333 +139,12 @@ void TServerSentakuBox::F2Click()
 
 void TServerSentakuBox::CopyPasteData()
 {
-    if (FCopy) {
-        TDataCopyController(*this).Run();
+    if (FCopySource.Pending) {
+        TDataCopyController(*FOperationView).Run();
         return;
     }
     TSharedAreaPasteCompletion completion;
-    TDataPasteController(*this, completion).Run();
-}
-
-// --- The dialog as the copy step's view ----------------------------------------------------------
-
-bool TServerSentakuBox::CopySourceFromCloud(int ARow, const QString&)
-{
-    // The cloud-shared source is received into its local folder first.
-    pnlClient->setEnabled(false);
-    pnlBottom->setEnabled(false);
-    int r = 1;
-    try {
-        const TDataListRec R = RowToData(ARow);
-        QString local;
-        FDataSentakuList->GetSharePathToLocalPath(R.DataPath, R.GassanDataKbn, local);
-        RowEntry(ARow).LocalPath = local;
-        if (!local.isEmpty()) {
-            r = FCloudLink->Cloud_Jyusin2(local, 0);
-            if (r == 0)
-                r = FCloudLink->Cloud_Kousin(local);
-        }
-    } catch (...) {
-        pnlClient->setEnabled(true);
-        pnlBottom->setEnabled(true);
-        FCopy = false;
-        throw;
-    }
-    pnlClient->setEnabled(true);
-    pnlBottom->setEnabled(true);
-    if (r >= 1 && r <= 9) {
-        EndCopy(ARow);
-        return false;
-    }
-    return true;
-}
-
-bool TServerSentakuBox::CopySourceRefused(int, const QString&) { return false; }
-
-// The shared drive's data sets are copied without asking this computer's use rights.
-bool TServerSentakuBox::MayUseDataSet(const QString&) { return true; }
-
-void TServerSentakuBox::EndCopy(int)
-{
-    FCopy = false;
-    UpdateFunctionKeys();
-}
-
-void TServerSentakuBox::EndCopyMode() { FCopy = false; }
-
-void TServerSentakuBox::TakeCopySource(int ARow, const QString& APath)
-{
-    const TDataListRec R = RowToData(ARow);
-    FCopyDataPath = APath;
-    FCopyData = R;
-    const QString name = fnTrimWide(fnPadRightWidth(R.DataListName + QStringLiteral(u"～コピー"), 40, true));
-    FCopyData.DataListName = name;
-    FCopyData.Display_DataListName = name;
-    FCopyData.TempKey = RowValue(ARow, sscParent);
-    WriteDataStatus(FCopyDataPath, brdsCopy);
-    UpdateFunctionKeys();
-}
-
-// --- The dialog as the paste's view --------------------------------------------------------------
-
-int TServerSentakuBox::FocusedRow() const
-{
-    const int row = cxGridView1->FocusedRecordIndex();
-    return row >= 0 && row < RowCount() ? row : -1;
-}
-
-TDataListRec TServerSentakuBox::GetRowData(int ARow) const { return RowToData(ARow); }
-
-QString TServerSentakuBox::GetRowDataPath(int ARow) const { return fnExcludeDelimiter(RowToData(ARow).DataPath); }
-
-void TServerSentakuBox::DataListRefresh(int) { RefreshDataList(); }
-
-int TServerSentakuBox::ShowConfirmation(const QStringList& ALines, bool AYesNo)
-{
-    return fnShowOperationMessage(3, ALines, AYesNo);
-}
-
-int TServerSentakuBox::ShowDestructiveQuestion(const QStringList& ALines)
-{
-    return fnShowOperationMessage(3, ALines, false, true);
-}
-
-void TServerSentakuBox::ShowInformation(const QString& ALine1, const QString& ALine2) { ShowNotice({ALine1, ALine2}); }
-
-TBrDataStatus TServerSentakuBox::StatusGate(const QString& APath, bool AShowNoData, bool AShowMessage)
-{
-    return CheckDataStatus(APath, AShowNoData, AShowMessage);
-}
-
-void TServerSentakuBox::WriteStatus(const QString& APath, TBrDataStatus AStatus) { WriteDataStatus(APath, AStatus); }
-
-void TServerSentakuBox::ShowNotice(const QStringList& ALines) { ShowInformation(ALines.join(QLatin1Char('\r'))); }
-
-bool TServerSentakuBox::CloudShareInUse() const { return DM && DM->IsCloudShare(false); }
-
-void TServerSentakuBox::FunctionKeysChanged() { UpdateFunctionKeys(); }
-
-bool TServerSentakuBox::IsPasteSource(const QString& ATarget) const
-{
-    // The two compared as folders of this machine as well.
-    const QString source = comparableFolder(FCopyDataPath);
-    return ATarget == FCopyDataPath || (!source.isEmpty() && source == comparableFolder(ATarget));
-}
-
-bool TServerSentakuBox::PasteSourceGone()
-{
-    // A source gone since it was taken (its area deleted, its drive no longer there) has
-    // nothing to copy: the target is left as it is.
-    if (dlparts::holdsDataSet(FCopyDataPath))
-        return false;
-    ShowFolderGone();
-    return true;
-}
-
-bool TServerSentakuBox::PasteRowRefused(int) { return false; }
-
-bool TServerSentakuBox::PasteTargetRefused(int, const QString& ATarget, bool)
-{
-    // A target inside the source would copy the source into itself; the two are compared
-    // as cleaned folders of this machine, so that a trailing delimiter, the other slash or
-    // a differently written drive does not hide it.
-    const QString source = comparableFolder(FCopyDataPath);
-    const QString target = comparableFolder(ATarget);
-    if (target.isEmpty() || source.isEmpty() || !InsideShare(ATarget)) {
-        ShowWarning(QStringLiteral(u"貼り付け処理先のデータパスが不正です。\r"));
-        return true;
-    }
-    if (target.startsWith(source + QLatin1Char('/'))) {
-        ShowError(QStringLiteral(u"貼付先にコピー元のパスが含まれています。処理を中断します。"));
-        return true;
-    }
-    return false;
-}
-
-void TServerSentakuBox::ShowPasteProgress()
-{
-    xAnimeProgressDialog1->ShowWork(this, QStringLiteral(u"コピー中"), QStringLiteral(u"データのコピー中…"));
-}
-
-void TServerSentakuBox::HidePasteProgress() { xAnimeProgressDialog1->Hide(); }
-
-bool TServerSentakuBox::PasteAgreed(int, const QString& ATarget, bool ADamaged)
-{
-    bool agreed = false;
-    if (!ADamaged) {
-        agreed = CompareDataSets(kPaste, FCopyDataPath, ATarget);
-    } else {
-        if (xAnimeProgressDialog1->Showing())
-            xAnimeProgressDialog1->Hide();
-        agreed =
-            ShowConfirmation(
-                {QStringLiteral(u"このデータは破損データのため、データ間の照合チェックは行わずにコピーを行います。"),
-                 QStringLiteral(u"よろしいですか？")},
-                false) == 1;
-    }
-    // Nobody may have the target open while its files are replaced, nor the source while it
-    // is read.
-    return agreed && !fnRefuseDataSetInUse(ATarget, kPaste) && !fnRefuseDataSetInUse(FCopyDataPath, kPaste);
-}
-
-bool TServerSentakuBox::CopyDataSet(int ARow, const QString& ATarget)
-{
-    // A cloud-shared source: the copy comes from the folder the copy step received it into,
-    // whose cloud-share line is cleared.
-    QString copyFrom = FCopyDataPath;
-    if (DM && DM->IsCloudShare(false) && FCopyData.CloudShare == brcsUse) {
-        WriteDataStatus(FCopyDataPath, brdsNone);
-        copyFrom = FCloudLink->JDPath();
-        FCloudShareIO->ClearCloudShareLine(SystemDef.SERVERNAME, copyFrom);
-        if (DM->IBDatabaseDAT.connected())
-            DM->fnAccDatDisConnected(SystemDef.IBPATHDAT, true, true, false);
-        if (DM->fnAccDatConnected(SystemDef.SERVERNAME, copyFrom, true))
-            DM->fnAccDatDisConnected(copyFrom, true, true, false);
-    }
-    // The target is replaced whole or not at all: the source's data set (data file, ini,
-    // child data sets; nothing else of its folder) is built beside the target and takes its
-    // place in one step. Until the status is written back the target's ini says it is being
-    // pasted into, with this operator's code, a status he can clear after a paste cut short.
-    QString failure = QStringLiteral(u"コピー元のデータが見つかりません。");
-    // The in-use check ran after the comparison (PasteAgreed); the replacement holds the
-    // files' locks from its own check on.
-    TPasteFolders folders;
-    const TDataListRec T = RowToData(ARow);
-    const bool consolidated = T.GassanDataKbn == 1 || T.GassanDataKbn == 2;
-    if (consolidated)
-        folders.TargetChildren =
-            fnChildFolderNames(FDataList.at(static_cast<std::size_t>(RowValue(ARow, sscParent))), ATarget);
-    if ((FCopyData.GassanDataKbn == 1 || FCopyData.GassanDataKbn == 2) && FCopyData.TempKey >= 0 &&
-        FCopyData.TempKey < static_cast<int>(FDataList.size()))
-        folders.SourceChildren =
-            fnChildFolderNames(FDataList.at(static_cast<std::size_t>(FCopyData.TempKey)), FCopyDataPath);
-    folders.OtherDataSets = fnDataSetFolders(FDataList);
-    bool targetAsItWas = true;
-    const bool copied =
-        !copyFrom.isEmpty() && fnReplaceForPaste(copyFrom, ATarget, false, brksNone, folders, failure, targetAsItWas);
-    if (!copied) {
-        xAnimeProgressDialog1->Hide();
-        ShowError(QStringLiteral(u"データのコピーに失敗しました。\r") + failure +
-                  (targetAsItWas ? QStringLiteral(u"\r貼り付け先のデータは変更されていません。") : QString()));
-    } else {
-        if (!failure.isEmpty())
-            ShowError(failure);
-        if (consolidated)
-            ClearChildren(RowValue(ARow, sscParent));
-    }
-    return copied;
-}
-
-const TDataListRec& TServerSentakuBox::PasteSource() const { return FCopyData; }
-
-TPasteTargetKinds TServerSentakuBox::TargetKinds(int ARow) const
-{
-    return {RowToData(ARow).GassanDataKbn, RowValue(ARow, sscGassan) == 10};
-}
-
-void TServerSentakuBox::ShowPasteOutcome(int ARow, bool, const std::optional<TDataInfomationRec>& APasted)
-{
-    const int index = RowValue(ARow, sscParent);
-    if (APasted) {
-        TDataListRec& entry = FDataList.at(static_cast<std::size_t>(index)).Data;
-        FDataInfomationRec = *APasted;
-        SetRecordFromInfo(entry, false);
-        entry.Data_Status = brdbOK;
-        WriteDataListRow(entry);
-        CopyChildren(index);
-    }
-    FilterDataList();
-    BuildGrid();
-    for (int i = 0; i < RowCount(); ++i)
-        if (RowValue(i, sscParent) == index && RowValue(i, sscGassan) != 10) {
-            FocusGridRecord(cxGridView1, i, sscCode, -1);
-            break;
-        }
-}
-
-void TServerSentakuBox::FreePasteSource() { FreeCopySource(); }
-
-void TServerSentakuBox::PasteEnded()
-{
-    show();
-    pcForceForeground(this);
-}
-
-bool TServerSentakuBox::CompareDataSets(const QString& ASyoriName, const QString& AMoto, const QString& ASaki)
-{
-    // 1.
-    if (fnTrimWide(AMoto).isEmpty()) {
-        ShowWarning(QStringLiteral(u"%1処理元のデータパスが不正です。\r").arg(ASyoriName));
-        return false;
-    }
-    if (fnTrimWide(ASaki).isEmpty()) {
-        ShowWarning(QStringLiteral(u"%1処理先のデータパスが不正です。\r").arg(ASyoriName));
-        return false;
-    }
-    // 2. A target that cannot be made (its drive gone, say) is refused, not copied into.
-    if (!dlparts::folderExists(ASaki)) {
-        if (!MakeAreaFolder(ASaki)) {
-            ShowWarning(QStringLiteral(u"%1処理先のデータパスが不正です。\r").arg(ASyoriName));
-            return false;
-        }
-        return true;
-    }
-    if (!dlparts::holdsDataSet(ASaki))
-        return true;
-    // 3.
-    FDataInfomation->AppType = AppConType;
-    TDataInfomationRec M, S;
-    TDataInfomation::InitRecord(M);
-    TDataInfomation::InitRecord(S);
-    FDataInfomation->ReadIniFile(AMoto, M);
-    FDataInfomation->ReadIniFile(ASaki, S);
-    TDataComparisonRule rule;
-    rule.ProcName = ASyoriName;
-    rule.DateText = fnIniDateSlashText;
-    const QStringList lines = fnCompareDataSummaries(M, S, rule).Lines;
-    // 4.
-    if (lines.isEmpty())
-        return true;
-    return ShowMessageBox(2, kDataComparisonTitle, kDataComparisonCaption, lines,
-                          fnDataComparisonAgreeText(ASyoriName));
-}
-
-// The target's children taken out of the list after a paste; their folders went with the
-// target's former data set when the new one took its place.
-void TServerSentakuBox::ClearChildren(int AIndex)
-{
-    TDataSentakuRec& E = FDataList.at(static_cast<std::size_t>(AIndex));
-    E.ChildDataCnt = 0;
-    E.ChildData.clear();
-    if (E.Data.GassanDataKbn != 1 && E.Data.GassanDataKbn != 2)
-        return;
-    FDataSentakuList->DeleteServerDataListChildRecord(E.Data, true);
-}
-
-void TServerSentakuBox::CopyChildren(int AIndex)
-{
-    TDataSentakuRec& E = FDataList.at(static_cast<std::size_t>(AIndex));
-    if (E.Data.GassanDataKbn == 10)
-        return;
-    E.ChildData.clear();
-    E.ChildDataCnt = 0;
-    if (FCopyData.GassanDataKbn != 1 && FCopyData.GassanDataKbn != 2)
-        return;
-    if (FCopyData.TempKey < 0 || FCopyData.TempKey >= static_cast<int>(FDataList.size()))
-        return;
-    const TDataSentakuRec& S = FDataList.at(static_cast<std::size_t>(FCopyData.TempKey));
-    if (S.Data.GassanDataKbn != 1 && S.Data.GassanDataKbn != 2)
-        return;
-    const QString from = fnExcludeDelimiter(S.Data.DataPath);
-    const QString to = fnExcludeDelimiter(E.Data.DataPath);
-    for (const TDataListRec& child : S.ChildData) {
-        TDataListRec copy = child;
-        copy.Rec = E.Data.Rec;
-        copy.DataPath.replace(from, to, Qt::CaseInsensitive);
-        FDataSentakuList->UpdateServerDataListRecord(copy, 0, true);
-        E.ChildData.push_back(copy);
-    }
-    E.ChildDataCnt = static_cast<int>(E.ChildData.size());
+    TDataPasteController(*FOperationView, completion).Run();
 }
 
 // --- F4: a new area -----------------------------------------------------------------------------
@@ -484,7 +161,7 @@ void TServerSentakuBox::F4Click()
 void TServerSentakuBox::AddDataArea()
 {
     // 1.
-    if (static_cast<int>(FDataList.size()) >= kMaxAreas) {
+    if (static_cast<int>(FRows.List().size()) >= kMaxAreas) {
         ShowWarning(QStringLiteral(u"これ以上の領域追加は行えません。(最大%1件)").arg(kMaxAreas));
         return;
     }
@@ -535,13 +212,13 @@ void TServerSentakuBox::AddDataArea()
     added.Data.DataListName = QStringLiteral(u"新しい領域");
     added.Data.Display_DataListName = added.Data.DataListName;
     added.Data.DataPath = folder;
-    FDataList.push_back(added);
-    WriteDataListRow(FDataList.back().Data);
+    FRows.List().push_back(added);
+    WriteDataListRow(FRows.List().back().Data);
     // 7.
     ReadDataList(brrmDataBase);
     BuildGrid();
-    for (int i = 0; i < RowCount(); ++i)
-        if (RowText(i, sscPath).compare(folder, Qt::CaseInsensitive) == 0) {
+    for (int i = 0; i < FRows.Count(); ++i)
+        if (FRows.Text(i, sscPath).compare(folder, Qt::CaseInsensitive) == 0) {
             FocusGridRecord(cxGridView1, i, sscCode, -1);
             break;
         }
@@ -562,9 +239,9 @@ void TServerSentakuBox::F5Click()
 void TServerSentakuBox::DeleteData()
 {
     const int row = cxGridView1->FocusedRecordIndex();
-    if (row < 0 || row >= RowCount() || RowValue(row, sscGassan) == 10)
+    if (row < 0 || row >= FRows.Count() || FRows.Value(row, sscGassan) == 10)
         return;
-    const TDataListRec R = RowToData(row);
+    const TDataListRec R = FRows.Entry(row);
     // 1.
     if (DM && DM->IsCloudShare(false) && R.CloudShare == brcsUse) {
         ShowInformation(QStringLiteral(u"クラウドシェアデータのため削除処理は行えません。"));
@@ -577,9 +254,9 @@ void TServerSentakuBox::DeleteData()
         return;
     // 3.
     if (!ShowMessageBox(2, QStringLiteral(u"データの削除"), QStringLiteral(u"選択中のデータを削除します。"),
-                        {QStringLiteral(u"【データ名】"), QStringLiteral(u"　") + RowText(row, sscName), QString(),
-                         QStringLiteral(u"【会計期間】"), QStringLiteral(u"　") + RowText(row, sscKikan), QString(),
-                         QStringLiteral(u"【データフォルダ】"), QStringLiteral(u"　") + RowText(row, sscPath)},
+                        {QStringLiteral(u"【データ名】"), QStringLiteral(u"　") + FRows.Text(row, sscName), QString(),
+                         QStringLiteral(u"【会計期間】"), QStringLiteral(u"　") + FRows.Text(row, sscKikan), QString(),
+                         QStringLiteral(u"【データフォルダ】"), QStringLiteral(u"　") + FRows.Text(row, sscPath)},
                         QStringLiteral(u"データの削除に同意します")))
         return;
     // Nor one that another program has open: its work would go with the files.
@@ -606,7 +283,7 @@ void TServerSentakuBox::F8Click()
 
 void TServerSentakuBox::PrintDataList()
 {
-    if (RowCount() == 0) {
+    if (FRows.Count() == 0) {
         ShowInformation(QStringLiteral(u"共有データリストが表示されていません。"));
         return;
     }
@@ -618,7 +295,7 @@ void TServerSentakuBox::PrintDataList()
         fnShowMessage2(rec);
         return;
     }
-    listPrinter()->PrintDataList(this, FDataList, FOutputDataList);
+    listPrinter()->PrintDataList(this, FRows.List(), FRows.Output());
 }
 
 // --- Details ---------------------------------------------------------------------------------------
@@ -626,11 +303,11 @@ void TServerSentakuBox::PrintDataList()
 void TServerSentakuBox::btnDataInfoClick()
 {
     const int row = cxGridView1->FocusedRecordIndex();
-    if (row < 0 || row >= RowCount()) {
+    if (row < 0 || row >= FRows.Count()) {
         UpdateFunctionKeys();
         return;
     }
-    TDataListRec& R = RowEntry(row);
+    TDataListRec& R = FRows.Entry(row);
     TDataSyosaiInfoBox& box = *FDataSyosaiInfoBox;
     box.ProcType = 1;
     box.DataListRec = &R;
