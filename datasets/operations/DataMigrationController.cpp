@@ -8,6 +8,7 @@
 #include "data/DataInfomation.h"
 #include "datasets/lists/DataSentakuListCtl.h"
 #include "datasets/migration/ConvertDataSet.h"
+#include "datasets/operations/DataListEntry.h"
 
 #include <QDir>
 
@@ -180,14 +181,6 @@ bool TDataMigrationController::Migrate(int ARow, const TDataListRec& AEntry, con
     m_view.MigratedRowUpdate(ARow);
     m_view.WriteStatus(APath, brdsNone);
     return true;
-}
-
-void fnWriteDataListRow(TDataSentakuListCtl& AList, const TDataListRec& AData)
-{
-    if (fnTrimWide(AData.DataPath).isEmpty())
-        throw EConvertInfo(QStringLiteral(u"データフォルダパスが不正です。\r処理を中止します。"));
-    AList.SetAppType(AppConType);
-    AList.UpdateDataListRecord(AData, 0, true);
 }
 
 void fnUpdateMigratedListRecords(TDataSentakuListCtl& AList, TDataListRec& ARow, TDataSentakuRec& AEntry,

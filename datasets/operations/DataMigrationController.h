@@ -80,10 +80,6 @@ private:
 
 class TDataSentakuListCtl;
 
-// A data-list row written back: a row without a folder raises EConvertInfo ("データフォルダ
-// パスが不正です。") before anything is written.
-void fnWriteDataListRow(TDataSentakuListCtl& AList, const TDataListRec& AData);
-
 // The migrated row's data-list records brought up to date: ARow read again from the data list
 // and written back, then AEntry's children read from the list, each taking the list name its
 // folder's ini holds (and, when ARow lies on the shared drive, the shared folder) and written

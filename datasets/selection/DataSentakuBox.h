@@ -380,9 +380,7 @@ private:
     QString DisplayPath(const QString& APath) const;
 
     // Refreshing.
-    void WriteDataListRow(const TDataListRec& AData);
     void RefreshRow(int ARow);
-    void RebuildChildList(int ARow);
     void LockColumnClick(int ARow);
 
     // State.
@@ -417,7 +415,6 @@ private:
     int FBackup_KyoyuDataAutoCopy = 0;
     TDataInfomationRec FDataInfomationRec;
     QStringList FMessageList;
-    QStringList FDirList;
 
     int FSelRow = 0;
     int FSelOutIndex = 0;

@@ -1,6 +1,7 @@
 // The buttons of the data-selection dialog besides its operations: the data place, the
 // details of a row, the search conditions, the list printed, a distributed child added, and
 // the function keys' captions and hints for the focused row.
+#include "datasets/operations/DataListEntry.h"
 #include "datasets/selection/DataSentakuBox.h"
 
 #include "common/ConstantTables.h"
@@ -212,7 +213,7 @@ void TDataSentakuBox::btnDataInfoClick()
             dc->Post();
             cxGridView1->EndUpdate();
         }
-        WriteDataListRow(E);
+        fnWriteDataListRow(*FDataSentakuList, E);
         CheckDataUpdate(row, true);
         FocusGridRecord(cxGridView1, row, dscCode, -1);
     }

@@ -375,8 +375,6 @@ void TDataSentakuBox::IncSerchTimerTimer() { IncSearchTimerFired(); }
 
 // --- Refreshing rows --------------------------------------------------------------------------------
 
-void TDataSentakuBox::WriteDataListRow(const TDataListRec& AData) { fnWriteDataListRow(*FDataSentakuList, AData); }
-
 void TDataSentakuBox::DataListRefresh(int ARow)
 {
     if (ARow >= 0) {
@@ -417,19 +415,14 @@ void TDataSentakuBox::DataListRefresh(int ARow)
 void TDataSentakuBox::RefreshRow(int ARow)
 {
     // 1. A damaged entry is not read again.
-    TDataListRec& E = FRows.Entry(ARow);
-    if (E.Data_Status == brdbHason) {
+    if (FRows.Entry(ARow).Data_Status == brdbHason) {
         cxGridView1->DataController()->SetValue(ARow, dscStatus, 1);
         cxGridView1->DataController()->Post();
         return;
     }
-    // 2.
-    const int P = FRows.Value(ARow, dscParent);
-    const QString F = GetRowDataPath(ARow);
-    const QString D = dlparts::joinPath(F, PrdDataFile);
+    // 2. A child row is shown again with its parent.
     const bool parentRow = FRows.Value(ARow, dscGassan) <= 2;
     const bool childRow = FRows.Value(ARow, dscGassan) == 10;
-    // 3.
     if (parentRow)
         FSelRow = ARow;
     else if (childRow)
@@ -437,174 +430,11 @@ void TDataSentakuBox::RefreshRow(int ARow)
     else
         return;
     FSelOutIndex = RowToOutputIndex(FSelRow);
-    const bool nameShown = !FRows.Text(ARow, dscName).isEmpty();
-    FDataInfomation->AppType = AppConType;
-
-    // 4. Server kinds.
-    if (AppConType != bratSA) {
-        if (DM && DM->ServerFileOperation(QStringLiteral("FExist"), D, QString())) {
-            TDataInfomation::InitRecord(FDataInfomationRec);
-            FDataInfomation->ReadIniFile(F, FDataInfomationRec);
-            fnFillDataListEntry(E, FDataInfomationRec);
-            WriteDataListRow(E);
-            DataListDisplay(FSelOutIndex);
-            return;
-        }
-        if (!nameShown)
-            return;
-        TDataListRec& parent = FRows.List().at(static_cast<std::size_t>(P)).Data;
-        fnClearDataListEntry(parent);
-        WriteDataListRow(parent);
+    // 3. The entry from its folder.
+    if (fnRefreshListEntry(*FDataSentakuList, *FDataInfomation, FDataInfomationRec, FRows.ParentEntry(ARow),
+                           childRow ? FRows.Value(ARow, dscChild) : -1, GetRowDataPath(ARow),
+                           !FRows.Text(ARow, dscName).isEmpty()))
         DataListDisplay(FSelOutIndex);
-        return;
-    }
-
-    TDataListRec shared;
-    bool putShared = false;
-    if (QFileInfo::exists(D)) {
-        // 5. Stand-alone, the data file is there.
-        TDataInfomation::InitRecord(FDataInfomationRec);
-        FDataInfomation->ReadIniFile(F, FDataInfomationRec);
-        TDataInfomationRec fromData;
-        if (FDataInfomation->GetDataInfoRec(F, fromData) == 1) {
-            // The data set's own information over the ini's; the ini's marks stay.
-            const TDataInfomationRec ini = FDataInfomationRec;
-            FDataInfomationRec = fromData;
-            FDataInfomationRec.Status = ini.Status;
-            FDataInfomationRec.OpCode = ini.OpCode;
-            FDataInfomationRec.OpName = ini.OpName;
-            FDataInfomationRec.KyoyuStatus = ini.KyoyuStatus;
-            FDataInfomationRec.KyoyuOpCode = ini.KyoyuOpCode;
-            FDataInfomationRec.KyoyuOpName = ini.KyoyuOpName;
-            FDataInfomation->WriteIniValue(F, QStringLiteral("DATASTS"), QStringLiteral("UPDATE_LOCK"),
-                                           FDataInfomationRec.UpdateLock, false);
-            FDataInfomation->WriteIniValue(F, QStringLiteral("DATASTS"), QStringLiteral("READ_ONLY"),
-                                           FDataInfomationRec.ReadOnly, false);
-            FDataInfomation->WriteIniFile(F, QStringLiteral("DATAINFO"), FDataInfomationRec);
-            fnFillDataListEntry(E, FDataInfomationRec);
-            WriteDataListRow(E);
-            shared = E;
-            putShared = true;
-            RebuildChildList(ARow);
-        } else {
-            if (SystemDef.DataHasonFlg == 1)
-                E.Data_Status = brdbHason;
-            shared = E;
-            putShared = true;
-        }
-        DataListDisplay(FSelOutIndex);
-    } else {
-        // 6. Stand-alone, the data file is gone. The ini beside it goes with it, except the
-        //    mark of a new data set whose creation did not finish: that folder keeps it.
-        const QString ini = fnDataIniFileName(F);
-        if (E.NetDrive == 0 && QFileInfo::exists(ini)) {
-            TDataInfomationRec left;
-            TDataInfomation::InitRecord(left);
-            FDataInfomation->ReadIniFile(F, left);
-            if (left.Status != brdsInit)
-                fnShellDeleteDir(ini, 3, false, false);
-        }
-        if (nameShown) {
-            if (parentRow) {
-                TDataSentakuRec& parent = FRows.List().at(static_cast<std::size_t>(P));
-                fnClearDataListEntry(parent.Data);
-                parent.ChildDataCnt = 0;
-                parent.ChildData.clear();
-                WriteDataListRow(parent.Data);
-                shared = parent.Data;
-                putShared = true;
-            } else {
-                TDataSentakuListCtl::DeleteChildData(&FRows.ParentEntry(ARow), FRows.Value(ARow, dscChild));
-            }
-            DataListDisplay(FSelOutIndex);
-        } else {
-            shared = E;
-            putShared = true;
-        }
-    }
-    // 7. A taken shared copy goes to the shared drive's list too.
-    if (putShared && shared.NetDrive == 1 && shared.KyoyuLock == 1) {
-        try {
-            FDataSentakuList->UpdateServerDataListRecord(shared, 0, true);
-        } catch (...) {
-            // The shared drive's list is brought into line by its next receive or send.
-        }
-    }
-}
-
-void TDataSentakuBox::RebuildChildList(int ARow)
-{
-    const int P = FRows.Value(ARow, dscParent);
-    TDataSentakuRec& E = FRows.List().at(static_cast<std::size_t>(P));
-    // 1.
-    if (E.Data.GassanDataKbn > 2)
-        return;
-    if (!(E.Data.NetDrive == 0 || (E.Data.NetDrive == 1 && E.Data.KyoyuLock == 1)))
-        return;
-    // 2.
-    for (const TDataListRec& c : E.ChildData)
-        if (c.Data_Status == brdbHason)
-            return;
-    // 3.
-    E.ChildDataCnt = 0;
-    E.ChildData.clear();
-    FDataSentakuList->DeleteDataListChildRecord(E.Data, true);
-    // 4.
-    if (E.Data.GassanDataKbn != 1 && E.Data.GassanDataKbn != 2)
-        return;
-    QString L = E.Data.DataPath;
-    if (!E.Data.LocalPath.isEmpty())
-        L.replace(E.Data.DataPath, E.Data.LocalPath, Qt::CaseInsensitive);
-    FDirList.clear();
-    pcGetSubDirList(L, 1, FDirList);
-    for (const QString& N : FDirList) {
-        const QString folder = dlparts::joinPath(L, N);
-        if (!QFileInfo::exists(dlparts::joinPath(folder, PrdDataFile)))
-            continue; // 5.
-        TDataListRec C;
-        FDataSentakuList->InitDataListRecord(C, dlparts::joinPath(E.Data.DataPath, N));
-        C.Rec = E.Data.Rec;
-        C.RowNo = E.ChildDataCnt + 1;
-        C.NetDrive = E.Data.NetDrive;
-        C.KyoyuLock = E.Data.KyoyuLock;
-        C.GassanDataKbn = 10;
-        TDataInfomationRec I;
-        if (FDataInfomation->GetDataInfoRec(folder, I) == 1) {
-            FDataSentakuList->DataInfoRecToDataListRec(I, C);
-            C.GassanDataKbn = 10;
-            WriteDataListRow(C);
-            FDataInfomation->WriteIniValue(folder, QStringLiteral("DATASTS"), QStringLiteral("UPDATE_LOCK"),
-                                           I.UpdateLock, false);
-            FDataInfomation->WriteIniValue(folder, QStringLiteral("DATASTS"), QStringLiteral("READ_ONLY"), I.ReadOnly,
-                                           false);
-            FDataInfomation->WriteIniFile(folder, QStringLiteral("DATAINFO"), I);
-        } else {
-            TDataInfomation::InitRecord(I);
-            FDataInfomation->ReadIniFile(folder, I);
-            FDataSentakuList->DataInfoRecToDataListRec(I, C);
-            C.GassanDataKbn = 10;
-            if (C.DataListName.isEmpty()) {
-                C.DataListName = QStringLiteral(u"破損データ");
-                C.Shougou = E.Data.Shougou;
-                C.Nendo = E.Data.Nendo;
-                C.Kishu = E.Data.Kishu;
-                C.Kimatu = E.Data.Kimatu;
-                C.Kikan = E.Data.Kikan;
-                C.DataKbn = E.Data.DataKbn;
-                C.CodeKbn = E.Data.CodeKbn;
-                C.Tanto = E.Data.Tanto;
-                C.VerMajor = E.Data.VerMajor;
-                C.VerMinor = E.Data.VerMinor;
-                C.VerRevision = E.Data.VerRevision;
-                C.VerText = E.Data.VerText;
-                C.Display_DataListName = E.Data.DataListName;
-            }
-            C.Data_Status = brdbHason;
-            WriteDataListRow(C);
-        }
-        E.ChildData.push_back(C);
-        E.ChildDataCnt = static_cast<int>(E.ChildData.size());
-    }
 }
 
 void TDataSentakuBox::btnListUpdateClick()
@@ -670,7 +500,7 @@ void TDataSentakuBox::LockColumnClick(int ARow)
         cxGridView1->DataController()->Post();
         cxGridView1->EndUpdate();
         E.DataLock = B;
-        WriteDataListRow(E);
+        fnWriteDataListRow(*FDataSentakuList, E);
         return;
     }
     // 4.

@@ -92,7 +92,7 @@ void TDataSentakuBox::SetServerLock(int ARow, bool AOn)
         return;
     TDataListRec& entry = FRows.Entry(ARow);
     entry.DataLock = AOn ? copyOperatorNumber() : 0;
-    WriteDataListRow(entry);
+    fnWriteDataListRow(*FDataSentakuList, entry);
 }
 
 int TDataSentakuBox::DataCopyPaste()
@@ -160,7 +160,7 @@ int TDataSentakuBox::DataSinkiSakusei()
                 for (TDataListRec& child : entry.ChildData) {
                     child.NetDrive = 1;
                     child.DataPath.replace(created.LocalPath, created.DataPath, Qt::CaseInsensitive);
-                    WriteDataListRow(child);
+                    fnWriteDataListRow(*FDataSentakuList, child);
                 }
             }
             WriteDataStatus(P, brdsNone);
@@ -315,7 +315,7 @@ void TDataSentakuBox::SetDataLock(int ARow, int ALockFlag, int AOpCode)
     cxGridView1->EndUpdate();
     TDataListRec& E = FRows.Entry(ARow);
     E.DataLock = code;
-    WriteDataListRow(E);
+    fnWriteDataListRow(*FDataSentakuList, E);
 }
 
 int TDataSentakuBox::AutoKyoyuSyori(const QString& AKind)
@@ -536,7 +536,7 @@ void TDataSentakuBox::btnCloudShareClick()
         E = GetRowDataEx(R, P);
         FDataInfomation->WriteIniValue(F, QStringLiteral("DATAINFO"), QStringLiteral("CLOUD_SHARE"),
                                        static_cast<int>(E.CloudShare), false);
-        WriteDataListRow(E);
+        fnWriteDataListRow(*FDataSentakuList, E);
         DataListRefresh(R);
         // 12.
         if (E.NetDrive == 1 && E.KyoyuLock == 1 && KyoyuDataPut(1) > 0)

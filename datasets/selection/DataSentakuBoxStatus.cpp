@@ -2,6 +2,7 @@
 // processed now, the marks written while it is, the target check and the comparison of
 // two data sets, the taken mark of shared copies and the version-update check of a row.
 #include "common/TextColumns.h"
+#include "datasets/operations/DataListEntry.h"
 #include "datasets/selection/DataSentakuBox.h"
 #include "ui/GridRecords.h"
 
@@ -180,7 +181,7 @@ void TDataSentakuBox::SetKyoyuLock(int AFlag, TDataSentakuRec& AData)
     FDataInfomation->AppType = AppConType;
     auto mark = [&](TDataListRec& AEntry) {
         AEntry.KyoyuLock = AFlag;
-        WriteDataListRow(AEntry);
+        fnWriteDataListRow(*FDataSentakuList, AEntry);
         FDataInfomation->WriteIniFileKyoyuDataStatus(AEntry.LocalPath, status);
         FDataInfomation->SetKyouyuState(AEntry.DataPath, status);
     };

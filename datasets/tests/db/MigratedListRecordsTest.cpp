@@ -5,6 +5,7 @@
 #include "DataListFixture.h"
 
 #include "datasets/migration/ConvertDataSet.h"
+#include "datasets/operations/DataListEntry.h"
 #include "datasets/operations/DataMigrationController.h"
 
 namespace {

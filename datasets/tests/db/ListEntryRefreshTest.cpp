@@ -1,0 +1,138 @@
+// A row's entry brought into line with its data folder on a real stand-alone place: a
+// data set there fills the row and its list record, one gone empties the row and takes the
+// ini it left (but not the mark of a creation that did not finish), an empty unnamed row
+// is left alone, a child whose data set went is dropped.
+#include "DataListFixture.h"
+
+#include "datasets/operations/DataListEntry.h"
+
+#include <QFileInfo>
+
+namespace {
+
+class ListEntryRefreshTest : public DataListFixture {
+protected:
+    void SetUp() override
+    {
+        DataListFixture::SetUp();
+        AppConType = bratSA;
+        area(2);
+    }
+
+    // Area ARec, listed "old" of "Old Ltd", in a folder of its own: the row refreshed.
+    void area(int ARec)
+    {
+        rec = ARec;
+        folder = SystemDef.IBPATHDEF + QStringLiteral("/%1").arg(ARec, 4, 10, QLatin1Char('0'));
+        QDir().mkpath(folder);
+        addArea(ARec, QStringLiteral("old"), folder, QStringLiteral("SHOUGOU"), QStringLiteral("'Old Ltd'"));
+        parent = TDataSentakuRec();
+        ctl.InitDataListRecord(parent.Data, folder);
+        parent.Data.Rec = ARec;
+        parent.Data.DataListName = QStringLiteral("old");
+        parent.Data.Shougou = QStringLiteral("Old Ltd");
+        TDataInfomation::InitRecord(last);
+    }
+
+    void dataSet()
+    {
+        const QString file = folder + QStringLiteral("/vsacc2.fdb");
+        testkit::copySchemaDatabase(file, dbschema::DatabaseKind::DataSet);
+        fb::Database db;
+        db.setDatabaseName(file);
+        db.params() = testkit::sysdbaParams();
+        db.connect();
+        db.executeImmediate(
+            QStringLiteral(u"INSERT INTO ACCDEF1 (REC, ENTTEXT, SHOUGOU, SCODE1, DATALOCK, READ_ONLY, KISHU, KIMATU) "
+                           u"VALUES (1, '青葉商事', '株式会社青葉商事', 'A001', 0, 1, '2024-04-01', '2025-03-31')"));
+        db.disconnect();
+    }
+
+    void iniWithStatus(TBrDataStatus AStatus)
+    {
+        testkit::writeBytes(fnDataIniFileName(folder), QByteArray("[DATAINFO]\r\nDATALISTNAME=old\r\n"));
+        TDataInfomation info;
+        info.AppType = bratSA;
+        info.WriteIniFileDataStatus(folder, AStatus);
+    }
+
+    QStringList listed()
+    {
+        return rowsDef(QStringLiteral("SELECT ENTTEXT, SHOUGOU FROM DATALIST WHERE REC = %1").arg(rec));
+    }
+
+    bool refresh(int AChild, bool ANameShown)
+    {
+        TDataInfomation info;
+        return fnRefreshListEntry(ctl, info, last, parent, AChild, folder, ANameShown);
+    }
+
+    int rec = 0;
+    QString folder;
+    TDataSentakuListCtl ctl;
+    TDataSentakuRec parent;
+    TDataInfomationRec last;
+};
+
+TEST_F(ListEntryRefreshTest, ADataSetThereFillsTheRowAndItsListRecord)
+{
+    dataSet();
+    EXPECT_TRUE(refresh(-1, true));
+    EXPECT_EQ(parent.Data.Shougou, QStringLiteral(u"株式会社青葉商事"));
+    EXPECT_EQ(parent.Data.DataCode, QStringLiteral("A001"));
+    EXPECT_EQ(parent.Data.ReadOnly, 1);
+    EXPECT_EQ(parent.Data.DataListName, QStringLiteral("old")) << "a row's own list name stays";
+    EXPECT_EQ(listed(), QStringList{QStringLiteral(u"old|株式会社青葉商事")});
+    EXPECT_EQ(last.Shougou, QStringLiteral(u"株式会社青葉商事"));
+    EXPECT_FALSE(DM->IBDatabaseDAT.connected());
+}
+
+TEST_F(ListEntryRefreshTest, ADataSetGoneEmptiesTheRowAndTakesItsIniUnlessACreationIsUnfinished)
+{
+    struct Case {
+        const char* name;
+        TBrDataStatus status;
+        bool iniKept;
+    };
+    int next = 3;
+    for (const Case& c : {Case{"an ordinary ini", brdsNone, false}, Case{"a creation's mark", brdsInit, true}}) {
+        area(next++);
+        parent.ChildData.resize(1);
+        parent.ChildDataCnt = 1;
+        iniWithStatus(c.status);
+        EXPECT_TRUE(refresh(-1, true)) << c.name;
+        EXPECT_TRUE(parent.Data.DataListName.isEmpty()) << c.name;
+        EXPECT_TRUE(parent.Data.Shougou.isEmpty()) << c.name;
+        EXPECT_TRUE(parent.ChildData.empty()) << c.name;
+        EXPECT_EQ(parent.ChildDataCnt, 0) << c.name;
+        EXPECT_EQ(listed(), QStringList{QStringLiteral("|")}) << c.name;
+        EXPECT_EQ(QFileInfo::exists(fnDataIniFileName(folder)), c.iniKept) << c.name;
+    }
+}
+
+TEST_F(ListEntryRefreshTest, AnEmptyUnnamedRowIsLeftAlone)
+{
+    EXPECT_FALSE(refresh(-1, false));
+    EXPECT_EQ(parent.Data.Shougou, QStringLiteral("Old Ltd"));
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("old|Old Ltd")});
+}
+
+TEST_F(ListEntryRefreshTest, AChildWhoseDataSetWentIsDropped)
+{
+    parent.Data.GassanDataKbn = 1;
+    for (const char* name : {"001", "002"}) {
+        TDataListRec child;
+        ctl.InitDataListRecord(child, folder + QLatin1Char('/') + QLatin1String(name));
+        child.GassanDataKbn = 10;
+        child.DataListName = QLatin1String(name);
+        parent.ChildData.push_back(child);
+    }
+    parent.ChildDataCnt = 2;
+    folder += QStringLiteral("/001");
+    EXPECT_TRUE(refresh(0, true));
+    ASSERT_EQ(parent.ChildData.size(), 1u);
+    EXPECT_EQ(parent.ChildData[0].DataListName, QStringLiteral("002"));
+    EXPECT_EQ(parent.Data.Shougou, QStringLiteral("Old Ltd")) << "the parent stays";
+}
+
+} // namespace
