@@ -120,6 +120,7 @@ TDataSentakuBox::TDataSentakuBox(QWidget* AOwner) : TSelectionDialogFrame(AOwner
         FDataSentakuList->SetAppType(AppConType);
         FDataInfomation = std::make_unique<TDataInfomation>();
         FDataInfomation->AppType = AppConType;
+        FGrid = std::make_unique<TDataSentakuGrid>(FRows, *FDataSentakuList, *FDataInfomation, FDataInfomationRec);
         FOperationView = std::make_unique<TDataSentakuOperationView>(*this);
         FMessageBox = new TMessageBox(this);
         FDataPlaceBox = new TDataPlaceBox(this);
@@ -427,7 +428,7 @@ void TDataSentakuBox::GamenSettei()
             if (!notice.isEmpty())
                 kept << notice;
         }
-        DataListDisplay(-1);
+        FGrid->ShowAll(FSortCol, FSortType == brstAsc);
         if (!kept.isEmpty())
             fnShowOperationMessage(0, kept);
         if (AppConType == bratSA && FProcType == dsptStartCall && FDataSentakuList->IsDataListNameMitouroku())
@@ -565,12 +566,6 @@ void TDataSentakuBox::ShowInformation(const QString& ALine1, const QString& ALin
     fnShowMessage2(rec);
 }
 
-int TDataSentakuBox::FocusedRow() const
-{
-    const int row = cxGridView1->FocusedRecordIndex();
-    return row >= 0 && row < cxGridView1->DataController()->RecordCount() ? row : -1;
-}
-
 int TDataSentakuBox::ShowConfirmation(const QStringList& ALines, bool AYesNo)
 {
     return fnShowOperationMessage(3, ALines, AYesNo);
@@ -610,8 +605,8 @@ void TDataSentakuBox::F12Click()
     if (!FunctionKeyActive(ButtonCaption(F12), Qt::Key_F12) || row < 0)
         return;
     // 2.
-    const TDataListRec entry = GetRowData(row);
-    FDataPath = GetRowDataPath(row);
+    const TDataListRec entry = FGrid->Entry(row);
+    FDataPath = FGrid->DataPath(row);
     FKyoyuDataPath = entry.DataPath;
 
     if (FProcType == dsptNendoKosinCall || FProcType == dsptConvertCall) {
@@ -727,7 +722,7 @@ void TDataSentakuBox::F12Click()
             const int now = cxGridView1->FocusedRecordIndex();
             if (now >= 0) {
                 int p = 0;
-                GetRowDataEx(now, p);
+                FGrid->EntryOf(now, p);
                 if (p >= 0 && p < static_cast<int>(FRows.List().size())) {
                     if (FRows.Value(now, dscGassan) == 10) {
                         const int c = FRows.Value(now, dscChild);
@@ -884,12 +879,4 @@ void installDataSelectionScreen()
     RegisterPlugInForm<TDataSentakuBox>(QStringLiteral("BrDataSenkaku"));
     // The shared list's printing that its dialogs reach.
     installServerListPrint();
-}
-
-bool TDataSentakuBox::rowNeedsDataUpdate(const QString& AVersionText)
-{
-    if (!FDbUpdateBox)
-        FDbUpdateBox = new TDbUpdateBox(this);
-    FDbUpdateBox->DbUpdateInit(1, AVersionText);
-    return FDbUpdateBox->DataUpdateJikkoFlg();
 }

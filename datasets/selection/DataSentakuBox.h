@@ -12,6 +12,7 @@
 #include "datasets/selection/DataListKensaku.h"
 #include "datasets/selection/DataSentakuCloudLink.h"
 #include "datasets/selection/DataSentakuFuncKeys.h"
+#include "datasets/selection/DataSentakuGrid.h"
 #include "datasets/selection/SelectionDialogFrame.h"
 #include "ui/BaseForm.h"
 #include "ui/PlugInFormRegistry.h"
@@ -36,34 +37,6 @@ class TcxGridBandedTableView;
 class TdxCalloutPopup_Modal;
 class TxAnimeProgressDialog;
 class TxPlButton;
-
-// The columns of the data list. Columns 0 to 10 are hidden and carry the row model (the
-// way from a row to its data-list entry and the row's states); 11 to 20 are shown. A
-// column's index is also its Tag.
-enum TDataSentakuColumn : int {
-    dscRec = 0,        // the entry's Rec
-    dscGassan = 1,     // consolidation kind (10 a child row)
-    dscParent = 2,     // index of the parent entry in the list
-    dscChild = 3,      // index in the parent's ChildData (0 for a parent row)
-    dscDataVer = 4,    // "major.minor.revision"
-    dscKyoyuLock = 5,  // the shared copy is taken
-    dscDataLock = 6,   // operator number of a data-list lock
-    dscUpdateLock = 7, // barred from updating and in need of an update
-    dscStatus = 8,     // 1 damaged
-    dscReadOnly = 9,
-    dscNameBlank = 10, // 1 when the shown name is blank
-    dscNo = 11,
-    dscCode = 12,
-    dscCloud = 13,
-    dscName = 14,
-    dscNendo = 15,
-    dscKikan = 16,
-    dscPath = 17,
-    dscVersion = 18,
-    dscKyoyu = 19, // 0 shows the share picture
-    dscLock = 20,  // 1 shows the lock picture
-    dscColumnCount = 21
-};
 
 // The data-selection dialog "データ選択": the operator picks one data set (a data folder)
 // from the data list of the current data place. It is opened by name ("BrDataSenkaku")
@@ -220,18 +193,11 @@ public:
     void done(int r) override;
 
     // --- Row model ----------------------------------------------------------------------
-    // The entry of a grid row (a copy); the parent index through AParent.
-    // The focused grid row, or -1 when no row is focused.
-    int FocusedRow() const;
-    TDataListRec GetRowData(int ARow) const;
-    TDataListRec GetRowDataEx(int ARow, int& AParent) const;
-    // The data folder of a row: the entry's folder without a trailing delimiter, or for a
-    // data set of the shared drive its local working folder.
-    QString GetRowDataPath(int ARow) const;
-    int GetParentRow(int ARow) const;
-    int GetKyoyuState(int ARow) const;
-    int GetKyoyuStateOfIndex(int AIndex) const;
-    int RowToOutputIndex(int ARow) const;
+    // The list's rows as the grid shows them.
+    TDataSentakuGrid& Grid() { return *FGrid; }
+    const TDataSentakuGrid& Grid() const { return *FGrid; }
+    QString GetRowDataPath(int ARow) const { return FGrid->DataPath(ARow); }
+    int GetKyoyuState(int ARow) const { return FGrid->SharedState(ARow); }
 
     // --- The status gate -------------------------------------------------------------------
     // 1 data present, 0 no data in the folder, -1 refused, -2 empty path (type 3), -3
@@ -251,7 +217,6 @@ public:
     // focused row ARow that the operation changed is stored back on the shared drive
     // silently, and stays marked taken (with its children) when that succeeded.
     void KyoyuPutBack(int ARow);
-    bool CheckDataUpdate(int ARow, bool AExec);
     const TDataInfomationRec& DataInfomationRec() const { return FDataInfomationRec; }
     const QStringList& MessageList() const { return FMessageList; }
 
@@ -277,13 +242,8 @@ public:
     // The row's DataLock of the server kinds: the operator's number within the group while
     // an operation runs on it (AOn), 0 afterwards; written to the data list.
     void SetServerLock(int ARow, bool AOn);
-    // The children of the row's parent taken out of the grid; the child list's records and
-    // folders are the operations' to remove.
-    void RemoveChildRows(int ARow);
     // The list loaded again, ATopRow at the top, the row of AData focused.
     void ReloadAndLocate(int ATopRow, const TDataListRec& AData);
-    // The row shown again from its entry (and its children's rows made anew).
-    void RedisplayRow(int ARow);
 
     // --- Copying, creating and deleting data sets --------------------------------------------
     // F2: with a copy pending the focused row receives it, otherwise the focused data set
@@ -370,17 +330,11 @@ private:
     // The list.
     int DataListLoad();
     void DataListFilter();
-    void DataListDisplay(int AIndex);
-    void SetGridRow(int ARow, const TDataListRec& AData);
-    void DeleteChildRows(int AParent);
-    void SetChildDisplayNames(int ARow);
     void ZenkaiDataLocate();
     void ColumnHeaderClick(int AColumn);
     void DrawCell(QPainter* ACanvas, struct TcxGridTableDataCellViewInfo* AViewInfo, bool& ADone);
-    QString DisplayPath(const QString& APath) const;
 
     // Refreshing.
-    void RefreshRow(int ARow);
     void LockColumnClick(int ARow);
 
     // State.
@@ -416,17 +370,12 @@ private:
     TDataInfomationRec FDataInfomationRec;
     QStringList FMessageList;
 
-    int FSelRow = 0;
-    int FSelOutIndex = 0;
-
     // Objects of the dialog.
     std::unique_ptr<TDataSentakuOperationView> FOperationView;
     std::unique_ptr<TDataListKensakuBox> FDataListKensakuBox;
     std::unique_ptr<TDataSentakuListCtl> FDataSentakuList;
     std::unique_ptr<TDataInfomation> FDataInfomation;
-    // Whether a data set of the given version needs the data update that it is barred
-    // from (the update-lock cell of its row), asked of the data-version gate.
-    bool rowNeedsDataUpdate(const QString& AVersionText);
+    std::unique_ptr<TDataSentakuGrid> FGrid;
     TDbUpdateBox* FDbUpdateBox = nullptr;             // created on first use, owned by the dialog
     TDataSyosaiInfoBox* FDataSyosaiInfoBox = nullptr; // created on first use, owned by the dialog
     TServerSentakuBox* FServerSentakuBox = nullptr;   // created on first use, owned by the dialog

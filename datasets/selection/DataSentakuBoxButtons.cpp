@@ -97,7 +97,7 @@ void TDataSentakuBox::cmbDataManExit()
     //    may be acted on. (The rows go before the list they stand for is replaced.)
     ClearGridRecords(cxGridView1);
     if (DataListLoad() > 0) {
-        DataListDisplay(-1);
+        FGrid->ShowAll(FSortCol, FSortType == brstAsc);
         cxGridView1->setFocus(Qt::OtherFocusReason);
     }
     FuncKeySettei();
@@ -150,7 +150,7 @@ void TDataSentakuBox::btnDataInfoClick()
     if (row < 0 || row >= cxGridView1->DataController()->RecordCount())
         return;
     // 2.-3. A data set whose database fails validation is marked damaged first.
-    const QString F = GetRowDataPath(row);
+    const QString F = FGrid->DataPath(row);
     {
         TDataListRec& E = FRows.Entry(row);
         if ((E.Kishu.isValid() || E.Kimatu.isValid()) && E.Data_Status == brdbOK && DM &&
@@ -173,7 +173,7 @@ void TDataSentakuBox::btnDataInfoClick()
     box.Data_UpdateLock = shown.UpdateLock;
     box.Data_ReadOnly = shown.ReadOnly;
     box.ListName = shown.DataListName;
-    box.FormEnabled = GetKyoyuState(row) != 1;
+    box.FormEnabled = FGrid->SharedState(row) != 1;
     box.DataPlaceRec = FDataPlaceRec;
     box.SetPrepar(true);
     const int result = box.exec();
@@ -187,7 +187,7 @@ void TDataSentakuBox::btnDataInfoClick()
             E.Display_DataListName = box.ListName;
             E.UpdateLock = box.Data_UpdateLock;
             E.ReadOnly = box.Data_ReadOnly;
-            SetChildDisplayNames(row);
+            FGrid->NameChildren(row);
             cxGridView1->BeginUpdate();
             dc->SetValue(row, dscName, E.Display_DataListName);
             dc->SetValue(row, dscUpdateLock, E.UpdateLock);
@@ -214,7 +214,7 @@ void TDataSentakuBox::btnDataInfoClick()
             cxGridView1->EndUpdate();
         }
         fnWriteDataListRow(*FDataSentakuList, E);
-        CheckDataUpdate(row, true);
+        FGrid->CheckDataUpdate(row, true);
         FocusGridRecord(cxGridView1, row, dscCode, -1);
     }
     // 6. A rebuilt data set is sound again.
@@ -271,7 +271,7 @@ void TDataSentakuBox::btnSearchClick(QObject* ASender)
         C.Seihin.clear();
         C.Tanto = 0;
         DataListLoad();
-        DataListDisplay(-1);
+        FGrid->ShowAll(FSortCol, FSortType == brstAsc);
         btnSearchCancel->setEnabled(false);
     } else {
         TDataListKensakuBox& box = *FDataListKensakuBox;
@@ -283,7 +283,7 @@ void TDataSentakuBox::btnSearchClick(QObject* ASender)
             box.UpdateRecord(FDataKensakuRec[0]);
             FDataKensakuRec[1] = FDataKensakuRec[0];
             DataListLoad();
-            DataListDisplay(-1);
+            FGrid->ShowAll(FSortCol, FSortType == brstAsc);
             btnSearchCancel->setEnabled(true);
         }
     }
@@ -310,8 +310,8 @@ void TDataSentakuBox::AddBunsanData()
     if (row < 0 || row >= cxGridView1->DataController()->RecordCount())
         return;
     int parent = 0;
-    const TDataListRec entry = GetRowDataEx(row, parent);
-    const QString P = GetRowDataPath(row);
+    const TDataListRec entry = FGrid->EntryOf(row, parent);
+    const QString P = FGrid->DataPath(row);
     TDataSentakuRec& E = FRows.List().at(static_cast<std::size_t>(parent));
     // 1.
     if (entry.GassanDataKbn != 1 && entry.GassanDataKbn != 2)
@@ -391,7 +391,7 @@ void TDataSentakuBox::FuncKeySettei()
     if (in.GridActive && row >= 0 && row < in.RowCount && FRows.Value(row, dscParent) >= 0 &&
         FRows.Value(row, dscParent) < static_cast<int>(FRows.List().size())) {
         int parent = 0;
-        in.Entry = GetRowDataEx(row, parent);
+        in.Entry = FGrid->EntryOf(row, parent);
         in.ParentGassanDataKbn = FRows.List().at(static_cast<std::size_t>(parent)).Data.GassanDataKbn;
     }
     in.KyoyuDownEnabled = btnKyoyuDataDown->isEnabled();

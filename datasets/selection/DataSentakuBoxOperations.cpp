@@ -111,8 +111,8 @@ int TDataSentakuBox::DataSinkiSakusei()
     if (row < 0 || row >= cxGridView1->DataController()->RecordCount())
         return -1;
     int parent = 0;
-    const TDataListRec E = GetRowDataEx(row, parent);
-    const QString P = GetRowDataPath(row);
+    const TDataListRec E = FGrid->EntryOf(row, parent);
+    const QString P = FGrid->DataPath(row);
     // 1.
     if (CheckDataStatus(P, false, true) != brdsNone)
         return -1;
@@ -129,7 +129,7 @@ int TDataSentakuBox::DataSinkiSakusei()
     // 6. (always, also after an error)
     const auto finish = [&] {
         SetServerLock(row, false);
-        if (GetKyoyuState(row) == 2) {
+        if (FGrid->SharedState(row) == 2) {
             if (result == 1)
                 KyoyuPutBack(row);
             else
@@ -323,9 +323,9 @@ int TDataSentakuBox::AutoKyoyuSyori(const QString& AKind)
     const int row = cxGridView1->FocusedRecordIndex();
     if (SystemDef.KyoyuDataAutoCopy != 1 || row < 0)
         return 1;
-    if (AKind == QStringLiteral("download") && GetKyoyuState(row) == 1)
+    if (AKind == QStringLiteral("download") && FGrid->SharedState(row) == 1)
         return KyoyuDataGet(1);
-    if (AKind == QStringLiteral("upload") && GetKyoyuState(row) == 2)
+    if (AKind == QStringLiteral("upload") && FGrid->SharedState(row) == 2)
         return KyoyuDataPut(1);
     return 1;
 }
@@ -350,10 +350,9 @@ void TDataSentakuBox::btnKyoyuDataDownClick()
     if (R < 0 || R >= cxGridView1->DataController()->RecordCount())
         return;
     // 1.
-    FSelRow = R;
     const int offset = R - cxGridView1->TopRecordIndex();
     int P = 0;
-    const TDataListRec E = GetRowDataEx(R, P);
+    const TDataListRec E = FGrid->EntryOf(R, P);
     if (E.NetDrive == 1 && E.KyoyuLock == 1) {
         // Taken by this computer already (the button stays enabled while the automatic
         // sharing is ticked): there is nothing to take, and the operator is told so.
@@ -389,7 +388,7 @@ void TDataSentakuBox::btnKyoyuDataUpClick()
         const int R = cxGridView1->FocusedRecordIndex();
         if (R < 0)
             return;
-        if (SystemDef.IBPATHDAT_Kyoyu == GetRowData(R).DataPath) {
+        if (SystemDef.IBPATHDAT_Kyoyu == FGrid->Entry(R).DataPath) {
             ShowInformation(QStringLiteral(u"このデータは自分で使用中の為、共有保管は行えません。"));
             return;
         }
@@ -414,8 +413,8 @@ void TDataSentakuBox::btnCloudShareClick()
         return;
     // 1.
     int P = 0;
-    TDataListRec E = GetRowDataEx(R, P);
-    QString F = GetRowDataPath(R);
+    TDataListRec E = FGrid->EntryOf(R, P);
+    QString F = FGrid->DataPath(R);
     // Without a service the settings would lead only to an empty area list. A data set that
     // uses the cloud share still opens them: its use can be ended there.
     if (E.CloudShare != brcsUse) {
@@ -495,7 +494,7 @@ void TDataSentakuBox::btnCloudShareClick()
     }
     bool settled = false;
     for (;;) {
-        F = GetRowDataPath(R);
+        F = FGrid->DataPath(R);
         if (FCloudShareSettei->Cloud_Set(F) != 0)
             break;
         if (FCloudShareSettei->CLOUD_LINE() <= 0) {
@@ -533,7 +532,7 @@ void TDataSentakuBox::btnCloudShareClick()
         // 11.
         TDataSentakuRec& parent = FRows.List().at(static_cast<std::size_t>(P));
         parent.Data.CloudShare = FCloudShareSettei->CLOUD_LINE() > 0 ? brcsUse : brcsUnUse;
-        E = GetRowDataEx(R, P);
+        E = FGrid->EntryOf(R, P);
         FDataInfomation->WriteIniValue(F, QStringLiteral("DATAINFO"), QStringLiteral("CLOUD_SHARE"),
                                        static_cast<int>(E.CloudShare), false);
         fnWriteDataListRow(*FDataSentakuList, E);

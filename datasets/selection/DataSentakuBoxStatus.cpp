@@ -193,29 +193,12 @@ void TDataSentakuBox::SetKyoyuLock(int AFlag, TDataSentakuRec& AData)
 
 void TDataSentakuBox::KyoyuPutBack(int ARow)
 {
-    if (ARow < 0 || GetKyoyuState(ARow) != 2)
+    if (ARow < 0 || FGrid->SharedState(ARow) != 2)
         return;
     int P = 0;
-    GetRowDataEx(ARow, P);
+    FGrid->EntryOf(ARow, P);
     if (P < 0 || static_cast<std::size_t>(P) >= FRows.List().size())
         return;
     if (KyoyuDataPut(1) > 0)
         SetKyoyuLock(1, FRows.List().at(static_cast<std::size_t>(P)));
-}
-
-bool TDataSentakuBox::CheckDataUpdate(int ARow, bool AExec)
-{
-    // 1.
-    const QString version = FRows.Text(ARow, dscDataVer);
-    if (version.isEmpty())
-        return false;
-    // 2.
-    const bool barred = FRows.Value(ARow, dscUpdateLock) == 1;
-    if (!AExec || !barred)
-        return barred;
-    // 3.
-    const bool needed = rowNeedsDataUpdate(version);
-    cxGridView1->DataController()->SetValue(ARow, dscUpdateLock, needed ? 1 : 0);
-    cxGridView1->DataController()->Post();
-    return needed;
 }

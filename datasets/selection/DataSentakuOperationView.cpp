@@ -56,9 +56,9 @@ bool isConsolidatedKind(int AKind) { return AKind == 1 || AKind == 2; }
 
 // --- What the dialog answers with its own members -------------------------------------------------
 
-int TDataSentakuOperationView::FocusedRow() const { return m_box.FocusedRow(); }
-TDataListRec TDataSentakuOperationView::GetRowData(int ARow) const { return m_box.GetRowData(ARow); }
-QString TDataSentakuOperationView::GetRowDataPath(int ARow) const { return m_box.GetRowDataPath(ARow); }
+int TDataSentakuOperationView::FocusedRow() const { return m_box.Grid().FocusedRow(); }
+TDataListRec TDataSentakuOperationView::GetRowData(int ARow) const { return m_box.Grid().Entry(ARow); }
+QString TDataSentakuOperationView::GetRowDataPath(int ARow) const { return m_box.Grid().DataPath(ARow); }
 void TDataSentakuOperationView::DataListRefresh(int ARow) { m_box.DataListRefresh(ARow); }
 int TDataSentakuOperationView::ShowConfirmation(const QStringList& ALines, bool AYesNo)
 {
@@ -72,7 +72,7 @@ void TDataSentakuOperationView::ShowInformation(const QString& ALine1, const QSt
 {
     m_box.ShowInformation(ALine1, ALine2);
 }
-int TDataSentakuOperationView::GetParentRow(int ARow) const { return m_box.GetParentRow(ARow); }
+int TDataSentakuOperationView::GetParentRow(int ARow) const { return m_box.Grid().ParentRow(ARow); }
 TDataListRec& TDataSentakuOperationView::RowEntry(int ARow) { return m_box.Rows().Entry(ARow); }
 void TDataSentakuOperationView::FuncKeySettei() { m_box.FuncKeySettei(); }
 void TDataSentakuOperationView::NotAvailable(const QString& AWhat) { m_box.NotAvailable(AWhat); }
@@ -113,7 +113,7 @@ void TDataSentakuOperationView::RemoveChildData(int ARow, bool AAll)
         return;
     }
     fnRemoveChildDataSets(m_box.ListCtl(), parent);
-    m_box.RemoveChildRows(ARow);
+    m_box.Grid().RemoveChildRows(ARow);
 }
 bool TDataSentakuOperationView::SyncSharedCopy() { return m_box.KyoyuDataSync(); }
 int TDataSentakuOperationView::CloudReceiveBeforeSave(int ARow, const QString& APath)
@@ -121,7 +121,7 @@ int TDataSentakuOperationView::CloudReceiveBeforeSave(int ARow, const QString& A
     return CloudReceive(ARow, APath);
 }
 const TDataInfomationRec& TDataSentakuOperationView::DataInfomationRec() const { return m_box.DataInfomationRec(); }
-int TDataSentakuOperationView::SharedCopyState(int ARow) const { return m_box.GetKyoyuState(ARow); }
+int TDataSentakuOperationView::SharedCopyState(int ARow) const { return m_box.Grid().SharedState(ARow); }
 void TDataSentakuOperationView::SetSharedCopyColumn(int AParentRow, int AValue)
 {
     TcxGridDataController* dc = m_box.cxGridView1->DataController();
@@ -224,7 +224,7 @@ void TDataSentakuOperationView::EndCopy(int ARow)
 void TDataSentakuOperationView::TakeCopySource(int ARow, const QString& APath)
 {
     int parent = 0;
-    const TDataListRec E = m_box.GetRowDataEx(ARow, parent);
+    const TDataListRec E = m_box.Grid().EntryOf(ARow, parent);
     m_box.CopySource().Path = APath;
     m_box.CopySource().Entry = E;
     m_box.CopySource().Entry.DataListName = fnCopyDataListName(E.DataListName);
@@ -333,7 +333,7 @@ bool TDataSentakuOperationView::CopyDataSet(int ARow, const QString& ATarget)
                                           failure, targetAsItWas);
     if (copied && isConsolidatedKind(targetKind)) {
         fnForgetChildDataSets(m_box.ListCtl(), m_box.Rows().ParentEntry(ARow));
-        m_box.RemoveChildRows(ARow);
+        m_box.Grid().RemoveChildRows(ARow);
     }
     if (!copied)
         copyPasteInformation(targetAsItWas ? QStringList{kPasteCopyFailed, failure, kCopyTargetKept}
@@ -348,7 +348,7 @@ const TDataListRec& TDataSentakuOperationView::PasteSource() const { return m_bo
 
 TPasteTargetKinds TDataSentakuOperationView::TargetKinds(int ARow) const
 {
-    return {m_box.GetRowData(ARow).GassanDataKbn, m_box.Rows().Value(ARow, dscGassan) == 10};
+    return {m_box.Grid().Entry(ARow).GassanDataKbn, m_box.Rows().Value(ARow, dscGassan) == 10};
 }
 
 void TDataSentakuOperationView::ShowPasteOutcome(int ARow, bool ACopied,
@@ -381,7 +381,7 @@ void TDataSentakuOperationView::ShowPasteOutcome(int ARow, bool ACopied,
     // folder holds its former data set then, which is the taken one.
     m_box.DataListRefresh(ARow);
     FocusGridRecord(m_box.cxGridView1, ARow, dscCode, -1);
-    if (m_box.GetKyoyuState(ARow) == 2) {
+    if (m_box.Grid().SharedState(ARow) == 2) {
         m_box.KyoyuPutBack(ARow);
         m_box.DataListRefresh(ARow);
         FocusGridRecord(m_box.cxGridView1, ARow, dscCode, -1);
@@ -414,7 +414,7 @@ void TDataSentakuOperationView::PasteEnded()
 TDataSentakuRec TDataSentakuOperationView::ParentEntry(int ARow) const
 {
     int parent = 0;
-    m_box.GetRowDataEx(ARow, parent);
+    m_box.Grid().EntryOf(ARow, parent);
     return m_box.Rows().List().at(static_cast<std::size_t>(parent));
 }
 
@@ -545,14 +545,14 @@ bool TDataSentakuOperationView::ConvertMigratedData(const TConvertFb30Rec& ARec)
 void TDataSentakuOperationView::MigratedRowUpdate(int ARow)
 {
     int parent = 0;
-    m_box.GetRowDataEx(ARow, parent);
+    m_box.Grid().EntryOf(ARow, parent);
     fnUpdateMigratedListRecords(m_box.ListCtl(), m_box.Rows().Entry(ARow),
                                 m_box.Rows().List().at(static_cast<std::size_t>(parent)), m_box.LastInfomation());
 }
 
 void TDataSentakuOperationView::PutBackTakenCopy(int ARow)
 {
-    if (m_box.GetKyoyuState(ARow) == 2)
+    if (m_box.Grid().SharedState(ARow) == 2)
         m_box.KyoyuPutBack(ARow);
 }
 
@@ -659,7 +659,7 @@ QString TDataSentakuOperationView::RowAssignedTo(const QString& ASharedPath, int
     for (int r = 0; r < rows; ++r) {
         if (r == AExceptRow)
             continue;
-        const TDataListRec e = m_box.GetRowData(r);
+        const TDataListRec e = m_box.Grid().Entry(r);
         // Paths of the shared drive compare as the data list compares them, without case.
         if (e.NetDrive == 1 && !e.DataPath.isEmpty() &&
             QDir::cleanPath(e.DataPath).compare(wanted, Qt::CaseInsensitive) == 0)
@@ -683,7 +683,7 @@ void TDataSentakuOperationView::EndFirstReceive()
 void TDataSentakuOperationView::ShowAssignedRow(int ARow, const QString& ALocal, TDataSentakuRec& AData)
 {
     m_box.ListCtl().GetLocalPathToDataListRec(ALocal, AData);
-    m_box.RedisplayRow(ARow);
+    m_box.Grid().ShowRow(ARow);
 }
 
 // --- Carry-out and carry-in --------------------------------------------------------------------
@@ -765,7 +765,7 @@ void TDataSentakuOperationView::ShowRestoredRow(int ARow, const TDataInfomationR
     m_box.cxGridView1->EndUpdate();
     m_box.DataListRefresh(ARow);
     FocusGridRecord(m_box.cxGridView1, ARow, dscNo, -1);
-    if (m_box.GetKyoyuState(ARow) == 2) {
+    if (m_box.Grid().SharedState(ARow) == 2) {
         m_box.KyoyuPutBack(ARow);
         m_box.DataListRefresh(ARow);
         FocusGridRecord(m_box.cxGridView1, ARow, dscNo, -1);
