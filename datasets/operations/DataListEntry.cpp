@@ -272,3 +272,14 @@ void fnRebuildChildEntries(TDataSentakuListCtl& AList, TDataInfomation& AInfo, T
         E.ChildDataCnt = static_cast<int>(E.ChildData.size());
     }
 }
+
+TDataSentakuRec fnAddDataArea(TDataSentakuListCtl& AList, const QString& AFolder)
+{
+    TDataSentakuRec added;
+    fnClearDataListEntry(added.Data);
+    added.Data.DataListName.clear();
+    added.Data.Display_DataListName.clear();
+    added.Data.DataPath = AFolder;
+    AList.InsertDataListRecord(added.Data, true);
+    return added;
+}

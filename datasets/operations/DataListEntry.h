@@ -37,3 +37,7 @@ bool fnRefreshListEntry(TDataSentakuListCtl& AList, TDataInfomation& AInfo, TDat
 // a child whose data set cannot be read is listed damaged. An entry with a damaged child,
 // or a shared copy not taken, is left as it is.
 void fnRebuildChildEntries(TDataSentakuListCtl& AList, TDataInfomation& AInfo, TDataSentakuRec& AEntry);
+
+// A new, empty area of folder AFolder inserted into the data list of the server kinds; its
+// entry. The folder itself is made by the data set that moves in.
+TDataSentakuRec fnAddDataArea(TDataSentakuListCtl& AList, const QString& AFolder);

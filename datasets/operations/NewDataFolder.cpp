@@ -1,5 +1,6 @@
 // The folder that a new or migrated data set moves into, and the migration tool's runs.
 #include "datasets/operations/NewDataFolder.h"
+#include "datasets/operations/DataListEntry.h"
 
 #include "common/AppInfo.h"
 #include "common/ProcessValues.h"
@@ -100,10 +101,31 @@ void fnRemoveMigrationTarget(const QString& APath, const TMigrationTarget& ATarg
     if (!DM)
         return;
     removeConvertPlaced();
+    fnUnmarkNewDataFolder(APath, ATarget);
+}
+
+void fnUnmarkNewDataFolder(const QString& APath, const TMigrationTarget& ATarget)
+{
+    if (!DM)
+        return;
     if (ATarget.FolderMade) {
         if (DM->AccDirectoryExists(APath, AppConType))
             DM->AccDeleteDirectory(APath, AppConType, false);
     } else if (AppConType == bratSA) {
         putBytesBack(fnDataIniFileName(APath), ATarget.IniBefore);
+    }
+}
+
+void fnReadBackNewDataSet(TDataSentakuListCtl& AList, TDataSentakuRec& AParent, TDataListRec& AEntry)
+{
+    AList.SetAppType(AppConType);
+    AList.GetDataListRecord(brrkRec, AEntry, true);
+    AList.GetDataListChildRecord(AParent, true);
+    if (AEntry.NetDrive != 1)
+        return;
+    for (TDataListRec& child : AParent.ChildData) {
+        child.NetDrive = 1;
+        child.DataPath.replace(AEntry.LocalPath, AEntry.DataPath, Qt::CaseInsensitive);
+        fnWriteDataListRow(AList, child);
     }
 }

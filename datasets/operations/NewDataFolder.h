@@ -31,3 +31,12 @@ TMigrationTarget fnPrepareMigrationTarget(const QString& APath, TDataInfomation&
 // What a failed migration put into APath taken out again: the databases it placed, the
 // folder when it made it, else (stand-alone) the ini as it was.
 void fnRemoveMigrationTarget(const QString& APath, const TMigrationTarget& ATarget);
+// A new data set's creation cancelled: the folder prepared for it (fnPrepareMigrationTarget)
+// removed when it was made for it, else (stand-alone) its ini put back as it was; the
+// operator's own files stay.
+void fnUnmarkNewDataFolder(const QString& APath, const TMigrationTarget& ATarget);
+
+// After the new-data screen made a data set in a row's folder: the row's entry AEntry and
+// its parent entry's children read back from the data list; on the shared drive the
+// children are listed at the shared drive's folders.
+void fnReadBackNewDataSet(TDataSentakuListCtl& AList, TDataSentakuRec& AParent, TDataListRec& AEntry);

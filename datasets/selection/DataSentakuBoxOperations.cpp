@@ -124,7 +124,7 @@ int TDataSentakuBox::DataSinkiSakusei()
         return -1;
     }
     // 2. The new folder starts from a fresh record.
-    fnMarkNewDataFolder(P, *FDataInfomation, FDataInfomationRec);
+    const TMigrationTarget prepared = fnPrepareMigrationTarget(P, *FDataInfomation, FDataInfomationRec);
     int result = -1;
     // 6. (always, also after an error)
     const auto finish = [&] {
@@ -151,22 +151,12 @@ int TDataSentakuBox::DataSinkiSakusei()
             NotAvailable(QStringLiteral(u"データの新規作成"));
         // 5.
         if (result == 1) {
-            TDataSentakuRec& entry = FRows.List().at(static_cast<std::size_t>(parent));
-            FDataSentakuList->SetAppType(AppConType);
-            FDataSentakuList->GetDataListRecord(brrkRec, FRows.Entry(row), true);
-            FDataSentakuList->GetDataListChildRecord(entry, true);
-            const TDataListRec& created = FRows.Entry(row);
-            if (created.NetDrive == 1) {
-                for (TDataListRec& child : entry.ChildData) {
-                    child.NetDrive = 1;
-                    child.DataPath.replace(created.LocalPath, created.DataPath, Qt::CaseInsensitive);
-                    fnWriteDataListRow(*FDataSentakuList, child);
-                }
-            }
+            fnReadBackNewDataSet(*FDataSentakuList, FRows.List().at(static_cast<std::size_t>(parent)),
+                                 FRows.Entry(row));
             WriteDataStatus(P, brdsNone);
         } else if (result == 2 && E.NetDrive != 1) {
-            if (DM)
-                DM->AccDeleteDirectory(P, AppConType, false);
+            // Only what the creation put there goes; the operator's own files stay.
+            fnUnmarkNewDataFolder(P, prepared);
         }
     } catch (...) {
         finish();
@@ -234,12 +224,7 @@ bool TDataSentakuBox::DataRyoikiTuika()
         return true;
     }
     // 6. The folder itself is made by the data set that moves in.
-    TDataSentakuRec added;
-    fnClearDataListEntry(added.Data);
-    added.Data.DataListName.clear();
-    added.Data.Display_DataListName.clear();
-    added.Data.DataPath = F;
-    FDataSentakuList->InsertDataListRecord(added.Data, true);
+    const TDataSentakuRec added = fnAddDataArea(*FDataSentakuList, F);
     FRows.List().push_back(added);
     // 7.
     ReloadAndLocate(cxGridView1->TopRecordIndex() + 1, added.Data);

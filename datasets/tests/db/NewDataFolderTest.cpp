@@ -1,11 +1,12 @@
-// The target folder of a migration: made and marked before it, and after a failure put back
-// as the migration found it, the operator's own files kept.
+// The target folder of a migration or a new data set: made and marked before it, and after a
+// failure or a cancelled creation put back as it was found, the operator's own files kept.
 #include "DataListFixture.h"
 
 #include "datasets/operations/NewDataFolder.h"
 
 #include <QFileInfo>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -29,9 +30,10 @@ protected:
     QString target;
 };
 
-TEST_P(NewDataFolderTest, AFailureLeavesTheFolderAsTheMigrationFoundIt)
+// The folder prepared, checked, and taken out again by ATakeOut.
+void prepareAndTakeOut(const TargetCase& c, const QString& target,
+                       const std::function<void(const QString&, const TMigrationTarget&)>& ATakeOut)
 {
-    const TargetCase& c = GetParam();
     const QString ini = fnDataIniFileName(target);
     const QString memo = target + QStringLiteral("/memo.txt");
     if (c.folderThere) {
@@ -61,7 +63,7 @@ TEST_P(NewDataFolderTest, AFailureLeavesTheFolderAsTheMigrationFoundIt)
     EXPECT_EQ(written.Status, brdsInit);
     EXPECT_TRUE(written.Shougou.isEmpty());
 
-    fnRemoveMigrationTarget(target, made);
+    ATakeOut(target, made);
 
     EXPECT_EQ(QFileInfo(target).isDir(), c.folderThere);
     EXPECT_EQ(QFileInfo::exists(ini), c.iniBefore.has_value());
@@ -71,6 +73,16 @@ TEST_P(NewDataFolderTest, AFailureLeavesTheFolderAsTheMigrationFoundIt)
     if (c.folderThere) {
         EXPECT_EQ(testkit::readBytes(memo), QByteArray("the operator's note"));
     }
+}
+
+TEST_P(NewDataFolderTest, AFailureLeavesTheFolderAsTheMigrationFoundIt)
+{
+    prepareAndTakeOut(GetParam(), target, &fnRemoveMigrationTarget);
+}
+
+TEST_P(NewDataFolderTest, ACancelledCreationLeavesTheFolderAsItWasFound)
+{
+    prepareAndTakeOut(GetParam(), target, &fnUnmarkNewDataFolder);
 }
 
 INSTANTIATE_TEST_SUITE_P(

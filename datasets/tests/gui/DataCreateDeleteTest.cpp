@@ -184,6 +184,29 @@ TEST_F(DataCreateDeleteTest, NewDataThroughTheNewDataScreen)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+// A creation cancelled in a folder that was there before takes out only its own mark: what
+// the operator keeps in the folder stays (the ini it had goes as the row is read again, as
+// every ini of a folder without its data set does).
+TEST_F(DataCreateDeleteTest, ACancelledCreationKeepsWhatTheFolderHeld)
+{
+    addEmptyArea(1);
+    const QString folder = folderOf(1);
+    QDir().mkpath(folder);
+    testkit::writeBytes(folder + QStringLiteral("/memo.txt"), QByteArray("the operator's note"));
+    open({QStringLiteral("SyoriType=1")});
+    KihonWizStandIn::answer = 2;
+    focusRow(0);
+    QApplication::processEvents();
+    ASSERT_EQ(caption(dskF3), QStringLiteral(u"F3:新規作成"));
+    box->F3->click();
+    QApplication::processEvents();
+    EXPECT_EQ(KihonWizStandIn::seen.Status, brdsInit);
+    EXPECT_EQ(testkit::readBytes(folder + QStringLiteral("/memo.txt")), QByteArray("the operator's note"));
+    EXPECT_FALSE(QFileInfo::exists(fnDataIniFileName(folder)));
+    EXPECT_TRUE(cell(0, dscName).isEmpty());
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+}
+
 // A new folder's status section starts from a fresh record: the marks of the folder the
 // gate read last (taken shared copy, read-only, update lock) do not reach it.
 TEST_F(DataCreateDeleteTest, NewDataStartsFromAFreshRecord)
