@@ -283,3 +283,13 @@ TDataSentakuRec fnAddDataArea(TDataSentakuListCtl& AList, const QString& AFolder
     AList.InsertDataListRecord(added.Data, true);
     return added;
 }
+
+void fnWriteCloudShare(TDataSentakuListCtl& AList, const QString& AFolder, TDataListRec& AEntry, bool AUse)
+{
+    AEntry.CloudShare = AUse ? brcsUse : brcsUnUse;
+    TDataInfomation info;
+    info.AppType = AppConType;
+    info.WriteIniValue(AFolder, QStringLiteral("DATAINFO"), QStringLiteral("CLOUD_SHARE"),
+                       static_cast<int>(AEntry.CloudShare), false);
+    fnWriteDataListRow(AList, AEntry);
+}

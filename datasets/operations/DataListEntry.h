@@ -41,3 +41,7 @@ void fnRebuildChildEntries(TDataSentakuListCtl& AList, TDataInfomation& AInfo, T
 // A new, empty area of folder AFolder inserted into the data list of the server kinds; its
 // entry. The folder itself is made by the data set that moves in.
 TDataSentakuRec fnAddDataArea(TDataSentakuListCtl& AList, const QString& AFolder);
+
+// A data set's use of the cloud share (AUse) set in its entry, its ini (folder AFolder)
+// and its list row.
+void fnWriteCloudShare(TDataSentakuListCtl& AList, const QString& AFolder, TDataListRec& AEntry, bool AUse);

@@ -1,6 +1,7 @@
 // The shared copies of a data-selection dialog's rows: what is damaged is never stored back,
 // and a folder is released only when nobody has its data set open.
 #include "datasets/operations/SharedCopyController.h"
+#include "datasets/operations/DataListEntry.h"
 
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
@@ -175,4 +176,21 @@ bool TSharedCopyController::Assign(int ARow)
     }
     m_view.EndFirstReceive();
     return true;
+}
+
+void fnMarkSharedCopy(TDataSentakuListCtl& AList, TDataSentakuRec& AData, int AFlag)
+{
+    const TBrKyoyuStatus status = AFlag == 1 ? brksExec : brksNone;
+    TDataInfomation info;
+    info.AppType = AppConType;
+    auto mark = [&](TDataListRec& AEntry) {
+        AEntry.KyoyuLock = AFlag;
+        fnWriteDataListRow(AList, AEntry);
+        info.WriteIniFileKyoyuDataStatus(AEntry.LocalPath, status);
+        info.SetKyouyuState(AEntry.DataPath, status);
+    };
+    mark(AData.Data);
+    if (AData.Data.GassanDataKbn == 1 || AData.Data.GassanDataKbn == 2)
+        for (TDataListRec& child : AData.ChildData)
+            mark(child);
 }

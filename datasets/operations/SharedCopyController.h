@@ -9,6 +9,12 @@
 #include <QString>
 #include <QStringList>
 
+class TDataSentakuListCtl;
+
+// The shared-copy mark AFlag (1 taken by this computer, 0 not) of a data set and, when it is
+// consolidated, of its children: in their list rows, their local ini and the shared drive's.
+void fnMarkSharedCopy(TDataSentakuListCtl& AList, TDataSentakuRec& AData, int AFlag);
+
 // What the shared copies need of their dialog.
 class TSharedCopyView : public virtual TSelectionOperationView {
 public:

@@ -212,7 +212,6 @@ public:
     // nothing differs or the operator agreed. The lines of the last comparison stay in
     // MessageList.
     bool CompareDataSets(const QString& ASyoriName, const TDataInfomationRec& AMoto, const TDataInfomationRec& ASaki);
-    void SetKyoyuLock(int AFlag, TDataSentakuRec& AData);
     // Paste, new data, restore and migration end with this: a taken shared copy in the
     // focused row ARow that the operation changed is stored back on the shared drive
     // silently, and stays marked taken (with its children) when that succeeded.

@@ -133,7 +133,7 @@ int TDataSentakuBox::DataSinkiSakusei()
             if (result == 1)
                 KyoyuPutBack(row);
             else
-                SetKyoyuLock(1, FRows.List().at(static_cast<std::size_t>(parent)));
+                fnMarkSharedCopy(*FDataSentakuList, FRows.List().at(static_cast<std::size_t>(parent)), 1);
         }
         DataListRefresh(row);
     };
@@ -515,16 +515,13 @@ void TDataSentakuBox::btnCloudShareClick()
     }
     if (settled) {
         // 11.
-        TDataSentakuRec& parent = FRows.List().at(static_cast<std::size_t>(P));
-        parent.Data.CloudShare = FCloudShareSettei->CLOUD_LINE() > 0 ? brcsUse : brcsUnUse;
-        E = FGrid->EntryOf(R, P);
-        FDataInfomation->WriteIniValue(F, QStringLiteral("DATAINFO"), QStringLiteral("CLOUD_SHARE"),
-                                       static_cast<int>(E.CloudShare), false);
-        fnWriteDataListRow(*FDataSentakuList, E);
+        TDataListRec& parent = FRows.List().at(static_cast<std::size_t>(P)).Data;
+        fnWriteCloudShare(*FDataSentakuList, F, parent, FCloudShareSettei->CLOUD_LINE() > 0);
+        E = parent;
         DataListRefresh(R);
         // 12.
         if (E.NetDrive == 1 && E.KyoyuLock == 1 && KyoyuDataPut(1) > 0)
-            SetKyoyuLock(1, FRows.List().at(static_cast<std::size_t>(P)));
+            fnMarkSharedCopy(*FDataSentakuList, FRows.List().at(static_cast<std::size_t>(P)), 1);
     }
     // 13.
     DataListRefresh(R);

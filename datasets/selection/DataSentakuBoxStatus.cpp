@@ -3,6 +3,7 @@
 // two data sets, the taken mark of shared copies and the version-update check of a row.
 #include "common/TextColumns.h"
 #include "datasets/operations/DataListEntry.h"
+#include "datasets/operations/SharedCopyController.h"
 #include "datasets/selection/DataSentakuBox.h"
 #include "ui/GridRecords.h"
 
@@ -175,22 +176,6 @@ bool TDataSentakuBox::CompareDataSets(const QString& ASyoriName, const TDataInfo
                            fnDataComparisonAgreeText(ASyoriName));
 }
 
-void TDataSentakuBox::SetKyoyuLock(int AFlag, TDataSentakuRec& AData)
-{
-    const TBrKyoyuStatus status = AFlag == 1 ? brksExec : brksNone;
-    FDataInfomation->AppType = AppConType;
-    auto mark = [&](TDataListRec& AEntry) {
-        AEntry.KyoyuLock = AFlag;
-        fnWriteDataListRow(*FDataSentakuList, AEntry);
-        FDataInfomation->WriteIniFileKyoyuDataStatus(AEntry.LocalPath, status);
-        FDataInfomation->SetKyouyuState(AEntry.DataPath, status);
-    };
-    mark(AData.Data);
-    if (AData.Data.GassanDataKbn == 1 || AData.Data.GassanDataKbn == 2)
-        for (TDataListRec& child : AData.ChildData)
-            mark(child);
-}
-
 void TDataSentakuBox::KyoyuPutBack(int ARow)
 {
     if (ARow < 0 || FGrid->SharedState(ARow) != 2)
@@ -200,5 +185,5 @@ void TDataSentakuBox::KyoyuPutBack(int ARow)
     if (P < 0 || static_cast<std::size_t>(P) >= FRows.List().size())
         return;
     if (KyoyuDataPut(1) > 0)
-        SetKyoyuLock(1, FRows.List().at(static_cast<std::size_t>(P)));
+        fnMarkSharedCopy(*FDataSentakuList, FRows.List().at(static_cast<std::size_t>(P)), 1);
 }

@@ -1,10 +1,12 @@
 // A row's entry brought into line with its data folder on a real stand-alone place: a
 // data set there fills the row and its list record, one gone empties the row and takes the
 // ini it left (but not the mark of a creation that did not finish), an empty unnamed row
-// is left alone, a child whose data set went is dropped.
+// is left alone, a child whose data set went is dropped. And the other writes of an entry:
+// its cloud share, and the shared-copy mark of a data set with its children.
 #include "DataListFixture.h"
 
 #include "datasets/operations/DataListEntry.h"
+#include "datasets/operations/SharedCopyController.h"
 
 #include <QFileInfo>
 
@@ -133,6 +135,51 @@ TEST_F(ListEntryRefreshTest, AChildWhoseDataSetWentIsDropped)
     ASSERT_EQ(parent.ChildData.size(), 1u);
     EXPECT_EQ(parent.ChildData[0].DataListName, QStringLiteral("002"));
     EXPECT_EQ(parent.Data.Shougou, QStringLiteral("Old Ltd")) << "the parent stays";
+}
+
+TEST_F(ListEntryRefreshTest, TheCloudShareGoesIntoTheEntryItsIniAndItsListRow)
+{
+    TDataSentakuListCtl list; // made on the system database's version, which has the column
+    for (const bool use : {true, false}) {
+        fnWriteCloudShare(list, folder, parent.Data, use);
+        EXPECT_EQ(parent.Data.CloudShare, use ? brcsUse : brcsUnUse);
+        TDataInfomationRec ini;
+        TDataInfomation::InitRecord(ini);
+        TDataInfomation().ReadIniFile(folder, ini);
+        EXPECT_EQ(ini.CloudShare, use ? brcsUse : brcsUnUse);
+        EXPECT_EQ(rowsDef(QStringLiteral("SELECT CLOUD FROM DATALIST WHERE REC = 2")),
+                  QStringList{use ? QStringLiteral("1") : QStringLiteral("0")});
+    }
+}
+
+TEST_F(ListEntryRefreshTest, TheSharedCopyMarkReachesEveryChildOfAConsolidatedDataSet)
+{
+    parent.Data.GassanDataKbn = 1;
+    parent.Data.LocalPath = folder;
+    TDataListRec child;
+    ctl.InitDataListRecord(child, folder + QStringLiteral("/001"));
+    child.Rec = 2;
+    child.RowNo = 1;
+    child.GassanDataKbn = 10;
+    child.LocalPath = folder + QStringLiteral("/001");
+    QDir().mkpath(child.LocalPath);
+    parent.ChildData = {child};
+    parent.ChildDataCnt = 1;
+    for (const int flag : {1, 0}) {
+        fnMarkSharedCopy(ctl, parent, flag);
+        for (const QString& at : {folder, child.LocalPath}) {
+            TDataInfomationRec ini;
+            TDataInfomation::InitRecord(ini);
+            TDataInfomation().ReadIniFile(at, ini);
+            EXPECT_EQ(ini.KyoyuStatus, flag == 1 ? brksExec : brksNone) << at.toStdString();
+        }
+        EXPECT_EQ(parent.Data.KyoyuLock, flag);
+        EXPECT_EQ(parent.ChildData[0].KyoyuLock, flag);
+        EXPECT_EQ(rowsDef(QStringLiteral("SELECT KYOYULOCK FROM DATALIST WHERE REC = 2")),
+                  QStringList{QString::number(flag)});
+        EXPECT_EQ(rowsDef(QStringLiteral("SELECT KYOYULOCK FROM CHILD_DATALIST WHERE REC = 2")),
+                  QStringList{QString::number(flag)});
+    }
 }
 
 } // namespace
