@@ -24,6 +24,7 @@
 #include "datasets/operations/DataMigrationController.h"
 #include "datasets/operations/DataRestoreController.h"
 #include "datasets/operations/DataSaveController.h"
+#include "datasets/operations/NewDataController.h"
 #include "datasets/operations/NewDataFolder.h"
 #include "datasets/operations/OperationMessages.h"
 #include "datasets/operations/SharedCopyController.h"
@@ -105,66 +106,7 @@ int TDataSentakuBox::DataCopyPaste()
 
 // --- New data (F3) ----------------------------------------------------------------------------------
 
-int TDataSentakuBox::DataSinkiSakusei()
-{
-    const int row = cxGridView1->FocusedRecordIndex();
-    if (row < 0 || row >= cxGridView1->DataController()->RecordCount())
-        return -1;
-    int parent = 0;
-    const TDataListRec E = FGrid->EntryOf(row, parent);
-    const QString P = FGrid->DataPath(row);
-    // 1.
-    if (CheckDataStatus(P, false, true) != brdsNone)
-        return -1;
-    // The new-data screen belongs to the accounting program: where it is not installed the
-    // operator is told so before any folder is made.
-    if (PlugInFormRegistry().IndexOf(QStringLiteral("BrKihonWiz")) < 0) {
-        ShowInformation(QStringLiteral(u"このプログラムではデータの新規作成は行えません。"),
-                        QStringLiteral(u"新しいデータは会計プログラムで作成して下さい。"));
-        return -1;
-    }
-    // 2. The new folder starts from a fresh record.
-    const TMigrationTarget prepared = fnPrepareMigrationTarget(P, *FDataInfomation, FDataInfomationRec);
-    int result = -1;
-    // 6. (always, also after an error)
-    const auto finish = [&] {
-        SetServerLock(row, false);
-        if (FGrid->SharedState(row) == 2) {
-            if (result == 1)
-                KyoyuPutBack(row);
-            else
-                fnMarkSharedCopy(*FDataSentakuList, FRows.List().at(static_cast<std::size_t>(parent)), 1);
-        }
-        DataListRefresh(row);
-    };
-    try {
-        // 3.
-        SetServerLock(row, true);
-        // 4.
-        const QString options = QStringLiteral("DataPath=%1\rDataListRec=%2\rPHandle=%3")
-                                    .arg(P)
-                                    .arg(FRows.List().at(static_cast<std::size_t>(parent)).Data.Rec)
-                                    .arg(static_cast<qulonglong>(winId()));
-        if (const auto& launch = programSeams().Launcher)
-            result = launch(QStringLiteral("BrKihonWiz"), 1, options);
-        else
-            NotAvailable(QStringLiteral(u"データの新規作成"));
-        // 5.
-        if (result == 1) {
-            fnReadBackNewDataSet(*FDataSentakuList, FRows.List().at(static_cast<std::size_t>(parent)),
-                                 FRows.Entry(row));
-            WriteDataStatus(P, brdsNone);
-        } else if (result == 2 && E.NetDrive != 1) {
-            // Only what the creation put there goes; the operator's own files stay.
-            fnUnmarkNewDataFolder(P, prepared);
-        }
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
-    return result;
-}
+int TDataSentakuBox::DataSinkiSakusei() { return TNewDataController(*FOperationView, *FDataSentakuList).Run(); }
 
 // --- The area key (F4) ------------------------------------------------------------------------------
 

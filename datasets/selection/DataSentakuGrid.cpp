@@ -8,6 +8,7 @@
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
+#include "datasets/lists/DataListFilter.h"
 #include "datasets/lists/DataListParts.h"
 #include "datasets/operations/DataListEntry.h"
 #include "ui/GridProcedures.h"

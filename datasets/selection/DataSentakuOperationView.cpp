@@ -7,6 +7,7 @@
 #include "common/FileFailureReason.h"
 #include "common/FileOperations.h"
 #include "common/ProcessValues.h"
+#include "common/ProgramSeams.h"
 #include "common/SystemDef.h"
 #include "data/BackupRestoreThread.h"
 #include "data/DataInfomation.h"
@@ -30,6 +31,7 @@
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
 #include "ui/MessageBoxDialog.h"
+#include "ui/PlugInFormRegistry.h"
 #include "ui/kit/WindowHelpers.h"
 
 #include <QApplication>
@@ -554,6 +556,25 @@ void TDataSentakuOperationView::PutBackTakenCopy(int ARow)
 {
     if (m_box.Grid().SharedState(ARow) == 2)
         m_box.KyoyuPutBack(ARow);
+}
+
+// --- New data ----------------------------------------------------------------------------------
+
+bool TDataSentakuOperationView::NewDataScreenPresent() const
+{
+    return PlugInFormRegistry().IndexOf(QStringLiteral("BrKihonWiz")) >= 0;
+}
+
+int TDataSentakuOperationView::RunNewDataScreen(const QString& APath, int ARec)
+{
+    const QString options = QStringLiteral("DataPath=%1\rDataListRec=%2\rPHandle=%3")
+                                .arg(APath)
+                                .arg(ARec)
+                                .arg(static_cast<qulonglong>(m_box.winId()));
+    if (const auto& launch = programSeams().Launcher)
+        return launch(QStringLiteral("BrKihonWiz"), 1, options);
+    m_box.NotAvailable(QStringLiteral(u"データの新規作成"));
+    return -1;
 }
 
 // --- Deletion ----------------------------------------------------------------------------------

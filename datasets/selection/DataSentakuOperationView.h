@@ -8,6 +8,7 @@
 #include "datasets/operations/DataMigrationController.h"
 #include "datasets/operations/DataRestoreController.h"
 #include "datasets/operations/DataSaveController.h"
+#include "datasets/operations/NewDataController.h"
 #include "datasets/operations/SharedCopyController.h"
 
 #include <QPointer>
@@ -16,8 +17,8 @@ class TDataSentakuBox;
 class TFileOperationBox;
 class TFileOperationBoxEx1;
 
-// The views of copy, paste, delete, migration, save, restore, the shared copies and the
-// carry-out, over one dialog. What each member does is said by the view that declares it.
+// The views of copy, paste, delete, new data, migration, save, restore, the shared copies
+// and the carry-out, over one dialog. What each member does is said by the view that declares it.
 // The dialog's own names keep the system's words (its Kyoyu: the shared copy; Mochidashi:
 // the carry-out); the views' names are the English ones.
 class TDataSentakuOperationView final : public virtual TSelectionOperationView,
@@ -25,6 +26,7 @@ class TDataSentakuOperationView final : public virtual TSelectionOperationView,
                                         public TDataDeleteView,
                                         public TDataPasteView,
                                         public TDataMigrationView,
+                                        public TNewDataView,
                                         public TDataRestoreView,
                                         public TDataSaveView,
                                         public TSharedCopyView,
@@ -89,6 +91,10 @@ public:
     void ShowPasteOutcome(int ARow, bool ACopied, const std::optional<TDataInfomationRec>& APasted) override;
     void FreePasteSource() override;
     void PasteEnded() override;
+
+    // New data.
+    bool NewDataScreenPresent() const override;
+    int RunNewDataScreen(const QString& APath, int ARec) override;
 
     // Migration.
     bool MigrationToolPresent() const override;

@@ -6,6 +6,7 @@
 #include "datasets/operations/CarryOutController.h"
 #include "datasets/operations/DataRestoreController.h"
 #include "datasets/operations/DataSaveController.h"
+#include "datasets/operations/NewDataController.h"
 #include "datasets/operations/SharedCopyController.h"
 
 #include <QMap>
@@ -17,7 +18,8 @@
 class RecordingSelectionView : public TDataRestoreView,
                                public TDataSaveView,
                                public TSharedCopyView,
-                               public TCarryOutView {
+                               public TCarryOutView,
+                               public TNewDataView {
 public:
     static inline const QString kDefaultPlace = QStringLiteral("<default>");
     // The log's entries of a folder status written and of the refused work folder.
@@ -57,6 +59,10 @@ public:
     TDataInfomationRec gateInfo;
     TDataListRec compared;
     bool copyPending = false;
+
+    // The new-data screen: whether it is installed, and its answers (1 when none is left).
+    bool newDataScreen = true;
+    std::deque<int> newDataAnswers;
 
     // What the operation did, in order.
     QStringList log;
@@ -233,6 +239,14 @@ public:
         return pop(restores, 1);
     }
     void NotAvailable(const QString& AWhat) override { log << QStringLiteral("not-available ") + AWhat; }
+
+    bool NewDataScreenPresent() const override { return newDataScreen; }
+    int RunNewDataScreen(const QString&, int ARec) override
+    {
+        log << QStringLiteral("new-data-screen %1").arg(ARec);
+        return pop(newDataAnswers, 1);
+    }
+    void PutBackTakenCopy(int ARow) override { log << QStringLiteral("put-back %1").arg(ARow); }
 
 private:
     template <typename T, typename U>
