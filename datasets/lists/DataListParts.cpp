@@ -5,6 +5,8 @@
 
 #include "common/ConstantTables.h"
 #include "common/FileOperations.h"
+#include "common/RtlErrors.h"
+#include "common/SystemDef.h"
 #include "data/DataInfomation.h"
 #include "platform/DriveTable.h"
 
@@ -62,5 +64,11 @@ bool holdsDataSet(const QString& APath)
 }
 
 bool onNetworkDrive(const QString& APath) { return fnGetUNCName(APath) != APath; }
+
+int operatorNumber(int AOpCode)
+{
+    const int groupBase = rtl::checkedMul(SystemDef.GROUPID, 10000);
+    return groupBase == 0 ? AOpCode : AOpCode % groupBase;
+}
 
 } // namespace dlparts

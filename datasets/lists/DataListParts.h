@@ -1,7 +1,7 @@
 #pragma once
 
 // Small pieces shared by the data-list controller's operations: paths in the system's
-// stored form.
+// stored form, and an operator's number within his group.
 
 #include <QString>
 
@@ -28,5 +28,12 @@ bool folderExists(const QString& APath);
 bool holdsDataSet(const QString& APath);
 // Whether the path lies on a network drive (its universal name differs from it).
 bool onNetworkDrive(const QString& APath);
+
+// --- Operators -------------------------------------------------------------------------------
+
+// The operator's number within the group of a full operator code, as a row's lock and the
+// status box show it. A group of 0 has no multiple to take off, so the code is its own
+// number there.
+int operatorNumber(int AOpCode);
 
 } // namespace dlparts

@@ -82,14 +82,6 @@ QString orderLine(TBrSortField AField, TBrSortType AType, const QString& AOrderT
 
 bool sortsByColumn(TBrSortField AField) { return AField >= brsfName && AField <= brsfDataCode; }
 
-// The operator's number within the group of a full operator code. A group of 0 has no
-// multiple to take off, so the code is its own number there.
-int operatorNumber(int AOpCode)
-{
-    const int groupBase = rtl::checkedMul(SystemDef.GROUPID, 10000);
-    return groupBase == 0 ? AOpCode : AOpCode % groupBase;
-}
-
 QDateTime dateOfText(const QString& AText)
 {
     QDate d;
@@ -248,7 +240,7 @@ void TDataSentakuListCtl::DataInfoRecToDataListRec(const TDataInfomationRec& AIn
     if (AData.RowNo > 0)
         AData.GassanDataKbn = 10;
     if (AInfoRec.Status == brdsLock && AInfoRec.OpCode != 0)
-        AData.DataLock = operatorNumber(AInfoRec.OpCode);
+        AData.DataLock = dlparts::operatorNumber(AInfoRec.OpCode);
     if (AInfoRec.KyoyuStatus == brksExec && AInfoRec.KyoyuOpCode == SystemDef.OPCODE)
         AData.KyoyuLock = 1;
     AData.CloudShare = AInfoRec.CloudShare;

@@ -25,13 +25,6 @@ QDateTime entryDate(const QString& AText)
     return rtl::tryStrToDate(AText, d, FixedFormatSettings) ? rtl::atMidnight(d) : QDateTime();
 }
 
-// The operator's number within his group.
-int groupOperatorNumber(int AOpCode)
-{
-    const int base = SystemDef.GROUPID * 10000;
-    return base != 0 ? AOpCode % base : AOpCode;
-}
-
 } // namespace
 
 void fnClearDataListEntry(TDataListRec& AEntry)
@@ -85,7 +78,7 @@ void fnFillDataListEntry(TDataListRec& AEntry, const TDataInfomationRec& AInfo)
         AEntry.Kikan.clear();
     }
     // A data-list lock shows its operator's number within the group.
-    AEntry.DataLock = AInfo.Status == brdsLock && AInfo.OpCode != 0 ? groupOperatorNumber(AInfo.OpCode) : 0;
+    AEntry.DataLock = AInfo.Status == brdsLock && AInfo.OpCode != 0 ? dlparts::operatorNumber(AInfo.OpCode) : 0;
     // A shared copy this operator took stays marked taken; the mark is not cleared here.
     if (AInfo.KyoyuStatus == brksExec && AInfo.KyoyuOpCode == SystemDef.OPCODE)
         AEntry.KyoyuLock = 1;
@@ -291,5 +284,11 @@ void fnWriteCloudShare(TDataSentakuListCtl& AList, const QString& AFolder, TData
     info.AppType = AppConType;
     info.WriteIniValue(AFolder, QStringLiteral("DATAINFO"), QStringLiteral("CLOUD_SHARE"),
                        static_cast<int>(AEntry.CloudShare), false);
+    fnWriteDataListRow(AList, AEntry);
+}
+
+void fnWriteRowLock(TDataSentakuListCtl& AList, TDataListRec& AEntry, int AOperator)
+{
+    AEntry.DataLock = AOperator;
     fnWriteDataListRow(AList, AEntry);
 }

@@ -45,3 +45,6 @@ TDataSentakuRec fnAddDataArea(TDataSentakuListCtl& AList, const QString& AFolder
 // A data set's use of the cloud share (AUse) set in its entry, its ini (folder AFolder)
 // and its list row.
 void fnWriteCloudShare(TDataSentakuListCtl& AList, const QString& AFolder, TDataListRec& AEntry, bool AUse);
+
+// A row's lock: the operator number AOperator (0: none) in its entry and its list row.
+void fnWriteRowLock(TDataSentakuListCtl& AList, TDataListRec& AEntry, int AOperator);

@@ -1,5 +1,7 @@
 // The data-selection dialog: its creation, options, showing, keys, selection and closing.
 #include "datasets/selection/DataSentakuBox.h"
+#include "datasets/operations/DataDeleteController.h"
+#include "datasets/operations/DataSetRemoval.h"
 
 #include "datasets/migration/ConvertDataSet.h"
 #include "datasets/migration/DbUpdateBox.h"
@@ -239,7 +241,10 @@ void TDataSentakuBox::CreateControls()
             else if (b == F4)
                 Guard([this] { F4Click(); });
             else if (b == F5)
-                Guard([this] { DataDelete(); });
+                Guard([this] {
+                    TDataSetFilesRemoval removal;
+                    TDataDeleteController(*FOperationView, removal).Run();
+                });
             else if (b == F6)
                 Guard([this] {
                     if (DataSave(QString()) == 1)

@@ -212,10 +212,6 @@ public:
     // nothing differs or the operator agreed. The lines of the last comparison stay in
     // MessageList.
     bool CompareDataSets(const QString& ASyoriName, const TDataInfomationRec& AMoto, const TDataInfomationRec& ASaki);
-    // Paste, new data, restore and migration end with this: a taken shared copy in the
-    // focused row ARow that the operation changed is stored back on the shared drive
-    // silently, and stays marked taken (with its children) when that succeeded.
-    void KyoyuPutBack(int ARow);
     const TDataInfomationRec& DataInfomationRec() const { return FDataInfomationRec; }
     const QStringList& MessageList() const { return FMessageList; }
 
@@ -228,8 +224,6 @@ public:
     TDataInfomation& Infomation() { return *FDataInfomation; }
     // The information last read of a data set (the status gate's, the comparison's).
     TDataInfomationRec& LastInfomation() { return FDataInfomationRec; }
-    // The cloud-share calls (the communication form's unless a test put its own there).
-    TDataSentakuCloudLink& CloudLink();
     void ShowInformation(const QString& ALine1, const QString& ALine2 = QString());
     int ShowConfirmation(const QStringList& ALines, bool AYesNo);
     // The status and lock box asking about ALines (kept in MessageList); true when agreed.
@@ -238,9 +232,6 @@ public:
                          const QString& AAgree);
     // The seams of operations built with their own screens.
     void NotAvailable(const QString& AWhat);
-    // The row's DataLock of the server kinds: the operator's number within the group while
-    // an operation runs on it (AOn), 0 afterwards; written to the data list.
-    void SetServerLock(int ARow, bool AOn);
     // The list loaded again, ATopRow at the top, the row of AData focused.
     void ReloadAndLocate(int ATopRow, const TDataListRec& AData);
 
@@ -250,20 +241,12 @@ public:
     void F2Click();
     // F4: the shared assignment released (stand-alone) or a data area added (server kinds).
     void F4Click();
-    // With a copy pending: the focused data set marked as the copy source (1, else 0). Without:
-    // the source pasted into the focused row: 1 pasted, 0 refused or given up, -1 the copy
-    // failed (the target's information is then left alone).
-    int DataCopyPaste();
     // New data in the focused row through the new-data screen "BrKihonWiz"; its result (1
     // created, 2 cancelled, anything else not finished), or -1 when the row's status
     // refused it.
     int DataSinkiSakusei();
-    // The focused row's shared assignment released; whether its local folder was removed.
-    bool KyoyuWariateKaijo();
     // A new, empty data area in the data place (server kinds); always true.
     bool DataRyoikiTuika();
-    // The focused data set deleted; whether its data-list row was removed.
-    bool DataDelete();
     const TDataListRec& CopyData() const { return FCopySource.Entry; }
     const QString& CopyDataPath() const { return FCopySource.Path; }
 
@@ -283,17 +266,10 @@ public:
     // 1 restored, -1 the restore or its comparison failed or the operator declined. A
     // cloud-shared row is restored only with ACloud.
     int DataRestore(const QString& ABackupFolder, bool ACloud);
-    // Stand-alone, a row stored on the shared drive and not taken: fetched and put back
-    // silently, so that what is saved is the shared drive's latest. False when either
-    // step failed.
-    bool KyoyuDataSync();
     // F3 "持ち出し" on a client/server row: the data set carried out to this computer's
     // stand-alone list, or carried back in. False when no row is focused or it stopped
     // before its end.
     bool DataMochidashiMochikaeri();
-    // The row's lock (flag 0 or 1) with its operator (0 with the flag 1: OPCODE2; always 0
-    // with the flag 0), in the grid and in the data list.
-    void SetDataLock(int ARow, int ALockFlag, int AOpCode);
     // The automatic sharing around a selection of processing type 5: "download" fetches
     // a stored shared row silently, "upload" puts a taken one back; 1 when nothing was to
     // be done, otherwise the fetch's or put's result.
@@ -384,7 +360,6 @@ private:
     TcxStyle cxStylemeisaiEvenDef;
 
     // Saving and restoring.
-    std::unique_ptr<TDataSentakuCloudLink> FCloudLink;
     // The communication settings of the cloud share, made on first use and kept hidden.
     TfrmTusinSettei* FCloudShareSettei = nullptr;
 };

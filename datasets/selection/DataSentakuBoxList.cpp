@@ -45,12 +45,6 @@ static_assert(int{dscNo} == slcNo && int{dscStatus} == slcStatus && int{dscUpdat
 static_assert(int{dscRec} == srcRec && int{dscGassan} == srcKind && int{dscParent} == srcParent &&
               int{dscChild} == srcChild);
 
-int operatorNumber(int AOpCode)
-{
-    const int base = SystemDef.GROUPID * 10000;
-    return base != 0 ? AOpCode % base : AOpCode;
-}
-
 } // namespace
 
 // --- Set-up ---------------------------------------------------------------------------------------
@@ -279,7 +273,7 @@ void TDataSentakuBox::LockColumnClick(int ARow)
         int A = FRows.Value(ARow, dscLock);
         int B = FRows.Value(ARow, dscDataLock);
         if (A == 0) {
-            B = operatorNumber(SystemDef.OPCODE);
+            B = dlparts::operatorNumber(SystemDef.OPCODE);
             WriteDataStatus(F, brdsLock);
             A = 1;
         } else if (S == brdsLock && FDataInfomationRec.OpCode == SystemDef.OPCODE) {

@@ -52,13 +52,6 @@
 
 namespace {
 
-// The operator's number within his group.
-int copyOperatorNumber()
-{
-    const int base = SystemDef.GROUPID * 10000;
-    return base != 0 ? SystemDef.OPCODE % base : SystemDef.OPCODE;
-}
-
 constexpr int kMaxDataAreas = 2000;
 
 } // namespace
@@ -71,12 +64,13 @@ void TDataSentakuBox::F2Click()
         return;
     if (FFuncMode == 1) {
         FCopySource.Pending = true;
-        DataCopyPaste();
+        TDataCopyController(*FOperationView).Run();
     } else if (FFuncMode == 2) {
         FCopySource.Pending = false;
         int pasted = 0;
         try {
-            pasted = DataCopyPaste();
+            TDataSetPasteCompletion completion;
+            pasted = TDataPasteController(*FOperationView, completion).Run();
         } catch (...) {
             FCopySource.Path.clear();
             throw;
@@ -85,23 +79,6 @@ void TDataSentakuBox::F2Click()
         if (pasted == 1)
             ShowInformation(QStringLiteral(u"データの貼り付けが終了しました。"));
     }
-}
-
-void TDataSentakuBox::SetServerLock(int ARow, bool AOn)
-{
-    if (AppConType == bratSA)
-        return;
-    TDataListRec& entry = FRows.Entry(ARow);
-    entry.DataLock = AOn ? copyOperatorNumber() : 0;
-    fnWriteDataListRow(*FDataSentakuList, entry);
-}
-
-int TDataSentakuBox::DataCopyPaste()
-{
-    if (FCopySource.Pending)
-        return TDataCopyController(*FOperationView).Run();
-    TDataSetPasteCompletion completion;
-    return TDataPasteController(*FOperationView, completion).Run();
 }
 
 // --- New data (F3) ----------------------------------------------------------------------------------
@@ -115,12 +92,10 @@ void TDataSentakuBox::F4Click()
     if (!FunctionKeyActive(ButtonCaption(F4), Qt::Key_F4))
         return;
     if (AppConType == bratSA)
-        KyoyuWariateKaijo();
+        TSharedCopyController(*FOperationView).Release();
     else
         DataRyoikiTuika();
 }
-
-bool TDataSentakuBox::KyoyuWariateKaijo() { return TSharedCopyController(*FOperationView).Release(); }
 
 bool TDataSentakuBox::DataRyoikiTuika()
 {
@@ -176,28 +151,16 @@ bool TDataSentakuBox::DataRyoikiTuika()
 
 // --- Deletion (F5) ----------------------------------------------------------------------------------
 
-bool TDataSentakuBox::DataDelete()
-{
-    TDataSetFilesRemoval removal;
-    return TDataDeleteController(*FOperationView, removal).Run();
-}
-
 // --- Save (F6) and the worker runs of the save and the restore --------------------------------------
 
-void TDataSentakuBox::SetCloudLink(std::unique_ptr<TDataSentakuCloudLink> ALink) { FCloudLink = std::move(ALink); }
-
-TDataSentakuCloudLink& TDataSentakuBox::CloudLink()
+void TDataSentakuBox::SetCloudLink(std::unique_ptr<TDataSentakuCloudLink> ALink)
 {
-    if (!FCloudLink)
-        FCloudLink = newDataTusinCloudLink(this);
-    return *FCloudLink;
+    FOperationView->SetCloudLink(std::move(ALink));
 }
 
 TFileOperationBox* TDataSentakuBox::SaveFolderBox() const { return FOperationView->SaveFolderBox(); }
 
 TFileOperationBoxEx1* TDataSentakuBox::RestoreFolderBox() const { return FOperationView->RestoreFolderBox(); }
-
-bool TDataSentakuBox::KyoyuDataSync() { return TSharedCopyController(*FOperationView).Sync(); }
 
 int TDataSentakuBox::DataSave(const QString& ABackupFolder)
 {
@@ -224,26 +187,6 @@ void TDataSentakuBox::btnDataConvertClick()
 }
 
 // --- Carry-out and carry-in -------------------------------------------------------------------------
-
-void TDataSentakuBox::SetDataLock(int ARow, int ALockFlag, int AOpCode)
-{
-    if (ARow < 0 || ARow >= cxGridView1->DataController()->RecordCount())
-        return;
-    int code = AOpCode;
-    if (ALockFlag == 0)
-        code = 0;
-    else if (code == 0)
-        code = SystemDef.OPCODE2;
-    auto* data = cxGridView1->DataController();
-    cxGridView1->BeginUpdate();
-    data->SetValue(ARow, dscLock, ALockFlag);
-    data->SetValue(ARow, dscDataLock, code);
-    data->Post();
-    cxGridView1->EndUpdate();
-    TDataListRec& E = FRows.Entry(ARow);
-    E.DataLock = code;
-    fnWriteDataListRow(*FDataSentakuList, E);
-}
 
 int TDataSentakuBox::AutoKyoyuSyori(const QString& AKind)
 {
@@ -390,7 +333,7 @@ void TDataSentakuBox::btnCloudShareClick()
         return;
     }
     // 6.
-    if (!KyoyuDataSync())
+    if (!FOperationView->SyncSharedCopy())
         return;
     // 7.
     if (DM->ValidateFbDataBase(SystemDef.SERVERNAME, F, 0, 0) != 1) {
@@ -439,7 +382,7 @@ void TDataSentakuBox::btnCloudShareClick()
         FuncKeySettei();
         int s = 0;
         try {
-            s = CloudLink().Cloud_Sousin(F, QString(), 0);
+            s = FOperationView->CloudLink().Cloud_Sousin(F, QString(), 0);
         } catch (...) {
             pnlClient->setEnabled(true);
             pnlBottom->setEnabled(true);

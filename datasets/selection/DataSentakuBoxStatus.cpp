@@ -23,13 +23,6 @@
 
 namespace {
 
-// The operator's number within his group.
-int operatorNumber(int AOpCode)
-{
-    const int base = SystemDef.GROUPID * 10000;
-    return base != 0 ? AOpCode % base : AOpCode;
-}
-
 // A date text of the per-data ini as a date (invalid when it is none).
 QDateTime checkedDate(const QString& AText)
 {
@@ -67,8 +60,9 @@ void TDataSentakuBox::ShowStatusBox(const QString& ATitle, const QString& AMainC
 {
     AskInMessageBox(1, ATitle, AMainCaption,
                     {QStringLiteral(u"【データフォルダ】"), QStringLiteral(u"　") + APath, QString(),
-                     QStringLiteral(u"【オペレータ】"), QStringLiteral(u"　%1").arg(operatorNumber(AInfo.OpCode)),
-                     QString(), QStringLiteral(u"【オペレータ名】"), QStringLiteral(u"　") + AInfo.OpName},
+                     QStringLiteral(u"【オペレータ】"),
+                     QStringLiteral(u"　%1").arg(dlparts::operatorNumber(AInfo.OpCode)), QString(),
+                     QStringLiteral(u"【オペレータ名】"), QStringLiteral(u"　") + AInfo.OpName},
                     QString());
 }
 
@@ -174,16 +168,4 @@ bool TDataSentakuBox::CompareDataSets(const QString& ASyoriName, const TDataInfo
         xAnimeProgressDialog1->Hide();
     return AskInMessageBox(2, kDataComparisonTitle, kDataComparisonCaption, FMessageList,
                            fnDataComparisonAgreeText(ASyoriName));
-}
-
-void TDataSentakuBox::KyoyuPutBack(int ARow)
-{
-    if (ARow < 0 || FGrid->SharedState(ARow) != 2)
-        return;
-    int P = 0;
-    FGrid->EntryOf(ARow, P);
-    if (P < 0 || static_cast<std::size_t>(P) >= FRows.List().size())
-        return;
-    if (KyoyuDataPut(1) > 0)
-        fnMarkSharedCopy(*FDataSentakuList, FRows.List().at(static_cast<std::size_t>(P)), 1);
 }

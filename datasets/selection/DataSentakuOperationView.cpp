@@ -16,6 +16,7 @@
 #include "datasets/lists/DataSetInUse.h"
 #include "datasets/migration/ConvertDataSet.h"
 #include "datasets/operations/ChildDataSets.h"
+#include "datasets/operations/DataListEntry.h"
 #include "datasets/operations/DataSentakuCopyRules.h"
 #include "datasets/operations/DataSetCopy.h"
 #include "datasets/operations/NewDataFolder.h"
@@ -86,7 +87,20 @@ void TDataSentakuOperationView::WriteDataStatus(const QString& APath, TBrDataSta
 {
     m_box.WriteDataStatus(APath, AStatus);
 }
-void TDataSentakuOperationView::SetServerLock(int ARow, bool AOn) { m_box.SetServerLock(ARow, AOn); }
+void TDataSentakuOperationView::SetServerLock(int ARow, bool AOn)
+{
+    // The operator's number within his group while the operation runs on the row.
+    if (AppConType == bratSA)
+        return;
+    fnWriteRowLock(m_box.ListCtl(), m_box.Rows().Entry(ARow), AOn ? dlparts::operatorNumber(SystemDef.OPCODE) : 0);
+}
+
+TDataSentakuCloudLink& TDataSentakuOperationView::CloudLink()
+{
+    if (!m_cloudLink)
+        m_cloudLink = newDataTusinCloudLink(&m_box);
+    return *m_cloudLink;
+}
 bool TDataSentakuOperationView::RunBackupRestoreThread(TBackupRestoreThread& AThread)
 {
     AThread.Resume();
@@ -117,7 +131,7 @@ void TDataSentakuOperationView::RemoveChildData(int ARow, bool AAll)
     fnRemoveChildDataSets(m_box.ListCtl(), parent);
     m_box.Grid().RemoveChildRows(ARow);
 }
-bool TDataSentakuOperationView::SyncSharedCopy() { return m_box.KyoyuDataSync(); }
+bool TDataSentakuOperationView::SyncSharedCopy() { return TSharedCopyController(*this).Sync(); }
 int TDataSentakuOperationView::CloudReceiveBeforeSave(int ARow, const QString& APath)
 {
     return CloudReceive(ARow, APath);
@@ -138,7 +152,20 @@ void TDataSentakuOperationView::SetSharedCopyColumn(int AParentRow, int AValue)
 }
 void TDataSentakuOperationView::SetDataLock(int ARow, int ALockFlag, int AOpCode)
 {
-    m_box.SetDataLock(ARow, ALockFlag, AOpCode);
+    if (ARow < 0 || ARow >= m_box.Rows().Count())
+        return;
+    int code = AOpCode;
+    if (ALockFlag == 0)
+        code = 0;
+    else if (code == 0)
+        code = SystemDef.OPCODE2;
+    auto* data = m_box.cxGridView1->DataController();
+    m_box.cxGridView1->BeginUpdate();
+    data->SetValue(ARow, dscLock, ALockFlag);
+    data->SetValue(ARow, dscDataLock, code);
+    data->Post();
+    m_box.cxGridView1->EndUpdate();
+    fnWriteRowLock(m_box.ListCtl(), m_box.Rows().Entry(ARow), code);
 }
 int TDataSentakuOperationView::DataSave(const QString& ABackupFolder) { return m_box.DataSave(ABackupFolder); }
 int TDataSentakuOperationView::DataRestore(const QString& ABackupFolder, bool ACloud)
@@ -176,13 +203,13 @@ int TDataSentakuOperationView::CloudReceive(int ARow, const QString& APath)
     m_box.FuncKeySettei();
     int result = 1;
     const auto finish = [&] {
-        m_box.SetServerLock(ARow, false);
+        SetServerLock(ARow, false);
         m_box.pnlClient->setEnabled(true);
         m_box.pnlBottom->setEnabled(true);
     };
     try {
-        m_box.SetServerLock(ARow, true);
-        TDataSentakuCloudLink& link = m_box.CloudLink();
+        SetServerLock(ARow, true);
+        TDataSentakuCloudLink& link = CloudLink();
         result = link.Cloud_Jyusin(APath, 0, 2);
         if (result == 0)
             result = link.Cloud_Kousin(APath);
@@ -300,16 +327,16 @@ bool TDataSentakuOperationView::CopyDataSet(int ARow, const QString& ATarget)
     const QString source = m_box.CopySource().Path;
     if (AppConType != bratSA) {
         m_box.xAnimeProgressDialog1->SetInfoLabel(QStringLiteral(u"データをコピー中…"));
-        m_box.SetServerLock(ARow, true);
+        SetServerLock(ARow, true);
         bool copied = false;
         QString failure1, failure2;
         try {
             copied = fnCopyServerDataSet(source, ATarget, failure1, failure2);
         } catch (...) {
-            m_box.SetServerLock(ARow, false);
+            SetServerLock(ARow, false);
             throw;
         }
-        m_box.SetServerLock(ARow, false);
+        SetServerLock(ARow, false);
         // A failed copy leaves the target's information alone; the row shows what its
         // folder holds.
         if (!copied)
@@ -384,7 +411,7 @@ void TDataSentakuOperationView::ShowPasteOutcome(int ARow, bool ACopied,
     m_box.DataListRefresh(ARow);
     FocusGridRecord(m_box.cxGridView1, ARow, dscCode, -1);
     if (m_box.Grid().SharedState(ARow) == 2) {
-        m_box.KyoyuPutBack(ARow);
+        PutBackTakenCopy(ARow);
         m_box.DataListRefresh(ARow);
         FocusGridRecord(m_box.cxGridView1, ARow, dscCode, -1);
     }
@@ -503,10 +530,7 @@ void TDataSentakuOperationView::RemoveMigrationWork(const QString& AFolder)
 
 void TDataSentakuOperationView::SetMigrationBusy(bool ABusy) { m_box.SetBusyFlag(ABusy); }
 
-void TDataSentakuOperationView::SetMigrationLock(int ARow, bool ALocked)
-{
-    m_box.SetDataLock(ARow, ALocked ? 1 : 0, 0);
-}
+void TDataSentakuOperationView::SetMigrationLock(int ARow, bool ALocked) { SetDataLock(ARow, ALocked ? 1 : 0, 0); }
 
 QString TDataSentakuOperationView::MigrationOwnerHandle() const
 {
@@ -554,8 +578,17 @@ void TDataSentakuOperationView::MigratedRowUpdate(int ARow)
 
 void TDataSentakuOperationView::PutBackTakenCopy(int ARow)
 {
-    if (m_box.Grid().SharedState(ARow) == 2)
-        m_box.KyoyuPutBack(ARow);
+    // Paste, new data, restore and migration end with this: a taken shared copy that the
+    // operation changed is stored back silently, and stays marked taken (with its children)
+    // when that succeeded.
+    if (ARow < 0 || m_box.Grid().SharedState(ARow) != 2)
+        return;
+    TSelectionRows& rows = m_box.Rows();
+    const int parent = rows.Value(ARow, dscParent);
+    if (parent < 0 || parent >= static_cast<int>(rows.List().size()))
+        return;
+    if (TSharedCopyController(*this).Put(1) > 0)
+        fnMarkSharedCopy(m_box.ListCtl(), rows.List()[static_cast<std::size_t>(parent)], 1);
 }
 
 // --- New data ----------------------------------------------------------------------------------
@@ -787,7 +820,7 @@ void TDataSentakuOperationView::ShowRestoredRow(int ARow, const TDataInfomationR
     m_box.DataListRefresh(ARow);
     FocusGridRecord(m_box.cxGridView1, ARow, dscNo, -1);
     if (m_box.Grid().SharedState(ARow) == 2) {
-        m_box.KyoyuPutBack(ARow);
+        PutBackTakenCopy(ARow);
         m_box.DataListRefresh(ARow);
         FocusGridRecord(m_box.cxGridView1, ARow, dscNo, -1);
     }

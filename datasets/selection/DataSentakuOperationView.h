@@ -11,7 +11,11 @@
 #include "datasets/operations/NewDataController.h"
 #include "datasets/operations/SharedCopyController.h"
 
+#include "datasets/selection/DataSentakuCloudLink.h"
+
 #include <QPointer>
+
+#include <memory>
 
 class TDataSentakuBox;
 class TFileOperationBox;
@@ -155,6 +159,10 @@ public:
     int DataSave(const QString& ABackupFolder) override;
     int DataRestore(const QString& ABackupFolder, bool ACloud) override;
 
+    // The cloud-share calls (the communication form's unless a test put its own there).
+    TDataSentakuCloudLink& CloudLink();
+    void SetCloudLink(std::unique_ptr<TDataSentakuCloudLink> ALink) { m_cloudLink = std::move(ALink); }
+
     // The folder dialogs of the save and the restore once they were opened (nullptr before).
     TFileOperationBox* SaveFolderBox() const { return m_saveBox; }
     TFileOperationBoxEx1* RestoreFolderBox() const { return m_restoreBox; }
@@ -169,6 +177,7 @@ private:
     TDataSentakuBox& m_box;
     TFileOperationBox* m_saveBox = nullptr;       // created on first use, owned by the dialog
     TFileOperationBoxEx1* m_restoreBox = nullptr; // created on first use, owned by the dialog
+    std::unique_ptr<TDataSentakuCloudLink> m_cloudLink;
     // The place dialog of the save or restore under way, whose place enters the history
     // once the work there succeeded.
     QPointer<TFileOperationBox> m_placeBox;

@@ -2,6 +2,7 @@
 // the shared list, the filter, the grid, sorting, the function keys, the selection, the
 // incremental search and the search conditions.
 #include "datasets/selection/ServerSentakuBox.h"
+#include "datasets/operations/DataListEntry.h"
 #include "datasets/selection/ServerSentakuOperationView.h"
 #include "ui/kit/GridResources.h"
 
@@ -598,8 +599,7 @@ TBrDataStatus TServerSentakuBox::CheckDataStatus(const QString& APath, bool ASho
     // 4.
     QString name;
     GetDataStatusName(static_cast<int>(s), name);
-    const int base = SystemDef.GROUPID * 10000;
-    const int number = base != 0 ? FDataInfomationRec.OpCode % base : FDataInfomationRec.OpCode;
+    const int number = dlparts::operatorNumber(FDataInfomationRec.OpCode);
     ShowMessageBox(1, QStringLiteral(u"選択データの状態"),
                    QStringLiteral(u"このデータは%1のため処理が行えません。").arg(name),
                    {QStringLiteral(u"【データフォルダ】"), QStringLiteral(u"　") + folder, QString(),
