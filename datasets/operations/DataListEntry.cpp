@@ -11,6 +11,7 @@
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
 #include "datasets/lists/DataListParts.h"
+#include "datasets/lists/ServerDataListRecord.h"
 #include "datasets/migration/ConvertDataSet.h"
 
 #include <QFileInfo>
@@ -291,4 +292,25 @@ void fnWriteRowLock(TDataSentakuListCtl& AList, TDataListRec& AEntry, int AOpera
 {
     AEntry.DataLock = AOperator;
     fnWriteDataListRow(AList, AEntry);
+}
+
+void fnWriteDataSetDetails(TDataSentakuListCtl& AList, const QString& AFolder, TDataListRec& AEntry,
+                           const QString& AName, int AUpdateLock, int AReadOnly)
+{
+    TDataInfomationRec rec;
+    TDataInfomation::InitRecord(rec);
+    rec.DataListName = AName;
+    rec.UpdateLock = AUpdateLock;
+    rec.ReadOnly = AReadOnly;
+    TDataInfomation info;
+    info.AppType = AppConType;
+    info.UpdateDataInfomation(SystemDef.SERVERNAME, AFolder, &rec);
+    AEntry.DataListName = AName;
+    AEntry.Display_DataListName = AName;
+    AEntry.UpdateLock = AUpdateLock;
+    AEntry.ReadOnly = AReadOnly;
+    info.WriteIniValue(AFolder, QStringLiteral("DATAINFO"), QStringLiteral("DATALISTNAME"), AEntry.DataListName, false);
+    info.WriteIniValue(AFolder, QStringLiteral("DATASTS"), QStringLiteral("UPDATE_LOCK"), AEntry.UpdateLock, false);
+    info.WriteIniValue(AFolder, QStringLiteral("DATASTS"), QStringLiteral("READ_ONLY"), AEntry.ReadOnly, false);
+    UpdateSereverDataListRecord(AList, AEntry);
 }

@@ -48,3 +48,9 @@ void fnWriteCloudShare(TDataSentakuListCtl& AList, const QString& AFolder, TData
 
 // A row's lock: the operator number AOperator (0: none) in its entry and its list row.
 void fnWriteRowLock(TDataSentakuListCtl& AList, TDataListRec& AEntry, int AOperator);
+
+// The details the operator changed in the details dialog (list name, update lock, read-only
+// flag) written into the data set of AFolder, its entry, its ini and the shared drive's
+// list; the entry's own list row is the caller's to write with what else changed.
+void fnWriteDataSetDetails(TDataSentakuListCtl& AList, const QString& AFolder, TDataListRec& AEntry,
+                           const QString& AName, int AUpdateLock, int AReadOnly);

@@ -354,9 +354,9 @@ private:
     TDbUpdateBox* FDbUpdateBox = nullptr;             // created on first use, owned by the dialog
     TDataSyosaiInfoBox* FDataSyosaiInfoBox = nullptr; // created on first use, owned by the dialog
     TServerSentakuBox* FServerSentakuBox = nullptr;   // created on first use, owned by the dialog
-    // Writes the details dialog's list name, update lock and read-only flag into the data
-    // set of folder APath: 1 written, 0 refused (its status does not allow it).
-    int WriteDataInfo(const QString& APath);
+    // Whether the details dialog's changes may be written into the data set of folder APath
+    // (its status allows it); when not, the operator is told why.
+    bool MayWriteDetails(const QString& APath);
     TcxStyle cxStylemeisaiEvenDef;
 
     // Saving and restoring.

@@ -182,11 +182,8 @@ void TDataSentakuBox::btnDataInfoClick()
     if (result == 1) {
         TDataListRec& E = FRows.Entry(row);
         TcxGridDataController* dc = cxGridView1->DataController();
-        if (WriteDataInfo(F) == 1) {
-            E.DataListName = box.ListName;
-            E.Display_DataListName = box.ListName;
-            E.UpdateLock = box.Data_UpdateLock;
-            E.ReadOnly = box.Data_ReadOnly;
+        if (MayWriteDetails(F)) {
+            fnWriteDataSetDetails(*FDataSentakuList, F, E, box.ListName, box.Data_UpdateLock, box.Data_ReadOnly);
             FGrid->NameChildren(row);
             cxGridView1->BeginUpdate();
             dc->SetValue(row, dscName, E.Display_DataListName);
@@ -194,14 +191,6 @@ void TDataSentakuBox::btnDataInfoClick()
             dc->SetValue(row, dscReadOnly, E.ReadOnly);
             dc->Post();
             cxGridView1->EndUpdate();
-            FDataInfomation->AppType = AppConType;
-            FDataInfomation->WriteIniValue(F, QStringLiteral("DATAINFO"), QStringLiteral("DATALISTNAME"),
-                                           E.DataListName, false);
-            FDataInfomation->WriteIniValue(F, QStringLiteral("DATASTS"), QStringLiteral("UPDATE_LOCK"), E.UpdateLock,
-                                           false);
-            FDataInfomation->WriteIniValue(F, QStringLiteral("DATASTS"), QStringLiteral("READ_ONLY"), E.ReadOnly,
-                                           false);
-            UpdateSereverDataListRecord(*FDataSentakuList, E);
         }
         if (box.StatusClear) {
             WriteDataStatus(F, brdsNone);
@@ -227,7 +216,7 @@ void TDataSentakuBox::btnDataInfoClick()
     FuncKeySettei();
 }
 
-int TDataSentakuBox::WriteDataInfo(const QString& APath)
+bool TDataSentakuBox::MayWriteDetails(const QString& APath)
 {
     const bool noData = AppConType == bratSA && !QFileInfo::exists(dlparts::joinPath(APath, PrdDataFile));
     const TBrDataStatus S = CheckDataStatus(APath, true, false);
@@ -246,16 +235,9 @@ int TDataSentakuBox::WriteDataInfo(const QString& APath)
                           QStringLiteral(u"このデータは%1のため処理が行えません。").arg(name), APath,
                           FDataInfomationRec);
         }
-        return 0;
+        return false;
     }
-    TDataInfomationRec rec;
-    TDataInfomation::InitRecord(rec);
-    rec.DataListName = FDataSyosaiInfoBox->ListName;
-    rec.UpdateLock = FDataSyosaiInfoBox->Data_UpdateLock;
-    rec.ReadOnly = FDataSyosaiInfoBox->Data_ReadOnly;
-    FDataInfomation->AppType = AppConType;
-    FDataInfomation->UpdateDataInfomation(SystemDef.SERVERNAME, APath, &rec);
-    return 1;
+    return true;
 }
 
 void TDataSentakuBox::btnSearchClick(QObject* ASender)

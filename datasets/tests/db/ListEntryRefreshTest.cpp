@@ -2,7 +2,8 @@
 // data set there fills the row and its list record, one gone empties the row and takes the
 // ini it left (but not the mark of a creation that did not finish), an empty unnamed row
 // is left alone, a child whose data set went is dropped. And the other writes of an entry:
-// its cloud share, and the shared-copy mark of a data set with its children.
+// its cloud share, the shared-copy mark of a data set with its children, and the details the
+// operator changed.
 #include "DataListFixture.h"
 
 #include "datasets/operations/DataListEntry.h"
@@ -150,6 +151,26 @@ TEST_F(ListEntryRefreshTest, TheCloudShareGoesIntoTheEntryItsIniAndItsListRow)
         EXPECT_EQ(rowsDef(QStringLiteral("SELECT CLOUD FROM DATALIST WHERE REC = 2")),
                   QStringList{use ? QStringLiteral("1") : QStringLiteral("0")});
     }
+}
+
+TEST_F(ListEntryRefreshTest, TheDetailsGoIntoTheDataSetItsIniAndItsEntry)
+{
+    dataSet();
+    fnWriteDataSetDetails(ctl, folder, parent.Data, QStringLiteral(u"新しい名前"), 1, 0);
+    EXPECT_EQ(parent.Data.DataListName, QStringLiteral(u"新しい名前"));
+    EXPECT_EQ(parent.Data.Display_DataListName, QStringLiteral(u"新しい名前"));
+    EXPECT_EQ(parent.Data.UpdateLock, 1);
+    EXPECT_EQ(parent.Data.ReadOnly, 0);
+    EXPECT_EQ(testkit::queryRows(folder + QStringLiteral("/vsacc2.fdb"),
+                                 QStringLiteral("SELECT ENTTEXT, DATALOCK, READ_ONLY FROM ACCDEF1")),
+              QStringList{QStringLiteral(u"新しい名前|1|0")});
+    TDataInfomationRec ini;
+    TDataInfomation::InitRecord(ini);
+    TDataInfomation().ReadIniFile(folder, ini);
+    EXPECT_EQ(ini.DataListName, QStringLiteral(u"新しい名前"));
+    EXPECT_EQ(ini.UpdateLock, 1);
+    EXPECT_EQ(ini.ReadOnly, 0);
+    EXPECT_FALSE(DM->IBDatabaseDAT.connected());
 }
 
 TEST_F(ListEntryRefreshTest, TheSharedCopyMarkReachesEveryChildOfAConsolidatedDataSet)
