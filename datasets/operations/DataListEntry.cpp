@@ -1,4 +1,5 @@
-// A data-selection row's data-list entry brought into line with its folder.
+// A data-selection row's data-list entry brought into line with its folder, and the writes
+// of an entry into the data list, its data set and its ini.
 #include "datasets/operations/DataListEntry.h"
 
 #include "common/ConstantTables.h"

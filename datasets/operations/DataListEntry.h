@@ -1,7 +1,7 @@
 #pragma once
 // A data-selection row's data-list entry brought into line with its folder: cleared to an
-// empty area, or filled from the information of the data set the folder holds; and the one
-// write of a row into the data list.
+// empty area, filled from the information of the data set the folder holds, refreshed with
+// its children; and the writes of an entry (its list row, lock, cloud share and details).
 
 #include "data/DataInfomationRec.h"
 #include "data/DataListRec.h"

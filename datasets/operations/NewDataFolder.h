@@ -1,7 +1,7 @@
 #pragma once
 // The folder that a new or migrated data set moves into: made and marked as being made
-// before, and after a failed migration put back as the migration found it (the operator's
-// own files stay); and the migration tool's runs.
+// before, and after a failed migration or a cancelled creation put back as it was found
+// (the operator's own files stay); what a creation made read back; the migration tool's runs.
 
 #include "data/DataInfomation.h"
 #include "datasets/operations/DataMigrationController.h"

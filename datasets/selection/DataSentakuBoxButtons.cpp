@@ -1,7 +1,6 @@
 // The buttons of the data-selection dialog besides its operations: the data place, the
 // details of a row, the search conditions, the list printed, a distributed child added, and
 // the function keys' captions and hints for the focused row.
-#include "datasets/operations/DataListEntry.h"
 #include "datasets/selection/DataSentakuBox.h"
 
 #include "common/ConstantTables.h"
@@ -12,6 +11,7 @@
 #include "datasets/consolidation/BunsanDataController.h"
 #include "datasets/lists/DataListParts.h"
 #include "datasets/lists/ServerDataListRecord.h"
+#include "datasets/operations/DataListEntry.h"
 #include "datasets/selection/DataListPrinting.h"
 #include "datasets/selection/DataPlaceBox.h"
 #include "datasets/selection/DataSentakuPrintDlg.h"

@@ -1,7 +1,7 @@
-// The data list of the data-selection dialog: the grid and its row model, the list loaded,
-// narrowed, shown and ordered; the rows refreshed from their data folders (one row, or the
-// whole list by the refresh button); the children of consolidated data sets rebuilt, removed
-// and handed on; and the lock column of the server connection kinds.
+// The data list of the data-selection dialog: the grid set up, the list loaded, narrowed,
+// reloaded and ordered; the rows refreshed (one row, or the whole list by the refresh
+// button); the list's keys; and the lock column of the server connection kinds. The rows
+// themselves are the grid object's.
 #include "datasets/selection/DataSentakuBox.h"
 #include "ui/kit/GridResources.h"
 
@@ -82,8 +82,6 @@ void TDataSentakuBox::SetupGrid()
                         [this](int AColumn) { ColumnHeaderClick(AColumn); }, [this] { FuncKeySettei(); });
     v->EndUpdate();
 }
-
-// --- Row model --------------------------------------------------------------------------------------
 
 // --- Loading and filling ----------------------------------------------------------------------------
 
@@ -300,5 +298,3 @@ void TDataSentakuBox::LockColumnClick(int ARow)
     ShowStatusBox(QStringLiteral(u"選択データの状態"),
                   QStringLiteral(u"このデータは%1のため処理が行えません。").arg(name), F, FDataInfomationRec);
 }
-
-// --- The children of consolidated data sets ---------------------------------------------------------

@@ -1,7 +1,7 @@
 // The operations of the data-selection dialog (copy and paste, new data, the area key,
 // deletion, migration, save, restore, carry-out, the shared copies and the cloud share): the
-// keys and buttons that start them, the forwarders to the controllers below the dialog, and
-// the dialog's own parts of them (the row lock, the worker runs, the shared-drive selection).
+// keys and buttons that start them and the controllers below the dialog that they run; the
+// dialog's own parts of them are its operations' view's.
 #include "datasets/selection/DataSentakuBox.h"
 
 #include "comm/ExchangeSettings.h"

@@ -1,21 +1,21 @@
 // The status gate of the data-selection dialog: whether a folder's data set may be
 // processed now, the marks written while it is, the target check and the comparison of
-// two data sets, the taken mark of shared copies and the version-update check of a row.
-#include "common/TextColumns.h"
-#include "datasets/operations/DataListEntry.h"
-#include "datasets/operations/SharedCopyController.h"
+// two data sets, and the status and lock box.
 #include "datasets/selection/DataSentakuBox.h"
-#include "ui/GridRecords.h"
 
 #include "common/ConstantTables.h"
 #include "common/ProcessValues.h"
 #include "common/RtlDateTime.h"
 #include "common/StringHelpers.h"
 #include "common/SystemDef.h"
+#include "common/TextColumns.h"
 #include "data/DataComparison.h"
 #include "data/DataModule.h"
 #include "datasets/lists/DataListParts.h"
+#include "datasets/operations/DataListEntry.h"
+#include "datasets/operations/SharedCopyController.h"
 #include "ui/AnimeProgressDialog.h"
+#include "ui/GridRecords.h"
 #include "ui/GridView.h"
 #include "ui/MessageBoxDialog.h"
 

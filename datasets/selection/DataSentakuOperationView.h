@@ -10,7 +10,6 @@
 #include "datasets/operations/DataSaveController.h"
 #include "datasets/operations/NewDataController.h"
 #include "datasets/operations/SharedCopyController.h"
-
 #include "datasets/selection/DataSentakuCloudLink.h"
 
 #include <QPointer>
@@ -22,9 +21,9 @@ class TFileOperationBox;
 class TFileOperationBoxEx1;
 
 // The views of copy, paste, delete, new data, migration, save, restore, the shared copies
-// and the carry-out, over one dialog. What each member does is said by the view that declares it.
-// The dialog's own names keep the system's words (its Kyoyu: the shared copy; Mochidashi:
-// the carry-out); the views' names are the English ones.
+// and the carry-out, over one dialog. What each member does is said by the view that
+// declares it. The dialog's own names keep the system's words (its Kyoyu: the shared copy;
+// Mochidashi: the carry-out); the views' names are the English ones.
 class TDataSentakuOperationView final : public virtual TSelectionOperationView,
                                         public TDataCopyView,
                                         public TDataDeleteView,

@@ -1,6 +1,6 @@
 // The data operations of the shared-drive selection dialog: copying one data set over
-// another area (F2), adding an area (F4), deleting one (F5), printing the list (F8), the
-// details of a row and the public row and share-state writers.
+// another area (F2, through its operations' view), adding an area (F4), deleting one (F5),
+// printing the list (F8), and the public row and share-state writers.
 #include "datasets/selection/ServerSentakuBox.h"
 #include "datasets/selection/ServerSentakuOperationView.h"
 
