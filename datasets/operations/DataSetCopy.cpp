@@ -1,5 +1,7 @@
 // The copy that a paste makes of its source into its target, and what a killed one left.
 #include "datasets/operations/DataSetCopy.h"
+#include "datasets/lists/CloudShareIO.h"
+#include "datasets/lists/DataSetInUse.h"
 
 #include "common/ConstantTables.h"
 #include "common/FileOperations.h"
@@ -154,4 +156,32 @@ QString fnClearLeftoverWork(const QString& AFolder, bool ARemoved)
     if (migrate && QFileInfo::exists(*migrate))
         fnRemoveTreeOnOneDevice(*migrate);
     return notice;
+}
+
+TLocalPasteCopy fnCopyForLocalPaste(const QString& ASource, const QString& ATarget, int ATargetKind,
+                                    const TPasteFolders& AFolders, QString& AFailure, bool& ATargetAsItWas)
+{
+    const QString operation = QStringLiteral(u"貼り付け");
+    if (fnRefuseDataSetInUse(ATarget, operation) || fnRefuseDataSetInUse(ASource, operation))
+        return TLocalPasteCopy::Refused;
+    TDataInfomation info;
+    info.AppType = AppConType;
+    TDataInfomationRec before;
+    info.ReadIniFile(ATarget, before);
+    const bool held = info.IsKyoyuHeldHere(ATarget, before);
+    return fnReplaceForPaste(ASource, ATarget, ATargetKind == 10, held ? brksExec : brksNone, AFolders, AFailure,
+                             ATargetAsItWas)
+               ? TLocalPasteCopy::Copied
+               : TLocalPasteCopy::Failed;
+}
+
+void fnPrepareCloudCopySource(const QString& AReceived)
+{
+    TCloudShareIO().ClearCloudShareLine(SystemDef.SERVERNAME, AReceived);
+    if (!DM)
+        return;
+    if (DM->IBDatabaseDAT.connected())
+        DM->fnAccDatDisConnected(SystemDef.IBPATHDAT, true, true, false);
+    if (DM->fnAccDatConnected(SystemDef.SERVERNAME, AReceived, true))
+        DM->fnAccDatDisConnected(AReceived, true, true, false);
 }

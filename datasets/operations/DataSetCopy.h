@@ -46,6 +46,29 @@ TPasteFolders fnPasteFolders(const TDataSentakuRecArray& AList, int ATargetKind,
 bool fnReplaceForPaste(const QString& ASource, const QString& ATarget, bool AOnlyDataFile, TBrKyoyuStatus AKyoyuMark,
                        const TPasteFolders& AFolders, QString& AFailure, bool& ATargetAsItWas);
 
+// What a paste's copy on this computer came to.
+enum class TLocalPasteCopy {
+    Copied,
+    // Another program has the source or the target open: the operator was told so and
+    // nothing was touched.
+    Refused,
+    Failed
+};
+
+// A paste's copy on this computer: the check that nobody has either data set open made again
+// just before the files are replaced (a program that opened one while the comparison was
+// shown is not overrun; the replacement holds their files' locks from its own check on),
+// then ASource's data set replacing ATarget's (fnReplaceForPaste, the data file alone for a
+// child row of kind 10). A taken shared copy in the target stays marked taken. AFailure and
+// ATargetAsItWas as fnReplaceForPaste gives them.
+TLocalPasteCopy fnCopyForLocalPaste(const QString& ASource, const QString& ATarget, int ATargetKind,
+                                    const TPasteFolders& AFolders, QString& AFailure, bool& ATargetAsItWas);
+
+// A cloud-shared copy source that was received into folder AReceived, made ready to be copied
+// from: its cloud-share line cleared, and the data module's connection to it opened once and
+// closed again (the data set the program has open closed first).
+void fnPrepareCloudCopySource(const QString& AReceived);
+
 // The work folders a paste or a migration into AFolder left (a killed program's), on a
 // stand-alone data place: what a paste's still holds of the data set put back or completed
 // (the data set then says it is free again, not being pasted into), then the folders

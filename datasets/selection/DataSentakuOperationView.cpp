@@ -344,22 +344,15 @@ bool TDataSentakuOperationView::CopyDataSet(int ARow, const QString& ATarget)
                 {failure1.isEmpty() ? kPasteCopyFailed : failure1, failure2.isEmpty() ? kCopyTargetKept : failure2}, 0);
         return copied;
     }
-    // The check again just before the files are replaced: a program that opened either
-    // data set while the comparison was shown is not overrun (the replacement holds their
-    // files' locks from its own check on).
-    if (fnRefuseDataSetInUse(ATarget, kPasteName) || fnRefuseDataSetInUse(source, kPasteName))
-        return false;
-    // A taken shared copy stays marked taken while it is pasted into.
-    TDataInfomationRec before;
-    m_box.Infomation().ReadIniFile(ATarget, before);
-    const bool held = m_box.Infomation().IsKyoyuHeldHere(ATarget, before);
     const int targetKind = m_box.Rows().Entry(ARow).GassanDataKbn;
     const TPasteFolders folders = fnPasteFolders(m_box.Rows().List(), targetKind, m_box.Rows().Value(ARow, dscParent),
                                                  ATarget, m_box.CopySource().Entry, source);
     QString failure;
     bool targetAsItWas = true;
-    const bool copied = fnReplaceForPaste(source, ATarget, targetKind == 10, held ? brksExec : brksNone, folders,
-                                          failure, targetAsItWas);
+    const TLocalPasteCopy result = fnCopyForLocalPaste(source, ATarget, targetKind, folders, failure, targetAsItWas);
+    if (result == TLocalPasteCopy::Refused)
+        return false;
+    const bool copied = result == TLocalPasteCopy::Copied;
     if (copied && isConsolidatedKind(targetKind)) {
         fnForgetChildDataSets(m_box.ListCtl(), m_box.Rows().ParentEntry(ARow));
         m_box.Grid().RemoveChildRows(ARow);

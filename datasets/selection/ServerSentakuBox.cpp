@@ -16,7 +16,6 @@
 #include "common/SystemDef.h"
 #include "common/TextColumns.h"
 #include "data/DataModule.h"
-#include "datasets/lists/CloudShareIO.h"
 #include "datasets/lists/DataListFilter.h"
 #include "datasets/lists/DataListParts.h"
 #include "datasets/selection/DataSyosaiInfoBox.h"
@@ -153,7 +152,6 @@ TServerSentakuBox::TServerSentakuBox(QWidget* AOwner)
         FDataSyosaiInfoBox = new TDataSyosaiInfoBox(this);
         xAnimeProgressDialog1 = new TxAnimeProgressDialog(this);
         FCloudLink = std::make_unique<TDataTusinCloudLink>(this);
-        FCloudShareIO = std::make_unique<TCloudShareIO>();
         CreateSearch(
             sscNo, sscCode, [this](int ARow) { return FRows.Text(ARow, sscCode); }, [this] { UpdateFunctionKeys(); });
         cxStyleEven.Name = QStringLiteral("cxStyleEven");

@@ -24,7 +24,6 @@ class QCheckBox;
 class QLineEdit;
 class QPainter;
 class QPlainTextEdit;
-class TCloudShareIO;
 class TDataSyosaiInfoBox;
 class TInputDlgBox;
 class TMessageBox;
@@ -165,7 +164,6 @@ public:
     // The information last read of a data set; SetRecordFromInfo writes it into an entry.
     TDataInfomationRec& LastInfomation() { return FDataInfomationRec; }
     TServerCloudLink& CloudLink() { return *FCloudLink; }
-    TCloudShareIO& CloudShareIO() { return *FCloudShareIO; }
     void RefreshDataList();
     void FilterDataList();
     void BuildGrid();
@@ -265,7 +263,6 @@ private:
     std::unique_ptr<TDataSentakuListCtl> FDataSentakuList;
     std::unique_ptr<TDataInfomation> FDataInfomation;
     std::unique_ptr<TServerCloudLink> FCloudLink;
-    std::unique_ptr<TCloudShareIO> FCloudShareIO;
     TDataSyosaiInfoBox* FDataSyosaiInfoBox = nullptr; // owned by the dialog
     TInputDlgBox* FInputDlgBox = nullptr;             // created on first use, owned by the dialog
     TcxStyle cxStyleEven;

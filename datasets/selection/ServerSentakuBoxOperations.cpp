@@ -13,7 +13,6 @@
 #include "common/TextColumns.h"
 #include "data/DataComparison.h"
 #include "data/DataModule.h"
-#include "datasets/lists/CloudShareIO.h"
 #include "datasets/lists/DataListFilter.h"
 #include "datasets/lists/DataListParts.h"
 #include "datasets/lists/DataSetInUse.h"

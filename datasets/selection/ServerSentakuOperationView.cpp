@@ -10,7 +10,6 @@
 #include "common/TextColumns.h"
 #include "data/DataComparison.h"
 #include "data/DataModule.h"
-#include "datasets/lists/CloudShareIO.h"
 #include "datasets/lists/DataListParts.h"
 #include "datasets/lists/DataSetInUse.h"
 #include "datasets/operations/ChildDataSets.h"
@@ -210,11 +209,7 @@ bool TServerSentakuOperationView::CopyDataSet(int ARow, const QString& ATarget)
     if (DM && DM->IsCloudShare(false) && m_box.CopySource().Entry.CloudShare == brcsUse) {
         m_box.WriteDataStatus(m_box.CopySource().Path, brdsNone);
         copyFrom = m_box.CloudLink().JDPath();
-        m_box.CloudShareIO().ClearCloudShareLine(SystemDef.SERVERNAME, copyFrom);
-        if (DM->IBDatabaseDAT.connected())
-            DM->fnAccDatDisConnected(SystemDef.IBPATHDAT, true, true, false);
-        if (DM->fnAccDatConnected(SystemDef.SERVERNAME, copyFrom, true))
-            DM->fnAccDatDisConnected(copyFrom, true, true, false);
+        fnPrepareCloudCopySource(copyFrom);
     }
     // The target is replaced whole or not at all: the source's data set (data file, ini,
     // child data sets; nothing else of its folder) is built beside the target and takes its
