@@ -1,7 +1,5 @@
 // The copy that a paste makes of its source into its target, and what a killed one left.
 #include "datasets/operations/DataSetCopy.h"
-#include "datasets/lists/CloudShareIO.h"
-#include "datasets/lists/DataSetInUse.h"
 
 #include "common/ConstantTables.h"
 #include "common/FileOperations.h"
@@ -18,6 +16,8 @@
 #include "platform/OsError.h"
 #include "ui/kit/WindowHelpers.h"
 
+#include "datasets/lists/CloudShareIO.h"
+#include "datasets/lists/DataSetInUse.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,5 @@
 // The folder that a new or migrated data set moves into, and the migration tool's runs.
 #include "datasets/operations/NewDataFolder.h"
-#include "datasets/operations/DataListEntry.h"
 
 #include "common/AppInfo.h"
 #include "common/ProcessValues.h"
@@ -11,6 +10,7 @@
 #include "datasets/migration/ConvertDataSet.h"
 #include "platform/DriveTable.h"
 
+#include "datasets/operations/DataListEntry.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>

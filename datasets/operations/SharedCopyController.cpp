@@ -1,14 +1,21 @@
 // The shared copies of a data-selection dialog's rows: what is damaged is never stored back,
-// and a folder is released only when nobody has its data set open.
+// and a folder is released only when nobody has its data set open; the share state and
+// taken mark of a shared data set.
 #include "datasets/operations/SharedCopyController.h"
-#include "datasets/operations/DataListEntry.h"
 
+#include "common/ConstantTables.h"
+#include "common/FileOperations.h"
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
 #include "data/DataInfomation.h"
 #include "data/DataModule.h"
+#include "datasets/lists/DataListParts.h"
 #include "datasets/lists/DataSetInUse.h"
+#include "datasets/operations/DataListEntry.h"
+#include "platform/DriveTable.h"
 #include "platform/MessageSink.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -193,4 +200,30 @@ void fnMarkSharedCopy(TDataSentakuListCtl& AList, TDataSentakuRec& AData, int AF
     if (AData.Data.GassanDataKbn == 1 || AData.Data.GassanDataKbn == 2)
         for (TDataListRec& child : AData.ChildData)
             mark(child);
+}
+
+TBrKyoyuStatus fnSharedDataStatus(const QString& AKyoyuPath, TDataInfomationRec* AInfo)
+{
+    TDataInfomationRec read;
+    TDataInfomationRec& r = AInfo ? *AInfo : read;
+    TDataInfomation::InitRecord(r);
+    const QString folder = fnExcludeDelimiter(AKyoyuPath);
+    const QString ini = dlparts::joinPath(folder, QFileInfo(PrdDataFile).completeBaseName() + QStringLiteral(".ini"));
+    if (!dlparts::holdsDataSet(folder) && !QFileInfo::exists(platform::toLocalPath(ini).value_or(QString())))
+        return r.KyoyuStatus;
+    TDataInfomation info;
+    info.AppType = AppConType;
+    info.ReadIniFile(folder, r);
+    return r.KyoyuStatus;
+}
+
+bool fnSetSharedDataStatus(const QString& AKyoyuPath, TBrKyoyuStatus AStatus)
+{
+    const TBrKyoyuStatus now = fnSharedDataStatus(AKyoyuPath);
+    if ((AStatus != brksExec && AStatus != brksNone) || now == AStatus)
+        return false;
+    TDataInfomation info;
+    info.AppType = AppConType;
+    info.WriteIniFileKyoyuDataStatus(fnExcludeDelimiter(AKyoyuPath), AStatus);
+    return true;
 }

@@ -3,6 +3,7 @@
 // into its local working folder, stored back, brought up to date before a save, and a row's
 // assignment to a shared data set released.
 
+#include "data/DataInfomationRec.h"
 #include "data/DataListRec.h"
 #include "datasets/operations/SelectionOperationView.h"
 
@@ -14,6 +15,14 @@ class TDataSentakuListCtl;
 // The shared-copy mark AFlag (1 taken by this computer, 0 not) of a data set and, when it is
 // consolidated, of its children: in their list rows, their local ini and the shared drive's.
 void fnMarkSharedCopy(TDataSentakuListCtl& AList, TDataSentakuRec& AData, int AFlag);
+
+// The share state of a shared data set's folder (its per-data ini; brksNone, the fresh
+// record's, when the folder holds neither the data set nor its ini). AInfo, when given,
+// receives what was read.
+TBrKyoyuStatus fnSharedDataStatus(const QString& AKyoyuPath, TDataInfomationRec* AInfo = nullptr);
+// The share state of a shared data set's folder written as brksExec (taken) or brksNone
+// when it differs from the stored one; whether it was written.
+bool fnSetSharedDataStatus(const QString& AKyoyuPath, TBrKyoyuStatus AStatus);
 
 // What the shared copies need of their dialog.
 class TSharedCopyView : public virtual TSelectionOperationView {

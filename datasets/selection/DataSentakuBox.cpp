@@ -1,7 +1,5 @@
 // The data-selection dialog: its creation, options, showing, keys, selection and closing.
 #include "datasets/selection/DataSentakuBox.h"
-#include "datasets/operations/DataDeleteController.h"
-#include "datasets/operations/DataSetRemoval.h"
 
 #include "datasets/migration/ConvertDataSet.h"
 #include "datasets/migration/DbUpdateBox.h"
@@ -25,6 +23,8 @@
 #include "data/DataModule.h"
 #include "data/DataSetReplace.h"
 #include "datasets/lists/DataListParts.h"
+#include "datasets/operations/DataDeleteController.h"
+#include "datasets/operations/DataSetRemoval.h"
 #include "datasets/selection/HintMemo.h"
 #include "platform/DriveTable.h"
 #include "ui/AnimeProgressDialog.h"

@@ -680,7 +680,7 @@ bool TDataSentakuOperationView::ConfirmReleaseAssignment(int ARow)
 
 void TDataSentakuOperationView::FreeSharedStatus(const QString& ASharedPath)
 {
-    m_box.ServerSentakuBox().SetKyouyuStatus(ASharedPath, brksNone);
+    fnSetSharedDataStatus(ASharedPath, brksNone);
 }
 
 bool TDataSentakuOperationView::ChooseSharedDataSet(QString& ADrive, QString& APath, QString& AName)

@@ -2,8 +2,6 @@
 // the shared list, the filter, the grid, sorting, the function keys, the selection, the
 // incremental search and the search conditions.
 #include "datasets/selection/ServerSentakuBox.h"
-#include "datasets/operations/DataListEntry.h"
-#include "datasets/selection/ServerSentakuOperationView.h"
 #include "ui/kit/GridResources.h"
 
 #include "comm/DataTusinForm.h"
@@ -18,10 +16,12 @@
 #include "data/DataModule.h"
 #include "datasets/lists/DataListFilter.h"
 #include "datasets/lists/DataListParts.h"
+#include "datasets/operations/DataListEntry.h"
 #include "datasets/selection/DataSyosaiInfoBox.h"
 #include "datasets/selection/DriveMountBox.h"
 #include "datasets/selection/HintMemo.h"
 #include "datasets/selection/SentakuListColumns.h"
+#include "datasets/selection/ServerSentakuOperationView.h"
 #include "platform/DriveTable.h"
 #include "ui/AnimeProgressDialog.h"
 #include "ui/FormModalResult.h"

@@ -20,6 +20,7 @@
 #include "datasets/operations/DataCopyPasteController.h"
 #include "datasets/operations/DataSetCopy.h"
 #include "datasets/operations/OperationMessages.h"
+#include "datasets/operations/SharedCopyController.h"
 #include "datasets/selection/DataSyosaiInfoBox.h"
 #include "platform/DriveTable.h"
 #include "ui/AnimeProgressDialog.h"
@@ -96,26 +97,12 @@ void TServerSentakuBox::UpdateSereverDataListRecord(TDataListRec AData)
 
 TBrKyoyuStatus TServerSentakuBox::GetKyouyuStatus(const QString& AKyoyuPath)
 {
-    TDataInfomation::InitRecord(FDataInfomationRec);
-    if (!dlparts::holdsDataSet(fnExcludeDelimiter(AKyoyuPath)) &&
-        !QFileInfo::exists(
-            platform::toLocalPath(dlparts::joinPath(fnExcludeDelimiter(AKyoyuPath),
-                                                    QFileInfo(PrdDataFile).completeBaseName() + QStringLiteral(".ini")))
-                .value_or(QString())))
-        return FDataInfomationRec.KyoyuStatus;
-    FDataInfomation->AppType = AppConType;
-    FDataInfomation->ReadIniFile(fnExcludeDelimiter(AKyoyuPath), FDataInfomationRec);
-    return FDataInfomationRec.KyoyuStatus;
+    return fnSharedDataStatus(AKyoyuPath, &FDataInfomationRec);
 }
 
 int TServerSentakuBox::SetKyouyuStatus(const QString& AKyoyuPath, TBrKyoyuStatus AKyoyuStatus)
 {
-    const TBrKyoyuStatus now = GetKyouyuStatus(AKyoyuPath);
-    if ((AKyoyuStatus != brksExec && AKyoyuStatus != brksNone) || now == AKyoyuStatus)
-        return 0;
-    FDataInfomation->AppType = AppConType;
-    FDataInfomation->WriteIniFileKyoyuDataStatus(fnExcludeDelimiter(AKyoyuPath), AKyoyuStatus);
-    return 1;
+    return fnSetSharedDataStatus(AKyoyuPath, AKyoyuStatus) ? 1 : 0;
 }
 
 // --- F2: copy and paste ---------------------------------------------------------------------------
