@@ -94,15 +94,15 @@ void replaceServerListPrinter(std::shared_ptr<TServerListPrinter> APrinter);
 using TDriveMountFunc = std::function<bool(QWidget* AOwner)>;
 void replaceDriveMount(TDriveMountFunc AMount);
 
+// A folder as this machine names it, cleaned, for comparing two folders; empty when the
+// path names no folder here (an empty path, a drive no longer in the drive table).
+QString fnComparableFolder(const QString& APath);
+
 // The rows of a shared list that pass the search conditions, in list order (children go
 // with their parent): kind and code kind both equal when both conditions are set; the list
 // name contains the condition, both in full width with full-width Latin letters
 // upper-cased; the person in charge equal when set; "major.minor" equal to DataVer when
 // set; the code begins with the trimmed condition, letter case ignored.
-// A folder as this machine names it, cleaned, for comparing two folders; empty when the
-// path names no folder here (an empty path, a drive no longer in the drive table).
-QString fnComparableFolder(const QString& APath);
-
 std::vector<int> fnServerDataListFilter(const TDataSentakuRecArray& AList, const TDataKensakuRec& AConditions);
 
 // The dialog "共有データの選択": the operator picks one data set of the shared folder
