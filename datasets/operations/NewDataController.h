@@ -3,6 +3,7 @@
 // being made, the new-data screen run on it, and what the screen made read back into the
 // list (or, when it was cancelled, only the mark taken out again).
 
+#include "data/DataInfomationRec.h"
 #include "data/DataListRec.h"
 #include "datasets/operations/SelectionOperationView.h"
 
