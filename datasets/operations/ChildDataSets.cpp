@@ -43,13 +43,9 @@ void fnRemoveChildDataSets(TDataSentakuListCtl& AList, TDataSentakuRec& AParent)
     // Only what the data sets made goes: the folder of a listed child, or one that holds a
     // data set (a child the list lost). A folder the operator put there himself stays.
     QStringList children;
-    for (const QString& folder : folders) {
-        QString name = folder;
-        name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        name = name.section(QLatin1Char('/'), -1);
-        if (listed.contains(name, Qt::CaseInsensitive) || dlparts::holdsDataSet(folder))
+    for (const QString& folder : folders)
+        if (listed.contains(dlparts::lastFolderName(folder), Qt::CaseInsensitive) || dlparts::holdsDataSet(folder))
             children << folder;
-    }
     fnForgetChildDataSets(AList, AParent);
     if (DM)
         for (const QString& folder : children)

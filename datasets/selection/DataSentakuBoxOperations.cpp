@@ -405,8 +405,7 @@ void TDataSentakuBox::btnCloudShareClick()
         E = parent;
         DataListRefresh(R);
         // 12.
-        if (E.NetDrive == 1 && E.KyoyuLock == 1 && KyoyuDataPut(1) > 0)
-            fnMarkSharedCopy(*FDataSentakuList, FRows.List().at(static_cast<std::size_t>(P)), 1);
+        FOperationView->PutBackTakenCopy(R);
     }
     // 13.
     DataListRefresh(R);

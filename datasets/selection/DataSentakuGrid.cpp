@@ -15,6 +15,24 @@
 #include "ui/GridRecords.h"
 #include "ui/GridView.h"
 
+namespace {
+
+// 0 not on the shared drive, 1 stored there, 2 taken by this computer.
+int sharedState(const TDataListRec& AEntry) { return AEntry.NetDrive != 1 ? 0 : (AEntry.KyoyuLock == 1 ? 2 : 1); }
+
+// The share cell of a row showing AEntry: the picture of a stored shared copy, none for one
+// taken here (a row off the shared drive keeps what its filling gave it).
+void showSharedState(TcxGridDataController* AData, int ARow, const TDataListRec& AEntry)
+{
+    const int state = sharedState(AEntry);
+    if (state == 1)
+        AData->SetValue(ARow, dscKyoyu, 0);
+    else if (state == 2)
+        AData->SetValue(ARow, dscKyoyu, 1);
+}
+
+} // namespace
+
 const TSentakuColumns& TDataSentakuGrid::Columns()
 {
     // The cloud column 45 wide, the folder 199, the lock column in the table (a stand-alone
@@ -77,21 +95,7 @@ int TDataSentakuGrid::ParentRow(int ARow) const
     return ARow;
 }
 
-int TDataSentakuGrid::SharedState(int ARow) const
-{
-    const TDataListRec e = Entry(ARow);
-    if (e.NetDrive != 1)
-        return 0;
-    return e.KyoyuLock == 1 ? 2 : 1;
-}
-
-int TDataSentakuGrid::SharedStateOfIndex(int AIndex) const
-{
-    const TDataListRec& e = FRows.List().at(static_cast<std::size_t>(AIndex)).Data;
-    if (e.NetDrive != 1)
-        return 0;
-    return e.KyoyuLock == 1 ? 2 : 1;
-}
+int TDataSentakuGrid::SharedState(int ARow) const { return sharedState(Entry(ARow)); }
 
 int TDataSentakuGrid::OutputIndex(int ARow) const
 {
@@ -150,11 +154,7 @@ void TDataSentakuGrid::ShowEntry(int AIndex)
     // 1.
     SetGridRow(FSelRow, E.Data);
     dc->SetValue(FSelRow, dscParent, P);
-    const int state = SharedStateOfIndex(P);
-    if (state == 1)
-        dc->SetValue(FSelRow, dscKyoyu, 0);
-    else if (state == 2)
-        dc->SetValue(FSelRow, dscKyoyu, 1);
+    showSharedState(dc, FSelRow, E.Data);
     // 2. The entry's child rows go (also when it is no longer consolidated: an entry that
     //    lost its data keeps no child rows).
     DeleteChildRows(P);
@@ -168,11 +168,7 @@ void TDataSentakuGrid::ShowEntry(int AIndex)
         dc->SetValue(FSelRow, dscNo, 0);
         dc->SetValue(FSelRow, dscParent, P);
         dc->SetValue(FSelRow, dscChild, j);
-        const int childState = child.NetDrive != 1 ? 0 : (child.KyoyuLock == 1 ? 2 : 1);
-        if (childState == 1)
-            dc->SetValue(FSelRow, dscKyoyu, 0);
-        else if (childState == 2)
-            dc->SetValue(FSelRow, dscKyoyu, 1);
+        showSharedState(dc, FSelRow, child);
     }
     FView->EndUpdate();
 }

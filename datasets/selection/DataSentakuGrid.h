@@ -92,7 +92,6 @@ public:
     bool CheckDataUpdate(int ARow, bool AExec);
 
 private:
-    int SharedStateOfIndex(int AIndex) const;
     // The parent's position in the displayed entries.
     int OutputIndex(int ARow) const;
     // The displayed entry AIndex shown in row FSelRow, its children's rows after it.

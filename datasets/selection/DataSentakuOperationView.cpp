@@ -401,13 +401,7 @@ void TDataSentakuOperationView::ShowPasteOutcome(int ARow, bool ACopied,
     }
     // A taken shared copy goes back after every paste, also one that failed: the target's
     // folder holds its former data set then, which is the taken one.
-    m_box.DataListRefresh(ARow);
-    FocusGridRecord(m_box.cxGridView1, ARow, dscCode, -1);
-    if (m_box.Grid().SharedState(ARow) == 2) {
-        PutBackTakenCopy(ARow);
-        m_box.DataListRefresh(ARow);
-        FocusGridRecord(m_box.cxGridView1, ARow, dscCode, -1);
-    }
+    ShowArrivedRow(ARow, dscCode);
 }
 
 void TDataSentakuOperationView::HandOnChildren(int ARow)
@@ -567,6 +561,17 @@ void TDataSentakuOperationView::MigratedRowUpdate(int ARow)
     m_box.Grid().EntryOf(ARow, parent);
     fnUpdateMigratedListRecords(m_box.ListCtl(), m_box.Rows().Entry(ARow),
                                 m_box.Rows().List().at(static_cast<std::size_t>(parent)), m_box.LastInfomation());
+}
+
+void TDataSentakuOperationView::ShowArrivedRow(int ARow, int AFocusColumn)
+{
+    m_box.DataListRefresh(ARow);
+    FocusGridRecord(m_box.cxGridView1, ARow, AFocusColumn, -1);
+    if (m_box.Grid().SharedState(ARow) == 2) {
+        PutBackTakenCopy(ARow);
+        m_box.DataListRefresh(ARow);
+        FocusGridRecord(m_box.cxGridView1, ARow, AFocusColumn, -1);
+    }
 }
 
 void TDataSentakuOperationView::PutBackTakenCopy(int ARow)
@@ -810,13 +815,7 @@ void TDataSentakuOperationView::ShowRestoredRow(int ARow, const TDataInfomationR
     data->SetValue(ARow, dscReadOnly, E.ReadOnly);
     data->Post();
     m_box.cxGridView1->EndUpdate();
-    m_box.DataListRefresh(ARow);
-    FocusGridRecord(m_box.cxGridView1, ARow, dscNo, -1);
-    if (m_box.Grid().SharedState(ARow) == 2) {
-        PutBackTakenCopy(ARow);
-        m_box.DataListRefresh(ARow);
-        FocusGridRecord(m_box.cxGridView1, ARow, dscNo, -1);
-    }
+    ShowArrivedRow(ARow, dscNo);
 }
 
 int TDataSentakuOperationView::RowCount() const { return m_box.cxGridView1->DataController()->RecordCount(); }

@@ -172,6 +172,9 @@ private:
     int CloudReceive(int ARow, const QString& APath);
     // After a paste: the target row's entry takes the copy source's children.
     void HandOnChildren(int ARow);
+    // A row that a data set arrived in (a paste, a restore) read again and focused on
+    // AFocusColumn; a taken shared copy there is stored back and the row read once more.
+    void ShowArrivedRow(int ARow, int AFocusColumn);
 
     TDataSentakuBox& m_box;
     TFileOperationBox* m_saveBox = nullptr;       // created on first use, owned by the dialog
