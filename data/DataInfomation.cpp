@@ -519,11 +519,26 @@ int TDataInfomation::GetDataInfoRec(TDataInfomationRec& ADataInfoRec)
         fb::Sql sql(&dm.IBDatabaseDAT, &dm.IBTransactionDAT);
         auto f = [&](const char* name) -> fb::Field& { return sql.fieldByName(QLatin1String(name)); };
 
+        // The version first: which columns ACCDEF1 has depends on it.
+        if (const TDataVersion v = fnReadDataVersion(dm.IBDatabaseDAT, dm.IBTransactionDAT, TDataVersionRow::Rec1);
+            v.Found) {
+            r.VerMajor = v.Major;
+            r.VerMinor = v.Minor;
+            r.VerRevision = v.Revision;
+            r.VerText = GetSeihinText(r.VerMajor, r.VerMinor);
+        }
+        const QString version = versionText(r.VerMajor, r.VerMinor, r.VerRevision);
+        const bool cloudLine = dm.IsCloudShare(false) && fnVersionIsNewer(version, QStringLiteral("11.0.0"));
+        const bool readOnly = fnVersionIsNotOlder(version, QStringLiteral("12.0.0"));
+
         sql.setSql(QStringLiteral("SELECT ENTTEXT,DATATYPE,CODETYPE,SCODE1,SKANA,SHOUGOU,TANTOU,NENDO,KISHU,KIMATU,"
-                                  "SITEN,BUMON,DATALOCK\n"
-                                  "FROM ACCDEF1\n"
-                                  "WHERE REC=1"));
+                                  "SITEN,BUMON,DATALOCK") +
+                   (cloudLine ? QStringLiteral(",CLOUD_LINE") : QString()) +
+                   (readOnly ? QStringLiteral(",READ_ONLY") : QString()) +
+                   QStringLiteral("\nFROM ACCDEF1\nWHERE REC=1"));
         sql.execQuery();
+        r.CloudShare = brcsUnUse;
+        r.ReadOnly = 0;
         if (!sql.eof()) {
             r.DataListName = f("ENTTEXT").asString();
             r.Code = f("SCODE1").asString();
@@ -538,26 +553,20 @@ int TDataInfomation::GetDataInfoRec(TDataInfomationRec& ADataInfoRec)
             r.SitenKanri = f("SITEN").asInteger();
             r.BumonKanri = f("BUMON").asInteger();
             r.UpdateLock = f("DATALOCK").asInteger();
+            if (cloudLine && f("CLOUD_LINE").asInteger() > 0)
+                r.CloudShare = brcsUse;
+            if (readOnly)
+                r.ReadOnly = f("READ_ONLY").asInteger();
         }
         sql.close();
         r.SitenCnt = 0;
         r.BumonCnt = 0;
-        r.CloudShare = brcsUnUse;
-        r.ReadOnly = 0;
 
         r.GassanDataKbn = rtl::checkedNarrow<std::uint8_t>(fnReadAccReg(QStringLiteral(u"基本設定"),
                                                                         QStringLiteral(u"合算データ区分"),
                                                                         QStringLiteral(u"整数"), QStringLiteral("0"))
                                                                .toInt(),
                                                            "GassanDataKbn");
-
-        if (const TDataVersion v = fnReadDataVersion(dm.IBDatabaseDAT, dm.IBTransactionDAT, TDataVersionRow::Rec1);
-            v.Found) {
-            r.VerMajor = v.Major;
-            r.VerMinor = v.Minor;
-            r.VerRevision = v.Revision;
-            r.VerText = GetSeihinText(r.VerMajor, r.VerMinor);
-        }
 
         auto count = [&](const QString& text) {
             sql.setSql(text);
@@ -581,24 +590,6 @@ int TDataInfomation::GetDataInfoRec(TDataInfomationRec& ADataInfoRec)
         r.UseMyNumberKbn = fnReadAccReg(QStringLiteral(u"基本設定"), QStringLiteral(u"＃USE"), QStringLiteral(u"整数"),
                                         QStringLiteral("0"))
                                .toInt();
-
-        const QString version = versionText(r.VerMajor, r.VerMinor, r.VerRevision);
-        if (dm.IsCloudShare(false) && fnVersionIsNewer(version, QStringLiteral("11.0.0"))) {
-            sql.setSql(QStringLiteral("SELECT CLOUD_LINE\n"
-                                      "FROM ACCDEF1\n"
-                                      "WHERE REC=1"));
-            sql.execQuery();
-            r.CloudShare = !sql.eof() && f("CLOUD_LINE").asInteger() > 0 ? brcsUse : brcsUnUse;
-            sql.close();
-        }
-        if (fnVersionIsNotOlder(version, QStringLiteral("12.0.0"))) {
-            sql.setSql(QStringLiteral("SELECT READ_ONLY\n"
-                                      "FROM ACCDEF1\n"
-                                      "WHERE REC=1"));
-            sql.execQuery();
-            r.ReadOnly = sql.eof() ? 0 : f("READ_ONLY").asInteger();
-            sql.close();
-        }
         guard.commit();
         if (!connectedHere)
             dm.keepDataSummary(r);

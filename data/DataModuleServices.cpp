@@ -13,6 +13,8 @@
 
 #include <QMetaObject>
 
+#include <vector>
+
 namespace {
 
 const QString kValidationNotAvailable = QStringLiteral(u"データの検証は、このバージョンではまだ利用できません。");
@@ -27,27 +29,21 @@ void TDM::SetGengoRecord()
         // A look-up: what was started here is committed, also after a failure.
         fb::TransactionGuard guard(IBTransactionDEF, fb::EndRule::Commit);
         IBSQLDEF.close();
-        IBSQLDEF.setSql(QStringLiteral("SELECT COUNT(*) AS RECCNT FROM GENGO"));
-        IBSQLDEF.execQuery();
-        const int count = IBSQLDEF.fieldByName(QStringLiteral("RECCNT")).asInteger();
-        IBSQLDEF.close();
-        GengoTable.setLength(count);
-
         IBSQLDEF.setSql(QStringLiteral("SELECT GNAME,GSIGN,STARTDATE,YEAROFFSET FROM GENGO\n"
                                        "ORDER BY YEAROFFSET DESC"));
         IBSQLDEF.execQuery();
-        int i = 0;
+        std::vector<TGengoRec> eras;
         while (!IBSQLDEF.eof()) {
-            TGengoRec& rec = GengoTable[i];
+            TGengoRec& rec = eras.emplace_back();
             rec.Name = IBSQLDEF.fieldByName(QStringLiteral("GNAME")).asString();
             rec.Sign = IBSQLDEF.fieldByName(QStringLiteral("GSIGN")).asString();
             rec.StartDate = IBSQLDEF.fieldByName(QStringLiteral("STARTDATE")).asDate();
             rec.YearOffSet = IBSQLDEF.fieldByName(QStringLiteral("YEAROFFSET")).asInteger();
-            ++i;
             IBSQLDEF.next();
         }
-        // Rows that went away between the count and the reading leave no empty eras.
-        GengoTable.setLength(i);
+        GengoTable.setLength(static_cast<int>(eras.size()));
+        for (std::size_t i = 0; i < eras.size(); ++i)
+            GengoTable[static_cast<int>(i)] = std::move(eras[i]);
         IBSQLDEF.close();
     } catch (const std::exception&) {
         IBSQLDEF.close();

@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 
 #include "common/TransactionOrReport.h"
+#include "data/SqlTextParts.h"
 
 namespace {
 
@@ -20,8 +21,9 @@ bool TDM::GetSysIni(TSystemIniRec& ASysIni)
     try {
         fb::TransactionGuard guard(IBTransactionDEF);
         IBQSysDefGet.close();
-        IBQSysDefGet.setSql(QStringLiteral("SELECT RESERVE1,RESERVE2,RESERVE3,RESERVE4,RESERVE5,SSTR FROM SYSTEMINI\n"
-                                           "WHERE REC=:REC"));
+        // Rows asked for one after the other share the prepared statement.
+        useSqlPrepared(IBQSysDefGet, QStringLiteral("SELECT RESERVE1,RESERVE2,RESERVE3,RESERVE4,RESERVE5,SSTR FROM "
+                                                    "SYSTEMINI\nWHERE REC=:REC"));
         IBQSysDefGet.paramByName(QStringLiteral("REC")).setInteger(ASysIni.Rec);
         IBQSysDefGet.open();
         if (IBQSysDefGet.recordCount() == 1) {

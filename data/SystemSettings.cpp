@@ -439,11 +439,14 @@ bool TDM::fnGetSYSDEF()
             styles.SetStyleColor(QStringLiteral("cxStyleInactive"), styles.InactiveColor());
         });
 
-        // The user-code table gets its twenty empty rows once.
-        IBQSysDefGet.setSql(QStringLiteral("SELECT COUNT(RECNO) AS RECCNT FROM USERCODE"));
-        IBQSysDefGet.open();
-        const qint64 userCodes = IBQSysDefGet.fieldByName(QStringLiteral("RECCNT")).asInt64();
-        IBQSysDefGet.close();
+        // The user-code table gets its twenty empty rows once (a seeded database has them).
+        qint64 userCodes = 1;
+        if (!seeded) {
+            IBQSysDefGet.setSql(QStringLiteral("SELECT COUNT(RECNO) AS RECCNT FROM USERCODE"));
+            IBQSysDefGet.open();
+            userCodes = IBQSysDefGet.fieldByName(QStringLiteral("RECCNT")).asInt64();
+            IBQSysDefGet.close();
+        }
         if (userCodes == 0) {
             IBQSysDefPut.setSql(QStringLiteral("INSERT INTO USERCODE(RECNO,NAME,DATATYPE,CODETYPE)\n"
                                                "VALUES(:RECNO,'',0,0)"));

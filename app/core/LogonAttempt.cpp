@@ -11,52 +11,35 @@
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
-void TLogonAttempt::ReadOperatorInfo(int ALoginCode)
+void TLogonAttempt::ReadOperatorRow(int ALoginCode)
 {
+    SystemDef.OPMyNumberAdm = false;
+    SystemDef.OPSyouninsya = false;
     fb::TransactionGuard tr(DM->IBTransactionDEF);
     try {
         fb::Query q(&DM->IBDatabaseDEF, &DM->IBTransactionDEF);
-        q.setSql(
-            QStringLiteral("SELECT OPNAME,JIMUSHO,OKINIIRI FROM OPERATOR\nWHERE GROUPID=:GROUPID\nAND OPCODE=:OPCODE"));
+        q.setSql(QStringLiteral("SELECT OPNAME,JIMUSHO,MYNUMBER_ADM,SHONIN FROM OPERATOR\n"
+                                "WHERE (GROUPID=:GROUPID) AND (OPCODE=:OPCODE)"));
         q.paramByName(QStringLiteral("GROUPID")).setInteger(SystemDef.GROUPID);
         q.paramByName(QStringLiteral("OPCODE")).setInteger(ALoginCode);
         q.open();
         QString name;
-        int jimusho = 0;
+        bool office = false, myNumber = false, approver = false;
         for (; !q.eof(); q.next()) {
             name = q.fieldByName(QStringLiteral("OPNAME")).asString();
-            jimusho = q.fieldByName(QStringLiteral("JIMUSHO")).asInteger();
+            office = q.fieldByName(QStringLiteral("JIMUSHO")).asInteger() == 1;
+            myNumber = q.fieldByName(QStringLiteral("MYNUMBER_ADM")).asInteger() == 1;
+            approver = q.fieldByName(QStringLiteral("SHONIN")).asInteger() == 1;
         }
         q.close();
+        tr.commit();
         SystemDef.OPNAME = name;
-        SystemDef.OPAccount = jimusho == 1;
-        tr.commit();
+        SystemDef.OPAccount = office;
+        SystemDef.OPMyNumberAdm = myNumber;
+        SystemDef.OPSyouninsya = approver;
     } catch (const std::exception&) {
-        // The name stays as it was; the log-on goes on without it. What was started here
-        // is rolled back.
-    }
-}
-
-void TLogonAttempt::ReadOperatorRights(int ALoginCode)
-{
-    SystemDef.OPMyNumberAdm = false;
-    SystemDef.OPSyouninsya = false;
-    // A look-up: what was started here is committed, also after a failure.
-    fb::TransactionGuard tr(DM->IBTransactionDEF, fb::EndRule::Commit);
-    try {
-        fb::Query q(&DM->IBDatabaseDEF, &DM->IBTransactionDEF);
-        q.setSql(
-            QStringLiteral("SELECT MYNUMBER_ADM,SHONIN FROM OPERATOR\nWHERE (GROUPID=:GROUPID) AND (OPCODE=:OPCODE)"));
-        q.paramByName(QStringLiteral("GROUPID")).setInteger(SystemDef.GROUPID);
-        q.paramByName(QStringLiteral("OPCODE")).setInteger(ALoginCode);
-        q.open();
-        for (; !q.eof(); q.next()) {
-            SystemDef.OPMyNumberAdm = q.fieldByName(QStringLiteral("MYNUMBER_ADM")).asInteger() == 1;
-            SystemDef.OPSyouninsya = q.fieldByName(QStringLiteral("SHONIN")).asInteger() == 1;
-        }
-        q.close();
-        tr.commit();
-    } catch (const std::exception&) {
+        // The name stays as it was; the log-on goes on without it and without rights. What
+        // was started here is rolled back.
     }
 }
 
@@ -118,10 +101,9 @@ void TLogonAttempt::TakeLogon(int ALoginCode, int AJobLevel)
     // The log-on is recorded: the operator's row is only read, in one transaction.
     fb::ReadOnlyStarts lookUp(DM->IBTransactionDEF);
     fb::runInTransaction(DM->IBTransactionDEF, fb::EndRule::Commit, [&] {
-        ReadOperatorInfo(ALoginCode);
+        ReadOperatorRow(ALoginCode);
         SystemDef.OPLevel = AJobLevel;
         SystemDef.OPCODE2 = ALoginCode;
-        ReadOperatorRights(ALoginCode);
     });
     SystemDef.SERVER_TEMP.clear();
     if (AppConType == bratCS && platform::DriveTable::hasDriveLetter(SystemDef.IBPATHDEF))

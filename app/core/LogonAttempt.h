@@ -27,6 +27,7 @@ public:
     static QString AlreadyLoggedOnText();
 
 private:
-    static void ReadOperatorInfo(int ALoginCode);
-    static void ReadOperatorRights(int ALoginCode);
+    // The operator's name, office flag and rights from one reading of his row; a failure
+    // leaves the name as it was and gives no rights.
+    static void ReadOperatorRow(int ALoginCode);
 };
