@@ -122,11 +122,13 @@ TDataSentakuBox::TDataSentakuBox(QWidget* AOwner) : TSelectionDialogFrame(AOwner
         FDataSentakuList->SetAppType(AppConType);
         FDataInfomation = std::make_unique<TDataInfomation>();
         FDataInfomation->AppType = AppConType;
-        FGrid = std::make_unique<TDataSentakuGrid>(FRows, *FDataSentakuList, *FDataInfomation, FDataInfomationRec);
-        FOperationView = std::make_unique<TDataSentakuOperationView>(*this);
         FMessageBox = new TMessageBox(this);
         FDataPlaceBox = new TDataPlaceBox(this);
         xAnimeProgressDialog1 = new TxAnimeProgressDialog(this);
+        FGate = std::make_unique<TDataSentakuStatusGate>(*this, *FMessageBox, *xAnimeProgressDialog1, *FDataInfomation,
+                                                         FCopySource);
+        FGrid = std::make_unique<TDataSentakuGrid>(FRows, *FDataSentakuList, *FDataInfomation, FGate->LastInfomation());
+        FOperationView = std::make_unique<TDataSentakuOperationView>(*this);
         // 4. The search by code and its balloon.
         CreateSearch(
             dscNo, dscCode, [this](int ARow) { return FRows.Text(ARow, dscCode); }, [this] { FuncKeySettei(); });
@@ -248,12 +250,12 @@ void TDataSentakuBox::CreateControls()
             else if (b == F6)
                 Guard([this] {
                     if (DataSave(QString()) == 1)
-                        ShowInformation(QStringLiteral(u"データの保存が終了しました。"));
+                        fnShowOperationMessage(2, {QStringLiteral(u"データの保存が終了しました。")});
                 });
             else if (b == F7)
                 Guard([this] {
                     if (DataRestore(QString(), false) == 1)
-                        ShowInformation(QStringLiteral(u"データの復元が終了しました。"));
+                        fnShowOperationMessage(2, {QStringLiteral(u"データの復元が終了しました。")});
                 });
             else
                 Guard([this] { NotAvailable(QString()); });
@@ -529,7 +531,7 @@ void TDataSentakuBox::ESCClick()
     if (FCopySource.Pending) {
         FCopySource.Pending = false;
         FuncKeySettei();
-        WriteDataStatus(FCopySource.Path, brdsNone);
+        FGate->WriteDataStatus(FCopySource.Path, brdsNone);
         FCopySource.Path.clear();
         return;
     }
@@ -561,20 +563,6 @@ void TDataSentakuBox::WritePaths()
 }
 
 void TDataSentakuBox::Accept() { SetFormModalResult(this, 1); }
-
-void TDataSentakuBox::ShowInformation(const QString& ALine1, const QString& ALine2)
-{
-    TMessage2InfoRec rec;
-    pcInitMessage2Info(2, rec);
-    rec.Caption[0].Text = ALine1;
-    rec.Caption[1].Text = ALine2;
-    fnShowMessage2(rec);
-}
-
-int TDataSentakuBox::ShowConfirmation(const QStringList& ALines, bool AYesNo)
-{
-    return fnShowOperationMessage(3, ALines, AYesNo);
-}
 
 void TDataSentakuBox::OnlySASyori()
 {
@@ -617,20 +605,21 @@ void TDataSentakuBox::F12Click()
     if (FProcType == dsptNendoKosinCall || FProcType == dsptConvertCall) {
         // 4. A destination folder that must not hold data.
         if (FDataPath == SystemDef.IBPATHDAT) {
-            ShowInformation(QStringLiteral(u"このデータは現在選択中のデータです。"),
-                            QStringLiteral(u"他の場所を選んで下さい。"));
+            fnShowOperationMessage(2, {QStringLiteral(u"このデータは現在選択中のデータです。"),
+                                       QStringLiteral(u"他の場所を選んで下さい。")});
             ClearSelection();
             return;
         }
         const int r = CheckDataFolder(FDataPath);
         if (r == 1) {
-            ShowInformation(QStringLiteral(u"選択したパスには既にデータが存在します。"),
-                            QStringLiteral(u"他の場所を選んで下さい。"));
+            fnShowOperationMessage(2, {QStringLiteral(u"選択したパスには既にデータが存在します。"),
+                                       QStringLiteral(u"他の場所を選んで下さい。")});
             ClearSelection();
         } else if (r == 0) {
             if (FProcType == dsptNendoKosinCall && AppConType == bratSA &&
                 SystemDef.IBPATHDAT != SystemDef.IBPATHDAT_Kyoyu && FDataPath == FKyoyuDataPath) {
-                const int answer = ShowConfirmation(
+                const int answer = fnShowOperationMessage(
+                    3,
                     {QStringLiteral(u"更新前データは共有データ領域で管理されています。"),
                      QStringLiteral(u"今回指定した保存先では他のオペレータとデータが共有できません。"),
                      QStringLiteral(u"共有の必要がなければこのメッセージを[OK]してください。"),
@@ -653,8 +642,8 @@ void TDataSentakuBox::F12Click()
 
     // 3. Types 0, 1, 3 and 5.
     if (entry.NetDrive == 1 && entry.KyoyuLock == 0 && SystemDef.KyoyuDataAutoCopy == 0) {
-        ShowInformation(QStringLiteral(u"このデータは共有サーバーに保管されています。"),
-                        QStringLiteral(u"共有取得を実行してから選択して下さい。"));
+        fnShowOperationMessage(2, {QStringLiteral(u"このデータは共有サーバーに保管されています。"),
+                                   QStringLiteral(u"共有取得を実行してから選択して下さい。")});
         return;
     }
     int r = -1;
@@ -668,7 +657,8 @@ void TDataSentakuBox::F12Click()
     if (r == 1) {
         if (FProcType == dsptOnlySACall) {
             if (DM && DM->IsCloudShare(false) && entry.CloudShare == brcsUse) {
-                ShowInformation(QStringLiteral(u"クラウドシェアデータのため選択できません。他の場所を選んで下さい。"));
+                fnShowOperationMessage(
+                    2, {QStringLiteral(u"クラウドシェアデータのため選択できません。他の場所を選んで下さい。")});
                 SetFormModalResult(this, 0);
                 return;
             }
@@ -689,16 +679,18 @@ void TDataSentakuBox::F12Click()
     } else if (r == 0) {
         if (FProcType == dsptOnlySACall) {
             if (FOnlySA_Syori == 0) {
-                ShowInformation(QStringLiteral(u"この場所にはデータがありません。他の場所を選んで下さい。"));
+                fnShowOperationMessage(2,
+                                       {QStringLiteral(u"この場所にはデータがありません。他の場所を選んで下さい。")});
                 ClearSelection();
             } else {
                 OnlySASyori();
             }
             return;
         }
-        const int answer = ShowConfirmation({QStringLiteral(u"選択したパスにはデータが存在しません。"),
-                                             QStringLiteral(u"新規にデータを作成しますか？")},
-                                            true);
+        const int answer = fnShowOperationMessage(3,
+                                                  {QStringLiteral(u"選択したパスにはデータが存在しません。"),
+                                                   QStringLiteral(u"新規にデータを作成しますか？")},
+                                                  true);
         // The folder is chosen only when the new-data screen created the data set in it.
         if (answer == 6 && DataSinkiSakusei() == 1) {
             WritePaths();
@@ -758,9 +750,9 @@ int TDataSentakuBox::CheckDataFolder(const QString& APath)
         // 2.
         TBrDataStatus s = brdsNone;
         if (FProcType == dsptStartCall || FProcType == dsptMainCall || FProcType == dsptVelmarCall)
-            s = CheckDataStatus(APath, true, true);
+            s = FGate->CheckDataStatus(APath, true, true);
         else if (FProcType == dsptNendoKosinCall || FProcType == dsptConvertCall)
-            s = CheckDataStatus(APath, false, false);
+            s = FGate->CheckDataStatus(APath, false, false);
         if (s != brdsNone)
             return SystemDef.DataHasonFlg == 1 ? -3 : -1;
         return QFileInfo::exists(dataFile) ? 1 : 0;
@@ -769,16 +761,16 @@ int TDataSentakuBox::CheckDataFolder(const QString& APath)
     case bratSBC: {
         // 3.
         if (FProcType == dsptStartCall || FProcType == dsptMainCall || FProcType == dsptVelmarCall) {
-            const TBrDataStatus s = CheckDataStatus(APath, true, true);
+            const TBrDataStatus s = FGate->CheckDataStatus(APath, true, true);
             if (s != brdsNone && s != brdsExec)
                 return SystemDef.DataHasonFlg == 1 ? -3 : -1;
             if (DM && DM->ServerFileOperation(QStringLiteral("FExist"), dataFile, QString()))
                 return 1;
-            ShowInformation(QStringLiteral(u"このフォルダには財務データがありません。"));
+            fnShowOperationMessage(2, {QStringLiteral(u"このフォルダには財務データがありません。")});
             return -1;
         }
         if (FProcType == dsptNendoKosinCall || FProcType == dsptConvertCall) {
-            const TBrDataStatus s = CheckDataStatus(APath, false, true);
+            const TBrDataStatus s = FGate->CheckDataStatus(APath, false, true);
             if (s == brdsNone)
                 return DM && DM->ServerFileOperation(QStringLiteral("FExist"), dataFile, QString()) ? 1 : 0;
             return -1;
@@ -787,7 +779,7 @@ int TDataSentakuBox::CheckDataFolder(const QString& APath)
     }
     }
     // 4.
-    ShowInformation(QStringLiteral(u"製品タイプ不整合のためデータを起動できませんでした。"));
+    fnShowOperationMessage(2, {QStringLiteral(u"製品タイプ不整合のためデータを起動できませんでした。")});
     return -1;
 }
 
@@ -800,7 +792,8 @@ void TDataSentakuBox::FormCloseQuery(bool& ACanClose)
     if ((FProcType == dsptMainCall || FProcType == dsptVelmarCall) && modal != 1) {
         if (FProcType == dsptMainCall && modal == 2 && !FEscCloseFlg) {
             setResult(3);
-            if (ShowConfirmation({SystemDef.AppName + QStringLiteral(u"を終了します。よろしいですか？")}, false) == 1)
+            if (fnShowOperationMessage(3, {SystemDef.AppName + QStringLiteral(u"を終了します。よろしいですか？")},
+                                       false) == 1)
                 return;
             setResult(0);
             FEscCloseFlg = false;
@@ -820,7 +813,7 @@ void TDataSentakuBox::FormCloseQuery(bool& ACanClose)
             SystemDef.IBPATHDAT_Kyoyu.clear();
         } else {
             if (r == 0)
-                ShowInformation(QStringLiteral(u"前回選択したデータが削除されています。"));
+                fnShowOperationMessage(2, {QStringLiteral(u"前回選択したデータが削除されています。")});
             FDataPath.clear();
             if (FProcType == dsptMainCall)
                 setResult(0);
@@ -854,7 +847,7 @@ void TDataSentakuBox::FormClose(QObject* Sender, TCloseAction& Action)
     // 1. A pending copy is given up.
     if (FCopySource.Pending) {
         FCopySource.Pending = false;
-        WriteDataStatus(FCopySource.Path, brdsNone);
+        FGate->WriteDataStatus(FCopySource.Path, brdsNone);
         FCopySource.Path.clear();
     }
     // 2. The sort is kept for the operator.

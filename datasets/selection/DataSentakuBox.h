@@ -13,6 +13,7 @@
 #include "datasets/selection/DataSentakuCloudLink.h"
 #include "datasets/selection/DataSentakuFuncKeys.h"
 #include "datasets/selection/DataSentakuGrid.h"
+#include "datasets/selection/DataSentakuStatusGate.h"
 #include "datasets/selection/SelectionDialogFrame.h"
 #include "ui/BaseForm.h"
 #include "ui/PlugInFormRegistry.h"
@@ -203,17 +204,8 @@ public:
     // 1 data present, 0 no data in the folder, -1 refused, -2 empty path (type 3), -3
     // damaged. An empty path raises for the other types.
     int CheckDataFolder(const QString& APath);
-    // The status of a folder's data set, with the status box when processing is refused.
-    TBrDataStatus CheckDataStatus(const QString& APath, bool AShowNoData, bool AShowMessage);
-    void WriteDataStatus(const QString& APath, TBrDataStatus AStatus);
-    // The target check of paste ("貼り付け") and restore ("復元").
-    bool CheckDestData(const QString& ASyoriName, const TDataInfomationRec& AInfo, const QString& APath);
-    // The comparison of the arriving data set with the one in the target; true when
-    // nothing differs or the operator agreed. The lines of the last comparison stay in
-    // MessageList.
-    bool CompareDataSets(const QString& ASyoriName, const TDataInfomationRec& AMoto, const TDataInfomationRec& ASaki);
-    const TDataInfomationRec& DataInfomationRec() const { return FDataInfomationRec; }
-    const QStringList& MessageList() const { return FMessageList; }
+    // The status checks and marks, the target check and comparison, and the status box.
+    TDataSentakuStatusGate& Gate() { return *FGate; }
 
     // --- Refreshing rows -------------------------------------------------------------------
     void DataListRefresh(int ARow);
@@ -222,14 +214,6 @@ public:
     TCopySource& CopySource() { return FCopySource; }
     TDataSentakuListCtl& ListCtl() { return *FDataSentakuList; }
     TDataInfomation& Infomation() { return *FDataInfomation; }
-    // The information last read of a data set (the status gate's, the comparison's).
-    TDataInfomationRec& LastInfomation() { return FDataInfomationRec; }
-    void ShowInformation(const QString& ALine1, const QString& ALine2 = QString());
-    int ShowConfirmation(const QStringList& ALines, bool AYesNo);
-    // The status and lock box asking about ALines (kept in MessageList); true when agreed.
-    // AAgree, when not empty, is the agreement the operator ticks first.
-    bool AskInMessageBox(int AProcType, const QString& ATitle, const QString& AMainCaption, const QStringList& ALines,
-                         const QString& AAgree);
     // The seams of operations built with their own screens.
     void NotAvailable(const QString& AWhat);
     // The list loaded again, ATopRow at the top, the row of AData focused.
@@ -293,8 +277,6 @@ private:
     void HintSettei();
     void SetupGrid();
     void ApplyFormStyle();
-    void ShowStatusBox(const QString& ATitle, const QString& AMainCaption, const QString& APath,
-                       const TDataInfomationRec& AInfo);
     void ClearSelection();
     void WritePaths();
     void Accept();
@@ -342,14 +324,13 @@ private:
     int FOnlySA_Syori = 0;
     QString FOnlySA_BackupPath;
     int FBackup_KyoyuDataAutoCopy = 0;
-    TDataInfomationRec FDataInfomationRec;
-    QStringList FMessageList;
 
     // Objects of the dialog.
     std::unique_ptr<TDataSentakuOperationView> FOperationView;
     std::unique_ptr<TDataListKensakuBox> FDataListKensakuBox;
     std::unique_ptr<TDataSentakuListCtl> FDataSentakuList;
     std::unique_ptr<TDataInfomation> FDataInfomation;
+    std::unique_ptr<TDataSentakuStatusGate> FGate;
     std::unique_ptr<TDataSentakuGrid> FGrid;
     TDbUpdateBox* FDbUpdateBox = nullptr;             // created on first use, owned by the dialog
     TDataSyosaiInfoBox* FDataSyosaiInfoBox = nullptr; // created on first use, owned by the dialog

@@ -12,6 +12,7 @@
 #include "datasets/lists/DataListParts.h"
 #include "datasets/lists/ServerDataListRecord.h"
 #include "datasets/operations/DataListEntry.h"
+#include "datasets/operations/OperationMessages.h"
 #include "datasets/selection/DataListPrinting.h"
 #include "datasets/selection/DataPlaceBox.h"
 #include "datasets/selection/DataSentakuPrintDlg.h"
@@ -143,7 +144,7 @@ void TDataSentakuBox::btnDataInfoClick()
 {
     // 1.
     if (!cxGrid1->isEnabled()) {
-        ShowInformation(QStringLiteral(u"データリストが応答状態ではないので処理は行えません。"));
+        fnShowOperationMessage(2, {QStringLiteral(u"データリストが応答状態ではないので処理は行えません。")});
         return;
     }
     const int row = cxGridView1->FocusedRecordIndex();
@@ -193,7 +194,7 @@ void TDataSentakuBox::btnDataInfoClick()
             cxGridView1->EndUpdate();
         }
         if (box.StatusClear) {
-            WriteDataStatus(F, brdsNone);
+            FGate->WriteDataStatus(F, brdsNone);
             FCopySource.Pending = false;
             E.DataLock = 0;
             cxGridView1->BeginUpdate();
@@ -219,7 +220,7 @@ void TDataSentakuBox::btnDataInfoClick()
 bool TDataSentakuBox::MayWriteDetails(const QString& APath)
 {
     const bool noData = AppConType == bratSA && !QFileInfo::exists(dlparts::joinPath(APath, PrdDataFile));
-    const TBrDataStatus S = CheckDataStatus(APath, true, false);
+    const TBrDataStatus S = FGate->CheckDataStatus(APath, true, false);
     const bool allowed = S == brdsNone || (AppConType != bratSA && S == brdsExec);
     if (!allowed) {
         // What the operator changed is not written: he is told why (a folder without its
@@ -231,9 +232,9 @@ bool TDataSentakuBox::MayWriteDetails(const QString& APath)
         if (changed && !noData) {
             QString name;
             GetDataStatusName(static_cast<int>(S), name);
-            ShowStatusBox(QStringLiteral(u"選択データの状態"),
-                          QStringLiteral(u"このデータは%1のため処理が行えません。").arg(name), APath,
-                          FDataInfomationRec);
+            FGate->ShowStatusBox(QStringLiteral(u"選択データの状態"),
+                                 QStringLiteral(u"このデータは%1のため処理が行えません。").arg(name), APath,
+                                 FGate->LastInfomation());
         }
         return false;
     }
@@ -278,7 +279,7 @@ void TDataSentakuBox::DataListPrint()
 {
     // 1.
     if (cxGridView1->DataController()->RecordCount() <= 0) {
-        ShowInformation(QStringLiteral(u"データリストが絞り込みにより表示されていません。"));
+        fnShowOperationMessage(2, {QStringLiteral(u"データリストが絞り込みにより表示されていません。")});
         return;
     }
     // 2. and 3.
@@ -300,12 +301,12 @@ void TDataSentakuBox::AddBunsanData()
         return;
     // 2.
     if (E.ChildDataCnt >= kMaxChildren) {
-        ShowInformation(QStringLiteral(u"これ以上の分散データの追加は行えません。(最大99件)"));
+        fnShowOperationMessage(2, {QStringLiteral(u"これ以上の分散データの追加は行えません。(最大99件)")});
         return;
     }
     // 3.
-    if (ShowConfirmation({QStringLiteral(u"分散入力用のデータを追加します。"), QStringLiteral(u"よろしいですか？")},
-                         true) != 6)
+    if (fnShowOperationMessage(
+            3, {QStringLiteral(u"分散入力用のデータを追加します。"), QStringLiteral(u"よろしいですか？")}, true) != 6)
         return;
     // 8. (always, also after an error)
     const auto finish = [&] {

@@ -21,6 +21,7 @@
 #include "datasets/migration/DbUpdateBox.h"
 #include "datasets/operations/DataListEntry.h"
 #include "datasets/operations/DataMigrationController.h"
+#include "datasets/operations/OperationMessages.h"
 #include "datasets/selection/SentakuListColumns.h"
 #include "platform/Error.h"
 #include "platform/firebird/Error.h"
@@ -230,12 +231,12 @@ void TDataSentakuBox::btnListUpdateClick()
 {
     // 1.
     if (!cxGrid1->isEnabled()) {
-        ShowInformation(QStringLiteral(u"データリストが応答状態ではないので処理は行えません。"));
+        fnShowOperationMessage(2, {QStringLiteral(u"データリストが応答状態ではないので処理は行えません。")});
         return;
     }
     // 2.
-    if (ShowConfirmation({QStringLiteral(u"データリストの更新を行います。"), QStringLiteral(u"よろしいですか？")},
-                         true) != 6)
+    if (fnShowOperationMessage(
+            3, {QStringLiteral(u"データリストの更新を行います。"), QStringLiteral(u"よろしいですか？")}, true) != 6)
         return;
     // 3.
     xAnimeProgressDialog1->ShowWork(this, QStringLiteral(u"更新中"), QStringLiteral(u"データリストの更新中…"), true);
@@ -262,7 +263,7 @@ void TDataSentakuBox::LockColumnClick(int ARow)
     // 1.
     TDataListRec& E = FRows.Entry(ARow);
     const QString F = FGrid->DataPath(ARow);
-    const TBrDataStatus S = CheckDataStatus(F, true, false);
+    const TBrDataStatus S = FGate->CheckDataStatus(F, true, false);
     // 2.
     if (S == brdsError)
         return;
@@ -272,16 +273,17 @@ void TDataSentakuBox::LockColumnClick(int ARow)
         int B = FRows.Value(ARow, dscDataLock);
         if (A == 0) {
             B = dlparts::operatorNumber(SystemDef.OPCODE);
-            WriteDataStatus(F, brdsLock);
+            FGate->WriteDataStatus(F, brdsLock);
             A = 1;
-        } else if (S == brdsLock && FDataInfomationRec.OpCode == SystemDef.OPCODE) {
-            WriteDataStatus(F, brdsNone);
+        } else if (S == brdsLock && FGate->LastInfomation().OpCode == SystemDef.OPCODE) {
+            FGate->WriteDataStatus(F, brdsNone);
             A = 0;
             B = 0;
         } else if (S == brdsLock) {
-            ShowStatusBox(QStringLiteral(u"ロックデータの状態"),
-                          QStringLiteral(u"このデータは違うオペレータによりロックされているため解除は行えません。"), F,
-                          FDataInfomationRec);
+            FGate->ShowStatusBox(
+                QStringLiteral(u"ロックデータの状態"),
+                QStringLiteral(u"このデータは違うオペレータによりロックされているため解除は行えません。"), F,
+                FGate->LastInfomation());
         }
         cxGridView1->BeginUpdate();
         cxGridView1->DataController()->SetValue(ARow, dscLock, A);
@@ -295,6 +297,7 @@ void TDataSentakuBox::LockColumnClick(int ARow)
     // 4.
     QString name;
     GetDataStatusName(static_cast<int>(S), name);
-    ShowStatusBox(QStringLiteral(u"選択データの状態"),
-                  QStringLiteral(u"このデータは%1のため処理が行えません。").arg(name), F, FDataInfomationRec);
+    FGate->ShowStatusBox(QStringLiteral(u"選択データの状態"),
+                         QStringLiteral(u"このデータは%1のため処理が行えません。").arg(name), F,
+                         FGate->LastInfomation());
 }

@@ -77,7 +77,7 @@ void TDataSentakuBox::F2Click()
         }
         FCopySource.Path.clear();
         if (pasted == 1)
-            ShowInformation(QStringLiteral(u"データの貼り付けが終了しました。"));
+            fnShowOperationMessage(2, {QStringLiteral(u"データの貼り付けが終了しました。")});
     }
 }
 
@@ -101,7 +101,7 @@ bool TDataSentakuBox::DataRyoikiTuika()
 {
     // 1.
     if (FRows.List().size() >= static_cast<std::size_t>(kMaxDataAreas)) {
-        ShowInformation(QStringLiteral(u"これ以上の領域追加は行えません。(最大%1件)").arg(kMaxDataAreas));
+        fnShowOperationMessage(2, {QStringLiteral(u"これ以上の領域追加は行えません。(最大%1件)").arg(kMaxDataAreas)});
         return true;
     }
     // 2.
@@ -129,7 +129,7 @@ bool TDataSentakuBox::DataRyoikiTuika()
     const QString F = dlparts::joinPath(FDataPlacePath, name);
     // 4.
     if (FDataSentakuList->IsExistDataPath(F)) {
-        ShowInformation(QStringLiteral(u"\"%1\"は既にデータリスト上に作成されています。").arg(F));
+        fnShowOperationMessage(2, {QStringLiteral(u"\"%1\"は既にデータリスト上に作成されています。").arg(F)});
         return true;
     }
     // 5. A check the server could not answer (its failure shown) adds nothing either.
@@ -137,7 +137,7 @@ bool TDataSentakuBox::DataRyoikiTuika()
     if (!found)
         return true;
     if (*found) {
-        ShowInformation(QStringLiteral(u"\"%1\"に会計データが作成されています。").arg(F));
+        fnShowOperationMessage(2, {QStringLiteral(u"\"%1\"に会計データが作成されています。").arg(F)});
         return true;
     }
     // 6. The folder itself is made by the data set that moves in.
@@ -226,15 +226,16 @@ void TDataSentakuBox::btnKyoyuDataDownClick()
     if (E.NetDrive == 1 && E.KyoyuLock == 1) {
         // Taken by this computer already (the button stays enabled while the automatic
         // sharing is ticked): there is nothing to take, and the operator is told so.
-        ShowInformation(QStringLiteral(u"このデータは既にこのコンピュータで共有取得されています。"),
-                        QStringLiteral(u"他のオペレータが使えるようにする場合は［共有保管］をクリックして下さい。"));
+        fnShowOperationMessage(
+            2, {QStringLiteral(u"このデータは既にこのコンピュータで共有取得されています。"),
+                QStringLiteral(u"他のオペレータが使えるようにする場合は［共有保管］をクリックして下さい。")});
     } else if (E.NetDrive == 1) {
         // 2.
         KyoyuDataGet(0);
     } else if (E.NetDrive == 0) {
         // 3.1
         if (!FRows.Text(R, dscName).isEmpty()) {
-            ShowInformation(QStringLiteral(u"選択したフォルダには既にデータが登録されています。"));
+            fnShowOperationMessage(2, {QStringLiteral(u"選択したフォルダには既にデータが登録されています。")});
             return;
         }
         // 3.2 The empty row is assigned to a shared data set chosen on the shared drive.
@@ -259,13 +260,13 @@ void TDataSentakuBox::btnKyoyuDataUpClick()
         if (R < 0)
             return;
         if (SystemDef.IBPATHDAT_Kyoyu == FGrid->Entry(R).DataPath) {
-            ShowInformation(QStringLiteral(u"このデータは自分で使用中の為、共有保管は行えません。"));
+            fnShowOperationMessage(2, {QStringLiteral(u"このデータは自分で使用中の為、共有保管は行えません。")});
             return;
         }
     }
     // 2.
     if (KyoyuDataPut(0) == 1)
-        ShowInformation(QStringLiteral(u"共有データの保管が終了しました。"));
+        fnShowOperationMessage(2, {QStringLiteral(u"共有データの保管が終了しました。")});
     raise();
     FuncKeySettei();
 }

@@ -65,7 +65,7 @@ QString TDataSentakuOperationView::GetRowDataPath(int ARow) const { return m_box
 void TDataSentakuOperationView::DataListRefresh(int ARow) { m_box.DataListRefresh(ARow); }
 int TDataSentakuOperationView::ShowConfirmation(const QStringList& ALines, bool AYesNo)
 {
-    return m_box.ShowConfirmation(ALines, AYesNo);
+    return fnShowOperationMessage(3, ALines, AYesNo);
 }
 int TDataSentakuOperationView::ShowDestructiveQuestion(const QStringList& ALines)
 {
@@ -73,7 +73,7 @@ int TDataSentakuOperationView::ShowDestructiveQuestion(const QStringList& ALines
 }
 void TDataSentakuOperationView::ShowInformation(const QString& ALine1, const QString& ALine2)
 {
-    m_box.ShowInformation(ALine1, ALine2);
+    fnShowOperationMessage(2, {ALine1, ALine2});
 }
 int TDataSentakuOperationView::GetParentRow(int ARow) const { return m_box.Grid().ParentRow(ARow); }
 TDataListRec& TDataSentakuOperationView::RowEntry(int ARow) { return m_box.Rows().Entry(ARow); }
@@ -81,11 +81,11 @@ void TDataSentakuOperationView::FuncKeySettei() { m_box.FuncKeySettei(); }
 void TDataSentakuOperationView::NotAvailable(const QString& AWhat) { m_box.NotAvailable(AWhat); }
 TBrDataStatus TDataSentakuOperationView::CheckDataStatus(const QString& APath, bool AShowNoData, bool AShowMessage)
 {
-    return m_box.CheckDataStatus(APath, AShowNoData, AShowMessage);
+    return m_box.Gate().CheckDataStatus(APath, AShowNoData, AShowMessage);
 }
 void TDataSentakuOperationView::WriteDataStatus(const QString& APath, TBrDataStatus AStatus)
 {
-    m_box.WriteDataStatus(APath, AStatus);
+    m_box.Gate().WriteDataStatus(APath, AStatus);
 }
 void TDataSentakuOperationView::SetServerLock(int ARow, bool AOn)
 {
@@ -117,7 +117,7 @@ void TDataSentakuOperationView::ShowBackupRestoreError(const TBackupRestoreThrea
 bool TDataSentakuOperationView::CheckDestData(const QString& ASyoriName, const TDataInfomationRec& AInfo,
                                               const QString& APath)
 {
-    return m_box.CheckDestData(ASyoriName, AInfo, APath);
+    return m_box.Gate().CheckDestData(ASyoriName, AInfo, APath);
 }
 TDataListRec& TDataSentakuOperationView::ComparedEntry() { return m_box.CopySource().Entry; }
 bool TDataSentakuOperationView::CopyPending() const { return m_box.CopySource().Pending; }
@@ -136,7 +136,10 @@ int TDataSentakuOperationView::CloudReceiveBeforeSave(int ARow, const QString& A
 {
     return CloudReceive(ARow, APath);
 }
-const TDataInfomationRec& TDataSentakuOperationView::DataInfomationRec() const { return m_box.DataInfomationRec(); }
+const TDataInfomationRec& TDataSentakuOperationView::DataInfomationRec() const
+{
+    return m_box.Gate().DataInfomationRec();
+}
 int TDataSentakuOperationView::SharedCopyState(int ARow) const { return m_box.Grid().SharedState(ARow); }
 void TDataSentakuOperationView::SetSharedCopyColumn(int AParentRow, int AValue)
 {
@@ -259,7 +262,7 @@ void TDataSentakuOperationView::TakeCopySource(int ARow, const QString& APath)
     m_box.CopySource().Entry.DataListName = fnCopyDataListName(E.DataListName);
     m_box.CopySource().Entry.Display_DataListName = m_box.CopySource().Entry.DataListName;
     m_box.CopySource().Entry.TempKey = parent;
-    m_box.WriteDataStatus(APath, brdsCopy);
+    m_box.Gate().WriteDataStatus(APath, brdsCopy);
 }
 
 bool TDataSentakuOperationView::IsPasteSource(const QString& ATarget) const
@@ -308,7 +311,8 @@ bool TDataSentakuOperationView::PasteAgreed(int ARow, const QString& ATarget, bo
         (fnFolderInside(ATarget, m_box.CopySource().Path) || fnFolderInside(m_box.CopySource().Path, ATarget)))
         throw EConvertInfo(kPasteInsideSource);
     if (ADamaged)
-        return m_box.ShowConfirmation(
+        return fnShowOperationMessage(
+                   3,
                    {QStringLiteral(
                         u"このデータは破損データのため、データ間の照合チェックは行わずに貼り付けを行います。"),
                     QStringLiteral(u"よろしいですか？")},
@@ -317,7 +321,7 @@ bool TDataSentakuOperationView::PasteAgreed(int ARow, const QString& ATarget, bo
     TDataInfomation::InitRecord(source);
     m_box.Infomation().AppType = AppConType;
     m_box.Infomation().ReadIniFile(m_box.CopySource().Path, source);
-    return m_box.CheckDestData(kPasteName, source, ATarget);
+    return m_box.Gate().CheckDestData(kPasteName, source, ATarget);
 }
 
 bool TDataSentakuOperationView::CopyDataSet(int ARow, const QString& ATarget)
@@ -419,7 +423,7 @@ void TDataSentakuOperationView::HandOnChildren(int ARow)
     fnHandOnChildDataSets(m_box.ListCtl(), rows.List()[static_cast<std::size_t>(targetIndex)], source);
 }
 
-void TDataSentakuOperationView::FreePasteSource() { m_box.WriteDataStatus(m_box.CopySource().Path, brdsNone); }
+void TDataSentakuOperationView::FreePasteSource() { m_box.Gate().WriteDataStatus(m_box.CopySource().Path, brdsNone); }
 
 void TDataSentakuOperationView::PasteEnded()
 {
@@ -448,12 +452,12 @@ void TDataSentakuOperationView::FunctionKeysChanged() { m_box.FuncKeySettei(); }
 
 TBrDataStatus TDataSentakuOperationView::StatusGate(const QString& APath, bool AShowNoData, bool AShowMessage)
 {
-    return m_box.CheckDataStatus(APath, AShowNoData, AShowMessage);
+    return m_box.Gate().CheckDataStatus(APath, AShowNoData, AShowMessage);
 }
 
 void TDataSentakuOperationView::WriteStatus(const QString& APath, TBrDataStatus AStatus)
 {
-    m_box.WriteDataStatus(APath, AStatus);
+    m_box.Gate().WriteDataStatus(APath, AStatus);
 }
 
 bool TDataSentakuOperationView::MayUseDataSet(const QString& APath)
@@ -484,7 +488,7 @@ bool TDataSentakuOperationView::MigrationProductInstalled() const { return fnMig
 
 TMigrationTarget TDataSentakuOperationView::PrepareMigrationTarget(const QString& APath)
 {
-    return fnPrepareMigrationTarget(APath, m_box.Infomation(), m_box.LastInfomation());
+    return fnPrepareMigrationTarget(APath, m_box.Infomation(), m_box.Gate().LastInfomation());
 }
 
 void TDataSentakuOperationView::RemoveMigrationTarget(const QString& APath, const TMigrationTarget& ATarget)
@@ -560,7 +564,8 @@ void TDataSentakuOperationView::MigratedRowUpdate(int ARow)
     int parent = 0;
     m_box.Grid().EntryOf(ARow, parent);
     fnUpdateMigratedListRecords(m_box.ListCtl(), m_box.Rows().Entry(ARow),
-                                m_box.Rows().List().at(static_cast<std::size_t>(parent)), m_box.LastInfomation());
+                                m_box.Rows().List().at(static_cast<std::size_t>(parent)),
+                                m_box.Gate().LastInfomation());
 }
 
 void TDataSentakuOperationView::ShowArrivedRow(int ARow, int AFocusColumn)
@@ -616,8 +621,9 @@ bool TDataSentakuOperationView::ChoosingCurrentData() const { return m_box.ProcT
 
 bool TDataSentakuOperationView::ConfirmDeletion(const QStringList& ALines)
 {
-    return m_box.AskInMessageBox(2, QStringLiteral(u"データの削除"), QStringLiteral(u"選択したデータを削除します。"),
-                                 ALines, QStringLiteral(u"データの削除に同意します"));
+    return m_box.Gate().AskInMessageBox(2, QStringLiteral(u"データの削除"),
+                                        QStringLiteral(u"選択したデータを削除します。"), ALines,
+                                        QStringLiteral(u"データの削除に同意します"));
 }
 
 bool TDataSentakuOperationView::RemoveListEntry(int ARow, const TDataListRec& AEntry, bool AChildren)
@@ -674,7 +680,7 @@ void TDataSentakuOperationView::FocusRowNo(int ARow) { FocusGridRecord(m_box.cxG
 bool TDataSentakuOperationView::ConfirmReleaseAssignment(int ARow)
 {
     const TSelectionRows& rows = m_box.Rows();
-    return m_box.AskInMessageBox(
+    return m_box.Gate().AskInMessageBox(
         0, QStringLiteral(u"共有データの割当解除"),
         QStringLiteral(u"選択した共有データの割り当てを解除します。\rよろしいですか？"),
         {QStringLiteral(u"【データ名】"), QStringLiteral(u"　") + rows.Text(ARow, dscName), QString(),

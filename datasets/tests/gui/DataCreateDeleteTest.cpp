@@ -220,8 +220,8 @@ TEST_F(DataCreateDeleteTest, NewDataStartsFromAFreshRecord)
     }
     addEmptyArea(2);
     open({QStringLiteral("SyoriType=1")});
-    ASSERT_EQ(box->CheckDataStatus(marked, true, false), brdsNone);
-    ASSERT_EQ(box->DataInfomationRec().ReadOnly, 1);
+    ASSERT_EQ(box->Gate().CheckDataStatus(marked, true, false), brdsNone);
+    ASSERT_EQ(box->Gate().DataInfomationRec().ReadOnly, 1);
     KihonWizStandIn::answer = 0;
     focusRow(1);
     QApplication::processEvents();

@@ -139,17 +139,17 @@ TEST_F(StatusGateTest, CheckDataStatusCases)
     addDataSet(2, QStringLiteral("B"), QStringLiteral("B1"), 1, 17, 0, 0, false);
     writeStatus(folderOf(1), brdsInit, 10003, QStringLiteral(u"山田"));
     open({QStringLiteral("SyoriType=1")});
-    EXPECT_EQ(box->CheckDataStatus(folderOf(1), true, false), brdsInit);
+    EXPECT_EQ(box->Gate().CheckDataStatus(folderOf(1), true, false), brdsInit);
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_EQ(box->CheckDataStatus(folderOf(1), true, true), brdsInit);
+    EXPECT_EQ(box->Gate().CheckDataStatus(folderOf(1), true, true), brdsInit);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].caption, QStringLiteral(u"このデータは新規作成中のため処理が行えません。"));
     writeStatus(folderOf(1), brdsHason, 10003, QStringLiteral(u"山田"));
-    EXPECT_EQ(box->CheckDataStatus(folderOf(1), true, true), brdsHason);
+    EXPECT_EQ(box->Gate().CheckDataStatus(folderOf(1), true, true), brdsHason);
     EXPECT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(box->CheckDataStatus(folderOf(2), false, true), brdsNone);
+    EXPECT_EQ(box->Gate().CheckDataStatus(folderOf(2), false, true), brdsNone);
     EXPECT_TRUE(messages.texts().isEmpty());
-    EXPECT_EQ(box->CheckDataStatus(folderOf(2), true, true), brdsError);
+    EXPECT_EQ(box->Gate().CheckDataStatus(folderOf(2), true, true), brdsError);
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"このフォルダには財務データがありません。")});
 }
 
@@ -183,14 +183,14 @@ TEST_F(StatusGateTest, DataComparisonAndTargetKinds)
     moto.Kimatu = QStringLiteral("2025/03/31");
     moto.TotalSiwake = 999;
     saki = moto;
-    EXPECT_TRUE(box->CompareDataSets(QStringLiteral(u"復元"), moto, saki));
+    EXPECT_TRUE(box->Gate().CompareDataSets(QStringLiteral(u"復元"), moto, saki));
     EXPECT_TRUE(boxes.shown.empty());
 
     saki.Shougou = QStringLiteral(u"株式会社西");
     saki.Kishu = QStringLiteral("2023/04/01");
     saki.TotalSiwake = 12345;
     saki.GassanDataKbn = 1;
-    EXPECT_TRUE(box->CompareDataSets(QStringLiteral(u"復元"), moto, saki)); // the box closed with OK
+    EXPECT_TRUE(box->Gate().CompareDataSets(QStringLiteral(u"復元"), moto, saki)); // the box closed with OK
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].title, QStringLiteral(u"データ照合チェックの結果"));
     EXPECT_EQ(boxes.shown[0].caption, QStringLiteral(u"以下の項目に違いが検出されました。"));
@@ -204,13 +204,13 @@ TEST_F(StatusGateTest, DataComparisonAndTargetKinds)
                      QStringLiteral(u"仕訳件数(修正・削除仕訳含む)が減っています。"),
                      QStringLiteral(u"　【復元元】：999 件"), QStringLiteral(u"　【復元先】：12,345 件"), QString()}));
     TDataInfomationRec none;
-    EXPECT_FALSE(box->CompareDataSets(QStringLiteral(u"貼り付け"), none, saki));
+    EXPECT_FALSE(box->Gate().CompareDataSets(QStringLiteral(u"貼り付け"), none, saki));
     EXPECT_EQ(messages.texts().last(), QStringLiteral(u"貼り付け処理元のデータ情報が不正です。"));
 
     // Target kinds: a missing folder is made; normal onto consolidated is refused.
     boxes.shown.clear();
     const QString missing = dir.file(QStringLiteral("new/0009"));
-    EXPECT_TRUE(box->CheckDestData(QStringLiteral(u"貼り付け"), moto, missing));
+    EXPECT_TRUE(box->Gate().CheckDestData(QStringLiteral(u"貼り付け"), moto, missing));
     EXPECT_TRUE(QFileInfo(missing).isDir());
     execData(folderOf(1), {QStringLiteral("INSERT INTO ACCREG (AGROUP, ACODE, ATYPE, ATEXT) VALUES "
                                           "('基本設定', '合算データ区分', '整数', '1')")});
@@ -228,7 +228,7 @@ TEST_F(StatusGateTest, DataComparisonAndTargetKinds)
         boxes.shown.clear();
         TDataInfomationRec src = moto;
         src.GassanDataKbn = static_cast<std::uint8_t>(k.source);
-        box->CheckDestData(QStringLiteral(u"復元"), src, folderOf(1));
+        box->Gate().CheckDestData(QStringLiteral(u"復元"), src, folderOf(1));
         // Allowed kinds go on to the comparison, which shows a box only where the data sets
         // differ (the target's ini is refreshed from its database first).
         if (!k.refused) {

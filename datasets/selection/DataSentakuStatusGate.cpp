@@ -1,7 +1,5 @@
-// The status gate of the data-selection dialog: whether a folder's data set may be
-// processed now, the marks written while it is, the target check and the comparison of
-// two data sets, and the status and lock box.
-#include "datasets/selection/DataSentakuBox.h"
+// The status gate of the data-selection dialog.
+#include "datasets/selection/DataSentakuStatusGate.h"
 
 #include "common/ConstantTables.h"
 #include "common/ProcessValues.h"
@@ -12,7 +10,9 @@
 #include "data/DataComparison.h"
 #include "data/DataModule.h"
 #include "datasets/lists/DataListParts.h"
+#include "datasets/operations/DataCopyPasteController.h"
 #include "datasets/operations/DataListEntry.h"
+#include "datasets/operations/OperationMessages.h"
 #include "datasets/operations/SharedCopyController.h"
 #include "ui/AnimeProgressDialog.h"
 #include "ui/GridRecords.h"
@@ -32,31 +32,37 @@ QDateTime checkedDate(const QString& AText)
 
 } // namespace
 
-void TDataSentakuBox::WriteDataStatus(const QString& APath, TBrDataStatus AStatus)
+TDataSentakuStatusGate::TDataSentakuStatusGate(QWidget& ADialog, TMessageBox& ABox, TxAnimeProgressDialog& AProgress,
+                                               TDataInfomation& AInfomation, TCopySource& ACopySource)
+    : FDialog(ADialog), FMessageBox(ABox), FProgress(AProgress), FDataInfomation(AInfomation), FCopySource(ACopySource)
+{
+}
+
+void TDataSentakuStatusGate::WriteDataStatus(const QString& APath, TBrDataStatus AStatus)
 {
     if (APath.isEmpty())
         return;
-    FDataInfomation->AppType = AppConType;
-    FDataInfomation->WriteIniFileDataStatus(APath, AStatus);
+    FDataInfomation.AppType = AppConType;
+    FDataInfomation.WriteIniFileDataStatus(APath, AStatus);
 }
 
-bool TDataSentakuBox::AskInMessageBox(int AProcType, const QString& ATitle, const QString& AMainCaption,
-                                      const QStringList& ALines, const QString& AAgree)
+bool TDataSentakuStatusGate::AskInMessageBox(int AProcType, const QString& ATitle, const QString& AMainCaption,
+                                             const QStringList& ALines, const QString& AAgree)
 {
     FMessageList = ALines;
-    FMessageBox->SetParentHandle(this);
-    FMessageBox->ProcType = AProcType;
-    FMessageBox->WindowTitle = ATitle;
-    FMessageBox->MainCaption = AMainCaption;
-    FMessageBox->MainCaptionColor = 0x0000FF;
-    FMessageBox->MessageCaption = FMessageList;
-    FMessageBox->AgreeCaption = AAgree;
-    FMessageBox->SetPrepare(true);
-    return FMessageBox->exec() == 1;
+    FMessageBox.SetParentHandle(&FDialog);
+    FMessageBox.ProcType = AProcType;
+    FMessageBox.WindowTitle = ATitle;
+    FMessageBox.MainCaption = AMainCaption;
+    FMessageBox.MainCaptionColor = 0x0000FF;
+    FMessageBox.MessageCaption = FMessageList;
+    FMessageBox.AgreeCaption = AAgree;
+    FMessageBox.SetPrepare(true);
+    return FMessageBox.exec() == 1;
 }
 
-void TDataSentakuBox::ShowStatusBox(const QString& ATitle, const QString& AMainCaption, const QString& APath,
-                                    const TDataInfomationRec& AInfo)
+void TDataSentakuStatusGate::ShowStatusBox(const QString& ATitle, const QString& AMainCaption, const QString& APath,
+                                           const TDataInfomationRec& AInfo)
 {
     AskInMessageBox(1, ATitle, AMainCaption,
                     {QStringLiteral(u"【データフォルダ】"), QStringLiteral(u"　") + APath, QString(),
@@ -66,19 +72,19 @@ void TDataSentakuBox::ShowStatusBox(const QString& ATitle, const QString& AMainC
                     QString());
 }
 
-TBrDataStatus TDataSentakuBox::CheckDataStatus(const QString& APath, bool AShowNoData, bool AShowMessage)
+TBrDataStatus TDataSentakuStatusGate::CheckDataStatus(const QString& APath, bool AShowNoData, bool AShowMessage)
 {
     // 1.
     if (AppConType == bratSA && !QFileInfo::exists(dlparts::joinPath(APath, PrdDataFile))) {
         if (!AShowNoData)
             return brdsNone;
-        ShowInformation(QStringLiteral(u"このフォルダには財務データがありません。"));
+        fnShowOperationMessage(2, {QStringLiteral(u"このフォルダには財務データがありません。")});
         return brdsError;
     }
     // 2.
-    FDataInfomation->AppType = AppConType;
+    FDataInfomation.AppType = AppConType;
     TDataInfomation::InitRecord(FDataInfomationRec);
-    FDataInfomation->ReadIniFile(APath, FDataInfomationRec);
+    FDataInfomation.ReadIniFile(APath, FDataInfomationRec);
     const TBrDataStatus s = FDataInfomationRec.Status;
     // 3.
     const bool allowed = s == brdsNone || (AppConType != bratSA && s == brdsExec);
@@ -94,13 +100,14 @@ TBrDataStatus TDataSentakuBox::CheckDataStatus(const QString& APath, bool AShowN
     return s;
 }
 
-bool TDataSentakuBox::CheckDestData(const QString& ASyoriName, const TDataInfomationRec& AInfo, const QString& APath)
+bool TDataSentakuStatusGate::CheckDestData(const QString& ASyoriName, const TDataInfomationRec& AInfo,
+                                           const QString& APath)
 {
     // 1.
     FMessageList.clear();
     // 2.
     if (fnTrimWide(APath).isEmpty()) {
-        ShowInformation(QStringLiteral(u"%1先のデータパスが不正です。").arg(ASyoriName));
+        fnShowOperationMessage(2, {QStringLiteral(u"%1先のデータパスが不正です。").arg(ASyoriName)});
         return false;
     }
     // 3. and 4.
@@ -109,18 +116,18 @@ bool TDataSentakuBox::CheckDestData(const QString& ASyoriName, const TDataInfoma
     if (DM && !DM->AccFileExists(dlparts::joinPath(APath, PrdDataFile), AppConType))
         return true;
     // 5.
-    FDataInfomation->AppType = AppConType;
-    FDataInfomation->InitIniFile(APath, QString());
+    FDataInfomation.AppType = AppConType;
+    FDataInfomation.InitIniFile(APath, QString());
     TDataInfomationRec D;
     TDataInfomation::InitRecord(D);
-    FDataInfomation->ReadIniFile(APath, D);
+    FDataInfomation.ReadIniFile(APath, D);
     const int s = AInfo.GassanDataKbn;
     const int t = D.GassanDataKbn;
     const bool refused = ((s == 0 || s == 10) && (t == 1 || t == 2)) || (s == 1 && t == 2) || (s == 2 && t == 1);
     bool result = false;
     if (refused) {
-        if (xAnimeProgressDialog1->Showing())
-            xAnimeProgressDialog1->Hide();
+        if (FProgress.Showing())
+            FProgress.Hide();
         AskInMessageBox(
             1, QStringLiteral(u"警告"),
             QStringLiteral(
@@ -146,13 +153,13 @@ bool TDataSentakuBox::CheckDestData(const QString& ASyoriName, const TDataInfoma
     return result;
 }
 
-bool TDataSentakuBox::CompareDataSets(const QString& ASyoriName, const TDataInfomationRec& AMoto,
-                                      const TDataInfomationRec& ASaki)
+bool TDataSentakuStatusGate::CompareDataSets(const QString& ASyoriName, const TDataInfomationRec& AMoto,
+                                             const TDataInfomationRec& ASaki)
 {
     // 1. and 2.
     const QString fault = fnDataSummaryFaultText(ASyoriName, AMoto, ASaki);
     if (!fault.isEmpty()) {
-        ShowInformation(fault);
+        fnShowOperationMessage(2, {fault});
         return false;
     }
     // 3. A restore over a consolidated data set of this computer deletes its distributed data.
@@ -164,8 +171,8 @@ bool TDataSentakuBox::CompareDataSets(const QString& ASyoriName, const TDataInfo
     // 4.
     if (FMessageList.isEmpty())
         return true;
-    if (xAnimeProgressDialog1->Showing())
-        xAnimeProgressDialog1->Hide();
+    if (FProgress.Showing())
+        FProgress.Hide();
     return AskInMessageBox(2, kDataComparisonTitle, kDataComparisonCaption, FMessageList,
                            fnDataComparisonAgreeText(ASyoriName));
 }
