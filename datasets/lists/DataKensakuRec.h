@@ -1,8 +1,11 @@
 #pragma once
 // The search conditions that narrow and order a data list.
 
+#include "common/Enumerations.h"
+
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 // The search conditions of a data list: what narrows the list (data kind, code prefix,
@@ -24,4 +27,14 @@ struct TDataKensakuRec {
     std::int32_t SortType = 0; // 0 ascending, 1 descending
     QString DataTypeList;
     QString TantoList;
+};
+
+// What a data-selection list shows and in which order: the operator's stored search
+// conditions ([0]) and those in force ([1]), the conditions the caller's option lines
+// asked for, and the column the list is sorted by with its direction.
+struct TDataListOrder {
+    std::array<TDataKensakuRec, 2> Kensaku;
+    TDataKensakuRec OutKensaku;
+    int SortCol = 0;
+    TBrSortType SortType = brstAsc;
 };

@@ -108,8 +108,8 @@ TDataSentakuBox::TDataSentakuBox(QWidget* AOwner) : TSelectionDialogFrame(AOwner
         // 2. The state.
         FProcType = dsptStartCall;
         FPrepare = false;
-        FSortCol = 0;
-        FSortType = brstAsc;
+        FOrder.SortCol = 0;
+        FOrder.SortType = brstAsc;
         FZenkaiDataLocateFlg = true;
         FEscCloseFlg = false;
         FDataPlaceRec = SystemDef.DataPlaceRec;
@@ -324,9 +324,9 @@ void TDataSentakuBox::SetOptions(const QStringList& AOptions)
     FFormStyle = o.FormStyle;
     ApplyFormStyle();
     // The caller's conditions, only with a "JyokenSet" line.
-    FDataListKensakuBox->InitRecord(FOutDataKensakuRec);
+    FDataListKensakuBox->InitRecord(FOrder.OutKensaku);
     if (o.JyokenSet) {
-        TDataKensakuRec& C = FOutDataKensakuRec;
+        TDataKensakuRec& C = FOrder.OutKensaku;
         C.JyokenUse = 1;
         if (o.DataType)
             C.DataType = *o.DataType;
@@ -398,9 +398,9 @@ void TDataSentakuBox::GamenSettei()
         FillDataPlaceCombo();
     // 3. The stored search conditions; the caller's replace them.
     FDataListKensakuBox->ProcType = 0;
-    FDataListKensakuBox->SelectRecord(FDataKensakuRec[0]);
-    FDataKensakuRec[1] = FDataKensakuRec[0];
-    TDataKensakuRec& C = FDataKensakuRec[1];
+    FDataListKensakuBox->SelectRecord(FOrder.Kensaku[0]);
+    FOrder.Kensaku[1] = FOrder.Kensaku[0];
+    TDataKensakuRec& C = FOrder.Kensaku[1];
     if (C.JyokenUse == 0) {
         C.DataType = 0;
         C.CodeType = 0;
@@ -411,16 +411,16 @@ void TDataSentakuBox::GamenSettei()
         C.Seihin.clear();
     }
     // 4.
-    if (FOutDataKensakuRec.JyokenUse == 1) {
-        FOutDataKensakuRec.SortCol = C.SortCol;
-        FOutDataKensakuRec.SortType = C.SortType;
-        C = FOutDataKensakuRec;
+    if (FOrder.OutKensaku.JyokenUse == 1) {
+        FOrder.OutKensaku.SortCol = C.SortCol;
+        FOrder.OutKensaku.SortType = C.SortType;
+        C = FOrder.OutKensaku;
     }
     // 5.
-    FSortCol = C.SortCol;
-    FSortType = C.SortType != 0 ? brstDesc : brstAsc;
-    if (FSortCol == dscNo && FSortType == brstAsc)
-        FSortCol = 0;
+    FOrder.SortCol = C.SortCol;
+    FOrder.SortType = C.SortType != 0 ? brstDesc : brstAsc;
+    if (FOrder.SortCol == dscNo && FOrder.SortType == brstAsc)
+        FOrder.SortCol = 0;
     // 6.
     btnSearchCancel->setEnabled(C.JyokenUse == 1);
     // 7. (A dialog prepared again drops the rows of its last list.)
@@ -435,7 +435,7 @@ void TDataSentakuBox::GamenSettei()
             if (!notice.isEmpty())
                 kept << notice;
         }
-        FGrid->ShowAll(FSortCol, FSortType == brstAsc);
+        FGrid->ShowAll(FOrder.SortCol, FOrder.SortType == brstAsc);
         if (!kept.isEmpty())
             fnShowOperationMessage(0, kept);
         if (AppConType == bratSA && FProcType == dsptStartCall && FDataSentakuList->IsDataListNameMitouroku())
@@ -851,10 +851,10 @@ void TDataSentakuBox::FormClose(QObject* Sender, TCloseAction& Action)
         FCopySource.Path.clear();
     }
     // 2. The sort is kept for the operator.
-    FDataKensakuRec[1].SortCol = FSortCol;
-    FDataKensakuRec[1].SortType = FSortType == brstDesc ? 1 : 0;
+    FOrder.Kensaku[1].SortCol = FOrder.SortCol;
+    FOrder.Kensaku[1].SortType = FOrder.SortType == brstDesc ? 1 : 0;
     FDataListKensakuBox->ProcType = 0;
-    FDataListKensakuBox->UpdateRecordSortField(FDataKensakuRec[1]);
+    FDataListKensakuBox->UpdateRecordSortField(FOrder.Kensaku[1]);
     // 3.
     if (FProcType == dsptOnlySACall)
         return;

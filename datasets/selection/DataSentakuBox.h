@@ -107,12 +107,8 @@ public:
     // The form style the option lines asked for (0 none/MDI child, 1 MDI parent, 2 normal,
     // other stay-on-top).
     int FormStyle() const { return FFormStyle; }
-    const TDataKensakuRec& OutDataKensakuRec() const { return FOutDataKensakuRec; }
-    const TDataKensakuRec& DataKensakuRec(int AIndex) const { return FDataKensakuRec.at(AIndex); }
-    int SortCol() const { return FSortCol; }
-    TBrSortType SortType() const { return FSortType; }
-    const TDataSentakuRecArray& DataList() const { return FRows.List(); }
-    const std::vector<int>& OutputDataList() const { return FRows.Output(); }
+    // The list's search conditions and sort.
+    const TDataListOrder& ListOrder() const { return FOrder; }
     int FuncMode() const { return FFuncMode; }
 
     // While set, no key or mouse-button press reaches the application (a long operation
@@ -197,8 +193,6 @@ public:
     // The list's rows as the grid shows them.
     TDataSentakuGrid& Grid() { return *FGrid; }
     const TDataSentakuGrid& Grid() const { return *FGrid; }
-    QString GetRowDataPath(int ARow) const { return FGrid->DataPath(ARow); }
-    int GetKyoyuState(int ARow) const { return FGrid->SharedState(ARow); }
 
     // --- The status gate -------------------------------------------------------------------
     // 1 data present, 0 no data in the folder, -1 refused, -2 empty path (type 3), -3
@@ -231,8 +225,6 @@ public:
     int DataSinkiSakusei();
     // A new, empty data area in the data place (server kinds); always true.
     bool DataRyoikiTuika();
-    const TDataListRec& CopyData() const { return FCopySource.Entry; }
-    const QString& CopyDataPath() const { return FCopySource.Path; }
 
     // --- Migration ------------------------------------------------------------------------
     // "ﾃﾞｰﾀ移行": the old data set that the migration tool exports is converted into the
@@ -308,10 +300,7 @@ private:
     QString FKyoyuDataPath;
     QString FZenkaiDataPath;
     bool FZenkaiDataLocateFlg = true;
-    std::array<TDataKensakuRec, 2> FDataKensakuRec;
-    TDataKensakuRec FOutDataKensakuRec;
-    int FSortCol = 0;
-    TBrSortType FSortType = brstAsc;
+    TDataListOrder FOrder;
     bool FEscCloseFlg = false;
     int FDataPlaceRec = 0;
     QString FDataPlacePath;

@@ -92,13 +92,13 @@ void TDataSentakuBox::cmbDataManExit()
     // 2.
     btnDataMan->setFocusPolicy(Qt::ClickFocus);
     btnSearch->setEnabled(true);
-    btnSearchCancel->setEnabled(FDataKensakuRec[1].JyokenUse == 1);
+    btnSearchCancel->setEnabled(FOrder.Kensaku[1].JyokenUse == 1);
     cxGrid1->setEnabled(true);
     // 3. A place without entries shows an empty list: no row of the place shown before
     //    may be acted on. (The rows go before the list they stand for is replaced.)
     ClearGridRecords(cxGridView1);
     if (DataListLoad() > 0) {
-        FGrid->ShowAll(FSortCol, FSortType == brstAsc);
+        FGrid->ShowAll(FOrder.SortCol, FOrder.SortType == brstAsc);
         cxGridView1->setFocus(Qt::OtherFocusReason);
     }
     FuncKeySettei();
@@ -244,7 +244,7 @@ bool TDataSentakuBox::MayWriteDetails(const QString& APath)
 void TDataSentakuBox::btnSearchClick(QObject* ASender)
 {
     if (ASender == btnSearchCancel) {
-        TDataKensakuRec& C = FDataKensakuRec[1];
+        TDataKensakuRec& C = FOrder.Kensaku[1];
         C.JyokenUse = 0;
         C.DataType = 0;
         C.CodeType = 0;
@@ -254,19 +254,19 @@ void TDataSentakuBox::btnSearchClick(QObject* ASender)
         C.Seihin.clear();
         C.Tanto = 0;
         DataListLoad();
-        FGrid->ShowAll(FSortCol, FSortType == brstAsc);
+        FGrid->ShowAll(FOrder.SortCol, FOrder.SortType == brstAsc);
         btnSearchCancel->setEnabled(false);
     } else {
         TDataListKensakuBox& box = *FDataListKensakuBox;
         box.ProcType = 0;
-        box.DataKensakuRec = FDataKensakuRec[0];
+        box.DataKensakuRec = FOrder.Kensaku[0];
         box.SetPrepar(true);
         if (box.exec() == 1) {
-            FDataKensakuRec[0] = box.DataKensakuRec;
-            box.UpdateRecord(FDataKensakuRec[0]);
-            FDataKensakuRec[1] = FDataKensakuRec[0];
+            FOrder.Kensaku[0] = box.DataKensakuRec;
+            box.UpdateRecord(FOrder.Kensaku[0]);
+            FOrder.Kensaku[1] = FOrder.Kensaku[0];
             DataListLoad();
-            FGrid->ShowAll(FSortCol, FSortType == brstAsc);
+            FGrid->ShowAll(FOrder.SortCol, FOrder.SortType == brstAsc);
             btnSearchCancel->setEnabled(true);
         }
     }

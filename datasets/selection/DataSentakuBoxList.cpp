@@ -90,7 +90,7 @@ int TDataSentakuBox::DataListLoad()
 {
     FDataSentakuList->SetAppType(AppConType);
     FDataSentakuList->SetDataPlaceRec(FDataPlaceRec);
-    FDataSentakuList->Execute(0, fnSortFieldOfColumn(FSortCol), FSortType, QString());
+    FDataSentakuList->Execute(0, fnSortFieldOfColumn(FOrder.SortCol), FOrder.SortType, QString());
     FRows.List() = FDataSentakuList->ItemList();
     FRows.Children() = FDataSentakuList->ItemChildList();
     FDataPlaceEmpty = AppConType != bratSA && FRows.List().empty();
@@ -98,7 +98,7 @@ int TDataSentakuBox::DataListLoad()
     return static_cast<int>(FRows.List().size());
 }
 
-void TDataSentakuBox::DataListFilter() { FRows.Output() = fnDataListFilter(FRows.List(), FDataKensakuRec[1]); }
+void TDataSentakuBox::DataListFilter() { FRows.Output() = fnDataListFilter(FRows.List(), FOrder.Kensaku[1]); }
 
 void TDataSentakuBox::ZenkaiDataLocate()
 {
@@ -116,7 +116,7 @@ void TDataSentakuBox::ZenkaiDataLocate()
 void TDataSentakuBox::ReloadAndLocate(int ATopRow, const TDataListRec& AData)
 {
     DataListLoad();
-    FGrid->ShowAll(FSortCol, FSortType == brstAsc);
+    FGrid->ShowAll(FOrder.SortCol, FOrder.SortType == brstAsc);
     const int count = cxGridView1->DataController()->RecordCount();
     int top = std::max(ATopRow, 0);
     if (top < count)
@@ -147,15 +147,15 @@ void TDataSentakuBox::ColumnHeaderClick(int AColumn)
     if (!fnSentakuColumnSortable(AColumn, true))
         return;
     // 1. and 2.
-    if (FSortCol == 0)
-        FSortCol = dscNo;
-    FSortType = (AColumn == FSortCol && FSortType == brstAsc) ? brstDesc : brstAsc;
-    FSortCol = AColumn;
+    if (FOrder.SortCol == 0)
+        FOrder.SortCol = dscNo;
+    FOrder.SortType = (AColumn == FOrder.SortCol && FOrder.SortType == brstAsc) ? brstDesc : brstAsc;
+    FOrder.SortCol = AColumn;
     // 3.
     const int focused = cxGridView1->FocusedRecordIndex();
     const QString remembered = focused >= 0 ? FRows.Text(focused, dscPath) : QString();
     DataListLoad();
-    FGrid->ShowAll(FSortCol, FSortType == brstAsc);
+    FGrid->ShowAll(FOrder.SortCol, FOrder.SortType == brstAsc);
     // 4.
     for (int i = 0; i < cxGridView1->DataController()->RecordCount(); ++i) {
         int parent = 0;

@@ -146,13 +146,10 @@ public:
     // --- State for the caller and tests ------------------------------------------------
     QString KyoyuDataPath() const { return FKyoyuDataPath; }
     const QStringList& DriveList() const { return FDriveList; }
-    const TDataSentakuRecArray& DataList() const { return FRows.List(); }
-    const std::vector<int>& OutputDataList() const { return FRows.Output(); }
     int SortCol() const { return FSortCol; }
     int SortType() const { return FSortType; }
     int FuncMode() const { return FFuncMode; }
     bool Copying() const { return FCopySource.Pending; }
-    QString CopyDataPath() const { return FCopySource.Path; }
     const QStringList& MessageList() const { return FMessageList; }
     TxPlButton* KeyButton(TServerSentakuKey AKey) const;
     void SetCloudLink(std::unique_ptr<TServerCloudLink> ALink);

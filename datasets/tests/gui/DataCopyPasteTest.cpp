@@ -121,8 +121,8 @@ TEST_F(DataCopyPasteTest, PasteIntoAnEmptyRowCopiesTheDataSetUnderTheCopysName)
     ASSERT_EQ(caption(dskF2), QStringLiteral(u"F2:コピー"));
     box->F2->click();
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(box->CopyDataPath(), source);
-    EXPECT_EQ(box->CopyData().DataListName, QStringLiteral(u"株式会社青葉商事～コピー"));
+    EXPECT_EQ(box->CopySource().Path, source);
+    EXPECT_EQ(box->CopySource().Entry.DataListName, QStringLiteral(u"株式会社青葉商事～コピー"));
     EXPECT_EQ(status(source), brdsCopy);
     EXPECT_EQ(box->FuncMode(), 2);
 
@@ -145,7 +145,7 @@ TEST_F(DataCopyPasteTest, PasteIntoAnEmptyRowCopiesTheDataSetUnderTheCopysName)
               QStringList{QStringLiteral(u"株式会社青葉商事～コピー|") + target});
     EXPECT_EQ(status(source), brdsNone);
     EXPECT_EQ(status(target), brdsNone);
-    EXPECT_TRUE(box->CopyDataPath().isEmpty());
+    EXPECT_TRUE(box->CopySource().Path.isEmpty());
     EXPECT_EQ(box->FuncMode(), 1);
     EXPECT_EQ(caption(dskF2), QStringLiteral(u"F2:コピー"));
     EXPECT_FALSE(box->xAnimeProgressDialog1->Showing());
@@ -180,7 +180,7 @@ TEST_F(DataCopyPasteTest, RefusedPastesFreeTheSource)
         messages.clear();
         copyAndPaste(0, c.target);
         EXPECT_EQ(status(source), brdsNone) << c.target;
-        EXPECT_TRUE(box->CopyDataPath().isEmpty()) << c.target;
+        EXPECT_TRUE(box->CopySource().Path.isEmpty()) << c.target;
         EXPECT_EQ(box->FuncMode(), 1) << c.target;
         EXPECT_FALSE(box->xAnimeProgressDialog1->Showing()) << c.target;
         if (c.error) {

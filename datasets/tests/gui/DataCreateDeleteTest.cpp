@@ -263,7 +263,7 @@ TEST_F(DataCreateDeleteTest, TheTwoThousandthDataArea)
                            "INSERT INTO DATALIST (REC, GROUPID, ENTTEXT, PASNAME) VALUES (:I, 1, '', '/areas/' || :I); "
                            "I = I + 1; END END"));
     open({QStringLiteral("SyoriType=1")});
-    ASSERT_EQ(box->DataList().size(), 1999u);
+    ASSERT_EQ(box->Rows().List().size(), 1999u);
     QString title, caption, text;
     int maxLength = 0;
     ModalScript script("TInputDlgBox", {[&](QWidget& w) {
@@ -289,12 +289,12 @@ TEST_F(DataCreateDeleteTest, TheTwoThousandthDataArea)
     EXPECT_EQ(text, QStringLiteral("2000"));
     EXPECT_EQ(maxLength, 8);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(box->DataList().size(), 1999u);
+    EXPECT_EQ(box->Rows().List().size(), 1999u);
 
     execDef(
         QStringLiteral("INSERT INTO DATALIST (REC, GROUPID, ENTTEXT, PASNAME) VALUES (2000, 1, '', '/areas/2000')"));
     reopen({QStringLiteral("SyoriType=1")});
-    ASSERT_EQ(box->DataList().size(), 2000u);
+    ASSERT_EQ(box->Rows().List().size(), 2000u);
     AppConType = bratCS;
     box->DataRyoikiTuika();
     AppConType = bratSA;
@@ -330,7 +330,7 @@ TEST_F(DataCreateDeleteTest, ADataAreaIsAddedOnlyWhenTheServerFindsNoFolder)
             execDef(QStringLiteral("ALTER PROCEDURE DIRECTORYTEST (MODE VARCHAR(10), FILEPATH1 VARCHAR(1024)) "
                                    "RETURNS (WBOOL INTEGER) AS BEGIN WBOOL = 1 / 0; SUSPEND; END"));
         messages.clear();
-        const std::size_t before = box->DataList().size();
+        const std::size_t before = box->Rows().List().size();
         ModalScript script("TInputDlgBox", {[&](QWidget& w) {
                                auto& d = static_cast<TInputDlgBox&>(w);
                                d.txtInput->setText(QLatin1String(c.input));
@@ -344,7 +344,7 @@ TEST_F(DataCreateDeleteTest, ADataAreaIsAddedOnlyWhenTheServerFindsNoFolder)
         for (const QString& t : messages.texts())
             texts << t.section(QLatin1Char('\r'), 0, 0);
         EXPECT_EQ(texts, c.texts);
-        EXPECT_EQ(box->DataList().size(), before + (c.added ? 1 : 0));
+        EXPECT_EQ(box->Rows().List().size(), before + (c.added ? 1 : 0));
         EXPECT_EQ(rowsDef(QStringLiteral("SELECT COUNT(*) FROM DATALIST WHERE PASNAME = '%1'").arg(folder)),
                   QStringList{QString::number(c.added ? 1 : 0)});
     }
@@ -459,7 +459,7 @@ TEST_F(DataCreateDeleteTest, DeleteADataSetAndTheLastChild)
     EXPECT_EQ(rowsDef(QStringLiteral("SELECT COUNT(*) FROM CHILD_DATALIST WHERE REC = 2")),
               QStringList{QStringLiteral("0")});
     EXPECT_EQ(rows(), 2);
-    EXPECT_EQ(box->DataList().at(1).ChildDataCnt, 0);
+    EXPECT_EQ(box->Rows().List().at(1).ChildDataCnt, 0);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
 }
 

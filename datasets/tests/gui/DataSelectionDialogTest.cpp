@@ -20,7 +20,7 @@ TEST_F(DataSelectionDialogTest, OptionLines)
     EXPECT_EQ(box->ProcType(), dsptVelmarCall);
     EXPECT_EQ(box->FormStyle(), 2);
     EXPECT_FALSE(box->windowFlags() & Qt::WindowStaysOnTopHint);
-    const TDataKensakuRec& c = box->OutDataKensakuRec();
+    const TDataKensakuRec& c = box->ListOrder().OutKensaku;
     EXPECT_EQ(c.JyokenUse, 1);
     EXPECT_EQ(c.DataType, -13);
     EXPECT_EQ(c.CodeType, 0);
@@ -30,13 +30,13 @@ TEST_F(DataSelectionDialogTest, OptionLines)
 
     // A version line without "JyokenSet" is ignored; the last version key listed wins.
     box->SetOptions({QStringLiteral("SyoriType=0"), QStringLiteral("DataVerMajor=17")});
-    EXPECT_EQ(box->OutDataKensakuRec().JyokenUse, 0);
-    EXPECT_TRUE(box->OutDataKensakuRec().DataVer.isEmpty());
+    EXPECT_EQ(box->ListOrder().OutKensaku.JyokenUse, 0);
+    EXPECT_TRUE(box->ListOrder().OutKensaku.DataVer.isEmpty());
     box->SetOptions({QStringLiteral("DataVerFullMatch=1.2.3"), QStringLiteral("JyokenSet=1"),
                      QStringLiteral("DataVerMore=12.1"), QStringLiteral("DataType=x"), QStringLiteral("FormStyle=9")});
-    EXPECT_EQ(box->OutDataKensakuRec().DataVer, QStringLiteral("1.2.3"));
-    EXPECT_EQ(box->OutDataKensakuRec().DataVerKbn, 3);
-    EXPECT_EQ(box->OutDataKensakuRec().DataType, 0);
+    EXPECT_EQ(box->ListOrder().OutKensaku.DataVer, QStringLiteral("1.2.3"));
+    EXPECT_EQ(box->ListOrder().OutKensaku.DataVerKbn, 3);
+    EXPECT_EQ(box->ListOrder().OutKensaku.DataType, 0);
     EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
 
     // Processing type: out of range raises, a non-numeric value leaves it.
@@ -139,7 +139,7 @@ TEST_F(DataSelectionDialogTest, SortingByColumnHeaders)
     EXPECT_EQ(box->cxGridView1->Column(dscCode)->Caption(), QStringLiteral(u"コード▼"));
     // The cloud column is no sort column.
     box->cxGridView1->OnColumnHeaderClick(box->cxGridView1, box->cxGridView1->Column(dscCloud));
-    EXPECT_EQ(box->SortCol(), dscCode);
+    EXPECT_EQ(box->ListOrder().SortCol, dscCode);
     box->close();
     EXPECT_EQ(rowsDef(QStringLiteral("SELECT SORTCOL, SORTTYPE FROM KENSAKUJYOKEN WHERE OPCODE = 10003")),
               QStringList{QStringLiteral("6|1")});

@@ -145,7 +145,7 @@ TEST_F(DetailsAndSearchTest, ChangesRefusedByTheStatusAreShownNotDropped)
     EXPECT_EQ(boxes.shown[0].title, QStringLiteral(u"選択データの状態"));
     EXPECT_EQ(boxes.shown[0].caption, QStringLiteral(u"このデータは使用中のため処理が行えません。"));
     EXPECT_EQ(cell(0, dscName), QStringLiteral(u"株式会社青葉商事"));
-    EXPECT_EQ(box->DataList().at(0).Data.DataListName, QStringLiteral(u"株式会社青葉商事"));
+    EXPECT_EQ(box->Rows().List().at(0).Data.DataListName, QStringLiteral(u"株式会社青葉商事"));
     EXPECT_NE(iniValue(folder, "DATAINFO", "DATALISTNAME"), QStringLiteral(u"青葉（本社）"));
     EXPECT_EQ(rowsDef(QStringLiteral("SELECT ENTTEXT FROM DATALIST WHERE REC = 1")),
               QStringList{QStringLiteral(u"株式会社青葉商事")});
@@ -176,7 +176,7 @@ TEST_F(DetailsAndSearchTest, ADataSetThatFailsValidationIsMarkedDamagedFirst)
     box->btnDataInfo->click();
     EXPECT_TRUE(opened) << "the details open in either case";
     EXPECT_EQ(validated, QStringList{folderOf(1)});
-    EXPECT_EQ(box->DataList().at(0).Data.Data_Status, brdbHason);
+    EXPECT_EQ(box->Rows().List().at(0).Data.Data_Status, brdbHason);
 }
 
 // "検索" with conditions and OK narrows the list and enables "検索解除", which restores the
@@ -195,7 +195,7 @@ TEST_F(DetailsAndSearchTest, SearchAndCancelSearch)
     box->btnSearch->click();
     EXPECT_EQ(codes(), (QStringList{QStringLiteral("A123"), QStringLiteral("A124")}));
     EXPECT_TRUE(box->btnSearchCancel->isEnabled());
-    EXPECT_EQ(box->DataKensakuRec(1).DataCode, QStringLiteral("A12"));
+    EXPECT_EQ(box->ListOrder().Kensaku.at(1).DataCode, QStringLiteral("A12"));
     EXPECT_EQ(
         rowsDef(QStringLiteral("SELECT DATACODE, JYOKENUSE FROM KENSAKUJYOKEN WHERE OPCODE = 10003 AND LISTTYPE = 0")),
         QStringList{QStringLiteral("A12|0")});
@@ -203,8 +203,8 @@ TEST_F(DetailsAndSearchTest, SearchAndCancelSearch)
     box->btnSearchCancel->click();
     EXPECT_EQ(rows(), all);
     EXPECT_FALSE(box->btnSearchCancel->isEnabled());
-    EXPECT_TRUE(box->DataKensakuRec(1).DataCode.isEmpty());
-    EXPECT_EQ(box->DataKensakuRec(0).DataCode, QStringLiteral("A12")) << "the stored conditions stay";
+    EXPECT_TRUE(box->ListOrder().Kensaku.at(1).DataCode.isEmpty());
+    EXPECT_EQ(box->ListOrder().Kensaku.at(0).DataCode, QStringLiteral("A12")) << "the stored conditions stay";
 
     // Cancel in the search dialog changes nothing.
     whenModal<TDataListKensakuBox>([](TDataListKensakuBox& d) {
@@ -236,7 +236,7 @@ TEST_F(DetailsAndSearchTest, ASearchByCodeAloneWithAnInstalledProductWithoutType
     QTest::mouseClick(box->btnSearch, Qt::LeftButton);
     EXPECT_EQ(version, QStringLiteral(u"選択なし"));
     EXPECT_EQ(codes(), (QStringList{QStringLiteral("A123"), QStringLiteral("A124")}));
-    EXPECT_TRUE(box->DataKensakuRec(1).DataVer.isEmpty());
+    EXPECT_TRUE(box->ListOrder().Kensaku.at(1).DataVer.isEmpty());
 }
 
 TEST_F(DetailsAndSearchTest, TheWizardsSelectionHasNoSearch)
@@ -278,7 +278,7 @@ TEST_F(DetailsAndSearchTest, RenamingAChildOfAConsolidatedDataSet)
     });
     box->btnDataInfo->click();
     EXPECT_EQ(cell(2, dscName), QStringLiteral(u"02 大阪支店"));
-    EXPECT_EQ(box->DataList().at(0).ChildData.at(1).Display_DataListName, QStringLiteral(u"02 大阪支店"));
+    EXPECT_EQ(box->Rows().List().at(0).ChildData.at(1).Display_DataListName, QStringLiteral(u"02 大阪支店"));
     EXPECT_TRUE(cell(1, dscName).endsWith(QStringLiteral(u"支店0001")));
     EXPECT_EQ(rowsDef(QStringLiteral("SELECT ENTTEXT FROM CHILD_DATALIST WHERE REC = 1 AND ROWNO = 2")),
               QStringList{QStringLiteral(u"大阪支店")});
@@ -300,7 +300,7 @@ TEST_F(DetailsAndSearchTest, DetailsOfAStoredSharedCopyAreReadOnly)
             QStringLiteral(u"1, 0, 'S001', 1, 1, 17, '17.0.0', '共有商事'"));
     open({QStringLiteral("SyoriType=1")});
     ASSERT_EQ(rows(), 1);
-    ASSERT_EQ(box->GetKyoyuState(0), 1);
+    ASSERT_EQ(box->Grid().SharedState(0), 1);
     focusRow(0);
     bool shown = false;
     whenModal<TDataSyosaiInfoBox>([&](TDataSyosaiInfoBox& d) {

@@ -110,7 +110,7 @@ protected:
                     .arg(folderOf(1))
                     .arg(Row, 4, 10, QLatin1Char('0')));
     }
-    int childCount() const { return box->DataList().at(0).ChildDataCnt; }
+    int childCount() const { return box->Rows().List().at(0).ChildDataCnt; }
 
     RecordingPreview preview;
     FakeBunsan bunsan;

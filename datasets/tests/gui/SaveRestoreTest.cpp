@@ -607,7 +607,7 @@ TEST_F(SaveRestoreTest, ACloudSharedRowIsReceivedBeforeItIsSaved)
         QStringList calls;
         box->SetCloudLink(std::make_unique<FakeCloudLink>(calls, c.jyusin, c.kousin));
         focusRow(rowOfFolder(1));
-        ASSERT_EQ(box->DataList().at(0).Data.CloudShare, brcsUse);
+        ASSERT_EQ(box->Rows().List().at(0).Data.CloudShare, brcsUse);
         EXPECT_EQ(box->DataSave(backups), c.expected);
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(QFileInfo::exists(backup), c.expected == 1);
@@ -637,13 +637,13 @@ TEST_F(SaveRestoreTest, ARestoreKeepsAPendingCopy)
     ASSERT_EQ(caption(dskF2), QStringLiteral(u"F2:コピー"));
     box->F2->click();
     ASSERT_EQ(caption(dskF2), QStringLiteral(u"F2:貼り付け"));
-    const TDataListRec copied = box->CopyData();
+    const TDataListRec copied = box->CopySource().Entry;
     focusRow(rowOfFolder(2));
     EXPECT_EQ(box->DataRestore(backups, false), 1);
-    EXPECT_EQ(box->CopyData().TempKey, copied.TempKey);
-    EXPECT_EQ(box->CopyData().DataListName, copied.DataListName);
-    EXPECT_EQ(box->CopyData().DataPath, copied.DataPath);
-    EXPECT_EQ(box->CopyDataPath(), folderOf(1));
+    EXPECT_EQ(box->CopySource().Entry.TempKey, copied.TempKey);
+    EXPECT_EQ(box->CopySource().Entry.DataListName, copied.DataListName);
+    EXPECT_EQ(box->CopySource().Entry.DataPath, copied.DataPath);
+    EXPECT_EQ(box->CopySource().Path, folderOf(1));
 }
 
 // A restore finds no backup file in the folder: the message, nothing else.

@@ -33,7 +33,7 @@ protected:
     int rowOf(int rec) const
     {
         for (int i = 0; i < rows(); ++i)
-            if (box->GetRowDataPath(i).compare(folderOf(rec), Qt::CaseInsensitive) == 0)
+            if (box->Grid().DataPath(i).compare(folderOf(rec), Qt::CaseInsensitive) == 0)
                 return i;
         return -1;
     }

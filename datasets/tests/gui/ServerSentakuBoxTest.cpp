@@ -532,7 +532,7 @@ TEST_F(ServerSentakuBoxTest, PasteWithTheComparison)
     sfocus(srow(QStringLiteral("sv0001")));
     sbox->F2Click();
     EXPECT_TRUE(sbox->Copying());
-    EXPECT_EQ(sbox->CopyDataPath(), source);
+    EXPECT_EQ(sbox->CopySource().Path, source);
     EXPECT_EQ(marks(source).Status, brdsCopy);
     sfocus(srow(QStringLiteral("sv0002")));
     EXPECT_EQ(scaption(sskF2), QStringLiteral(u"F2:貼り付け"));
@@ -557,7 +557,7 @@ TEST_F(ServerSentakuBoxTest, PasteWithTheComparison)
     EXPECT_EQ(t.KyoyuStatus, brksNone);
     EXPECT_EQ(marks(source).Status, brdsNone);
     EXPECT_FALSE(sbox->Copying());
-    EXPECT_TRUE(sbox->CopyDataPath().isEmpty());
+    EXPECT_TRUE(sbox->CopySource().Path.isEmpty());
     EXPECT_EQ(
         rowsDef(QStringLiteral("SELECT ENTTEXT, DATA_STATUS FROM SERVERDATALIST WHERE PASNAME = '%1'").arg(target)),
         QStringList{QStringLiteral(u"大阪商事～コピー|0")});
@@ -862,7 +862,7 @@ TEST_F(ServerSentakuBoxTest, NewAreas)
                            "(1, 'N', :I, '', 'N:\\vostelzaimu2\\x' || :I); I = I + 1; END END"));
     SystemDef.KyoyuListKousin = 0;
     openShared(QStringLiteral("N"));
-    ASSERT_EQ(sbox->DataList().size(), 2000u);
+    ASSERT_EQ(sbox->Rows().List().size(), 2000u);
     messages.clear();
     sbox->F4Click();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"これ以上の領域追加は行えません。(最大2000件)")});
@@ -1196,7 +1196,7 @@ TEST_F(ServerSentakuBoxTest, ConsolidatedStoreWithABrokenChild)
     EXPECT_EQ(box->KyoyuDataPut(1), 0);
     installProgramSeams({});
     EXPECT_TRUE(messages.messages().empty()) << messages.texts().join(QLatin1Char('|')).toStdString();
-    const TDataSentakuRec& entry = box->DataList().at(0);
+    const TDataSentakuRec& entry = box->Rows().List().at(0);
     ASSERT_EQ(entry.ChildData.size(), 2u);
     EXPECT_EQ(entry.ChildData[0].Data_Status, brdbOK);
     EXPECT_EQ(entry.ChildData[1].Data_Status, brdbHason);
