@@ -22,3 +22,10 @@ inline int fnShowOperationMessage(int AKind, const QStringList& ALines, bool AYe
         rec.Caption[static_cast<std::size_t>(i)].Text = ALines[i];
     return fnShowMessage2(rec);
 }
+
+// AText in the box of AKind, a line of the box for each line of the text (lines end with a
+// carriage return).
+inline int fnShowOperationText(int AKind, const QString& AText)
+{
+    return fnShowOperationMessage(AKind, AText.split(QLatin1Char('\r')));
+}

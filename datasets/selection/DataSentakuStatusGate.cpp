@@ -34,7 +34,7 @@ QDateTime checkedDate(const QString& AText)
 
 TDataSentakuStatusGate::TDataSentakuStatusGate(QWidget& ADialog, TMessageBox& ABox, TxAnimeProgressDialog& AProgress,
                                                TDataInfomation& AInfomation, TCopySource& ACopySource)
-    : FDialog(ADialog), FMessageBox(ABox), FProgress(AProgress), FDataInfomation(AInfomation), FCopySource(ACopySource)
+    : TSelectionStatusGate(ADialog, ABox, AProgress, AInfomation), FCopySource(ACopySource)
 {
 }
 
@@ -44,32 +44,6 @@ void TDataSentakuStatusGate::WriteDataStatus(const QString& APath, TBrDataStatus
         return;
     FDataInfomation.AppType = AppConType;
     FDataInfomation.WriteIniFileDataStatus(APath, AStatus);
-}
-
-bool TDataSentakuStatusGate::AskInMessageBox(int AProcType, const QString& ATitle, const QString& AMainCaption,
-                                             const QStringList& ALines, const QString& AAgree)
-{
-    FMessageList = ALines;
-    FMessageBox.SetParentHandle(&FDialog);
-    FMessageBox.ProcType = AProcType;
-    FMessageBox.WindowTitle = ATitle;
-    FMessageBox.MainCaption = AMainCaption;
-    FMessageBox.MainCaptionColor = 0x0000FF;
-    FMessageBox.MessageCaption = FMessageList;
-    FMessageBox.AgreeCaption = AAgree;
-    FMessageBox.SetPrepare(true);
-    return FMessageBox.exec() == 1;
-}
-
-void TDataSentakuStatusGate::ShowStatusBox(const QString& ATitle, const QString& AMainCaption, const QString& APath,
-                                           const TDataInfomationRec& AInfo)
-{
-    AskInMessageBox(1, ATitle, AMainCaption,
-                    {QStringLiteral(u"【データフォルダ】"), QStringLiteral(u"　") + APath, QString(),
-                     QStringLiteral(u"【オペレータ】"),
-                     QStringLiteral(u"　%1").arg(dlparts::operatorNumber(AInfo.OpCode)), QString(),
-                     QStringLiteral(u"【オペレータ名】"), QStringLiteral(u"　") + AInfo.OpName},
-                    QString());
 }
 
 TBrDataStatus TDataSentakuStatusGate::CheckDataStatus(const QString& APath, bool AShowNoData, bool AShowMessage)
@@ -126,8 +100,6 @@ bool TDataSentakuStatusGate::CheckDestData(const QString& ASyoriName, const TDat
     const bool refused = ((s == 0 || s == 10) && (t == 1 || t == 2)) || (s == 1 && t == 2) || (s == 2 && t == 1);
     bool result = false;
     if (refused) {
-        if (FProgress.Showing())
-            FProgress.Hide();
         AskInMessageBox(
             1, QStringLiteral(u"警告"),
             QStringLiteral(
@@ -171,8 +143,6 @@ bool TDataSentakuStatusGate::CompareDataSets(const QString& ASyoriName, const TD
     // 4.
     if (FMessageList.isEmpty())
         return true;
-    if (FProgress.Showing())
-        FProgress.Hide();
     return AskInMessageBox(2, kDataComparisonTitle, kDataComparisonCaption, FMessageList,
                            fnDataComparisonAgreeText(ASyoriName));
 }

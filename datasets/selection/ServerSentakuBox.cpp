@@ -17,6 +17,7 @@
 #include "datasets/lists/DataListFilter.h"
 #include "datasets/lists/DataListParts.h"
 #include "datasets/operations/DataListEntry.h"
+#include "datasets/operations/OperationMessages.h"
 #include "datasets/selection/DataSyosaiInfoBox.h"
 #include "datasets/selection/DriveMountBox.h"
 #include "datasets/selection/HintMemo.h"
@@ -151,6 +152,8 @@ TServerSentakuBox::TServerSentakuBox(QWidget* AOwner)
         FMessageBox = new TMessageBox(this);
         FDataSyosaiInfoBox = new TDataSyosaiInfoBox(this);
         xAnimeProgressDialog1 = new TxAnimeProgressDialog(this);
+        FGate =
+            std::make_unique<TServerSentakuStatusGate>(*this, *FMessageBox, *xAnimeProgressDialog1, *FDataInfomation);
         FCloudLink = std::make_unique<TDataTusinCloudLink>(this);
         CreateSearch(
             sscNo, sscCode, [this](int ARow) { return FRows.Text(ARow, sscCode); }, [this] { UpdateFunctionKeys(); });
@@ -245,53 +248,6 @@ TxPlButton* TServerSentakuBox::KeyButton(TServerSentakuKey AKey) const { return 
 void TServerSentakuBox::SetCloudLink(std::unique_ptr<TServerCloudLink> ALink) { FCloudLink = std::move(ALink); }
 
 // --- Messages ---------------------------------------------------------------------------------
-
-void TServerSentakuBox::ShowInformation(const QString& AText)
-{
-    TMessage2InfoRec rec;
-    pcInitMessage2Info(2, rec);
-    const QStringList lines = AText.split(QLatin1Char('\r'));
-    for (int i = 0; i < lines.size() && i < kMessage2Lines; ++i)
-        rec.Caption[static_cast<std::size_t>(i)].Text = lines[i];
-    fnShowMessage2(rec);
-}
-
-void TServerSentakuBox::ShowWarning(const QString& AText)
-{
-    TMessage2InfoRec rec;
-    pcInitMessage2Info(0, rec);
-    const QStringList lines = AText.split(QLatin1Char('\r'));
-    for (int i = 0; i < lines.size() && i < kMessage2Lines; ++i)
-        rec.Caption[static_cast<std::size_t>(i)].Text = lines[i];
-    fnShowMessage2(rec);
-}
-
-void TServerSentakuBox::ShowError(const QString& AText)
-{
-    TMessage2InfoRec rec;
-    pcInitMessage2Info(1, rec);
-    const QStringList lines = AText.split(QLatin1Char('\r'));
-    for (int i = 0; i < lines.size() && i < kMessage2Lines; ++i)
-        rec.Caption[static_cast<std::size_t>(i)].Text = lines[i];
-    fnShowMessage2(rec);
-}
-
-bool TServerSentakuBox::ShowMessageBox(int AProcType, const QString& ATitle, const QString& AMainCaption,
-                                       const QStringList& ALines, const QString& AAgree)
-{
-    if (xAnimeProgressDialog1->Showing())
-        xAnimeProgressDialog1->Hide();
-    FMessageList = ALines;
-    FMessageBox->SetParentHandle(this);
-    FMessageBox->ProcType = AProcType;
-    FMessageBox->WindowTitle = ATitle;
-    FMessageBox->MainCaption = AMainCaption;
-    FMessageBox->MainCaptionColor = 0x0000FF;
-    FMessageBox->MessageCaption = FMessageList;
-    FMessageBox->AgreeCaption = AAgree;
-    FMessageBox->SetPrepare(true);
-    return FMessageBox->exec() == 1;
-}
 
 // --- Prepare and the drive list -----------------------------------------------------------------
 
@@ -442,13 +398,13 @@ void TServerSentakuBox::ReadDataList(TBrKyoyuReadMode AReadMode)
     if (AReadMode == brrmDir) {
         FRows.Children().clear();
         for (TDataSentakuRec& item : FRows.List()) {
-            const bool hason = CheckDataStatus(item.Data.DataPath, false, false) == brdsHason;
+            const bool hason = FGate->CheckDataStatus(item.Data.DataPath, false, false) == brdsHason;
             SetRecordFromInfo(item.Data, false);
             item.Data.Data_Status = hason ? brdbHason : brdbOK;
             WriteDataListRow(item.Data);
             for (int k = 0; k < static_cast<int>(item.ChildData.size()); ++k) {
                 TDataListRec& child = item.ChildData[static_cast<std::size_t>(k)];
-                const bool childHason = CheckDataStatus(child.DataPath, false, false) == brdsHason;
+                const bool childHason = FGate->CheckDataStatus(child.DataPath, false, false) == brdsHason;
                 SetRecordFromInfo(child, false);
                 child.Data_Status = childHason ? brdbHason : brdbOK;
                 child.Rec = item.Data.Rec;
@@ -514,7 +470,7 @@ void TServerSentakuBox::SetRecordFromInfo(TDataListRec& AData, bool AEmpty)
         AData.Display_DataListName = kAkiRyoiki;
         return;
     }
-    const TDataInfomationRec& I = FDataInfomationRec;
+    const TDataInfomationRec& I = FGate->LastInfomation();
     AData.Group = SystemDef.GROUPID;
     AData.DataCode = I.Code;
     AData.DataListName = I.DataListName;
@@ -569,50 +525,6 @@ void TServerSentakuBox::WriteDataListRow(TDataListRec& AData)
         AData.RowNo = rowNo;
     }
     FDataSentakuList->UpdateServerDataListRecord(AData, 1, true);
-}
-
-TBrDataStatus TServerSentakuBox::CheckDataStatus(const QString& APath, bool AShowNoData, bool AShowMessage)
-{
-    const QString folder = fnExcludeDelimiter(APath);
-    // 1.
-    if (folder.isEmpty() || !dlparts::holdsDataSet(folder)) {
-        TDataInfomation::InitRecord(FDataInfomationRec);
-        if (AShowNoData) {
-            ShowWarning(QStringLiteral(u"このフォルダには財務データがありません。\r"));
-            return brdsError;
-        }
-        return brdsNone;
-    }
-    // 2.
-    FDataInfomation->AppType = AppConType;
-    TDataInfomation::InitRecord(FDataInfomationRec);
-    const QString ini = QFileInfo(PrdDataFile).completeBaseName() + QStringLiteral(".ini");
-    if (!QFileInfo::exists(platform::toLocalPath(dlparts::joinPath(folder, ini)).value_or(QString())))
-        FDataInfomation->InitIniFile(folder, QString());
-    FDataInfomation->ReadIniFile(folder, FDataInfomationRec);
-    const TBrDataStatus s = FDataInfomationRec.Status;
-    // 3.
-    if (!AShowMessage || s == brdsNone || s == brdsHason)
-        return s;
-    // 4.
-    QString name;
-    GetDataStatusName(static_cast<int>(s), name);
-    const int number = dlparts::operatorNumber(FDataInfomationRec.OpCode);
-    ShowMessageBox(1, QStringLiteral(u"選択データの状態"),
-                   QStringLiteral(u"このデータは%1のため処理が行えません。").arg(name),
-                   {QStringLiteral(u"【データフォルダ】"), QStringLiteral(u"　") + folder, QString(),
-                    QStringLiteral(u"【オペレータ】"), QStringLiteral(u"　%1").arg(number), QString(),
-                    QStringLiteral(u"【オペレータ名】"), QStringLiteral(u"　") + FDataInfomationRec.OpName},
-                   QString());
-    return s;
-}
-
-void TServerSentakuBox::WriteDataStatus(const QString& APath, TBrDataStatus AStatus)
-{
-    if (APath.isEmpty() || !dlparts::holdsDataSet(APath))
-        return;
-    FDataInfomation->AppType = AppConType;
-    FDataInfomation->WriteIniFileDataStatus(APath, AStatus);
 }
 
 // --- The grid -------------------------------------------------------------------------------------
@@ -905,7 +817,8 @@ void TServerSentakuBox::F12Click()
     }
     // 2.
     if (GetKyouyuStatus(FDataPath) == brksExec && (FDataName == kAkiRyoiki || FDataName == kAtarashiiRyoiki)) {
-        ShowInformation(QStringLiteral(u"この領域は、現在データが作成されている可能性があるため選択できません。"));
+        fnShowOperationText(2,
+                            QStringLiteral(u"この領域は、現在データが作成されている可能性があるため選択できません。"));
         FDataPath.clear();
         FDataName.clear();
         return;
@@ -914,7 +827,7 @@ void TServerSentakuBox::F12Click()
     if (E.Data.GassanDataKbn == 1 || E.Data.GassanDataKbn == 2) {
         for (const TDataListRec& child : E.ChildData)
             if (child.Data_Status == 1) {
-                ShowMessageBox(
+                FGate->AskInMessageBox(
                     1, QStringLiteral(u"選択データの状態"),
                     QStringLiteral(u"共有サーバー上のデータが破損しているため、共有データの取得を中止します。\r"
                                    u"データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。"),

@@ -10,6 +10,7 @@
 #include "datasets/operations/DataCopyPasteController.h"
 #include "datasets/selection/DataListKensaku.h"
 #include "datasets/selection/SelectionDialogFrame.h"
+#include "datasets/selection/ServerSentakuStatusGate.h"
 #include "ui/kit/GridStyles.h"
 
 #include <QString>
@@ -150,7 +151,6 @@ public:
     int SortType() const { return FSortType; }
     int FuncMode() const { return FFuncMode; }
     bool Copying() const { return FCopySource.Pending; }
-    const QStringList& MessageList() const { return FMessageList; }
     TxPlButton* KeyButton(TServerSentakuKey AKey) const;
     void SetCloudLink(std::unique_ptr<TServerCloudLink> ALink);
 
@@ -158,21 +158,15 @@ public:
     TCopySource& CopySource() { return FCopySource; }
     TDataSentakuListCtl& ListCtl() { return *FDataSentakuList; }
     TDataInfomation& Infomation() { return *FDataInfomation; }
-    // The information last read of a data set; SetRecordFromInfo writes it into an entry.
-    TDataInfomationRec& LastInfomation() { return FDataInfomationRec; }
     TServerCloudLink& CloudLink() { return *FCloudLink; }
+    // The status checks and marks and the status box; its last information is what
+    // SetRecordFromInfo writes into an entry.
+    TServerSentakuStatusGate& Gate() { return *FGate; }
     void RefreshDataList();
     void FilterDataList();
     void BuildGrid();
     void SetRecordFromInfo(TDataListRec& AData, bool AEmpty);
     void WriteDataListRow(TDataListRec& AData);
-    TBrDataStatus CheckDataStatus(const QString& APath, bool AShowNoData, bool AShowMessage);
-    void WriteDataStatus(const QString& APath, TBrDataStatus AStatus);
-    void ShowInformation(const QString& AText);
-    void ShowWarning(const QString& AText);
-    void ShowError(const QString& AText);
-    bool ShowMessageBox(int AProcType, const QString& ATitle, const QString& AMainCaption, const QStringList& ALines,
-                        const QString& AAgree);
     // Whether a folder lies inside the chosen drive's shared folder.
     bool InsideShare(const QString& APath) const;
     // Makes a data area's folder, only inside a shared folder that is still there.
@@ -251,14 +245,13 @@ private:
     int FSortCol = 0;
     int FSortType = 0;
     int FSelRow = 0;
-    TDataInfomationRec FDataInfomationRec;
     QStringList FDirList;
-    QStringList FMessageList;
 
     std::unique_ptr<TServerSentakuOperationView> FOperationView;
     std::unique_ptr<TDataListKensakuBox> FDataListKensakuBox;
     std::unique_ptr<TDataSentakuListCtl> FDataSentakuList;
     std::unique_ptr<TDataInfomation> FDataInfomation;
+    std::unique_ptr<TServerSentakuStatusGate> FGate;
     std::unique_ptr<TServerCloudLink> FCloudLink;
     TDataSyosaiInfoBox* FDataSyosaiInfoBox = nullptr; // owned by the dialog
     TInputDlgBox* FInputDlgBox = nullptr;             // created on first use, owned by the dialog

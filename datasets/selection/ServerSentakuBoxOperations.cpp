@@ -84,7 +84,7 @@ bool TServerSentakuBox::MakeAreaFolder(const QString& AFolder)
 
 void TServerSentakuBox::FreeCopySource()
 {
-    WriteDataStatus(FCopySource.Path, brdsNone);
+    FGate->WriteDataStatus(FCopySource.Path, brdsNone);
     FCopySource.Path.clear();
 }
 
@@ -97,7 +97,7 @@ void TServerSentakuBox::UpdateSereverDataListRecord(TDataListRec AData)
 
 TBrKyoyuStatus TServerSentakuBox::GetKyouyuStatus(const QString& AKyoyuPath)
 {
-    return fnSharedDataStatus(AKyoyuPath, &FDataInfomationRec);
+    return fnSharedDataStatus(AKyoyuPath, &FGate->LastInfomation());
 }
 
 int TServerSentakuBox::SetKyouyuStatus(const QString& AKyoyuPath, TBrKyoyuStatus AKyoyuStatus)
@@ -148,7 +148,7 @@ void TServerSentakuBox::AddDataArea()
 {
     // 1.
     if (static_cast<int>(FRows.List().size()) >= kMaxAreas) {
-        ShowWarning(QStringLiteral(u"これ以上の領域追加は行えません。(最大%1件)").arg(kMaxAreas));
+        fnShowOperationText(0, QStringLiteral(u"これ以上の領域追加は行えません。(最大%1件)").arg(kMaxAreas));
         return;
     }
     // 2.
@@ -178,17 +178,17 @@ void TServerSentakuBox::AddDataArea()
     const bool plain = !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
                        name != QStringLiteral(".") && name != QStringLiteral("..") && InsideShare(folder);
     if (!plain) {
-        ShowWarning(QStringLiteral(u"\"%1\"の作成に失敗しました。").arg(folder));
+        fnShowOperationText(0, QStringLiteral(u"\"%1\"の作成に失敗しました。").arg(folder));
         return;
     }
     // 4.
     if (dlparts::folderExists(folder)) {
-        ShowWarning(QStringLiteral(u"\"%1\"は既に作成されています。").arg(folder));
+        fnShowOperationText(0, QStringLiteral(u"\"%1\"は既に作成されています。").arg(folder));
         return;
     }
     // 5.
     if (!MakeAreaFolder(folder)) {
-        ShowWarning(QStringLiteral(u"\"%1\"の作成に失敗しました。").arg(folder));
+        fnShowOperationText(0, QStringLiteral(u"\"%1\"の作成に失敗しました。").arg(folder));
         return;
     }
     // 6.
@@ -230,20 +230,21 @@ void TServerSentakuBox::DeleteData()
     const TDataListRec R = FRows.Entry(row);
     // 1.
     if (DM && DM->IsCloudShare(false) && R.CloudShare == brcsUse) {
-        ShowInformation(QStringLiteral(u"クラウドシェアデータのため削除処理は行えません。"));
+        fnShowOperationText(2, QStringLiteral(u"クラウドシェアデータのため削除処理は行えません。"));
         return;
     }
     // 2.
     const QString folder = fnExcludeDelimiter(R.DataPath);
-    const TBrDataStatus s = CheckDataStatus(folder, false, true);
+    const TBrDataStatus s = FGate->CheckDataStatus(folder, false, true);
     if (s != brdsNone && s != brdsHason)
         return;
     // 3.
-    if (!ShowMessageBox(2, QStringLiteral(u"データの削除"), QStringLiteral(u"選択中のデータを削除します。"),
-                        {QStringLiteral(u"【データ名】"), QStringLiteral(u"　") + FRows.Text(row, sscName), QString(),
-                         QStringLiteral(u"【会計期間】"), QStringLiteral(u"　") + FRows.Text(row, sscKikan), QString(),
-                         QStringLiteral(u"【データフォルダ】"), QStringLiteral(u"　") + FRows.Text(row, sscPath)},
-                        QStringLiteral(u"データの削除に同意します")))
+    if (!FGate->AskInMessageBox(
+            2, QStringLiteral(u"データの削除"), QStringLiteral(u"選択中のデータを削除します。"),
+            {QStringLiteral(u"【データ名】"), QStringLiteral(u"　") + FRows.Text(row, sscName), QString(),
+             QStringLiteral(u"【会計期間】"), QStringLiteral(u"　") + FRows.Text(row, sscKikan), QString(),
+             QStringLiteral(u"【データフォルダ】"), QStringLiteral(u"　") + FRows.Text(row, sscPath)},
+            QStringLiteral(u"データの削除に同意します")))
         return;
     // Nor one that another program has open: its work would go with the files.
     if (fnRefuseDataSetInUse(folder, QStringLiteral(u"削除")))
@@ -253,7 +254,7 @@ void TServerSentakuBox::DeleteData()
     const bool deleted = InsideShare(folder) && fnShellDeleteDir(folder, 3, true, true);
     RefreshDataList();
     if (!deleted)
-        ShowError(QStringLiteral(u"データの削除に失敗しました。\r削除処理を中止しました。"));
+        fnShowOperationText(1, QStringLiteral(u"データの削除に失敗しました。\r削除処理を中止しました。"));
 }
 
 // --- F8: print -------------------------------------------------------------------------------------
@@ -270,7 +271,7 @@ void TServerSentakuBox::F8Click()
 void TServerSentakuBox::PrintDataList()
 {
     if (FRows.Count() == 0) {
-        ShowInformation(QStringLiteral(u"共有データリストが表示されていません。"));
+        fnShowOperationText(2, QStringLiteral(u"共有データリストが表示されていません。"));
         return;
     }
     if (!listPrinter()) {
@@ -306,7 +307,7 @@ void TServerSentakuBox::btnDataInfoClick()
     const int result = box.exec();
     if (result == 1 && box.StatusClear) {
         R.DataLock = 0;
-        WriteDataStatus(fnExcludeDelimiter(R.DataPath), brdsNone);
+        FGate->WriteDataStatus(fnExcludeDelimiter(R.DataPath), brdsNone);
         cxGridView1->BeginUpdate();
         cxGridView1->DataController()->SetValue(row, sscDataLock, 0);
         cxGridView1->DataController()->SetValue(row, sscLock, 0);
@@ -316,7 +317,7 @@ void TServerSentakuBox::btnDataInfoClick()
         FDataSentakuList->UpdateServerDataListRecord(R, 1, true);
     }
     if (box.SaikotikuZumi) {
-        WriteDataStatus(fnExcludeDelimiter(R.DataPath), brdsNone);
+        FGate->WriteDataStatus(fnExcludeDelimiter(R.DataPath), brdsNone);
         R.Data_Status = brdbOK;
         FDataSentakuList->UpdateServerDataListRecord(R, 1, true);
         RefreshDataList();

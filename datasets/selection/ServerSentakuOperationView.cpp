@@ -83,7 +83,7 @@ void TServerSentakuOperationView::TakeCopySource(int ARow, const QString& APath)
     m_box.CopySource().Entry.DataListName = name;
     m_box.CopySource().Entry.Display_DataListName = name;
     m_box.CopySource().Entry.TempKey = m_box.Rows().Value(ARow, sscParent);
-    m_box.WriteDataStatus(m_box.CopySource().Path, brdsCopy);
+    m_box.Gate().WriteDataStatus(m_box.CopySource().Path, brdsCopy);
     m_box.UpdateFunctionKeys();
 }
 
@@ -121,17 +121,17 @@ void TServerSentakuOperationView::ShowInformation(const QString& ALine1, const Q
 
 TBrDataStatus TServerSentakuOperationView::StatusGate(const QString& APath, bool AShowNoData, bool AShowMessage)
 {
-    return m_box.CheckDataStatus(APath, AShowNoData, AShowMessage);
+    return m_box.Gate().CheckDataStatus(APath, AShowNoData, AShowMessage);
 }
 
 void TServerSentakuOperationView::WriteStatus(const QString& APath, TBrDataStatus AStatus)
 {
-    m_box.WriteDataStatus(APath, AStatus);
+    m_box.Gate().WriteDataStatus(APath, AStatus);
 }
 
 void TServerSentakuOperationView::ShowNotice(const QStringList& ALines)
 {
-    m_box.ShowInformation(ALines.join(QLatin1Char('\r')));
+    fnShowOperationText(2, ALines.join(QLatin1Char('\r')));
 }
 
 bool TServerSentakuOperationView::CloudShareInUse() const { return DM && DM->IsCloudShare(false); }
@@ -165,11 +165,11 @@ bool TServerSentakuOperationView::PasteTargetRefused(int, const QString& ATarget
     const QString source = fnComparableFolder(m_box.CopySource().Path);
     const QString target = fnComparableFolder(ATarget);
     if (target.isEmpty() || source.isEmpty() || !m_box.InsideShare(ATarget)) {
-        m_box.ShowWarning(QStringLiteral(u"貼り付け処理先のデータパスが不正です。\r"));
+        fnShowOperationText(0, QStringLiteral(u"貼り付け処理先のデータパスが不正です。\r"));
         return true;
     }
     if (target.startsWith(source + QLatin1Char('/'))) {
-        m_box.ShowError(QStringLiteral(u"貼付先にコピー元のパスが含まれています。処理を中断します。"));
+        fnShowOperationText(1, QStringLiteral(u"貼付先にコピー元のパスが含まれています。処理を中断します。"));
         return true;
     }
     return false;
@@ -207,7 +207,7 @@ bool TServerSentakuOperationView::CopyDataSet(int ARow, const QString& ATarget)
     // whose cloud-share line is cleared.
     QString copyFrom = m_box.CopySource().Path;
     if (DM && DM->IsCloudShare(false) && m_box.CopySource().Entry.CloudShare == brcsUse) {
-        m_box.WriteDataStatus(m_box.CopySource().Path, brdsNone);
+        m_box.Gate().WriteDataStatus(m_box.CopySource().Path, brdsNone);
         copyFrom = m_box.CloudLink().JDPath();
         fnPrepareCloudCopySource(copyFrom);
     }
@@ -228,11 +228,12 @@ bool TServerSentakuOperationView::CopyDataSet(int ARow, const QString& ATarget)
         !copyFrom.isEmpty() && fnReplaceForPaste(copyFrom, ATarget, false, brksNone, folders, failure, targetAsItWas);
     if (!copied) {
         m_box.xAnimeProgressDialog1->Hide();
-        m_box.ShowError(QStringLiteral(u"データのコピーに失敗しました。\r") + failure +
-                        (targetAsItWas ? QStringLiteral(u"\r貼り付け先のデータは変更されていません。") : QString()));
+        fnShowOperationText(
+            1, QStringLiteral(u"データのコピーに失敗しました。\r") + failure +
+                   (targetAsItWas ? QStringLiteral(u"\r貼り付け先のデータは変更されていません。") : QString()));
     } else {
         if (!failure.isEmpty())
-            m_box.ShowError(failure);
+            fnShowOperationText(1, failure);
         if (consolidated)
             fnForgetSharedChildDataSets(m_box.ListCtl(), m_box.Rows().ParentEntry(ARow));
     }
@@ -251,7 +252,7 @@ void TServerSentakuOperationView::ShowPasteOutcome(int ARow, bool, const std::op
     const int index = m_box.Rows().Value(ARow, sscParent);
     if (APasted) {
         TDataListRec& entry = m_box.Rows().List().at(static_cast<std::size_t>(index)).Data;
-        m_box.LastInfomation() = *APasted;
+        m_box.Gate().LastInfomation() = *APasted;
         m_box.SetRecordFromInfo(entry, false);
         entry.Data_Status = brdbOK;
         m_box.WriteDataListRow(entry);
@@ -278,17 +279,17 @@ bool TServerSentakuOperationView::CompareDataSets(const QString& ASyoriName, con
 {
     // 1.
     if (fnTrimWide(AMoto).isEmpty()) {
-        m_box.ShowWarning(QStringLiteral(u"%1処理元のデータパスが不正です。\r").arg(ASyoriName));
+        fnShowOperationText(0, QStringLiteral(u"%1処理元のデータパスが不正です。\r").arg(ASyoriName));
         return false;
     }
     if (fnTrimWide(ASaki).isEmpty()) {
-        m_box.ShowWarning(QStringLiteral(u"%1処理先のデータパスが不正です。\r").arg(ASyoriName));
+        fnShowOperationText(0, QStringLiteral(u"%1処理先のデータパスが不正です。\r").arg(ASyoriName));
         return false;
     }
     // 2. A target that cannot be made (its drive gone, say) is refused, not copied into.
     if (!dlparts::folderExists(ASaki)) {
         if (!m_box.MakeAreaFolder(ASaki)) {
-            m_box.ShowWarning(QStringLiteral(u"%1処理先のデータパスが不正です。\r").arg(ASyoriName));
+            fnShowOperationText(0, QStringLiteral(u"%1処理先のデータパスが不正です。\r").arg(ASyoriName));
             return false;
         }
         return true;
@@ -309,8 +310,8 @@ bool TServerSentakuOperationView::CompareDataSets(const QString& ASyoriName, con
     // 4.
     if (lines.isEmpty())
         return true;
-    return m_box.ShowMessageBox(2, kDataComparisonTitle, kDataComparisonCaption, lines,
-                                fnDataComparisonAgreeText(ASyoriName));
+    return m_box.Gate().AskInMessageBox(2, kDataComparisonTitle, kDataComparisonCaption, lines,
+                                        fnDataComparisonAgreeText(ASyoriName));
 }
 
 void TServerSentakuOperationView::HandOnChildren(int AIndex)
