@@ -23,8 +23,10 @@
 #include "data/DataModule.h"
 #include "data/DataSetReplace.h"
 #include "datasets/lists/DataListParts.h"
+#include "datasets/operations/CarryOutController.h"
 #include "datasets/operations/DataDeleteController.h"
 #include "datasets/operations/DataSetRemoval.h"
+#include "datasets/operations/NewDataController.h"
 #include "datasets/selection/HintMemo.h"
 #include "platform/DriveTable.h"
 #include "ui/AnimeProgressDialog.h"
@@ -235,9 +237,9 @@ void TDataSentakuBox::CreateControls()
             else if (b == F3 && caption == QStringLiteral(u"F3:分散追加"))
                 Guard([this] { AddBunsanData(); });
             else if (b == F3 && caption == QStringLiteral(u"F3:新規作成"))
-                Guard([this] { DataSinkiSakusei(); });
+                Guard([this] { TNewDataController(*FOperationView, *FDataSentakuList).Run(); });
             else if (b == F3 && caption == QStringLiteral(u"F3:持ち出し"))
-                Guard([this] { DataMochidashiMochikaeri(); });
+                Guard([this] { TCarryOutController(*FOperationView).Run(); });
             else if (b == F2)
                 Guard([this] { F2Click(); });
             else if (b == F4)
@@ -249,12 +251,12 @@ void TDataSentakuBox::CreateControls()
                 });
             else if (b == F6)
                 Guard([this] {
-                    if (DataSave(QString()) == 1)
+                    if (FOperationView->DataSave(QString()) == 1)
                         fnShowOperationMessage(2, {QStringLiteral(u"データの保存が終了しました。")});
                 });
             else if (b == F7)
                 Guard([this] {
-                    if (DataRestore(QString(), false) == 1)
+                    if (FOperationView->DataRestore(QString(), false) == 1)
                         fnShowOperationMessage(2, {QStringLiteral(u"データの復元が終了しました。")});
                 });
             else
@@ -577,11 +579,11 @@ void TDataSentakuBox::OnlySASyori()
     }
     int r = 0;
     if (FOnlySA_Syori == 0) {
-        r = DataSave(FOnlySA_BackupPath);
+        r = FOperationView->DataSave(FOnlySA_BackupPath);
         if (r == 1)
             r = AutoKyoyuSyori(QStringLiteral("upload"));
     } else {
-        r = DataRestore(FOnlySA_BackupPath, false);
+        r = FOperationView->DataRestore(FOnlySA_BackupPath, false);
     }
     if (r < 1)
         ClearSelection();
@@ -692,7 +694,7 @@ void TDataSentakuBox::F12Click()
                                                    QStringLiteral(u"新規にデータを作成しますか？")},
                                                   true);
         // The folder is chosen only when the new-data screen created the data set in it.
-        if (answer == 6 && DataSinkiSakusei() == 1) {
+        if (answer == 6 && TNewDataController(*FOperationView, *FDataSentakuList).Run() == 1) {
             WritePaths();
             Accept();
         } else {

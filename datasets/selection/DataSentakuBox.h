@@ -157,13 +157,6 @@ public:
     // The cloud share of the focused data set: its checks, the communication settings and
     // the first send into an empty area, retried through the settings while it fails.
     void btnCloudShareClick();
-    // Takes the shared data set of the focused row (with its children) into its local
-    // working folder / stores the focused row's taken data set back on the shared drive;
-    // ASilent 1 asks nothing and shows nothing of its own. The controller's result (1 done,
-    // 0 or less not done), or 0 when nothing was tried. A damaged working copy, or a
-    // consolidated data set with a damaged member, is marked damaged and not stored.
-    int KyoyuDataGet(int ASilent);
-    int KyoyuDataPut(int ASilent);
     // The shared-drive selection dialog (created on first use, owned by the dialog).
     TServerSentakuBox& ServerSentakuBox();
     // The data place (server kinds): a change of the combo's selection disables the list
@@ -219,10 +212,6 @@ public:
     void F2Click();
     // F4: the shared assignment released (stand-alone) or a data area added (server kinds).
     void F4Click();
-    // New data in the focused row through the new-data screen "BrKihonWiz"; its result (1
-    // created, 2 cancelled, anything else not finished), or -1 when the row's status
-    // refused it.
-    int DataSinkiSakusei();
     // A new, empty data area in the data place (server kinds); always true.
     bool DataRyoikiTuika();
 
@@ -233,32 +222,12 @@ public:
     void btnDataConvertClick();
 
     // --- Saving, restoring, carrying out and in -------------------------------------------
-    // The focused row's data set saved into the backup file of ABackupFolder (empty: the
-    // operator chooses the folder): 0 nothing saved (no row, refused, cancelled), 1 saved,
-    // -1 the save failed.
-    int DataSave(const QString& ABackupFolder);
-    // The backup file of ABackupFolder (empty: the operator chooses) restored into the
-    // focused row's folder: 0 nothing restored (no row, refused, no backup, no work copy),
-    // 1 restored, -1 the restore or its comparison failed or the operator declined. A
-    // cloud-shared row is restored only with ACloud.
-    int DataRestore(const QString& ABackupFolder, bool ACloud);
-    // F3 "持ち出し" on a client/server row: the data set carried out to this computer's
-    // stand-alone list, or carried back in. False when no row is focused or it stopped
-    // before its end.
-    bool DataMochidashiMochikaeri();
-    // The automatic sharing around a selection of processing type 5: "download" fetches
-    // a stored shared row silently, "upload" puts a taken one back; 1 when nothing was to
-    // be done, otherwise the fetch's or put's result.
-    int AutoKyoyuSyori(const QString& AKind);
-    // The cloud-share calls of the save and the restore (the program's goes through the
-    // communication form; tests put a double in its place).
-    void SetCloudLink(std::unique_ptr<TDataSentakuCloudLink> ALink);
+    // The operations' view: the dialog's parts of every operation; it runs the save and the
+    // restore, and the controllers of the others run on it.
+    TDataSentakuOperationView& OperationView() { return *FOperationView; }
     // The area screen the cloud share's settings run (empty: the communication form's).
     TCloudAreaScreen CloudAreaScreen;
     TfrmTusinSettei* CloudShareSettei() const { return FCloudShareSettei; }
-    // The folder dialogs of the save and the restore once they were opened (nullptr before).
-    TFileOperationBox* SaveFolderBox() const;
-    TFileOperationBoxEx1* RestoreFolderBox() const;
 
 protected:
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
@@ -275,6 +244,10 @@ private:
     void FormCloseQuery(bool& ACanClose);
     // The save or restore of the row chosen in processing type 5.
     void OnlySASyori();
+    // The automatic sharing around a selection of processing type 5: "download" fetches
+    // a stored shared row silently, "upload" puts a taken one back; 1 when nothing was to
+    // be done, otherwise the fetch's or put's result.
+    int AutoKyoyuSyori(const QString& AKind);
 
     // The list.
     int DataListLoad();

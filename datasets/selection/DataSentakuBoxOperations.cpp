@@ -1,7 +1,7 @@
-// The operations of the data-selection dialog (copy and paste, new data, the area key,
-// deletion, migration, save, restore, carry-out, the shared copies and the cloud share): the
-// keys and buttons that start them and the controllers below the dialog that they run; the
-// dialog's own parts of them are its operations' view's.
+// The operations of the data-selection dialog that need more than their controller (copy
+// and paste, the area key, migration, the shared copies and the cloud share): the keys and
+// buttons that start them. The dialog's own parts of every operation are its operations'
+// view's, which also runs the save and the restore.
 #include "datasets/selection/DataSentakuBox.h"
 
 #include "comm/ExchangeSettings.h"
@@ -81,10 +81,6 @@ void TDataSentakuBox::F2Click()
     }
 }
 
-// --- New data (F3) ----------------------------------------------------------------------------------
-
-int TDataSentakuBox::DataSinkiSakusei() { return TNewDataController(*FOperationView, *FDataSentakuList).Run(); }
-
 // --- The area key (F4) ------------------------------------------------------------------------------
 
 void TDataSentakuBox::F4Click()
@@ -149,31 +145,6 @@ bool TDataSentakuBox::DataRyoikiTuika()
     return true;
 }
 
-// --- Deletion (F5) ----------------------------------------------------------------------------------
-
-// --- Save (F6) and the worker runs of the save and the restore --------------------------------------
-
-void TDataSentakuBox::SetCloudLink(std::unique_ptr<TDataSentakuCloudLink> ALink)
-{
-    FOperationView->SetCloudLink(std::move(ALink));
-}
-
-TFileOperationBox* TDataSentakuBox::SaveFolderBox() const { return FOperationView->SaveFolderBox(); }
-
-TFileOperationBoxEx1* TDataSentakuBox::RestoreFolderBox() const { return FOperationView->RestoreFolderBox(); }
-
-int TDataSentakuBox::DataSave(const QString& ABackupFolder)
-{
-    return TDataSaveController(*FOperationView).Run(ABackupFolder);
-}
-
-// --- Restore (F7) -----------------------------------------------------------------------------------
-
-int TDataSentakuBox::DataRestore(const QString& ABackupFolder, bool ACloud)
-{
-    return TDataRestoreController(*FOperationView).Run(ABackupFolder, ACloud);
-}
-
 // --- Migration --------------------------------------------------------------------------------------
 
 void TDataSentakuBox::btnDataConvertClick()
@@ -194,13 +165,11 @@ int TDataSentakuBox::AutoKyoyuSyori(const QString& AKind)
     if (SystemDef.KyoyuDataAutoCopy != 1 || row < 0)
         return 1;
     if (AKind == QStringLiteral("download") && FGrid->SharedState(row) == 1)
-        return KyoyuDataGet(1);
+        return TSharedCopyController(*FOperationView).Get(1);
     if (AKind == QStringLiteral("upload") && FGrid->SharedState(row) == 2)
-        return KyoyuDataPut(1);
+        return TSharedCopyController(*FOperationView).Put(1);
     return 1;
 }
-
-bool TDataSentakuBox::DataMochidashiMochikaeri() { return TCarryOutController(*FOperationView).Run(); }
 
 // --- Shared copies ----------------------------------------------------------------------------------
 
@@ -231,7 +200,7 @@ void TDataSentakuBox::btnKyoyuDataDownClick()
                 QStringLiteral(u"他のオペレータが使えるようにする場合は［共有保管］をクリックして下さい。")});
     } else if (E.NetDrive == 1) {
         // 2.
-        KyoyuDataGet(0);
+        TSharedCopyController(*FOperationView).Get(0);
     } else if (E.NetDrive == 0) {
         // 3.1
         if (!FRows.Text(R, dscName).isEmpty()) {
@@ -265,15 +234,11 @@ void TDataSentakuBox::btnKyoyuDataUpClick()
         }
     }
     // 2.
-    if (KyoyuDataPut(0) == 1)
+    if (TSharedCopyController(*FOperationView).Put(0) == 1)
         fnShowOperationMessage(2, {QStringLiteral(u"共有データの保管が終了しました。")});
     raise();
     FuncKeySettei();
 }
-
-int TDataSentakuBox::KyoyuDataGet(int ASilent) { return TSharedCopyController(*FOperationView).Get(ASilent); }
-
-int TDataSentakuBox::KyoyuDataPut(int ASilent) { return TSharedCopyController(*FOperationView).Put(ASilent); }
 
 // --- The cloud share --------------------------------------------------------------------------------
 

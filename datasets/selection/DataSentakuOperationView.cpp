@@ -17,6 +17,8 @@
 #include "datasets/migration/ConvertDataSet.h"
 #include "datasets/operations/ChildDataSets.h"
 #include "datasets/operations/DataListEntry.h"
+#include "datasets/operations/DataRestoreController.h"
+#include "datasets/operations/DataSaveController.h"
 #include "datasets/operations/DataSentakuCopyRules.h"
 #include "datasets/operations/DataSetCopy.h"
 #include "datasets/operations/NewDataFolder.h"
@@ -170,10 +172,13 @@ void TDataSentakuOperationView::SetDataLock(int ARow, int ALockFlag, int AOpCode
     m_box.cxGridView1->EndUpdate();
     fnWriteRowLock(m_box.ListCtl(), m_box.Rows().Entry(ARow), code);
 }
-int TDataSentakuOperationView::DataSave(const QString& ABackupFolder) { return m_box.DataSave(ABackupFolder); }
+int TDataSentakuOperationView::DataSave(const QString& ABackupFolder)
+{
+    return TDataSaveController(*this).Run(ABackupFolder);
+}
 int TDataSentakuOperationView::DataRestore(const QString& ABackupFolder, bool ACloud)
 {
-    return m_box.DataRestore(ABackupFolder, ACloud);
+    return TDataRestoreController(*this).Run(ABackupFolder, ACloud);
 }
 
 // --- Copy and paste -----------------------------------------------------------------------------

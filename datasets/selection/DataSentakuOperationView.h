@@ -155,7 +155,14 @@ public:
     int RowLockFlag(int ARow) const override;
     int RowLockOperator(int ARow) const override;
     void SetDataLock(int ARow, int ALockFlag, int AOpCode) override;
+    // The focused row's data set saved into the backup file of ABackupFolder (empty: the
+    // operator chooses the folder): 0 nothing saved (no row, refused, cancelled), 1 saved,
+    // -1 the save failed.
     int DataSave(const QString& ABackupFolder) override;
+    // The backup file of ABackupFolder (empty: the operator chooses) restored into the
+    // focused row's folder: 0 nothing restored (no row, refused, no backup, no work copy),
+    // 1 restored, -1 the restore or its comparison failed or the operator declined. A
+    // cloud-shared row is restored only with ACloud.
     int DataRestore(const QString& ABackupFolder, bool ACloud) override;
 
     // The cloud-share calls (the communication form's unless a test put its own there).

@@ -6,6 +6,7 @@
 #include "comm/ExchangeSettings.h"
 #include "comm/TusinSettei.h"
 #include "data/BalanceEngineSeams.h"
+#include "datasets/selection/DataSentakuOperationView.h"
 #include "ledger/BalanceEngineSetup.h"
 #include "platform/IniFile.h"
 #include "ui/KeyEdit.h"
@@ -179,7 +180,7 @@ TEST_F(CloudShareButtonTest, AnEmptyAreaChosenGetsTheDataSetAndAFailedSendOpensT
     open({QStringLiteral("SyoriType=0")});
     auto link = std::make_unique<FakeSendLink>();
     FakeSendLink* sends = link.get();
-    box->SetCloudLink(std::move(link));
+    box->OperationView().SetCloudLink(std::move(link));
     int screens = 0;
     box->CloudAreaScreen = [&](QWidget*, int AType, const QString& AFolder) {
         ++screens;
@@ -217,7 +218,7 @@ TEST_F(CloudShareButtonTest, CancelledSettingsLeaveTheFlagAsItWas)
 {
     const QString folder = readableDataSet(1);
     open({QStringLiteral("SyoriType=0")});
-    box->SetCloudLink(std::make_unique<FakeSendLink>());
+    box->OperationView().SetCloudLink(std::make_unique<FakeSendLink>());
     focusRow(rowOfFolder(1));
     QTimer::singleShot(0, box.data(), [this] { box->CloudShareSettei()->ESCClick(); });
     box->btnCloudShareClick();

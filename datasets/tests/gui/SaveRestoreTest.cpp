@@ -5,6 +5,7 @@
 
 #include "common/ProgramSeams.h"
 #include "data/BackupRestoreThread.h"
+#include "datasets/selection/DataSentakuOperationView.h"
 #include "datasets/selection/FileOperationBoxEx1.h"
 #include "platform/IniFile.h"
 #include "ui/KeyComboBox.h"
@@ -302,7 +303,7 @@ TEST_F(SaveRestoreTest, RestoreOverAnotherCompanyIsComparedFirst)
         script.boxAnswers = {c.answer};
         focusRow(rowOfFolder(3));
         script.places.push_back(backups);
-        EXPECT_EQ(box->DataRestore(QString(), false), c.expected);
+        EXPECT_EQ(box->OperationView().DataRestore(QString(), false), c.expected);
         EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
         ASSERT_EQ(script.boxes.size(), 1u);
         EXPECT_EQ(script.boxes[0].title, QStringLiteral(u"データ照合チェックの結果"));
@@ -350,7 +351,7 @@ TEST_F(SaveRestoreTest, RestoreOverADamagedRowAsksOnceAndSkipsTheComparison)
         messages.answer(answer);
         focusRow(rowOfFolder(4));
         script.places.push_back(backups);
-        const int result = box->DataRestore(QString(), false);
+        const int result = box->OperationView().DataRestore(QString(), false);
         installProgramSeams({});
         SystemDef.DataHasonCheck = 0;
         EXPECT_TRUE(script.boxes.empty());
@@ -388,14 +389,18 @@ TEST_F(SaveRestoreTest, TheWorkFolderIsRefused)
         int dialogs;
     };
     const Case cases[] = {
-        {"save, chosen", [this] { return box->DataSave(QString()); }, {SystemDef.APPTEMP, backups}, 1, 2},
-        {"save, given", [this] { return box->DataSave(SystemDef.APPTEMP); }, {}, 0, 0},
+        {"save, chosen",
+         [this] { return box->OperationView().DataSave(QString()); },
+         {SystemDef.APPTEMP, backups},
+         1,
+         2},
+        {"save, given", [this] { return box->OperationView().DataSave(SystemDef.APPTEMP); }, {}, 0, 0},
         {"restore, chosen",
-         [this] { return box->DataRestore(QString(), false); },
+         [this] { return box->OperationView().DataRestore(QString(), false); },
          {SystemDef.APPTEMP + "/", QString()},
          0,
          2},
-        {"restore, given", [this] { return box->DataRestore(SystemDef.APPTEMP, false); }, {}, 0, 0},
+        {"restore, given", [this] { return box->OperationView().DataRestore(SystemDef.APPTEMP, false); }, {}, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -420,7 +425,7 @@ TEST_F(SaveRestoreTest, AFailedSaveKeepsTheEarlierBackup)
     const QString backup = backups + QStringLiteral("/vsacc2.fbk");
     focusRow(rowOfFolder(1));
     script.places.push_back(backups);
-    ASSERT_EQ(box->DataSave(QString()), 1);
+    ASSERT_EQ(box->OperationView().DataSave(QString()), 1);
     const QByteArray earlier = testkit::readBytes(backup);
     // The data set can no longer be read, though nothing checks it before the save (no
     // damage check, an operator without data-access limits).
@@ -444,7 +449,8 @@ TEST_F(SaveRestoreTest, AFailedSaveKeepsTheEarlierBackup)
             script.places.push_back(backups);
             messages.answer(c.overwrite);
         }
-        EXPECT_EQ(c.chosen ? box->DataSave(QString()) : box->DataSave(backups), c.expected);
+        EXPECT_EQ(c.chosen ? box->OperationView().DataSave(QString()) : box->OperationView().DataSave(backups),
+                  c.expected);
         const QStringList texts = messages.texts();
         EXPECT_EQ(texts.filter(QStringLiteral(u"同じ名前のバックアップファイルが既に存在します")).size(),
                   c.chosen ? 1 : 0);
@@ -460,7 +466,7 @@ TEST_F(SaveRestoreTest, AFailedSaveKeepsTheEarlierBackup)
     const QString failedPlace = backups + QStringLiteral("-failed");
     messages.clear();
     script.places.push_back(failedPlace);
-    EXPECT_EQ(box->DataSave(QString()), -1);
+    EXPECT_EQ(box->OperationView().DataSave(QString()), -1);
     platform::IniFile history;
     history.load(SystemDef.INI + QStringLiteral("/history.ini"));
     EXPECT_EQ(history.readString(QStringLiteral("DataBackFolder"), QStringLiteral("HIST1")), backups);
@@ -495,7 +501,7 @@ TEST_F(SaveRestoreTest, AFailedRestoreLeavesTheFolderAndItsRow)
         const QString before = cell(rowOfFolder(rec), dscName);
         focusRow(rowOfFolder(rec));
         script.places.push_back(backups);
-        EXPECT_EQ(box->DataRestore(QString(), false), -1);
+        EXPECT_EQ(box->OperationView().DataRestore(QString(), false), -1);
         EXPECT_FALSE(messages.messages().empty()); // the worker's two lines
         const int row = rowOfFolder(rec);
         EXPECT_EQ(cell(row, dscName), before);
@@ -605,10 +611,10 @@ TEST_F(SaveRestoreTest, ACloudSharedRowIsReceivedBeforeItIsSaved)
         delete box.data();
         open({QStringLiteral("SyoriType=0")});
         QStringList calls;
-        box->SetCloudLink(std::make_unique<FakeCloudLink>(calls, c.jyusin, c.kousin));
+        box->OperationView().SetCloudLink(std::make_unique<FakeCloudLink>(calls, c.jyusin, c.kousin));
         focusRow(rowOfFolder(1));
         ASSERT_EQ(box->Rows().List().at(0).Data.CloudShare, brcsUse);
-        EXPECT_EQ(box->DataSave(backups), c.expected);
+        EXPECT_EQ(box->OperationView().DataSave(backups), c.expected);
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(QFileInfo::exists(backup), c.expected == 1);
         EXPECT_TRUE(box->pnlBottom->isEnabled());
@@ -618,7 +624,7 @@ TEST_F(SaveRestoreTest, ACloudSharedRowIsReceivedBeforeItIsSaved)
     open({QStringLiteral("SyoriType=0")});
     messages.clear();
     focusRow(rowOfFolder(1));
-    EXPECT_EQ(box->DataRestore(backups, false), 0);
+    EXPECT_EQ(box->OperationView().DataRestore(backups, false), 0);
     EXPECT_EQ(messages.texts().filter(QStringLiteral(u"クラウドシェアデータのため復元処理は行えません。")).size(), 1);
     EXPECT_EQ(companyOf(folderOf(1)), QStringLiteral(u"株式会社青葉商事"));
 }
@@ -632,14 +638,14 @@ TEST_F(SaveRestoreTest, ARestoreKeepsAPendingCopy)
     addEmptyArea(3);
     open({QStringLiteral("SyoriType=0")});
     focusRow(rowOfFolder(1));
-    ASSERT_EQ(box->DataSave(backups), 1);
+    ASSERT_EQ(box->OperationView().DataSave(backups), 1);
     focusRow(rowOfFolder(1));
     ASSERT_EQ(caption(dskF2), QStringLiteral(u"F2:コピー"));
     box->F2->click();
     ASSERT_EQ(caption(dskF2), QStringLiteral(u"F2:貼り付け"));
     const TDataListRec copied = box->CopySource().Entry;
     focusRow(rowOfFolder(2));
-    EXPECT_EQ(box->DataRestore(backups, false), 1);
+    EXPECT_EQ(box->OperationView().DataRestore(backups, false), 1);
     EXPECT_EQ(box->CopySource().Entry.TempKey, copied.TempKey);
     EXPECT_EQ(box->CopySource().Entry.DataListName, copied.DataListName);
     EXPECT_EQ(box->CopySource().Entry.DataPath, copied.DataPath);
@@ -653,7 +659,7 @@ TEST_F(SaveRestoreTest, NoBackupInTheFolder)
     open({QStringLiteral("SyoriType=0")});
     focusRow(rowOfFolder(1));
     script.places.push_back(backups);
-    EXPECT_EQ(box->DataRestore(QString(), false), 0);
+    EXPECT_EQ(box->OperationView().DataRestore(QString(), false), 0);
     EXPECT_EQ(messages.texts()
                   .filter(QStringLiteral(u"この場所には、バックアップファイル(vsacc2.fbk)がありませんでした。"))
                   .size(),

@@ -8,7 +8,9 @@
 #include "common/ConstantTables.h"
 #include "common/ProgramSeams.h"
 #include "datasets/lists/DataSentakuListCtl.h"
+#include "datasets/operations/SharedCopyController.h"
 #include "datasets/selection/CalloutPopupModal.h"
+#include "datasets/selection/DataSentakuOperationView.h"
 #include "datasets/selection/DriveMountBox.h"
 #include "datasets/selection/ServerSentakuBox.h"
 #include "platform/DriveTable.h"
@@ -1182,7 +1184,7 @@ TEST_F(ServerSentakuBoxTest, ConsolidatedStoreWithABrokenChild)
     addArea(1, QStringLiteral(u"合算商事"), shared, QStringLiteral("NETDRIVE, GASSAN"), QStringLiteral("1, 1"));
     open({QStringLiteral("SyoriType=1"), QStringLiteral("FormStyle=2")});
     focusRow(0);
-    ASSERT_EQ(box->KyoyuDataGet(1), 1);
+    ASSERT_EQ(TSharedCopyController(box->OperationView()).Get(1), 1);
     ASSERT_TRUE(QFileInfo::exists(folderOf(1) + QStringLiteral("/002/vsacc2.fdb")));
     const QByteArray before = testkit::readBytes(onShare(QStringLiteral("sv0001/002/vsacc2.fdb")));
 
@@ -1193,7 +1195,7 @@ TEST_F(ServerSentakuBoxTest, ConsolidatedStoreWithABrokenChild)
     }});
     messages.clear();
     focusRow(0);
-    EXPECT_EQ(box->KyoyuDataPut(1), 0);
+    EXPECT_EQ(TSharedCopyController(box->OperationView()).Put(1), 0);
     installProgramSeams({});
     EXPECT_TRUE(messages.messages().empty()) << messages.texts().join(QLatin1Char('|')).toStdString();
     const TDataSentakuRec& entry = box->Rows().List().at(0);

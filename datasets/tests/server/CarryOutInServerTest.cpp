@@ -5,8 +5,10 @@
 #include "ServerSystemFixture.h"
 
 #include "common/ProgramSeams.h"
+#include "datasets/operations/CarryOutController.h"
 #include "datasets/selection/DataMochidashiBox.h"
 #include "datasets/selection/DataSentakuBox.h"
+#include "datasets/selection/DataSentakuOperationView.h"
 #include "testkit/FbTest.h"
 #include "testkit/Patience.h"
 #include "testkit/ScopedEnv.h"
@@ -258,7 +260,8 @@ TEST_F(CarryOutInServerTest, CarryOutLocksAndCarryInUnlocksTheServerRow)
     // Back in from the stand-alone data set that was worked on.
     script.choice = 1;
     localRec = 2;
-    ASSERT_TRUE(box->DataMochidashiMochikaeri()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(TCarryOutController(box->OperationView()).Run())
+        << messages.texts().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(launched.size(), 2);
     EXPECT_EQ(launched[1],
               QStringLiteral("BrDataSenkaku|1|SyoriType=5\rOnlySA_Syori=Backup\rOnlySA_BackupPath=") + SystemDef.TEMP);
@@ -293,7 +296,7 @@ TEST_F(CarryOutInServerTest, AFailedCarryInLocksTheRowAgain)
         SCOPED_TRACE(c.name);
         afterSecond = c.spoil;
         messages.clear();
-        EXPECT_TRUE(box->DataMochidashiMochikaeri());
+        EXPECT_TRUE(TCarryOutController(box->OperationView()).Run());
         EXPECT_EQ(messages.texts().filter(QStringLiteral(u"バックアップファイル(vsacc2.fbk)がありませんでした")).size(),
                   c.noFileMessage ? 1 : 0);
         EXPECT_EQ(serverLock(), QStringLiteral("7"));
@@ -313,7 +316,7 @@ TEST_F(CarryOutInServerTest, AnErrorInsideTheSwitchSwitchesBack)
         SCOPED_TRACE(choice);
         script.choice = choice;
         throwInside = true;
-        EXPECT_THROW(box->DataMochidashiMochikaeri(), std::runtime_error);
+        EXPECT_THROW(TCarryOutController(box->OperationView()).Run(), std::runtime_error);
         EXPECT_EQ(seenAppConType, bratSA);
         expectServerContext();
         EXPECT_EQ(serverLock(), QStringLiteral("0"));
