@@ -7,6 +7,7 @@
 #include "datasets/operations/OperationMessages.h"
 #include "datasets/selection/DataListPrinting.h"
 #include "datasets/selection/DataPlaceBox.h"
+#include "datasets/selection/DataPlaceChoice.h"
 #include "datasets/selection/DataSentakuOperationView.h"
 #include "datasets/selection/DataSentakuOptions.h"
 #include "ui/GridProcedures.h"
@@ -114,8 +115,6 @@ TDataSentakuBox::TDataSentakuBox(QWidget* AOwner) : TSelectionDialogFrame(AOwner
         FOrder.SortType = brstAsc;
         FZenkaiDataLocateFlg = true;
         FEscCloseFlg = false;
-        FDataPlaceRec = SystemDef.DataPlaceRec;
-        FDataPlacePath = SystemDef.IBPATHDEF;
         g_busy = false;
         // 3. The objects.
         FDataListKensakuBox = std::make_unique<TDataListKensakuBox>(this);
@@ -125,7 +124,8 @@ TDataSentakuBox::TDataSentakuBox(QWidget* AOwner) : TSelectionDialogFrame(AOwner
         FDataInfomation = std::make_unique<TDataInfomation>();
         FDataInfomation->AppType = AppConType;
         FMessageBox = new TMessageBox(this);
-        FDataPlaceBox = new TDataPlaceBox(this);
+        FDataPlace = std::make_unique<TDataPlaceChoice>(*cmbDataMan, *new TDataPlaceBox(this), SystemDef.DataPlaceRec,
+                                                        SystemDef.IBPATHDEF);
         xAnimeProgressDialog1 = new TxAnimeProgressDialog(this);
         FGate = std::make_unique<TDataSentakuStatusGate>(*this, *FMessageBox, *xAnimeProgressDialog1, *FDataInfomation,
                                                          FCopySource);
@@ -397,7 +397,7 @@ void TDataSentakuBox::GamenSettei()
     HintSettei();
     // 2. The data places of a server connection.
     if (AppConType != bratSA)
-        FillDataPlaceCombo();
+        FDataPlace->Fill();
     // 3. The stored search conditions; the caller's replace them.
     FDataListKensakuBox->ProcType = 0;
     FDataListKensakuBox->SelectRecord(FOrder.Kensaku[0]);
@@ -861,7 +861,7 @@ void TDataSentakuBox::FormClose(QObject* Sender, TCloseAction& Action)
     if (FProcType == dsptOnlySACall)
         return;
     // 4.
-    SystemDef.DataPlaceRec = AppConType == bratSA ? 0 : FDataPlaceRec;
+    SystemDef.DataPlaceRec = AppConType == bratSA ? 0 : FDataPlace->Rec();
     // 5.
     if (FProcType == dsptNendoKosinCall) {
         MenuMin = false;

@@ -72,6 +72,7 @@ class TxPlButton;
 // User-interface thread only.
 class TDbUpdateBox;
 class TDataPlaceBox;
+class TDataPlaceChoice;
 class TFileOperationBox;
 class TFileOperationBoxEx1;
 class TDataSyosaiInfoBox;
@@ -165,15 +166,12 @@ public:
     void cmbDataManChange();
     void cmbDataManExit();
     void btnDataManClick();
-    int DataPlaceRec() const { return FDataPlaceRec; }
-    const QString& DataPlacePath() const { return FDataPlacePath; }
-    TDataPlaceBox* DataPlaceBox() const { return FDataPlaceBox; }
+    const TDataPlaceChoice& DataPlace() const { return *FDataPlace; }
     // The details and search dialogs once they were opened (nullptr before).
     TDataSyosaiInfoBox* DataSyosaiInfoBox() const { return FDataSyosaiInfoBox; }
     TDataListKensakuBox* DataListKensakuBox() const { return FDataListKensakuBox.get(); }
-    // The incremental search's key handling (AText: the character typed) and timer event.
+    // The incremental search's key handling (AText: the character typed).
     void cxGridView1KeyDown(int AKey, Qt::KeyboardModifiers AShift, const QString& AText, bool& AHandled);
-    void IncSerchTimerTimer();
 
     // --- Base-form handlers ----------------------------------------------------------------
     void FormClose(QObject* Sender, TCloseAction& Action) override;
@@ -275,14 +273,9 @@ private:
     bool FZenkaiDataLocateFlg = true;
     TDataListOrder FOrder;
     bool FEscCloseFlg = false;
-    int FDataPlaceRec = 0;
-    QString FDataPlacePath;
     // The list of the chosen place has no entry: nothing of it can be printed or chosen.
     bool FDataPlaceEmpty = false;
-    TDataPlaceBox* FDataPlaceBox = nullptr; // owned by the dialog
-    // Fills the place combo from the data-place dialog and selects the place of
-    // FDataPlaceRec (place 0 when it is gone).
-    void FillDataPlaceCombo();
+    std::unique_ptr<TDataPlaceChoice> FDataPlace;
     int FOnlySA_Syori = 0;
     QString FOnlySA_BackupPath;
     int FBackup_KyoyuDataAutoCopy = 0;

@@ -14,7 +14,7 @@
 #include "datasets/operations/DataListEntry.h"
 #include "datasets/operations/OperationMessages.h"
 #include "datasets/selection/DataListPrinting.h"
-#include "datasets/selection/DataPlaceBox.h"
+#include "datasets/selection/DataPlaceChoice.h"
 #include "datasets/selection/DataSentakuPrintDlg.h"
 #include "datasets/selection/DataSyosaiInfoBox.h"
 #include "datasets/selection/PrDataList.h"
@@ -34,43 +34,11 @@
 
 namespace {
 
-// The combo's items from the data-place dialog's list of named places (which the dialog
-// then holds as its selection list), without running the combo's change handler.
-void setPlaceItems(QComboBox* ACombo, TDataPlaceBox* ABox)
-{
-    const QSignalBlocker block(ACombo);
-    ACombo->clear();
-    QStringList items = ABox->GetItemList().split(QLatin1Char('\r'));
-    if (!items.isEmpty() && items.last().isEmpty())
-        items.removeLast();
-    ACombo->addItems(items);
-}
-
 constexpr int kMaxChildren = 99;
 
 } // namespace
 
 // --- The data place -------------------------------------------------------------------------
-
-void TDataSentakuBox::FillDataPlaceCombo()
-{
-    setPlaceItems(cmbDataMan, FDataPlaceBox);
-    const QSignalBlocker block(cmbDataMan);
-    int i = FDataPlaceBox->RecToIndex(FDataPlaceRec);
-    if (i < 0) {
-        FDataPlaceRec = 0;
-        i = FDataPlaceBox->RecToIndex(0);
-    }
-    cmbDataMan->setCurrentIndex(i);
-    // Places that cannot be read leave the system-database folder's list (place 0).
-    if (i < 0) {
-        FDataPlaceRec = 0;
-        FDataPlacePath = SystemDef.IBPATHDEF;
-        return;
-    }
-    FDataPlaceRec = FDataPlaceBox->SelectRec(i);
-    FDataPlacePath = FDataPlaceBox->SelectPath(i);
-}
 
 void TDataSentakuBox::cmbDataManChange()
 {
@@ -84,11 +52,7 @@ void TDataSentakuBox::cmbDataManChange()
 void TDataSentakuBox::cmbDataManExit()
 {
     // 1.
-    const int index = cmbDataMan->currentIndex();
-    if (FDataPlaceBox->SelectRec(index) >= 0) {
-        FDataPlaceRec = FDataPlaceBox->SelectRec(index);
-        FDataPlacePath = FDataPlaceBox->SelectPath(index);
-    }
+    FDataPlace->TakeComboChoice();
     // 2.
     btnDataMan->setFocusPolicy(Qt::ClickFocus);
     btnSearch->setEnabled(true);
@@ -106,36 +70,10 @@ void TDataSentakuBox::cmbDataManExit()
 
 void TDataSentakuBox::btnDataManClick()
 {
-    // 1.
-    const int chosen = FDataPlaceBox->SelectRec(cmbDataMan->currentIndex());
-    if (chosen >= 0)
-        FDataPlaceRec = chosen;
-    FDataPlaceBox->ProcType = 0;
-    FDataPlaceBox->SetPrepar(true);
-    FDataPlaceBox->exec();
-    // 2. Every change of the dialog is saved at once, so the combo is filled again however
-    //    the dialog was closed (its list is the named places again afterwards).
-    setPlaceItems(cmbDataMan, FDataPlaceBox);
-    {
-        const QSignalBlocker block(cmbDataMan);
-        int i = FDataPlaceBox->RecToIndex(FDataPlaceRec);
-        const bool removed = i < 0;
-        if (removed) {
-            FDataPlaceRec = 0;
-            FDataPlacePath = FDataPlaceBox->RecToPath(0);
-            if (FDataPlacePath.isEmpty())
-                FDataPlacePath = SystemDef.IBPATHDEF;
-            i = FDataPlaceBox->RecToIndex(0);
-        }
-        cmbDataMan->setCurrentIndex(i);
-        if (removed) {
-            FuncKeySettei();
-            cmbDataManExit();
-            return;
-        }
-    }
-    // 3.
+    const bool removed = FDataPlace->Edit();
     FuncKeySettei();
+    if (removed)
+        cmbDataManExit();
 }
 
 // --- The details -------------------------------------------------------------------------------
@@ -175,7 +113,7 @@ void TDataSentakuBox::btnDataInfoClick()
     box.Data_ReadOnly = shown.ReadOnly;
     box.ListName = shown.DataListName;
     box.FormEnabled = FGrid->SharedState(row) != 1;
-    box.DataPlaceRec = FDataPlaceRec;
+    box.DataPlaceRec = FDataPlace->Rec();
     box.SetPrepar(true);
     const int result = box.exec();
 

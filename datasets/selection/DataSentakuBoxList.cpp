@@ -22,6 +22,7 @@
 #include "datasets/operations/DataListEntry.h"
 #include "datasets/operations/DataMigrationController.h"
 #include "datasets/operations/OperationMessages.h"
+#include "datasets/selection/DataPlaceChoice.h"
 #include "datasets/selection/SentakuListColumns.h"
 #include "platform/Error.h"
 #include "platform/firebird/Error.h"
@@ -89,7 +90,7 @@ void TDataSentakuBox::SetupGrid()
 int TDataSentakuBox::DataListLoad()
 {
     FDataSentakuList->SetAppType(AppConType);
-    FDataSentakuList->SetDataPlaceRec(FDataPlaceRec);
+    FDataSentakuList->SetDataPlaceRec(FDataPlace->Rec());
     FDataSentakuList->Execute(0, fnSortFieldOfColumn(FOrder.SortCol), FOrder.SortType, QString());
     FRows.List() = FDataSentakuList->ItemList();
     FRows.Children() = FDataSentakuList->ItemChildList();
@@ -185,8 +186,6 @@ void TDataSentakuBox::cxGridView1KeyDown(int AKey, Qt::KeyboardModifiers AShift,
     // 2.
     AHandled = IncSearchKeyDown(AKey, AShift, AText);
 }
-
-void TDataSentakuBox::IncSerchTimerTimer() { IncSearchTimerFired(); }
 
 // --- Refreshing rows --------------------------------------------------------------------------------
 

@@ -28,6 +28,7 @@
 #include "datasets/operations/NewDataFolder.h"
 #include "datasets/operations/OperationMessages.h"
 #include "datasets/operations/SharedCopyController.h"
+#include "datasets/selection/DataPlaceChoice.h"
 #include "datasets/selection/DataSentakuOperationView.h"
 #include "datasets/selection/ServerSentakuBox.h"
 #include "platform/MessageSink.h"
@@ -104,7 +105,7 @@ bool TDataSentakuBox::DataRyoikiTuika()
     if (!FInputDlgBox)
         FInputDlgBox = new TInputDlgBox(this);
     FDataSentakuList->SetAppType(AppConType);
-    FDataSentakuList->SetDataPlaceRec(FDataPlaceRec);
+    FDataSentakuList->SetDataPlaceRec(FDataPlace->Rec());
     TInputDlgBox& d = *FInputDlgBox;
     d.ProcType = 0;
     d.WindowTitle = QStringLiteral(u"データの領域追加");
@@ -122,7 +123,7 @@ bool TDataSentakuBox::DataRyoikiTuika()
     const QString name = fnTrimWide(d.InputText);
     if (name.isEmpty())
         return true;
-    const QString F = dlparts::joinPath(FDataPlacePath, name);
+    const QString F = dlparts::joinPath(FDataPlace->Path(), name);
     // 4.
     if (FDataSentakuList->IsExistDataPath(F)) {
         fnShowOperationMessage(2, {QStringLiteral(u"\"%1\"は既にデータリスト上に作成されています。").arg(F)});

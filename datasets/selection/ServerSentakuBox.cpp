@@ -768,8 +768,6 @@ void TServerSentakuBox::cxGridView1KeyDown(int AKey, Qt::KeyboardModifiers AShif
     AHandled = IncSearchKeyDown(AKey, AShift, AText);
 }
 
-void TServerSentakuBox::IncSerchTimerTimer() { IncSearchTimerFired(); }
-
 // --- Buttons ------------------------------------------------------------------------------------------
 
 void TServerSentakuBox::ESCClick()

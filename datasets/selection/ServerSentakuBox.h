@@ -203,7 +203,6 @@ public:
     void ColumnHeaderClick(int AColumn);
     void UpdateFunctionKeys();
     void cxGridView1KeyDown(int AKey, Qt::KeyboardModifiers AShift, const QString& AText, bool& AHandled);
-    void IncSerchTimerTimer();
 
     void FormClose(QObject* Sender, TCloseAction& Action) override;
     void FormKeyUp(QObject* Sender, int& AKey, Qt::KeyboardModifiers Shift) override;

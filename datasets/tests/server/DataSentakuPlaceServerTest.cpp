@@ -5,6 +5,7 @@
 #include "ServerSystemFixture.h"
 
 #include "datasets/selection/DataPlaceBox.h"
+#include "datasets/selection/DataPlaceChoice.h"
 #include "datasets/selection/DataSentakuBox.h"
 #include "testkit/FbTest.h"
 #include "testkit/Patience.h"
@@ -122,8 +123,8 @@ TEST_F(DataSentakuPlaceServerTest, APlaceChosenWithTheKeyboardIsListedWhenTheCom
     leaveCombo();
     EXPECT_TRUE(box->cxGrid1->isEnabled());
     EXPECT_TRUE(box->btnSearch->isEnabled());
-    EXPECT_EQ(box->DataPlaceRec(), 5);
-    EXPECT_EQ(box->DataPlacePath(), root + QStringLiteral("/def05"));
+    EXPECT_EQ(box->DataPlace().Rec(), 5);
+    EXPECT_EQ(box->DataPlace().Path(), root + QStringLiteral("/def05"));
     EXPECT_EQ(names(), (QStringList{QStringLiteral("Sakura"), QString()}));
     EXPECT_TRUE(box->cxGridView1->hasFocus());
     EXPECT_EQ(box->cxGridView1->FocusedRecordIndex(), 0);
@@ -139,7 +140,7 @@ TEST_F(DataSentakuPlaceServerTest, AnEmptyPlaceOffersNoRowToActOn)
     open();
     choosePlace(2);
     leaveCombo();
-    EXPECT_EQ(box->DataPlaceRec(), 7);
+    EXPECT_EQ(box->DataPlace().Rec(), 7);
     EXPECT_EQ(box->cxGridView1->DataController()->RecordCount(), 0);
     for (TDataSentakuKey k : {dskF2, dskF3, dskF4, dskF5, dskF6, dskF7, dskF8, dskF12})
         EXPECT_EQ(caption(k), fnBareKeyCaption(k)) << int(k);
@@ -160,7 +161,7 @@ TEST_F(DataSentakuPlaceServerTest, SettingsFallBackToPlaceZeroWhenTheChosenPlace
     open();
     choosePlace(1);
     leaveCombo();
-    ASSERT_EQ(box->DataPlaceRec(), 5);
+    ASSERT_EQ(box->DataPlace().Rec(), 5);
     bool released = false;
     QTimer::singleShot(0, qApp, [&] {
         TDataPlaceBox* d = nullptr;
@@ -184,8 +185,8 @@ TEST_F(DataSentakuPlaceServerTest, SettingsFallBackToPlaceZeroWhenTheChosenPlace
         << messages.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(comboItems(), (QStringList{SystemDef.IBPATHDEF.left(40), QStringLiteral("Empty")}));
     EXPECT_EQ(box->cmbDataMan->currentIndex(), 0);
-    EXPECT_EQ(box->DataPlaceRec(), 0);
-    EXPECT_EQ(box->DataPlacePath(), SystemDef.IBPATHDEF);
+    EXPECT_EQ(box->DataPlace().Rec(), 0);
+    EXPECT_EQ(box->DataPlace().Path(), SystemDef.IBPATHDEF);
     EXPECT_EQ(names(), QStringList{QStringLiteral("Aoba")});
     EXPECT_TRUE(box->cxGrid1->isEnabled());
     // The released place has no areas left, of any group.
