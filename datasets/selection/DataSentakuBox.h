@@ -290,9 +290,6 @@ private:
     TDbUpdateBox* FDbUpdateBox = nullptr;             // created on first use, owned by the dialog
     TDataSyosaiInfoBox* FDataSyosaiInfoBox = nullptr; // created on first use, owned by the dialog
     TServerSentakuBox* FServerSentakuBox = nullptr;   // created on first use, owned by the dialog
-    // Whether the details dialog's changes may be written into the data set of folder APath
-    // (its status allows it); when not, the operator is told why.
-    bool MayWriteDetails(const QString& APath);
     TcxStyle cxStylemeisaiEvenDef;
 
     // Saving and restoring.

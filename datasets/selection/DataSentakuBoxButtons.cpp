@@ -121,7 +121,9 @@ void TDataSentakuBox::btnDataInfoClick()
     if (result == 1) {
         TDataListRec& E = FRows.Entry(row);
         TcxGridDataController* dc = cxGridView1->DataController();
-        if (MayWriteDetails(F)) {
+        const bool changed =
+            box.ListName != E.DataListName || box.Data_UpdateLock != E.UpdateLock || box.Data_ReadOnly != E.ReadOnly;
+        if (FGate->MayWriteDetails(F, changed)) {
             fnWriteDataSetDetails(*FDataSentakuList, F, E, box.ListName, box.Data_UpdateLock, box.Data_ReadOnly);
             FGrid->NameChildren(row);
             cxGridView1->BeginUpdate();
@@ -153,30 +155,6 @@ void TDataSentakuBox::btnDataInfoClick()
     }
     // 7.
     FuncKeySettei();
-}
-
-bool TDataSentakuBox::MayWriteDetails(const QString& APath)
-{
-    const bool noData = AppConType == bratSA && !QFileInfo::exists(dlparts::joinPath(APath, PrdDataFile));
-    const TBrDataStatus S = FGate->CheckDataStatus(APath, true, false);
-    const bool allowed = S == brdsNone || (AppConType != bratSA && S == brdsExec);
-    if (!allowed) {
-        // What the operator changed is not written: he is told why (a folder without its
-        // data file was reported by the status check already).
-        const TDataListRec& E = FRows.Entry(cxGridView1->FocusedRecordIndex());
-        const bool changed = FDataSyosaiInfoBox->ListName != E.DataListName ||
-                             FDataSyosaiInfoBox->Data_UpdateLock != E.UpdateLock ||
-                             FDataSyosaiInfoBox->Data_ReadOnly != E.ReadOnly;
-        if (changed && !noData) {
-            QString name;
-            GetDataStatusName(static_cast<int>(S), name);
-            FGate->ShowStatusBox(QStringLiteral(u"選択データの状態"),
-                                 QStringLiteral(u"このデータは%1のため処理が行えません。").arg(name), APath,
-                                 FGate->LastInfomation());
-        }
-        return false;
-    }
-    return true;
 }
 
 void TDataSentakuBox::btnSearchClick(QObject* ASender)

@@ -146,3 +146,20 @@ bool TDataSentakuStatusGate::CompareDataSets(const QString& ASyoriName, const TD
     return AskInMessageBox(2, kDataComparisonTitle, kDataComparisonCaption, FMessageList,
                            fnDataComparisonAgreeText(ASyoriName));
 }
+
+bool TDataSentakuStatusGate::MayWriteDetails(const QString& APath, bool AChanged)
+{
+    const bool noData = AppConType == bratSA && !QFileInfo::exists(dlparts::joinPath(APath, PrdDataFile));
+    const TBrDataStatus S = CheckDataStatus(APath, true, false);
+    if (S == brdsNone || (AppConType != bratSA && S == brdsExec))
+        return true;
+    // What the operator changed is not written: he is told why (a folder without its data
+    // file was reported by the status check already).
+    if (AChanged && !noData) {
+        QString name;
+        GetDataStatusName(static_cast<int>(S), name);
+        ShowStatusBox(QStringLiteral(u"選択データの状態"),
+                      QStringLiteral(u"このデータは%1のため処理が行えません。").arg(name), APath, FDataInfomationRec);
+    }
+    return false;
+}

@@ -21,6 +21,9 @@ public:
     // nothing differs or the operator agreed. The lines of the last comparison stay in
     // MessageList.
     bool CompareDataSets(const QString& ASyoriName, const TDataInfomationRec& AMoto, const TDataInfomationRec& ASaki);
+    // Whether the details the operator changed in the details dialog may be written into the
+    // data set of APath now; when not and AChanged, the status box says why.
+    bool MayWriteDetails(const QString& APath, bool AChanged);
 
 private:
     TCopySource& FCopySource;

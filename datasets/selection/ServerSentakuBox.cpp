@@ -18,6 +18,7 @@
 #include "datasets/lists/DataListParts.h"
 #include "datasets/operations/DataListEntry.h"
 #include "datasets/operations/OperationMessages.h"
+#include "datasets/operations/SharedCopyController.h"
 #include "datasets/selection/DataSyosaiInfoBox.h"
 #include "datasets/selection/DriveMountBox.h"
 #include "datasets/selection/HintMemo.h"
@@ -560,7 +561,7 @@ void TServerSentakuBox::FillRow(int ARow, const TDataListRec& E)
     dc->SetValue(ARow, sscKikan, E.Kikan);
     dc->SetValue(ARow, sscPath, E.DataPath);
     dc->SetValue(ARow, sscVersion, E.VerText);
-    dc->SetValue(ARow, sscKyoyu, GetKyouyuStatus(E.DataPath) == brksExec ? 1 : 0);
+    dc->SetValue(ARow, sscKyoyu, fnSharedDataStatus(E.DataPath, &FGate->LastInfomation()) == brksExec ? 1 : 0);
     dc->SetValue(ARow, sscLock, E.DataLock);
     if (fnIsEmptySlot(E)) {
         dc->SetValue(ARow, sscNendo, QString());
@@ -814,7 +815,8 @@ void TServerSentakuBox::F12Click()
         return;
     }
     // 2.
-    if (GetKyouyuStatus(FDataPath) == brksExec && (FDataName == kAkiRyoiki || FDataName == kAtarashiiRyoiki)) {
+    if (fnSharedDataStatus(FDataPath, &FGate->LastInfomation()) == brksExec &&
+        (FDataName == kAkiRyoiki || FDataName == kAtarashiiRyoiki)) {
         fnShowOperationText(2,
                             QStringLiteral(u"この領域は、現在データが作成されている可能性があるため選択できません。"));
         FDataPath.clear();

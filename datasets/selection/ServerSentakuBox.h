@@ -134,16 +134,6 @@ public:
     QString DataPath() const { return FDataPath; }
     QString DataName() const { return FDataName; }
 
-    // --- Public operations ---------------------------------------------------------------
-    // Writes one row of the shared list and, when that worked, its list name, update lock
-    // and read-only flag into the data set's per-data ini (a child's only when its data
-    // path names a file).
-    void UpdateSereverDataListRecord(TDataListRec AData);
-    // The share state of a data folder's per-data ini.
-    TBrKyoyuStatus GetKyouyuStatus(const QString& AKyoyuPath);
-    // Writes brksExec or brksNone when it differs from the stored state: 1 written, 0 not.
-    int SetKyouyuStatus(const QString& AKyoyuPath, TBrKyoyuStatus AKyoyuStatus);
-
     // --- State for the caller and tests ------------------------------------------------
     QString KyoyuDataPath() const { return FKyoyuDataPath; }
     const QStringList& DriveList() const { return FDriveList; }

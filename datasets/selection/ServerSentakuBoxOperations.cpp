@@ -90,21 +90,6 @@ void TServerSentakuBox::FreeCopySource()
 
 // --- Public operations ------------------------------------------------------------------------
 
-void TServerSentakuBox::UpdateSereverDataListRecord(TDataListRec AData)
-{
-    ::UpdateSereverDataListRecord(*FDataSentakuList, AData);
-}
-
-TBrKyoyuStatus TServerSentakuBox::GetKyouyuStatus(const QString& AKyoyuPath)
-{
-    return fnSharedDataStatus(AKyoyuPath, &FGate->LastInfomation());
-}
-
-int TServerSentakuBox::SetKyouyuStatus(const QString& AKyoyuPath, TBrKyoyuStatus AKyoyuStatus)
-{
-    return fnSetSharedDataStatus(AKyoyuPath, AKyoyuStatus) ? 1 : 0;
-}
-
 // --- F2: copy and paste ---------------------------------------------------------------------------
 
 void TServerSentakuBox::F2Click()

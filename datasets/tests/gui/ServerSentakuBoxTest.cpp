@@ -945,15 +945,15 @@ TEST_F(ServerSentakuBoxTest, ShareStateIsWrittenOnlyWhenItChanges)
 {
     const QString folder = makeSet(QStringLiteral("sv0001"), QStringLiteral(u"大阪商事"), QStringLiteral("A001"));
     openShared(QStringLiteral("N"));
-    EXPECT_EQ(sbox->GetKyouyuStatus(folder), brksNone);
-    EXPECT_EQ(sbox->SetKyouyuStatus(folder, brksExec), 1);
+    EXPECT_EQ(fnSharedDataStatus(folder), brksNone);
+    EXPECT_EQ(fnSetSharedDataStatus(folder, brksExec), true);
     EXPECT_EQ(marks(folder).KyoyuStatus, brksExec);
     const QByteArray before = testkit::readBytes(onShare(QStringLiteral("sv0001/vsacc2.ini")));
-    EXPECT_EQ(sbox->SetKyouyuStatus(folder, brksExec), 0);
-    EXPECT_EQ(sbox->SetKyouyuStatus(folder, brksError), 0);
+    EXPECT_EQ(fnSetSharedDataStatus(folder, brksExec), false);
+    EXPECT_EQ(fnSetSharedDataStatus(folder, brksError), false);
     EXPECT_EQ(testkit::readBytes(onShare(QStringLiteral("sv0001/vsacc2.ini"))), before);
-    EXPECT_EQ(sbox->SetKyouyuStatus(folder, brksNone), 1);
-    EXPECT_EQ(sbox->GetKyouyuStatus(folder), brksNone);
+    EXPECT_EQ(fnSetSharedDataStatus(folder, brksNone), true);
+    EXPECT_EQ(fnSharedDataStatus(folder), brksNone);
 }
 
 // A cloud-shared copy source is received through the communication form first; a receive
