@@ -137,20 +137,12 @@ public:
     // The button of a key, in TDataSentakuKey order.
     TxPlButton* KeyButton(TDataSentakuKey AKey) const;
 
-    // --- Handlers (public so that the keys and tests reach them) -------------------------
+    // --- Handlers the keys and tests reach -------------------------------------------------
     void ESCClick();
-    void F1Click();
     void F12Click();
     void btnListUpdateClick();
     // F8: the shown list printed or previewed through the data list's print dialog.
     void DataListPrint();
-    // F3 on a consolidated row in stand-alone use: a distributed child data set added.
-    void AddBunsanData();
-    // The details of the focused row (button "情報").
-    void btnDataInfoClick();
-    // "検索" (ASender btnSearch) opens the search conditions; "検索解除" (btnSearchCancel)
-    // clears the conditions in force.
-    void btnSearchClick(QObject* ASender);
     void FuncKeySettei();
     // "共有取得" and "共有保管".
     void btnKyoyuDataDownClick();
@@ -160,18 +152,11 @@ public:
     void btnCloudShareClick();
     // The shared-drive selection dialog (created on first use, owned by the dialog).
     TServerSentakuBox& ServerSentakuBox();
-    // The data place (server kinds): a change of the combo's selection disables the list
-    // and the search until the combo is left; leaving it loads the chosen place's list;
-    // "設定" edits the places and falls back to place 0 when the chosen one was released.
-    void cmbDataManChange();
-    void cmbDataManExit();
-    void btnDataManClick();
+    // The data place whose list is shown (server kinds).
     const TDataPlaceChoice& DataPlace() const { return *FDataPlace; }
     // The details and search dialogs once they were opened (nullptr before).
     TDataSyosaiInfoBox* DataSyosaiInfoBox() const { return FDataSyosaiInfoBox; }
     TDataListKensakuBox* DataListKensakuBox() const { return FDataListKensakuBox.get(); }
-    // The incremental search's key handling (AText: the character typed).
-    void cxGridView1KeyDown(int AKey, Qt::KeyboardModifiers AShift, const QString& AText, bool& AHandled);
 
     // --- Base-form handlers ----------------------------------------------------------------
     void FormClose(QObject* Sender, TCloseAction& Action) override;
@@ -213,12 +198,6 @@ public:
     // A new, empty data area in the data place (server kinds); always true.
     bool DataRyoikiTuika();
 
-    // --- Migration ------------------------------------------------------------------------
-    // "ﾃﾞｰﾀ移行": the old data set that the migration tool exports is converted into the
-    // focused empty row's folder; the tool runs before and after the conversion. A failed
-    // conversion or finishing run leaves no folder (unless the row lies on the shared drive).
-    void btnDataConvertClick();
-
     // --- Saving, restoring, carrying out and in -------------------------------------------
     // The operations' view: the dialog's parts of every operation; it runs the save and the
     // restore, and the controllers of the others run on it.
@@ -231,6 +210,29 @@ protected:
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
 private:
+    // --- Handlers of the buttons, the combo and the list ----------------------------------
+    // F1 shows the help.
+    void F1Click();
+    // F3 on a consolidated row in stand-alone use: a distributed child data set added.
+    void AddBunsanData();
+    // The details of the focused row (button "情報").
+    void btnDataInfoClick();
+    // "検索" (ASender btnSearch) opens the search conditions; "検索解除" (btnSearchCancel)
+    // clears the conditions in force.
+    void btnSearchClick(QObject* ASender);
+    // The data place (server kinds): a change of the combo's selection disables the list
+    // and the search until the combo is left; leaving it loads the chosen place's list;
+    // "設定" edits the places and falls back to place 0 when the chosen one was released.
+    void cmbDataManChange();
+    void cmbDataManExit();
+    void btnDataManClick();
+    // The incremental search's key handling (AText: the character typed).
+    void cxGridView1KeyDown(int AKey, Qt::KeyboardModifiers AShift, const QString& AText, bool& AHandled);
+    // "ﾃﾞｰﾀ移行": the old data set that the migration tool exports is converted into the
+    // focused empty row's folder; the tool runs before and after the conversion. A failed
+    // conversion or finishing run leaves no folder (unless the row lies on the shared drive).
+    void btnDataConvertClick();
+
     void CreateControls();
     void GamenSettei();
     void HintSettei();
