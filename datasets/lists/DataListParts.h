@@ -29,6 +29,20 @@ bool holdsDataSet(const QString& APath);
 // Whether the path lies on a network drive (its universal name differs from it).
 bool onNetworkDrive(const QString& APath);
 
+// --- Area names ------------------------------------------------------------------------------
+
+// The list name of a shared area without a data set, and of an area made for new data.
+inline const QString& emptyAreaName()
+{
+    static const QString name = QStringLiteral(u"空き領域");
+    return name;
+}
+inline const QString& newAreaName()
+{
+    static const QString name = QStringLiteral(u"新しい領域");
+    return name;
+}
+
 // --- Operators -------------------------------------------------------------------------------
 
 // The operator's number within the group of a full operator code, as a row's lock and the

@@ -36,8 +36,8 @@
 namespace {
 
 const QString kTagPrefix = QStringLiteral("TDataSentakuListCtl.");
-const QString kAkiRyoiki = QStringLiteral(u"空き領域");
-const QString kAtarashiiRyoiki = QStringLiteral(u"新しい領域");
+const QString& kAkiRyoiki = dlparts::emptyAreaName();
+const QString& kAtarashiiRyoiki = dlparts::newAreaName();
 const QString kTitle = QStringLiteral(u"選択データの状態");
 const QString kInUse = QStringLiteral(u"共有データは現在使用されています。");
 const QString kDamaged =

@@ -17,8 +17,8 @@
 namespace {
 
 const QString kTagPrefix = QStringLiteral("TDataSentakuListCtl.");
-const QString kAkiRyoiki = QStringLiteral(u"空き領域");
-const QString kAtarashiiRyoiki = QStringLiteral(u"新しい領域");
+const QString& kAkiRyoiki = dlparts::emptyAreaName();
+const QString& kAtarashiiRyoiki = dlparts::newAreaName();
 
 // The shared list's columns that an update writes besides the names.
 const QString kServerSetLines = QStringLiteral(

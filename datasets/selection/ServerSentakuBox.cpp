@@ -16,6 +16,7 @@
 #include "data/DataModule.h"
 #include "datasets/lists/DataListFilter.h"
 #include "datasets/lists/DataListParts.h"
+#include "datasets/lists/ServerDataListRecord.h"
 #include "datasets/operations/DataListEntry.h"
 #include "datasets/operations/OperationMessages.h"
 #include "datasets/operations/SharedCopyController.h"
@@ -60,8 +61,8 @@ static_assert(int{sscNo} == slcNo && int{sscStatus} == slcStatus && int{sscUpdat
 static_assert(int{sscRec} == srcRec && int{sscGassan} == srcKind && int{sscParent} == srcParent &&
               int{sscChild} == srcChild);
 
-const QString kAkiRyoiki = QStringLiteral(u"空き領域");
-const QString kAtarashiiRyoiki = QStringLiteral(u"新しい領域");
+const QString& kAkiRyoiki = dlparts::emptyAreaName();
+const QString& kAtarashiiRyoiki = dlparts::newAreaName();
 
 const QString kSelectHint = QStringLiteral(
     u"［ENTER］又はﾀﾞﾌﾞﾙｸﾘｯｸ又は［F12］で選択します。|［ENTER］又はﾀﾞﾌﾞﾙｸﾘｯｸ又は［F12］で選択します。\r\n"
@@ -400,18 +401,18 @@ void TServerSentakuBox::ReadDataList(TBrKyoyuReadMode AReadMode)
         FRows.Children().clear();
         for (TDataSentakuRec& item : FRows.List()) {
             const bool hason = FGate->CheckDataStatus(item.Data.DataPath, false, false) == brdsHason;
-            SetRecordFromInfo(item.Data, false);
+            fnServerEntryFromInfo(item.Data, FGate->LastInfomation());
             item.Data.Data_Status = hason ? brdbHason : brdbOK;
-            WriteDataListRow(item.Data);
+            fnWriteServerListRow(*FDataSentakuList, item.Data);
             for (int k = 0; k < static_cast<int>(item.ChildData.size()); ++k) {
                 TDataListRec& child = item.ChildData[static_cast<std::size_t>(k)];
                 const bool childHason = FGate->CheckDataStatus(child.DataPath, false, false) == brdsHason;
-                SetRecordFromInfo(child, false);
+                fnServerEntryFromInfo(child, FGate->LastInfomation());
                 child.Data_Status = childHason ? brdbHason : brdbOK;
                 child.Rec = item.Data.Rec;
                 child.RowNo = k + 1;
                 child.GassanDataKbn = 10;
-                WriteDataListRow(child);
+                fnWriteServerListRow(*FDataSentakuList, child);
                 FRows.Children().push_back(child);
             }
             item.ChildDataCnt = static_cast<int>(item.ChildData.size());
@@ -459,74 +460,6 @@ void TServerSentakuBox::RefreshDataList()
 }
 
 void TServerSentakuBox::FilterDataList() { FRows.Output() = fnServerDataListFilter(FRows.List(), FWorkKensakuRec); }
-
-void TServerSentakuBox::SetRecordFromInfo(TDataListRec& AData, bool AEmpty)
-{
-    if (AEmpty) {
-        AData = TDataListRec();
-        AData.Group = SystemDef.GROUPID;
-        AData.DataListName = kAkiRyoiki;
-        AData.Kikan = QStringLiteral(u"～");
-        AData.NetDrive = 1;
-        AData.Display_DataListName = kAkiRyoiki;
-        return;
-    }
-    const TDataInfomationRec& I = FGate->LastInfomation();
-    AData.Group = SystemDef.GROUPID;
-    AData.DataCode = I.Code;
-    AData.DataListName = I.DataListName;
-    AData.Shougou = I.Shougou;
-    const QString trimmed = fnTrimWide(I.DataListName);
-    if (trimmed.isEmpty() || trimmed == kAkiRyoiki || trimmed == kAtarashiiRyoiki) {
-        AData.Shougou.clear();
-        if (trimmed.isEmpty())
-            AData.DataListName = kAkiRyoiki;
-    }
-    AData.Nendo = I.Nendo;
-    AData.Kikan = QStringLiteral(u"%1 ～ %2").arg(I.Kishu, I.Kimatu);
-    QDate d;
-    AData.Kishu = rtl::tryStrToDate(I.Kishu, d, FixedFormatSettings) ? QDateTime(d, QTime(0, 0)) : QDateTime();
-    AData.Kimatu = rtl::tryStrToDate(I.Kimatu, d, FixedFormatSettings) ? QDateTime(d, QTime(0, 0)) : QDateTime();
-    AData.DataKbn = I.DataKbn;
-    AData.CodeKbn = I.CodeKbn;
-    AData.Tanto = I.Tanto;
-    AData.VerMajor = I.VerMajor;
-    AData.VerMinor = I.VerMinor;
-    AData.VerRevision = I.VerRevision;
-    AData.VerText = I.VerText;
-    AData.UpdateLock = I.UpdateLock;
-    AData.GassanDataKbn = I.GassanDataKbn;
-    AData.CloudShare = I.CloudShare;
-    AData.ReadOnly = I.ReadOnly;
-    AData.DataLock = (I.Status == brdsLock && I.OpCode != 0) ? 1 : 0;
-    AData.Display_DataListName = AData.DataListName;
-}
-
-void TServerSentakuBox::WriteDataListRow(TDataListRec& AData)
-{
-    AData.NetDrive = 1;
-    if (dlparts::holdsDataSet(fnExcludeDelimiter(AData.DataPath))) {
-        FDataSentakuList->UpdateServerDataListRecord(AData, 1, true);
-        return;
-    }
-    if (AData.DataListName.isEmpty())
-        return;
-    const int rec = AData.Rec;
-    const QString name = AData.DataListName;
-    const QString path = AData.DataPath;
-    const std::uint8_t kind = AData.GassanDataKbn;
-    const int rowNo = AData.RowNo;
-    SetRecordFromInfo(AData, true);
-    AData.Rec = rec;
-    AData.DataListName = name;
-    AData.Display_DataListName = name;
-    AData.DataPath = path;
-    if (kind == 10) {
-        AData.GassanDataKbn = 10;
-        AData.RowNo = rowNo;
-    }
-    FDataSentakuList->UpdateServerDataListRecord(AData, 1, true);
-}
 
 // --- The grid -------------------------------------------------------------------------------------
 

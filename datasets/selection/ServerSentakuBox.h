@@ -149,14 +149,12 @@ public:
     TDataSentakuListCtl& ListCtl() { return *FDataSentakuList; }
     TDataInfomation& Infomation() { return *FDataInfomation; }
     TServerCloudLink& CloudLink() { return *FCloudLink; }
-    // The status checks and marks and the status box; its last information is what
-    // SetRecordFromInfo writes into an entry.
+    // The status checks and marks and the status box; its last information is what a
+    // refreshed entry is made from.
     TServerSentakuStatusGate& Gate() { return *FGate; }
     void RefreshDataList();
     void FilterDataList();
     void BuildGrid();
-    void SetRecordFromInfo(TDataListRec& AData, bool AEmpty);
-    void WriteDataListRow(TDataListRec& AData);
     // Whether a folder lies inside the chosen drive's shared folder.
     bool InsideShare(const QString& APath) const;
     // Makes a data area's folder, only inside a shared folder that is still there.

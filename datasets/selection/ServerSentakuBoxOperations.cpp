@@ -88,8 +88,6 @@ void TServerSentakuBox::FreeCopySource()
     FCopySource.Path.clear();
 }
 
-// --- Public operations ------------------------------------------------------------------------
-
 // --- F2: copy and paste ---------------------------------------------------------------------------
 
 void TServerSentakuBox::F2Click()
@@ -179,12 +177,12 @@ void TServerSentakuBox::AddDataArea()
     // 6.
     TDataSentakuRec added;
     added.Data.DataPath = folder;
-    SetRecordFromInfo(added.Data, true);
+    fnEmptyServerEntry(added.Data);
     added.Data.DataListName = QStringLiteral(u"新しい領域");
     added.Data.Display_DataListName = added.Data.DataListName;
     added.Data.DataPath = folder;
     FRows.List().push_back(added);
-    WriteDataListRow(FRows.List().back().Data);
+    fnWriteServerListRow(*FDataSentakuList, FRows.List().back().Data);
     // 7.
     ReadDataList(brrmDataBase);
     BuildGrid();

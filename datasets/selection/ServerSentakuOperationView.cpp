@@ -12,6 +12,7 @@
 #include "data/DataModule.h"
 #include "datasets/lists/DataListParts.h"
 #include "datasets/lists/DataSetInUse.h"
+#include "datasets/lists/ServerDataListRecord.h"
 #include "datasets/operations/ChildDataSets.h"
 #include "datasets/operations/DataSetCopy.h"
 #include "datasets/operations/OperationMessages.h"
@@ -253,9 +254,9 @@ void TServerSentakuOperationView::ShowPasteOutcome(int ARow, bool, const std::op
     if (APasted) {
         TDataListRec& entry = m_box.Rows().List().at(static_cast<std::size_t>(index)).Data;
         m_box.Gate().LastInfomation() = *APasted;
-        m_box.SetRecordFromInfo(entry, false);
+        fnServerEntryFromInfo(entry, m_box.Gate().LastInfomation());
         entry.Data_Status = brdbOK;
-        m_box.WriteDataListRow(entry);
+        fnWriteServerListRow(m_box.ListCtl(), entry);
         HandOnChildren(index);
     }
     m_box.FilterDataList();

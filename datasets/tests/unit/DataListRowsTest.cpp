@@ -1,8 +1,10 @@
 // The data-list rows without a database: status names, local paths, the rebuilding of a
-// row from a data set's information, and the in-memory child operations.
+// row from a data set's information (also the shared list's), and the in-memory child
+// operations.
 #include "common/ProcessValues.h"
 #include "common/SystemDef.h"
 #include "datasets/lists/DataSentakuListCtl.h"
+#include "datasets/lists/ServerDataListRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,66 @@ TEST_F(DataListRowsTest, StatusNames)
     QString dash;
     GetDataStatusName(1, dash);
     EXPECT_EQ(dash, QString(QChar(0xFF0D)));
+}
+// The shared list's entry of a data set: an area without a list name or with an area's
+// name shows no company name; the lock shows whether an operator holds the data set.
+TEST_F(DataListRowsTest, SharedListEntryFromADataSetsInformation)
+{
+    const struct {
+        const char16_t* listName;
+        TBrDataStatus status;
+        int opCode;
+        const char16_t* name;
+        const char16_t* shougou;
+        int lock;
+    } cases[] = {
+        {u"大阪商事", brdsNone, 0, u"大阪商事", u"株式会社大阪商事", 0},
+        {u"", brdsNone, 0, u"空き領域", u"", 0},
+        {u"　", brdsNone, 0, u"空き領域", u"", 0},
+        {u"新しい領域", brdsNone, 0, u"新しい領域", u"", 0},
+        {u"空き領域", brdsNone, 0, u"空き領域", u"", 0},
+        {u"大阪商事", brdsLock, 20005, u"大阪商事", u"株式会社大阪商事", 1},
+        {u"大阪商事", brdsLock, 0, u"大阪商事", u"株式会社大阪商事", 0},
+    };
+    for (const auto& c : cases) {
+        TDataInfomationRec info;
+        info.DataListName = QString::fromUtf16(c.listName);
+        info.Shougou = QStringLiteral(u"株式会社大阪商事");
+        info.Code = QStringLiteral("A001");
+        info.Kishu = QStringLiteral("2024/04/01");
+        info.Kimatu = QStringLiteral("2025/03/31");
+        info.Status = c.status;
+        info.OpCode = c.opCode;
+        info.GassanDataKbn = 1;
+        TDataListRec row;
+        row.Rec = 5;
+        fnServerEntryFromInfo(row, info);
+        SCOPED_TRACE(QString::fromUtf16(c.listName).toStdString());
+        EXPECT_EQ(row.DataListName, QString::fromUtf16(c.name));
+        EXPECT_EQ(row.Display_DataListName, QString::fromUtf16(c.name));
+        EXPECT_EQ(row.Shougou, QString::fromUtf16(c.shougou));
+        EXPECT_EQ(row.DataLock, c.lock);
+        EXPECT_EQ(row.Rec, 5) << "the entry keeps its number";
+        EXPECT_EQ(row.Group, 2);
+        EXPECT_EQ(row.DataCode, QStringLiteral("A001"));
+        EXPECT_EQ(row.GassanDataKbn, 1);
+        EXPECT_EQ(row.Kikan, QStringLiteral(u"2024/04/01 ～ 2025/03/31"));
+        EXPECT_EQ(row.Kishu.date(), QDate(2024, 4, 1));
+        EXPECT_EQ(row.Kimatu.date(), QDate(2025, 3, 31));
+    }
+
+    // An empty area's entry starts afresh.
+    TDataListRec row;
+    row.Rec = 5;
+    row.Shougou = QStringLiteral("old");
+    fnEmptyServerEntry(row);
+    EXPECT_EQ(row.Rec, 0);
+    EXPECT_EQ(row.Group, 2);
+    EXPECT_EQ(row.DataListName, QStringLiteral(u"空き領域"));
+    EXPECT_EQ(row.Display_DataListName, QStringLiteral(u"空き領域"));
+    EXPECT_TRUE(row.Shougou.isEmpty());
+    EXPECT_EQ(row.Kikan, QStringLiteral(u"～"));
+    EXPECT_EQ(row.NetDrive, 1);
 }
 
 // The local path of a row: a shared data set's copy lives in its area folder under the
