@@ -27,6 +27,19 @@ struct TDataKensakuRec {
     std::int32_t SortType = 0; // 0 ascending, 1 descending
     QString DataTypeList;
     QString TantoList;
+
+    // The conditions that narrow the list cleared (kind, code kind, code, name, person in
+    // charge, version, product); whether they apply and the sort stay.
+    void ClearConditions()
+    {
+        DataType = 0;
+        CodeType = 0;
+        DataCode.clear();
+        DataName.clear();
+        Tanto = 0;
+        DataVer.clear();
+        Seihin.clear();
+    }
 };
 
 // What a data-selection list shows and in which order: the operator's stored search

@@ -403,15 +403,8 @@ void TDataSentakuBox::GamenSettei()
     FDataListKensakuBox->SelectRecord(FOrder.Kensaku[0]);
     FOrder.Kensaku[1] = FOrder.Kensaku[0];
     TDataKensakuRec& C = FOrder.Kensaku[1];
-    if (C.JyokenUse == 0) {
-        C.DataType = 0;
-        C.CodeType = 0;
-        C.DataCode.clear();
-        C.DataName.clear();
-        C.Tanto = 0;
-        C.DataVer.clear();
-        C.Seihin.clear();
-    }
+    if (C.JyokenUse == 0)
+        C.ClearConditions();
     // 4.
     if (FOrder.OutKensaku.JyokenUse == 1) {
         FOrder.OutKensaku.SortCol = C.SortCol;
@@ -437,7 +430,7 @@ void TDataSentakuBox::GamenSettei()
             if (!notice.isEmpty())
                 kept << notice;
         }
-        FGrid->ShowAll(FOrder.SortCol, FOrder.SortType == brstAsc);
+        FGrid->ShowAll(FOrder);
         if (!kept.isEmpty())
             fnShowOperationMessage(0, kept);
         if (AppConType == bratSA && FProcType == dsptStartCall && FDataSentakuList->IsDataListNameMitouroku())

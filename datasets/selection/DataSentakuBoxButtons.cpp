@@ -62,7 +62,7 @@ void TDataSentakuBox::cmbDataManExit()
     //    may be acted on. (The rows go before the list they stand for is replaced.)
     ClearGridRecords(cxGridView1);
     if (DataListLoad() > 0) {
-        FGrid->ShowAll(FOrder.SortCol, FOrder.SortType == brstAsc);
+        FGrid->ShowAll(FOrder);
         cxGridView1->setFocus(Qt::OtherFocusReason);
     }
     FuncKeySettei();
@@ -162,15 +162,9 @@ void TDataSentakuBox::btnSearchClick(QObject* ASender)
     if (ASender == btnSearchCancel) {
         TDataKensakuRec& C = FOrder.Kensaku[1];
         C.JyokenUse = 0;
-        C.DataType = 0;
-        C.CodeType = 0;
-        C.DataCode.clear();
-        C.DataName.clear();
-        C.DataVer.clear();
-        C.Seihin.clear();
-        C.Tanto = 0;
+        C.ClearConditions();
         DataListLoad();
-        FGrid->ShowAll(FOrder.SortCol, FOrder.SortType == brstAsc);
+        FGrid->ShowAll(FOrder);
         btnSearchCancel->setEnabled(false);
     } else {
         TDataListKensakuBox& box = *FDataListKensakuBox;
@@ -182,7 +176,7 @@ void TDataSentakuBox::btnSearchClick(QObject* ASender)
             box.UpdateRecord(FOrder.Kensaku[0]);
             FOrder.Kensaku[1] = FOrder.Kensaku[0];
             DataListLoad();
-            FGrid->ShowAll(FOrder.SortCol, FOrder.SortType == brstAsc);
+            FGrid->ShowAll(FOrder);
             btnSearchCancel->setEnabled(true);
         }
     }

@@ -117,7 +117,7 @@ void TDataSentakuBox::ZenkaiDataLocate()
 void TDataSentakuBox::ReloadAndLocate(int ATopRow, const TDataListRec& AData)
 {
     DataListLoad();
-    FGrid->ShowAll(FOrder.SortCol, FOrder.SortType == brstAsc);
+    FGrid->ShowAll(FOrder);
     const int count = cxGridView1->DataController()->RecordCount();
     int top = std::max(ATopRow, 0);
     if (top < count)
@@ -156,7 +156,7 @@ void TDataSentakuBox::ColumnHeaderClick(int AColumn)
     const int focused = cxGridView1->FocusedRecordIndex();
     const QString remembered = focused >= 0 ? FRows.Text(focused, dscPath) : QString();
     DataListLoad();
-    FGrid->ShowAll(FOrder.SortCol, FOrder.SortType == brstAsc);
+    FGrid->ShowAll(FOrder);
     // 4.
     for (int i = 0; i < cxGridView1->DataController()->RecordCount(); ++i) {
         int parent = 0;

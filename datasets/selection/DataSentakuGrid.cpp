@@ -123,12 +123,12 @@ QString TDataSentakuGrid::DisplayPath(const QString& APath) const
     return path;
 }
 
-void TDataSentakuGrid::ShowAll(int ASortCol, bool AAscending)
+void TDataSentakuGrid::ShowAll(const TDataListOrder& AOrder)
 {
     TcxGridDataController* dc = FView->DataController();
     FView->BeginUpdate();
     // 1. The captions with the sort mark.
-    ShowSentakuSortCaptions(FView, Columns(), ASortCol, AAscending);
+    ShowSentakuSortCaptions(FView, Columns(), AOrder.SortCol, AOrder.SortType == brstAsc);
     // 2. and 3.
     ClearGridRecords(FView, false);
     for (std::size_t i = 0; i < FRows.Output().size(); ++i) {

@@ -3,6 +3,7 @@
 
 #include "data/DataInfomationRec.h"
 #include "data/DataListRec.h"
+#include "datasets/lists/DataKensakuRec.h"
 #include "datasets/selection/SelectionRows.h"
 #include "datasets/selection/SentakuListColumns.h"
 
@@ -75,8 +76,8 @@ public:
     QString DisplayPath(const QString& APath) const;
 
     // --- Showing ---------------------------------------------------------------------------
-    // Every displayed entry, the captions marking the order by ASortCol; the first row focused.
-    void ShowAll(int ASortCol, bool AAscending);
+    // Every displayed entry, the captions marking the list's sort; the first row focused.
+    void ShowAll(const TDataListOrder& AOrder);
     // The row's entry shown again, with its children's rows made anew.
     void ShowRow(int ARow);
     // The children's rows of the row's parent taken out of the grid (the child list's

@@ -268,15 +268,8 @@ void TServerSentakuBox::SetPrepare(bool AValue)
     FDataListKensakuBox->InitRecord(FDataKensakuRec);
     FDataListKensakuBox->SelectRecord(FDataKensakuRec);
     FWorkKensakuRec = FDataKensakuRec;
-    if (FWorkKensakuRec.JyokenUse == 0) {
-        FWorkKensakuRec.DataType = 0;
-        FWorkKensakuRec.CodeType = 0;
-        FWorkKensakuRec.DataCode.clear();
-        FWorkKensakuRec.DataName.clear();
-        FWorkKensakuRec.Tanto = 0;
-        FWorkKensakuRec.DataVer.clear();
-        FWorkKensakuRec.Seihin.clear();
-    }
+    if (FWorkKensakuRec.JyokenUse == 0)
+        FWorkKensakuRec.ClearConditions();
     // 4.
     FSortCol = FDataKensakuRec.SortCol;
     FSortType = FDataKensakuRec.SortType != 0 ? 1 : 0;
@@ -812,13 +805,7 @@ void TServerSentakuBox::btnSearchClick(QObject* ASender)
     if (ASender == btnSearchCancel) {
         TDataKensakuRec& C = FWorkKensakuRec;
         C.JyokenUse = 0;
-        C.DataType = 0;
-        C.CodeType = 0;
-        C.DataCode.clear();
-        C.DataName.clear();
-        C.Tanto = 0;
-        C.DataVer.clear();
-        C.Seihin.clear();
+        C.ClearConditions();
         ReadDataList(brrmDataBase);
         BuildGrid();
         btnSearchCancel->setEnabled(false);
