@@ -77,7 +77,8 @@ class TSharedCopyController {
 public:
     explicit TSharedCopyController(TSharedCopyView& AView) : m_view(AView) {}
     // Takes the row's shared data set (with its children) into its local working folder: 1
-    // done, 0 or less not done.
+    // done, 0 or less not done. With ASilent 1 (the automatic sharing around a selection)
+    // it asks nothing and shows nothing of its own; so does Put.
     int Get(int ASilent);
     // Stores the row's taken data set back on the shared drive: 1 done, 0 or less not done. A
     // damaged working copy, or a consolidated data set with a damaged member, is marked
