@@ -1,7 +1,9 @@
+// The search conditions' filter of the data-selection list: which entries pass them.
 #include "datasets/lists/DataListFilter.h"
 
 #include "common/StringHelpers.h"
 #include "common/TextColumns.h"
+#include "datasets/lists/DataListParts.h"
 
 namespace {
 
@@ -46,8 +48,8 @@ bool codePasses(const TDataListRec& E, const QString& ACode)
 
 bool fnIsEmptySlot(const TDataListRec& AData)
 {
-    return fnTrimWide(AData.DataListName).isEmpty() || AData.DataListName == QStringLiteral(u"空き領域") ||
-           AData.DataListName == QStringLiteral(u"新しい領域");
+    return fnTrimWide(AData.DataListName).isEmpty() || AData.DataListName == dlparts::emptyAreaName() ||
+           AData.DataListName == dlparts::newAreaName();
 }
 
 std::vector<int> fnDataListFilter(const TDataSentakuRecArray& AList, const TDataKensakuRec& AConditions)

@@ -246,8 +246,8 @@ void TDataSentakuListCtl::DataInfoRecToDataListRec(const TDataInfomationRec& AIn
     AData.CloudShare = AInfoRec.CloudShare;
     AData.ReadOnly = AInfoRec.ReadOnly;
     if (AData.NetDrive != 0) {
-        if (AData.DataListName.isEmpty() || AData.DataListName == QStringLiteral(u"空き領域") ||
-            AData.DataListName == QStringLiteral(u"新しい領域"))
+        if (AData.DataListName.isEmpty() || AData.DataListName == dlparts::emptyAreaName() ||
+            AData.DataListName == dlparts::newAreaName())
             AData.DataListName = AData.Shougou;
     } else if (AData.DataListName.isEmpty()) {
         AData.DataListName = AData.Shougou;

@@ -47,7 +47,7 @@ void fnClearDataListEntry(TDataListRec& AEntry)
     AEntry.CloudShare = brcsUnUse;
     AEntry.ReadOnly = 0;
     if (AEntry.NetDrive == 1) {
-        AEntry.DataListName = QStringLiteral(u"空き領域");
+        AEntry.DataListName = dlparts::emptyAreaName();
         AEntry.KyoyuLock = 1;
     }
     AEntry.Display_DataListName = AEntry.DataListName;
@@ -87,8 +87,8 @@ void fnFillDataListEntry(TDataListRec& AEntry, const TDataInfomationRec& AInfo)
     // A row without a name of its own shows the company name (on the shared drive also one
     // named as an empty or new area).
     if (AEntry.NetDrive != 0) {
-        if (AEntry.DataListName.isEmpty() || AEntry.DataListName == QStringLiteral(u"空き領域") ||
-            AEntry.DataListName == QStringLiteral(u"新しい領域"))
+        if (AEntry.DataListName.isEmpty() || AEntry.DataListName == dlparts::emptyAreaName() ||
+            AEntry.DataListName == dlparts::newAreaName())
             AEntry.DataListName = AInfo.Shougou;
     } else if (AEntry.DataListName.isEmpty()) {
         AEntry.DataListName = AInfo.Shougou;

@@ -281,12 +281,9 @@ TxPlButton* TDataSentakuBox::KeyButton(TDataSentakuKey AKey) const { return Butt
 
 void TDataSentakuBox::NotAvailable(const QString& AWhat)
 {
-    TMessage2InfoRec rec;
-    pcInitMessage2Info(2, rec);
-    rec.Caption[0].Text =
-        (AWhat.isEmpty() ? QStringLiteral(u"この処理") : AWhat) + QStringLiteral(u"はまだ使用できません。");
-    rec.Caption[1].Text = QStringLiteral(u"このバージョンには含まれていません。");
-    fnShowMessage2(rec);
+    fnShowOperationMessage(
+        2, {(AWhat.isEmpty() ? QStringLiteral(u"この処理") : AWhat) + QStringLiteral(u"はまだ使用できません。"),
+            QStringLiteral(u"このバージョンには含まれていません。")});
 }
 
 // --- Interface ---------------------------------------------------------------------------------

@@ -1,7 +1,9 @@
+// The function keys and hints of the data-selection dialog: what each key offers for the focused row, and the controls' hint texts.
 #include "datasets/selection/DataSentakuFuncKeys.h"
 
 #include "common/TextColumns.h"
 #include "datasets/lists/DataListFilter.h"
+#include "datasets/lists/DataListParts.h"
 
 const QString kPasteGridHint =
     QStringLiteral(u"貼り付け先を選択して［F2］を押します。|"
@@ -147,8 +149,7 @@ TFuncKeyOutput fnFuncKeySettei(const TFuncKeyInput& AIn)
             off(dskF3);
             off(dskF4);
             off(dskF5);
-            if ((parentRow && E.DataListName == QStringLiteral(u"空き領域")) ||
-                E.DataListName == QStringLiteral(u"新しい領域")) {
+            if ((parentRow && E.DataListName == dlparts::emptyAreaName()) || E.DataListName == dlparts::newAreaName()) {
                 c[dskF3] = QStringLiteral(u"F3:新規作成");
                 c[dskF4] = QStringLiteral(u"F4:割当解除");
             }

@@ -346,11 +346,8 @@ void TServerSentakuBox::btnMountClick()
     try {
         mapped = driveMount() ? driveMount()(this) : TDriveMountBox::Run(this);
     } catch (const std::exception&) {
-        TMessage2InfoRec rec;
-        pcInitMessage2Info(2, rec);
-        rec.Caption[0].Text = QStringLiteral(u"ネットワークドライブの割り当てAPIの呼び出しに失敗しました。");
-        rec.Caption[1].Text = QStringLiteral(u"OSの機能からネットワークドライブの割り当てを行って下さい。");
-        fnShowMessage2(rec);
+        fnShowOperationMessage(2, {QStringLiteral(u"ネットワークドライブの割り当てAPIの呼び出しに失敗しました。"),
+                                   QStringLiteral(u"OSの機能からネットワークドライブの割り当てを行って下さい。")});
         mapped = false;
     }
     if (mapped) {
@@ -417,13 +414,11 @@ void TServerSentakuBox::ReadDataList(TBrKyoyuReadMode AReadMode)
 
 void TServerSentakuBox::ShowFolderGone()
 {
-    TMessage2InfoRec rec;
-    pcInitMessage2Info(2, rec);
-    rec.Caption[0].Text = QStringLiteral(u"共有サーバーが起動していない、接続が切断されている または "
-                                         u"共有サーバー上のデータ領域が削除された可能性があります。");
-    rec.Caption[1].Text =
-        QStringLiteral(u"共有サーバーが起動している場合は [更新]ボタンを押しデータリストの再作成を行って下さい。");
-    fnShowMessage2(rec);
+    fnShowOperationMessage(
+        2,
+        {QStringLiteral(u"共有サーバーが起動していない、接続が切断されている または "
+                        u"共有サーバー上のデータ領域が削除された可能性があります。"),
+         QStringLiteral(u"共有サーバーが起動している場合は [更新]ボタンを押しデータリストの再作成を行って下さい。")});
 }
 
 void TServerSentakuBox::RefreshDataList()

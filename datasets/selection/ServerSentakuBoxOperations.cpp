@@ -178,7 +178,7 @@ void TServerSentakuBox::AddDataArea()
     TDataSentakuRec added;
     added.Data.DataPath = folder;
     fnEmptyServerEntry(added.Data);
-    added.Data.DataListName = QStringLiteral(u"新しい領域");
+    added.Data.DataListName = dlparts::newAreaName();
     added.Data.Display_DataListName = added.Data.DataListName;
     added.Data.DataPath = folder;
     FRows.List().push_back(added);
@@ -258,11 +258,8 @@ void TServerSentakuBox::PrintDataList()
         return;
     }
     if (!listPrinter()) {
-        TMessage2InfoRec rec;
-        pcInitMessage2Info(2, rec);
-        rec.Caption[0].Text = QStringLiteral(u"共有データリストの印刷はまだ使用できません。");
-        rec.Caption[1].Text = QStringLiteral(u"このバージョンには含まれていません。");
-        fnShowMessage2(rec);
+        fnShowOperationMessage(2, {QStringLiteral(u"共有データリストの印刷はまだ使用できません。"),
+                                   QStringLiteral(u"このバージョンには含まれていません。")});
         return;
     }
     listPrinter()->PrintDataList(this, FRows.List(), FRows.Output());
