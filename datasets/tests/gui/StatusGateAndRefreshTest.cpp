@@ -6,6 +6,7 @@
 #include "common/ProgramSeams.h"
 #include "data/DataInfomation.h"
 #include "platform/firebird/Database.h"
+#include "ui/AnimeProgressDialog.h"
 
 #include <QFileInfo>
 
@@ -151,6 +152,21 @@ TEST_F(StatusGateTest, CheckDataStatusCases)
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_EQ(box->Gate().CheckDataStatus(folderOf(2), true, true), brdsError);
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(u"このフォルダには財務データがありません。")});
+}
+
+// The status box asks with the progress window out of the way: a progress shown while the
+// work runs is hidden before the box comes up.
+TEST_F(StatusGateTest, TheStatusBoxHidesAShowingProgressFirst)
+{
+    addDataSet(1, QStringLiteral("A"), QStringLiteral("A1"), 1, 17);
+    writeStatus(folderOf(1), brdsInit, 10003, QStringLiteral(u"山田"));
+    open({QStringLiteral("SyoriType=1")});
+    TxAnimeProgressDialog& progress = *box->xAnimeProgressDialog1;
+    progress.ShowWork(box.data(), QStringLiteral(u"データの復元"), QStringLiteral(u"復元中…"));
+    ASSERT_TRUE(progress.Showing());
+    EXPECT_EQ(box->Gate().CheckDataStatus(folderOf(1), true, true), brdsInit);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_FALSE(progress.Showing());
 }
 
 // A send, receive, backup or restore that was killed left its status behind: its program is
