@@ -11,16 +11,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <queue>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace fb {
 
 namespace {
 
-// A packed row is a sequence of (zeros, bytes, the bytes themselves) until the row is full;
-// both counts are written seven bits to a byte, the high bit saying that more follow.
+// A packed row is a sequence of (zero words, words, the words themselves) over the row's
+// whole eight-byte words, then the bytes of the row past its last whole word as they are.
+// Both counts are written seven bits to a byte, the high bit saying that more follow. A run
+// of zeros is left out only in whole words: a word is tested at once, where a byte-wise scan
+// cost more than the fetch it follows.
 void putCount(unsigned char*& out, std::size_t n)
 {
     while (n >= 0x80) {
@@ -41,11 +46,16 @@ std::size_t takeCount(const unsigned char*& in)
     }
 }
 
-// A run of zeros shorter than this stays inside the bytes around it: its two counts would
-// cost about as much as it saves.
-constexpr std::size_t kShortestGap = 4;
+bool zeroWord(const unsigned char* at)
+{
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word == 0;
+}
 
-constexpr std::size_t kBlockBytes = 1 << 20;
+// The packed rows' blocks: 2 MiB each, the size of a huge page, so that a block the system
+// backs with one costs one page fault instead of hundreds.
+constexpr std::size_t kBlockBytes = std::size_t(2) << 20;
 
 // A batch of rows written out in the order of their keys: per row its key, its packed
 // length and its packed bytes. The file has no name from the start, so nothing of it is left
@@ -130,16 +140,51 @@ private:
 
 } // namespace
 
+// A block of the store: memory mapped on a huge page's bounds and offered to the system to
+// back with huge pages (a hint it may ignore). Fresh memory is zeros and every byte of a
+// block is written before it is read, so nothing clears it.
+class OrderedSql::Store::Block {
+public:
+    explicit Block(std::size_t bytes) : m_size((bytes + kBlockBytes - 1) / kBlockBytes * kBlockBytes)
+    {
+        // Mapped a huge page longer than asked, then cut to a start on a huge page's bound.
+        const std::size_t mapped = m_size + kBlockBytes;
+        void* const at = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (at == MAP_FAILED)
+            throw std::bad_alloc();
+        const auto first = reinterpret_cast<std::uintptr_t>(at);
+        const std::uintptr_t aligned = (first + kBlockBytes - 1) / kBlockBytes * kBlockBytes;
+        if (aligned > first)
+            ::munmap(at, aligned - first);
+        if (const std::uintptr_t end = first + mapped; end > aligned + m_size)
+            ::munmap(reinterpret_cast<void*>(aligned + m_size), end - aligned - m_size);
+        m_data = reinterpret_cast<unsigned char*>(aligned);
+        ::madvise(m_data, m_size, MADV_HUGEPAGE);
+    }
+    ~Block() { ::munmap(m_data, m_size); }
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+
+    unsigned char* data() const { return m_data; }
+    std::size_t size() const { return m_size; }
+
+private:
+    std::size_t m_size;
+    unsigned char* m_data = nullptr;
+};
+
+OrderedSql::Store::Store() = default;
+OrderedSql::Store::~Store() = default;
+
 unsigned char* OrderedSql::Store::room(std::size_t bytes)
 {
     if (m_capacity - m_used < bytes) {
-        m_capacity = std::max(kBlockBytes, bytes);
-        // Every byte of a block is written before it is read: it needs no clearing.
-        m_blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(m_capacity));
+        m_blocks.push_back(std::make_unique<Block>(bytes));
+        m_capacity = m_blocks.back()->size();
         m_used = 0;
         m_held += m_capacity;
     }
-    return m_blocks.back().get() + m_used;
+    return m_blocks.back()->data() + m_used;
 }
 
 void OrderedSql::Store::clear()
@@ -150,45 +195,27 @@ void OrderedSql::Store::clear()
 
 const unsigned char* OrderedSql::Store::add(const unsigned char* row, std::size_t size, std::size_t& length)
 {
-    // At worst every byte is literal, behind two counts of up to ten bytes each.
+    // A pair of counts is written only after a zero word left out, so the packed row is
+    // never longer than the row and its first pair of counts.
     unsigned char* const start = room(size + 20);
     unsigned char* out = start;
-    std::size_t pos = 0;
-    while (pos < size) {
-        // The run of zeros here, eight bytes at a time while it lasts (the unused tail of a
-        // text is one).
-        std::size_t zeros = 0;
-        for (std::uint64_t word = 0; pos + zeros + 8 <= size; zeros += 8) {
-            std::memcpy(&word, row + pos + zeros, 8);
-            if (word != 0)
-                break;
-        }
-        while (pos + zeros < size && row[pos + zeros] == 0)
+    const std::size_t words = size / 8;
+    std::size_t word = 0;
+    while (word < words) {
+        std::size_t zeros = word;
+        while (zeros < words && zeroWord(row + zeros * 8))
             ++zeros;
-        pos += zeros;
-        // The bytes up to the next run of at least kShortestGap zeros, or to the end: the
-        // next zero found by memchr, and a shorter run of zeros kept inside the bytes.
-        std::size_t end = pos;
-        while (end < size) {
-            const auto* zero = static_cast<const unsigned char*>(std::memchr(row + end, 0, size - end));
-            if (!zero) {
-                end = size;
-                break;
-            }
-            end = static_cast<std::size_t>(zero - row);
-            std::size_t gap = 0;
-            while (end + gap < size && row[end + gap] == 0 && gap < kShortestGap)
-                ++gap;
-            if (gap == kShortestGap || end + gap == size)
-                break;
-            end += gap;
-        }
-        putCount(out, zeros);
-        putCount(out, end - pos);
-        std::memcpy(out, row + pos, end - pos);
-        out += end - pos;
-        pos = end;
+        std::size_t end = zeros;
+        while (end < words && !zeroWord(row + end * 8))
+            ++end;
+        putCount(out, zeros - word);
+        putCount(out, end - zeros);
+        std::memcpy(out, row + zeros * 8, (end - zeros) * 8);
+        out += (end - zeros) * 8;
+        word = end;
     }
+    std::memcpy(out, row + words * 8, size - words * 8);
+    out += size - words * 8;
     length = static_cast<std::size_t>(out - start);
     m_used += length;
     return start;
@@ -196,16 +223,18 @@ const unsigned char* OrderedSql::Store::add(const unsigned char* row, std::size_
 
 void OrderedSql::Store::unpack(const unsigned char* packed, unsigned char* row, std::size_t size)
 {
-    std::size_t pos = 0;
-    while (pos < size) {
+    const std::size_t words = size / 8;
+    std::size_t word = 0;
+    while (word < words) {
         const std::size_t zeros = takeCount(packed);
-        std::memset(row + pos, 0, zeros);
-        pos += zeros;
-        const std::size_t bytes = takeCount(packed);
-        std::memcpy(row + pos, packed, bytes);
+        std::memset(row + word * 8, 0, zeros * 8);
+        word += zeros;
+        const std::size_t bytes = takeCount(packed) * 8;
+        std::memcpy(row + word * 8, packed, bytes);
         packed += bytes;
-        pos += bytes;
+        word += bytes / 8;
     }
+    std::memcpy(row + words * 8, packed, size - words * 8);
 }
 
 int OrderedSql::forEachInOrder(const std::function<Key()>& key, const std::function<void()>& each)
@@ -217,6 +246,10 @@ int OrderedSql::forEachInOrder(const std::function<Key()>& key, const std::funct
     };
     const auto byKey = [](const Kept& a, const Kept& b) { return a.key < b.key; };
     std::vector<Kept> rows;
+    // Room for as many rows as the bound lets the store hold at about a hundred bytes each,
+    // taken at once: a page of it costs only when it is written, where growing the list
+    // step by step wrote it about twice over.
+    rows.reserve(std::min<std::size_t>(m_bound / 128, std::size_t(1) << 20));
     std::vector<std::unique_ptr<Batch>> batches;
     Store store;
     // The rows held so far, in order, to a batch of their own.

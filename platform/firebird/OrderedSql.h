@@ -6,7 +6,7 @@
 // then needs several times its own size in sort space, which spills into temporary files
 // well before its fetched rows would fill the memory. Here every row is fetched once in the
 // engine's own order, kept packed (the unused tail of each text and every other run of zero
-// bytes left out) beside its key, and handed back in the order of the keys as the
+// words left out) beside its key, and handed back in the order of the keys as the
 // statement's current row, so its fields read it as they read a fetched row. The packed rows
 // held in memory are bounded: past the bound each batch is put in order and written out to
 // a nameless file in the program's private temporary folder, and the batches are merged.
@@ -41,6 +41,11 @@ private:
     // The packed rows, in blocks that are never moved once written.
     class Store {
     public:
+        Store();
+        ~Store();
+        Store(const Store&) = delete;
+        Store& operator=(const Store&) = delete;
+
         // Packs `row` (size bytes) and answers where it lies and its packed length.
         const unsigned char* add(const unsigned char* row, std::size_t size, std::size_t& length);
         static void unpack(const unsigned char* packed, unsigned char* row, std::size_t size);
@@ -49,8 +54,9 @@ private:
         void clear();
 
     private:
+        class Block;
         unsigned char* room(std::size_t bytes);
-        std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
+        std::vector<std::unique_ptr<Block>> m_blocks;
         std::size_t m_used = 0, m_capacity = 0, m_held = 0;
     };
 
