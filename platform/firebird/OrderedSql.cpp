@@ -138,28 +138,55 @@ private:
     bool m_more = false;
 };
 
+// Memory mapped on a huge page's bounds and offered to the system to back with huge pages (a
+// hint it may ignore): what the rows are kept in costs a page fault for every 2 MiB written
+// instead of one for every 4 KiB. Fresh memory is zeros and every byte is written before it
+// is read, so nothing clears it. `bytes` is a multiple of kBlockBytes.
+void* mapHuge(std::size_t bytes)
+{
+    // Mapped a huge page longer than asked, then cut to a start on a huge page's bound.
+    const std::size_t mapped = bytes + kBlockBytes;
+    void* const at = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (at == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto first = reinterpret_cast<std::uintptr_t>(at);
+    const std::uintptr_t aligned = (first + kBlockBytes - 1) / kBlockBytes * kBlockBytes;
+    if (aligned > first)
+        ::munmap(at, aligned - first);
+    if (const std::uintptr_t end = first + mapped; end > aligned + bytes)
+        ::munmap(reinterpret_cast<void*>(aligned + bytes), end - aligned - bytes);
+    void* const data = reinterpret_cast<void*>(aligned);
+    ::madvise(data, bytes, MADV_HUGEPAGE);
+    return data;
+}
+
+std::size_t hugeBytes(std::size_t bytes) { return (bytes + kBlockBytes - 1) / kBlockBytes * kBlockBytes; }
+
+// The list of kept rows takes its memory the same way.
+template <typename T>
+struct HugeAllocator {
+    using value_type = T;
+    HugeAllocator() = default;
+    template <typename U>
+    HugeAllocator(const HugeAllocator<U>&)
+    {
+    }
+    T* allocate(std::size_t n) { return static_cast<T*>(mapHuge(hugeBytes(n * sizeof(T)))); }
+    void deallocate(T* p, std::size_t n) { ::munmap(p, hugeBytes(n * sizeof(T))); }
+    template <typename U>
+    bool operator==(const HugeAllocator<U>&) const
+    {
+        return true;
+    }
+};
+
 } // namespace
 
-// A block of the store: memory mapped on a huge page's bounds and offered to the system to
-// back with huge pages (a hint it may ignore). Fresh memory is zeros and every byte of a
-// block is written before it is read, so nothing clears it.
+// A block of the store.
 class OrderedSql::Store::Block {
 public:
-    explicit Block(std::size_t bytes) : m_size((bytes + kBlockBytes - 1) / kBlockBytes * kBlockBytes)
+    explicit Block(std::size_t bytes) : m_size(hugeBytes(bytes)), m_data(static_cast<unsigned char*>(mapHuge(m_size)))
     {
-        // Mapped a huge page longer than asked, then cut to a start on a huge page's bound.
-        const std::size_t mapped = m_size + kBlockBytes;
-        void* const at = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (at == MAP_FAILED)
-            throw std::bad_alloc();
-        const auto first = reinterpret_cast<std::uintptr_t>(at);
-        const std::uintptr_t aligned = (first + kBlockBytes - 1) / kBlockBytes * kBlockBytes;
-        if (aligned > first)
-            ::munmap(at, aligned - first);
-        if (const std::uintptr_t end = first + mapped; end > aligned + m_size)
-            ::munmap(reinterpret_cast<void*>(aligned + m_size), end - aligned - m_size);
-        m_data = reinterpret_cast<unsigned char*>(aligned);
-        ::madvise(m_data, m_size, MADV_HUGEPAGE);
     }
     ~Block() { ::munmap(m_data, m_size); }
     Block(const Block&) = delete;
@@ -170,7 +197,7 @@ public:
 
 private:
     std::size_t m_size;
-    unsigned char* m_data = nullptr;
+    unsigned char* m_data;
 };
 
 OrderedSql::Store::Store() = default;
@@ -239,22 +266,27 @@ void OrderedSql::Store::unpack(const unsigned char* packed, unsigned char* row, 
 
 int OrderedSql::forEachInOrder(const std::function<Key()>& key, const std::function<void()>& each)
 {
+    // A row kept: its key, where its packed bytes lie, and its place among the rows fetched,
+    // which orders rows of equal keys as the engine gave them.
     struct Kept {
         Key key;
         const unsigned char* packed;
-        std::size_t length;
+        std::uint32_t length;
+        std::uint32_t fetched;
     };
-    const auto byKey = [](const Kept& a, const Kept& b) { return a.key < b.key; };
-    std::vector<Kept> rows;
+    const auto byKey = [](const Kept& a, const Kept& b) {
+        return a.key < b.key || (a.key == b.key && a.fetched < b.fetched);
+    };
+    std::vector<Kept, HugeAllocator<Kept>> rows;
     // Room for as many rows as the bound lets the store hold at about a hundred bytes each,
-    // taken at once: a page of it costs only when it is written, where growing the list
-    // step by step wrote it about twice over.
+    // taken at once: only what is written of it costs, where growing the list step by step
+    // wrote it about twice over.
     rows.reserve(std::min<std::size_t>(m_bound / 128, std::size_t(1) << 20));
     std::vector<std::unique_ptr<Batch>> batches;
     Store store;
     // The rows held so far, in order, to a batch of their own.
     const auto writeOut = [&] {
-        std::stable_sort(rows.begin(), rows.end(), byKey);
+        std::sort(rows.begin(), rows.end(), byKey);
         auto batch = std::make_unique<Batch>();
         for (const Kept& r : rows)
             batch->write(r.key, r.packed, r.length);
@@ -270,9 +302,10 @@ int OrderedSql::forEachInOrder(const std::function<Key()>& key, const std::funct
     execQuery();
     if (!eof()) {
         do {
-            Kept k{key(), nullptr, 0};
-            k.packed = store.add(ownRow(), size, k.length);
-            rows.push_back(k);
+            std::size_t length = 0;
+            const Key k = key();
+            rows.push_back({k, store.add(ownRow(), size, length), static_cast<std::uint32_t>(length),
+                            static_cast<std::uint32_t>(count)});
             ++count;
             if (store.held() >= m_bound)
                 writeOut();
@@ -281,7 +314,7 @@ int OrderedSql::forEachInOrder(const std::function<Key()>& key, const std::funct
     }
     close();
     if (batches.empty()) {
-        std::stable_sort(rows.begin(), rows.end(), byKey);
+        std::sort(rows.begin(), rows.end(), byKey);
         for (const Kept& r : rows) {
             Store::unpack(r.packed, ownRow(), size);
             setCurrentRow(ownRow());
