@@ -118,14 +118,21 @@ QStringList dataSetBaseNames()
     return names;
 }
 
-// Whether the existing folder holds a file of a data set, in any case.
+// Whether the existing folder holds a file of a data set ("<base name>.<anything>"), in any
+// case. The folder is read once in the order the system gives its names, and the names are
+// compared here: a folder's name filters build a pattern matcher for every folder looked at,
+// and its sorted list sorts every name of a large folder.
 bool holdsDataSetFiles(const QString& folder, const QStringList& baseNames)
 {
-    QStringList filters;
-    for (const QString& base : baseNames)
-        filters << base + QStringLiteral(".*");
-    const QDir dir(folder);
-    return dir.exists() && !dir.entryList(filters, QDir::Files | QDir::Hidden | QDir::System).isEmpty();
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System); it.hasNext();) {
+        it.next();
+        const QString file = it.fileName();
+        for (const QString& base : baseNames)
+            if (file.size() > base.size() && file.at(base.size()) == QLatin1Char('.') &&
+                file.startsWith(base, Qt::CaseInsensitive))
+                return true;
+    }
+    return false;
 }
 
 // Whether a resolved folder is a data place: the system database's folder, or a folder beside

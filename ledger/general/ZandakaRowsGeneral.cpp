@@ -25,11 +25,33 @@ std::array<QString, N + 1> zandakaColumnTable(const char* format)
     return names;
 }
 
-const std::array<QString, 16> kYosanColumns = zandakaColumnTable<15>("YOSAN%.2d");
-const std::array<QString, 16> kYosan2Columns = zandakaColumnTable<15>("YOSAN2%.2d");
-const std::array<QString, 16> kYosan3Columns = zandakaColumnTable<15>("YOSAN3%.2d");
-const std::array<QString, 17> kJissekiColumns = zandakaColumnTable<16>("JISSEKI%.2d");
-const std::array<QString, 17> kJkubunColumns = zandakaColumnTable<16>("JKUBUN%.2d");
+// Each table made when it is first asked for: a program that reads no balance (the export
+// tool links this reader) does not format them at its start.
+const std::array<QString, 16>& yosanColumns()
+{
+    static const std::array<QString, 16> names = zandakaColumnTable<15>("YOSAN%.2d");
+    return names;
+}
+const std::array<QString, 16>& yosan2Columns()
+{
+    static const std::array<QString, 16> names = zandakaColumnTable<15>("YOSAN2%.2d");
+    return names;
+}
+const std::array<QString, 16>& yosan3Columns()
+{
+    static const std::array<QString, 16> names = zandakaColumnTable<15>("YOSAN3%.2d");
+    return names;
+}
+const std::array<QString, 17>& jissekiColumns()
+{
+    static const std::array<QString, 17> names = zandakaColumnTable<16>("JISSEKI%.2d");
+    return names;
+}
+const std::array<QString, 17>& jkubunColumns()
+{
+    static const std::array<QString, 17> names = zandakaColumnTable<16>("JKUBUN%.2d");
+    return names;
+}
 
 QString zandakaColumnAt(const QString* table, int size, int n, const QString& what)
 {
@@ -135,23 +157,26 @@ void cutBackYear(rtl::DynArray<TBALANCE>& rows, int k, int closingSlot)
 
 QString fnYosanColumn(int n)
 {
-    return zandakaColumnAt(kYosanColumns.data(), int(kYosanColumns.size()), n, QStringLiteral(u"予算列の選択中"));
+    return zandakaColumnAt(yosanColumns().data(), int(yosanColumns().size()), n, QStringLiteral(u"予算列の選択中"));
 }
 QString fnYosan2Column(int n)
 {
-    return zandakaColumnAt(kYosan2Columns.data(), int(kYosan2Columns.size()), n, QStringLiteral(u"第二予算列の選択中"));
+    return zandakaColumnAt(yosan2Columns().data(), int(yosan2Columns().size()), n,
+                           QStringLiteral(u"第二予算列の選択中"));
 }
 QString fnYosan3Column(int n)
 {
-    return zandakaColumnAt(kYosan3Columns.data(), int(kYosan3Columns.size()), n, QStringLiteral(u"第三予算列の選択中"));
+    return zandakaColumnAt(yosan3Columns().data(), int(yosan3Columns().size()), n,
+                           QStringLiteral(u"第三予算列の選択中"));
 }
 QString fnJissekiColumn(int n)
 {
-    return zandakaColumnAt(kJissekiColumns.data(), int(kJissekiColumns.size()), n, QStringLiteral(u"実績列の選択中"));
+    return zandakaColumnAt(jissekiColumns().data(), int(jissekiColumns().size()), n, QStringLiteral(u"実績列の選択中"));
 }
 QString fnJkubunColumn(int n)
 {
-    return zandakaColumnAt(kJkubunColumns.data(), int(kJkubunColumns.size()), n, QStringLiteral(u"実績区分列の選択中"));
+    return zandakaColumnAt(jkubunColumns().data(), int(jkubunColumns().size()), n,
+                           QStringLiteral(u"実績区分列の選択中"));
 }
 
 int fnKamokuRowIndexGeneral(const TZandakaReading& R, const QString& AKcode)
@@ -235,15 +260,15 @@ void pcReadYosanRowsGeneral(TZandakaReading& R)
         rtl::Array<Currency, 1, 16> actual;
         rtl::Array<int, 1, 16> kbn;
         for (int n = 1; n <= 15; ++n)
-            b1[n] = q.fieldByName(kYosanColumns[n]).asCurrency();
+            b1[n] = q.fieldByName(yosanColumns()[n]).asCurrency();
         if (standard) {
             for (int n = 1; n <= 15; ++n) {
-                b2[n] = q.fieldByName(kYosan2Columns[n]).asCurrency();
-                b3[n] = q.fieldByName(kYosan3Columns[n]).asCurrency();
+                b2[n] = q.fieldByName(yosan2Columns()[n]).asCurrency();
+                b3[n] = q.fieldByName(yosan3Columns()[n]).asCurrency();
             }
             for (int n = 1; n <= 16; ++n) {
-                actual[n] = q.fieldByName(kJissekiColumns[n]).asCurrency();
-                kbn[n] = q.fieldByName(kJkubunColumns[n]).asInteger();
+                actual[n] = q.fieldByName(jissekiColumns()[n]).asCurrency();
+                kbn[n] = q.fieldByName(jkubunColumns()[n]).asInteger();
             }
         }
         const RecordTarget t = recordTarget(R);

@@ -127,11 +127,13 @@ TEST(ExportOutputPath, NoDataSetsFolderAndNoFileTheSystemKeepsUnderTheDataRoot)
 {
     testkit::TempDir dir;
     const QString home = dir.file(QStringLiteral("brisko/vostelzaimu2"));
-    for (const char* folder : {"data/0001", "data/0002/child", "data01/0001", "data/0003", "log", "outside"})
+    for (const char* folder :
+         {"data/0001", "data/0002/child", "data01/0001", "data/0003", "log", "outside", "copied", "near"})
         QDir().mkpath(home + QLatin1Char('/') + QLatin1String(folder));
     for (const char* file :
          {"data/vsaccdef2.fdb", "data/0001/vsacc2.fdb", "data/0001/vsacc2.ini", "data/0002/vsacc2.fdb",
-          "data/0002/vsacc2.fbk", "data/0002/child/vsacc2.ini", "data01/0001/vsacc2.fdb", "vostelzaimu2.ini"})
+          "data/0002/vsacc2.fbk", "data/0002/child/vsacc2.ini", "data01/0001/vsacc2.fdb", "vostelzaimu2.ini",
+          "copied/VSACC2.Fdb", "near/vsacc2x.fdb.txt", "near/vsacc2"})
         testkit::writeBytes(home + QLatin1Char('/') + QLatin1String(file), "kept by the system");
     QDir().mkpath(dir.file(QStringLiteral("elsewhere")));
     ASSERT_TRUE(QFile::link(home + QStringLiteral("/data/0002"), dir.file(QStringLiteral("elsewhere/linked"))));
@@ -179,6 +181,8 @@ TEST(ExportOutputPath, NoDataSetsFolderAndNoFileTheSystemKeepsUnderTheDataRoot)
         {"brisko/vostelzaimu2/log/VSACC2.FBK", dataSetFile},
         {"brisko/vostelzaimu2/log/saved.fbk", systemFile},
         {"registry.ini", systemFile},
+        {"brisko/vostelzaimu2/copied/new.xml", folder},  // a data set's file in another case
+        {"brisko/vostelzaimu2/near/new.xml", QString()}, // names that only begin like one
         {"brisko/vostelzaimu2/outside/export.xml", QString()},
         {"elsewhere/export.xml", QString()},
         {"elsewhere/dangling-outside.xml", QString()}, // a link to the operator's own folder
