@@ -589,6 +589,9 @@ private:
                        const QString& AFailed, const QString& ATarget);
     // A failed restore's reason: kept for LastRestoreFailure, shown unless the caller keeps it.
     void restoreFailed(const QString& AReason);
+    // Empties OPINF of a restored data database while it is still the restore's work file
+    // (AWorkDatabase, a connection name); raises its errors.
+    static void emptyRestoredOpInf(const QString& AWorkDatabase);
 
     QString FLastRestoreFailure;
 };

@@ -254,21 +254,22 @@ bool TDM::RestoreFDB(int AProtocl, const QString& AServerName, const QString& AD
                                  output.mid(std::max<qsizetype>(0, output.size() - 3)).join(QLatin1Char('\r')),
                              EDataError::backupKind());
 
-        if (databaseInUse(connectName(AProtocl == kLocalProtocol ? QString() : AServerName, ADataBaseName)))
+        const QString server = AProtocl == kLocalProtocol ? QString() : AServerName;
+        if (ADataBaseName.contains(PrdDataFile))
+            emptyRestoredOpInf(connectName(server, work));
+        if (databaseInUse(connectName(server, ADataBaseName)))
             throw EDataError(kRestoreTargetInUse, EDataError::backupKind());
         if (!replaceWithWorkFile(work, ADataBaseName, AppConType))
             throw EDataError(kRestorePlaceFailed, EDataError::backupKind());
         placed = true;
 
+        // The data set restored must be one that can be connected; it is not written again.
         result = true;
         if (ADataBaseName.contains(PrdDataFile)) {
             QString host = AServerName;
             if (AppConType != bratSA && AProtocl == kLocalProtocol && host.isEmpty())
                 host = QStringLiteral("127.0.0.1");
-            if (fnAccDatConnected(host, folder, false))
-                DeleteOpInf();
-            else
-                result = false;
+            result = fnAccDatConnected(host, folder, false);
         }
     } catch (const fb::Error& e) {
         result = false;
@@ -465,6 +466,8 @@ bool TDM::RestoreFDB_GBak(int AProtocl, const QString& AServerName, const QStrin
                        QStringLiteral("-FIX_FSS_DATA"), QStringLiteral("UTF8"), QStringLiteral("-y"), log, AFile,
                        connectName(AServerName, work)},
                       log, kRestoreToolStartFailed, kRestoreToolFailed, ADataBaseName);
+        if (database.contains(PrdDataFile))
+            emptyRestoredOpInf(connectName(AServerName, work));
         if (databaseInUse(database))
             throw EDataError(kRestoreTargetInUse, EDataError::backupKind());
         if (!replaceWithWorkFile(work, ADataBaseName, place))
@@ -472,12 +475,8 @@ bool TDM::RestoreFDB_GBak(int AProtocl, const QString& AServerName, const QStrin
         placed = true;
 
         result = true;
-        if (database.contains(PrdDataFile)) {
-            if (fnAccDatConnected(AServerName, folder, false))
-                DeleteOpInf();
-            else
-                result = false;
-        }
+        if (database.contains(PrdDataFile))
+            result = fnAccDatConnected(AServerName, folder, false);
     } catch (const fb::Error& e) {
         result = false;
         pcFbErrorReport(e, QStringLiteral("TDM.RestoreFDB"), QString(), true);
@@ -551,6 +550,25 @@ bool TDM::RestoreAccFDB(const QString& ASourcePath)
     const QString source = fnIncludeDelimiter(fnExcludeDelimiter(ASourcePath)) + PrdDataFile;
     const QString dest = fnIncludeDelimiter(SystemDef.IBPATHDAT) + PrdDataFile;
     return AccCopyFile(source, dest, AppConType);
+}
+
+void TDM::emptyRestoredOpInf(const QString& AWorkDatabase)
+{
+    // A restored data set comes with the operators its backup was taken under. They are
+    // cleared before the work file takes the data set's name, so that the restore never
+    // writes the data set it has put in place: a run ended at any moment (a kill, a power
+    // cut) leaves the earlier data set or the whole restored one, never one half written.
+    fb::Database db;
+    connectAs(db, AWorkDatabase);
+    fb::Transaction tr;
+    tr.setDefaultDatabase(&db);
+    fb::Sql sql(&db, &tr);
+    fb::TransactionGuard guard(tr);
+    sql.setSql(QStringLiteral("DELETE FROM OPINF"));
+    sql.execute();
+    sql.close();
+    guard.commit();
+    db.disconnect();
 }
 
 bool TDM::DeleteOpInf()
