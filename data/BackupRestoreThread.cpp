@@ -661,30 +661,36 @@ void TBackupRestoreThread::RestoreStep()
     const bool logged = kind == DbKind::DataSet && FLogState == 7;
     if (logged)
         io.ExecuteLog(ServerName, DataBaseName);
-    // The engine's reason comes in this run's own message, not in a box before it.
+    // The engine's reason comes in this run's own message, not in a box before it. The log
+    // lines go into the restored data set before it takes the data set's name: the line of
+    // this restore and the lines of the data set it replaces, which a restore ended between
+    // the two would otherwise lose.
     const bool kept = DM->KeepRestoreFailure;
     DM->KeepRestoreFailure = true;
+    if (logged)
+        DM->RestoredWorkFileStep = [&](const QString& AWorkFile) {
+            if (SenderName.isEmpty())
+                SenderName = AppInfo.AppTitle;
+            if (MyNumberLogAdd) {
+                TMyNumberLogRec rec;
+                io.InitLogRecord(rec, brlsFukugen, SenderName);
+                io.AddLog(rec, ServerName, AWorkFile);
+            }
+            io.MergeLog(ServerName, AWorkFile);
+        };
     try {
         FResult = RunRestore();
     } catch (...) {
         DM->KeepRestoreFailure = kept;
+        DM->RestoredWorkFileStep = nullptr;
         throw;
     }
     DM->KeepRestoreFailure = kept;
+    DM->RestoredWorkFileStep = nullptr;
     if (!FResult && !FErrInfomation.ErrResult) {
         const QString reason = DM->LastRestoreFailure();
         SetError(kRestoreProc, QStringLiteral("200"), kRestoreFailed,
                  reason.isEmpty() ? kRestoreStopped : kRestoreStopped + QStringLiteral(u"\r[詳細]\r") + reason);
-    }
-    if (FResult && logged) {
-        if (SenderName.isEmpty())
-            SenderName = AppInfo.AppTitle;
-        if (MyNumberLogAdd) {
-            TMyNumberLogRec rec;
-            io.InitLogRecord(rec, brlsFukugen, SenderName);
-            io.AddLog(rec, ServerName, DataBaseName);
-        }
-        io.MergeLog(ServerName, DataBaseName);
     }
 }
 

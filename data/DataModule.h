@@ -248,6 +248,11 @@ public:
     // While set, a failed restore keeps its reason in LastRestoreFailure for its caller, which
     // tells it in its own message, instead of showing it in a box of its own.
     bool KeepRestoreFailure = false;
+    // What a restore of a data set writes into the restored database besides emptying its
+    // OPINF (the restore's own log lines): run while the database is still the restore's work
+    // file, with the data connection on it, before the file takes the data set's name; its
+    // argument is the work file. Unset, nothing more is written.
+    std::function<void(const QString& AWorkFile)> RestoredWorkFileStep;
     // 1 sound, 0 damaged: full validation with checksums ignored. An open data database
     // is closed for the check and opened again afterwards. A validation that cannot run
     // (no file, no log-in) answers 1; nothing is shown.
@@ -589,9 +594,10 @@ private:
                        const QString& AFailed, const QString& ATarget);
     // A failed restore's reason: kept for LastRestoreFailure, shown unless the caller keeps it.
     void restoreFailed(const QString& AReason);
-    // Empties OPINF of a restored data database while it is still the restore's work file
-    // (AWorkDatabase, a connection name); raises its errors.
-    static void emptyRestoredOpInf(const QString& AWorkDatabase);
+    // A restored data database made ready while it is still the restore's work file
+    // (AWorkFile, connected as AWorkDatabase): OPINF emptied, then RestoredWorkFileStep;
+    // raises their errors. The data database ends disconnected.
+    void prepareRestoredWorkFile(const QString& AWorkDatabase, const QString& AWorkFile);
 
     QString FLastRestoreFailure;
 };

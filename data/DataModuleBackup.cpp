@@ -256,7 +256,7 @@ bool TDM::RestoreFDB(int AProtocl, const QString& AServerName, const QString& AD
 
         const QString server = AProtocl == kLocalProtocol ? QString() : AServerName;
         if (ADataBaseName.contains(PrdDataFile))
-            emptyRestoredOpInf(connectName(server, work));
+            prepareRestoredWorkFile(connectName(server, work), work);
         if (databaseInUse(connectName(server, ADataBaseName)))
             throw EDataError(kRestoreTargetInUse, EDataError::backupKind());
         if (!replaceWithWorkFile(work, ADataBaseName, AppConType))
@@ -467,7 +467,7 @@ bool TDM::RestoreFDB_GBak(int AProtocl, const QString& AServerName, const QStrin
                        connectName(AServerName, work)},
                       log, kRestoreToolStartFailed, kRestoreToolFailed, ADataBaseName);
         if (database.contains(PrdDataFile))
-            emptyRestoredOpInf(connectName(AServerName, work));
+            prepareRestoredWorkFile(connectName(AServerName, work), work);
         if (databaseInUse(database))
             throw EDataError(kRestoreTargetInUse, EDataError::backupKind());
         if (!replaceWithWorkFile(work, ADataBaseName, place))
@@ -552,23 +552,24 @@ bool TDM::RestoreAccFDB(const QString& ASourcePath)
     return AccCopyFile(source, dest, AppConType);
 }
 
-void TDM::emptyRestoredOpInf(const QString& AWorkDatabase)
+void TDM::prepareRestoredWorkFile(const QString& AWorkDatabase, const QString& AWorkFile)
 {
-    // A restored data set comes with the operators its backup was taken under. They are
-    // cleared before the work file takes the data set's name, so that the restore never
-    // writes the data set it has put in place: a run ended at any moment (a kill, a power
-    // cut) leaves the earlier data set or the whole restored one, never one half written.
-    fb::Database db;
-    connectAs(db, AWorkDatabase);
-    fb::Transaction tr;
-    tr.setDefaultDatabase(&db);
-    fb::Sql sql(&db, &tr);
-    fb::TransactionGuard guard(tr);
-    sql.setSql(QStringLiteral("DELETE FROM OPINF"));
-    sql.execute();
-    sql.close();
-    guard.commit();
-    db.disconnect();
+    // A restored data set comes with the operators its backup was taken under, and takes the
+    // restore's log lines. Both are written before the work file takes the data set's name,
+    // so that the restore never writes the data set it has put in place: a run ended at any
+    // moment (a kill, a power cut) leaves the earlier data set or the whole restored one,
+    // never one half written or without its log.
+    IBDatabaseDAT.disconnect();
+    connectAs(IBDatabaseDAT, AWorkDatabase);
+    try {
+        DeleteOpInf();
+        if (RestoredWorkFileStep)
+            RestoredWorkFileStep(AWorkFile);
+    } catch (...) {
+        IBDatabaseDAT.disconnect();
+        throw;
+    }
+    IBDatabaseDAT.disconnect();
 }
 
 bool TDM::DeleteOpInf()
