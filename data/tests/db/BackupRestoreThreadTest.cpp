@@ -247,39 +247,6 @@ TEST_F(BackupRestoreThreadTest, NonAdministratorsBackupLeavesTheNumbersOutAndPut
               QStringList{QStringLiteral(u"3|データ選択＞データ保存|マイナンバー情報が削除されました。")});
 }
 
-// A backup with personal numbers restored over a data set that has its own log: the
-// restored data set keeps the backup's log, takes in the lines of the data set it replaced
-// and logs the restore, all before it takes the data set's name.
-TEST_F(BackupRestoreThreadTest, RestoreWithNumbersKeepsTheReplacedLogAndLogsItself)
-{
-    manage(file01(), kPassword, kNumber);
-    testdb::createDataSet(file02());
-    manage(file02(), kPassword, kNumber);
-    const QString insert = QStringLiteral("INSERT INTO MYNUMBER_LOG (FHIZUKE,FSERIAL,FOPCODE,FOPNAME,FHOST,FSTATE,"
-                                          "FPROCNAME,FCOMMENT) VALUES ('%1','S','1','a','h',1,'p','%2')");
-    dsfiles::execute(file01(), {insert.arg(QStringLiteral("2026-01-05 10:00:00"), QStringLiteral("backed up"))});
-    dsfiles::execute(file02(), {insert.arg(QStringLiteral("2026-01-06 10:00:00"), QStringLiteral("replaced")),
-                                QStringLiteral("INSERT INTO OPINF (OPCODE, JOBNAME) VALUES (10005, 'x')")});
-    SystemDef.OPMyNumberAdm = true;
-    backupWithTrailer(1);
-
-    auto r = worker(1, file02());
-    ASSERT_EQ(r->GetZaimuInfFromBackupFile(backup, true), 1);
-    ASSERT_EQ(r->Inf_UseMyNumberKbn, 1);
-    r->MyNumberLogAdd = true;
-    run(*r);
-    ASSERT_TRUE(r->Result());
-    const QStringList lines = logLines(file02());
-    ASSERT_EQ(lines.size(), 3) << lines.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(lines.mid(0, 2), (QStringList{QStringLiteral("1|p|backed up"), QStringLiteral("1|p|replaced")}));
-    EXPECT_TRUE(lines.at(2).endsWith(QStringLiteral(u"マイナンバー情報を含むデータが復元されました。")))
-        << lines.at(2).toStdString();
-    EXPECT_EQ(settings(file02()), settings(file01()));
-    EXPECT_EQ(dsfiles::opinfCount(file02()), 0);
-    EXPECT_FALSE(DM->IBDatabaseDAT.connected());
-    EXPECT_EQ(QDir(data02).entryList(QDir::Files), QStringList{QStringLiteral("vsacc2.fdb")});
-}
-
 TEST_F(BackupRestoreThreadTest, FailedBackupLeavesTheNumbersInTheDataSet)
 {
     manage(file01(), kPassword, kNumber);
@@ -546,7 +513,8 @@ TEST_F(BackupRestoreThreadTest, AdministratorsBackupCarriesTheNumbersAndTheSaveL
     manage(file02(), QStringLiteral("old"), QStringLiteral("234567890121"));
     dsfiles::execute(file02(), {QStringLiteral("INSERT INTO MYNUMBER_LOG (FHIZUKE,FSERIAL,FOPCODE,FOPNAME,FHOST,FSTATE,"
                                                "FPROCNAME,FCOMMENT) VALUES ('2020-01-05 10:00:00','S','1','a','h',1,"
-                                               "'p','old line')")});
+                                               "'p','old line')"),
+                                QStringLiteral("INSERT INTO OPINF (OPCODE, JOBNAME) VALUES (10005, 'x')")});
     auto r = worker(1, file02());
     ASSERT_EQ(r->GetZaimuInfFromBackupFile(backup, true), 1);
     EXPECT_EQ(r->Inf_UseMyNumberKbn, 1);
@@ -556,6 +524,8 @@ TEST_F(BackupRestoreThreadTest, AdministratorsBackupCarriesTheNumbersAndTheSaveL
     EXPECT_EQ(logLines(file02()),
               (QStringList{QStringLiteral("1|p|old line"), saved,
                            QStringLiteral(u"7|データ選択|マイナンバー情報を含むデータが復元されました。")}));
+    EXPECT_EQ(dsfiles::opinfCount(file02()), 0);
+    EXPECT_FALSE(DM->IBDatabaseDAT.connected());
     TMyNumberIO io;
     io.GetMyNumberInfo(QString(), file02(), QString(), QString());
     EXPECT_EQ(io.MyNumber(), kNumber);

@@ -155,4 +155,54 @@ TEST_F(BackupKillTest, KilledRestoreLeavesTheDataSetAsItWasOrWhollyRestored)
     EXPECT_EQ(leftovers(), QStringList());
 }
 
+// A restore of a backup with personal numbers killed at any moment: a data set restored
+// holds, besides the backup's log, the lines of the data set it replaced and the line of the
+// restore; one as it was keeps its own log.
+TEST_F(BackupKillTest, KilledRestoreOfNumbersKeepsTheReplacedDataSetsLog)
+{
+    manage(file02(), QStringLiteral("old"), QStringLiteral("234567890121"));
+    dsfiles::execute(file02(), {QStringLiteral("INSERT INTO MYNUMBER_LOG (FHIZUKE,FSERIAL,FOPCODE,FOPNAME,FHOST,"
+                                               "FSTATE,FPROCNAME,FCOMMENT) VALUES ('2020-01-05 10:00:00','S','1',"
+                                               "'a','h',1,'p','replaced')")});
+    const testkit::KillHarness::Run made = child("backup-numbers").runToEnd();
+    ASSERT_EQ(made.exitCode, 0) << describe(made);
+    const QString pristine = dir.file(QStringLiteral("pristine.fdb"));
+    ASSERT_TRUE(QFile::copy(file02(), pristine));
+    const QStringList asItWas = dsfiles::departments(file02());
+    const QStringList oldLog = logLines(file02());
+    const QStringList backupLog = logLines(file01());
+    ASSERT_EQ(backupLog.size(), 1); // the save
+    const QString restoreLine = QStringLiteral(u"7|データ選択|マイナンバー情報を含むデータが復元されました。");
+    auto reset = [&](int) {
+        QFile::remove(file02());
+        ASSERT_TRUE(QFile::copy(pristine, file02()));
+    };
+
+    testkit::KillHarness harness = child("restore-numbers");
+    testkit::KillHarness::Run first;
+    reset(0);
+    const qint64 measured = harness.measure(&first);
+    ASSERT_GE(measured, 0) << describe(first);
+    const QStringList restored = dsfiles::departments(file02());
+    ASSERT_NE(restored, asItWas);
+    const QStringList restoredLog = QStringList{oldLog.front(), backupLog.front(), restoreLine};
+    EXPECT_EQ(logLines(file02()), restoredLog);
+
+    int killed = 0;
+    harness.killSpread(
+        kKills, spreadOver(measured),
+        [&](const testkit::KillHarness::Run& run) {
+            SCOPED_TRACE(describe(run));
+            ASSERT_TRUE(run.started);
+            killed += run.killed ? 1 : 0;
+            EXPECT_EQ(DM->ValidateFDB(3, QString(), file02()), 1);
+            const QStringList now = dsfiles::departments(file02());
+            ASSERT_TRUE(now == asItWas || now == restored) << now.join(QLatin1Char(',')).toStdString();
+            EXPECT_EQ(logLines(file02()), now == asItWas ? oldLog : restoredLog);
+            EXPECT_EQ(dsfiles::opinfCount(file02()), 0);
+        },
+        reset);
+    EXPECT_GE(killed, 1); // the series hit a running program (how many is up to the machine)
+}
+
 } // namespace

@@ -2,9 +2,12 @@
 // screen runs it (worker started, caller waiting 300 ms at a time with messages
 // processed), on the data sets of a test folder.
 //
-//   data_backup_child backup <folder>   a non-administrator's backup of DATA/0001 (which
-//                                       holds personal numbers) into backup/vsacc2.fbk
-//   data_backup_child restore <folder>  backup/vsacc2.fbk restored into DATA/0002
+//   data_backup_child backup <folder>          a non-administrator's backup of DATA/0001 (which
+//                                              holds personal numbers) into backup/vsacc2.fbk
+//   data_backup_child backup-numbers <folder>  the same backup carrying the numbers
+//   data_backup_child restore <folder>         backup/vsacc2.fbk restored into DATA/0002
+//   data_backup_child restore-numbers <folder> the same restore of a backup with the numbers
+//                                              (its log lines written)
 //
 // It writes "STARTED" when the worker starts and exits with 0 when the work succeeded,
 // else 1 with the worker's error texts.
@@ -27,11 +30,14 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3 || (args.at(1) != QStringLiteral("backup") && args.at(1) != QStringLiteral("restore"))) {
-        std::fprintf(stderr, "usage: data_backup_child backup|restore <folder>\n");
+    const QStringList modes{QStringLiteral("backup"), QStringLiteral("backup-numbers"), QStringLiteral("restore"),
+                            QStringLiteral("restore-numbers")};
+    if (args.size() != 3 || !modes.contains(args.at(1))) {
+        std::fprintf(stderr, "usage: data_backup_child backup|backup-numbers|restore|restore-numbers <folder>\n");
         return 2;
     }
-    const bool backup = args.at(1) == QStringLiteral("backup");
+    const bool backup = args.at(1).startsWith(QStringLiteral("backup"));
+    const bool numbers = args.at(1).endsWith(QStringLiteral("-numbers"));
     const QString root = QDir(args.at(2)).absolutePath();
 
     resetProcessValues();
@@ -66,7 +72,8 @@ int main(int argc, char** argv)
         if (backup) {
             worker.ProcType = 0;
             worker.DataBaseName = root + QStringLiteral("/DATA/0001/vsacc2.fdb");
-            worker.MyNumberKakunin = true;
+            // Without the question the numbers go into the backup and the save is logged.
+            worker.MyNumberKakunin = !numbers;
             worker.MyNumberLogAdd = true;
             worker.AddZaimuInf = true;
             worker.Inf_Shougou = QStringLiteral(u"株式会社テスト");
@@ -77,7 +84,8 @@ int main(int argc, char** argv)
         } else {
             worker.ProcType = 1;
             worker.DataBaseName = root + QStringLiteral("/DATA/0002/vsacc2.fdb");
-            worker.Inf_UseMyNumberKbn = 0;
+            worker.Inf_UseMyNumberKbn = numbers ? 1 : 0;
+            worker.MyNumberLogAdd = numbers;
         }
         std::printf("STARTED\n");
         std::fflush(stdout);
