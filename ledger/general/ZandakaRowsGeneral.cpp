@@ -25,38 +25,27 @@ std::array<QString, N + 1> zandakaColumnTable(const char* format)
     return names;
 }
 
-// Each table made when it is first asked for: a program that reads no balance (the export
-// tool links this reader) does not format them at its start.
-const std::array<QString, 16>& yosanColumns()
+// The budget reader's column tables, made when first asked for: a program that reads no
+// balance (the export tool links this reader) does not format them at its start.
+struct ZandakaColumns {
+    std::array<QString, 16> yosan = zandakaColumnTable<15>("YOSAN%.2d");
+    std::array<QString, 16> yosan2 = zandakaColumnTable<15>("YOSAN2%.2d");
+    std::array<QString, 16> yosan3 = zandakaColumnTable<15>("YOSAN3%.2d");
+    std::array<QString, 17> jisseki = zandakaColumnTable<16>("JISSEKI%.2d");
+    std::array<QString, 17> jkubun = zandakaColumnTable<16>("JKUBUN%.2d");
+};
+
+const ZandakaColumns& zandakaColumns()
 {
-    static const std::array<QString, 16> names = zandakaColumnTable<15>("YOSAN%.2d");
-    return names;
-}
-const std::array<QString, 16>& yosan2Columns()
-{
-    static const std::array<QString, 16> names = zandakaColumnTable<15>("YOSAN2%.2d");
-    return names;
-}
-const std::array<QString, 16>& yosan3Columns()
-{
-    static const std::array<QString, 16> names = zandakaColumnTable<15>("YOSAN3%.2d");
-    return names;
-}
-const std::array<QString, 17>& jissekiColumns()
-{
-    static const std::array<QString, 17> names = zandakaColumnTable<16>("JISSEKI%.2d");
-    return names;
-}
-const std::array<QString, 17>& jkubunColumns()
-{
-    static const std::array<QString, 17> names = zandakaColumnTable<16>("JKUBUN%.2d");
-    return names;
+    static const ZandakaColumns columns;
+    return columns;
 }
 
-QString zandakaColumnAt(const QString* table, int size, int n, const QString& what)
+template <std::size_t Size>
+QString zandakaColumnAt(const std::array<QString, Size>& table, int n, const QString& what)
 {
-    checkLedgerRange(n, 1, size - 1, QStringLiteral(u"期間"), what);
-    return table[n];
+    checkLedgerRange(n, 1, int(Size) - 1, QStringLiteral(u"期間"), what);
+    return table[std::size_t(n)];
 }
 
 // Closes the reading's query on every way out.
@@ -155,28 +144,22 @@ void cutBackYear(rtl::DynArray<TBALANCE>& rows, int k, int closingSlot)
 
 } // namespace
 
-QString fnYosanColumn(int n)
-{
-    return zandakaColumnAt(yosanColumns().data(), int(yosanColumns().size()), n, QStringLiteral(u"予算列の選択中"));
-}
+QString fnYosanColumn(int n) { return zandakaColumnAt(zandakaColumns().yosan, n, QStringLiteral(u"予算列の選択中")); }
 QString fnYosan2Column(int n)
 {
-    return zandakaColumnAt(yosan2Columns().data(), int(yosan2Columns().size()), n,
-                           QStringLiteral(u"第二予算列の選択中"));
+    return zandakaColumnAt(zandakaColumns().yosan2, n, QStringLiteral(u"第二予算列の選択中"));
 }
 QString fnYosan3Column(int n)
 {
-    return zandakaColumnAt(yosan3Columns().data(), int(yosan3Columns().size()), n,
-                           QStringLiteral(u"第三予算列の選択中"));
+    return zandakaColumnAt(zandakaColumns().yosan3, n, QStringLiteral(u"第三予算列の選択中"));
 }
 QString fnJissekiColumn(int n)
 {
-    return zandakaColumnAt(jissekiColumns().data(), int(jissekiColumns().size()), n, QStringLiteral(u"実績列の選択中"));
+    return zandakaColumnAt(zandakaColumns().jisseki, n, QStringLiteral(u"実績列の選択中"));
 }
 QString fnJkubunColumn(int n)
 {
-    return zandakaColumnAt(jkubunColumns().data(), int(jkubunColumns().size()), n,
-                           QStringLiteral(u"実績区分列の選択中"));
+    return zandakaColumnAt(zandakaColumns().jkubun, n, QStringLiteral(u"実績区分列の選択中"));
 }
 
 int fnKamokuRowIndexGeneral(const TZandakaReading& R, const QString& AKcode)
@@ -254,21 +237,22 @@ void pcReadYosanRowsGeneral(TZandakaReading& R)
 {
     fb::Query& q = R.Query;
     const bool standard = R.LayoutKbn == 0;
+    const ZandakaColumns& columns = zandakaColumns();
     readZandakaRecords(R, QStringLiteral(u"予算の読込中"), [&] {
         // Every column is read before anything is added, so a missing one adds nothing.
         rtl::Array<Currency, 1, 15> b1, b2, b3;
         rtl::Array<Currency, 1, 16> actual;
         rtl::Array<int, 1, 16> kbn;
         for (int n = 1; n <= 15; ++n)
-            b1[n] = q.fieldByName(yosanColumns()[n]).asCurrency();
+            b1[n] = q.fieldByName(columns.yosan[n]).asCurrency();
         if (standard) {
             for (int n = 1; n <= 15; ++n) {
-                b2[n] = q.fieldByName(yosan2Columns()[n]).asCurrency();
-                b3[n] = q.fieldByName(yosan3Columns()[n]).asCurrency();
+                b2[n] = q.fieldByName(columns.yosan2[n]).asCurrency();
+                b3[n] = q.fieldByName(columns.yosan3[n]).asCurrency();
             }
             for (int n = 1; n <= 16; ++n) {
-                actual[n] = q.fieldByName(jissekiColumns()[n]).asCurrency();
-                kbn[n] = q.fieldByName(jkubunColumns()[n]).asInteger();
+                actual[n] = q.fieldByName(columns.jisseki[n]).asCurrency();
+                kbn[n] = q.fieldByName(columns.jkubun[n]).asInteger();
             }
         }
         const RecordTarget t = recordTarget(R);
