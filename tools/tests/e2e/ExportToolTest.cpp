@@ -23,8 +23,10 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The export tool (build/<preset>/tools/velmar-export) run as a program on data roots built
@@ -83,6 +85,21 @@ std::map<QString, QByteArray> filesUnder(const QString& folder)
         files[f] = testkit::readBytes(f);
     }
     return files;
+}
+
+// When the data set's folder and each of its files were last changed: taking the data set
+// attaches its database and writes its ini anew beside it (its in-use mark), so a run that
+// never took it leaves every time as it was.
+std::map<std::string, std::pair<qint64, qint64>> changeTimes(const QString& folder)
+{
+    std::map<std::string, std::pair<qint64, qint64>> times;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden) << QStringLiteral(".");
+    for (const QString& name : names) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(folder + QLatin1Char('/') + name).constData(), &st) == 0)
+            times[name.toStdString()] = {st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    }
+    return times;
 }
 
 // A data root with the operators 10 (an office operator, password "pw10") and 25 (no
@@ -402,13 +419,15 @@ TEST_F(ExportToolTest, NamesThatCannotBeHeldAreRefusedAndNeverStored)
 TEST_F(ExportToolTest, FailedWritesSayWhyInJapanese)
 {
     createDataSet(goldenRegister());
-    // A missing folder.
+    const auto dataSetTimes = changeTimes(root.dataFolder(1));
+    // A missing folder: said before the log-on, the data set not taken.
     QStringList a = args();
     a.last() = dir.file(QStringLiteral("no/such/folder/out.xml"));
     ToolRun r = runTool(a);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.errors.contains(QStringLiteral("error: 出力先のフォルダが存在しません。")))
         << r.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(changeTimes(root.dataFolder(1)), dataSetTimes) << "the data set was not taken";
     EXPECT_FALSE(r.standardError.contains(QStringLiteral("Unknown error")));
 
     // A read-only folder (the superuser writes into any folder: then only the missing one).
@@ -445,7 +464,8 @@ TEST_F(ExportToolTest, FailedWritesSayWhyInJapanese)
     EXPECT_EQ(earlier, QByteArray("an earlier file"));
     EXPECT_EQ(left, QStringList{QStringLiteral("earlier.xml")}) << "no temporary file is left";
 
-    // A read-only drive: the same file system mounted read-only.
+    // A read-only drive: the same file system mounted read-only; said before the log-on.
+    const auto beforeReadOnly = changeTimes(root.dataFolder(1));
     ASSERT_EQ(::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", MS_RDONLY, "size=64k"), 0);
     a = args();
     a.last() = small + QStringLiteral("/out.xml");
@@ -456,6 +476,7 @@ TEST_F(ExportToolTest, FailedWritesSayWhyInJapanese)
     EXPECT_TRUE(r.errors.contains(QStringLiteral("error: 出力先のドライブは読み取り専用のため書き込めません。")))
         << r.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(leftReadOnly.isEmpty());
+    EXPECT_EQ(changeTimes(root.dataFolder(1)), beforeReadOnly) << "the data set was not taken";
 }
 
 TEST_F(ExportToolTest, UsefulLifeOutsideTheRateTablesNamesTheAssetInJapanese)
