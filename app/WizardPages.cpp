@@ -107,13 +107,8 @@ void TForm1::Wizard1NextClicking(QObject*, bool, bool& AllowChange)
             return;
         }
         // A folder that is not there or cannot be written is told here, not after 完了.
-        const QFileInfo folder(QFileInfo(target).absolutePath());
-        int unwritable = 0;
-        if (!folder.isDir())
-            unwritable = ENOENT;
-        else if (::access(QFile::encodeName(folder.absoluteFilePath()).constData(), W_OK) != 0)
-            unwritable = errno;
-        else if (QFileInfo::exists(target) && ::access(QFile::encodeName(target).constData(), W_OK) != 0)
+        int unwritable = fnOutputFolderError(target);
+        if (unwritable == 0 && QFileInfo::exists(target) && ::access(QFile::encodeName(target).constData(), W_OK) != 0)
             unwritable = errno;
         if (unwritable != 0) {
             refuse(fnWriteFailureReason(target, unwritable) + QStringLiteral("\r") + target + QStringLiteral("\r") +

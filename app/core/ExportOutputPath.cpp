@@ -309,6 +309,16 @@ QString fnOutputDatabaseRefusal(const QString& APath, const TExportDatabases& AD
     return QString();
 }
 
+int fnOutputFolderError(const QString& APath)
+{
+    const QString folder = QFileInfo(QFileInfo(APath).absoluteFilePath()).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return ENOENT;
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        return errno;
+    return 0;
+}
+
 QString fnWriteFailureReason(const QString& APath, int AErrno)
 {
     const QString folder = QFileInfo(QFileInfo(APath).absoluteFilePath()).absolutePath();

@@ -39,6 +39,11 @@ QString fnOutputNameRefusal(const QString& APath);
 // exist yet. Empty when none of these holds. A relative path is taken from the working folder.
 QString fnOutputDatabaseRefusal(const QString& APath, const TExportDatabases& ADatabases);
 
+// The system error that keeps a file from being made at APath, looked at before anything is
+// written: ENOENT when its folder is not there, the error of the folder's access test when
+// the folder takes no file (read-only, no right to write, a read-only drive); 0 when none.
+int fnOutputFolderError(const QString& APath);
+
 // The reason, in the operator's words, that writing APath failed with the system error
 // AErrno (0 when unknown: the folder is then looked at).
 QString fnWriteFailureReason(const QString& APath, int AErrno);

@@ -23,13 +23,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <memory>
-
-#include <unistd.h>
 
 namespace {
 
@@ -351,13 +347,7 @@ TExportOutcome TExportSession::run(const TExportRequest& ARequest)
     // does not wait for the register's reading to learn it, and neither the log-on list nor
     // the data set's marks are written for a file that cannot be made. The write says it
     // again should the folder go between here and the file.
-    const QString outFolder = QFileInfo(out).absolutePath();
-    int folderError = 0;
-    if (!QFileInfo(outFolder).isDir())
-        folderError = ENOENT;
-    else if (::access(QFile::encodeName(outFolder).constData(), W_OK | X_OK) != 0)
-        folderError = errno;
-    if (folderError != 0)
+    if (const int folderError = fnOutputFolderError(out); folderError != 0)
         return stopped(TExportFailure::Write, QStringLiteral("中間ファイルの作成に失敗しました。\r") +
                                                   fnWriteFailureReason(out, folderError) + QStringLiteral("\r") + out);
 

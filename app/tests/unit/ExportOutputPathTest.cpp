@@ -221,4 +221,31 @@ TEST(ExportOutputPath, EachFailedWriteHasItsOwnReason)
               QStringLiteral("出力先のフォルダが存在しません。"));
 }
 
+TEST(ExportOutputPath, AFolderThatTakesNoFileIsKnownBeforeTheWrite)
+{
+    testkit::TempDir dir;
+    testkit::writeBytes(dir.file(QStringLiteral("plain.txt")), "a file, not a folder");
+    QDir().mkpath(dir.file(QStringLiteral("closed")));
+    QFile(dir.file(QStringLiteral("closed"))).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool superuser = ::geteuid() == 0; // writes into any folder
+    const struct {
+        const char* name;
+        QString path;
+        int err;
+    } cases[] = {
+        {"a folder that is there", dir.file(QStringLiteral("out.xml")), 0},
+        {"an existing file in it", dir.file(QStringLiteral("plain.txt")), 0},
+        {"a missing folder", dir.file(QStringLiteral("gone/out.xml")), ENOENT},
+        {"a missing folder below a missing one", dir.file(QStringLiteral("gone/deeper/out.xml")), ENOENT},
+        {"a file where the folder should be", dir.file(QStringLiteral("plain.txt/out.xml")), ENOENT},
+        {"a folder without the right to write", dir.file(QStringLiteral("closed/out.xml")), superuser ? 0 : EACCES},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fnOutputFolderError(c.path), c.err);
+    }
+    QFile(dir.file(QStringLiteral("closed")))
+        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
 } // namespace
