@@ -166,14 +166,31 @@ QString TDM::fnDatabaseName(const QString& AHostName, const QString& AFolder, co
     return fnUsesServerForm() ? fnServerDatabaseName(AHostName, AFolder, AFile) : fnLocalDatabaseName(AFolder, AFile);
 }
 
-void TDM::connectAs(fb::Database& db, const QString& name)
+void TDM::configureConnection(fb::Database& db, const QString& name)
 {
     db.setSqlDialect(3);
     db.params().clear();
     db.setDatabaseName(name);
     db.params() << QStringLiteral("user_name=") + SystemDef.IBUSER << QStringLiteral("password=") + SystemDef.PASWORD
                 << QStringLiteral("lc_ctype=") + FbCharSet;
+}
+
+void TDM::connectAs(fb::Database& db, const QString& name)
+{
+    configureConnection(db, name);
     db.connect();
+}
+
+std::unique_ptr<fb::Database> TDM::newDataSetConnection(const QString& AHostName, const QString& AFolder) const
+{
+    auto db = std::make_unique<fb::Database>();
+    configureConnection(*db, fnDatabaseName(hostOrDefault(AHostName), AFolder, PrdDataFile));
+    return db;
+}
+
+void TDM::offerDataSetAttachment(std::unique_ptr<fb::Database> AAttached)
+{
+    FOfferedDataSetAttachment = std::move(AAttached);
 }
 
 // --- Connections -------------------------------------------------------------------
@@ -221,13 +238,18 @@ bool TDM::fnAccFileManConnected(const QString& AHostName)
 bool TDM::connectDataSet(fb::Database& db, const QString& tag, const QString& hostName, const QString& folder,
                          const std::function<void()>& afterConnect)
 {
+    // An attachment offered for this connect is taken or let go by it.
+    const std::unique_ptr<fb::Database> offered =
+        &db == &IBDatabaseDAT ? std::move(FOfferedDataSetAttachment) : nullptr;
     try {
         // The server is on this machine when its host is 127.0.0.1: its files are tested here.
         const TBrAppType testKind = hostName == QStringLiteral("127.0.0.1") ? bratSA : AppConType;
         if (!fileTests().AccFileExists(fnLocalDatabaseName(folder, PrdDataFile), testKind))
             return false;
         db.disconnect();
-        connectAs(db, fnDatabaseName(hostName, folder, PrdDataFile));
+        configureConnection(db, fnDatabaseName(hostName, folder, PrdDataFile));
+        if (!offered || !db.takeAttachment(*offered))
+            db.connect();
         if (afterConnect)
             afterConnect();
         return db.connected();

@@ -27,6 +27,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -560,6 +561,15 @@ public:
     const TDataInfomationRec* keptDataSummary() const;
     void keepDataSummary(const TDataInfomationRec& ASummary);
 
+    // A connection of the data set in AFolder as fnAccDatConnected makes it, not attached:
+    // attached elsewhere (the export without screens attaches it in a thread of its own
+    // while the operator is logged on) and offered with offerDataSetAttachment.
+    std::unique_ptr<fb::Database> newDataSetConnection(const QString& AHostName, const QString& AFolder) const;
+    // The next connect of the data set (fnAccDatConnected) takes AAttached's attachment,
+    // instead of attaching again, when it was made as that connect would make it; otherwise
+    // it is let go then (a failed or skipped connect too), or when the module ends.
+    void offerDataSetAttachment(std::unique_ptr<fb::Database> AAttached);
+
 private:
     struct TKeptDataSummary {
         quint64 AttachSerial = 0;
@@ -567,13 +577,16 @@ private:
         TDataInfomationRec Summary;
     };
     std::optional<TKeptDataSummary> FKeptDataSummary;
+    // The attachment offered to the next connect of the data set.
+    std::unique_ptr<fb::Database> FOfferedDataSetAttachment;
     // The look-up of one key of the system registry (SYSREG), prepared once and kept while
     // the system database stays connected: a run reads dozens of keys in a row.
     fb::Query FSysRegLookUp;
     // The input lengths of the code editors for the open data set (read by fnGetAccInfo).
     void setCodeEditorLengths();
     // Dialect 3, the parameters cleared and set again (user, password, character set),
-    // the name, then connect.
+    // the name; connectAs then connects.
+    static void configureConnection(fb::Database& db, const QString& name);
     static void connectAs(fb::Database& db, const QString& name);
     // The connect of a data or previous-year database: the file test, the connection,
     // then `afterConnect`; failures reported under `tag`.

@@ -26,6 +26,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -75,14 +76,65 @@ public:
 
 } // namespace
 
+// A connection of the data set attached in a thread of its own. A failed attach says nothing:
+// the data set's connect then attaches, and reports, as it always does.
+class TExportSession::TAttachAhead {
+public:
+    explicit TAttachAhead(std::unique_ptr<fb::Database> ADatabase)
+        : m_database(std::move(ADatabase)), m_thread([database = m_database.get()] {
+              try {
+                  database->connect();
+              } catch (...) {
+                  // Not attached: nothing is offered but an unconnected object.
+              }
+          })
+    {
+    }
+    // An attachment not taken ends with the object.
+    ~TAttachAhead()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    TAttachAhead(const TAttachAhead&) = delete;
+    TAttachAhead& operator=(const TAttachAhead&) = delete;
+
+    // The connection, once its attach has ended.
+    std::unique_ptr<fb::Database> take()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return std::move(m_database);
+    }
+
+private:
+    std::unique_ptr<fb::Database> m_database;
+    std::thread m_thread;
+};
+
 TExportSession::TExportSession(TComDataExport& AExport, TExportDataConnection AData) : m_export(AExport), m_data(AData)
 {
 }
 
 TExportSession::~TExportSession() { close(); }
 
+void TExportSession::attachDataSetAhead(const QString& AFolder) { m_aheadFolder = QDir(AFolder).absolutePath(); }
+
+void TExportSession::startAttachAhead()
+{
+    if (m_aheadFolder.isEmpty() || m_ahead || !DM)
+        return;
+    try {
+        m_ahead = std::make_unique<TAttachAhead>(DM->newDataSetConnection(SystemDef.SERVERNAME, m_aheadFolder));
+    } catch (const std::exception&) {
+        // No thread: the data set is attached when it is connected.
+    }
+    m_aheadFolder.clear();
+}
+
 void TExportSession::close()
 {
+    m_ahead.reset();
     if (!DM || (!m_dataConnected && !m_loggedOn))
         return;
     try {
@@ -120,6 +172,8 @@ TExportOutcome TExportSession::logOn(int ACode, const QString& APassword)
             error(QStringLiteral("財務システムデータベースの接続処理に失敗しました。"));
             return outcome;
         }
+        // The data set is attached while the operator is checked and his settings read.
+        startAttachAhead();
     } catch (const fb::Error& e) {
         error(QStringLiteral("財務システムデータベースの接続処理に失敗しました。\r[例外内容]\r") +
               platform::detailText(e));
@@ -196,6 +250,10 @@ TExportOutcome TExportSession::connectDataSet(const QString& AFolder, const std:
     const QString folder = QDir(AFolder).absolutePath();
     SystemDef.IBPATHDAT = folder;
     const QString notConnected = QStringLiteral("データの接続に失敗しました。\r") + folder;
+    if (m_ahead) {
+        DM->offerDataSetAttachment(m_ahead->take());
+        m_ahead.reset();
+    }
     m_dataConnected = DM->fnAccDatConnected(SystemDef.SERVERNAME, folder, true);
     auto checks = [&]() -> QString {
         if (!DM->fnGetAccInfo())
@@ -353,6 +411,7 @@ TExportOutcome TExportSession::run(const TExportRequest& ARequest)
 
     OwnDataModule dataModule;
     TExportSession session(exporter, {&DM->IBDatabaseDAT, &DM->IBTransactionDAT});
+    session.attachDataSetAhead(dataFolder);
     for (const auto& step : std::initializer_list<std::function<TExportOutcome()>>{
              [&] { return session.logOn(ARequest.operatorCode, ARequest.password); },
              [&] { return session.connectDataSet(dataFolder, ARequest.dataPassword); }}) {

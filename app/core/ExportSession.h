@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class TComDataExport;
@@ -65,6 +66,11 @@ public:
     // password, when the data set has one, is ADataPassword (none: refused). Fails with
     // DataSet.
     TExportOutcome connectDataSet(const QString& AFolder, const std::optional<QString>& ADataPassword);
+    // The data set in AFolder attached in a thread of its own from the log-on's connection
+    // of the system database on, for connectDataSet(AFolder) to take (the run without
+    // screens): the attach costs no time of its own. Nothing else is done with the data set
+    // before connectDataSet; a session that stops before it lets the attachment go.
+    void attachDataSetAhead(const QString& AFolder);
 
     // The checks of the data selection on the connected data set: data version at least the
     // export's, the data password (AGivenPassword when given, else asked through the data
@@ -97,10 +103,15 @@ public:
     static TExportOutcome run(const TExportRequest& ARequest);
 
 private:
+    class TAttachAhead;
+
     void close();
+    void startAttachAhead();
 
     TComDataExport& m_export;
     TExportDataConnection m_data;
     bool m_loggedOn = false;
     bool m_dataConnected = false;
+    QString m_aheadFolder;
+    std::unique_ptr<TAttachAhead> m_ahead;
 };

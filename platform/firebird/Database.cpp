@@ -237,6 +237,17 @@ void Database::createDatabase(int pageSize, const QString& defaultCharset)
     m_attachSerial = nextAttachSerial();
 }
 
+bool Database::takeAttachment(Database& other)
+{
+    if (&other == this || connected() || !other.connected() || !other.m_transactions.empty() ||
+        !other.m_statements.empty() || other.m_name != m_name || other.m_params != m_params ||
+        other.m_dialect != m_dialect)
+        return false;
+    m_attachment = std::move(other.m_attachment);
+    m_attachSerial = other.m_attachSerial;
+    return true;
+}
+
 QByteArray Database::recordWriteStamp() const
 {
     if (!m_attachment)

@@ -51,6 +51,12 @@ public:
     // without an error.
     void disconnect();
     bool connected() const { return static_cast<bool>(m_attachment); }
+    // Takes the attachment of `other`, made with this object's name, parameters and dialect
+    // (in another thread, say, while this one did other work), in place of attaching again:
+    // true when taken, `other` then unconnected. False, and nothing changed, when this
+    // object is connected, or `other` is not, has a transaction or statement of its own or
+    // was made otherwise.
+    bool takeAttachment(Database& other);
     // A number of its own for every attach made in this process (0 before the first): what
     // was read through one connection is never taken for what another would read, even of
     // the same file on the same object.

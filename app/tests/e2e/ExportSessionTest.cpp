@@ -166,8 +166,14 @@ TEST_F(ExportSessionTest, OutcomeOfEachEnd)
         if (c.end == TExportEnd::NothingToExport) {
             EXPECT_EQ(outcome.messages, QStringList{noAsset});
         }
-        // Whatever the end, the operator's log-on record is gone.
+        // Whatever the end, the operator's log-on record is gone, and no connection to the data
+        // set stays (the data set is attached while the operator is checked, also when he is
+        // refused).
         EXPECT_EQ(testkit::queryRows(root.systemDatabase(), QStringLiteral("SELECT COUNT(*) FROM LOGONUSERLIST")),
+                  QStringList{QStringLiteral("0")});
+        EXPECT_EQ(testkit::queryRows(request.dataFolder + QStringLiteral("/vsacc2.fdb"),
+                                     QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE "
+                                                    "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0")),
                   QStringList{QStringLiteral("0")});
     }
 }

@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,6 +112,51 @@ TEST_F(EmbeddedDataModuleTest, AMissingDataFileLeavesTheConnectedDataSet)
     EXPECT_EQ(DM->IBDatabaseDAT.databaseName(), data01 + QStringLiteral("/vsacc2.fdb"));
     EXPECT_TRUE(messages.messages().empty());
     EXPECT_TRUE(fakes.iniWrites.empty());
+}
+
+// The data set attached elsewhere (in a thread of the export's own) is taken by the data
+// set's next connect instead of attaching again; an attachment of another data set is let go
+// by that connect, which attaches its own.
+TEST_F(EmbeddedDataModuleTest, AnOfferedAttachmentIsTakenByTheDataSetsNextConnectOnly)
+{
+    testdb::createDataSet(data02 + QStringLiteral("/vsacc2.fdb"));
+    const auto attached = [&](const QString& folder) {
+        std::unique_ptr<fb::Database> db = DM->newDataSetConnection(QString(), folder);
+        db->connect();
+        return db;
+    };
+    // Other connections to the data set in `folder` than the one counting.
+    const auto othersOn = [&](const QString& folder) {
+        fb::Database counting;
+        counting.setDatabaseName(folder + QStringLiteral("/vsacc2.fdb"));
+        counting.params() = testkit::sysdbaParams();
+        counting.connect();
+        return testkit::queryRows(counting, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS "
+                                                           "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                                           "AND MON$SYSTEM_FLAG = 0"));
+    };
+
+    std::unique_ptr<fb::Database> ahead = attached(data01);
+    const quint64 serial = ahead->attachSerial();
+    DM->offerDataSetAttachment(std::move(ahead));
+    ASSERT_TRUE(DM->fnAccDatConnected(QString(), data01, false));
+    EXPECT_EQ(DM->IBDatabaseDAT.attachSerial(), serial) << "the offered attachment is the connection";
+    EXPECT_EQ(DM->IBDatabaseDAT.databaseName(), data01 + QStringLiteral("/vsacc2.fdb"));
+    EXPECT_EQ(othersOn(data01), QStringList{QStringLiteral("1")});
+    DM->fnAccDatDisConnected(QString(), false, false, false);
+    EXPECT_EQ(othersOn(data01), QStringList{QStringLiteral("0")});
+
+    ahead = attached(data02);
+    const quint64 another = ahead->attachSerial();
+    DM->offerDataSetAttachment(std::move(ahead));
+    ASSERT_TRUE(DM->fnAccDatConnected(QString(), data01, false));
+    EXPECT_GT(DM->IBDatabaseDAT.attachSerial(), another) << "a connection of its own";
+    EXPECT_EQ(othersOn(data02), QStringList{QStringLiteral("0")}) << "the other data set's attachment is let go";
+    DM->fnAccDatDisConnected(QString(), false, false, false);
+    ASSERT_TRUE(DM->fnAccDatConnected(QString(), data02, false));
+    EXPECT_GT(DM->IBDatabaseDAT.attachSerial(), another) << "an offer is taken by one connect or none";
+    DM->fnAccDatDisConnected(QString(), false, false, false);
+    EXPECT_TRUE(messages.messages().empty());
 }
 
 TEST_F(EmbeddedDataModuleTest, StandAloneDataSetIsMarkedInUseAndItsListRowRefreshed)

@@ -13,7 +13,9 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include <unistd.h>
 
@@ -480,6 +482,65 @@ TEST_F(EmbeddedTest, ASmallDatabaseIsAttachedWithACacheOfItsOwnSize)
     const qint64 pages = QFile(path).size() / pageSize;
     EXPECT_GE(buffers, pages);
     EXPECT_LT(buffers, 2048);
+}
+
+// An attachment made by another object (in a thread of its own, while this one did other
+// work) is taken in place of attaching again, and only when that object was set up as this
+// one is, has no work of its own and this one is not connected.
+TEST_F(EmbeddedTest, AnAttachmentMadeElsewhereIsTakenOnlyWhenMadeTheSameWay)
+{
+    db.disconnect();
+    const auto madeLike = [&](const std::function<void(fb::Database&)>& change) {
+        auto other = std::make_unique<fb::Database>();
+        other->setDatabaseName(path);
+        other->params() = db.params();
+        other->setSqlDialect(db.sqlDialect());
+        if (change)
+            change(*other);
+        return other;
+    };
+
+    const auto ahead = madeLike({});
+    std::thread([&] { ahead->connect(); }).join();
+    const quint64 serial = ahead->attachSerial();
+    ASSERT_TRUE(db.takeAttachment(*ahead));
+    EXPECT_FALSE(ahead->connected());
+    EXPECT_TRUE(db.connected());
+    EXPECT_EQ(db.attachSerial(), serial) << "what was read through the attachment stays its own";
+    EXPECT_EQ(testkit::queryRows(db, QStringLiteral("SELECT COUNT(*) FROM ITEM")), QStringList{QStringLiteral("0")});
+    const auto second = madeLike({});
+    second->connect();
+    EXPECT_FALSE(db.takeAttachment(*second)) << "a connected object keeps its own";
+    EXPECT_TRUE(second->connected());
+    second->disconnect();
+
+    db.disconnect();
+    fb::Transaction own;
+    const struct {
+        const char* name;
+        std::function<void(fb::Database&)> change;
+        bool attached;
+    } refused[] = {
+        {"not attached", {}, false},
+        {"the file under another name",
+         [&](fb::Database& d) { d.setDatabaseName(dir.file(QStringLiteral("./test.fdb"))); }, true},
+        {"another character set",
+         [](fb::Database& d) {
+             d.params().replaceInStrings(QStringLiteral("lc_ctype=UTF8"), QStringLiteral("lc_ctype=NONE"));
+         },
+         true},
+        {"a transaction of its own", [&](fb::Database& d) { own.addDatabase(&d); }, true},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const auto other = madeLike(c.change);
+        if (c.attached)
+            other->connect();
+        EXPECT_FALSE(db.takeAttachment(*other));
+        EXPECT_FALSE(db.connected());
+        EXPECT_EQ(other->connected(), c.attached);
+        own.setDefaultDatabase(nullptr);
+    }
 }
 
 // ---------------------------------------------------------------- bad input
