@@ -322,13 +322,7 @@ int fnOutputFolderError(const QString& APath)
 QString fnWriteFailureReason(const QString& APath, int AErrno)
 {
     const QString folder = QFileInfo(QFileInfo(APath).absoluteFilePath()).absolutePath();
-    int err = AErrno;
-    if (err == 0) {
-        if (!QFileInfo(folder).isDir())
-            err = ENOENT;
-        else if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
-            err = errno;
-    }
+    const int err = AErrno != 0 ? AErrno : fnOutputFolderError(APath);
     if (err == EACCES || err == EPERM || err == EROFS) {
         struct statvfs vfs {};
         if (err == EROFS || (::statvfs(QFile::encodeName(folder).constData(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY)))

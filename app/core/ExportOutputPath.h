@@ -45,5 +45,5 @@ QString fnOutputDatabaseRefusal(const QString& APath, const TExportDatabases& AD
 int fnOutputFolderError(const QString& APath);
 
 // The reason, in the operator's words, that writing APath failed with the system error
-// AErrno (0 when unknown: the folder is then looked at).
+// AErrno (0 when unknown: the folder is then looked at, as fnOutputFolderError does).
 QString fnWriteFailureReason(const QString& APath, int AErrno);
