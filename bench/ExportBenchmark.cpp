@@ -20,8 +20,11 @@
 // the export's own work done plainly, velmar-bench-plain-export: a bare client that makes
 // each read and write the export makes once (the log-on record written and deleted, the
 // operator's settings read with one prepared select, the data set's in-use mark set and
-// cleared in its ini, its data-list row refreshed, the select and the same write). "x whole"
-// is the tool's ratio to the bare floor, "x plain" its ratio to the plain work.
+// cleared in its ini, its data-list row refreshed, the select with the file's order, sorted
+// by the engine as a plain client asks for it, and the same write). "x whole" is the tool's
+// ratio to the bare floor, "x plain" its ratio to the plain work; "x plain u" its ratio to
+// the plain work with the select's rows taken as the engine gives them, unsorted (less than
+// the Parts' work: the file's order is left out).
 //
 // Before the table it measures the attach of the first data set: the database layer's
 // (from before its first call to the attachment, the embedded engine started on the
@@ -275,6 +278,18 @@ Run runWhole(const QString& program, const QStringList& args)
     return r;
 }
 
+// The register's select with the file's order as a plain client asks for it: the engine
+// sorts the rows by the place of the asset's kind in the file, then KANRI (an empty one
+// first) and REC.
+QString orderedRegisterSql()
+{
+    QString place;
+    for (int i = 0; i < 6; ++i)
+        place += QStringLiteral(" WHEN %1 THEN %2").arg(scheduleMethod(kFileKindOrder[std::size_t(i)])).arg(i + 1);
+    return fixedAssetRegisterSql() +
+           QStringLiteral("\nORDER BY CASE KS.GSHOUHOU%1 ELSE 0 END,KS.KANRI,KS.REC").arg(place);
+}
+
 // The whole-process runs of a data root: the export tool's, the bare floor's and the plain
 // work's.
 struct WholePair {
@@ -298,7 +313,9 @@ struct WholePair {
                 kKishu.toString(Qt::ISODate),
                 kKimatu.toString(Qt::ISODate)};
     }
-    QStringList plainArgs(const QString& root, const QString& out, qint64 bytes) const
+    // The plain work with the select in the file's order, or with its rows as the engine
+    // gives them.
+    QStringList plainArgs(const QString& root, const QString& out, qint64 bytes, bool ordered) const
     {
         const sampleset::DataRoot r(root);
         return {r.systemDatabase(),
@@ -306,7 +323,7 @@ struct WholePair {
                 dataFolder(root) + QStringLiteral("/vsacc2.ini"),
                 out,
                 QString::number(bytes),
-                fb::parseNamedParams(fixedAssetRegisterSql()).sql,
+                fb::parseNamedParams(ordered ? orderedRegisterSql() : fixedAssetRegisterSql()).sql,
                 kKishu.toString(Qt::ISODate),
                 kKimatu.toString(Qt::ISODate),
                 QString::number(sampleset::kOperatorGroup),
@@ -445,17 +462,20 @@ int main(int argc, char** argv)
     // own processor time per asset against floor a's; they leave out what the runs waited
     // for, so a busy machine moves them less. "tool" and "bare" are the whole processes of
     // the export tool and of the bare floor, "x whole" the median of the rounds' ratios;
-    // "plain" the plain work's whole process and "x plain" the tool's ratio to it. A
-    // ratio below 1 means that the floor did more than the export: it is shown as "broken",
-    // not as a result. "B/asset" is the growth of the export's peak memory per further
+    // "plain" the plain work's whole process and "x plain" the tool's ratio to it, "plain u"
+    // and "x plain u" the same with the select unsorted. A ratio to a floor below 1 means
+    // that the floor did more than the export: it is shown as "broken", not as a result. The
+    // plain work is no floor but the Parts' work done another way: a ratio to it below 1 is
+    // a result, the tool doing that work in less time. "B/asset" is the growth of the export's peak memory per further
     // asset from the previous size, in bytes.
     const WholePair whole{QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/velmar-export"),
                           QCoreApplication::applicationDirPath() + QStringLiteral("/velmar-bench-bare-floor"),
                           QCoreApplication::applicationDirPath() + QStringLiteral("/velmar-bench-plain-export")};
     std::printf("rounds %d, seed %u; times in ms as median/min\n", rounds, seed);
-    std::printf("%7s %15s %15s %15s %6s %6s %7s %7s %9s %8s %9s %9s %8s %8s %10s %15s %15s %7s %15s %7s\n", "assets",
-                "export", "floor a", "floor b", "x a", "x b", "own us", "step us", "peak exp", "B/asset", "peak a",
-                "peak b", "cpu exp", "cpu a", "cpu own us", "tool", "bare", "x whole", "plain", "x plain");
+    std::printf("%7s %15s %15s %15s %6s %6s %7s %7s %9s %8s %9s %9s %8s %8s %10s %15s %15s %7s %15s %7s %15s %9s\n",
+                "assets", "export", "floor a", "floor b", "x a", "x b", "own us", "step us", "peak exp", "B/asset",
+                "peak a", "peak b", "cpu exp", "cpu a", "cpu own us", "tool", "bare", "x whole", "plain", "x plain",
+                "plain u", "x plain u");
     std::fflush(stdout);
     bool failed = false;
     int previousSize = 0;
@@ -481,26 +501,29 @@ int main(int argc, char** argv)
             continue;
         }
         const qint64 bytes = QFileInfo(out).size();
-        const QString modes[] = {QStringLiteral("--measure-export"),  QStringLiteral("--measure-floor-a"),
-                                 QStringLiteral("--measure-floor-b"), QStringLiteral("--export-tool"),
-                                 QStringLiteral("--bare-floor"),      QStringLiteral("--plain-export")};
+        constexpr int kModes = 7;
+        const QString modes[kModes] = {QStringLiteral("--measure-export"),  QStringLiteral("--measure-floor-a"),
+                                       QStringLiteral("--measure-floor-b"), QStringLiteral("--export-tool"),
+                                       QStringLiteral("--bare-floor"),      QStringLiteral("--plain-export"),
+                                       QStringLiteral("--plain-unordered")};
         const QString toolOut = root + QStringLiteral("/tool.xml");
         auto run = [&](int m) {
             switch (m) {
             case 3: return runWhole(whole.tool, whole.toolArgs(root, toolOut));
             case 4: return runWhole(whole.bareFloor, whole.floorArgs(root, floorOut, bytes));
-            case 5: return runWhole(whole.plain, whole.plainArgs(root, floorOut, bytes));
+            case 5: return runWhole(whole.plain, whole.plainArgs(root, floorOut, bytes, true));
+            case 6: return runWhole(whole.plain, whole.plainArgs(root, floorOut, bytes, false));
             default: return runChild(modes[m], root, m == 0 ? out : floorOut, m == 0 ? 0 : bytes);
             }
         };
-        for (int m = 1; m < 6; ++m)
+        for (int m = 1; m < kModes; ++m)
             run(m);
-        std::vector<double> ms[6], cpu[3], peak[3], ratioA, ratioB, ratioWhole, ratioPlain;
+        std::vector<double> ms[kModes], cpu[3], peak[3], ratioA, ratioB, ratioWhole, ratioPlain, ratioUnsorted;
         bool ok = true;
         for (int round = 0; round < rounds && ok; ++round) {
-            int order[] = {0, 1, 2, 3, 4, 5};
+            int order[kModes] = {0, 1, 2, 3, 4, 5, 6};
             std::shuffle(std::begin(order), std::end(order), shuffle);
-            Run r[6];
+            Run r[kModes];
             for (int m : order) {
                 r[m] = run(m);
                 if (!r[m].ok) {
@@ -511,7 +534,7 @@ int main(int argc, char** argv)
             }
             if (!ok)
                 break;
-            for (int m = 0; m < 6; ++m)
+            for (int m = 0; m < kModes; ++m)
                 ms[m].push_back(r[m].ms);
             for (int m = 0; m < 3; ++m) {
                 cpu[m].push_back(r[m].cpuMs);
@@ -521,6 +544,7 @@ int main(int argc, char** argv)
             ratioB.push_back(r[0].ms / r[2].ms);
             ratioWhole.push_back(r[3].ms / r[4].ms);
             ratioPlain.push_back(r[3].ms / r[5].ms);
+            ratioUnsorted.push_back(r[3].ms / r[6].ms);
         }
         if (!ok) {
             failed = true;
@@ -537,14 +561,15 @@ int main(int argc, char** argv)
             return QByteArray::number(median(v), 'f', 1) + '/' + QByteArray::number(minimum(v), 'f', 1);
         };
         std::printf(
-            "%7d %15s %15s %15s %6s %6s %7.1f %7s %9.1f %8s %9.1f %9.1f %8.1f %8.1f %10.1f %15s %15s %7s %15s %7s\n",
+            "%7d %15s %15s %15s %6s %6s %7.1f %7s %9.1f %8s %9.1f %9.1f %8.1f %8.1f %10.1f %15s %15s %7s %15s %7.2f "
+            "%15s %9.2f\n",
             size, cell(ms[0]).constData(), cell(ms[1]).constData(), cell(ms[2]).constData(),
             ratioCell(median(ratioA)).constData(), ratioCell(median(ratioB)).constData(),
             (exportMs - median(ms[1])) * 1000.0 / size, step.constData(), peakExport, peakStep.constData(),
             maximum(peak[1]), maximum(peak[2]), median(cpu[0]), median(cpu[1]),
             (median(cpu[0]) - median(cpu[1])) * 1000.0 / size, cell(ms[3]).constData(), cell(ms[4]).constData(),
-            ratioCell(median(ratioWhole)).constData(), cell(ms[5]).constData(),
-            ratioCell(median(ratioPlain)).constData());
+            ratioCell(median(ratioWhole)).constData(), cell(ms[5]).constData(), median(ratioPlain),
+            cell(ms[6]).constData(), median(ratioUnsorted));
         std::fflush(stdout);
         previousSize = size;
         previousMs = exportMs;
