@@ -129,10 +129,18 @@ inline bool writeFile(const std::string& out, long long bytes)
         return false;
     const std::string chunk(256 * 1024, 'x');
     bool ok = true;
+    // As the export does, each 4 MiB written is handed to the disk, not waited for.
+    constexpr long long kStretch = 4LL << 20;
+    long long written = 0, started = 0;
     for (long long left = bytes; ok && left > 0; left -= static_cast<long long>(chunk.size())) {
         const std::size_t n =
             left < static_cast<long long>(chunk.size()) ? static_cast<std::size_t>(left) : chunk.size();
         ok = ::write(fd, chunk.data(), n) == static_cast<ssize_t>(n);
+        written += static_cast<long long>(n);
+        if (written - started >= kStretch) {
+            ::sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE);
+            started = written;
+        }
     }
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;

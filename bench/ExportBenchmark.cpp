@@ -6,7 +6,7 @@
 //              export puts them, each row current in turn; no field is converted), in a
 //              read-only transaction, plus the export's byte count written the way the
 //              export writes it (a temporary file in the target's folder, the same chunks,
-//              unbuffered, synced and renamed);
+//              unbuffered, handed to the disk as they add up, synced and renamed);
 //   floor (b), "one scan without a sort": the same select's rows fetched as the engine
 //              gives them, nothing ordered, with the same write.
 //
@@ -47,6 +47,7 @@
 // profiler).
 
 #include "platform/StreamMessageSink.h"
+#include "platform/WriteBehind.h"
 #include "tools/export/RuntimeFolder.h"
 #include "tools/sampleset/AssetRegister.h"
 #include "tools/sampleset/DataRoot.h"
@@ -175,16 +176,19 @@ int measureFloor(const QString& dataRoot, const QString& out, qint64 bytes, Floo
         return report(t.nsecsElapsed(), 1);
     }
     // The export's way of writing: chunks of 256 KiB, unbuffered, to a temporary file in
-    // the target's folder, synced and renamed over the target.
+    // the target's folder, handed to the disk as they add up, synced and renamed over the
+    // target.
     constexpr qint64 kChunk = 256 * 1024;
     const std::string chunk(static_cast<std::size_t>(kChunk), 'x');
     QSaveFile file(out);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return report(t.nsecsElapsed(), 1);
+    platform::WriteBehind behind;
     for (qint64 left = bytes; left > 0; left -= kChunk) {
         const qint64 n = std::min(left, kChunk);
         if (file.write(chunk.data(), n) != n)
             return report(t.nsecsElapsed(), 1);
+        behind.written(file.handle(), n);
     }
     const bool committed = file.commit();
     const qint64 ns = t.nsecsElapsed();

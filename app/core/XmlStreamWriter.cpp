@@ -426,6 +426,7 @@ void TXmlStreamWriter::flush()
                               err);
     }
     m_buf.clear(); // keeps its room
+    m_writeBehind.written(m_file->handle(), size);
 }
 
 void TXmlStreamWriter::Bytes::reserve(std::size_t capacity)

@@ -4,6 +4,8 @@
 
 #include "app/core/XmlWriter.h"
 
+#include "platform/WriteBehind.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -30,7 +32,8 @@ class TScheduleRow;
 // that commit() renames over the target when the document is complete. A writer destroyed
 // without commit() (an error on the way) removes its temporary file and leaves an earlier
 // file untouched. The temporary file is created only when the first chunk is full, so a
-// small document touches the folder only at commit().
+// small document touches the folder only at commit(). The chunks written are handed to the
+// disk as they add up, so that the sync of commit() waits for the last of them only.
 class TXmlStreamWriter {
 public:
     // An element name converted, checked and encoded once, for the names a document
@@ -154,7 +157,8 @@ private:
 
     QString m_fileName;
     std::unique_ptr<QSaveFile> m_file;
-    Bytes m_buf;                    // the bytes not yet in the file
+    Bytes m_buf; // the bytes not yet in the file
+    platform::WriteBehind m_writeBehind;
     std::vector<QByteArray> m_open; // the end tags of the open elements, innermost last
     bool m_startTagOpen = false;
     bool m_rootWritten = false;

@@ -1,0 +1,92 @@
+// A file's written stretches handed to the disk while the writing goes on.
+#include "platform/WriteBehind.h"
+#include "testkit/TempDir.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+// The page cache's state of a file's range, as cachestat(2) tells it (Linux 6.5 on; the
+// system headers here may be older, so the records are written out).
+struct CacheRange {
+    quint64 off, len;
+};
+struct CacheStat {
+    quint64 cache, dirty, writeback, evicted, recentlyEvicted;
+};
+constexpr long kCachestat = 451;
+
+// The dirty pages of the file's first `bytes`; -1 when the system cannot say.
+long long dirtyPages(int fd, quint64 bytes)
+{
+    CacheRange range{0, bytes};
+    CacheStat stat{};
+    if (::syscall(kCachestat, fd, &range, &stat, 0) != 0)
+        return -1;
+    return static_cast<long long>(stat.dirty);
+}
+
+// How long the system leaves a dirty page unwritten by itself, in ms; 0 when not known.
+long long dirtyExpireMs()
+{
+    QFile f(QStringLiteral("/proc/sys/vm/dirty_expire_centisecs"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return f.readAll().trimmed().toLongLong() * 10;
+}
+
+TEST(WriteBehindTest, AFullStretchGoesToTheDiskWithoutTheSync)
+{
+    testkit::TempDir dir;
+    const QByteArray name = QFile::encodeName(dir.file(QStringLiteral("out.bin")));
+    const int fd = ::open(name.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    constexpr qint64 kStretch = qint64(1) << 20;
+    const std::string chunk(256 * 1024, 'x');
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(::write(fd, chunk.data(), chunk.size()), static_cast<ssize_t>(chunk.size()));
+    const long long dirty = dirtyPages(fd, kStretch);
+    const long long expireMs = dirtyExpireMs();
+    if (dirty <= 0 || expireMs < 10000) {
+        ::close(fd);
+        GTEST_SKIP() << "this system does not show a file's dirty pages, or writes them soon by itself";
+    }
+    platform::WriteBehind behind(kStretch);
+    behind.written(fd, kStretch);
+    // Left alone, the system writes the pages only once they have been dirty for
+    // dirty_expire_centisecs; handed over, they go at once. The wait ends as soon as they
+    // are written, well before the system would write them by itself.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(expireMs / 2);
+    while (dirtyPages(fd, kStretch) > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(dirtyPages(fd, kStretch), 0) << dirty << " pages were dirty";
+    ::close(fd);
+}
+
+TEST(WriteBehindTest, WhatCannotBeHandedOnChangesNothing)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    platform::WriteBehind behind(4);
+    for (const int fd : {fds[1], -1}) {
+        ASSERT_EQ(::write(fds[1], "abcdefgh", 8), 8);
+        behind.written(fd, 8);
+        char got[8];
+        ASSERT_EQ(::read(fds[0], got, 8), 8);
+        EXPECT_EQ(std::string(got, 8), "abcdefgh");
+    }
+    ::close(fds[0]);
+    ::close(fds[1]);
+}
+
+} // namespace
