@@ -470,8 +470,8 @@ int main(int argc, char** argv)
     // and "x plain u" the same with the select unsorted. A ratio to a floor below 1 means
     // that the floor did more than the export: it is shown as "broken", not as a result. The
     // plain work is no floor but the Parts' work done another way: a ratio to it below 1 is
-    // a result, the tool doing that work in less time. "B/asset" is the growth of the export's peak memory per further
-    // asset from the previous size, in bytes.
+    // a result, the tool doing that work in less time. "B/asset" is the growth of the
+    // export's peak memory per further asset from the previous size, in bytes.
     const WholePair whole{QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/velmar-export"),
                           QCoreApplication::applicationDirPath() + QStringLiteral("/velmar-bench-bare-floor"),
                           QCoreApplication::applicationDirPath() + QStringLiteral("/velmar-bench-plain-export")};
