@@ -191,7 +191,10 @@ QByteArray Database::buildDpb(bool create, int pageSize, const QString& charset)
         // A local path is opened by the embedded engine only: without this the client
         // would also try a server on this machine and hide the real error behind a
         // network one. A remote name goes to the server only.
-        QByteArray config = isRemote() ? "Providers=Remote" : "Providers=Engine12";
+        // The embedded engine collects a record's old versions as its readers meet them
+        // instead of in a collector thread of each database's own, which it would start at
+        // the first attach and stop again at the last detach, in every session.
+        QByteArray config = isRemote() ? "Providers=Remote" : "Providers=Engine12\nGCPolicy=cooperative";
         if (!create && !isRemote())
             if (const int pages = cachePagesFor(m_name); pages > 0)
                 config += "\nDefaultDbCachePages=" + QByteArray::number(pages);

@@ -484,6 +484,18 @@ TEST_F(EmbeddedTest, ASmallDatabaseIsAttachedWithACacheOfItsOwnSize)
     EXPECT_LT(buffers, 2048);
 }
 
+// A desktop program's short session on its own data set: the engine collects a record's
+// old versions as the readers meet them, and starts no collector thread of its own with
+// each attach of a database (started and stopped again with every run of the program).
+TEST_F(EmbeddedTest, TheEngineStartsNoGarbageCollectorThreadForADatabase)
+{
+    db.disconnect();
+    db.connect();
+    const QStringList engineOwn = testkit::queryRows(
+        db, QStringLiteral("SELECT TRIM(MON$USER) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 1 ORDER BY 1"));
+    EXPECT_EQ(engineOwn.join(QLatin1Char(',')).toStdString(), "Cache Writer");
+}
+
 // An attachment made by another object (in a thread of its own, while this one did other
 // work) is taken in place of attaching again, and only when that object was set up as this
 // one is, has no work of its own and this one is not connected.
