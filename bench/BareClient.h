@@ -14,7 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -119,14 +122,41 @@ inline bool putDate(Firebird::IUtil* util, Firebird::IMessageMetadata* meta, Fir
     return true;
 }
 
+// Work on the file being replaced, done by a thread of its own, one piece after the other;
+// the program's end joins it.
+inline void inBackground(std::function<void()> work)
+{
+    struct Worker {
+        std::thread thread;
+        ~Worker()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    };
+    static Worker worker;
+    if (worker.thread.joinable())
+        worker.thread.join();
+    worker.thread = std::thread(std::move(work));
+}
+
 // `bytes` bytes written as the export writes its file; false when a step failed.
 inline bool writeFile(const std::string& out, long long bytes)
 {
+    // As the export does, the file to be replaced is held open while the new one is written,
+    // its cached pages dropped by a thread of its own, and let go by that thread after the
+    // rename.
+    const int replaced = ::open(out.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (replaced >= 0)
+        inBackground([replaced] { ::posix_fadvise(replaced, 0, 0, POSIX_FADV_DONTNEED); });
     const std::string::size_type slash = out.rfind('/');
     std::string temp = (slash == std::string::npos ? std::string(".") : out.substr(0, slash)) + "/.bare-floor-XXXXXX";
     const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
+    if (fd < 0) {
+        if (replaced >= 0)
+            inBackground([replaced] { ::close(replaced); });
         return false;
+    }
     const std::string chunk(256 * 1024, 'x');
     bool ok = true;
     // As the export does, each 4 MiB written is handed to the disk, not waited for.
@@ -144,8 +174,13 @@ inline bool writeFile(const std::string& out, long long bytes)
     }
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temp.c_str(), out.c_str()) == 0)
+    if (ok && ::rename(temp.c_str(), out.c_str()) == 0) {
+        if (replaced >= 0)
+            inBackground([replaced] { ::close(replaced); });
         return true;
+    }
+    if (replaced >= 0)
+        inBackground([replaced] { ::close(replaced); });
     ::unlink(temp.c_str());
     return false;
 }

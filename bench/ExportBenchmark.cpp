@@ -6,7 +6,8 @@
 //              export puts them, each row current in turn; no field is converted), in a
 //              read-only transaction, plus the export's byte count written the way the
 //              export writes it (a temporary file in the target's folder, the same chunks,
-//              unbuffered, handed to the disk as they add up, synced and renamed);
+//              unbuffered, handed to the disk as they add up, synced and renamed, the
+//              file it replaces dropped from the cache and let go by a thread of its own);
 //   floor (b), "one scan without a sort": the same select's rows fetched as the engine
 //              gives them, nothing ordered, with the same write.
 //
@@ -46,6 +47,7 @@
 // one transaction. The second form runs one measurement on a kept data root (for a
 // profiler).
 
+#include "platform/ReplacedFile.h"
 #include "platform/StreamMessageSink.h"
 #include "platform/WriteBehind.h"
 #include "tools/export/RuntimeFolder.h"
@@ -177,12 +179,14 @@ int measureFloor(const QString& dataRoot, const QString& out, qint64 bytes, Floo
     }
     // The export's way of writing: chunks of 256 KiB, unbuffered, to a temporary file in
     // the target's folder, handed to the disk as they add up, synced and renamed over the
-    // target.
+    // target, the file replaced dropped from the cache and let go by a thread of its own.
     constexpr qint64 kChunk = 256 * 1024;
     const std::string chunk(static_cast<std::size_t>(kChunk), 'x');
     QSaveFile file(out);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return report(t.nsecsElapsed(), 1);
+    platform::ReplacedFile replaced(out);
+    replaced.dropCacheInBackground();
     platform::WriteBehind behind;
     for (qint64 left = bytes; left > 0; left -= kChunk) {
         const qint64 n = std::min(left, kChunk);
@@ -191,6 +195,8 @@ int measureFloor(const QString& dataRoot, const QString& out, qint64 bytes, Floo
         behind.written(file.handle(), n);
     }
     const bool committed = file.commit();
+    if (committed)
+        replaced.releaseInBackground();
     const qint64 ns = t.nsecsElapsed();
     return report(ns, committed && rows > 0 ? 0 : 1);
 }

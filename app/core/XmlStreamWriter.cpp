@@ -418,6 +418,8 @@ void TXmlStreamWriter::flush()
                                   err);
         }
         m_file = std::move(file);
+        m_replaced = std::make_unique<platform::ReplacedFile>(m_fileName);
+        m_replaced->dropCacheInBackground();
     }
     const auto size = static_cast<qint64>(m_buf.size());
     if (m_file->write(m_buf.data(), size) != size) {
@@ -451,5 +453,8 @@ void TXmlStreamWriter::commit()
         throw EXmlWriterError(QStringLiteral("\"%1\" cannot be written: %2").arg(m_fileName, m_file->errorString()),
                               err);
     }
+    // The file this one replaced is let go by a thread of its own: freeing a large file is
+    // most of a rename's time.
+    m_replaced->releaseInBackground();
     m_file.reset();
 }

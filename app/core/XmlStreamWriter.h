@@ -4,6 +4,7 @@
 
 #include "app/core/XmlWriter.h"
 
+#include "platform/ReplacedFile.h"
 #include "platform/WriteBehind.h"
 
 #include <QByteArray>
@@ -157,7 +158,8 @@ private:
 
     QString m_fileName;
     std::unique_ptr<QSaveFile> m_file;
-    Bytes m_buf; // the bytes not yet in the file
+    std::unique_ptr<platform::ReplacedFile> m_replaced; // the file the commit replaces
+    Bytes m_buf;                                        // the bytes not yet in the file
     platform::WriteBehind m_writeBehind;
     std::vector<QByteArray> m_open; // the end tags of the open elements, innermost last
     bool m_startTagOpen = false;

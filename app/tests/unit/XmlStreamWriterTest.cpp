@@ -4,6 +4,7 @@
 
 #include "common/FormatSettings.h"
 #include "common/TextColumns.h"
+#include "platform/ReplacedFile.h"
 
 #include "testkit/TempDir.h"
 
@@ -11,6 +12,8 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <functional>
 #include <limits>
@@ -303,6 +306,14 @@ TEST_F(XmlStreamWriterTest, CommitReplacesTheEarlierFileWithTheWholeDocument)
     EXPECT_TRUE(bytes.endsWith("</LEAF></REC></R>\n"));
     EXPECT_EQ(bytes.count("<REC "), 5000);
     EXPECT_EQ(files(), QStringList{QStringLiteral("out.xml")});
+    // The earlier file, let go after the rename by a thread of its own, is held no longer.
+    platform::waitForReleasedFiles();
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char link[4096];
+        const ssize_t length = ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), link, sizeof link);
+        EXPECT_FALSE(length > 0 && QFile::decodeName(QByteArray(link, length)).startsWith(target)) << fd.toStdString();
+    }
 }
 
 TEST_F(XmlStreamWriterTest, MissingFolderFailsAtTheFirstChunkOrAtCommit)

@@ -1,0 +1,136 @@
+// A replaced file let go by a thread of its own after the rename that replaces it.
+#include "platform/ReplacedFile.h"
+#include "testkit/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+// The files this process holds open whose names are gone.
+int heldDeletedFiles()
+{
+    int n = 0;
+    const QStringList fds =
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& fd : fds) {
+        char target[4096];
+        const ssize_t length =
+            ::readlink(QFile::encodeName(QStringLiteral("/proc/self/fd/") + fd).constData(), target, sizeof target);
+        if (length > 0 && std::string(target, static_cast<std::size_t>(length)).ends_with(" (deleted)"))
+            ++n;
+    }
+    return n;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// The pages of a file's first `bytes` in the system's cache, as cachestat(2) tells it (Linux
+// 6.5 on; the system headers may be older, so the records are written out); -1 when the
+// system cannot say.
+long long cachedPages(const QString& path, quint64 bytes)
+{
+    struct {
+        quint64 off, len;
+    } range{0, bytes};
+    struct {
+        quint64 cache, dirty, writeback, evicted, recentlyEvicted;
+    } stat{};
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    constexpr long kCachestat = 451;
+    const long r = ::syscall(kCachestat, fd, &range, &stat, 0);
+    ::close(fd);
+    return r == 0 ? static_cast<long long>(stat.cache) : -1;
+}
+
+TEST(ReplacedFileTest, TheFileARenameReplacesIsHeldUntilTheBackgroundLetsItGo)
+{
+    testkit::TempDir dir;
+    const QString target = dir.file(QStringLiteral("out.xml"));
+    const QString fresh = dir.file(QStringLiteral("out.xml.new"));
+    const QByteArray old(1 << 20, 'o');
+    writeFile(target, old);
+    writeFile(fresh, "new");
+    const int before = heldDeletedFiles();
+    {
+        platform::ReplacedFile replaced(target);
+        ASSERT_TRUE(replaced.held());
+        // While the new file is written the old one's pages leave the cache; it stays whole.
+        {
+            QFile synced(target);
+            ASSERT_TRUE(synced.open(QIODevice::ReadOnly));
+            ASSERT_EQ(::fsync(synced.handle()), 0);
+        }
+        replaced.dropCacheInBackground();
+        platform::waitForReleasedFiles();
+        EXPECT_EQ(heldDeletedFiles(), before);
+        if (const long long pages = cachedPages(target, old.size()); pages >= 0) {
+            EXPECT_EQ(pages, 0);
+        }
+        {
+            QFile reading(target);
+            ASSERT_TRUE(reading.open(QIODevice::ReadOnly));
+            EXPECT_EQ(reading.readAll(), old);
+        }
+        ASSERT_EQ(std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(target).constData()), 0);
+        EXPECT_EQ(heldDeletedFiles(), before + 1) << "the old file is still held after its name is gone";
+        replaced.releaseInBackground();
+        EXPECT_FALSE(replaced.held());
+    }
+    platform::waitForReleasedFiles();
+    EXPECT_EQ(heldDeletedFiles(), before);
+    QFile now(target);
+    ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+    EXPECT_EQ(now.readAll(), QByteArray("new"));
+}
+
+TEST(ReplacedFileTest, OnlyARegularFileIsHeldAndAFileNotHandedOverIsClosedAtOnce)
+{
+    testkit::TempDir dir;
+    const QString pipe = dir.file(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const struct {
+        const char* name;
+        QString path;
+    } notHeld[] = {
+        {"missing", dir.file(QStringLiteral("missing.xml"))},
+        {"folder", dir.path()},
+        {"pipe without a writer", pipe},
+    };
+    for (const auto& c : notHeld) {
+        SCOPED_TRACE(c.name);
+        platform::ReplacedFile replaced(c.path);
+        EXPECT_FALSE(replaced.held());
+        replaced.releaseInBackground(); // nothing to let go
+    }
+
+    const QString kept = dir.file(QStringLiteral("kept.xml"));
+    writeFile(kept, "kept");
+    const int before = heldDeletedFiles();
+    {
+        platform::ReplacedFile replaced(kept);
+        ASSERT_TRUE(replaced.held());
+        ASSERT_TRUE(QFile::remove(kept));
+        EXPECT_EQ(heldDeletedFiles(), before + 1);
+    }
+    EXPECT_EQ(heldDeletedFiles(), before) << "a replacement that failed closes the file in place";
+}
+
+} // namespace
