@@ -60,29 +60,49 @@ long long cachedPages(const QString& path, quint64 bytes)
     return r == 0 ? static_cast<long long>(stat.cache) : -1;
 }
 
+void writeSynced(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    ASSERT_TRUE(f.flush());
+    ASSERT_EQ(::fsync(f.handle()), 0);
+}
+
+// Whether the file system of `folder` lets a synced file's pages go from the cache when asked
+// (a file system in memory keeps them: they are the file) and the system can tell.
+bool dropsCachedPages(const testkit::TempDir& folder)
+{
+    const QString probe = folder.file(QStringLiteral("probe"));
+    writeSynced(probe, QByteArray(64 * 1024, 'p'));
+    QFile f(probe);
+    if (!f.open(QIODevice::ReadOnly) || ::posix_fadvise(f.handle(), 0, 0, POSIX_FADV_DONTNEED) != 0)
+        return false;
+    const bool dropped = cachedPages(probe, 64 * 1024) == 0;
+    f.close();
+    QFile::remove(probe);
+    return dropped;
+}
+
 TEST(ReplacedFileTest, TheFileARenameReplacesIsHeldUntilTheBackgroundLetsItGo)
 {
     testkit::TempDir dir;
+    const bool checkCache = dropsCachedPages(dir);
     const QString target = dir.file(QStringLiteral("out.xml"));
     const QString fresh = dir.file(QStringLiteral("out.xml.new"));
     const QByteArray old(1 << 20, 'o');
-    writeFile(target, old);
+    writeSynced(target, old);
     writeFile(fresh, "new");
     const int before = heldDeletedFiles();
     {
         platform::ReplacedFile replaced(target);
         ASSERT_TRUE(replaced.held());
         // While the new file is written the old one's pages leave the cache; it stays whole.
-        {
-            QFile synced(target);
-            ASSERT_TRUE(synced.open(QIODevice::ReadOnly));
-            ASSERT_EQ(::fsync(synced.handle()), 0);
-        }
         replaced.dropCacheInBackground();
         platform::waitForReleasedFiles();
         EXPECT_EQ(heldDeletedFiles(), before);
-        if (const long long pages = cachedPages(target, old.size()); pages >= 0) {
-            EXPECT_EQ(pages, 0);
+        if (checkCache) {
+            EXPECT_EQ(cachedPages(target, old.size()), 0);
         }
         {
             QFile reading(target);
