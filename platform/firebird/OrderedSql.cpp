@@ -206,18 +206,31 @@ OrderedSql::Store::~Store() = default;
 unsigned char* OrderedSql::Store::room(std::size_t bytes)
 {
     if (m_capacity - m_used < bytes) {
-        m_blocks.push_back(std::make_unique<Block>(bytes));
-        m_capacity = m_blocks.back()->size();
+        // The next block kept from before the last clear(), or a new one.
+        const std::size_t next = m_capacity == 0 ? 0 : m_current + 1;
+        if (next < m_blocks.size() && m_blocks[next]->size() >= bytes) {
+            m_current = next;
+        } else {
+            m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(next), std::make_unique<Block>(bytes));
+            m_current = next;
+        }
+        m_capacity = m_blocks[m_current]->size();
         m_used = 0;
         m_held += m_capacity;
     }
-    return m_blocks.back()->data() + m_used;
+    return m_blocks[m_current]->data() + m_used;
 }
 
 void OrderedSql::Store::clear()
 {
-    m_blocks.clear();
+    m_current = 0;
     m_used = m_capacity = m_held = 0;
+}
+
+void OrderedSql::Store::release()
+{
+    clear();
+    m_blocks.clear();
 }
 
 const unsigned char* OrderedSql::Store::add(const unsigned char* row, std::size_t size, std::size_t& length)
@@ -325,6 +338,9 @@ int OrderedSql::forEachInOrder(const std::function<Key()>& key, const std::funct
     }
     if (!rows.empty())
         writeOut();
+    // The batches are merged from their files: the memory the rows were gathered in goes.
+    store.release();
+    rows = decltype(rows)();
     // The batches merged: the least key first, of equal keys the earlier batch's row, which
     // came earlier from the engine.
     const auto later = [&](std::size_t a, std::size_t b) {

@@ -49,14 +49,19 @@ private:
         // Packs `row` (size bytes) and answers where it lies and its packed length.
         const unsigned char* add(const unsigned char* row, std::size_t size, std::size_t& length);
         static void unpack(const unsigned char* packed, unsigned char* row, std::size_t size);
-        // The bytes of the blocks held.
+        // The bytes of the blocks in use since the last clear().
         std::size_t held() const { return m_held; }
+        // Every row let go; the blocks stay mapped for the next rows, which then cost no
+        // fresh pages the system would have to clear.
         void clear();
+        // Every row and every block let go.
+        void release();
 
     private:
         class Block;
         unsigned char* room(std::size_t bytes);
         std::vector<std::unique_ptr<Block>> m_blocks;
+        std::size_t m_current = 0; // the block being filled, when m_capacity > 0
         std::size_t m_used = 0, m_capacity = 0, m_held = 0;
     };
 
