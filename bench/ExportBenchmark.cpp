@@ -25,7 +25,7 @@
 // by the engine as a plain client asks for it, and the same write). "x whole" is the tool's
 // ratio to the bare floor, "x plain" its ratio to the plain work; "x plain u" its ratio to
 // the plain work with the select's rows taken as the engine gives them, unsorted (less than
-// the Parts' work: the file's order is left out).
+// the export's work: the file's order is left out).
 //
 // Before the table it measures the attach of the first data set: the database layer's
 // (from before its first call to the attachment, the embedded engine started on the
@@ -475,8 +475,8 @@ int main(int argc, char** argv)
     // "plain" the plain work's whole process and "x plain" the tool's ratio to it, "plain u"
     // and "x plain u" the same with the select unsorted. A ratio to a floor below 1 means
     // that the floor did more than the export: it is shown as "broken", not as a result. The
-    // plain work is no floor but the Parts' work done another way: a ratio to it below 1 is
-    // a result, the tool doing that work in less time. "B/asset" is the growth of the
+    // plain work is no floor but the export's own work done another way: a ratio to it below
+    // 1 is a result, the tool doing that work in less time. "B/asset" is the growth of the
     // export's peak memory per further asset from the previous size, in bytes.
     const WholePair whole{QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/velmar-export"),
                           QCoreApplication::applicationDirPath() + QStringLiteral("/velmar-bench-bare-floor"),

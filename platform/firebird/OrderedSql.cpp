@@ -208,12 +208,9 @@ unsigned char* OrderedSql::Store::room(std::size_t bytes)
     if (m_capacity - m_used < bytes) {
         // The next block kept from before the last clear(), or a new one.
         const std::size_t next = m_capacity == 0 ? 0 : m_current + 1;
-        if (next < m_blocks.size() && m_blocks[next]->size() >= bytes) {
-            m_current = next;
-        } else {
+        if (next == m_blocks.size() || m_blocks[next]->size() < bytes)
             m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(next), std::make_unique<Block>(bytes));
-            m_current = next;
-        }
+        m_current = next;
         m_capacity = m_blocks[m_current]->size();
         m_used = 0;
         m_held += m_capacity;

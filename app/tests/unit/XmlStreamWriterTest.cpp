@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <functional>
 #include <limits>
 
@@ -308,12 +306,8 @@ TEST_F(XmlStreamWriterTest, CommitReplacesTheEarlierFileWithTheWholeDocument)
     EXPECT_EQ(files(), QStringList{QStringLiteral("out.xml")});
     // The earlier file, let go after the rename by a thread of its own, is held no longer.
     platform::waitForReleasedFiles();
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-        char link[4096];
-        const ssize_t length = ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), link, sizeof link);
-        EXPECT_FALSE(length > 0 && QFile::decodeName(QByteArray(link, length)).startsWith(target)) << fd.toStdString();
-    }
+    for (const QString& file : testkit::openFiles())
+        EXPECT_FALSE(file.startsWith(target)) << file.toStdString();
 }
 
 TEST_F(XmlStreamWriterTest, MissingFolderFailsAtTheFirstChunkOrAtCommit)

@@ -10,11 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <string>
-
-#include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -25,21 +21,11 @@ namespace {
 QStringList openFiles(const QString& prefix)
 {
     QStringList files;
-    DIR* fds = ::opendir("/proc/self/fd");
-    if (!fds)
-        return files;
-    while (const dirent* e = ::readdir(fds)) {
-        char target[4096];
-        const std::string link = std::string("/proc/self/fd/") + e->d_name;
-        const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
-        if (n <= 0)
-            continue;
-        QString file = QFile::decodeName(QByteArray(target, static_cast<int>(n)));
+    for (QString file : testkit::openFiles()) {
         file.remove(QStringLiteral(" (deleted)"));
         if (QFileInfo(file).fileName().startsWith(prefix))
             files << file;
     }
-    ::closedir(fds);
     return files;
 }
 

@@ -2,17 +2,16 @@
 #include "platform/ReplacedFile.h"
 #include "testkit/TempDir.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <string>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -20,17 +19,9 @@ namespace {
 // The files this process holds open whose names are gone.
 int heldDeletedFiles()
 {
-    int n = 0;
-    const QStringList fds =
-        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& fd : fds) {
-        char target[4096];
-        const ssize_t length =
-            ::readlink(QFile::encodeName(QStringLiteral("/proc/self/fd/") + fd).constData(), target, sizeof target);
-        if (length > 0 && std::string(target, static_cast<std::size_t>(length)).ends_with(" (deleted)"))
-            ++n;
-    }
-    return n;
+    const QStringList files = testkit::openFiles();
+    return static_cast<int>(std::count_if(files.begin(), files.end(),
+                                          [](const QString& f) { return f.endsWith(QStringLiteral(" (deleted)")); }));
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)
@@ -40,24 +31,14 @@ void writeFile(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
-// The pages of a file's first `bytes` in the system's cache, as cachestat(2) tells it (Linux
-// 6.5 on; the system headers may be older, so the records are written out); -1 when the
-// system cannot say.
+// The pages of a file's first `bytes` in the system's cache; -1 when the system cannot say.
 long long cachedPages(const QString& path, quint64 bytes)
 {
-    struct {
-        quint64 off, len;
-    } range{0, bytes};
-    struct {
-        quint64 cache, dirty, writeback, evicted, recentlyEvicted;
-    } stat{};
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
         return -1;
-    constexpr long kCachestat = 451;
-    const long r = ::syscall(kCachestat, fd, &range, &stat, 0);
-    ::close(fd);
-    return r == 0 ? static_cast<long long>(stat.cache) : -1;
+    const std::optional<testkit::CachedPages> pages = testkit::cachedPages(f.handle(), bytes);
+    return pages ? pages->cached : -1;
 }
 
 void writeSynced(const QString& path, const QByteArray& bytes)

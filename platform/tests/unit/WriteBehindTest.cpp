@@ -7,33 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include <fcntl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
 
-// The page cache's state of a file's range, as cachestat(2) tells it (Linux 6.5 on; the
-// system headers here may be older, so the records are written out).
-struct CacheRange {
-    quint64 off, len;
-};
-struct CacheStat {
-    quint64 cache, dirty, writeback, evicted, recentlyEvicted;
-};
-constexpr long kCachestat = 451;
-
 // The dirty pages of the file's first `bytes`; -1 when the system cannot say.
 long long dirtyPages(int fd, quint64 bytes)
 {
-    CacheRange range{0, bytes};
-    CacheStat stat{};
-    if (::syscall(kCachestat, fd, &range, &stat, 0) != 0)
-        return -1;
-    return static_cast<long long>(stat.dirty);
+    const std::optional<testkit::CachedPages> pages = testkit::cachedPages(fd, bytes);
+    return pages ? pages->dirty : -1;
 }
 
 // How long the system leaves a dirty page unwritten by itself, in ms; 0 when not known.
